@@ -1,0 +1,39 @@
+# Sourced by test.sh: a PostgreSQL 15 cluster in a temporary folder, on a free loopback port,
+# owned by the postgres user, removed again at exit (also after a failure).
+PG_BIN=/usr/lib/postgresql/15/bin
+
+pg_throwaway_start() {
+  PG_DIR=$(mktemp -d /tmp/tevo-pg.XXXXXX)
+  chmod 755 "$PG_DIR"
+  local run_as=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres:postgres "$PG_DIR"
+    run_as=(runuser -u postgres --)
+  fi
+  "${run_as[@]}" "$PG_BIN/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
+    || { cat "$PG_DIR/initdb.log" >&2; return 1; }
+  # A random port that nothing answers on; another one when the server still cannot bind it.
+  local try started=0
+  for try in 1 2 3 4 5 6 7 8; do
+    TEVO_PG_PORT=$((20000 + RANDOM % 40000))
+    if (exec 3<>"/dev/tcp/127.0.0.1/$TEVO_PG_PORT") 2>/dev/null; then continue; fi
+    if "${run_as[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
+         -o "-c listen_addresses=127.0.0.1 -c port=$TEVO_PG_PORT -c unix_socket_directories=$PG_DIR -c fsync=off" \
+         start >/dev/null; then
+      started=1; break
+    fi
+  done
+  [ $started -eq 1 ] || { cat "$PG_DIR/server.log" >&2; return 1; }
+  export TEVO_PG_HOST=127.0.0.1 TEVO_PG_PORT TEVO_PG_USER=postgres
+  PG_RUN_AS=("${run_as[@]}")
+  echo "Test PostgreSQL server on $TEVO_PG_HOST:$TEVO_PG_PORT"
+}
+
+pg_throwaway_stop() {
+  local status=$?
+  if [ -n "${PG_DIR:-}" ] && [ -d "$PG_DIR" ]; then
+    "${PG_RUN_AS[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$PG_DIR"
+  fi
+  return $status
+}

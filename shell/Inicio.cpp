@@ -1,0 +1,58 @@
+// The collection manager's start-up.
+#include "shell/Inicio.h"
+
+#include "platform/system/MemoriaCompartida.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Configuracion.h"
+#include "shell/Principal.h"
+#include "shell/UtilSistema.h"
+#include "shell/Version.h"
+
+#include <QApplication>
+#include <QDir>
+#include <memory>
+
+void Inicializar_Programa() {
+    QDir::setCurrent(Carpeta_Ejecutable());
+    bool actualizado = false;
+    Leer_Configuracion(actualizado);
+    Programa_Actualizado = actualizado;
+}
+
+int Programa_Principal(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ColeccionesTevo"));
+    QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    Preparar_Carpeta_Programa();
+    Inicializar_Comun();
+
+    // One instance per user: a later start wakes the first one and ends.
+    auto instancia = std::make_unique<tSharedMem>(&app, Titulo_Programa());
+    if (instancia->Existia) {
+        Avisar(Titulo_Version_Modo(true), QStringLiteral("The program is already running."), taAdvertencia);
+        instancia->Activar_Instancia_Previa();
+        return 0;
+    }
+
+    Inicializar_Programa();
+
+    int resultado = 0;
+    {
+        Poner_Cursor(Qt::WaitCursor);
+        std::unique_ptr<TFormPrincipal> principal;
+        try {
+            principal = std::make_unique<TFormPrincipal>();
+        } catch (...) {
+            Restaurar_Cursor();
+            throw;
+        }
+        Restaurar_Cursor();
+        principal->setWindowTitle(Titulo_Con_Version());
+        principal->show();
+        resultado = app.exec();
+    }
+    return resultado;
+}

@@ -1,0 +1,51 @@
+// Shell infrastructure: the cursor stack of long operations, hiding and showing the whole
+// application (tray), placing a window on its monitor, and copying menus.
+#pragma once
+
+#include <QRect>
+#include <Qt>
+
+class QMenu;
+class QScreen;
+class QWidget;
+
+// Cursor stack, 20 levels. "Default" (Qt::ArrowCursor) lets every control show its own cursor.
+constexpr int MAX_CURSORES = 20;
+void Reiniciar_Cursor(Qt::CursorShape Cursor = Qt::ArrowCursor);
+// Pushes the current screen cursor and shows Cursor; with 20 entries nothing changes.
+void Poner_Cursor(Qt::CursorShape Cursor);
+// Pops the top entry; an empty stack gives the default arrow.
+void Restaurar_Cursor();
+Qt::CursorShape Cursor_Pantalla();
+int Niveles_Cursor();
+
+// Pairs Poner_Cursor with Restaurar_Cursor, also when an exception passes.
+class tCursorEspera {
+   public:
+    explicit tCursorEspera(Qt::CursorShape Cursor = Qt::WaitCursor) { Poner_Cursor(Cursor); }
+    ~tCursorEspera() { Restaurar_Cursor(); }
+    tCursorEspera(const tCursorEspera&) = delete;
+    tCursorEspera& operator=(const tCursorEspera&) = delete;
+};
+
+// The main window and the application leave (False) or come back to (True) the desktop.
+void Mostrar_Aplicacion(bool Mostrar);
+
+// Outer bounds of a window (frame included) and the area of the monitor that holds it.
+QRect Limites_Formulario(const QWidget* Formulario);
+void Establecer_Limites_Formulario(QWidget* Formulario, const QRect& Limites);
+QRect Area_Monitor(const QWidget* Formulario);
+QScreen* Monitor_Principal();
+
+// Porcentaje 1-99: that share of the monitor, centred; 100 or more: the whole monitor;
+// 0: keeps its size (cut to the monitor), centred.
+void Ajustar_Formulario_Monitor(QWidget* Formulario, int Porcentaje);
+bool Formulario_Dentro_Monitor(const QWidget* Formulario);
+bool Formulario_Visible_En_Monitor(const QWidget* Formulario);
+// Brings a window that lies partly off its monitor back onto it.
+void Devolver_Formulario_Monitor(QWidget* Formulario);
+
+// Destino's items are replaced by copies of Origen's: shared actions are reused as they are,
+// items of the menu's own are copied with their settings and forward their clicks.
+void Copiar_Menu(QMenu* Origen, QMenu* Destino);
+void Copiar_Menu_Popup(QMenu* Menu, QMenu* Destino);

@@ -1,0 +1,30 @@
+// Version texts.
+#include "shell/Version.h"
+
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+
+#include <QDate>
+
+QString Titulo_Programa() { return QStringLiteral("ColeccionesTevo"); }
+
+QString Texto_Version() { return QStringLiteral("3.") + QStringLiteral("20"); }
+
+QString Titulo_Con_Version() { return Titulo_Programa() + QLatin1Char(' ') + Texto_Version(); }
+
+QString Texto_Aviso_Legal() {
+    return QStringLiteral("Copyright \u00A9 2002-%1 TevoSoft. All rights reserved.").arg(QDate::currentDate().year());
+}
+
+QString Titulo_Programa_Modo(bool Multiusuario) {
+    if (!Es_Multiusuario()) return Titulo_Programa();
+    if (Multiusuario) return Titulo_Programa() + QStringLiteral(" Multiuser");
+    if (Servidor_Conectado) return Titulo_Programa() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
+    return Titulo_Programa();
+}
+
+QString Titulo_Version_Modo(bool Multiusuario) {
+    if (Multiusuario) return Titulo_Programa_Modo(true) + QLatin1Char(' ') + Texto_Version();
+    if (Servidor_Conectado) return Titulo_Con_Version() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
+    return Titulo_Con_Version();
+}
