@@ -1,0 +1,89 @@
+// Two real starts of the program: the second is refused and wakes the first; a crashed first
+// instance never blocks the next start; damaged options files never stop the program.
+#include "tests/common/ProgramaPrueba.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kYaEnMarcha = QStringLiteral("The program is already running.");
+const QString kDespertado = QStringLiteral("Activated by a later start of the program");
+const QString kArrancado = QStringLiteral("Deletion of Sample Records");  // the first-run notice
+}  // namespace
+
+class tst_InstanciaUnica : public QObject {
+    Q_OBJECT
+    QTemporaryDir carpeta;
+    QTemporaryDir runtime;
+    QString programa;
+
+    QByteArray Opciones() const {
+        QFile f(carpeta.filePath(QStringLiteral("Coleccionestevo.opc")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(carpeta.isValid() && runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        programa = Copiar_Programa(carpeta.path());
+        QVERIFY2(!programa.isEmpty(), "TEVO_PROGRAM_DIR must name the built program folder");
+    }
+
+    void segunda_instancia_rechazada() {
+        tProcesoPrograma primera(programa, runtime.path());
+        primera.Iniciar();
+        QVERIFY2(primera.Esperar_Salida(kArrancado, 20000), qPrintable(primera.Salida()));
+        const QByteArray opciones_antes = Opciones();
+        QCOMPARE(opciones_antes.size(), 15999);
+
+        tProcesoPrograma segunda(programa, runtime.path());
+        segunda.Iniciar();
+        QVERIFY(segunda.Esperar_Fin(20000));
+        QCOMPARE(segunda.Proceso().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda.Proceso().exitCode(), 0);
+        QVERIFY2(segunda.Salida().contains(kYaEnMarcha), qPrintable(segunda.Salida()));
+        QVERIFY2(primera.Esperar_Salida(kDespertado, 10000), qPrintable(primera.Salida()));
+        QCOMPARE(primera.Proceso().state(), QProcess::Running);
+        QCOMPARE(Opciones(), opciones_antes);  // the refused start touched no file
+
+        // A crash of the first instance leaves its lock and socket behind: the next start goes on.
+        primera.Matar();
+        tProcesoPrograma tercera(programa, runtime.path());
+        tercera.Iniciar();
+        QTest::qWait(1500);
+        QCOMPARE(tercera.Proceso().state(), QProcess::Running);
+        QVERIFY2(!tercera.Salida().contains(kYaEnMarcha), qPrintable(tercera.Salida()));
+    }
+
+    void opciones_danadas_data() {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("truncated") << QByteArray(333, '\x7F');
+        QTest::newRow("oversized") << QByteArray(40000, '\xFF');
+        QTest::newRow("garbage") << QByteArray(15999, '\xC3');
+    }
+    void opciones_danadas() {
+        QFETCH(QByteArray, contenido);
+        QFile f(carpeta.filePath(QStringLiteral("Coleccionestevo.opc")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        QFile otro(carpeta.filePath(QStringLiteral("Datos/mine.txt")));
+        QVERIFY(otro.open(QIODevice::WriteOnly));
+        otro.write("mine");
+        otro.close();
+
+        tProcesoPrograma p(programa, runtime.path());
+        p.Iniciar();
+        QVERIFY(p.Proceso().waitForStarted(10000));
+        QTest::qWait(1500);
+        QVERIFY2(p.Proceso().state() == QProcess::Running, qPrintable(p.Salida()));
+        p.Matar();
+        QCOMPARE(Opciones().size(), 15999);
+        QVERIFY(otro.open(QIODevice::ReadOnly));
+        QCOMPARE(otro.readAll(), QByteArray("mine"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_InstanciaUnica)
+#include "tst_InstanciaUnica.moc"
