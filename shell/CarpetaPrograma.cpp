@@ -55,17 +55,28 @@ void Usar_Carpeta_Programa(const QString& Carpeta, const QString& Nombre_Ejecuta
 }
 
 void Preparar_Carpeta_Programa() {
-    const QString exe_dir = QDir::cleanPath(QCoreApplication::applicationDirPath());
-    const QString nombre = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    Preparar_Carpeta_Programa(QCoreApplication::applicationFilePath(),
+                              QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+void Preparar_Carpeta_Programa(const QString& Programa, const QString& Carpeta_Usuario) {
+    const QFileInfo fi(Programa);
+    const QString exe_dir = QDir::cleanPath(fi.absolutePath());
+    const QString nombre = fi.fileName();
     if (Carpeta_Escribible(exe_dir)) {
         Usar_Carpeta_Programa(exe_dir, nombre);
     } else {
-        const QString usuario = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        QDir().mkpath(usuario);
-        qCInfo(lcCarpeta) << "Program folder" << exe_dir << "is not writable; using" << usuario;
-        Copiar_Valores_Instalados(exe_dir, usuario, nombre);
-        Usar_Carpeta_Programa(usuario, nombre);
+        qCInfo(lcCarpeta) << "Program folder" << exe_dir << "is not writable; using" << Carpeta_Usuario;
+        Usar_Carpeta_Usuario(exe_dir, nombre, Carpeta_Usuario);
     }
+    QDir().mkpath(g_carpeta + QStringLiteral("/Datos"));
+}
+
+void Usar_Carpeta_Usuario(const QString& Carpeta_Instalada, const QString& Nombre_Ejecutable,
+                          const QString& Carpeta_Usuario) {
+    QDir().mkpath(Carpeta_Usuario);
+    Copiar_Valores_Instalados(Carpeta_Instalada, Carpeta_Usuario, Nombre_Ejecutable);
+    Usar_Carpeta_Programa(Carpeta_Usuario, Nombre_Ejecutable);
     QDir().mkpath(g_carpeta + QStringLiteral("/Datos"));
 }
 

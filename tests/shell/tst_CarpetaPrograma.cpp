@@ -1,0 +1,56 @@
+// The program folder: a writable executable folder is used as it is; an installed copy works
+// from the per-user folder, laid out from the installed files without overwriting the user's.
+#include "shell/CarpetaPrograma.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+}  // namespace
+
+class tst_CarpetaPrograma : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void portatil() {
+        QTemporaryDir instalada, usuario;
+        Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo")), "exe");
+        Preparar_Carpeta_Programa(instalada.filePath(QStringLiteral("ColeccionesTevo")), usuario.path());
+        QCOMPARE(Carpeta_Programa(), QDir(instalada.path()).absolutePath());
+        QCOMPARE(Nombre_Ejecutable(), QStringLiteral("ColeccionesTevo"));
+        QVERIFY(QFileInfo(instalada.filePath(QStringLiteral("Datos"))).isDir());
+        QVERIFY(QDir(usuario.path()).isEmpty());
+    }
+
+    void instalada_sin_escritura() {
+        QTemporaryDir instalada, usuario;
+        Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo")), "exe");
+        Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo_eng.dat")), "installed translation");
+        Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo_claves.ini")), "installed keys");
+        Escribir(instalada.filePath(QStringLiteral("Datos/Bd.db")), "sample data");
+        Escribir(instalada.filePath(QStringLiteral("Otro.txt")), "not ours");
+        Escribir(usuario.filePath(QStringLiteral("ColeccionesTevo_eng.dat")), "user's copy");
+        Usar_Carpeta_Usuario(instalada.path(), QStringLiteral("ColeccionesTevo"), usuario.path());
+
+        QCOMPARE(Carpeta_Programa(), QDir(usuario.path()).absolutePath());
+        QCOMPARE(Leer(usuario.filePath(QStringLiteral("ColeccionesTevo_eng.dat"))), QByteArray("user's copy"));
+        QCOMPARE(Leer(usuario.filePath(QStringLiteral("ColeccionesTevo_claves.ini"))), QByteArray("installed keys"));
+        QCOMPARE(Leer(usuario.filePath(QStringLiteral("Datos/Bd.db"))), QByteArray("sample data"));
+        QVERIFY(!QFile::exists(usuario.filePath(QStringLiteral("Otro.txt"))));
+        QVERIFY(!QFile::exists(usuario.filePath(QStringLiteral("ColeccionesTevo"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CarpetaPrograma)
+#include "tst_CarpetaPrograma.moc"
