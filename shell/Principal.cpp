@@ -2,6 +2,7 @@
 #include "shell/Principal.h"
 
 #include "data/CarpetasTrabajo.h"
+#include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
 #include "shell/Configuracion.h"
 #include "shell/MensajesVentana.h"
@@ -38,8 +39,12 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("BarraEstado"));
 
-    // The desktop session is ending: the close that follows asks nothing.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this]() { fFinSesion = true; });
+    // The desktop session is ending (or the system asks us to stop): close at once, asking
+    // nothing, so that the shut-down steps still run and the settings are kept.
+    connect(new tFinSesion(this), &tFinSesion::Fin_Sesion, this, [this]() {
+        fFinSesion = true;
+        close();
+    });
     // The second-instance wake-up is posted to the application, not to a window.
     qApp->installEventFilter(this);
 
@@ -120,6 +125,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
     const auto terminar = [this]() {
         fListo = true;
         update();
+        qCInfo(lcPrincipal) << "Program ready";
         if (Opciones.iNumEjecuciones == 1) {
             Avisar(QStringLiteral("Deletion of Sample Records"),
                    QStringLiteral(

@@ -1,5 +1,6 @@
 // Two real starts of the program: the second is refused and wakes the first; a crashed first
 // instance never blocks the next start; damaged options files never stop the program.
+#include "shell/Version.h"
 #include "tests/common/ProgramaPrueba.h"
 
 #include <QTemporaryDir>
@@ -8,7 +9,7 @@
 namespace {
 const QString kYaEnMarcha = QStringLiteral("The program is already running.");
 const QString kDespertado = QStringLiteral("Activated by a later start of the program");
-const QString kArrancado = QStringLiteral("Deletion of Sample Records");  // the first-run notice
+const QString kArrancado = QStringLiteral("Program ready");
 }  // namespace
 
 class tst_InstanciaUnica : public QObject {
@@ -54,6 +55,26 @@ class tst_InstanciaUnica : public QObject {
         QTest::qWait(1500);
         QCOMPARE(tercera.Proceso().state(), QProcess::Running);
         QVERIFY2(!tercera.Salida().contains(kYaEnMarcha), qPrintable(tercera.Salida()));
+    }
+
+    void cierre_pedido_por_el_sistema() {
+        // A polite termination (the end of the desktop session) closes without questions and
+        // still runs the shut-down steps: settings written, work folders removed.
+        QFile::remove(carpeta.filePath(QStringLiteral("Coleccionestevo.opc")));
+        tProcesoPrograma p(programa, runtime.path());
+        p.Iniciar();
+        QVERIFY2(p.Esperar_Salida(kArrancado, 20000), qPrintable(p.Salida()));
+        QVERIFY(QFileInfo(carpeta.filePath(QStringLiteral("DatosTemp"))).isDir());
+        p.Proceso().terminate();
+        QVERIFY(p.Esperar_Fin(20000));
+        QCOMPARE(p.Proceso().exitStatus(), QProcess::NormalExit);
+        QVERIFY2(!p.Salida().contains(QStringLiteral("Do you want to exit")), qPrintable(p.Salida()));
+        const QByteArray d = Opciones();
+        QCOMPARE(d.size(), 15999);
+        QCOMPARE(d.mid(0, 5), QByteArray("\x04") + Texto_Version().left(4).toLatin1());
+        QCOMPARE(d.mid(10, 4), QByteArray("\x01\x00\x00\x00", 4));  // the first run was counted and kept
+        QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("DatosTemp"))));
+        QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("Temp"))));
     }
 
     void opciones_danadas_data() {
