@@ -1,6 +1,9 @@
 // The configuration record and its options file.
 #include "shell/Configuracion.h"
 
+#include "data/ClavesPrograma.h"
+#include "data/Seguridad.h"
+#include "platform/system/TiposBinarios.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/ConfigDocRtf.h"
@@ -25,7 +28,7 @@ trOpciones Opciones;
 QString Fichero_Opciones;
 bool Configuracion_Cargada = false;
 QString Version_Anterior;
-QString Clave_Datos;
+QByteArray Clave_Datos;
 QString Nombre_Paquete_Datos;
 bool Programa_Actualizado = false;
 
@@ -37,11 +40,13 @@ class ErrorLectura : public std::runtime_error {
 
 unsigned char* Bytes_Opciones() { return reinterpret_cast<unsigned char*>(&Opciones); }
 
-// The password field reads as noise when no password is stored.
-void Rellenar_Ruido_Password() {
-    QByteArray ruido(50, '\0');
-    for (char& c : ruido) c = char(QRandomGenerator::global()->bounded(256));
-    Opciones.sPassword.Asignar_Bytes(ruido);
+constexpr int kLongitudCampoPassword = 50;
+constexpr int kMaximoPassword = 15;
+
+// The password field is always full of enciphered bytes, so that it reads as noise whether a
+// password is stored or not.
+void Rellenar_Ruido_Password(char relleno) {
+    Opciones.sPassword.Asignar_Bytes(Encripta(QByteArray(kLongitudCampoPassword, relleno), Clave_Password()));
 }
 
 QString Carpeta_Backup_Defecto() {
@@ -88,7 +93,7 @@ void Inicializar_Seguridad() {
     Opciones.fPasswordOpciones = 0;
     Opciones.fPasswordSeguridad = 0;
     Opciones.fPasswordGuardado = 0;
-    Rellenar_Ruido_Password();
+    Rellenar_Ruido_Password(char(QRandomGenerator::global()->bounded(256)));
     Opciones.dUltimoBackup = 0.0;
 }
 
@@ -191,8 +196,30 @@ void Guardar_Configuracion() {
         throw std::runtime_error(
             QStringLiteral("Error writing the options file \"%1\": %2").arg(Fichero_Opciones, f.errorString()).toStdString());
     }
-    // The data key follows the stored password; it stays empty until a start-up password exists.
-    Clave_Datos.clear();
+    const QByteArray guardado = Password_Guardado();
+    Clave_Datos = guardado.isEmpty() ? QByteArray() : Encripta(guardado, Clave_Fija());
+}
+
+void Guardar_Password(const QString& Password) {
+    const QByteArray e = Encripta(Texto_A_Ansi(Password.left(kMaximoPassword)), Clave_Password());
+    Rellenar_Ruido_Password('*');
+    const int s = QRandomGenerator::global()->bounded(2, 19);  // 2 to 18
+    Opciones.sPassword.Longitud = kLongitudCampoPassword;
+    // Character k (counted from 1) of the field lies at Caracteres[k - 1].
+    Opciones.sPassword.Caracteres[6] = char(s);
+    Opciones.sPassword.Caracteres[7] = char(e.size());
+    std::memcpy(Opciones.sPassword.Caracteres + s + 6, e.constData(), size_t(e.size()));
+    Opciones.fPasswordGuardado = 1;
+}
+
+QByteArray Password_Guardado() {
+    if (Opciones.fPasswordGuardado != 1) return QByteArray();
+    const int s = uchar(Opciones.sPassword.Caracteres[6]);
+    const int n = uchar(Opciones.sPassword.Caracteres[7]);
+    // A damaged record never makes us read past the field.
+    const int desde = qBound(0, s + 6, kLongitudCampoPassword);
+    const int hasta = qBound(desde, s + 6 + n, kLongitudCampoPassword);
+    return QByteArray(Opciones.sPassword.Caracteres + desde, hasta - desde);
 }
 
 void Crear_Configuracion() {

@@ -10,7 +10,7 @@ extern trOpciones Opciones;              // the record, read and written directl
 extern QString Fichero_Opciones;         // the options file's full path
 extern bool Configuracion_Cargada;       // the record has been read or created; saving is allowed
 extern QString Version_Anterior;         // the version the file held when it came from an older program
-extern QString Clave_Datos;              // the data key (empty while no start-up password is stored)
+extern QByteArray Clave_Datos;           // the data key (empty while no start-up password is stored)
 extern QString Nombre_Paquete_Datos;     // file name of the encrypted data package
 extern bool Programa_Actualizado;        // the options file came from an older version (or the first run)
 
@@ -30,6 +30,12 @@ void Inicializar_Seguridad();
 // 0 fonts, colours and the reserved block; 1 fonts only; 2 colours only; 3 the reserved block only.
 void Apariencia_Por_Defecto(uint8_t Tipo);
 void Actualizar_Configuracion_Version(const QString& Version_Previa);
+
+// Stores the start-up password (at most 15 characters) in scrambled form and sets its flag; the
+// record is written by the caller. The password itself is never stored, only its enciphered form.
+void Guardar_Password(const QString& Password);
+// The enciphered form of the stored password (never the password), empty when none is stored.
+QByteArray Password_Guardado();
 
 // Screen-dependent defaults use the width of the monitor showing the active window, or of the
 // first monitor when no window is active.

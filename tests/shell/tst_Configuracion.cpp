@@ -1,5 +1,8 @@
 // The configuration record and its options file: layout, defaults, migration and bad files.
+#include "data/ClavesPrograma.h"
+#include "data/Seguridad.h"
 #include "shell/CarpetaPrograma.h"
+#include "tests/common/ClavesPrueba.h"
 #include "shell/Configuracion.h"
 #include "shell/ConfigDocRtf.h"
 #include "shell/Version.h"
@@ -68,6 +71,7 @@ class tst_Configuracion : public QObject {
         carpeta = std::make_unique<QTemporaryDir>();
         QVERIFY(carpeta->isValid());
         Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
+        Crear_Fichero_Claves_Prueba(carpeta->path());
         Inicializar_Comun();
     }
 
@@ -314,6 +318,58 @@ class tst_Configuracion : public QObject {
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(&Opciones), 694), protegido);
         QCOMPARE(int(Opciones.iDiasBackup), 10);
         QCOMPARE(int(Opciones.fVerBarraEstado), 1);
+    }
+
+    void password_guardado_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("fifteen characters") << QStringLiteral("Secreto_De_15ch");
+        QTest::newRow("two characters") << QStringLiteral("ab");
+        QTest::newRow("accented") << QStringLiteral("Contraseña");
+    }
+    void password_guardado() {
+        QFETCH(QString, password);
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        QVERIFY(Password_Guardado().isEmpty());
+        QVERIFY(Clave_Datos.isEmpty());
+        for (int vez = 0; vez < 20; ++vez) {  // the start position is random: exercise several
+            Guardar_Password(password);
+            const QByteArray esperado = Encripta(Texto_A_Ansi(password), Clave_Password());
+            QCOMPARE(Password_Guardado(), esperado);
+            QCOMPARE(Password_Guardado().size(), password.size());
+            const int s = uchar(Opciones.sPassword.Caracteres[6]);
+            QVERIFY(s >= 2 && s <= 18);
+        }
+        QCOMPARE(int(Opciones.fPasswordGuardado), 1);
+        Guardar_Configuracion();
+        QCOMPARE(Clave_Datos, Encripta(Password_Guardado(), Clave_Fija()));
+        const QByteArray fichero = Leer(Fichero_Opciones);
+        QVERIFY(!fichero.contains(Texto_A_Ansi(password)));  // never in the clear
+        QCOMPARE(uchar(fichero.at(34)), uchar(1));
+        QCOMPARE(uchar(fichero.at(35)), uchar(50));
+
+        // Removing the password empties the stored form, and the data key at the next write.
+        Opciones.fPasswordGuardado = 0;
+        QVERIFY(Password_Guardado().isEmpty());
+        Guardar_Configuracion();
+        QVERIFY(Clave_Datos.isEmpty());
+    }
+
+    void campo_password_sin_password_es_ruido() {
+        Inicializar_Seguridad();
+        const QByteArray campo = Opciones.sPassword.Bytes();
+        QCOMPARE(campo.size(), 50);
+        QVERIFY(campo.count(campo.at(0)) < 50);  // enciphered, not 50 copies of one character
+    }
+
+    void password_danado_no_sale_del_campo() {
+        Opciones.fPasswordGuardado = 1;
+        Opciones.sPassword.Longitud = 50;
+        Opciones.sPassword.Caracteres[6] = char(200);
+        Opciones.sPassword.Caracteres[7] = char(255);
+        QVERIFY(Password_Guardado().size() <= 50);
+        Opciones.sPassword.Caracteres[6] = char(18);
+        QVERIFY(Password_Guardado().size() <= 50 - 24);
     }
 
     void apariencia_por_partes() {

@@ -77,6 +77,19 @@ class tst_InstanciaUnica : public QObject {
         QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("Temp"))));
     }
 
+    void sin_fichero_de_claves() {
+        // Without its keys file the program says so and ends before touching anything.
+        QTemporaryDir otra;
+        const QString copia = Copiar_Programa(otra.path());
+        QVERIFY(QFile::remove(otra.filePath(QStringLiteral("ColeccionesTevo_claves.ini"))));
+        tProcesoPrograma p(copia, runtime.path());
+        p.Iniciar();
+        QVERIFY(p.Esperar_Fin(20000));
+        QCOMPARE(p.Proceso().exitCode(), 1);
+        QVERIFY2(p.Salida().contains(QStringLiteral("ColeccionesTevo_claves.ini")), qPrintable(p.Salida()));
+        QVERIFY(!QFile::exists(otra.filePath(QStringLiteral("Coleccionestevo.opc"))));
+    }
+
     void opciones_danadas_data() {
         QTest::addColumn<QByteArray>("contenido");
         QTest::newRow("truncated") << QByteArray(333, '\x7F');
