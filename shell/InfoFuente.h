@@ -3,6 +3,7 @@
 
 #include "platform/system/TiposBinarios.h"
 
+#include <QColor>
 #include <QFont>
 
 enum : uint8_t { fsNegrita = 1, fsCursiva = 2, fsSubrayado = 4, fsTachado = 8 };
@@ -23,3 +24,9 @@ static_assert(sizeof(trInfoFuente) == 116, "trInfoFuente must be 116 bytes");
 void Asignar_Info_Fuente(trInfoFuente& Info, const QString& Nombre, int Tamanio, uint8_t Estilo, uint32_t Color,
                          uint8_t Charset);
 trInfoFuente Crear_Info_Fuente(const QString& Nombre, int Tamanio, uint8_t Estilo, uint32_t Color, uint8_t Charset);
+
+// A Windows colour 0x00BBGGRR as a Qt colour.
+QColor Color_Windows(uint32_t Color);
+// The font a setting describes (name, size in points, style); its colour is separate
+// (Color_Windows of Info.Color), because a Qt font carries none.
+QFont Info_A_Fuente(const trInfoFuente& Info);

@@ -1,6 +1,7 @@
 // Version texts.
 #include "shell/Version.h"
 
+#include "shell/Comun.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 
@@ -19,12 +20,12 @@ QString Texto_Aviso_Legal() {
 QString Titulo_Programa_Modo(bool Multiusuario) {
     if (!Es_Multiusuario()) return Titulo_Programa();
     if (Multiusuario) return Titulo_Programa() + QStringLiteral(" Multiuser");
-    if (Servidor_Conectado) return Titulo_Programa() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
+    if (Conectado_Servidor()) return Titulo_Programa() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
     return Titulo_Programa();
 }
 
 QString Titulo_Version_Modo(bool Multiusuario) {
     if (Multiusuario) return Titulo_Programa_Modo(true) + QLatin1Char(' ') + Texto_Version();
-    if (Servidor_Conectado) return Titulo_Con_Version() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
+    if (Conectado_Servidor()) return Titulo_Con_Version() + QStringLiteral(" [") + Nombre_Usuario_Actual + QLatin1Char(']');
     return Titulo_Con_Version();
 }

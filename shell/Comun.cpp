@@ -1,0 +1,218 @@
+// Small shared routines of the common unit.
+#include "shell/Comun.h"
+
+#include "shell/AspectoFormBase.h"
+#include "shell/Avisos.h"
+#include "shell/Configuracion.h"
+#include "shell/InfoFuente.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+bool Conectado_Servidor() { return Es_Multiusuario() && Servidor_Conectado; }
+
+int Ancho_Pantalla() { return Ancho_Monitor_Opciones(); }
+
+void Aplicar_Opciones_Aspecto() {
+    tAspectoFormBase& a = Aspecto_FormBase;
+    a.Cargado = true;
+    a.FuenteFormularios = Opciones.fuGeneral;
+    a.FuenteCabeceraGrids = Opciones.fuCabeceraGrids;
+    a.FuenteGrids = Opciones.fuGrids;
+    a.FuenteEdicion = Opciones.fuEdicion;
+    a.FuenteInformes = Opciones.fuImpresion;
+    a.FuenteMemosInformes = Opciones.fuMemosImpresion;
+    a.ColorGrids = uint32_t(int32_t(Opciones.cGrids));
+    a.ResaltarTexto = Opciones.fResaltarTexto != 0;
+    a.ColorFoco = uint32_t(int32_t(Opciones.cCampoFoco));
+    a.ColorResaltado = uint32_t(int32_t(Opciones.cTextoResaltado));
+    a.BarrasDegradado = Opciones.fBarrasDegradado != 0;
+    a.AjustarBarras = Opciones.fBarrasMultilinea != 0;
+    a.FilasDesplegables = Filas_Desplegables_Pantalla(Ancho_Pantalla());
+}
+
+namespace {
+// Selects the whole text of an information field when it gets the focus. Deferred, because a
+// mouse click that gave the focus would otherwise place the caret and drop the selection.
+class tSeleccionarAlEntrar : public QObject {
+   public:
+    using QObject::QObject;
+
+   protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::FocusIn) {
+            if (auto* e = qobject_cast<QLineEdit*>(Objeto))
+                QTimer::singleShot(0, e, [e]() { e->selectAll(); });
+            else if (auto* t = qobject_cast<QTextEdit*>(Objeto))
+                QTimer::singleShot(0, t, [t]() { t->selectAll(); });
+        }
+        return false;
+    }
+};
+
+void Aplicar_Fuente_Color_Info(QWidget* w, QPalette::ColorRole Fondo, QPalette::ColorRole Texto) {
+    w->setFont(Info_A_Fuente(Opciones.fuCamposInfo));
+    QPalette p = w->palette();
+    p.setColor(Fondo, Color_Windows(uint32_t(int32_t(Opciones.cCamposInfo))));
+    p.setColor(Texto, Color_Windows(uint32_t(int32_t(Opciones.fuCamposInfo.Color))));
+    w->setPalette(p);
+}
+
+void Preparar_Campo_Info(QWidget* w, bool Seleccionar) {
+    // Out of the tab order, but still reachable with the mouse so the text can be copied.
+    w->setFocusPolicy(Qt::ClickFocus);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setFrame(true);
+        e->setReadOnly(true);
+    } else if (auto* f = qobject_cast<QFrame*>(w)) {
+        f->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(true);
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setReadOnly(true);
+    }
+    if (Seleccionar && !w->property("tevoSeleccionInfo").toBool()) {
+        w->installEventFilter(new tSeleccionarAlEntrar(w));
+        w->setProperty("tevoSeleccionInfo", true);
+    }
+    Aplicar_Fuente_Color_Info(w, QPalette::Base, QPalette::Text);
+}
+
+QList<QWidget*> Hijos(QWidget* w) { return w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly); }
+
+// A display panel: a plain frame, or a label named as a panel by the window's design.
+bool Es_Panel(QWidget* w) {
+    if (w->metaObject() == &QFrame::staticMetaObject) return true;
+    return qobject_cast<QLabel*>(w) && w->objectName().startsWith(QLatin1String("Panel"), Qt::CaseInsensitive);
+}
+
+void Preparar_Recursivo(QWidget* w) {
+    for (QWidget* h : Hijos(w)) {
+        if (qobject_cast<QLineEdit*>(h) || qobject_cast<QTextEdit*>(h)) {
+            Preparar_Campo_Info(h, true);
+        } else if (qobject_cast<QPlainTextEdit*>(h)) {
+            Preparar_Campo_Info(h, false);  // memos keep the caret where the user clicks
+        } else if (Es_Panel(h) && Hijos(h).isEmpty()) {
+            h->setFocusPolicy(Qt::NoFocus);
+            h->setAutoFillBackground(true);
+            Aplicar_Fuente_Color_Info(h, QPalette::Window, QPalette::WindowText);
+        } else if (!Hijos(h).isEmpty()) {
+            Preparar_Recursivo(h);
+        }
+    }
+}
+
+// A menu caption without its accelerator: "&&" stays as one "&", a single "&" goes.
+QString Sin_Acelerador(const QString& Texto) {
+    QString r;
+    r.reserve(Texto.size());
+    for (int i = 0; i < Texto.size(); ++i) {
+        if (Texto.at(i) == QLatin1Char('&')) {
+            if (i + 1 < Texto.size() && Texto.at(i + 1) == QLatin1Char('&')) {
+                r += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        r += Texto.at(i);
+    }
+    return r;
+}
+
+void Marcar_Unico(QMenu* Menu, int Indice) {
+    const QList<QAction*> acciones = Menu->actions();
+    for (int i = 0; i < acciones.size(); ++i) {
+        QAction* a = acciones.at(i);
+        if (i == Indice) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        } else if (a->isCheckable()) {
+            a->setChecked(false);
+        }
+    }
+}
+}  // namespace
+
+void Preparar_Paneles_Info(QWidget* Contenedor, QMenu* Menu) {
+    if (!Contenedor) return;
+    Preparar_Recursivo(Contenedor);
+    auto* paginas = qobject_cast<QTabWidget*>(Contenedor);
+    if (paginas && Menu && Contenedor->objectName().compare(QLatin1String("pcInfo"), Qt::CaseInsensitive) == 0) {
+        const QList<QAction*> acciones = Menu->actions();
+        for (int i = 0; i < paginas->count() && i < acciones.size(); ++i) {
+            paginas->setTabText(i, Sin_Acelerador(acciones.at(i)->text()));
+            paginas->setTabIcon(i, QIcon());
+        }
+    }
+}
+
+void Marcar_Menu_Pagina_Activa(QMenu* Menu, QAction* Segundo, QTabWidget* Paginas) {
+    if (!Menu || !Paginas) return;
+    int i = Paginas->currentIndex();
+    const QList<QAction*> acciones = Menu->actions();
+    if (i < 0 || i >= acciones.size()) return;
+    if (acciones.at(i)->isSeparator()) ++i;
+    if (i >= acciones.size()) return;
+    Marcar_Unico(Menu, i);
+    if (Segundo && Segundo->menu() && i < Segundo->menu()->actions().size()) Marcar_Unico(Segundo->menu(), i);
+}
+
+QUrl Url_Telefono(const QString& Numero) {
+    QString marcado;
+    const QString n = Numero.trimmed();
+    for (int i = 0; i < n.size(); ++i) {
+        const QChar c = n.at(i);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('*') || c == QLatin1Char('#'))
+            marcado += c;
+        else if (c == QLatin1Char('+') && marcado.isEmpty())
+            marcado += c;
+        else if (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') || c == QLatin1Char('(') ||
+                 c == QLatin1Char(')'))
+            continue;
+        else
+            return QUrl();
+    }
+    if (marcado.isEmpty() || marcado == QLatin1String("+")) return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("tel"));
+    url.setPath(marcado, QUrl::DecodedMode);  // "#" is encoded, so it cannot start a fragment
+    return url;
+}
+
+bool Marcar_Telefono(const QString& Nombre, const QString& Numero) {
+    if (Numero.isEmpty()) return false;
+    const QString titulo = QStringLiteral("Phone Dialer");
+    const QString parte = Nombre.trimmed();
+    const QUrl url = Url_Telefono(Numero);
+    if (url.isEmpty()) {
+        Avisar(titulo,
+               parte.isEmpty() ? QStringLiteral("The phone number \"%1\" can not be dialed.").arg(Numero)
+                               : QStringLiteral("The phone number \"%1\" of %2 can not be dialed.").arg(Numero, parte),
+               taError);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        Avisar(titulo, QStringLiteral("The phone call has not been successful"), taError);
+        return false;
+    }
+    return true;
+}
+
+bool Confirmar_Eliminar_Registro(const QString& Nombre) {
+    QString texto = QStringLiteral("Do you want to DELETE this record?");
+    if (!Nombre.isEmpty()) texto += QStringLiteral("\r\r\"") + Nombre + QLatin1Char('"');
+    return Confirmar(QStringLiteral("Delete record"), texto, true, taConfirmacion, tbSiNo);
+}
+
+bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido) {
+    const bool preguntar = Opciones.fConfirmarBorrado != 0 || (Extendido && Opciones.fVerDatosBorrado != 0);
+    return preguntar ? Confirmar_Eliminar_Registro(Descripcion) : true;
+}

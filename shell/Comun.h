@@ -1,0 +1,53 @@
+// Small routines of the common unit that the start-up, the main window and the list windows
+// share: the server-connection test, the appearance settings, information panels, the page
+// menus, telephone dialling and the delete confirmation. The titles by mode live with the
+// version texts (shell/Version.h); the data folder in shell/CarpetaDatos.h; the data password
+// in shell/PasswordDatos.h.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+class QWidget;
+
+// True when the program runs in multi-user mode and its server session is open.
+bool Conectado_Servidor();
+
+// The width in pixels of the monitor showing the active window (the first monitor when no
+// window is active).
+int Ancho_Pantalla();
+
+// Copies the appearance options of the configuration record into the base form's appearance
+// settings (shell/AspectoFormBase.h) and marks them loaded.
+void Aplicar_Opciones_Aspecto();
+
+// Turns a container of information fields into a read-only display: its edit boxes, memos and
+// rich edits (and its childless panels) get the information-field font and colour, leave the
+// tab order and become read-only; edit boxes and rich edits select their whole text on entry.
+// Containers inside are walked too. A tab widget named "pcInfo" with a menu given takes its
+// tab captions from the menu's items (without their accelerator) and loses its tab icons.
+void Preparar_Paneles_Info(QWidget* Contenedor, QMenu* Menu = nullptr);
+
+// Checks the menu item at the tab widget's current index (the next one when that item is a
+// separator) and, with Segundo given, the item of Segundo's sub-menu at the same index. The
+// other checkable items of each menu are unchecked, since only one page is active.
+void Marcar_Menu_Pagina_Activa(QMenu* Menu, QAction* Segundo, QTabWidget* Paginas);
+
+// The tel: address of a telephone number, or an empty address when the number is empty or
+// holds anything but digits, a leading "+", "*", "#" and the usual visual separators (blanks,
+// "-", ".", "(", ")"), which are dropped. Letters or URL delimiters never reach the address.
+QUrl Url_Telefono(const QString& Numero);
+// Hands the number to the desktop's telephone application through a tel: address. An empty
+// number does nothing (False). A number that cannot be dialled, or a desktop without a
+// telephone application, is reported in a box titled "Phone Dialer" (False). Nombre is the
+// party called: a tel: address carries no name, so it only appears in those messages.
+bool Marcar_Telefono(const QString& Nombre, const QString& Numero);
+
+// "Delete record" question, No by default; Nombre, when given, is shown in double quotes.
+bool Confirmar_Eliminar_Registro(const QString& Nombre);
+// Asks before a deletion when the options want it (confirm deletions; with Extendido also when
+// the record is shown before deleting); True when the deletion may go on.
+bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido);

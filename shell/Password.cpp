@@ -1,0 +1,142 @@
+// The password question.
+#include "shell/Password.h"
+
+#include "data/Seguridad.h"
+#include "platform/system/TiposBinarios.h"
+#include "shell/Avisos.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+// Turns the typed letters into capitals as they are typed.
+class tValidadorMayusculas : public QValidator {
+   public:
+    using QValidator::QValidator;
+    State validate(QString& Texto, int&) const override {
+        Texto = Texto.toUpper();
+        return Acceptable;
+    }
+};
+
+// Compares without stopping at the first difference, so the time taken says nothing about how
+// much of the stored form was right.
+bool Iguales(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char d = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) d |= uchar(a.at(i)) ^ uchar(b.at(i));
+    return d == 0;
+}
+}  // namespace
+
+TFormPassword::TFormPassword(QWidget* Padre) : QDialog(Padre) {
+    setObjectName(QStringLiteral("FormPassword"));
+    setWindowTitle(QStringLiteral("Access"));  // design: TITULO_DISENIO
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    LblTexto = new QLabel(QStringLiteral("&Enter the password"), this);  // design: TEXTO_DISENIO
+    LblTexto->setObjectName(QStringLiteral("LblTexto"));
+    EditPassword = new QLineEdit(this);
+    EditPassword->setObjectName(QStringLiteral("EditPassword"));
+    EditPassword->setEchoMode(QLineEdit::Password);
+    LblTexto->setBuddy(EditPassword);
+    BtnAceptar = new QPushButton(QStringLiteral("&OK"), this);  // design: "&Aceptar"
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnAceptar->setEnabled(false);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancel"), this);  // design: "&Cancelar"
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    auto* principal = new QVBoxLayout(this);
+    principal->setContentsMargins(16, 16, 16, 12);
+    principal->addStretch();
+    principal->addWidget(LblTexto);
+    principal->addWidget(EditPassword);
+    principal->addStretch();
+    principal->addLayout(botones);
+    // The design's 369 x 188 outer size, less a usual frame.
+    setFixedSize(361, 161);
+
+    connect(EditPassword, &QLineEdit::textChanged, this,
+            [this](const QString& t) { BtnAceptar->setEnabled(!t.isEmpty()); });
+    connect(BtnAceptar, &QPushButton::clicked, this, &TFormPassword::BtnAceptarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormPassword::~TFormPassword() { EditPassword->clear(); }
+
+void TFormPassword::Establecer_Modo_Mayusculas(uint8_t Modo) {
+    if (Modo == MODO_MAYUSCULAS) {
+        EditPassword->setValidator(new tValidadorMayusculas(EditPassword));
+        EditPassword->setText(EditPassword->text().toUpper());
+    } else {
+        EditPassword->setValidator(nullptr);
+    }
+}
+
+QString TFormPassword::Texto() const { return EditPassword->text(); }
+
+void TFormPassword::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    // It may come up before the main window exists, or while the program sits in the tray.
+    raise();
+    activateWindow();
+    EditPassword->setFocus();
+}
+
+void TFormPassword::BtnAceptarClick() {
+    if (m_esperado.isEmpty()) {
+        accept();
+        return;
+    }
+    ++m_intentos;
+    bool representable = true;
+    QByteArray v = Texto_A_Ansi(EditPassword->text(), &representable);
+    if (!m_clave.isEmpty()) v = Encripta(v, m_clave);
+    // A character the stored form cannot hold would have become "?" and could match a password
+    // that has a "?" there: such a text is never the password.
+    const bool correcta = representable && Iguales(v, m_esperado);
+    v.fill('\0');
+    if (correcta) {
+        accept();
+        return;
+    }
+    Avisar(QString(), QStringLiteral("The password is not valid"), taAdvertencia);
+    if (m_limite != 0 && m_intentos >= m_limite) {
+        EditPassword->clear();
+        reject();
+        return;
+    }
+    EditPassword->setFocus();
+    EditPassword->selectAll();
+}
+
+bool Pedir_Password_Texto(QString& Tecleado, const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave,
+                          uint8_t Modo_Mayusculas, int Limite) {
+    Tecleado.clear();
+    TFormPassword dlg;
+    dlg.setWindowTitle(Titulo);
+    dlg.Establecer_Modo_Mayusculas(Modo_Mayusculas);
+    dlg.Establecer_Esperado(Esperado);
+    dlg.Establecer_Clave(Clave);
+    dlg.Establecer_Limite(Limite);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    Tecleado = dlg.Texto();
+    return true;
+}
+
+bool Pedir_Password(const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave, uint8_t Modo_Mayusculas,
+                    int Limite) {
+    QString tecleado;
+    const bool r = Pedir_Password_Texto(tecleado, Titulo, Esperado, Clave, Modo_Mayusculas, Limite);
+    tecleado.fill(QChar(0));
+    return r;
+}
