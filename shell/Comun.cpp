@@ -110,14 +110,15 @@ void Preparar_Recursivo(QWidget* w) {
     }
 }
 
-// A menu caption without its accelerator: "&&" stays as one "&", a single "&" goes.
+// A menu caption without its accelerator: a single "&" goes, a doubled one (a real ampersand)
+// stays doubled, because the tab caption reads "&" the same way.
 QString Sin_Acelerador(const QString& Texto) {
     QString r;
     r.reserve(Texto.size());
     for (int i = 0; i < Texto.size(); ++i) {
         if (Texto.at(i) == QLatin1Char('&')) {
             if (i + 1 < Texto.size() && Texto.at(i + 1) == QLatin1Char('&')) {
-                r += QLatin1Char('&');
+                r += QLatin1String("&&");
                 ++i;
             }
             continue;
