@@ -1,10 +1,9 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
-#include "data/ClavesPrograma.h"
-#include "data/Seguridad.h"
 #include "platform/system/MemoriaCompartida.h"
 #include "shell/Avisos.h"
+#include "shell/AvisoClaves.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/Principal.h"
@@ -29,14 +28,7 @@ int Programa_Principal(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
 
     Preparar_Carpeta_Programa();
-    // Nothing that needs a key may run before the keys file is known to be sound.
-    try {
-        Comprobar_Fichero_Claves();
-    } catch (const std::exception& e) {
-        Avisar(QString(), QString::fromUtf8(e.what()), taError);
-        return 1;
-    }
-    Asignar_Aviso_Clave([](const QString& Titulo, const QString& Mensaje) { Avisar(Titulo, Mensaje, taAdvertencia); });
+    if (!Preparar_Claves()) return 1;
     Inicializar_Comun();
 
     // One instance per user: a later start wakes the first one and ends.
