@@ -2,9 +2,11 @@
 #include "shell/Inicio.h"
 
 #include "platform/system/MemoriaCompartida.h"
+#include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
@@ -21,7 +23,8 @@ void Inicializar_Programa() {
 }
 
 int Programa_Principal(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tAplicacion app(argc, argv);
+    Instalar_Control_Excepciones(true, nullptr);
     QApplication::setApplicationName(QStringLiteral("ColeccionesTevo"));
     QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
     QApplication::setQuitOnLastWindowClosed(true);
