@@ -144,3 +144,8 @@ QString Texto_Dias_Relativo(bool Mayuscula, const QDateTime& A, const QDateTime&
         t = QStringLiteral("%1 ago").arg(cuenta(-d));
     return Capitalizar(t, Mayuscula);
 }
+
+namespace {
+// The formats follow the system's order from the start, before any window shows a date.
+const bool g_formatos_iniciales = (Configurar_Formato_Fecha(), true);
+}  // namespace
