@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The computer's host name, at most 15 characters as the design's records hold it.
+// The computer's host name, at most 15 characters, as the stored records hold it.
 QString Nombre_Equipo();
 // The logged-on user's login name.
 QString Usuario_Windows();

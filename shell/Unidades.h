@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-// Drive types in the design's numbering.
+// Drive types in the Windows numbering the stored data uses.
 enum tTipoUnidad : int {
     tuDesconocida = 0,
     tuSinRaiz = 1,
@@ -27,7 +27,7 @@ void Usar_Raiz_Sistema(const QString& Raiz);
 QString Dispositivo_De_Ruta(const QString& Ruta);
 
 // Vendor, product and serial of the disk holding Dispositivo (a device path), its bus type in
-// the design's numbering (7 USB, 11 SATA, 17 NVMe, 1 SCSI, 12 SD, 0 unknown) and whether its
+// the Windows numbering (7 USB, 11 SATA, 17 NVMe, 1 SCSI, 12 SD, 0 unknown) and whether its
 // media is removable. Error is empty on success and says what failed otherwise.
 void Consultar_Unidad(const QString& Dispositivo, QString& Fabricante, QString& Producto, QString& Numero_Serie,
                       int& Tipo_Bus, bool& Extraible, QString& Error);
