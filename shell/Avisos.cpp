@@ -29,7 +29,7 @@ constexpr int kAnchoLimite = 200;   // narrower labels are centred on one line
 constexpr int kAnchoAjustado = 500;  // wider ones wrap at this width
 constexpr uint32_t kColorMensajeDefecto = 0x800000;  // navy
 
-const int32_t* g_color_mensaje = nullptr;
+const tEntero* g_color_mensaje = nullptr;
 
 uint8_t Tipo_Valido(uint8_t Tipo) { return Tipo <= taConfirmacion ? Tipo : uint8_t(taError); }
 
@@ -135,7 +135,7 @@ bool Avisos_Desatendidos() { return qEnvironmentVariableIsSet("TEVO_AVISOS_DESAT
 
 bool Aviso_Con_Pitido(uint8_t Tipo) { return kPitidos[Tipo_Valido(Tipo)]; }
 
-void Usar_Color_Mensaje_Avisos(const int32_t* Color) { g_color_mensaje = Color; }
+void Usar_Color_Mensaje_Avisos(const tEntero* Color) { g_color_mensaje = Color; }
 
 int Mitad_Redondeada(int Valor) { return int(std::nearbyint(Valor / 2.0)); }
 
@@ -227,7 +227,7 @@ void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool C
     fuente.setBold(true);
     fuente.setPointSize(9);
     LblMensaje->setFont(fuente);
-    const uint32_t color = g_color_mensaje ? uint32_t(*g_color_mensaje) : kColorMensajeDefecto;
+    const uint32_t color = g_color_mensaje ? uint32_t(int32_t(*g_color_mensaje)) : kColorMensajeDefecto;
     if (color != CLR_NINGUNO) {
         QPalette pal = LblMensaje->palette();
         pal.setColor(QPalette::WindowText, Color_Windows(color));

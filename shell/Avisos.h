@@ -1,6 +1,8 @@
 // The program's message boxes: every window informs and asks the user through these.
 #pragma once
 
+#include "platform/system/TiposBinarios.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -34,7 +36,7 @@ bool Aviso_Con_Pitido(uint8_t Tipo);
 // The colour of the message text, handed over by the start-up from the configuration (a Windows
 // colour 0x00BBGGRR; CLR_NINGUNO keeps the label's own colour). Navy until then.
 constexpr uint32_t CLR_NINGUNO = 0x1FFFFFFF;
-void Usar_Color_Mensaje_Avisos(const int32_t* Color);
+void Usar_Color_Mensaje_Avisos(const tEntero* Color);
 
 // Where the box's parts go, computed from the message label's measures.
 struct tDisposicionAviso {

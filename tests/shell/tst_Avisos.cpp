@@ -215,6 +215,29 @@ class tst_Avisos : public QObject {
         QVERIFY(encima.windowFlags() & Qt::WindowStaysOnTopHint);
     }
 
+    // The message takes the configured highlight colour; "none" keeps the label's own.
+    void color_mensaje() {
+        tEntero color;
+        color = int32_t(0x0000FF);  // red in Windows byte order
+        Usar_Color_Mensaje_Avisos(&color);
+        {
+            TFormAvisos caja;
+            caja.Preparar(QString(), QStringLiteral("M"), false, taError, tbAceptar);
+            QCOMPARE(caja.LblMensaje->palette().color(QPalette::WindowText), QColor(Qt::red));
+        }
+        color = int32_t(CLR_NINGUNO);
+        {
+            TFormAvisos caja;
+            const QColor propio = caja.LblMensaje->palette().color(QPalette::WindowText);
+            caja.Preparar(QString(), QStringLiteral("M"), false, taError, tbAceptar);
+            QCOMPARE(caja.LblMensaje->palette().color(QPalette::WindowText), propio);
+        }
+        Usar_Color_Mensaje_Avisos(nullptr);
+        TFormAvisos caja;
+        caja.Preparar(QString(), QStringLiteral("M"), false, taError, tbAceptar);
+        QCOMPARE(caja.LblMensaje->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    }
+
     void desatendido() {
         qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
         const bool no = Confirmar(QString(), QStringLiteral("Q"), true, taConfirmacion, tbSiNo);
