@@ -2,10 +2,12 @@
 #include "shell/Inicio.h"
 
 #include "platform/system/MemoriaCompartida.h"
+#include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
 #include "shell/AvisoClaves.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
@@ -22,7 +24,8 @@ void Inicializar_Programa() {
 }
 
 int Programa_Principal(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tAplicacion app(argc, argv);
+    Instalar_Control_Excepciones(true, nullptr);
     QApplication::setApplicationName(QStringLiteral("ColeccionesTevo"));
     QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
     QApplication::setQuitOnLastWindowClosed(true);
