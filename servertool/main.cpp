@@ -3,10 +3,12 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/AvisoClaves.h"
 
-#include <QApplication>
+#include "shell/Aplicacion.h"
+#include "shell/Excepciones.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tAplicacion app(argc, argv);
+    Instalar_Control_Excepciones(true, nullptr);
     QApplication::setApplicationName(QStringLiteral("AdminColeccionesTevo"));
     QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
     Preparar_Carpeta_Programa();

@@ -21,6 +21,8 @@ void Inicializar_Programa() {
     bool actualizado = false;
     Leer_Configuracion(actualizado);
     Programa_Actualizado = actualizado;
+    // The message boxes read their colour from the record; they never read the record themselves.
+    Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
 }
 
 int Programa_Principal(int argc, char** argv) {
