@@ -259,6 +259,7 @@ tTraduccion Traducir(const QString& Sql, tMotor Motor) {
             if (!m.isEmpty() && Anterior(t, i) >= 0 && !Es(t[Anterior(t, i)], "insert")) {
                 tabla_into = Tabla_Memoria(m);
                 for (int k = i; k <= s; ++k) t[k].Texto.clear();
+                if (s + 1 < int(t.size()) && t[s + 1].Tipo == tTipo::Espacio) t[s + 1].Texto.clear();
                 i = s;
                 continue;
             }
@@ -286,16 +287,18 @@ tTraduccion Traducir(const QString& Sql, tMotor Motor) {
             }
         }
     }
-    Comparaciones_Dos_Valores(t);
     if (Motor == tMotor::Sqlite) {
-        Substring_Sqlite(t);
         for (int i = 0; i < int(t.size()); ++i) {
             const int a = Anterior(t, i), s = Siguiente(t, i);
             const bool es_nombre = (a >= 0 && t[a].Tipo == tTipo::Punto) || (s >= 0 && t[s].Tipo == tTipo::Abre);
             if (es_nombre) continue;
-            if (Es(t[i], "true")) t[i].Texto = QStringLiteral("1");
-            else if (Es(t[i], "false")) t[i].Texto = QStringLiteral("0");
+            if (Es(t[i], "true")) t[i] = {tTipo::Numero, QStringLiteral("1")};
+            else if (Es(t[i], "false")) t[i] = {tTipo::Numero, QStringLiteral("0")};
         }
+    }
+    Comparaciones_Dos_Valores(t);
+    if (Motor == tMotor::Sqlite) {
+        Substring_Sqlite(t);
     } else {
         Orden_Nulos_Postgres(t);
     }
