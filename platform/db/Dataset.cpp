@@ -220,7 +220,7 @@ void tDataset::Calcular() {
             it = c->m_cache.insert(ck, c->LookupDataSet->Lookup(c->LookupKeyFields, k, c->LookupResultField));
         m_registro[size_t(c->m_indice)] = it.value();
     }
-    if (OnCalcFields && m_pos >= 0 || (OnCalcFields && m_estado == dsInsert)) {
+    if (OnCalcFields && (m_pos >= 0 || m_estado == dsInsert)) {
         m_calculando = true;
         try {
             OnCalcFields(*this);
