@@ -1,6 +1,8 @@
 // The error reporter and the error log.
 #include "shell/Excepciones.h"
 
+#include "platform/db/ExcepcionBd.h"
+
 #include "platform/db/ErroresMotor.h"
 #include "platform/system/TiposBinarios.h"
 #include "shell/Avisos.h"
@@ -50,58 +52,58 @@ void Instalar_Control_Excepciones(bool Registrar, tFiltroExcepcion Filtro) {
 }
 
 QString Texto_Codigo_Error(uint8_t Clase, int32_t Codigo) {
-    using namespace CodigosMotor;
+    using namespace CodigosErrorBd;
     switch (Codigo) {
-        case REGISTRO_BORRADO: return QStringLiteral("The record you are trying to access has been deleted");
-        case CLAVE_NO_ENCONTRADA: return QStringLiteral("Record not found");
+        case ERROR_REGISTRO_CAMBIADO: return QStringLiteral("The record you are trying to access has been deleted");
+        case ERROR_REGISTRO_NO_ENCONTRADO: return QStringLiteral("Record not found");
         case ERROR_LECTURA: return QStringLiteral("An error has occurred while reading");
         case ERROR_ESCRITURA: return QStringLiteral("An error has occurred while writing");
-        case CLAVE_DUPLICADA: return QStringLiteral("There is another record with the same key values");
-        case REGISTRO_BLOQUEADO: return QStringLiteral("This record is being modified by another user");
+        case ERROR_CLAVE_DUPLICADA: return QStringLiteral("There is another record with the same key values");
+        case ERROR_TABLA_BLOQUEADA: return QStringLiteral("This record is being modified by another user");
         default: break;
     }
     if (Clase == ceAccesoDatos) {
         switch (Codigo) {
-            case REGISTRO_NO_ENCONTRADO: return QStringLiteral("Record not found");
-            case CARPETA_INACCESIBLE: return QStringLiteral("We can not access a folder");
-            case REGISTRO_NO_BORRABLE: return QStringLiteral("The record can not be deleted");
-            case SIN_PERMISO_MODIFICAR: return QStringLiteral("You are not authorized to modify the database");
+            case ERROR_ACCESO_NO_ENCONTRADO: return QStringLiteral("Record not found");
+            case ERROR_CARPETA_INACCESIBLE: return QStringLiteral("We can not access a folder");
+            case ERROR_REGISTRO_NO_BORRABLE: return QStringLiteral("The record can not be deleted");
+            case ERROR_SIN_PERMISO_MODIFICAR: return QStringLiteral("You are not authorized to modify the database");
             default: return QString();
         }
     }
     if (Clase != ceMotor) return QString();
     switch (Codigo) {
-        case REGISTRO_MODIFICADO: return QStringLiteral("This record is being modified by another user");
-        case BASE_DATOS_EN_USO:
+        case ERROR_REGISTRO_BLOQUEADO: return QStringLiteral("This record is being modified by another user");
+        case ERROR_BD_EN_USO:
             return QStringLiteral("The database cannot be opened because it is being used by another user.");
-        case CONEXION_PERDIDA: return QStringLiteral("The connection to the database server has been lost.");
-        case NO_SE_PUEDE_CONECTAR:
+        case ERROR_CONEXION_PERDIDA: return QStringLiteral("The connection to the database server has been lost.");
+        case ERROR_NO_CONECTA:
             return QStringLiteral(
                 "The connection to the database server cannot be established due to one of these reasons:\r\r"
                 "* The server is not running.\r* The server is not active.\r"
                 "* Incorrect IP address or incorrect connection port.\r\r"
                 "To get more information, please check the program help about Connecting to the Server.");
-        case SERVIDOR_SIN_ACCESOS:
+        case ERROR_SERVIDOR_NO_ACEPTA:
             return QStringLiteral(
                 "The connection to the database server cannot be established. Currently the server is not "
                 "accepting new logins.\r\rPlease, contact the system administrator to get more information.");
-        case MAXIMO_CONEXIONES:
+        case ERROR_MAXIMO_CONEXIONES:
             return QStringLiteral(
                 "The connection to the server cannot be stablished because the maximum number of simultaneous "
                 "connections has been reached.");
-        case EQUIPO_NO_PERMITIDO: return QStringLiteral("A connection to the server is not allowed from this computer");
-        case AUTENTICACION:
+        case ERROR_EQUIPO_NO_PERMITIDO: return QStringLiteral("A connection to the server is not allowed from this computer");
+        case ERROR_USUARIO_PASSWORD:
             return QStringLiteral(
                 "The connection to the database server cannot be established due to incorrect user name or password.");
-        case SIN_PRIVILEGIO:
+        case ERROR_SIN_PRIVILEGIO:
             return QStringLiteral(
                 "You are not authorized to perform this operation.\r\rPlease, contact the system administrator if "
                 "you want to perform such an action in the future.");
-        case PUERTO_ADMINISTRACION:
+        case ERROR_PUERTO_ADMINISTRACION:
             return QStringLiteral(
                 "The selected user is not authorized to connect to the database server through the administration "
                 "port.");
-        case PETICION_INVALIDA:
+        case ERROR_PETICION_INVALIDA:
             return QStringLiteral("An invalid or unknown request was made to the database server.");
         default: return QString();
     }
@@ -126,7 +128,11 @@ QString Fichero_Errores() { return Fichero_Programa(QStringLiteral("_Errores.txt
 
 void tExcepcion::Clasificar(const std::exception& E) {
     Texto_Excepcion = Texto_De(E);
-    if (auto* m = dynamic_cast<const EErrorMotor*>(&E)) {
+    if (dynamic_cast<const tAbortar*>(&E)) {
+        // A silent stop: the operation ends and nobody is told.
+        Clase_Error = ceNinguna;
+        Codigo_Error = 0;
+    } else if (auto* m = dynamic_cast<const EErrorMotor*>(&E)) {
         Clase_Error = ceMotor;
         Codigo_Error = m->Codigo;
     } else if (auto* a = dynamic_cast<const EErrorAccesoDatos*>(&E)) {

@@ -2,47 +2,21 @@
 #include "tools/CrearBd.h"
 
 #include "data/EstructuraBd.h"
+#include "platform/db/ConexionSqlite.h"
+#include "platform/db/TextoEspanol.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-namespace {
-
-// The byte at position i with the folding applied. The Spanish accented capitals are the two-byte
-// sequences C3 81 (Á), C3 89 (É), C3 8D (Í), C3 93 (Ó), C3 9A (Ú), C3 9C (Ü), C3 91 (Ñ); their
-// small letters differ only by 0x20 in the second byte. 0xC3 is never a continuation byte, so a
-// byte after it is its continuation.
-unsigned char Plegado(const unsigned char* s, int i) {
-    const unsigned char c = s[i];
-    if (c >= 'A' && c <= 'Z') return c + 0x20;
-    if (i > 0 && s[i - 1] == 0xC3) {
-        switch (c) {
-            case 0x81: case 0x89: case 0x8D: case 0x93: case 0x9A: case 0x9C: case 0x91: return c + 0x20;
-            default: break;
-        }
-    }
-    return c;
-}
-
-int Colacion(void*, int na, const void* a, int nb, const void* b) {
-    return Comparar_Sin_Mayusculas(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
-
-}  // namespace
-
 int Comparar_Sin_Mayusculas(const char* a, int na, const char* b, int nb) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a);
-    const auto* y = reinterpret_cast<const unsigned char*>(b);
-    const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char p = Plegado(x, i), q = Plegado(y, i);
-        if (p != q) return p < q ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
+    return TextoEspanol::Comparar_Sin_Caso(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
 }
 
+// The engine's own text functions and collation: the generated file's indexes must be ordered
+// exactly as the program will read them.
 bool Registrar_Colacion_Sqlite(sqlite3* Bd) {
-    return sqlite3_create_collation_v2(Bd, NOMBRE_COLACION_BD, SQLITE_UTF8, nullptr, Colacion, nullptr) == SQLITE_OK;
+    Registrar_Funciones_Texto(Bd);
+    return true;
 }
 
 bool Ejecutar_Sqlite(sqlite3* Bd, const QStringList& Sentencias, QString* Error) {

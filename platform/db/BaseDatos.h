@@ -13,8 +13,8 @@ class tDataset;
 
 class tBaseDatos {
    public:
-    // The database file inside the data folder.
-    static inline const QString kFicheroLocal = QStringLiteral("ColeccionesTevo.db");
+    // The one database file in the data folder that holds every table of the local data.
+    static inline const QString kFicheroLocal = QStringLiteral("Colecciones.db");
 
     tBaseDatos(tSesion& Sesion, const QString& Nombre);
     ~tBaseDatos();

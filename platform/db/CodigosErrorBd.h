@@ -25,4 +25,10 @@ constexpr int ERROR_USUARIO_PASSWORD = 11287;
 constexpr int ERROR_SIN_PRIVILEGIO = 11288;
 constexpr int ERROR_PUERTO_ADMINISTRACION = 11289;
 constexpr int ERROR_PETICION_INVALIDA = 11308;
+// Codes of the generic data-access layer of the original design; nothing here raises them, but
+// the error reporter still knows their texts.
+constexpr int ERROR_ACCESO_NO_ENCONTRADO = 8709;
+constexpr int ERROR_CARPETA_INACCESIBLE = 9219;
+constexpr int ERROR_REGISTRO_NO_BORRABLE = 9220;
+constexpr int ERROR_SIN_PERMISO_MODIFICAR = 10501;
 }  // namespace CodigosErrorBd

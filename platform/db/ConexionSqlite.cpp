@@ -201,14 +201,7 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, Espera_Ms);
-    const int f = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(
-        m_db, "upper", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, true); },
-        nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(
-        m_db, "lower", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, false); },
-        nullptr, nullptr, nullptr);
-    sqlite3_create_collation_v2(m_db, "TEVO_NOCASE", SQLITE_UTF16, nullptr, Colacion_Sin_Caso, nullptr);
+    Registrar_Funciones_Texto(m_db);
     try {
         Ejecutar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         // A file that is not a database shows here, not at the first dataset.
@@ -219,6 +212,17 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
         throw;
     }
     qCDebug(lcBd) << "SQLite opened" << Fichero;
+}
+
+void Registrar_Funciones_Texto(sqlite3* Bd) {
+    const int f = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(
+        Bd, "upper", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, true); },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        Bd, "lower", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, false); },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(Bd, "TEVO_NOCASE", SQLITE_UTF16, nullptr, Colacion_Sin_Caso, nullptr);
 }
 
 tConexionSqlite::~tConexionSqlite() {

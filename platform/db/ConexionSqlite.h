@@ -7,6 +7,11 @@
 
 struct sqlite3;
 
+// Our upper(), lower() and the TEVO_NOCASE collation (a-z and the Spanish accented letters) on a
+// SQLite connection. Every connection that writes an indexed name must use exactly these, or the
+// case-insensitive indexes of the file would be ordered two different ways.
+void Registrar_Funciones_Texto(sqlite3* Bd);
+
 class tConexionSqlite : public tConexion {
    public:
     // Opens (creating when Crear) the file; Espera_Ms is the busy time-out.

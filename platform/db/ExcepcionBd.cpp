@@ -2,7 +2,12 @@
 
 tExcepcionBd::tExcepcionBd(int Codigo, const QString& Mensaje, const QString& Tabla, const QString& Contexto,
                            const QString& Codigo_Nativo)
-    : m_codigo(Codigo), m_mensaje(Mensaje), m_tabla(Tabla), m_contexto(Contexto), m_nativo(Codigo_Nativo) {
+    : EErrorMotor(std::string(), Codigo),
+      m_codigo(Codigo),
+      m_mensaje(Mensaje),
+      m_tabla(Tabla),
+      m_contexto(Contexto),
+      m_nativo(Codigo_Nativo) {
     m_what = Texto().toUtf8();
 }
 

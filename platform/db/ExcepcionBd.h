@@ -4,11 +4,14 @@
 // handlers can decide by code.
 #pragma once
 
+#include "platform/db/ErroresMotor.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
-class tExcepcionBd : public std::exception {
+// An engine error in the reporter's terms too (EErrorMotor carries the same code).
+class tExcepcionBd : public EErrorMotor {
    public:
     tExcepcionBd(int Codigo, const QString& Mensaje, const QString& Tabla = QString(),
                  const QString& Contexto = QString(), const QString& Codigo_Nativo = QString());

@@ -4,6 +4,10 @@
 // worked on.
 #include "data/CarpetasTrabajo.h"
 #include "data/EstructuraBd.h"
+#include "platform/db/BaseDatos.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/Tabla.h"
 #include "tools/CrearBd.h"
 
 #include <QCryptographicHash>
@@ -56,6 +60,49 @@ class tst_DatosDefecto : public QObject {
         sqlite3_finalize(st);
     }
     void cleanupTestCase() { sqlite3_close(m_bd); }
+
+    // The program's own engine opens the generated file, every table of it, and its
+    // case-insensitive name indexes answer to the engine's collation.
+    void abre_con_el_motor() {
+        QTemporaryDir dir;
+        const QString origen = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") +
+                               QLatin1String(NOMBRE_FICHERO_BD);
+        QVERIFY(QFile::copy(origen, dir.filePath(QLatin1String(NOMBRE_FICHERO_BD))));
+        tSesion sesion(QStringLiteral("Prueba"));
+        tBaseDatos bd(sesion, QStringLiteral("Colecciones"));
+        bd.Directory = dir.path();
+        bd.Open();
+        QCOMPARE(QFileInfo(bd.Fichero_Local()).fileName(), QLatin1String(NOMBRE_FICHERO_BD));
+        for (const TablaBd& t : Tablas_Bd()) {
+            tTabla tabla(bd, QStringLiteral("Tbl") + t.Nombre);
+            tabla.TableName = t.Nombre;
+            tabla.Campo_Clave = t.Clave;  // the server tables are keyed by IdRegistro
+            tabla.Open();
+            QVERIFY2(tabla.Active(), qPrintable(t.Nombre));
+            tabla.Close();
+        }
+        tTabla idiomas(bd, QStringLiteral("TblIdiomas"));
+        idiomas.TableName = QStringLiteral("BdIdiomas");
+        idiomas.Open();
+        QVERIFY(!idiomas.IsEmpty());
+        const QString existente = idiomas.FieldByName(QStringLiteral("sNombre")).AsString();
+        idiomas.Append();
+        idiomas.FieldByName(QStringLiteral("sNombre")).SetValue(existente.toUpper());
+        try {
+            idiomas.Post();
+            QFAIL("a name differing only in case was accepted");
+        } catch (const tExcepcionBd& e) {
+            QCOMPARE(e.Codigo(), CodigosErrorBd::ERROR_CLAVE_DUPLICADA);
+        }
+        idiomas.Cancel();
+        bd.Close();
+        sqlite3* directo = nullptr;
+        QVERIFY(Abrir(dir.filePath(QLatin1String(NOMBRE_FICHERO_BD)), &directo));
+        std::swap(directo, m_bd);
+        QCOMPARE(Valor(QStringLiteral("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'")), 0);
+        std::swap(directo, m_bd);
+        sqlite3_close(directo);
+    }
 
     // Every table of the structure is there with its structure version.
     void tablas() {

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "platform/db/ExcepcionBd.h"
+
 #include <QtTest>
 #include <cerrno>
 #include <memory>
@@ -96,6 +98,10 @@ class tst_Excepciones : public QObject {
         QTest::addColumn<int>("clase");
         QTest::addColumn<int>("codigo");
         QTest::newRow("engine") << std::shared_ptr<std::exception>(new EErrorMotor("x", 11280)) << 3 << 11280;
+        QTest::newRow("engine error of a table")
+            << std::shared_ptr<std::exception>(new tExcepcionBd(10258, QStringLiteral("locked"), QStringLiteral("BdLibros")))
+            << 3 << 10258;
+        QTest::newRow("silent stop") << std::shared_ptr<std::exception>(new tAbortar) << 0 << 0;
         QTest::newRow("data access") << std::shared_ptr<std::exception>(new EErrorAccesoDatos("x", 8708)) << 2 << 8708;
         QTest::newRow("other database") << std::shared_ptr<std::exception>(new EErrorBaseDatos("x", 77)) << 2 << 0;
         QTest::newRow("input/output") << std::shared_ptr<std::exception>(new EErrorEntradaSalida("x", 5)) << 1 << 5;
@@ -150,7 +156,7 @@ class tst_Excepciones : public QObject {
         Instalar_Control_Excepciones(true, [&](const std::exception& e) {
             ++vistas;
             auto* m = dynamic_cast<const EErrorMotor*>(&e);
-            return m && (m->Codigo == CodigosMotor::CONEXION_PERDIDA || m->Codigo == CodigosMotor::NO_SE_PUEDE_CONECTAR);
+            return m && (m->Codigo == CodigosErrorBd::ERROR_CONEXION_PERDIDA || m->Codigo == CodigosErrorBd::ERROR_NO_CONECTA);
         });
         Control_Excepciones().Tratar_Excepcion(EErrorMotor("lost", 11276), QString());
         QCOMPARE(vistas, 1);
@@ -204,7 +210,7 @@ class tst_Excepciones : public QObject {
     void excepcion_en_slot() {
         QVERIFY(qobject_cast<tAplicacion*>(qApp));
         std::unique_ptr<QString> mostrado(Responder_Caja());
-        QTimer::singleShot(0, this, []() { throw EErrorMotor("Server gone", CodigosMotor::CONEXION_PERDIDA); });
+        QTimer::singleShot(0, this, []() { throw EErrorMotor("Server gone", CodigosErrorBd::ERROR_CONEXION_PERDIDA); });
         bool siguio = false;
         QTimer::singleShot(50, this, [&]() { siguio = true; });
         QTRY_VERIFY(siguio);
