@@ -1,22 +1,18 @@
 // Program entry of the administration program.
-#include "data/ClavesPrograma.h"
 #include "servertool/Principal.h"
-#include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
+#include "shell/AvisoClaves.h"
 
-#include <QApplication>
+#include "shell/Aplicacion.h"
+#include "shell/Excepciones.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tAplicacion app(argc, argv);
+    Instalar_Control_Excepciones(true, nullptr);
     QApplication::setApplicationName(QStringLiteral("AdminColeccionesTevo"));
     QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
     Preparar_Carpeta_Programa();
-    try {
-        Comprobar_Fichero_Claves();
-    } catch (const std::exception& e) {
-        Avisar(QString(), QString::fromUtf8(e.what()), taError);
-        return 1;
-    }
+    if (!Preparar_Claves()) return 1;
     Admin::TFormPrincipal principal;
     principal.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "shell/Avisos.h"
 #include "shell/Configuracion.h"
 #include "shell/InfoFuente.h"
+#include "shell/PreguntasEdicion.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 
@@ -61,10 +62,12 @@ class tSeleccionarAlEntrar : public QObject {
 };
 
 void Aplicar_Fuente_Color_Info(QWidget* w, QPalette::ColorRole Fondo, QPalette::ColorRole Texto) {
-    w->setFont(Info_A_Fuente(Opciones.fuCamposInfo));
+    QFont fuente = w->font();
+    Info_A_Fuente(Opciones.fuCamposInfo, &fuente, nullptr);
+    w->setFont(fuente);
     QPalette p = w->palette();
-    p.setColor(Fondo, Color_Windows(uint32_t(int32_t(Opciones.cCamposInfo))));
-    p.setColor(Texto, Color_Windows(uint32_t(int32_t(Opciones.fuCamposInfo.Color))));
+    p.setColor(Fondo, Color_De_Windows(uint32_t(int32_t(Opciones.cCamposInfo))));
+    p.setColor(Texto, Color_De_Windows(uint32_t(int32_t(Opciones.fuCamposInfo.Color))));
     w->setPalette(p);
 }
 
@@ -205,12 +208,6 @@ bool Marcar_Telefono(const QString& Nombre, const QString& Numero) {
         return false;
     }
     return true;
-}
-
-bool Confirmar_Eliminar_Registro(const QString& Nombre) {
-    QString texto = QStringLiteral("Do you want to DELETE this record?");
-    if (!Nombre.isEmpty()) texto += QStringLiteral("\r\r\"") + Nombre + QLatin1Char('"');
-    return Confirmar(QStringLiteral("Delete record"), texto, true, taConfirmacion, tbSiNo);
 }
 
 bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido) {

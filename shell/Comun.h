@@ -46,8 +46,7 @@ QUrl Url_Telefono(const QString& Numero);
 // party called: a tel: address carries no name, so it only appears in those messages.
 bool Marcar_Telefono(const QString& Nombre, const QString& Numero);
 
-// "Delete record" question, No by default; Nombre, when given, is shown in double quotes.
-bool Confirmar_Eliminar_Registro(const QString& Nombre);
 // Asks before a deletion when the options want it (confirm deletions; with Extendido also when
-// the record is shown before deleting); True when the deletion may go on.
+// the record is shown before deleting), with Confirmar_Eliminar_Registro; True when the
+// deletion may go on.
 bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido);

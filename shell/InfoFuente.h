@@ -25,8 +25,18 @@ void Asignar_Info_Fuente(trInfoFuente& Info, const QString& Nombre, int Tamanio,
                          uint8_t Charset);
 trInfoFuente Crear_Info_Fuente(const QString& Nombre, int Tamanio, uint8_t Estilo, uint32_t Color, uint8_t Charset);
 
-// A Windows colour 0x00BBGGRR as a Qt colour.
-QColor Color_Windows(uint32_t Color);
-// The font a setting describes (name, size in points, style); its colour is separate
-// (Color_Windows of Info.Color), because a Qt font carries none.
-QFont Info_A_Fuente(const trInfoFuente& Info);
+class QWidget;
+
+// Copies name (cut to 50), size, style and colour of a font into Info; a missing font leaves
+// Info unchanged. Qt fonts carry no character set: Info keeps the one it had.
+void Fuente_A_Info(const QFont* Fuente, const QColor& Color, trInfoFuente& Info);
+// Name, size and style of Info into Fuente, its colour into Color; null targets are skipped.
+void Info_A_Fuente(const trInfoFuente& Info, QFont* Fuente, QColor* Color);
+// The control shows " name, size" and takes Info's size, style and colour (not its name).
+void Mostrar_Info_Fuente(const trInfoFuente& Info, QWidget* Control);
+// The reverse: name and size read from the control's text (size 8 when unreadable), style and
+// colour from its font.
+void Info_Fuente_De_Control(const QWidget* Control, trInfoFuente& Info);
+// Windows colour value 0x00BBGGRR to and from QColor.
+QColor Color_De_Windows(uint32_t Color);
+uint32_t Color_A_Windows(const QColor& Color);

@@ -1,12 +1,13 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
-#include "data/ClavesPrograma.h"
-#include "data/Seguridad.h"
 #include "platform/system/MemoriaCompartida.h"
+#include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
+#include "shell/AvisoClaves.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
@@ -20,23 +21,19 @@ void Inicializar_Programa() {
     bool actualizado = false;
     Leer_Configuracion(actualizado);
     Programa_Actualizado = actualizado;
+    // The message boxes read their colour from the record; they never read the record themselves.
+    Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
 }
 
 int Programa_Principal(int argc, char** argv) {
-    QApplication app(argc, argv);
+    tAplicacion app(argc, argv);
+    Instalar_Control_Excepciones(true, nullptr);
     QApplication::setApplicationName(QStringLiteral("ColeccionesTevo"));
     QApplication::setOrganizationName(QStringLiteral("TevoSoft"));
     QApplication::setQuitOnLastWindowClosed(true);
 
     Preparar_Carpeta_Programa();
-    // Nothing that needs a key may run before the keys file is known to be sound.
-    try {
-        Comprobar_Fichero_Claves();
-    } catch (const std::exception& e) {
-        Avisar(QString(), QString::fromUtf8(e.what()), taError);
-        return 1;
-    }
-    Asignar_Aviso_Clave([](const QString& Titulo, const QString& Mensaje) { Avisar(Titulo, Mensaje, taAdvertencia); });
+    if (!Preparar_Claves()) return 1;
     Inicializar_Comun();
 
     // One instance per user: a later start wakes the first one and ends.

@@ -2,15 +2,19 @@
 #include "shell/UtilFicheros.h"
 
 #include "shell/CarpetaPrograma.h"
+#include "shell/Avisos.h"
+#include "shell/UtilSistema.h"
 #include "shell/UtilTexto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <sys/stat.h>
 
 QString Componer_Ruta(const QString& Carpeta, const QString& Nombre) {
     QString r = Carpeta.isEmpty() ? Nombre : Carpeta + QLatin1Char('/') + Nombre;
-    r = QDir::fromNativeSeparators(r.trimmed());
+    r = r.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
     const bool recurso_red = r.startsWith(QLatin1String("//"));
     int i;
     while ((i = r.indexOf(QLatin1String("//"), recurso_red ? 1 : 0)) > 0) r.remove(i, 1);
@@ -50,4 +54,67 @@ QString Fichero_Programa(const QString& Extension, bool Minusculas_Capital) {
         if (!nombre.isEmpty()) nombre[0] = Mayusculas(nombre.left(1)).at(0);
     }
     return Componer_Ruta(Carpeta_Programa(), nombre);
+}
+
+int Contar_Ficheros(const QString& Carpeta, const QString& Mascara) {
+    const QFileInfo ruta(Componer_Ruta(Carpeta, Mascara));
+    const QDir dir = ruta.absoluteDir();
+    if (!dir.exists()) return 0;
+    return int(dir.entryList({ruta.fileName()}, QDir::Files | QDir::NoDotAndDotDot).size());
+}
+
+void Listar_Ficheros(const QString& Mascara, QStringList& Lista, bool Rutas_Completas, bool Con_Extension,
+                     bool Incluir_Carpetas) {
+    const QFileInfo mascara(Componer_Ruta(QString(), Mascara));
+    const QDir dir = mascara.absoluteDir();
+    QDir::Filters filtros = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    if (Incluir_Carpetas) filtros |= QDir::Dirs;
+    for (const QFileInfo& fi : dir.entryInfoList({mascara.fileName()}, filtros, QDir::Unsorted)) {
+        QString nombre = fi.fileName();
+        if (!Con_Extension) {
+            const int punto = int(nombre.lastIndexOf(QLatin1Char('.')));
+            if (punto > 0) nombre.truncate(punto);
+        }
+        Lista.append(Rutas_Completas ? dir.absoluteFilePath(nombre) : nombre);
+    }
+}
+
+bool Mismo_Fichero(const QString& Origen, const QString& Destino) {
+    const QString a = Componer_Ruta(QString(), Origen);
+    const QString b = Componer_Ruta(QString(), Destino);
+    if (a == b) return true;
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool Copiar_Fichero(const QString& Origen, const QString& Destino, bool Preguntar) {
+    if (Mismo_Fichero(Origen, Destino)) return false;
+    if (Preguntar && QFileInfo::exists(Destino) &&
+        !Confirmar(QString(),
+                   QStringLiteral("The file already exists:\r%1\r\rDo you want to overwrite it?").arg(Destino), true,
+                   taConfirmacion, tbSiNo))
+        return false;
+    tCursorEspera cursor(Qt::WaitCursor);
+    QFile origen(Origen);
+    if (!origen.open(QIODevice::ReadOnly)) return false;
+    QSaveFile destino(Destino);
+    if (!destino.open(QIODevice::WriteOnly)) return false;
+    char bloque[1 << 16];
+    for (;;) {
+        const qint64 n = origen.read(bloque, sizeof bloque);
+        if (n < 0) {
+            destino.cancelWriting();
+            return false;
+        }
+        if (n == 0) break;
+        if (destino.write(bloque, n) != n) {
+            destino.cancelWriting();
+            return false;
+        }
+    }
+    if (!destino.commit()) return false;
+    QFile::setPermissions(Destino, origen.permissions());
+    return true;
 }

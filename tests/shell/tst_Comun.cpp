@@ -163,8 +163,8 @@ class tst_Comun : public QObject {
         menu.addAction(QStringLiteral("Notes && &links"));
 
         Preparar_Paneles_Info(&pc, &menu);
-        const QColor fondo = Color_Windows(0xE1FFFF);
-        const QColor texto = Color_Windows(0x800000);
+        const QColor fondo = Color_De_Windows(0xE1FFFF);
+        const QColor texto = Color_De_Windows(0x800000);
         for (QWidget* w : QList<QWidget*>{edit, memo, rico}) {
             QCOMPARE(w->focusPolicy(), Qt::ClickFocus);
             QCOMPARE(w->font().family(), QStringLiteral("Verdana"));

@@ -1,0 +1,85 @@
+// Opening a books browse query and reading its first 100 rows through the engine, against the
+// same SQL run directly with the SQLite library, on 100,000 generated books (or the number given
+// as the first argument, e.g. 1000000).
+#include "platform/db/BaseDatos.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+
+static const char* kSql =
+    "select l.Id, l.sTitulo, l.AnioEdicion, a.sNombre as sAutor, e.sNombre as sEditorial from BdLibros l "
+    "left join BdAutores a on a.Id = l.pAutor left join BdEditoriales e on e.Id = l.pEditorial";
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int libros = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    QTemporaryDir dir;
+    tSesion s(QStringLiteral("SesionBench"));
+    tBaseDatos bd(s, QStringLiteral("DbBench"));
+    bd.Directory = dir.path();
+    bd.CrearSiFalta = true;
+    bd.Open();
+    bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdAutores (Id INTEGER PRIMARY KEY AUTOINCREMENT, sNombre VARCHAR(100))"));
+    bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdEditoriales (Id INTEGER PRIMARY KEY AUTOINCREMENT, sNombre VARCHAR(100))"));
+    bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdLibros (Id INTEGER PRIMARY KEY AUTOINCREMENT, sTitulo VARCHAR(70), "
+                                   "pAutor INTEGER, pEditorial INTEGER, AnioEdicion INTEGER, fPrestado BOOLEAN)"));
+    QElapsedTimer g;
+    g.start();
+    bd.StartTransaction();
+    for (int i = 1; i <= 5000; ++i) bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdAutores (sNombre) VALUES (?)"), {QStringLiteral("Autor %1").arg(i)});
+    for (int i = 1; i <= 500; ++i) bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdEditoriales (sNombre) VALUES (?)"), {QStringLiteral("Editorial %1").arg(i)});
+    for (int i = 1; i <= libros; ++i)
+        bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor, pEditorial, AnioEdicion) VALUES (?, ?, ?, ?)"),
+                        {QStringLiteral("Libro número %1").arg(i), 1 + i % 5000, 1 + i % 500, 1950 + i % 70});
+    bd.Commit();
+    printf("generated %d books in %lld ms\n", libros, g.elapsed());
+
+    const int vueltas = 20;
+    qint64 motor_ns = 0, directo_ns = 0;
+    for (int v = 0; v < vueltas; ++v) {
+        QElapsedTimer t;
+        t.start();
+        {
+            tQuery q(bd, QStringLiteral("QryLibros"));
+            q.SQL << QString::fromLatin1(kSql);
+            q.Open();
+            int n = 0;
+            for (; !q.Eof() && n < 100; q.Next()) {
+                (void)q.FieldByName(QStringLiteral("sTitulo")).AsString();
+                ++n;
+            }
+        }
+        motor_ns += t.nsecsElapsed();
+
+        t.restart();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const qint64 abrir_ns = t.nsecsElapsed();  // the engine's connection was already open
+        t.restart();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
+        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
+        }
+        sqlite3_finalize(st);
+        directo_ns += t.nsecsElapsed();
+        (void)abrir_ns;
+        sqlite3_close(db);
+    }
+    const double motor = motor_ns / 1e6 / vueltas, directo = directo_ns / 1e6 / vueltas;
+    printf("open + first 100 rows, %d books: engine %.3f ms, SQLite directly %.3f ms, ratio %.2f\n", libros, motor,
+           directo, motor / directo);
+
+    QElapsedTimer t;
+    t.start();
+    tQuery q(bd, QStringLiteral("QryLibros"));
+    q.SQL << QString::fromLatin1(kSql);
+    q.Open();
+    q.SetRecNo(libros / 2);
+    printf("jump to row %d: %.3f ms; record count %lld\n", libros / 2, t.nsecsElapsed() / 1e6, q.RecordCount());
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "platform/db/BaseDatos.h"
+
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/ConexionSqlite.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/LogBd.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace CodigosErrorBd;
+
+tBaseDatos::tBaseDatos(tSesion& Sesion, const QString& Nombre) : DatabaseName(Nombre), m_sesion(Sesion) {}
+
+tBaseDatos::~tBaseDatos() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    for (tDataset* d : m_datasets) d->Olvidar_Base_Datos();
+}
+
+tMotor tBaseDatos::Motor() const {
+    return m_sesion.SessionType == tTipoSesion::stRemote ? tMotor::Postgres : tMotor::Sqlite;
+}
+
+QString tBaseDatos::Fichero_Local() const { return QDir(Directory).filePath(kFicheroLocal); }
+
+void tBaseDatos::Open() {
+    if (m_conexion) return;
+    if (m_sesion.SessionType == tTipoSesion::stRemote) {
+        tDatosConexionPostgres d;
+        d.Servidor = m_sesion.RemoteAddress;
+        d.Puerto = m_sesion.RemotePort;
+        d.Base_Datos = RemoteDatabase;
+        d.Usuario = m_sesion.RemoteUser;
+        d.Password = m_sesion.RemotePassword;
+        d.Tiempo_Espera_S = m_sesion.RemoteTimeout;
+        m_conexion = std::make_unique<tConexionPostgres>(d);
+    } else {
+        if (Directory.isEmpty() || !QFileInfo(Directory).isDir())
+            throw tExcepcionBd(ERROR_LECTURA, QStringLiteral("The data folder \"%1\" does not exist").arg(Directory));
+        if (!CrearSiFalta && !QFileInfo::exists(Fichero_Local()))
+            throw tExcepcionBd(ERROR_LECTURA,
+                               QStringLiteral("The database file \"%1\" does not exist").arg(Fichero_Local()));
+        m_conexion = std::make_unique<tConexionSqlite>(Fichero_Local(), m_sesion.Espera_Bloqueo_Ms(), CrearSiFalta);
+    }
+}
+
+void tBaseDatos::Close() {
+    for (tDataset* d : m_datasets) d->Close();
+    m_conexion.reset();
+}
+
+tConexion& tBaseDatos::Conexion() {
+    if (!m_conexion) Open();
+    return *m_conexion;
+}
+
+qint64 tBaseDatos::Ejecutar_Sql(const QString& Sql, const QVariantList& Parametros) {
+    const Dialecto::tTraduccion t = Dialecto::Traducir(Sql, Motor());
+    for (const QString& previa : t.Previas) Conexion().Ejecutar(previa);
+    return Conexion().Ejecutar(t.Sql, Parametros);
+}
+
+QString tBaseDatos::Nombre_Tabla_Valido(const QString& Tabla) const {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(Tabla).hasMatch())
+        throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("Invalid table name"), Tabla);
+    return Tabla;
+}
+
+QStringList tBaseDatos::Tablas(const QString& Mascara) {
+    QString m = Mascara;
+    // The design's masks name files ("Bd*.dat"); the tables are what they select.
+    if (m.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)) m.chop(4);
+    m = QFileInfo(m).fileName();
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m),
+                                QRegularExpression::CaseInsensitiveOption);
+    QStringList r;
+    for (const QString& t : Conexion().Tablas())
+        if (re.match(t).hasMatch()) r << t;
+    return r;
+}
+
+qint64 tBaseDatos::Num_Registros_Fisicos(const QString& Tabla) {
+    try {
+        return Conexion().Valor(QStringLiteral("SELECT count(*) FROM %1").arg(Nombre_Tabla_Valido(Tabla))).toLongLong();
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(Tabla);
+    }
+}
+
+void tBaseDatos::Reparar_Tabla(const QString& Tabla) {
+    const QString t = Nombre_Tabla_Valido(Tabla);
+    try {
+        if (Motor() == tMotor::Postgres) {
+            Conexion().Ejecutar(QStringLiteral("REINDEX TABLE %1").arg(t));
+            return;
+        }
+        auto comprobar = [&]() {
+            const std::vector<tFila> r = Conexion().Consultar(QStringLiteral("PRAGMA integrity_check"));
+            return r.size() == 1 && r[0][0].toString() == QLatin1String("ok");
+        };
+        if (comprobar()) return;
+        // Damaged indexes are rebuilt from the rows; damaged rows cannot be mended here.
+        Conexion().Ejecutar(QStringLiteral("REINDEX %1").arg(t));
+        if (!comprobar()) throw tExcepcionBd(ERROR_LECTURA, QStringLiteral("The database file is damaged"), t);
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(Tabla);
+    }
+}
+
+void tBaseDatos::Optimizar_Tabla(const QString& Tabla) {
+    const QString t = Nombre_Tabla_Valido(Tabla);
+    try {
+        // SQLite compacts the whole file at once; the datasets must be closed for it.
+        Conexion().Ejecutar(Motor() == tMotor::Postgres ? QStringLiteral("VACUUM ANALYZE %1").arg(t)
+                                                          : QStringLiteral("VACUUM"));
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(Tabla);
+    }
+}
+
+void tBaseDatos::Vaciar_Buffers() {
+    // Every post is committed on its own and reaches the file at once (synchronous=FULL);
+    // a write-ahead log, if someone turned it on, is folded into the file here.
+    if (Motor() == tMotor::Sqlite && m_conexion) Conexion().Consultar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+void tBaseDatos::Anadir_Campo(const QString& Tabla, const QString& Campo, tTipoCampo Tipo, int Tamano) {
+    const QString t = Nombre_Tabla_Valido(Tabla), c = Nombre_Tabla_Valido(Campo);
+    try {
+        Conexion().Ejecutar(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t, c, Dialecto::Tipo_Sql(Tipo, Tamano, Motor())));
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(Tabla);
+    }
+}
+
+void tBaseDatos::Abrir_Exclusivo() {
+    if (Motor() == tMotor::Postgres) {
+        const qint64 otras = Conexion()
+                                 .Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                       "current_database() AND pid <> pg_backend_pid()"))
+                                 .toLongLong();
+        if (otras > 0)
+            throw tExcepcionBd(ERROR_BD_EN_USO, QStringLiteral("The database is being used by another user"),
+                               QString(), RemoteDatabase);
+        return;
+    }
+    try {
+        Conexion().Consultar(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+        Conexion().Ejecutar(QStringLiteral("BEGIN EXCLUSIVE"));
+        Conexion().Ejecutar(QStringLiteral("COMMIT"));
+    } catch (const tExcepcionBd& e) {
+        Conexion().Consultar(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+        throw tExcepcionBd(ERROR_BD_EN_USO, e.Mensaje(), QString(), Fichero_Local(), e.Codigo_Nativo());
+    }
+}
+
+void tBaseDatos::StartTransaction() { Conexion().Ejecutar(QStringLiteral("BEGIN")); }
+void tBaseDatos::Commit() { Conexion().Ejecutar(QStringLiteral("COMMIT")); }
+void tBaseDatos::Rollback() { Conexion().Ejecutar(QStringLiteral("ROLLBACK")); }
+
+void tBaseDatos::Registrar(tDataset* D) { m_datasets.push_back(D); }
+void tBaseDatos::Quitar(tDataset* D) { m_datasets.erase(std::remove(m_datasets.begin(), m_datasets.end(), D), m_datasets.end()); }

@@ -1,0 +1,45 @@
+#include "platform/db/Campo.h"
+
+#include "platform/db/Dataset.h"
+
+tCampo::tCampo(tDataset& Dataset, const QString& Nombre, tTipoCampo Tipo, int Tamano, tClaseCampo Clase)
+    : FieldName(Nombre), DataType(Tipo), Size(Tamano), FieldKind(Clase), DisplayLabel(Nombre), m_dataset(Dataset) {}
+
+QVariant tCampo::Value() const {
+    if (m_indice < 0 || size_t(m_indice) >= m_dataset.m_registro.size()) return QVariant();
+    return m_dataset.m_registro[size_t(m_indice)];
+}
+
+void tCampo::SetValue(const QVariant& Valor) {
+    QVariant v = Valor;
+    // The engine cut a text to its field's size.
+    if (DataType == tTipoCampo::String && Size > 0 && !v.isNull() && v.toString().size() > Size)
+        v = v.toString().left(Size);
+    if (Calculado() && m_dataset.m_calculando) {
+        m_dataset.m_registro[size_t(m_indice)] = v;
+        return;
+    }
+    if (m_dataset.m_estado != dsEdit && m_dataset.m_estado != dsInsert)
+        throw m_dataset.Error(QStringLiteral("Dataset not in edit or insert mode (field \"%1\")").arg(FieldName));
+    if (ReadOnly || Calculado())
+        throw m_dataset.Error(QStringLiteral("Field \"%1\" cannot be modified").arg(FieldName));
+    m_dataset.m_registro[size_t(m_indice)] = v;
+    m_dataset.m_modificado = true;
+    m_dataset.Calcular();
+    if (OnChange) OnChange(*this);
+    m_dataset.Avisar_Registro(this);
+}
+
+bool tCampo::IsNull() const { return Value().isNull(); }
+QString tCampo::AsString() const { return Value().toString(); }
+qint64 tCampo::AsInteger() const { return Value().toLongLong(); }
+double tCampo::AsFloat() const { return Value().toDouble(); }
+bool tCampo::AsBoolean() const { return Value().toBool(); }
+QDate tCampo::AsDate() const {
+    const QVariant v = Value();
+    return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+}
+QDateTime tCampo::AsDateTime() const {
+    const QVariant v = Value();
+    return v.metaType().id() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}

@@ -1,0 +1,48 @@
+// One open connection to a database product, as the engine needs it: statements with bound
+// "?" parameters, rows read from any offset on (page-wise reading), inserted keys, per-record
+// locks and the table list. Values travel as QVariant: null, qint64, bool, double, QString,
+// QDate, QTime, QDateTime, QByteArray.
+#pragma once
+#include "platform/db/TiposCampo.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+// Rows of one running statement, from the row it was opened at.
+class tLectorFilas {
+   public:
+    virtual ~tLectorFilas() = default;
+    virtual const std::vector<tColumna>& Columnas() const = 0;
+    // False when there are no more rows.
+    virtual bool Siguiente(tFila& Fila) = 0;
+};
+
+class tConexion {
+   public:
+    virtual ~tConexion() = default;
+    virtual tMotor Motor() const = 0;
+    // Runs one statement already in the engine's dialect; the number of rows it changed.
+    virtual qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) = 0;
+    // Opens the rows of a select from row Desde (0-based). Maximo is how many rows the caller
+    // expects to read (a hint; -1 for all): a server fetches that many at once.
+    virtual std::unique_ptr<tLectorFilas> Abrir_Lector(const QString& Sql, const QVariantList& Parametros,
+                                                       qint64 Desde, qint64 Maximo) = 0;
+    // Runs an INSERT and gives the generated value of the key field.
+    virtual QVariant Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) = 0;
+    // Per-record lock held by this connection (multi-user only; always granted on SQLite).
+    virtual bool Intentar_Bloqueo(const QString& Tabla, qint64 Clave) = 0;
+    virtual void Liberar_Bloqueo(const QString& Tabla, qint64 Clave) = 0;
+    virtual QStringList Tablas() = 0;
+
+    // Every write through this connection counts up, so open results know the data moved.
+    quint64 Generacion() const { return m_generacion; }
+    void Nueva_Generacion() { ++m_generacion; }
+
+    // All rows of a small select.
+    std::vector<tFila> Consultar(const QString& Sql, const QVariantList& Parametros = {});
+    QVariant Valor(const QString& Sql, const QVariantList& Parametros = {});
+
+   private:
+    quint64 m_generacion = 0;
+};

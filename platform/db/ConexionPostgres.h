@@ -1,0 +1,31 @@
+// The multi-user engine: a PostgreSQL database over libpq. Per-record locks are advisory locks
+// (table name hash, key) held by this connection; SQLSTATEs become the engine's codes.
+#pragma once
+#include "platform/db/Conexion.h"
+
+struct pg_conn;
+
+struct tDatosConexionPostgres {
+    QString Servidor, Base_Datos, Usuario, Password;
+    int Puerto = 5432;
+    int Tiempo_Espera_S = 300;
+};
+
+class tConexionPostgres : public tConexion {
+   public:
+    explicit tConexionPostgres(const tDatosConexionPostgres& Datos);
+    ~tConexionPostgres() override;
+    tMotor Motor() const override { return tMotor::Postgres; }
+    qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) override;
+    std::unique_ptr<tLectorFilas> Abrir_Lector(const QString& Sql, const QVariantList& Parametros, qint64 Desde,
+                                               qint64 Maximo) override;
+    QVariant Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) override;
+    bool Intentar_Bloqueo(const QString& Tabla, qint64 Clave) override;
+    void Liberar_Bloqueo(const QString& Tabla, qint64 Clave) override;
+    QStringList Tablas() override;
+    // The server's process id of this connection (the administration tools list sessions by it).
+    int Pid_Servidor() const;
+
+   private:
+    pg_conn* m_pg = nullptr;
+};

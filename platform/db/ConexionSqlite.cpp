@@ -1,0 +1,277 @@
+#include "platform/db/ConexionSqlite.h"
+
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/LogBd.h"
+#include "platform/db/TextoEspanol.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+
+using namespace CodigosErrorBd;
+
+namespace {
+tExcepcionBd Error_Sqlite(sqlite3* db, int rc, const QString& Contexto = QString()) {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    int codigo = ERROR_NINGUNO;
+    switch (ext & 0xFF) {
+        case SQLITE_CONSTRAINT:
+            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) codigo = ERROR_CLAVE_DUPLICADA;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: codigo = ERROR_TABLA_BLOQUEADA; break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: codigo = ERROR_SIN_PRIVILEGIO; break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN: codigo = ERROR_LECTURA; break;
+        case SQLITE_IOERR:
+        case SQLITE_FULL: codigo = ERROR_ESCRITURA; break;
+        default: break;
+    }
+    return tExcepcionBd(codigo, mensaje, QString(), Contexto, QString::number(ext));
+}
+
+tTipoCampo Tipo_Declarado(const char* Declarado, int& Tamano) {
+    Tamano = 0;
+    if (!Declarado) return tTipoCampo::Desconocido;
+    const QByteArray d = QByteArray(Declarado).toUpper().trimmed();
+    const int p = d.indexOf('(');
+    const QByteArray base = (p < 0 ? d : d.left(p)).trimmed();
+    if (base == "VARCHAR" || base == "CHAR" || base == "STRING") {
+        if (p >= 0) Tamano = d.mid(p + 1).split(')').value(0).split(',').value(0).trimmed().toInt();
+        return tTipoCampo::String;
+    }
+    if (base == "TEXT" || base == "MEMO" || base == "CLOB") return tTipoCampo::Memo;
+    if (base == "INTEGER" || base == "INT") return tTipoCampo::Integer;
+    if (base == "SMALLINT") return tTipoCampo::Smallint;
+    if (base == "BIGINT") return tTipoCampo::Largeint;
+    if (base == "BOOLEAN" || base == "BOOL") return tTipoCampo::Boolean;
+    if (base == "DOUBLE" || base == "FLOAT" || base == "REAL") return tTipoCampo::Float;
+    if (base == "NUMERIC" || base == "DECIMAL" || base == "CURRENCY" || base == "MONEY") return tTipoCampo::Currency;
+    if (base == "DATE") return tTipoCampo::Date;
+    if (base == "TIME") return tTipoCampo::Time;
+    if (base == "TIMESTAMP" || base == "DATETIME") return tTipoCampo::DateTime;
+    if (base == "BLOB") return tTipoCampo::Blob;
+    return tTipoCampo::Desconocido;
+}
+
+QString Texto16(sqlite3_value* v) {
+    const void* p = sqlite3_value_text16(v);
+    return QString(reinterpret_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2);
+}
+
+void Funcion_Caso(sqlite3_context* ctx, int, sqlite3_value** argv, bool Mayus) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const QString t = Texto16(argv[0]);
+    const QString r = Mayus ? TextoEspanol::Mayusculas(t) : TextoEspanol::Minusculas(t);
+    sqlite3_result_text16(ctx, r.utf16(), int(r.size() * 2), SQLITE_TRANSIENT);
+}
+
+int Colacion_Sin_Caso(void*, int n1, const void* a, int n2, const void* b) {
+    return TextoEspanol::Comparar_Sin_Caso(QStringView(reinterpret_cast<const char16_t*>(a), n1 / 2),
+                                           QStringView(reinterpret_cast<const char16_t*>(b), n2 / 2));
+}
+
+QString Texto_Fecha_Hora(const QDateTime& d) {
+    return d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void Enlazar(sqlite3* db, sqlite3_stmt* st, const QVariantList& Parametros) {
+    for (int i = 0; i < Parametros.size(); ++i) {
+        const QVariant& v = Parametros[i];
+        const int n = i + 1;
+        int rc;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, n);
+        } else {
+            switch (v.metaType().id()) {
+                case QMetaType::Bool: rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0); break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort: rc = sqlite3_bind_int64(st, n, v.toLongLong()); break;
+                case QMetaType::Double:
+                case QMetaType::Float: rc = sqlite3_bind_double(st, n, v.toDouble()); break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(st, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    QString t;
+                    if (v.metaType().id() == QMetaType::QDate) t = v.toDate().toString(Qt::ISODate);
+                    else if (v.metaType().id() == QMetaType::QTime) t = v.toTime().toString(QStringLiteral("HH:mm:ss"));
+                    else if (v.metaType().id() == QMetaType::QDateTime) t = Texto_Fecha_Hora(v.toDateTime());
+                    else t = v.toString();
+                    rc = sqlite3_bind_text16(st, n, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                }
+            }
+        }
+        if (rc != SQLITE_OK) throw Error_Sqlite(db, rc);
+    }
+}
+
+QVariant Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo) {
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL) return QVariant();
+    switch (Tipo) {
+        case tTipoCampo::Boolean: return QVariant(sqlite3_column_int64(st, i) != 0);
+        case tTipoCampo::Date:
+        case tTipoCampo::Time:
+        case tTipoCampo::DateTime: {
+            if (t != SQLITE_TEXT) break;
+            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                sqlite3_column_bytes(st, i));
+            if (Tipo == tTipoCampo::Date) return QDate::fromString(s.left(10), Qt::ISODate);
+            if (Tipo == tTipoCampo::Time) return QTime::fromString(s, Qt::ISODateWithMs);
+            return QDateTime(QDate::fromString(s.left(10), Qt::ISODate),
+                             s.size() > 11 ? QTime::fromString(s.mid(11), Qt::ISODateWithMs) : QTime(0, 0));
+        }
+        case tTipoCampo::Currency:
+        case tTipoCampo::Float: return QVariant(sqlite3_column_double(st, i));
+        default: break;
+    }
+    switch (t) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_BLOB:
+            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+        default:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                     sqlite3_column_bytes(st, i));
+    }
+}
+
+class tLectorSqlite : public tLectorFilas {
+   public:
+    tLectorSqlite(sqlite3* db, sqlite3_stmt* st) : m_db(db), m_st(st) {
+        const int n = sqlite3_column_count(st);
+        m_columnas.resize(n);
+        for (int i = 0; i < n; ++i) {
+            m_columnas[i].Nombre = QString::fromUtf8(sqlite3_column_name(st, i));
+            m_columnas[i].Tipo = Tipo_Declarado(sqlite3_column_decltype(st, i), m_columnas[i].Tamano);
+        }
+    }
+    ~tLectorSqlite() override { sqlite3_finalize(m_st); }
+    const std::vector<tColumna>& Columnas() const override { return m_columnas; }
+    bool Siguiente(tFila& Fila) override {
+        if (m_fin) return false;
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_DONE) {
+            m_fin = true;
+            sqlite3_reset(m_st);  // gives the read lock back at once
+            return false;
+        }
+        if (rc != SQLITE_ROW) throw Error_Sqlite(m_db, rc);
+        Fila.resize(m_columnas.size());
+        for (size_t i = 0; i < m_columnas.size(); ++i) Fila[i] = Leer_Valor(m_st, int(i), m_columnas[i].Tipo);
+        return true;
+    }
+
+   private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st;
+    std::vector<tColumna> m_columnas;
+    bool m_fin = false;
+};
+
+sqlite3_stmt* Preparar(sqlite3* db, const QString& Sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = Sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK) throw Error_Sqlite(db, rc);
+    return st;
+}
+}  // namespace
+
+tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Crear) : m_fichero(Fichero) {
+    const int flags = SQLITE_OPEN_READWRITE | (Crear ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(Fichero.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        tExcepcionBd e = Error_Sqlite(m_db, rc, QStringLiteral("Opening the database file \"%1\"").arg(Fichero));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw e;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, Espera_Ms);
+    Registrar_Funciones_Texto(m_db);
+    try {
+        Ejecutar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        // A file that is not a database shows here, not at the first dataset.
+        Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+    qCDebug(lcBd) << "SQLite opened" << Fichero;
+}
+
+void Registrar_Funciones_Texto(sqlite3* Bd) {
+    const int f = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(
+        Bd, "upper", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, true); },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        Bd, "lower", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, false); },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(Bd, "TEVO_NOCASE", SQLITE_UTF16, nullptr, Colacion_Sin_Caso, nullptr);
+}
+
+tConexionSqlite::~tConexionSqlite() {
+    if (m_db) sqlite3_close_v2(m_db);
+}
+
+qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Parametros) {
+    qCDebug(lcBd).noquote() << "SQLite:" << Sql;
+    sqlite3_stmt* st = Preparar(m_db, Sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
+    Enlazar(m_db, st, Parametros);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throw Error_Sqlite(m_db, rc);
+    if (!sqlite3_stmt_readonly(st)) Nueva_Generacion();
+    return sqlite3_changes64(m_db);
+}
+
+std::unique_ptr<tLectorFilas> tConexionSqlite::Abrir_Lector(const QString& Sql, const QVariantList& Parametros,
+                                                             qint64 Desde, qint64) {
+    QString sql = Sql;
+    QVariantList p = Parametros;
+    if (Desde > 0) {
+        // SQLite skips the first rows without building them; the statement then streams on.
+        sql = Dialecto::Tiene_Limit(Sql) ? QStringLiteral("SELECT * FROM (%1) LIMIT -1 OFFSET ?").arg(Sql)
+                                         : Sql + QStringLiteral(" LIMIT -1 OFFSET ?");
+        p << Desde;
+    }
+    qCDebug(lcBd).noquote() << "SQLite rows from" << Desde << ":" << sql;
+    sqlite3_stmt* st = Preparar(m_db, sql);
+    try {
+        Enlazar(m_db, st, p);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    return std::make_unique<tLectorSqlite>(m_db, st);
+}
+
+QVariant tConexionSqlite::Insertar(const QString& Sql, const QVariantList& Parametros, const QString&) {
+    Ejecutar(Sql, Parametros);
+    return QVariant(qint64(sqlite3_last_insert_rowid(m_db)));
+}
+
+QStringList tConexionSqlite::Tablas() {
+    QStringList r;
+    for (const tFila& f : Consultar(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+        r << f[0].toString();
+    return r;
+}

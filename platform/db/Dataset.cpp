@@ -1,0 +1,726 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/BaseDatos.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/LogBd.h"
+#include "platform/db/TextoEspanol.h"
+
+#include <QThread>
+
+using namespace CodigosErrorBd;
+
+namespace {
+bool Es_Numero(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort: return true;
+        default: return false;
+    }
+}
+
+bool Mismos(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (Es_Numero(a) && Es_Numero(b)) return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+bool Coincide(const QVariant& v, const QVariant& buscado, int Opciones) {
+    if (v.isNull() || buscado.isNull()) return v.isNull() == buscado.isNull();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString(), b = buscado.toString();
+        const QStringView tv = (Opciones & loPartialKey) ? QStringView(t).left(b.size()) : QStringView(t);
+        return (Opciones & loCaseInsensitive) ? TextoEspanol::Comparar_Sin_Caso(tv, b) == 0 : tv == b;
+    }
+    return Mismos(v, buscado);
+}
+}  // namespace
+
+tDataset::tDataset(tBaseDatos& Bd, const QString& Nombre) : m_bd(&Bd), m_nombre(Nombre) { Bd.Registrar(this); }
+
+tDataset::~tDataset() {
+    for (auto& c : m_conexiones_maestro) QObject::disconnect(c);
+    try {
+        Close();
+    } catch (...) {
+    }
+    for (tFuenteDatos* f : m_fuentes) f->m_dataset = nullptr;
+    if (m_bd) m_bd->Quitar(this);
+}
+
+tExcepcionBd tDataset::Error(const QString& Mensaje, int Codigo) const {
+    const QString t = Tabla_Edicion();
+    return tExcepcionBd(Codigo, Mensaje, t.isEmpty() ? m_nombre : t);
+}
+
+tCampo& tDataset::Definir_Campo_Lookup(const QString& Nombre, tTipoCampo Tipo, int Tamano, const QString& Campo_Clave,
+                                       tDataset& Lookup, const QString& Clave_Lookup, const QString& Resultado) {
+    auto c = std::make_unique<tCampo>(*this, Nombre, Tipo, Tamano, tClaseCampo::fkLookup);
+    c->KeyFields = Campo_Clave;
+    c->LookupDataSet = &Lookup;
+    c->LookupKeyFields = Clave_Lookup;
+    c->LookupResultField = Resultado;
+    c->m_persistente = true;
+    m_campos.push_back(std::move(c));
+    return *m_campos.back();
+}
+
+tCampo& tDataset::Definir_Campo_Calculado(const QString& Nombre, tTipoCampo Tipo, int Tamano) {
+    auto c = std::make_unique<tCampo>(*this, Nombre, Tipo, Tamano, tClaseCampo::fkCalculated);
+    c->m_persistente = true;
+    m_campos.push_back(std::move(c));
+    return *m_campos.back();
+}
+
+tCampo* tDataset::FindField(const QString& Nombre) const {
+    for (const auto& c : m_campos)
+        if (c->FieldName.compare(Nombre, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+tCampo& tDataset::FieldByName(const QString& Nombre) const {
+    tCampo* c = FindField(Nombre);
+    if (!c) throw Error(QStringLiteral("Field \"%1\" not found").arg(Nombre));
+    return *c;
+}
+
+int tDataset::Indice_Columna(const QString& Nombre) const {
+    if (!m_resultado) return -1;
+    const auto& cols = m_resultado->Columnas();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].Nombre.compare(Nombre, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+QString tDataset::Sql_Completo(QVariantList& Parametros) const {
+    QStringList condiciones = Condiciones();
+    if (m_filtrado && !m_filtro.trimmed().isEmpty()) condiciones << QStringLiteral("(%1)").arg(m_filtro);
+    if (m_maestro) {
+        tDataset* maestro = m_maestro->DataSet();
+        for (int i = 0; i < m_campos_detalle.size(); ++i) {
+            const QVariant v = maestro && maestro->Active() && !maestro->IsEmpty()
+                                   ? maestro->FieldByName(m_campos_maestro.value(i)).Value()
+                                   : QVariant();
+            if (v.isNull()) {
+                condiciones << QStringLiteral("1 = 0");  // no master record, no details
+            } else {
+                condiciones << m_bd->Nombre_Tabla_Valido(m_campos_detalle[i]) + QStringLiteral(" = ?");
+                Parametros << v;
+            }
+        }
+    }
+    QString sql = Sql_Base();
+    if (!condiciones.isEmpty())
+        sql = Es_Tabla() ? sql + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "))
+                         : QStringLiteral("SELECT * FROM (%1) AS f WHERE %2").arg(sql, condiciones.join(QStringLiteral(" AND ")));
+    const QString orden = Orden();
+    if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
+    return sql;
+}
+
+void tDataset::Crear_Campos(const std::vector<tColumna>& Columnas) {
+    std::vector<std::unique_ptr<tCampo>> persistentes;
+    for (auto& c : m_campos)
+        if (c->m_persistente) persistentes.push_back(std::move(c));
+    m_campos.clear();
+    m_columna_de_campo.clear();
+    for (size_t i = 0; i < Columnas.size(); ++i) {
+        tTipoCampo tipo = Columnas[i].Tipo;
+        if (Columnas[i].Nombre.compare(Campo_Clave, Qt::CaseInsensitive) == 0 &&
+            (tipo == tTipoCampo::Integer || tipo == tTipoCampo::Largeint))
+            tipo = tTipoCampo::AutoInc;
+        m_campos.push_back(std::make_unique<tCampo>(*this, Columnas[i].Nombre, tipo, Columnas[i].Tamano, tClaseCampo::fkData));
+        m_columna_de_campo.push_back(int(i));
+    }
+    for (auto& c : persistentes) m_campos.push_back(std::move(c));
+    for (size_t i = 0; i < m_campos.size(); ++i) m_campos[i]->m_indice = int(i);
+}
+
+void tDataset::Open() {
+    if (Active()) return;
+    if (!m_bd) throw Error(QStringLiteral("The dataset has no database"));
+    Evento(BeforeOpen);
+    QVariantList parametros;
+    Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+    try {
+        tConexion& c = m_bd->Conexion();
+        if (!t.Previas.isEmpty()) {
+            // select ... into a memory table: make the table, then show it.
+            for (const QString& p : t.Previas) c.Ejecutar(p);
+            c.Ejecutar(t.Sql, parametros);
+            const QString tabla = t.Sql.section(QLatin1Char(' '), 3, 3);
+            t.Sql = QStringLiteral("SELECT * FROM %1").arg(tabla);
+            parametros.clear();
+        }
+        m_resultado = std::make_unique<tResultadoPaginado>(c, t.Sql, parametros);
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(Tabla_Edicion().isEmpty() ? m_nombre : Tabla_Edicion());
+    }
+    Crear_Campos(m_resultado->Columnas());
+    m_estado = dsBrowse;
+    ++m_version;
+    Cargar(0);
+    Evento(AfterOpen);
+    Evento(AfterScroll);
+    Avisar_Estado();
+    Avisar_Datos();
+}
+
+void tDataset::Close() {
+    if (!Active()) return;
+    if (m_estado == dsEdit || m_estado == dsInsert) Cancel();
+    Evento(BeforeClose);
+    Desbloquear();
+    m_resultado.reset();
+    m_estado = dsInactive;
+    m_registro.clear();
+    m_fila.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    Crear_Campos({});
+    Evento(AfterClose);
+    Avisar_Estado();
+    Avisar_Datos();
+}
+
+void tDataset::Cargar(qint64 Pos) {
+    tFila f;
+    if (Pos >= 0 && m_resultado && m_resultado->Fila(Pos, f)) {
+        m_pos = Pos;
+        m_fila = std::move(f);
+        m_bof = Pos == 0;
+        m_eof = false;
+    } else {
+        m_pos = -1;
+        m_fila.assign(m_resultado ? m_resultado->Columnas().size() : 0, QVariant());
+        m_bof = m_eof = true;
+    }
+    m_registro.assign(m_campos.size(), QVariant());
+    for (size_t i = 0; i < m_columna_de_campo.size(); ++i) m_registro[i] = m_fila[size_t(m_columna_de_campo[i])];
+    Calcular();
+}
+
+void tDataset::Calcular() {
+    for (auto& c : m_campos) {
+        if (c->FieldKind != tClaseCampo::fkLookup || !c->LookupDataSet) continue;
+        tCampo* clave = FindField(c->KeyFields);
+        const QVariant k = clave ? m_registro[size_t(clave->m_indice)] : QVariant();
+        if (k.isNull()) {
+            m_registro[size_t(c->m_indice)] = QVariant();
+            continue;
+        }
+        if (c->m_version_cache != c->LookupDataSet->Version()) {
+            c->m_cache.clear();
+            c->m_version_cache = c->LookupDataSet->Version();
+        }
+        const QString ck = k.toString();
+        auto it = c->m_cache.find(ck);
+        if (it == c->m_cache.end())
+            it = c->m_cache.insert(ck, c->LookupDataSet->Lookup(c->LookupKeyFields, k, c->LookupResultField));
+        m_registro[size_t(c->m_indice)] = it.value();
+    }
+    if (OnCalcFields && (m_pos >= 0 || m_estado == dsInsert)) {
+        m_calculando = true;
+        try {
+            OnCalcFields(*this);
+        } catch (...) {
+            m_calculando = false;
+            throw;
+        }
+        m_calculando = false;
+    }
+}
+
+void tDataset::Ir_A(qint64 Pos, bool Con_Eventos) {
+    if (Con_Eventos) Evento(BeforeScroll);
+    Cargar(Pos);
+    if (Con_Eventos) Evento(AfterScroll);
+    Avisar_Desplazado();
+}
+
+void tDataset::CheckBrowseMode() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (m_estado == dsEdit || m_estado == dsInsert) {
+        if (m_modificado) Post();
+        else Cancel();
+    }
+}
+
+void tDataset::First() {
+    CheckBrowseMode();
+    Ir_A(0, true);
+}
+
+void tDataset::Next() {
+    CheckBrowseMode();
+    if (m_eof) return;
+    tFila f;
+    Evento(BeforeScroll);
+    if (m_resultado->Fila(m_pos + 1, f)) {
+        Cargar(m_pos + 1);
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+    Evento(AfterScroll);
+    Avisar_Desplazado();
+}
+
+void tDataset::Prior() {
+    CheckBrowseMode();
+    Evento(BeforeScroll);
+    if (m_pos > 0) {
+        Cargar(m_pos - 1);
+    } else {
+        m_bof = true;
+    }
+    if (m_pos >= 0) m_eof = false;
+    Evento(AfterScroll);
+    Avisar_Desplazado();
+}
+
+void tDataset::Last() {
+    CheckBrowseMode();
+    Evento(BeforeScroll);
+    Cargar(m_resultado->Cuenta() - 1);
+    m_eof = true;
+    Evento(AfterScroll);
+    Avisar_Desplazado();
+}
+
+qint64 tDataset::MoveBy(qint64 Distancia) {
+    CheckBrowseMode();
+    if (Distancia == 0 || m_pos < 0) return 0;
+    qint64 destino = m_pos + Distancia;
+    if (destino < 0) destino = 0;
+    tFila f;
+    if (!m_resultado->Fila(destino, f)) destino = m_resultado->Cuenta() - 1;
+    const qint64 movido = destino - m_pos;
+    Ir_A(destino, true);
+    if (movido != Distancia) (Distancia > 0 ? m_eof : m_bof) = true;
+    return movido;
+}
+
+bool tDataset::IsEmpty() { return !Active() || (m_pos < 0 && m_estado != dsInsert); }
+
+void tDataset::SetRecNo(qint64 N) {
+    CheckBrowseMode();
+    tFila f;
+    if (m_resultado->Fila(N - 1, f)) Ir_A(N - 1, true);
+}
+
+qint64 tDataset::RecordCount() {
+    if (!Active()) return 0;
+    return m_resultado->Cuenta();
+}
+
+QVariant tDataset::Clave_Actual() const {
+    const int i = Indice_Columna(Campo_Clave);
+    return (i >= 0 && size_t(i) < m_fila.size()) ? m_fila[size_t(i)] : QVariant();
+}
+
+tFila tDataset::Leer_Fila_Por_Clave(const QVariant& Clave) {
+    const QString tabla = m_bd->Nombre_Tabla_Valido(Tabla_Edicion());
+    auto lector = m_bd->Conexion().Abrir_Lector(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(tabla, m_bd->Nombre_Tabla_Valido(Campo_Clave)), {Clave}, 0, 1);
+    tFila leida;
+    if (!lector->Siguiente(leida)) return {};
+    // In the order of this dataset's columns; columns the table lacks keep their value.
+    tFila r = m_fila;
+    r.resize(m_resultado->Columnas().size());
+    const auto& cols = lector->Columnas();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int k = Indice_Columna(cols[i].Nombre);
+        if (k >= 0) r[size_t(k)] = leida[i];
+    }
+    return r;
+}
+
+void tDataset::Bloquear(const QVariant& Clave) {
+    if (m_bd->Motor() != tMotor::Postgres) return;  // single-user: the file lock does it
+    const tSesion& s = m_bd->Session();
+    for (int intento = 0;; ++intento) {
+        if (m_bd->Conexion().Intentar_Bloqueo(Tabla_Edicion(), Clave.toLongLong())) {
+            m_bloqueado = true;
+            m_clave_bloqueada = Clave;
+            return;
+        }
+        if (intento >= s.LockRetryCount) break;
+        QThread::msleep(ulong(s.LockWaitTime));
+    }
+    throw Error(QStringLiteral("The record is locked by another user"), ERROR_REGISTRO_BLOQUEADO);
+}
+
+void tDataset::Desbloquear() {
+    if (!m_bloqueado) return;
+    m_bloqueado = false;
+    try {
+        if (m_bd && m_bd->Connected()) m_bd->Conexion().Liberar_Bloqueo(Tabla_Edicion(), m_clave_bloqueada.toLongLong());
+    } catch (const tExcepcionBd& e) {
+        qCWarning(lcBd) << "Releasing a record lock:" << e.what();
+    }
+}
+
+void tDataset::Comprobar_Cambios(const QVariant& Clave) {
+    if (!m_bd->Session().StrictChangeDetection) return;
+    const tFila actual = Leer_Fila_Por_Clave(Clave);
+    if (actual.empty()) throw Error(QStringLiteral("The record was deleted by another user"), ERROR_REGISTRO_CAMBIADO);
+    for (size_t i = 0; i < actual.size() && i < m_fila.size(); ++i)
+        if (!Mismos(actual[i], m_fila[i]))
+            throw Error(QStringLiteral("The record was changed by another user"), ERROR_REGISTRO_CAMBIADO);
+}
+
+void tDataset::Con_Reintentos(const tEventoError& Manejador, const std::function<void()>& Accion) {
+    for (;;) {
+        try {
+            Accion();
+            return;
+        } catch (const tExcepcionBd& e) {
+            tAccionError accion = tAccionError::daFail;
+            if (Manejador) Manejador(*this, e, accion);
+            if (accion == tAccionError::daRetry) continue;
+            if (accion == tAccionError::daAbort) throw tAbortar();
+            throw;
+        }
+    }
+}
+
+void tDataset::Edit() {
+    if (m_estado == dsEdit || m_estado == dsInsert) return;
+    CheckBrowseMode();
+    if (!CanModify()) throw Error(QStringLiteral("Cannot modify a read-only dataset"));
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    Evento(BeforeEdit);
+    Con_Reintentos(OnEditError, [this]() {
+        const QVariant k = Clave_Actual();
+        Bloquear(k);
+        try {
+            Comprobar_Cambios(k);
+        } catch (...) {
+            Desbloquear();
+            throw;
+        }
+    });
+    m_estado = dsEdit;
+    m_modificado = false;
+    Avisar_Estado();
+    Evento(AfterEdit);
+}
+
+void tDataset::Insert() {
+    CheckBrowseMode();
+    if (!CanModify()) throw Error(QStringLiteral("Cannot modify a read-only dataset"));
+    Evento(BeforeInsert);
+    Evento(BeforeScroll);
+    m_registro.assign(m_campos.size(), QVariant());
+    m_fila.assign(m_resultado->Columnas().size(), QVariant());
+    m_estado = dsInsert;
+    m_modificado = false;
+    Evento(OnNewRecord);
+    Avisar_Estado();
+    Evento(AfterInsert);
+    Evento(AfterScroll);
+    Avisar_Datos();
+}
+
+void tDataset::Append() {
+    const bool copiar = CopyOnAppend && Active() && !IsEmpty();
+    const tFila copia = m_registro;
+    if (!copiar) {
+        Insert();
+        return;
+    }
+    // The new record starts as a copy of the current one, without its key.
+    auto nuevo = OnNewRecord;
+    OnNewRecord = [this, &copia, &nuevo](tDataset& d) {
+        for (size_t i = 0; i < m_columna_de_campo.size() && i < copia.size(); ++i)
+            if (m_campos[i]->FieldName.compare(Campo_Clave, Qt::CaseInsensitive) != 0) m_registro[i] = copia[i];
+        m_modificado = true;
+        Calcular();
+        if (nuevo) nuevo(d);
+    };
+    try {
+        Insert();
+    } catch (...) {
+        OnNewRecord = nuevo;
+        throw;
+    }
+    OnNewRecord = nuevo;
+}
+
+void tDataset::Escribir() {
+    tConexion& c = m_bd->Conexion();
+    const QString tabla = m_bd->Nombre_Tabla_Valido(Tabla_Edicion());
+    const auto& cols = m_resultado->Columnas();
+    if (m_estado == dsInsert) {
+        QStringList nombres, marcas;
+        QVariantList valores;
+        for (size_t i = 0; i < m_columna_de_campo.size(); ++i) {
+            if (m_registro[i].isNull()) continue;
+            nombres << m_bd->Nombre_Tabla_Valido(cols[size_t(m_columna_de_campo[i])].Nombre);
+            marcas << QStringLiteral("?");
+            valores << m_registro[i];
+        }
+        const QString sql = nombres.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabla)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(tabla, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        const QVariant clave = c.Insertar(sql, valores, m_bd->Nombre_Tabla_Valido(Campo_Clave));
+        m_ultima_clave = clave;
+        tFila fila = Leer_Fila_Por_Clave(clave);
+        if (fila.empty()) {
+            fila.assign(cols.size(), QVariant());
+            for (size_t i = 0; i < m_columna_de_campo.size(); ++i) fila[size_t(m_columna_de_campo[i])] = m_registro[i];
+        }
+        Cargar(m_resultado->Anadir(fila));
+        return;
+    }
+    QStringList asignaciones;
+    QVariantList valores;
+    for (size_t i = 0; i < m_columna_de_campo.size(); ++i) {
+        const size_t col = size_t(m_columna_de_campo[i]);
+        if (Mismos(m_registro[i], m_fila[col])) continue;
+        asignaciones << m_bd->Nombre_Tabla_Valido(cols[col].Nombre) + QStringLiteral(" = ?");
+        valores << m_registro[i];
+    }
+    if (asignaciones.isEmpty()) return;
+    const QVariant clave = Clave_Actual();
+    valores << clave;
+    const qint64 n = c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                    .arg(tabla, asignaciones.join(QStringLiteral(", ")), m_bd->Nombre_Tabla_Valido(Campo_Clave)),
+                                valores);
+    if (n == 0) throw Error(QStringLiteral("The record was deleted by another user"), ERROR_REGISTRO_CAMBIADO);
+    const tFila fila = Leer_Fila_Por_Clave(clave);
+    m_resultado->Reemplazar(m_pos, fila);
+    Cargar(m_pos);
+}
+
+void tDataset::Post() {
+    if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (m_estado != dsEdit && m_estado != dsInsert) return;
+    Evento(BeforePost);
+    Con_Reintentos(OnPostError, [this]() {
+        try {
+            Escribir();
+        } catch (const tExcepcionBd& e) {
+            throw e.Con_Tabla(Tabla_Edicion());
+        }
+    });
+    m_estado = dsBrowse;
+    m_modificado = false;
+    Desbloquear();
+    ++m_version;
+    Avisar_Estado();
+    Avisar_Datos();
+    Evento(AfterPost);
+}
+
+void tDataset::Cancel() {
+    if (m_estado != dsEdit && m_estado != dsInsert) return;
+    Evento(BeforeCancel);
+    Desbloquear();
+    m_estado = dsBrowse;
+    m_modificado = false;
+    Cargar(m_pos);
+    Avisar_Estado();
+    Avisar_Datos();
+    Evento(AfterCancel);
+}
+
+void tDataset::Delete() {
+    if (m_estado == dsInsert) {
+        Cancel();
+        return;
+    }
+    CheckBrowseMode();
+    if (IsEmpty()) throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (!CanModify()) throw Error(QStringLiteral("Cannot modify a read-only dataset"));
+    Evento(BeforeDelete);
+    Evento(BeforeScroll);
+    Con_Reintentos(OnDeleteError, [this]() {
+        const QVariant k = Clave_Actual();
+        Bloquear(k);
+        try {
+            Comprobar_Cambios(k);
+            const qint64 n = m_bd->Conexion().Ejecutar(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(m_bd->Nombre_Tabla_Valido(Tabla_Edicion()), m_bd->Nombre_Tabla_Valido(Campo_Clave)),
+                {k});
+            if (n == 0) throw Error(QStringLiteral("The record was deleted by another user"), ERROR_REGISTRO_CAMBIADO);
+        } catch (...) {
+            Desbloquear();
+            throw;
+        }
+        Desbloquear();
+    });
+    m_resultado->Borrar(m_pos);
+    tFila f;
+    Cargar(m_resultado->Fila(m_pos, f) ? m_pos : m_pos - 1);
+    ++m_version;
+    Evento(AfterDelete);
+    Evento(AfterScroll);
+    Avisar_Datos();
+}
+
+void tDataset::Refresh() {
+    CheckBrowseMode();
+    const QVariant clave = Clave_Actual();
+    const qint64 pos = m_pos;
+    QVariantList parametros;
+    const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+    m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
+    ++m_version;
+    Cargar(pos < 0 ? 0 : pos);
+    if (!clave.isNull() && !Mismos(Clave_Actual(), clave)) {
+        tFila f;
+        for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
+            const int k = Indice_Columna(Campo_Clave);
+            if (Mismos(f[size_t(k)], clave)) {
+                Cargar(i);
+                break;
+            }
+        }
+        if (m_pos < 0) Cargar(0);
+    }
+    Avisar_Datos();
+}
+
+void tDataset::SetFilter(const QString& Filtro) {
+    if (m_filtro == Filtro) return;
+    m_filtro = Filtro;
+    if (Active() && m_filtrado) Refresh(), First();
+}
+
+void tDataset::SetFiltered(bool F) {
+    if (m_filtrado == F) return;
+    m_filtrado = F;
+    if (Active()) Refresh(), First();
+}
+
+bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Opciones) {
+    CheckBrowseMode();
+    std::vector<int> columnas;
+    for (const QString& n : Campos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int k = Indice_Columna(n.trimmed());
+        if (k < 0) throw Error(QStringLiteral("Field \"%1\" not found").arg(n.trimmed()));
+        columnas.push_back(k);
+    }
+    if (int(columnas.size()) != Valores.size()) throw Error(QStringLiteral("Locate needs one value per field"));
+    tFila f;
+    for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
+        bool ok = true;
+        for (size_t j = 0; j < columnas.size() && ok; ++j) ok = Coincide(f[size_t(columnas[j])], Valores[int(j)], Opciones);
+        if (ok) {
+            Ir_A(i, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant tDataset::Lookup(const QString& Campo_Clave_Lookup, const QVariant& Valor, const QString& Campo_Resultado) {
+    const QString tabla = Tabla_Edicion();
+    if (Es_Tabla() && !tabla.isEmpty() && m_bd) {
+        return m_bd->Conexion().Valor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                          .arg(m_bd->Nombre_Tabla_Valido(Campo_Resultado), m_bd->Nombre_Tabla_Valido(tabla),
+                                               m_bd->Nombre_Tabla_Valido(Campo_Clave_Lookup)),
+                                      {Valor});
+    }
+    if (!Active()) return QVariant();
+    const int k = Indice_Columna(Campo_Clave_Lookup), r = Indice_Columna(Campo_Resultado);
+    if (k < 0 || r < 0) return QVariant();
+    tFila f;
+    for (qint64 i = 0; m_resultado->Fila(i, f); ++i)
+        if (Mismos(f[size_t(k)], Valor)) return f[size_t(r)];
+    return QVariant();
+}
+
+tMarcador tDataset::GetBookmark() const { return {m_pos, Clave_Actual()}; }
+
+void tDataset::GotoBookmark(const tMarcador& M) {
+    CheckBrowseMode();
+    tFila f;
+    const int k = Indice_Columna(Campo_Clave);
+    if (M.Posicion >= 0 && m_resultado->Fila(M.Posicion, f) && (k < 0 || Mismos(f[size_t(k)], M.Clave))) {
+        Ir_A(M.Posicion, true);
+        return;
+    }
+    if (k >= 0 && !M.Clave.isNull() && Locate(Campo_Clave, {M.Clave})) return;
+    throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
+}
+
+void tDataset::EnableControls() {
+    if (m_controles_desactivados > 0 && --m_controles_desactivados == 0) Avisar_Datos();
+}
+
+void tDataset::SetMasterSource(tFuenteDatos* Maestro, const QString& Campos_Maestro, const QString& Campos_Detalle) {
+    for (auto& c : m_conexiones_maestro) QObject::disconnect(c);
+    m_conexiones_maestro.clear();
+    m_maestro = Maestro;
+    m_campos_maestro = Campos_Maestro.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    m_campos_detalle = Campos_Detalle.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (Maestro) {
+        m_conexiones_maestro.push_back(QObject::connect(Maestro, &tFuenteDatos::Desplazado, [this]() { Seguir_Maestro(); }));
+        m_conexiones_maestro.push_back(QObject::connect(Maestro, &tFuenteDatos::DatosCambiados, [this]() { Seguir_Maestro(); }));
+    }
+    if (Active()) Seguir_Maestro();
+}
+
+void tDataset::Seguir_Maestro() {
+    if (!Active() || m_estado != dsBrowse) return;
+    Refresh();
+    Ir_A(0, true);
+}
+
+void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
+    if (!Active()) return;
+    const bool presente =
+        Origen.Active() && (Mismos(Origen.Clave_Actual(), Clave) || Origen.Locate(Campo_Clave, {Clave}));
+    const int k = Indice_Columna(Campo_Clave);
+    if (k < 0) throw Error(QStringLiteral("Field \"%1\" not found").arg(Campo_Clave));
+    qint64 aqui = -1;
+    tFila f;
+    for (qint64 i = 0; m_resultado->Fila(i, f); ++i)
+        if (Mismos(f[size_t(k)], Clave)) {
+            aqui = i;
+            break;
+        }
+    if (presente) {
+        tFila fila(m_resultado->Columnas().size());
+        for (size_t i = 0; i < fila.size(); ++i)
+            if (tCampo* c = Origen.FindField(m_resultado->Columnas()[i].Nombre)) fila[i] = c->Value();
+        if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
+        else aqui = m_resultado->Anadir(fila);
+        if (aqui == m_pos || m_pos < 0) Cargar(aqui);
+    } else {
+        if (aqui < 0) throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
+        m_resultado->Borrar(aqui);
+        if (aqui <= m_pos) Cargar(m_resultado->Fila(m_pos, f) ? m_pos : m_pos - 1);
+    }
+    ++m_version;
+    Avisar_Datos();
+}
+
+void tDataset::Anadir_Fuente(tFuenteDatos* F) { m_fuentes.push_back(F); }
+void tDataset::Quitar_Fuente(tFuenteDatos* F) { m_fuentes.erase(std::remove(m_fuentes.begin(), m_fuentes.end(), F), m_fuentes.end()); }
+
+void tDataset::Avisar_Datos() {
+    if (m_controles_desactivados) return;
+    for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->DatosCambiados();
+}
+void tDataset::Avisar_Registro(tCampo* C) {
+    if (m_controles_desactivados) return;
+    for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->RegistroCambiado(C);
+}
+void tDataset::Avisar_Estado() {
+    if (m_controles_desactivados) return;
+    for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->EstadoCambiado();
+}
+void tDataset::Avisar_Desplazado() {
+    if (m_controles_desactivados) return;
+    for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->Desplazado();
+}

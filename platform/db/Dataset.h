@@ -1,0 +1,190 @@
+// The dataset of the engine: a table or a query result with its current record, states
+// (inactive, browse, edit, insert), fields, events in the design's order, navigation, locate,
+// bookmarks, data sources, filter and master/detail link. Rows are read page by page
+// (tResultadoPaginado). An editable dataset (a table, or a live query on one table) posts
+// INSERT/UPDATE/DELETE by its key field with bound values; a canned result is read-only but
+// can be patched by key (Replicar_Registro).
+//
+// Edit takes a per-record lock (multi-user: retried LockRetryCount times, LockWaitTime apart)
+// and, with strict change detection, reads the row again and compares it with what the user
+// saw: a change or deletion by another session raises ERROR_REGISTRO_CAMBIADO.
+#pragma once
+#include "platform/db/Campo.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/ResultadoPaginado.h"
+
+#include <QMetaObject>
+#include <functional>
+#include <memory>
+
+class tBaseDatos;
+class tFuenteDatos;
+
+enum tEstadoDataset { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum tOpcionLocate { loCaseInsensitive = 1, loPartialKey = 2 };
+enum class tAccionError { daFail, daAbort, daRetry };
+
+struct tMarcador {
+    qint64 Posicion = -1;
+    QVariant Clave;
+    bool Valido() const { return Posicion >= 0; }
+};
+
+class tDataset {
+   public:
+    using tEvento = std::function<void(tDataset&)>;
+    using tEventoError = std::function<void(tDataset&, const tExcepcionBd&, tAccionError&)>;
+
+    tDataset(tBaseDatos& Bd, const QString& Nombre);
+    virtual ~tDataset();
+    tDataset(const tDataset&) = delete;
+    tDataset& operator=(const tDataset&) = delete;
+
+    const QString& Name() const { return m_nombre; }
+    tBaseDatos* Database() const { return m_bd; }
+
+    // Persistent fields, declared before opening; they survive Close.
+    tCampo& Definir_Campo_Lookup(const QString& Nombre, tTipoCampo Tipo, int Tamano, const QString& Campo_Clave,
+                                 tDataset& Lookup, const QString& Clave_Lookup, const QString& Resultado);
+    tCampo& Definir_Campo_Calculado(const QString& Nombre, tTipoCampo Tipo, int Tamano);
+
+    void Open();
+    void Close();
+    bool Active() const { return m_estado != dsInactive; }
+    void SetActive(bool A) { A ? Open() : Close(); }
+    // Reads the rows again and stays on the same record (by key) when it is still there.
+    void Refresh();
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    qint64 MoveBy(qint64 Distancia);
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty();
+    qint64 RecNo() const { return m_pos + 1; }
+    void SetRecNo(qint64 N);
+    qint64 RecordCount();
+
+    int FieldCount() const { return int(m_campos.size()); }
+    tCampo& Fields(int I) const { return *m_campos.at(size_t(I)); }
+    // Field names compare without regard to case (PostgreSQL folds unquoted names).
+    tCampo* FindField(const QString& Nombre) const;
+    tCampo& FieldByName(const QString& Nombre) const;
+
+    tEstadoDataset State() const { return m_estado; }
+    bool Modified() const { return m_modificado; }
+    bool CanModify() const { return !ReadOnly && !Tabla_Edicion().isEmpty(); }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts when the record was modified, cancels otherwise.
+    void CheckBrowseMode();
+    // The key the engine gave the last inserted record.
+    QVariant Ultima_Clave_Insertada() const { return m_ultima_clave; }
+
+    bool ReadOnly = false;
+    bool CopyOnAppend = false;
+    QString Campo_Clave = QStringLiteral("Id");
+
+    void SetFilter(const QString& Filtro);
+    const QString& Filter() const { return m_filtro; }
+    void SetFiltered(bool F);
+    bool Filtered() const { return m_filtrado; }
+
+    // Campos ";"-separated; Valores one per field.
+    bool Locate(const QString& Campos, const QVariantList& Valores, int Opciones = 0);
+    // The result field of the first row whose key field has the value; the cursor stays.
+    QVariant Lookup(const QString& Campo_Clave_Lookup, const QVariant& Valor, const QString& Campo_Resultado);
+
+    tMarcador GetBookmark() const;
+    void GotoBookmark(const tMarcador& M);
+
+    void DisableControls() { ++m_controles_desactivados; }
+    void EnableControls();
+    bool ControlsDisabled() const { return m_controles_desactivados > 0; }
+
+    // A detail dataset follows the master's current record: Campos_Detalle = values of Campos_Maestro.
+    void SetMasterSource(tFuenteDatos* Maestro, const QString& Campos_Maestro, const QString& Campos_Detalle);
+
+    // Makes this result hold the same version of the record with the key as Origen's current
+    // record (updated or added), or drops it when Origen has no such record; nothing is read
+    // again from the database. For the browse list after a post through its live twin.
+    void Replicar_Registro(tDataset& Origen, const QVariant& Clave);
+
+    tEvento BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
+        BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
+        OnNewRecord, OnCalcFields;
+    tEventoError OnEditError, OnPostError, OnDeleteError;
+
+    // Version of the data: counts up with every open, post and delete (lookup caches follow it).
+    quint64 Version() const { return m_version; }
+
+    // Called by tFuenteDatos and tBaseDatos.
+    void Anadir_Fuente(tFuenteDatos* F);
+    void Quitar_Fuente(tFuenteDatos* F);
+    void Olvidar_Base_Datos() { m_bd = nullptr; }
+
+   protected:
+    // The SELECT of the dataset in the system's SQL, with its bound values.
+    virtual QString Sql_Base() const = 0;
+    // The table that posts go to; empty for a read-only result.
+    virtual QString Tabla_Edicion() const = 0;
+    virtual bool Es_Tabla() const { return false; }
+    // Conditions of the dataset's own (a table's range) and its order, joined after the filter.
+    virtual QStringList Condiciones() const { return {}; }
+    virtual QString Orden() const { return {}; }
+
+   private:
+    friend class tCampo;
+    QString Sql_Completo(QVariantList& Parametros) const;
+    void Crear_Campos(const std::vector<tColumna>& Columnas);
+    void Cargar(qint64 Pos);  // makes row Pos the current record
+    void Calcular();
+    void Ir_A(qint64 Pos, bool Con_Eventos);
+    int Indice_Columna(const QString& Nombre) const;
+    QVariant Clave_Actual() const;
+    tFila Leer_Fila_Por_Clave(const QVariant& Clave);
+    void Comprobar_Cambios(const QVariant& Clave);
+    void Bloquear(const QVariant& Clave);
+    void Desbloquear();
+    void Escribir();
+    void Con_Reintentos(const tEventoError& Manejador, const std::function<void()>& Accion);
+    void Seguir_Maestro();
+    tExcepcionBd Error(const QString& Mensaje, int Codigo = 0) const;
+    void Evento(const tEvento& E) {
+        if (E) E(*this);
+    }
+    void Avisar_Datos();
+    void Avisar_Registro(tCampo* C);
+    void Avisar_Estado();
+    void Avisar_Desplazado();
+
+    tBaseDatos* m_bd;
+    QString m_nombre;
+    tEstadoDataset m_estado = dsInactive;
+    std::vector<std::unique_ptr<tCampo>> m_campos;
+    std::vector<int> m_columna_de_campo;  // data field -> result column
+    std::unique_ptr<tResultadoPaginado> m_resultado;
+    qint64 m_pos = -1;
+    bool m_bof = true, m_eof = true;
+    tFila m_registro;  // current record: every field's value
+    tFila m_fila;      // the current row as read (result columns)
+    bool m_modificado = false;
+    bool m_calculando = false;
+    QVariant m_ultima_clave;
+    bool m_bloqueado = false;
+    QVariant m_clave_bloqueada;
+    QString m_filtro;
+    bool m_filtrado = false;
+    int m_controles_desactivados = 0;
+    quint64 m_version = 0;
+    std::vector<tFuenteDatos*> m_fuentes;
+    tFuenteDatos* m_maestro = nullptr;
+    QStringList m_campos_maestro, m_campos_detalle;
+    std::vector<QMetaObject::Connection> m_conexiones_maestro;
+};

@@ -1,0 +1,376 @@
+#include "platform/db/Dialecto.h"
+
+#include <QRegularExpression>
+
+namespace {
+enum class tTipo { Espacio, Palabra, Numero, Cadena, Comillas, Operador, Abre, Cierra, Coma, Punto, Otro };
+struct tToken {
+    tTipo Tipo;
+    QString Texto;
+};
+
+bool Es_Inicio_Palabra(QChar c) { return c.isLetter() || c == u'_'; }
+bool Es_Palabra(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+std::vector<tToken> Tokenizar(const QString& s) {
+    std::vector<tToken> r;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        qsizetype j = i + 1;
+        tTipo t = tTipo::Otro;
+        if (c.isSpace()) {
+            while (j < n && s[j].isSpace()) ++j;
+            t = tTipo::Espacio;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (j < n && s[j] != u'\n') ++j;
+            t = tTipo::Espacio;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype f = s.indexOf(QStringLiteral("*/"), i + 2);
+            j = f < 0 ? n : f + 2;
+            t = tTipo::Espacio;
+        } else if (c == u'\'' || c == u'"') {
+            // Quotes inside are doubled in both forms.
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) { j += 2; continue; }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            t = c == u'\'' ? tTipo::Cadena : tTipo::Comillas;
+        } else if (Es_Inicio_Palabra(c)) {
+            while (j < n && Es_Palabra(s[j])) ++j;
+            t = tTipo::Palabra;
+        } else if (c.isDigit()) {
+            while (j < n && (s[j].isDigit() || s[j] == u'.')) ++j;
+            t = tTipo::Numero;
+        } else if (c == u'(') {
+            t = tTipo::Abre;
+        } else if (c == u')') {
+            t = tTipo::Cierra;
+        } else if (c == u',') {
+            t = tTipo::Coma;
+        } else if (c == u'.') {
+            t = tTipo::Punto;
+        } else if (QStringLiteral("<>=!").contains(c)) {
+            while (j < n && QStringLiteral("<>=").contains(s[j]) && j - i < 2) ++j;
+            t = tTipo::Operador;
+        }
+        r.push_back({t, s.mid(i, j - i)});
+        i = j;
+    }
+    return r;
+}
+
+QString Unir(const std::vector<tToken>& t) {
+    QString r;
+    for (const tToken& x : t) r += x.Texto;
+    return r;
+}
+
+bool Es(const tToken& t, const char* Palabra) {
+    return t.Tipo == tTipo::Palabra && t.Texto.compare(QLatin1String(Palabra), Qt::CaseInsensitive) == 0;
+}
+
+// Index of the next token that is not blank, or -1.
+int Siguiente(const std::vector<tToken>& t, int i) {
+    for (int k = i + 1; k < int(t.size()); ++k)
+        if (t[k].Tipo != tTipo::Espacio) return k;
+    return -1;
+}
+int Anterior(const std::vector<tToken>& t, int i) {
+    for (int k = i - 1; k >= 0; --k)
+        if (t[k].Tipo != tTipo::Espacio) return k;
+    return -1;
+}
+
+// "\memory\X" (either quote form) gives X.
+QString Nombre_Memoria(const tToken& t) {
+    if (t.Tipo != tTipo::Comillas && t.Tipo != tTipo::Cadena) return QString();
+    static const QRegularExpression re(QStringLiteral(R"(^["']\\?memory\\(\w+)["']$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(t.Texto);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The design's date-time text "yyyy-mm-dd hh:mm:ss am/pm" becomes a 24-hour ISO text.
+QString Fecha_Hora_Iso(const QString& Literal) {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^'(\d{4}-\d{2}-\d{2}) (\d{1,2}):(\d{2})(?::(\d{2}))? ?([aApP][mM])'$)"));
+    const auto m = re.match(Literal);
+    if (!m.hasMatch()) return Literal;
+    int h = m.captured(2).toInt();
+    const bool pm = m.captured(5).startsWith(u'p', Qt::CaseInsensitive);
+    if (h == 12) h = 0;
+    if (pm) h += 12;
+    return QStringLiteral("'%1 %2:%3:%4'")
+        .arg(m.captured(1))
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m.captured(3))
+        .arg(m.captured(4).isEmpty() ? QStringLiteral("00") : m.captured(4));
+}
+
+bool Es_Literal(const tToken& t) {
+    return t.Tipo == tTipo::Numero || t.Tipo == tTipo::Cadena || Es(t, "true") || Es(t, "false");
+}
+
+// Words after which an operand starts a fresh condition (so "a + b > 1" is left alone).
+bool Abre_Condicion(const std::vector<tToken>& t, int k) {
+    if (k < 0) return true;
+    if (t[k].Tipo == tTipo::Abre) return true;
+    for (const char* w : {"and", "or", "not", "where", "on", "having", "when"})
+        if (Es(t[k], w)) return true;
+    return false;
+}
+bool Cierra_Condicion(const std::vector<tToken>& t, int k) {
+    if (k < 0) return true;
+    if (t[k].Tipo == tTipo::Cierra || t[k].Tipo == tTipo::Otro) return t[k].Tipo == tTipo::Cierra || t[k].Texto == QLatin1String(";");
+    for (const char* w : {"and", "or", "order", "group", "having", "limit", "then", "else", "end", "union"})
+        if (Es(t[k], w)) return true;
+    return false;
+}
+
+// The two-valued comparison rule, as described in the header.
+void Comparaciones_Dos_Valores(std::vector<tToken>& t) {
+    std::vector<bool> paridad{false};  // true under an odd number of NOTs
+    bool no_pendiente = false;
+    for (int i = 0; i < int(t.size()); ++i) {
+        const tToken& x = t[i];
+        if (x.Tipo == tTipo::Abre) {
+            const int a = Anterior(t, i);
+            const bool negado = a >= 0 && Es(t[a], "not");
+            paridad.push_back(paridad.back() != negado);
+            no_pendiente = false;
+            continue;
+        }
+        if (x.Tipo == tTipo::Cierra) {
+            if (paridad.size() > 1) paridad.pop_back();
+            continue;
+        }
+        if (Es(x, "and") || Es(x, "or")) { no_pendiente = false; continue; }
+        if (Es(x, "not")) {
+            const int s = Siguiente(t, i);
+            if (s >= 0 && t[s].Tipo == tTipo::Palabra && !Es(t[s], "exists") && !Es(t[s], "in") &&
+                !Es(t[s], "like") && !Es(t[s], "between") && !Es(t[s], "null"))
+                no_pendiente = true;
+            continue;
+        }
+        if (x.Tipo != tTipo::Operador) continue;
+        const QString op = x.Texto == QLatin1String("!=") ? QStringLiteral("<>") : x.Texto;
+        bool nulo_verdadero;  // what the design engine answers for a NULL field
+        if (op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String("<="))
+            nulo_verdadero = true;
+        else if (op == QLatin1String("=") || op == QLatin1String(">") || op == QLatin1String(">="))
+            nulo_verdadero = false;
+        else
+            continue;
+        // Operand: a plain or qualified column name.
+        int fin_operando = Anterior(t, i);
+        if (fin_operando < 0 || t[fin_operando].Tipo != tTipo::Palabra) continue;
+        int ini_operando = fin_operando;
+        while (ini_operando >= 2 && t[ini_operando - 1].Tipo == tTipo::Punto && t[ini_operando - 2].Tipo == tTipo::Palabra)
+            ini_operando -= 2;
+        if (!Abre_Condicion(t, Anterior(t, ini_operando))) continue;
+        int lit = Siguiente(t, i);
+        if (lit < 0) continue;
+        if (t[lit].Texto == QLatin1String("-")) lit = Siguiente(t, lit);
+        if (lit < 0 || !Es_Literal(t[lit]) || !Cierra_Condicion(t, Siguiente(t, lit))) continue;
+        const bool impar = paridad.back() != no_pendiente;
+        if (!nulo_verdadero && !impar) continue;  // unknown already counts as false here
+        QString columna;
+        for (int k = ini_operando; k <= fin_operando; ++k) columna += t[k].Texto;
+        t[ini_operando].Texto.prepend(u'(');
+        t[lit].Texto += nulo_verdadero ? QStringLiteral(" OR %1 IS NULL)").arg(columna)
+                                       : QStringLiteral(" AND %1 IS NOT NULL)").arg(columna);
+        i = lit;
+    }
+}
+
+// PostgreSQL: NULLs sort first ascending and last descending, as in SQLite and the design.
+void Orden_Nulos_Postgres(std::vector<tToken>& t) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!Es(t[i], "order")) continue;
+        const int by = Siguiente(t, i);
+        if (by < 0 || !Es(t[by], "by")) continue;
+        int nivel = 0, ultimo = -1;
+        bool descendente = false, tiene_nulos = false;
+        auto cerrar_elemento = [&]() {
+            if (ultimo >= 0 && !tiene_nulos)
+                t[ultimo].Texto += descendente ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+            ultimo = -1;
+            descendente = tiene_nulos = false;
+        };
+        int k = by + 1;
+        for (; k < int(t.size()); ++k) {
+            const tToken& x = t[k];
+            if (x.Tipo == tTipo::Espacio) continue;
+            if (x.Tipo == tTipo::Abre) { ++nivel; ultimo = k; continue; }
+            if (x.Tipo == tTipo::Cierra) {
+                if (nivel == 0) break;
+                --nivel;
+                ultimo = k;
+                continue;
+            }
+            if (nivel == 0) {
+                if (x.Tipo == tTipo::Coma) { cerrar_elemento(); continue; }
+                if (Es(x, "limit") || Es(x, "offset") || x.Texto == QLatin1String(";") || Es(x, "union")) break;
+                if (Es(x, "desc")) descendente = true;
+                if (Es(x, "nulls")) tiene_nulos = true;
+            }
+            ultimo = k;
+        }
+        cerrar_elemento();
+        i = k - 1;
+    }
+}
+
+// SQLite: SUBSTRING(x FROM a FOR b) becomes substr(x, a, b).
+void Substring_Sqlite(std::vector<tToken>& t) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!Es(t[i], "substring")) continue;
+        const int abre = Siguiente(t, i);
+        if (abre < 0 || t[abre].Tipo != tTipo::Abre) continue;
+        t[i].Texto = QStringLiteral("substr");
+        int nivel = 0;
+        for (int k = abre + 1; k < int(t.size()); ++k) {
+            if (t[k].Tipo == tTipo::Abre) ++nivel;
+            else if (t[k].Tipo == tTipo::Cierra) { if (nivel-- == 0) break; }
+            else if (nivel == 0 && (Es(t[k], "from") || Es(t[k], "for"))) t[k].Texto = QStringLiteral(",");
+        }
+    }
+}
+}  // namespace
+
+namespace Dialecto {
+QString Tabla_Memoria(const QString& X) { return QStringLiteral("memoria_") + X; }
+
+tTraduccion Traducir(const QString& Sql, tMotor Motor) {
+    tTraduccion r;
+    std::vector<tToken> t = Tokenizar(Sql);
+    QString tabla_into;
+    for (int i = 0; i < int(t.size()); ++i) {
+        tToken& x = t[i];
+        if (Es(x, "into")) {
+            const int s = Siguiente(t, i);
+            const QString m = s >= 0 ? Nombre_Memoria(t[s]) : QString();
+            if (!m.isEmpty() && Anterior(t, i) >= 0 && !Es(t[Anterior(t, i)], "insert")) {
+                tabla_into = Tabla_Memoria(m);
+                for (int k = i; k <= s; ++k) t[k].Texto.clear();
+                if (s + 1 < int(t.size()) && t[s + 1].Tipo == tTipo::Espacio) t[s + 1].Texto.clear();
+                i = s;
+                continue;
+            }
+        }
+        const QString m = Nombre_Memoria(x);
+        if (!m.isEmpty()) {
+            x = {tTipo::Palabra, Tabla_Memoria(m)};
+            continue;
+        }
+        if (x.Tipo == tTipo::Cadena) {
+            x.Texto = Fecha_Hora_Iso(x.Texto);
+            continue;
+        }
+        if (x.Tipo == tTipo::Operador) {
+            const int s = Siguiente(t, i);
+            if (s >= 0 && Es(t[s], "null")) {
+                if (x.Texto == QLatin1String("=") || x.Texto == QLatin1String("==")) {
+                    x.Texto = QStringLiteral("IS");
+                    if (t[i - 1].Tipo != tTipo::Espacio) x.Texto.prepend(u' ');
+                } else if (x.Texto == QLatin1String("<>") || x.Texto == QLatin1String("!=")) {
+                    x.Texto = QStringLiteral("IS NOT");
+                    if (t[i - 1].Tipo != tTipo::Espacio) x.Texto.prepend(u' ');
+                }
+                if (s == i + 1) x.Texto += u' ';
+            }
+        }
+    }
+    if (Motor == tMotor::Sqlite) {
+        for (int i = 0; i < int(t.size()); ++i) {
+            const int a = Anterior(t, i), s = Siguiente(t, i);
+            const bool es_nombre = (a >= 0 && t[a].Tipo == tTipo::Punto) || (s >= 0 && t[s].Tipo == tTipo::Abre);
+            if (es_nombre) continue;
+            if (Es(t[i], "true")) t[i] = {tTipo::Numero, QStringLiteral("1")};
+            else if (Es(t[i], "false")) t[i] = {tTipo::Numero, QStringLiteral("0")};
+        }
+    }
+    Comparaciones_Dos_Valores(t);
+    if (Motor == tMotor::Sqlite) {
+        Substring_Sqlite(t);
+    } else {
+        Orden_Nulos_Postgres(t);
+    }
+    r.Sql = Unir(t).trimmed();
+    if (!tabla_into.isEmpty()) {
+        r.Previas << QStringLiteral("DROP TABLE IF EXISTS %1%2")
+                         .arg(Motor == tMotor::Sqlite ? QStringLiteral("temp.") : QStringLiteral("pg_temp."), tabla_into);
+        r.Sql = QStringLiteral("CREATE TEMPORARY TABLE %1 AS %2").arg(tabla_into, r.Sql);
+    }
+    return r;
+}
+
+QString Literal_Texto(const QString& Texto) {
+    QString r = Texto;
+    r.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + r + u'\'';
+}
+
+QString Escapar_Like(const QString& Texto) {
+    QString r;
+    for (QChar c : Texto) {
+        if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+QString Parametros_Postgres(const QString& Sql) {
+    std::vector<tToken> t = Tokenizar(Sql);
+    int n = 0;
+    for (tToken& x : t)
+        if (x.Tipo == tTipo::Otro && x.Texto == QLatin1String("?")) x.Texto = QStringLiteral("$%1").arg(++n);
+    return Unir(t);
+}
+
+bool Tiene_Limit(const QString& Sql) {
+    const std::vector<tToken> t = Tokenizar(Sql);
+    int nivel = 0;
+    for (const tToken& x : t) {
+        if (x.Tipo == tTipo::Abre) ++nivel;
+        else if (x.Tipo == tTipo::Cierra) --nivel;
+        else if (nivel == 0 && (Es(x, "limit") || Es(x, "offset"))) return true;
+    }
+    return false;
+}
+
+QString Tipo_Sql(tTipoCampo Tipo, int Tamano, tMotor Motor) {
+    const bool pg = Motor == tMotor::Postgres;
+    switch (Tipo) {
+        case tTipoCampo::String: return QStringLiteral("VARCHAR(%1)").arg(Tamano);
+        case tTipoCampo::Smallint: return QStringLiteral("SMALLINT");
+        case tTipoCampo::Integer: return QStringLiteral("INTEGER");
+        case tTipoCampo::Largeint: return QStringLiteral("BIGINT");
+        case tTipoCampo::AutoInc:
+            return pg ? QStringLiteral("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                      : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        case tTipoCampo::Boolean: return QStringLiteral("BOOLEAN");
+        case tTipoCampo::Float: return pg ? QStringLiteral("DOUBLE PRECISION") : QStringLiteral("DOUBLE");
+        case tTipoCampo::Currency: return QStringLiteral("NUMERIC(19,4)");
+        case tTipoCampo::Date: return QStringLiteral("DATE");
+        case tTipoCampo::Time: return QStringLiteral("TIME");
+        case tTipoCampo::DateTime: return QStringLiteral("TIMESTAMP");
+        case tTipoCampo::Memo: return QStringLiteral("TEXT");
+        case tTipoCampo::Blob: return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+        case tTipoCampo::Desconocido: break;
+    }
+    return QString();
+}
+
+QString Indice_Unico_Sin_Caso(const QString& Indice, const QString& Tabla, const QString& Campo, tMotor Motor) {
+    if (Motor == tMotor::Sqlite)
+        return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3 COLLATE TEVO_NOCASE)").arg(Indice, Tabla, Campo);
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (lower(%3))").arg(Indice, Tabla, Campo);
+}
+}  // namespace Dialecto

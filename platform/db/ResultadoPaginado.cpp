@@ -1,0 +1,152 @@
+#include "platform/db/ResultadoPaginado.h"
+
+#include "platform/db/LogBd.h"
+
+#include <algorithm>
+
+tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros)
+    : m_conexion(Conexion), m_sql(std::move(Sql)), m_parametros(std::move(Parametros)), m_generacion(Conexion.Generacion()) {
+    // The first page comes with the statement, so opening costs what the first page costs.
+    Pagina(0);
+}
+
+void tResultadoPaginado::Reiniciar() {
+    m_paginas.clear();
+    m_uso.clear();
+    m_lector.reset();
+    m_pos_lector = -1;
+    m_total.reset();
+    m_cambiadas.clear();
+    m_borradas.clear();
+    m_anadidas.clear();
+    m_generacion = m_conexion.Generacion();
+}
+
+const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
+    auto it = m_paginas.find(P);
+    if (it != m_paginas.end()) {
+        m_uso.remove(P);
+        m_uso.push_front(P);
+        return &it->second;
+    }
+    if (m_generacion != m_conexion.Generacion()) {
+        qCDebug(lcBd) << "Database written since the rows were read: reading them again";
+        Reiniciar();
+    }
+    const qint64 desde = P * kFilasPagina;
+    if (m_total && desde >= *m_total && P > 0) return nullptr;
+    const bool servidor = m_conexion.Motor() == tMotor::Postgres;
+    auto abrir = [&](qint64 Desde) {
+        m_lector = m_conexion.Abrir_Lector(m_sql, m_parametros, Desde, servidor ? m_tramo : -1);
+        m_pos_lector = Desde;
+        m_fin_ventana = servidor ? Desde + m_tramo : -1;
+        if (m_columnas.empty()) m_columnas = m_lector->Columnas();
+    };
+    if (!m_lector || m_pos_lector != desde) {
+        m_tramo = kFilasPagina;  // a jump: a short window again
+        abrir(desde);
+    }
+    std::vector<tFila> filas;
+    filas.reserve(kFilasPagina);
+    tFila f;
+    bool fin = false;
+    while (int(filas.size()) < kFilasPagina) {
+        if (m_lector->Siguiente(f)) {
+            filas.push_back(std::move(f));
+            ++m_pos_lector;
+            continue;
+        }
+        if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
+            // The server's window is used up, not the result: the next one is twice as long.
+            m_tramo = std::min<qint64>(m_tramo * 2, 6400);
+            abrir(m_pos_lector);
+            continue;
+        }
+        fin = true;
+        break;
+    }
+    if (fin) {
+        m_lector.reset();
+        m_total = desde + qint64(filas.size());
+    } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
+        m_tramo = std::min<qint64>(m_tramo * 2, 6400);
+        abrir(m_pos_lector);
+    }
+    if (filas.empty() && P > 0) return nullptr;
+    if (int(m_paginas.size()) >= kPaginasCache) {
+        m_paginas.erase(m_uso.back());
+        m_uso.pop_back();
+    }
+    m_uso.push_front(P);
+    return &(m_paginas[P] = std::move(filas));
+}
+
+qint64 tResultadoPaginado::Total_Crudo() {
+    if (!m_total) {
+        if (m_generacion != m_conexion.Generacion()) Reiniciar();
+        // Counted by the engine, without reading the rows.
+        m_total = m_conexion.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(m_sql), m_parametros)
+                      .toLongLong();
+    }
+    return *m_total;
+}
+
+qint64 tResultadoPaginado::Cruda(qint64 I) const {
+    qint64 r = I;
+    for (qint64 b : m_borradas) {
+        if (b <= r) ++r;
+        else break;
+    }
+    return r;
+}
+
+bool tResultadoPaginado::Fila_Cruda(qint64 R, tFila& Salida) {
+    const std::vector<tFila>* p = Pagina(R / kFilasPagina);
+    if (!p) return false;
+    const qint64 k = R % kFilasPagina;
+    if (k >= qint64(p->size())) return false;
+    Salida = (*p)[size_t(k)];
+    return true;
+}
+
+bool tResultadoPaginado::Fila(qint64 I, tFila& Salida) {
+    if (I < 0) return false;
+    const qint64 r = Cruda(I);
+    if (Fila_Cruda(r, Salida)) {
+        auto c = m_cambiadas.find(r);
+        if (c != m_cambiadas.end()) Salida = c->second;
+        return true;
+    }
+    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
+    const qint64 a = I - visibles;
+    if (a < 0 || a >= qint64(m_anadidas.size())) return false;
+    Salida = m_anadidas[size_t(a)];
+    return true;
+}
+
+qint64 tResultadoPaginado::Cuenta() { return Total_Crudo() - qint64(m_borradas.size()) + qint64(m_anadidas.size()); }
+
+void tResultadoPaginado::Reemplazar(qint64 I, const tFila& Fila) {
+    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
+    if (I >= visibles) {
+        m_anadidas.at(size_t(I - visibles)) = Fila;
+        return;
+    }
+    m_cambiadas[Cruda(I)] = Fila;
+}
+
+qint64 tResultadoPaginado::Anadir(const tFila& Fila) {
+    m_anadidas.push_back(Fila);
+    return Cuenta() - 1;
+}
+
+void tResultadoPaginado::Borrar(qint64 I) {
+    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
+    if (I >= visibles) {
+        m_anadidas.erase(m_anadidas.begin() + (I - visibles));
+        return;
+    }
+    const qint64 r = Cruda(I);
+    m_cambiadas.erase(r);
+    m_borradas.insert(std::upper_bound(m_borradas.begin(), m_borradas.end(), r), r);
+}

@@ -1,0 +1,61 @@
+// The rows of an open dataset, read page by page.
+//
+// Pages of kFilasPagina rows are read on demand and kept in a small least-recently-used cache,
+// so memory stays flat whatever the result's size. Reading goes on from a running statement
+// while the rows are wanted in order (SQLite steps on; PostgreSQL fetches windows that double
+// while reading goes on in order); a jump far down opens the statement at that row (OFFSET: the
+// engine skips rows without sending them). The row count is asked only when someone needs it
+// (Last, RecordCount) and kept; reaching the end also tells it.
+//
+// Local patches (a canned result updated by key after a post elsewhere, or the dataset's own
+// posts) lie over the engine's rows: replaced rows, deleted rows and rows added at the end.
+// When the database was written since the rows were read and a page is missing from the cache,
+// everything is read again from the database (which then holds the patched rows itself).
+#pragma once
+#include "platform/db/Conexion.h"
+
+#include <list>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+class tResultadoPaginado {
+   public:
+    static constexpr int kFilasPagina = 100;
+    static constexpr int kPaginasCache = 64;
+
+    tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
+    const std::vector<tColumna>& Columnas() const { return m_columnas; }
+    // Row I (0-based, patches applied); false past the end.
+    bool Fila(qint64 I, tFila& Salida);
+    qint64 Cuenta();
+    void Reemplazar(qint64 I, const tFila& Fila);
+    // Adds a row at the end and gives its index.
+    qint64 Anadir(const tFila& Fila);
+    void Borrar(qint64 I);
+
+   private:
+    bool Fila_Cruda(qint64 R, tFila& Salida);
+    const std::vector<tFila>* Pagina(qint64 P);
+    qint64 Cruda(qint64 I) const;  // engine row of a logical row, before the added ones
+    void Reiniciar();
+    qint64 Total_Crudo();
+
+    tConexion& m_conexion;
+    QString m_sql;
+    QVariantList m_parametros;
+    std::vector<tColumna> m_columnas;
+    quint64 m_generacion;
+
+    std::unordered_map<qint64, std::vector<tFila>> m_paginas;
+    std::list<qint64> m_uso;  // pages, most recently used first
+    std::unique_ptr<tLectorFilas> m_lector;
+    qint64 m_pos_lector = -1;  // engine row the running statement gives next
+    qint64 m_fin_ventana = -1;  // where the server's window ends; -1 for a stream
+    qint64 m_tramo = kFilasPagina;
+    std::optional<qint64> m_total;  // engine rows, once known
+
+    std::map<qint64, tFila> m_cambiadas;  // engine row -> patched row
+    std::vector<qint64> m_borradas;       // engine rows removed, sorted
+    std::vector<tFila> m_anadidas;
+};

@@ -1,0 +1,43 @@
+#include "platform/db/Tabla.h"
+
+#include "platform/db/BaseDatos.h"
+#include "platform/db/Dialecto.h"
+
+namespace {
+QString Literal(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QString) return Dialecto::Literal_Texto(v.toString());
+    if (v.metaType().id() == QMetaType::QDate) return Dialecto::Literal_Texto(v.toDate().toString(Qt::ISODate));
+    return QString::number(v.toDouble(), 'g', 17);
+}
+}  // namespace
+
+QString tTabla::Sql_Base() const {
+    return QStringLiteral("SELECT * FROM %1").arg(Database()->Nombre_Tabla_Valido(TableName));
+}
+
+QStringList tTabla::Condiciones() const {
+    if (!m_rango) return {};
+    // The range values are quoted literals: the condition is plain text like the filter's.
+    const QString campo = Database()->Nombre_Tabla_Valido(IndexFieldNames.section(QLatin1Char(';'), 0, 0).trimmed());
+    return {QStringLiteral("%1 >= %2 AND %1 <= %3").arg(campo, Literal(m_desde), Literal(m_hasta))};
+}
+
+QString tTabla::Orden() const {
+    QStringList orden;
+    for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        orden << Database()->Nombre_Tabla_Valido(c.trimmed());
+    if (orden.isEmpty()) orden << Database()->Nombre_Tabla_Valido(Campo_Clave);
+    return orden.join(QStringLiteral(", "));
+}
+
+void tTabla::SetRange(const QVariant& Desde, const QVariant& Hasta) {
+    m_desde = Desde;
+    m_hasta = Hasta;
+    m_rango = true;
+    if (Active()) Refresh(), First();
+}
+
+void tTabla::CancelRange() {
+    m_rango = false;
+    if (Active()) Refresh(), First();
+}

@@ -1,0 +1,25 @@
+// A table dataset: a whole table, optionally filtered, ranged on its index fields or linked
+// to a master; always editable by its key field.
+#pragma once
+#include "platform/db/Dataset.h"
+
+class tTabla : public tDataset {
+   public:
+    tTabla(tBaseDatos& Bd, const QString& Nombre) : tDataset(Bd, Nombre) {}
+    QString TableName;
+    QString IndexFieldNames;  // ";"-separated order; the key when empty
+    // Rows whose first index field lies between the two values (both included).
+    void SetRange(const QVariant& Desde, const QVariant& Hasta);
+    void CancelRange();
+
+   protected:
+    QString Sql_Base() const override;
+    QString Tabla_Edicion() const override { return TableName; }
+    bool Es_Tabla() const override { return true; }
+    QStringList Condiciones() const override;
+    QString Orden() const override;
+
+   private:
+    QVariant m_desde, m_hasta;
+    bool m_rango = false;
+};

@@ -1,0 +1,12 @@
+// The application object: the place where an exception that escapes any event handler is caught
+// and handed to the error reporter, so the user is told and the program goes on.
+#pragma once
+
+#include <QApplication>
+
+class tAplicacion : public QApplication {
+    Q_OBJECT
+   public:
+    tAplicacion(int& argc, char** argv);
+    bool notify(QObject* Receptor, QEvent* Evento) override;
+};

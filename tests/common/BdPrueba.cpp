@@ -1,0 +1,78 @@
+#include "tests/common/BdPrueba.h"
+
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/Dialecto.h"
+
+#include <QRandomGenerator>
+
+namespace {
+tDatosConexionPostgres Servidor(const QString& Bd) {
+    tDatosConexionPostgres d;
+    d.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+    d.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+    d.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+    d.Base_Datos = Bd;
+    return d;
+}
+}  // namespace
+
+tBdPrueba::tBdPrueba(const QString& Motor) {
+    m_sesion = std::make_unique<tSesion>(QStringLiteral("SesionPrueba"));
+    if (Motor == QLatin1String("sqlite")) {
+        m_bd = std::make_unique<tBaseDatos>(*m_sesion, QStringLiteral("DbPrueba"));
+        m_bd->Directory = m_dir.path();
+        m_bd->CrearSiFalta = true;
+        m_bd->Open();
+        return;
+    }
+    if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
+    m_nombre_pg = QStringLiteral("tevo_prueba_%1").arg(QRandomGenerator::global()->generate());
+    tConexionPostgres(Servidor(QStringLiteral("postgres")))
+        .Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre_pg));
+    m_sesion->SessionType = tTipoSesion::stRemote;
+    m_sesion->RemoteAddress = qEnvironmentVariable("TEVO_PG_HOST");
+    m_sesion->RemotePort = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+    m_sesion->RemoteUser = qEnvironmentVariable("TEVO_PG_USER");
+    m_bd = std::make_unique<tBaseDatos>(*m_sesion, QStringLiteral("DbPrueba"));
+    m_bd->RemoteDatabase = m_nombre_pg;
+    m_bd->Open();
+}
+
+tBdPrueba::~tBdPrueba() {
+    m_bd.reset();
+    if (!m_nombre_pg.isEmpty()) {
+        try {
+            tConexionPostgres(Servidor(QStringLiteral("postgres")))
+                .Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre_pg));
+        } catch (...) {
+        }
+    }
+}
+
+std::unique_ptr<tBaseDatos> tBdPrueba::Otra_Conexion(tSesion& Sesion) {
+    auto bd = std::make_unique<tBaseDatos>(Sesion, QStringLiteral("DbOtra"));
+    bd->Directory = m_bd->Directory;
+    bd->RemoteDatabase = m_bd->RemoteDatabase;
+    bd->Open();
+    return bd;
+}
+
+void tBdPrueba::Crear_Esquema() {
+    const tMotor m = m_bd->Motor();
+    auto t = [m](tTipoCampo Tipo, int Tamano = 0) { return Dialecto::Tipo_Sql(Tipo, Tamano, m); };
+    m_bd->Ejecutar_Sql(QStringLiteral("CREATE TABLE BdAutores (Id %1, sNombre %2, mNotas %3)")
+                           .arg(t(tTipoCampo::AutoInc), t(tTipoCampo::String, 20), t(tTipoCampo::Memo)));
+    m_bd->Ejecutar_Sql(Dialecto::Indice_Unico_Sin_Caso(QStringLiteral("IndNombreAutores"), QStringLiteral("BdAutores"),
+                                                      QStringLiteral("sNombre"), m));
+    m_bd->Ejecutar_Sql(QStringLiteral("CREATE TABLE BdLibros (Id %1, sTitulo %2, pAutor %3, fPrestado %4, VecesVista %3, "
+                                      "FechaModif %5)")
+                           .arg(t(tTipoCampo::AutoInc), t(tTipoCampo::String, 10), t(tTipoCampo::Integer),
+                                t(tTipoCampo::Boolean), t(tTipoCampo::DateTime)));
+    m_bd->Ejecutar_Sql(QStringLiteral("CREATE TABLE BdCapitulos (Id %1, pLibro %2, sNombre %3)")
+                           .arg(t(tTipoCampo::AutoInc), t(tTipoCampo::Integer), t(tTipoCampo::String, 30)));
+    m_bd->Ejecutar_Sql(QStringLiteral("INSERT INTO BdAutores (sNombre) VALUES ('Álvarez'), ('Pérez'), ('Núñez')"));
+    m_bd->Ejecutar_Sql(QStringLiteral(
+        "INSERT INTO BdLibros (sTitulo, pAutor, fPrestado, VecesVista) VALUES ('Uno', 1, True, 3), ('Dos', 2, False, 0), "
+        "('Tres', NULL, NULL, NULL), ('Cuatro', 1, NULL, 5)"));
+    m_bd->Ejecutar_Sql(QStringLiteral("INSERT INTO BdCapitulos (pLibro, sNombre) VALUES (1, 'a'), (1, 'b'), (2, 'c')"));
+}

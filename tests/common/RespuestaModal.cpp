@@ -1,0 +1,27 @@
+// Answers modal windows from a timer.
+#include "RespuestaModal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+void Responder_Modal(std::function<void(QWidget*)> Accion, int Limite_Ms) {
+    auto* reloj = new QTimer(qApp);
+    auto desde = std::make_shared<QElapsedTimer>();
+    desde->start();
+    reloj->setInterval(10);
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, desde, Accion = std::move(Accion), Limite_Ms]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            reloj->stop();
+            reloj->deleteLater();
+            Accion(modal);
+        } else if (desde->elapsed() > Limite_Ms) {
+            reloj->stop();
+            reloj->deleteLater();
+        }
+    });
+    reloj->start();
+}

@@ -1,0 +1,256 @@
+// The engine's datasets, the same cases on SQLite and on the test PostgreSQL server.
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "tests/common/BdPrueba.h"
+
+#include <QtTest>
+
+#define POR_MOTOR                                     \
+    QTest::addColumn<QString>("motor");               \
+    QTest::newRow("sqlite") << QStringLiteral("sqlite"); \
+    QTest::newRow("postgres") << QStringLiteral("postgres");
+
+#define PREPARAR                                                                          \
+    QFETCH(QString, motor);                                                               \
+    tBdPrueba p(motor);                                                                   \
+    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
+    p.Crear_Esquema();
+
+class tst_Dataset : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void estados_y_eventos_data() { POR_MOTOR }
+    void estados_y_eventos() {
+        PREPARAR
+        tTabla t(p.Bd(), QStringLiteral("TblLibros"));
+        t.TableName = QStringLiteral("BdLibros");
+        QStringList ev;
+        auto anotar = [&ev](const char* n) { return [&ev, n](tDataset& d) { ev << QStringLiteral("%1:%2").arg(n).arg(d.State()); }; };
+        t.BeforeInsert = anotar("BeforeInsert");
+        t.OnNewRecord = anotar("OnNewRecord");
+        t.AfterInsert = anotar("AfterInsert");
+        t.BeforeEdit = anotar("BeforeEdit");
+        t.AfterEdit = anotar("AfterEdit");
+        t.BeforePost = anotar("BeforePost");
+        t.AfterPost = anotar("AfterPost");
+        t.BeforeCancel = anotar("BeforeCancel");
+        t.AfterCancel = anotar("AfterCancel");
+        t.BeforeDelete = anotar("BeforeDelete");
+        t.AfterDelete = anotar("AfterDelete");
+        t.Open();
+        QCOMPARE(t.State(), dsBrowse);
+        QCOMPARE(t.RecordCount(), 4);
+        t.Insert();
+        t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Cinco"));
+        t.Post();
+        t.Edit();
+        t.FieldByName(QStringLiteral("STITULO")).SetValue(QStringLiteral("Seis"));
+        t.Cancel();
+        QCOMPARE(t.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("Cinco"));
+        t.Delete();
+        const QStringList esperado = {"BeforeInsert:1", "OnNewRecord:3", "AfterInsert:3", "BeforePost:3", "AfterPost:1",
+                                      "BeforeEdit:1",   "AfterEdit:2",   "BeforeCancel:2", "AfterCancel:1",
+                                      "BeforeDelete:1", "AfterDelete:1"};
+        QCOMPARE(ev, esperado);
+        QCOMPARE(p.Bd().Num_Registros_Fisicos(QStringLiteral("BdLibros")), 4);
+        QVERIFY_THROWS_EXCEPTION(tExcepcionBd, t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("x")));
+    }
+
+    void cadena_cortada_y_ultima_clave_data() { POR_MOTOR }
+    void cadena_cortada_y_ultima_clave() {
+        PREPARAR
+        tTabla t(p.Bd(), QStringLiteral("TblLibros"));
+        t.TableName = QStringLiteral("BdLibros");
+        t.Open();
+        t.Append();
+        t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Un título demasiado largo"));
+        t.Post();
+        QCOMPARE(t.Ultima_Clave_Insertada().toInt(), 5);
+        t.Close();
+        t.Open();
+        QVERIFY(t.Locate(QStringLiteral("Id"), {5}));
+        QCOMPARE(t.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("Un título "));
+    }
+
+    void lookup_y_calculado_data() { POR_MOTOR }
+    void lookup_y_calculado() {
+        PREPARAR
+        tTabla autores(p.Bd(), QStringLiteral("TblAutores"));
+        autores.TableName = QStringLiteral("BdAutores");
+        tTabla t(p.Bd(), QStringLiteral("TblLibros"));
+        t.TableName = QStringLiteral("BdLibros");
+        t.Definir_Campo_Lookup(QStringLiteral("sAutor"), tTipoCampo::String, 20, QStringLiteral("pAutor"), autores,
+                               QStringLiteral("Id"), QStringLiteral("sNombre"));
+        t.Definir_Campo_Calculado(QStringLiteral("sResumen"), tTipoCampo::String, 40);
+        t.OnCalcFields = [](tDataset& d) {
+            d.FieldByName(QStringLiteral("sResumen"))
+                .SetValue(QString(d.FieldByName(QStringLiteral("sTitulo")).AsString() + QStringLiteral(" / ") +
+                          d.FieldByName(QStringLiteral("sAutor")).AsString()));
+        };
+        t.Open();
+        QCOMPARE(t.FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Álvarez"));
+        QCOMPARE(t.FieldByName(QStringLiteral("sResumen")).AsString(), QStringLiteral("Uno / Álvarez"));
+        t.Next();
+        t.Next();
+        QVERIFY(t.FieldByName(QStringLiteral("sAutor")).IsNull());
+        // A new value of the key shows the new lookup at once.
+        t.Edit();
+        t.FieldByName(QStringLiteral("pAutor")).SetValue(3);
+        QCOMPARE(t.FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Núñez"));
+        t.Post();
+        QCOMPARE(t.FieldByName(QStringLiteral("sResumen")).AsString(), QStringLiteral("Tres / Núñez"));
+    }
+
+    void filtro_y_locate_data() { POR_MOTOR }
+    void filtro_y_locate() {
+        PREPARAR
+        tTabla a(p.Bd(), QStringLiteral("TblAutores"));
+        a.TableName = QStringLiteral("BdAutores");
+        a.Open();
+        QVERIFY(!a.Locate(QStringLiteral("sNombre"), {QStringLiteral("ÁLVAREZ")}));
+        QVERIFY(a.Locate(QStringLiteral("sNombre"), {QStringLiteral("ÁLVAREZ")}, loCaseInsensitive));
+        QCOMPARE(a.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
+        QVERIFY(a.Locate(QStringLiteral("sNombre"), {QStringLiteral("núñ")}, loCaseInsensitive | loPartialKey));
+        QCOMPARE(a.FieldByName(QStringLiteral("Id")).AsInteger(), 3);
+        a.SetFilter(QStringLiteral("upper(sNombre) = 'PÉREZ'"));
+        a.SetFiltered(true);
+        QCOMPARE(a.RecordCount(), 1);
+        QCOMPARE(a.FieldByName(QStringLiteral("sNombre")).AsString(), QStringLiteral("Pérez"));
+        a.SetFiltered(false);
+        QCOMPARE(a.RecordCount(), 3);
+    }
+
+    void nombre_unico_data() { POR_MOTOR }
+    void nombre_unico() {
+        PREPARAR
+        tTabla a(p.Bd(), QStringLiteral("TblAutores"));
+        a.TableName = QStringLiteral("BdAutores");
+        a.Open();
+        a.Insert();
+        a.FieldByName(QStringLiteral("sNombre")).SetValue(QStringLiteral("ÁLVAREZ"));
+        try {
+            a.Post();
+            QFAIL("A name that exists in other capitals was accepted");
+        } catch (const tExcepcionBd& e) {
+            QCOMPARE(e.Codigo(), CodigosErrorBd::ERROR_CLAVE_DUPLICADA);
+            QCOMPARE(e.Tabla(), QStringLiteral("BdAutores"));
+        }
+        QCOMPARE(a.State(), dsInsert);  // the user can still correct it
+        a.Cancel();
+        QCOMPARE(p.Bd().Num_Registros_Fisicos(QStringLiteral("BdAutores")), 3);
+    }
+
+    void nulos_dos_valores_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<QString>("titulos");
+        for (const char* m : {"sqlite", "postgres"}) {
+            auto fila = [m](const char* n, const char* c, const char* t) {
+                QTest::addRow("%s %s", m, n) << QString::fromLatin1(m) << QString::fromUtf8(c) << QString::fromUtf8(t);
+            };
+            fila("no prestado", "fPrestado <> True", "Dos,Tres,Cuatro");
+            fila("prestado", "fPrestado = True", "Uno");
+            fila("igual nulo", "pAutor = NULL", "Tres");
+            fila("distinto nulo", "pAutor <> NULL", "Uno,Dos,Cuatro");
+            fila("not mayor", "not (VecesVista > 0)", "Dos,Tres");
+            fila("menor", "VecesVista < 4", "Uno,Dos,Tres");
+            fila("mayor", "VecesVista > 0", "Uno,Cuatro");
+        }
+    }
+    void nulos_dos_valores() {
+        QFETCH(QString, condicion);
+        QFETCH(QString, titulos);
+        PREPARAR
+        tQuery q(p.Bd(), QStringLiteral("QryLibros"));
+        q.SQL << QStringLiteral("select * from BdLibros") << QStringLiteral("where ") + condicion
+              << QStringLiteral("order by Id");
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName(QStringLiteral("sTitulo")).AsString();
+        QCOMPARE(r.join(u','), titulos);
+    }
+
+    void maestro_detalle_data() { POR_MOTOR }
+    void maestro_detalle() {
+        PREPARAR
+        tTabla libros(p.Bd(), QStringLiteral("TblLibros"));
+        libros.TableName = QStringLiteral("BdLibros");
+        tFuenteDatos ds;
+        ds.SetDataSet(&libros);
+        tTabla caps(p.Bd(), QStringLiteral("TblCapitulos"));
+        caps.TableName = QStringLiteral("BdCapitulos");
+        caps.SetMasterSource(&ds, QStringLiteral("Id"), QStringLiteral("pLibro"));
+        libros.Open();
+        caps.Open();
+        QCOMPARE(caps.RecordCount(), 2);
+        libros.Next();
+        QCOMPARE(caps.RecordCount(), 1);
+        QCOMPARE(caps.FieldByName(QStringLiteral("sNombre")).AsString(), QStringLiteral("c"));
+        libros.Next();
+        QCOMPARE(caps.RecordCount(), 0);
+        QVERIFY(caps.Eof() && caps.Bof());
+    }
+
+    void replicar_en_resultado_fijo_data() { POR_MOTOR }
+    void replicar_en_resultado_fijo() {
+        PREPARAR
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select l.Id, l.sTitulo, a.sNombre as sAutor from BdLibros l")
+                  << QStringLiteral("left join BdAutores a on a.Id = l.pAutor") << QStringLiteral("order by l.Id");
+        lista.Open();
+        QVERIFY(!lista.CanModify());
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros") << QStringLiteral("where Id = 2");
+        vivo.RequestLive = true;
+        vivo.Open();
+        QVERIFY(vivo.ResultIsLive());
+        vivo.Edit();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Dos bis"));
+        vivo.Post();
+        lista.Replicar_Registro(vivo, 2);
+        QVERIFY(lista.Locate(QStringLiteral("Id"), {2}));
+        QCOMPARE(lista.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("Dos bis"));
+        QCOMPARE(lista.RecordCount(), 4);
+        vivo.Delete();
+        lista.Replicar_Registro(vivo, 2);
+        QCOMPARE(lista.RecordCount(), 3);
+        QVERIFY(!lista.Locate(QStringLiteral("Id"), {2}));
+    }
+
+    void muchas_filas_por_paginas_data() { POR_MOTOR }
+    void muchas_filas_por_paginas() {
+        PREPARAR
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        p.Bd().StartTransaction();
+        for (int i = 1; i <= 2500; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, i * 2});
+        p.Bd().Commit();
+        tQuery q(p.Bd(), QStringLiteral("QryNumeros"));
+        q.SQL << QStringLiteral("select * from BdNumeros") << QStringLiteral("order by Id");
+        q.Open();
+        q.Last();
+        QCOMPARE(q.FieldByName(QStringLiteral("n")).AsInteger(), 5000);
+        QCOMPARE(q.RecNo(), 2500);
+        q.SetRecNo(1234);
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), 1234);
+        q.MoveBy(-1000);
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), 234);
+        qint64 suma = 0, filas = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+            suma += q.FieldByName(QStringLiteral("Id")).AsInteger();
+            ++filas;
+        }
+        QCOMPARE(filas, 2500);
+        QCOMPARE(suma, 2500LL * 2501 / 2);
+        const tMarcador m = (q.SetRecNo(777), q.GetBookmark());
+        q.First();
+        q.GotoBookmark(m);
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), 777);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Dataset)
+#include "tst_Dataset.moc"

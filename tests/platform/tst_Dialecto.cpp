@@ -1,0 +1,62 @@
+// The dialect adapter's rewriting of the system's SQL for each engine.
+#include "platform/db/Dialecto.h"
+
+#include <QtTest>
+
+class tst_Dialecto : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void traducir_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("sqlite");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("null test") << "select * from T where a = NULL and b <> null"
+                                   << "select * from T where a IS NULL and b IS NOT null"
+                                   << "select * from T where a IS NULL and b IS NOT null";
+        QTest::newRow("<> true takes nulls") << "where fPrestado <> True"
+                                             << "where (fPrestado <> 1 OR fPrestado IS NULL)"
+                                             << "where (fPrestado <> True OR fPrestado IS NULL)";
+        QTest::newRow("= left alone for indexes") << "where x = 5 and y >= 'a'" << "where x = 5 and y >= 'a'"
+                                                  << "where x = 5 and y >= 'a'";
+        QTest::newRow("under not") << "where not (n > 0)" << "where not ((n > 0 AND n IS NOT NULL))"
+                                   << "where not ((n > 0 AND n IS NOT NULL))";
+        QTest::newRow("expression left alone") << "where a + b < 3" << "where a + b < 3" << "where a + b < 3";
+        QTest::newRow("literal in a string untouched") << "where s = 'a = NULL or True'"
+                                                       << "where s = 'a = NULL or True'"
+                                                       << "where s = 'a = NULL or True'";
+        QTest::newRow("substring") << "select SUBSTRING(sTitulo FROM 1 FOR 3) from T"
+                                   << "select substr(sTitulo , 1 , 3) from T"
+                                   << "select SUBSTRING(sTitulo FROM 1 FOR 3) from T";
+        QTest::newRow("12-hour date-time") << "where FechaModif >= '2009-03-05 01:02:03 pm'"
+                                           << "where FechaModif >= '2009-03-05 13:02:03'"
+                                           << "where FechaModif >= '2009-03-05 13:02:03'";
+        QTest::newRow("order with nulls first") << "select * from T order by a, b desc"
+                                                << "select * from T order by a, b desc"
+                                                << "select * from T order by a NULLS FIRST, b desc NULLS LAST";
+        QTest::newRow("memory table read") << "select count(*) from \"\\memory\\Bd\""
+                                           << "select count(*) from memoria_Bd" << "select count(*) from memoria_Bd";
+    }
+    void traducir() {
+        QFETCH(QString, entrada);
+        QFETCH(QString, sqlite);
+        QFETCH(QString, postgres);
+        QCOMPARE(Dialecto::Traducir(entrada, tMotor::Sqlite).Sql, sqlite);
+        QCOMPARE(Dialecto::Traducir(entrada, tMotor::Postgres).Sql, postgres);
+    }
+
+    void into_memoria() {
+        const auto t = Dialecto::Traducir(QStringLiteral("select Id into \"\\memory\\BdAux\" from BdLibros"), tMotor::Sqlite);
+        QCOMPARE(t.Previas, QStringList{QStringLiteral("DROP TABLE IF EXISTS temp.memoria_BdAux")});
+        QCOMPARE(t.Sql, QStringLiteral("CREATE TEMPORARY TABLE memoria_BdAux AS select Id from BdLibros"));
+    }
+
+    void literales_y_parametros() {
+        QCOMPARE(Dialecto::Literal_Texto(QStringLiteral("O''Brien's")), QStringLiteral("'O''''Brien''s'"));
+        QCOMPARE(Dialecto::Escapar_Like(QStringLiteral("50%_a\\")), QStringLiteral("50\\%\\_a\\\\"));
+        QCOMPARE(Dialecto::Parametros_Postgres(QStringLiteral("where a = ? and b = '?' and c = ?")),
+                 QStringLiteral("where a = $1 and b = '?' and c = $2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Dialecto)
+#include "tst_Dialecto.moc"
