@@ -1,7 +1,7 @@
 // The data folder and the folder dialogs.
 #include "shell/CarpetaDatos.h"
 
-#include "data/FicheroBd.h"
+#include "data/EstructuraBd.h"
 #include "platform/system/TiposBinarios.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
@@ -69,7 +69,7 @@ bool Asignar_Directorio_Datos(const QString& Carpeta) {
 bool Hay_Datos_En_Carpeta(const QString& Carpeta) {
     if (Carpeta.trimmed().isEmpty()) return false;
     const QDir dir(Carpeta);
-    return QFileInfo(dir.filePath(Nombre_Paquete_Datos)).isFile() || QFileInfo(dir.filePath(NOMBRE_FICHERO_BD)).isFile();
+    return QFileInfo(dir.filePath(Nombre_Paquete_Datos)).isFile() || QFileInfo(dir.filePath(QLatin1String(NOMBRE_FICHERO_BD))).isFile();
 }
 
 bool Comprobar_Carpeta_Datos() {

@@ -1,6 +1,6 @@
 // The data folder: where data is found, the start-up check with its folder dialog, paths the
 // configuration record cannot hold, and the starting folder of dialogs.
-#include "data/FicheroBd.h"
+#include "data/EstructuraBd.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
