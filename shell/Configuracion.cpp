@@ -8,6 +8,7 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/ConfigDocRtf.h"
 #include "shell/ListasFunciones.h"
+#include "shell/PasswordDatos.h"
 #include "shell/UtilFicheros.h"
 #include "shell/Version.h"
 
@@ -78,6 +79,7 @@ void Inicializar_Comun() {
     Fichero_Opciones = Fichero_Programa(QStringLiteral(".opc"), true);
     Configuracion_Por_Defecto();
     Clave_Datos.clear();
+    Datos_Con_Password = false;
     Configuracion_Cargada = false;
     Version_Anterior.clear();
     Programa_Actualizado = false;

@@ -6,6 +6,7 @@
 #include "shell/Avisos.h"
 #include "shell/AvisoClaves.h"
 #include "shell/CarpetaPrograma.h"
+#include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
 #include "shell/Principal.h"
@@ -21,6 +22,7 @@ void Inicializar_Programa() {
     bool actualizado = false;
     Leer_Configuracion(actualizado);
     Programa_Actualizado = actualizado;
+    Aplicar_Opciones_Aspecto();
     // The message boxes read their colour from the record; they never read the record themselves.
     Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
 }
