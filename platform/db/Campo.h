@@ -44,6 +44,8 @@ class tCampo {
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     bool Calculado() const { return FieldKind != tClaseCampo::fkData; }
+    // Declared before opening (lookup and calculated fields); such fields survive Close.
+    bool Persistente() const { return m_persistente; }
 
    private:
     friend class tDataset;

@@ -73,6 +73,21 @@ tCampo& tDataset::Definir_Campo_Calculado(const QString& Nombre, tTipoCampo Tipo
     return *m_campos.back();
 }
 
+void tDataset::Borrar_Campos_Persistentes() {
+    if (Active()) throw Error(QStringLiteral("Cannot change the fields of an open dataset"));
+    m_campos.erase(std::remove_if(m_campos.begin(), m_campos.end(), [](const auto& c) { return c->m_persistente; }),
+                   m_campos.end());
+    for (size_t i = 0; i < m_campos.size(); ++i) m_campos[i]->m_indice = int(i);
+}
+
+void tDataset::SetDatabase(tBaseDatos& Bd) {
+    if (&Bd == m_bd) return;
+    if (Active()) throw Error(QStringLiteral("Cannot move an open dataset to another database"));
+    if (m_bd) m_bd->Quitar(this);
+    m_bd = &Bd;
+    Bd.Registrar(this);
+}
+
 tCampo* tDataset::FindField(const QString& Nombre) const {
     for (const auto& c : m_campos)
         if (c->FieldName.compare(Nombre, Qt::CaseInsensitive) == 0) return c.get();

@@ -42,11 +42,15 @@ class tDataset {
 
     const QString& Name() const { return m_nombre; }
     tBaseDatos* Database() const { return m_bd; }
+    // Moves a closed dataset to another database (work tables cloned from a template).
+    void SetDatabase(tBaseDatos& Bd);
 
     // Persistent fields, declared before opening; they survive Close.
     tCampo& Definir_Campo_Lookup(const QString& Nombre, tTipoCampo Tipo, int Tamano, const QString& Campo_Clave,
                                  tDataset& Lookup, const QString& Clave_Lookup, const QString& Resultado);
     tCampo& Definir_Campo_Calculado(const QString& Nombre, tTipoCampo Tipo, int Tamano);
+    // Frees every persistent field of a closed dataset, so that another set can be declared.
+    void Borrar_Campos_Persistentes();
 
     void Open();
     void Close();

@@ -11,6 +11,10 @@ class tTabla : public tDataset {
     // Rows whose first index field lies between the two values (both included).
     void SetRange(const QVariant& Desde, const QVariant& Hasta);
     void CancelRange();
+    // The range in force, so that a caller can put it back after changing it.
+    bool RangeActive() const { return m_rango; }
+    const QVariant& RangeStart() const { return m_desde; }
+    const QVariant& RangeEnd() const { return m_hasta; }
 
    protected:
     QString Sql_Base() const override;
