@@ -1,6 +1,7 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
+#include "data/ModuloDatos.h"
 #include "platform/system/MemoriaCompartida.h"
 #include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
@@ -52,8 +53,11 @@ int Programa_Principal(int argc, char** argv) {
     {
         Poner_Cursor(Qt::WaitCursor);
         std::unique_ptr<TFormPrincipal> principal;
+        // The data module lives for the whole run and outlives the main window's shut-down.
+        std::unique_ptr<TFormModuloDatos> modulo_datos;
         try {
             principal = std::make_unique<TFormPrincipal>();
+            modulo_datos = std::make_unique<TFormModuloDatos>();
         } catch (...) {
             Restaurar_Cursor();
             throw;
@@ -62,6 +66,7 @@ int Programa_Principal(int argc, char** argv) {
         principal->setWindowTitle(Titulo_Con_Version());
         principal->show();
         resultado = app.exec();
+        principal.reset();
     }
     return resultado;
 }

@@ -2,6 +2,8 @@
 #include "shell/Principal.h"
 
 #include "data/CarpetasTrabajo.h"
+#include "data/MantenimientoBd.h"
+#include "data/ModuloDatos.h"
 #include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
 #include "shell/Configuracion.h"
@@ -68,6 +70,15 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
     if (!fPrimeraVez) {
         fPrimeraVez = true;
         fMaximizarPendiente = false;
+        // The databases are opened here; a failure offers the repair, and when they stay
+        // closed the application ends.
+        // Multi-user mode opens them only once the server connection stands.
+        if (FormModuloDatos && (!Es_Multiusuario() || Servidor_Conectado) && !FormModuloDatos->Bases_Datos_Abiertas() &&
+            !FormModuloDatos->Abrir_Bases_Datos(false)) {
+            update();
+            fMostrado = true;
+            return;
+        }
         Reiniciar_Cursor();
         Colocar_Ventana();
         if (Opciones.fPermitirBandeja && Opciones.fIniciarEnBandeja) {
@@ -210,5 +221,11 @@ void TFormPrincipal::Terminar_Programa() {
         Guardar_Posicion();
     }
     Opciones.bEstadoVentana = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+    if (FormModuloDatos) {
+        FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
+        Borrar_Ficheros_Obsoletos_Bd(FormModuloDatos->DbBds->Directory.isEmpty() ? Directorio_Datos_Configurado()
+                                                                                 : FormModuloDatos->DbBds->Directory,
+                                     QStringLiteral("Bd*"), false);
+    }
     Borrar_Dir_Temp();
 }

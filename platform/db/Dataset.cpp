@@ -149,7 +149,16 @@ void tDataset::Crear_Campos(const std::vector<tColumna>& Columnas) {
         m_columna_de_campo.push_back(int(i));
     }
     for (auto& c : persistentes) m_campos.push_back(std::move(c));
-    for (size_t i = 0; i < m_campos.size(); ++i) m_campos[i]->m_indice = int(i);
+    for (size_t i = 0; i < m_campos.size(); ++i) {
+        m_campos[i]->m_indice = int(i);
+        const auto e = m_etiquetas.constFind(m_campos[i]->FieldName.toLower());
+        if (e != m_etiquetas.constEnd()) m_campos[i]->DisplayLabel = *e;
+    }
+}
+
+void tDataset::Etiqueta_Campo(const QString& Nombre, const QString& Etiqueta) {
+    m_etiquetas.insert(Nombre.toLower(), Etiqueta);
+    if (tCampo* c = FindField(Nombre)) c->DisplayLabel = Etiqueta;
 }
 
 void tDataset::Open() {

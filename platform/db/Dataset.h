@@ -93,6 +93,9 @@ class tDataset {
 
     bool ReadOnly = false;
     bool CopyOnAppend = false;
+    // Display labels by field name, given to every field of that name whenever the fields are
+    // made (data fields are made anew at each open); names compare without regard to case.
+    void Etiqueta_Campo(const QString& Nombre, const QString& Etiqueta);
     QString Campo_Clave = QStringLiteral("Id");
 
     void SetFilter(const QString& Filtro);
@@ -191,4 +194,5 @@ class tDataset {
     tFuenteDatos* m_maestro = nullptr;
     QStringList m_campos_maestro, m_campos_detalle;
     std::vector<QMetaObject::Connection> m_conexiones_maestro;
+    QHash<QString, QString> m_etiquetas;  // lower-cased field name -> label
 };

@@ -1,0 +1,157 @@
+// Table maintenance by mask and the removal of leftover backup files.
+#include "data/MantenimientoBd.h"
+
+#include "platform/db/BaseDatos.h"
+#include "platform/db/ExcepcionBd.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <functional>
+
+namespace {
+
+// The SQL wait cursor set straight on the screen (not through the cursor stack), the previous
+// one back in every case.
+class tCursorSql {
+   public:
+    tCursorSql() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor), m_puesto = true;
+    }
+    ~tCursorSql() {
+        if (m_puesto) QGuiApplication::restoreOverrideCursor();
+    }
+
+   private:
+    bool m_puesto = false;
+};
+
+bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, const QString& Texto_Error,
+                     const std::function<void(const QString&, int)>& Operacion) {
+    tCursorSql cursor;
+    QStringList tablas;
+    try {
+        tablas = Tablas_Mascara_Bd(Bd, Mascara);
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, Texto_Error.arg(Mascara));
+        return false;
+    }
+    if (tablas.isEmpty()) {
+        Avisar(QString(), QStringLiteral("There are no files associated with the following mask:\r\"%1\"").arg(Mascara),
+               taError);
+        return false;
+    }
+    if (Barra) {
+        Barra->setMinimum(0);
+        Barra->setMaximum(int(tablas.size()));
+        Barra->setValue(0);
+    }
+    bool todas = true;
+    for (int i = 0; i < tablas.size(); ++i) {
+        if (Barra) {
+            Barra->setValue(Barra->value() + 1);
+            QCoreApplication::processEvents();
+        }
+        try {
+            Operacion(tablas[i], i);
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, Texto_Error.arg(tablas[i]));
+            todas = false;
+            break;
+        }
+    }
+    if (Barra) Barra->setValue(Barra->maximum());
+    return todas;
+}
+
+}  // namespace
+
+QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara) {
+    if (Bd.Motor() == tMotor::Postgres) return Bd.Tablas();
+    // The mask names files of the data folder; our tables all live in the one database file of
+    // that folder, so a mask for any other folder selects nothing of this database.
+    const QString carpeta = Mascara.contains(QLatin1Char('/')) || Mascara.contains(QLatin1Char('\\'))
+                                ? QFileInfo(QDir::fromNativeSeparators(Mascara)).absolutePath()
+                                : QFileInfo(Bd.Directory).absoluteFilePath();
+    if (QDir::cleanPath(carpeta) != QDir::cleanPath(QFileInfo(Bd.Directory).absoluteFilePath())) return {};
+    const QString nombre = QFileInfo(QDir::fromNativeSeparators(Mascara)).fileName();
+    if (nombre.isEmpty()) return {};
+    return Bd.Tablas(nombre);
+}
+
+bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra) {
+    return Recorrer_Tablas(Bd, Mascara, Barra, QStringLiteral("Error repairing the file \"%1\""),
+                           [&](const QString& Tabla, int) { Bd.Reparar_Tabla(Tabla); });
+}
+
+bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, bool Mantener_Copias) {
+    // The engine keeps no backup copies of a compacted table, so there is nothing to keep.
+    Q_UNUSED(Mantener_Copias);
+    const bool local = Bd.Motor() == tMotor::Sqlite;
+    return Recorrer_Tablas(Bd, Mascara, Barra, QStringLiteral("Error compressing the file \"%1\""),
+                           [&](const QString& Tabla, int Indice) {
+                               // SQLite compacts the whole file at once: the first table does it
+                               // for all of them; the others are only checked to exist.
+                               if (!local || Indice == 0)
+                                   Bd.Optimizar_Tabla(Tabla);
+                               else
+                                   Bd.Num_Registros_Fisicos(Tabla);
+                           });
+}
+
+const QStringList& Extensiones_Obsoletas_Bd() {
+    static const QStringList e{QStringLiteral(".BBK"), QStringLiteral(".DBK"), QStringLiteral(".IBK"),
+                               QStringLiteral(".BUP"), QStringLiteral(".IUP"), QStringLiteral(".DUP")};
+    return e;
+}
+
+namespace {
+
+void Sobrescribir(const QString& Ruta) {
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadWrite)) throw EErrorEntradaSalida(f.errorString().toStdString());
+    const QByteArray ceros(64 * 1024, '\0');
+    for (qint64 resto = f.size(); resto > 0; resto -= ceros.size())
+        if (f.write(ceros.constData(), qMin<qint64>(resto, ceros.size())) < 0)
+            throw EErrorEntradaSalida(f.errorString().toStdString());
+    if (!f.flush()) throw EErrorEntradaSalida(f.errorString().toStdString());
+}
+
+}  // namespace
+
+void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara, bool Borrado_Seguro) {
+    try {
+        // Only a plain name pattern: a mask that reaches into another folder deletes nothing.
+        if (Mascara.isEmpty() || Mascara.contains(QLatin1Char('/')) || Mascara.contains(QLatin1Char('\\')) ||
+            Mascara.contains(QLatin1String("..")))
+            return;
+        const QDir dir(Carpeta);
+        if (Carpeta.isEmpty() || !dir.exists()) return;
+        const QString vivo = tBaseDatos::kFicheroLocal;
+        for (const QString& ext : Extensiones_Obsoletas_Bd()) {
+            const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(Mascara + ext),
+                                        QRegularExpression::CaseInsensitiveOption);
+            const QFileInfoList ficheros =
+                dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QFileInfo& f : ficheros) {
+                if (!re.match(f.fileName()).hasMatch()) continue;
+                // The live database and its journals are never leftovers, whatever the mask.
+                if (f.fileName().startsWith(vivo, Qt::CaseInsensitive)) continue;
+                if (Borrado_Seguro) Sobrescribir(f.absoluteFilePath());
+                QFile q(f.absoluteFilePath());
+                if (!q.remove())
+                    throw EErrorEntradaSalida(
+                        QStringLiteral("\"%1\": %2").arg(f.absoluteFilePath(), q.errorString()).toStdString());
+            }
+        }
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Error deleting obsolete database files"));
+    }
+}

@@ -1,0 +1,30 @@
+// Table maintenance of a database by file mask: repair and compaction of every table the mask
+// selects, and the removal of the engine's leftover backup files from a data folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class tBaseDatos;
+class QProgressBar;
+
+// The tables a mask selects. Local: Mascara is a file mask ("<folder>/Bd*", "<folder>/*.dat")
+// whose folder must be the database's own; remote: every table of the server database (the mask
+// is not looked at). An empty list when nothing matches.
+QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara);
+
+// Repairs (Reparar_Tablas_Bd) or compacts (Optimizar_Tablas_Bd) each selected table in turn and
+// stops at the first that fails, which goes to the error reporter naming it. True when every
+// table went through; a mask that selects nothing shows an error box and gives False. The
+// database's datasets must be closed. Barra may be null.
+bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr);
+bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr,
+                         bool Mantener_Copias = false);
+
+// The extensions of the engine's leftover backup files of a table.
+const QStringList& Extensiones_Obsoletas_Bd();
+// Deletes the files of Carpeta matching Mascara plus one of those extensions (overwritten first
+// with Borrado_Seguro). Our engine leaves no such files, so normally there is nothing to do; a
+// mask holding a folder part, and the database file with its journal, are never touched. The
+// first failure goes to the error reporter.
+void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara, bool Borrado_Seguro);

@@ -1,0 +1,109 @@
+// The collection manager's data module: the session, the database and every dataset the windows
+// share (the catalogue browse queries and their live twins, the lookup and reference tables, the
+// loans and attachments tables, the server control tables and the work query QryAux), created
+// once at start-up and kept for the whole run. It opens, closes, compacts and locks the databases.
+#pragma once
+
+#include "platform/db/BaseDatos.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sesion.h"
+#include "platform/db/Tabla.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFormModuloDatos : public QObject {
+    Q_OBJECT
+   public:
+    explicit TFormModuloDatos(QObject* Padre = nullptr);
+    ~TFormModuloDatos() override;
+
+    std::unique_ptr<tSesion> SesionBds;
+    std::unique_ptr<tBaseDatos> DbBds;
+
+    // Server users and configuration: opened only in multi-user mode.
+    tTabla *TblRedUsuarios, *TblRedConfig;
+    // Catalogue browse queries and the live twins the editors post through.
+    tQuery *QryLibros, *QryRevistas, *QryPeliculas, *QryMusica, *QryProgramas, *QryAgendaPeliculas, *QryAgendaMusica,
+        *QryMusicaCanciones;
+    tQuery *QryLibrosVivo, *QryRevistasVivo, *QryPeliculasVivo, *QryMusicaVivo, *QryProgramasVivo,
+        *QryAgendaPeliculasVivo, *QryAgendaMusicaVivo, *QryMusicaCancionesVivo;
+    tTabla *TblTiposFichero, *TblUbicaciones, *TblMusicaCancionesAlbum;
+    tTabla *TblIdiomas, *TblColecciones, *TblFormatos, *TblPaths, *TblTipoSoporte, *TblNiveles, *TblValoraciones,
+        *TblMaterias, *TblTemas, *TblSoportes, *TblEncuadernacion, *TblPaises, *TblPrestamos, *TblFunciones,
+        *TblTipoRevista, *TblArticulos, *TblRevistas, *TblMeses, *TblPlataformas, *TblTipoPrograma, *TblTipoLicencia,
+        *TblPropiedad, *TblLuAgendaPeliculas, *TblAgendaPeliculas, *TblLuAgendaMusica, *TblAgendaMusica,
+        *TblColeccionesMusica, *TblLuMusica, *TblBlobs;
+    // Free work query handed to the grid framework.
+    tQuery* QryAux;
+
+    // Every dataset of the module, in creation order.
+    const std::vector<tDataset*>& Datasets() const { return m_lista; }
+    // By component name (exact), null when none.
+    tDataset* Dataset(const QString& Nombre) const;
+    tFuenteDatos* Fuente_Datos(const QString& Nombre) const;
+
+    // The lookup fields whose lookup dataset lives in another module (the per-function views of
+    // the auxiliary data module: TblAutores, TblGruposLibros, ...). Buscar names such a view and
+    // returns it, or null. Called once that module exists; fields already defined stay.
+    void Definir_Campos_Lookup_Externos(const std::function<tDataset*(const QString&)>& Buscar);
+    // "Dataset.Field -> lookup dataset" of every lookup field not defined yet for want of its dataset.
+    QStringList Lookups_Pendientes() const;
+
+    void Abrir_Bd_Local();
+    // Opens the permanent tables; on failure offers the repair and tries again (see the .cpp).
+    bool Abrir_Bases_Datos(bool Abrir_Dataset_Lista);
+    void Cerrar_Bases_Datos_Permanentes();
+    bool Bases_Datos_Abiertas() const;
+    bool Abrir_Exclusivo();
+    void Cerrar_Exclusivo();
+    void Optimizar_Bases_Datos();
+    void Quitar_Solo_Lectura();
+
+    // Hooks filled by the windows that own what they stand for, with working defaults here.
+    // The main window's repair command: whether it is enabled (default: single-user mode, where
+    // the user owns the data) and running it (default: repair every table of the database).
+    std::function<bool()> Reparacion_Habilitada;
+    std::function<void()> Reparar_Bases_Datos;
+    // The dataset behind the data source "Ds" of the active list window, or null (none yet).
+    std::function<tDataset*()> Dataset_Lista_Activa;
+    // Ends the application after the databases stayed closed (default: a queued quit).
+    std::function<void()> Terminar_Aplicacion;
+
+    // The filter-bar condition of each browse query.
+    std::array<QString, 8> Filtro_Externo;
+    int IdRegistroASincronizar = -1;
+    QDateTime FechaUltimoPost;
+    QDateTime FechaUltimoErrorEdicion;
+
+    // Calculated fields.
+    void TblTiposFicheroCalcFields(tDataset& D);
+    void QryAgendaPeliculasCalcFields(tDataset& D);
+    void QryAgendaMusicaCalcFields(tDataset& D);
+
+   private:
+    void FormModuloDatosCreate();
+    bool Abrir_Permanentes(bool Abrir_Dataset_Lista);
+    tTabla* Tabla(const char* Nombre, const QString& Tabla_Bd);
+    tQuery* Query(const char* Nombre, const QString& Sql);
+    void Fuente(tDataset* D, const QString& Nombre);
+    void Definir_Campos_Calculados();
+    void Definir_Campos_Lookup(const std::function<tDataset*(const QString&)>& Buscar);
+
+    std::vector<std::unique_ptr<tDataset>> m_datasets;
+    std::vector<tDataset*> m_lista;
+    std::vector<tFuenteDatos*> m_fuentes;
+    bool BasesAbiertasAntesExclusivo = false;
+};
+
+// The one instance, created by the start-up after the main window and kept for the whole run.
+extern TFormModuloDatos* FormModuloDatos;
+
+// The configured data folder (the configuration's data-folder field).
+QString Directorio_Datos_Configurado();
