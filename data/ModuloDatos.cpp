@@ -7,6 +7,7 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "shell/Avisos.h"
+#include "shell/CarpetaDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
 #include "shell/ListasFunciones.h"
@@ -21,7 +22,6 @@ Q_LOGGING_CATEGORY(lcModuloDatos, "tevo.data", QtWarningMsg)
 
 TFormModuloDatos* FormModuloDatos = nullptr;
 
-QString Directorio_Datos_Configurado() { return Opciones.sDirectorioDatos.Texto(); }
 
 namespace {
 
@@ -406,7 +406,7 @@ void TFormModuloDatos::FormModuloDatosCreate() {
 
 void TFormModuloDatos::Abrir_Bd_Local() {
     if (DbBds->Connected()) DbBds->Close();
-    DbBds->Directory = Directorio_Datos_Configurado();
+    DbBds->Directory = Directorio_Datos();
     DbBds->Open();
 }
 

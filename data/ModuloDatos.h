@@ -105,5 +105,3 @@ class TFormModuloDatos : public QObject {
 // The one instance, created by the start-up after the main window and kept for the whole run.
 extern TFormModuloDatos* FormModuloDatos;
 
-// The configured data folder (the configuration's data-folder field).
-QString Directorio_Datos_Configurado();

@@ -6,17 +6,23 @@
 #include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
 #include "shell/AvisoClaves.h"
+#include "shell/CarpetaDatos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
+#include "shell/PasswordDatos.h"
 #include "shell/Principal.h"
+#include "shell/TevoSoft.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <memory>
+
+Q_LOGGING_CATEGORY(lcInicio, "tevo.shell.start", QtWarningMsg)
 
 void Inicializar_Programa() {
     QDir::setCurrent(Carpeta_Ejecutable());
@@ -26,6 +32,21 @@ void Inicializar_Programa() {
     Aplicar_Opciones_Aspecto();
     // The message boxes read their colour from the record; they never read the record themselves.
     Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
+}
+
+bool Comprobar_Datos_Locales() {
+    if (Es_Multiusuario()) return true;
+    try {
+        // The data module already opened the database on that folder when it was created.
+        if (Hay_Datos_En_Carpeta(Directorio_Datos())) return true;
+        if (!Comprobar_Carpeta_Datos()) return false;
+        FormModuloDatos->Abrir_Bd_Local();
+        return true;
+    } catch (const std::exception& e) {
+        qCWarning(lcInicio) << "Checking the data folder failed:" << e.what();
+        Asignar_Directorio_Datos(Carpeta_Datos());
+        return Hay_Datos_En_Carpeta(Carpeta_Datos());
+    }
 }
 
 int Programa_Principal(int argc, char** argv) {
@@ -63,7 +84,21 @@ int Programa_Principal(int argc, char** argv) {
             throw;
         }
         Restaurar_Cursor();
-        principal->setWindowTitle(Titulo_Con_Version());
+
+        bool seguir = true;
+        if (!Es_Multiusuario()) {
+            // Each step only when the previous one succeeded; a refused password or data folder
+            // ends the program without touching the data.
+            seguir = Comprobar_Datos_Locales() &&
+                     Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio);
+            if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
+        }
+        if (seguir) {
+            principal->setWindowTitle(Titulo_Con_Version());
+        } else {
+            // The main window sees itself disabled when shown and ends the application at once.
+            principal->setEnabled(false);
+        }
         principal->show();
         resultado = app.exec();
         principal.reset();

@@ -6,6 +6,7 @@
 #include "data/ModuloDatos.h"
 #include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
+#include "shell/CarpetaDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/MensajesVentana.h"
 #include "shell/TevoSoft.h"
@@ -223,7 +224,7 @@ void TFormPrincipal::Terminar_Programa() {
     Opciones.bEstadoVentana = (windowState() & Qt::WindowMaximized) ? 2 : 0;
     if (FormModuloDatos) {
         FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
-        Borrar_Ficheros_Obsoletos_Bd(FormModuloDatos->DbBds->Directory.isEmpty() ? Directorio_Datos_Configurado()
+        Borrar_Ficheros_Obsoletos_Bd(FormModuloDatos->DbBds->Directory.isEmpty() ? Directorio_Datos()
                                                                                  : FormModuloDatos->DbBds->Directory,
                                      QStringLiteral("Bd*"), false);
     }
