@@ -4,6 +4,7 @@
 #include "shell/CarpetaDatos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
 
@@ -59,12 +60,8 @@ class tst_CarpetaDatos : public QObject {
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
-        carpeta = std::make_unique<QTemporaryDir>();
+        carpeta = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(carpeta->isValid());
-        Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(carpeta->path());
-        Inicializar_Comun();
         QVERIFY(QDir().mkpath(Carpeta_Datos()));  // laid out at start-up with the program folder
         bool actualizado = false;
         Leer_Configuracion(actualizado);

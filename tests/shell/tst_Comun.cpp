@@ -8,6 +8,7 @@
 #include "shell/UsuarioActual.h"
 #include "shell/UtilFicheros.h"
 #include "shell/Version.h"
+#include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
 
@@ -41,12 +42,8 @@ class tst_Comun : public QObject {
     }
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("tel")); }
     void init() {
-        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
-        carpeta = std::make_unique<QTemporaryDir>();
+        carpeta = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(carpeta->isValid());
-        Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(carpeta->path());
-        Inicializar_Comun();
         Servidor_Conectado = false;
         Nombre_Usuario_Actual.clear();
         urls.clear();

@@ -2,6 +2,7 @@
 #include "data/ClavesPrograma.h"
 #include "data/Seguridad.h"
 #include "shell/CarpetaPrograma.h"
+#include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "shell/Configuracion.h"
 #include "shell/ConfigDocRtf.h"
@@ -67,12 +68,8 @@ class tst_Configuracion : public QObject {
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
-        carpeta = std::make_unique<QTemporaryDir>();
+        carpeta = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(carpeta->isValid());
-        Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(carpeta->path());
-        Inicializar_Comun();
     }
 
     void nombre_del_fichero() {

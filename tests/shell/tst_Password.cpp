@@ -7,6 +7,7 @@
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "shell/PasswordDatos.h"
+#include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
 
@@ -46,12 +47,8 @@ class tst_Password : public QObject {
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
-        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
-        carpeta = std::make_unique<QTemporaryDir>();
+        carpeta = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(carpeta->isValid());
-        Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(carpeta->path());
-        Inicializar_Comun();
     }
 
     void intentos_data() {
