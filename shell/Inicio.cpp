@@ -8,7 +8,11 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
+#include "shell/FormBase.h"
 #include "shell/Principal.h"
+#include "shell/Splash.h"
+#include "shell/TablaIdioma.h"
+#include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
@@ -23,6 +27,13 @@ void Inicializar_Programa() {
     Programa_Actualizado = actualizado;
     // The message boxes read their colour from the record; they never read the record themselves.
     Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
+    // The base form's appearance and saved positions, from the configuration.
+    Usar_Aspecto(Opciones.fuGeneral, Opciones.fuEdicion, Opciones.fuCabeceraGrids, Opciones.fuGrids,
+                 Opciones.fuImpresion, Opciones.fuMemosImpresion, uint32_t(int32_t(Opciones.cGrids)),
+                 Opciones.fBarrasMultilinea != 0);
+    Usar_Opciones_Aspecto(&Opciones.fResaltarTexto, &Opciones.iEdicionLookup, &Opciones.iListasLookup);
+    Usar_Posiciones_Guardadas(true, &Opciones.fRecordarPosiciones, &Opciones.fRecordarParametros,
+                              &Opciones.iNumEjecuciones, &Id_Usuario_Actual);
 }
 
 int Programa_Principal(int argc, char** argv) {
@@ -35,6 +46,13 @@ int Programa_Principal(int argc, char** argv) {
     Preparar_Carpeta_Programa();
     if (!Preparar_Claves()) return 1;
     Inicializar_Comun();
+    // Every window is translated when it is created: without the table the program cannot start.
+    try {
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+    } catch (const tErrorIdioma& e) {
+        Avisar(Titulo_Con_Version(), QString::fromStdString(e.what()), taError);
+        return 1;
+    }
 
     // One instance per user: a later start wakes the first one and ends.
     auto instancia = std::make_unique<tSharedMem>(&app, Titulo_Programa());
@@ -47,8 +65,11 @@ int Programa_Principal(int argc, char** argv) {
     Inicializar_Programa();
 
     int resultado = 0;
+    // The splash lives until the message loop has ended.
+    auto splash = std::make_unique<TFormSplash>();
     {
         Poner_Cursor(Qt::WaitCursor);
+        splash->Mostrar(Titulo_Version_Modo(true), Texto_Aviso_Legal());
         std::unique_ptr<TFormPrincipal> principal;
         try {
             principal = std::make_unique<TFormPrincipal>();
@@ -61,5 +82,7 @@ int Programa_Principal(int argc, char** argv) {
         principal->show();
         resultado = app.exec();
     }
+    splash.reset();
+    Cerrar_Tabla_Idioma();
     return resultado;
 }
