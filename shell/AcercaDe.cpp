@@ -102,7 +102,7 @@ TFormAcercade::TFormAcercade(QWidget* parent) : tFormBaseDialogo(parent) {
     ImgLogoEng->setGeometry(8, 8, 380, ALTO_LOGO);
     ImgLogoEng->setPixmap(Logo_Programa(380, ALTO_LOGO));
 
-    LblSubtitulo = Etiqueta(PanelInfo, "LblSubtitulo", QRect(8, 114, 380, 22), QStringLiteral("Gestor de colecciones"));
+    LblSubtitulo = Etiqueta(PanelInfo, "LblSubtitulo", QRect(8, 146, 380, 22), QStringLiteral("Gestor de colecciones"));
     LblSubtitulo->setAlignment(Qt::AlignCenter);
     QFont subtitulo = LblSubtitulo->font();
     subtitulo.setItalic(true);
@@ -111,28 +111,28 @@ TFormAcercade::TFormAcercade(QWidget* parent) : tFormBaseDialogo(parent) {
 
     ImgIcono = new QLabel(PanelInfo);
     ImgIcono->setObjectName(QStringLiteral("ImgIcono"));
-    ImgIcono->setGeometry(20, 160, 32, 32);
+    ImgIcono->setGeometry(20, 182, 32, 32);
     QIcon icono = QApplication::windowIcon();
     if (icono.isNull()) icono = style()->standardIcon(QStyle::SP_ComputerIcon);
     ImgIcono->setPixmap(icono.pixmap(32, 32));
 
-    LblVersionFg = Etiqueta(PanelInfo, "LblVersionFg", QRect(68, 156, 310, 20),
+    LblVersionFg = Etiqueta(PanelInfo, "LblVersionFg", QRect(68, 178, 310, 20),
                             QStringLiteral("Version %1").arg(Texto_Version()));
     QFont negrita = LblVersionFg->font();
     negrita.setBold(true);
     LblVersionFg->setFont(negrita);
-    LblFechaFg = Etiqueta(PanelInfo, "LblFechaFg", QRect(68, 178, 310, 20), Fecha_Publicacion());
-    LblCopyRightFg = Etiqueta(PanelInfo, "LblCopyRightFg", QRect(20, 210, 360, 36), Texto_Aviso_Legal());
+    LblFechaFg = Etiqueta(PanelInfo, "LblFechaFg", QRect(68, 200, 310, 20), Fecha_Publicacion());
+    LblCopyRightFg = Etiqueta(PanelInfo, "LblCopyRightFg", QRect(20, 230, 360, 36), Texto_Aviso_Legal());
     LblCopyRightFg->setWordWrap(true);
 
     const tFabricante fabricante = Datos_Fabricante();
     m_web = fabricante.Web;
     m_email = fabricante.Email;
-    Lblweb = Etiqueta(PanelInfo, "Lblweb", QRect(20, 262, 290, 20), m_web);
-    LblEmail = Etiqueta(PanelInfo, "LblEmail", QRect(20, 286, 290, 20), m_email);
+    Lblweb = Etiqueta(PanelInfo, "Lblweb", QRect(20, 280, 290, 20), m_web);
+    LblEmail = Etiqueta(PanelInfo, "LblEmail", QRect(20, 304, 290, 20), m_email);
     ImgTevoSoft = new QLabel(PanelInfo);
     ImgTevoSoft->setObjectName(QStringLiteral("ImgTevoSoft"));
-    ImgTevoSoft->setGeometry(322, 262, 56, 56);
+    ImgTevoSoft->setGeometry(322, 276, 56, 56);
     ImgTevoSoft->setPixmap(Logo_Fabricante(fabricante.Nombre));
     ImgTevoSoft->setToolTip(fabricante.Nombre);
     ImgTevoSoft->setCursor(Qt::PointingHandCursor);
