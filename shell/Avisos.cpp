@@ -168,8 +168,10 @@ tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural
     return d;
 }
 
-TFormAvisos::TFormAvisos(QWidget* parent) : QDialog(parent) {
+TFormAvisos::TFormAvisos(QWidget* parent) : tFormBaseDialogo(parent) {
     setObjectName(QStringLiteral("FormAvisos"));
+    // The box places itself on the right monitor at every showing.
+    fSinPosicionGuardada = true;
     // A dialog frame with only the system menu: no minimise, maximise or help buttons.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -205,9 +207,9 @@ TFormAvisos::TFormAvisos(QWidget* parent) : QDialog(parent) {
     PnlBotones = new QFrame(this);
     PnlBotones->setObjectName(QStringLiteral("PnlBotones"));
     PnlBotones->setFixedHeight(ALTO_BOTONERA);
-    BtnAceptar = new QPushButton(QStringLiteral("&Accept"), PnlBotones);
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PnlBotones);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancel"), PnlBotones);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PnlBotones);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     for (QPushButton* b : {BtnAceptar, BtnCancelar}) b->setFixedSize(ANCHO_BOTON, ALTO_BOTON);
     // Design places: the two buttons side by side in the middle of the panel.
@@ -217,6 +219,7 @@ TFormAvisos::TFormAvisos(QWidget* parent) : QDialog(parent) {
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     resize(ANCHO_CLIENTE, ALTO_CLIENTE);
+    Preparar_Formulario();
 }
 
 void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
@@ -285,11 +288,11 @@ void TFormAvisos::keyPressEvent(QKeyEvent* e) {
         BtnAceptar->click();
         return;
     }
-    QDialog::keyPressEvent(e);
+    tFormBaseDialogo::keyPressEvent(e);
 }
 
 void TFormAvisos::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    tFormBaseDialogo::showEvent(e);
     if (BtnAceptar->isDefault())
         BtnAceptar->setFocus();
     else if (!BtnCancelar->isHidden())

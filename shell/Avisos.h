@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/system/TiposBinarios.h"
+#include "shell/FormBase.h"
 
 #include <QDialog>
 #include <QString>
@@ -54,7 +55,7 @@ tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural
 int Mitad_Redondeada(int Valor);
 
 // The box window itself, built by Mostrar_Aviso.
-class TFormAvisos : public QDialog {
+class TFormAvisos : public tFormBaseDialogo {
     Q_OBJECT
    public:
     static constexpr int ANCHO_CLIENTE = 352, ALTO_CLIENTE = 123, ALTO_BOTONERA = 48, ANCHO_BORDE = 4,

@@ -25,21 +25,11 @@ bool Conectado_Servidor() { return Es_Multiusuario() && Servidor_Conectado; }
 int Ancho_Pantalla() { return Ancho_Monitor_Opciones(); }
 
 void Aplicar_Opciones_Aspecto() {
-    tAspectoFormBase& a = Aspecto_FormBase;
-    a.Cargado = true;
-    a.FuenteFormularios = Opciones.fuGeneral;
-    a.FuenteCabeceraGrids = Opciones.fuCabeceraGrids;
-    a.FuenteGrids = Opciones.fuGrids;
-    a.FuenteEdicion = Opciones.fuEdicion;
-    a.FuenteInformes = Opciones.fuImpresion;
-    a.FuenteMemosInformes = Opciones.fuMemosImpresion;
-    a.ColorGrids = uint32_t(int32_t(Opciones.cGrids));
-    a.ResaltarTexto = Opciones.fResaltarTexto != 0;
-    a.ColorFoco = uint32_t(int32_t(Opciones.cCampoFoco));
-    a.ColorResaltado = uint32_t(int32_t(Opciones.cTextoResaltado));
-    a.BarrasDegradado = Opciones.fBarrasDegradado != 0;
-    a.AjustarBarras = Opciones.fBarrasMultilinea != 0;
-    a.FilasDesplegables = Filas_Desplegables_Pantalla(Ancho_Pantalla());
+    // The base form never reads the configuration: it gets the values and references here.
+    Usar_Aspecto(Opciones.fuGeneral, Opciones.fuEdicion, Opciones.fuCabeceraGrids, Opciones.fuGrids,
+                 Opciones.fuImpresion, Opciones.fuMemosImpresion, uint32_t(int32_t(Opciones.cGrids)),
+                 Opciones.fBarrasMultilinea != 0);
+    Usar_Opciones_Aspecto(&Opciones.fResaltarTexto, &Opciones.iEdicionLookup, &Opciones.iListasLookup);
 }
 
 namespace {

@@ -11,9 +11,13 @@
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
+#include "shell/FormBase.h"
 #include "shell/PasswordDatos.h"
 #include "shell/Principal.h"
+#include "shell/Splash.h"
+#include "shell/TablaIdioma.h"
 #include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
@@ -32,6 +36,9 @@ void Inicializar_Programa() {
     Aplicar_Opciones_Aspecto();
     // The message boxes read their colour from the record; they never read the record themselves.
     Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
+    // The base form's saved positions, from the configuration.
+    Usar_Posiciones_Guardadas(true, &Opciones.fRecordarPosiciones, &Opciones.fRecordarParametros,
+                              &Opciones.iNumEjecuciones, &Id_Usuario_Actual);
 }
 
 bool Comprobar_Datos_Locales() {
@@ -59,6 +66,13 @@ int Programa_Principal(int argc, char** argv) {
     Preparar_Carpeta_Programa();
     if (!Preparar_Claves()) return 1;
     Inicializar_Comun();
+    // Every window is translated when it is created: without the table the program cannot start.
+    try {
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+    } catch (const tErrorIdioma& e) {
+        Avisar(Titulo_Con_Version(), QString::fromStdString(e.what()), taError);
+        return 1;
+    }
 
     // One instance per user: a later start wakes the first one and ends.
     auto instancia = std::make_unique<tSharedMem>(&app, Titulo_Programa());
@@ -71,8 +85,11 @@ int Programa_Principal(int argc, char** argv) {
     Inicializar_Programa();
 
     int resultado = 0;
+    // The splash lives until the message loop has ended.
+    auto splash = std::make_unique<TFormSplash>();
     {
         Poner_Cursor(Qt::WaitCursor);
+        splash->Mostrar(Titulo_Version_Modo(true), Texto_Aviso_Legal());
         std::unique_ptr<TFormPrincipal> principal;
         // The data module lives for the whole run and outlives the main window's shut-down.
         std::unique_ptr<TFormModuloDatos> modulo_datos;
@@ -103,5 +120,7 @@ int Programa_Principal(int argc, char** argv) {
         resultado = app.exec();
         principal.reset();
     }
+    splash.reset();
+    Cerrar_Tabla_Idioma();
     return resultado;
 }

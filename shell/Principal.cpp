@@ -9,6 +9,7 @@
 #include "shell/CarpetaDatos.h"
 #include "shell/Configuracion.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Splash.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
@@ -157,6 +158,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
             const int alto = Area_Monitor(this).height();
             if (y() >= alto) move(x(), y() - alto);
         }
+        if (FormSplash) FormSplash->Ocultar();
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {
         terminar();

@@ -3,6 +3,7 @@
 
 #include "shell/Comun.h"
 #include "shell/TevoSoft.h"
+#include "shell/UtilFechas.h"
 #include "shell/UsuarioActual.h"
 
 #include <QDate>
@@ -10,6 +11,8 @@
 QString Titulo_Programa() { return QStringLiteral("ColeccionesTevo"); }
 
 QString Texto_Version() { return QStringLiteral("3.") + QStringLiteral("20"); }
+
+QString Fecha_Publicacion() { return Fecha_Texto(false, QDate(2015, 5, 18)); }
 
 QString Titulo_Con_Version() { return Titulo_Programa() + QLatin1Char(' ') + Texto_Version(); }
 

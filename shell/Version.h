@@ -6,6 +6,8 @@
 QString Titulo_Programa();
 // Four characters "d.dd", so that text comparison orders versions; the options file stores them.
 QString Texto_Version();
+// The release date as a long date text without the week day ("May 18, 2015").
+QString Fecha_Publicacion();
 QString Titulo_Con_Version();
 QString Texto_Aviso_Legal();
 // The title; in multi-user mode with Multiusuario True followed by " Multiuser", with it False

@@ -1,10 +1,12 @@
 // The program's message boxes, driven on the offscreen platform.
 #include "tests/common/RespuestaModal.h"
 #include "shell/Avisos.h"
+#include "shell/TablaIdioma.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -14,10 +16,21 @@ Q_DECLARE_METATYPE(tRespuesta)
 
 class tst_Avisos : public QObject {
     Q_OBJECT
+    QTemporaryDir m_tmp;
+
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        // The box's design texts are Spanish: the program always has its English rows open.
+        QVERIFY(m_tmp.isValid());
+        const QString tabla = m_tmp.filePath(QStringLiteral("ColeccionesTevo_eng.dat"));
+        tFilaIdioma aceptar{QStringLiteral("TFormAvisos"), QStringLiteral("BtnAceptar"), QStringLiteral("Caption"),
+                            QStringLiteral("&Accept"), QString()};
+        tFilaIdioma cancelar{QStringLiteral("TFormAvisos"), QStringLiteral("BtnCancelar"), QStringLiteral("Caption"),
+                             QStringLiteral("&Cancel"), QString()};
+        Escribir_Tabla_Idioma(tabla, {aceptar, cancelar});
+        Abrir_Tabla_Idioma(tabla);
     }
 
     void titulos_data() {

@@ -89,25 +89,9 @@ class tst_Comun : public QObject {
         Servidor_Conectado = false;
     }
 
-    void filas_por_ancho_data() {
-        QTest::addColumn<int>("ancho");
-        QTest::addColumn<int>("filas");
-        QTest::newRow("640") << 640 << 15;
-        QTest::newRow("799") << 799 << 15;
-        QTest::newRow("800") << 800 << 20;
-        QTest::newRow("1024") << 1024 << 20;
-        QTest::newRow("1025") << 1025 << 25;
-        QTest::newRow("1920") << 1920 << 25;
-    }
-    void filas_por_ancho() {
-        QFETCH(int, ancho);
-        QFETCH(int, filas);
-        QCOMPARE(Filas_Desplegables_Pantalla(ancho), filas);
-    }
-
     void aplicar_opciones_aspecto() {
-        Aspecto_FormBase = tAspectoFormBase();
-        QVERIFY(!Aspecto_FormBase.Cargado);
+        Aspecto_Por_Defecto();
+        QVERIFY(!Aspecto_FormBase.fAspectoActivo);
         Asignar_Info_Fuente(Opciones.fuGeneral, QStringLiteral("Tahoma"), 11, 0, 0, 1);
         Asignar_Info_Fuente(Opciones.fuCabeceraGrids, QStringLiteral("Verdana"), 12, fsNegrita, 0, 1);
         Asignar_Info_Fuente(Opciones.fuGrids, QStringLiteral("Courier"), 13, 0, 0, 1);
@@ -115,28 +99,25 @@ class tst_Comun : public QObject {
         Asignar_Info_Fuente(Opciones.fuImpresion, QStringLiteral("Times"), 15, 0, 0, 1);
         Asignar_Info_Fuente(Opciones.fuMemosImpresion, QStringLiteral("Garamond"), 16, 0, 0, 1);
         Opciones.cGrids = 0x112233;
-        Opciones.fResaltarTexto = 1;
-        Opciones.cCampoFoco = 0x445566;
-        Opciones.cTextoResaltado = 0x778899;
-        Opciones.fBarrasDegradado = 0;
+        Opciones.fResaltarTexto = 0;
         Opciones.fBarrasMultilinea = 0;
         Aplicar_Opciones_Aspecto();
         const tAspectoFormBase& a = Aspecto_FormBase;
-        QVERIFY(a.Cargado);
-        QCOMPARE(a.FuenteFormularios.Nombre.Texto(), QStringLiteral("Tahoma"));
-        QCOMPARE(a.FuenteCabeceraGrids.Nombre.Texto(), QStringLiteral("Verdana"));
-        QCOMPARE(a.FuenteGrids.Nombre.Texto(), QStringLiteral("Courier"));
-        QCOMPARE(a.FuenteEdicion.Nombre.Texto(), QStringLiteral("Georgia"));
-        QCOMPARE(int(a.FuenteEdicion.Estilo), int(fsCursiva));
-        QCOMPARE(a.FuenteInformes.Nombre.Texto(), QStringLiteral("Times"));
-        QCOMPARE(int(a.FuenteMemosInformes.Tamanio), 16);
-        QCOMPARE(a.ColorGrids, 0x112233u);
-        QVERIFY(a.ResaltarTexto);
-        QCOMPARE(a.ColorFoco, 0x445566u);
-        QCOMPARE(a.ColorResaltado, 0x778899u);
-        QVERIFY(!a.BarrasDegradado);
-        QVERIFY(!a.AjustarBarras);
-        QCOMPARE(a.FilasDesplegables, Filas_Desplegables_Pantalla(Ancho_Pantalla()));
+        QVERIFY(a.fAspectoActivo);
+        QCOMPARE(a.fuFormularios.Nombre.Texto(), QStringLiteral("Tahoma"));
+        QCOMPARE(a.fuCabeceraGrids.Nombre.Texto(), QStringLiteral("Verdana"));
+        QCOMPARE(a.fuGrids.Nombre.Texto(), QStringLiteral("Courier"));
+        QCOMPARE(a.fuEdicion.Nombre.Texto(), QStringLiteral("Georgia"));
+        QCOMPARE(int(a.fuEdicion.Estilo), int(fsCursiva));
+        QCOMPARE(a.fuImpresion.Nombre.Texto(), QStringLiteral("Times"));
+        QCOMPARE(int(a.fuMemosImpresion.Tamanio), 16);
+        QCOMPARE(a.cGrids, 0x112233u);
+        QVERIFY(!a.fBarrasMultilinea);
+        // Bold marking follows the option by reference, also when it changes later.
+        QVERIFY(!Resaltar_Texto());
+        Opciones.fResaltarTexto = 1;
+        QVERIFY(Resaltar_Texto());
+        QCOMPARE(a.iFilasDesplegables, Filas_Desplegables_Monitor());
     }
 
     void paneles_info() {

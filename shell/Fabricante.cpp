@@ -1,0 +1,25 @@
+// The maker's data from the program folder's settings.
+#include "shell/Fabricante.h"
+
+#include "shell/CarpetaPrograma.h"
+#include "shell/UtilFicheros.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+QString Fichero_Fabricante() {
+    return Componer_Ruta(Carpeta_Programa(),
+                         QFileInfo(Nombre_Ejecutable()).completeBaseName() + QStringLiteral("_fabricante.ini"));
+}
+
+tFabricante Datos_Fabricante() {
+    tFabricante f;
+    const QString ruta = Fichero_Fabricante();
+    if (!QFileInfo::exists(ruta)) return f;
+    QSettings ini(ruta, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Fabricante"));
+    f.Nombre = ini.value(QStringLiteral("Nombre")).toString().trimmed();
+    f.Web = ini.value(QStringLiteral("Web")).toString().trimmed();
+    f.Email = ini.value(QStringLiteral("Email")).toString().trimmed();
+    return f;
+}

@@ -1,0 +1,80 @@
+// The splash window: its look at start-up and how long it stays when the program is ready early.
+#include "shell/FormBase.h"
+#include "shell/Splash.h"
+
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+class tst_Splash : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void mostrar() {
+        TFormSplash s;
+        QCOMPARE(FormSplash, &s);
+        s.Mostrar(QStringLiteral("ColeccionesTevo 3.20"), QStringLiteral("Copyright line"));
+        QVERIFY(s.isVisible());
+        QCOMPARE(s.LblTitulo->text(), QStringLiteral("ColeccionesTevo 3.20"));
+        QCOMPARE(s.LblCopyright->text(), QStringLiteral("Copyright line"));
+        QCOMPARE(s.size(), QSize(600, 350));
+        QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(s.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(s.geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+        QVERIFY(s.Timer->isActive());
+        QCOMPARE(s.Timer->interval(), 3000);
+        QCOMPARE(s.LblTitulo->font().family(), QStringLiteral("Verdana"));
+        QCOMPARE(s.LblTitulo->font().pointSize(), 15);
+        QCOMPARE(s.LblCopyright->font().pointSize(), 9);
+        QCOMPARE(s.LblTevoSoft->font().pointSize(), 13);
+        QCOMPARE(s.LblWeb->font().pointSize(), 12);
+        // Never translated, never a saved position: not a base form.
+        QVERIFY(!Form_Base(&s));
+    }
+
+    // Ocultar's wait, driven step by step: the timer "fires" (the window hides itself) after
+    // the given number of 250 ms steps, or never.
+    void ocultar_data() {
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<int>("pasos_timer");
+        QTest::addColumn<int>("pasos_esperados");
+        QTest::newRow("ready 1 s after showing: waits the 2 s left") << true << 8 << 8;
+        QTest::newRow("timer fires on the last step") << true << 12 << 12;
+        QTest::newRow("timer never fires: hidden after 3 s") << true << -1 << 12;
+        QTest::newRow("already hidden: no wait") << false << -1 << 0;
+    }
+    void ocultar() {
+        QFETCH(bool, visible);
+        QFETCH(int, pasos_timer);
+        QFETCH(int, pasos_esperados);
+        TFormSplash s;
+        s.Mostrar(QStringLiteral("t"), QStringLiteral("c"));
+        if (!visible) s.hide();
+        int pasos = 0;
+        QList<int> esperas;
+        s.Esperar = [&](int ms) {
+            esperas << ms;
+            if (++pasos == pasos_timer) s.hide();  // what the timer's timeout does
+        };
+        s.Ocultar();
+        QCOMPARE(s.Pasos_Ultima_Espera(), pasos_esperados);
+        QCOMPARE(esperas.size(), pasos_esperados);
+        for (int ms : esperas) QCOMPARE(ms, 250);
+        QVERIFY(!s.isVisible());
+        QVERIFY(!s.Timer->isActive());
+    }
+
+    void timer_oculta() {
+        TFormSplash s;
+        s.Mostrar(QStringLiteral("t"), QStringLiteral("c"));
+        // The timer's own timeout hides the window; its interval is not waited for here.
+        QVERIFY(QMetaObject::invokeMethod(&s, "hide"));
+        QVERIFY(!s.isVisible());
+    }
+};
+
+QTEST_MAIN(tst_Splash)
+#include "tst_Splash.moc"

@@ -1,0 +1,179 @@
+// Every window built on the base form shows English: each of its design texts has its row in
+// the translation source, the row turns it into English, and the table the build lays out
+// beside the program holds exactly the source's rows.
+#include "shell/AcercaDe.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Configuracion.h"
+#include "shell/FormBase.h"
+#include "shell/TablaIdioma.h"
+#include "tests/common/ClavesPrueba.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+using tFabrica = std::function<std::unique_ptr<QWidget>()>;
+
+// Every window on the base form built so far. A new window gets its line here.
+const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
+    static const std::vector<std::pair<QString, tFabrica>> v = {
+        {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
+        {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
+    };
+    return v;
+}
+
+struct tTexto {
+    QString Control, Campo, Texto;
+};
+
+// The visible texts of a window: its caption and every named component's caption, items and hint.
+// Unnamed components with a text are returned with an empty Control (they cannot be translated).
+std::vector<tTexto> Textos(QWidget* W) {
+    std::vector<tTexto> r;
+    if (!W->windowTitle().isEmpty()) r.push_back({W->objectName(), QStringLiteral("Caption"), W->windowTitle()});
+    for (QObject* o : W->findChildren<QObject*>()) {
+        if (Es_Texto_Programa(o) || o->objectName().startsWith(QLatin1String("qt_"))) continue;
+        // Qt's own inner parts (line edits of combos, tab bars of tab widgets, menu actions).
+        if (qobject_cast<QWidget*>(o) && o->parent() && (qobject_cast<QComboBox*>(o->parent()) ||
+                                                         qobject_cast<QTabWidget*>(o->parent())))
+            continue;
+        const QString n = o->objectName();
+        QString caption, items;
+        if (auto* l = qobject_cast<QLabel*>(o)) caption = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(o)) caption = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(o)) caption = g->title();
+        else if (auto* m = qobject_cast<QMenu*>(o)) caption = m->title();
+        else if (auto* a = qobject_cast<QAction*>(o)) { if (!qobject_cast<QMenu*>(a->parent())) caption = a->text(); }
+        else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            QStringList l;
+            for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+            items = l.join('\n');
+        } else if (auto* t = qobject_cast<QTabWidget*>(o)) {
+            QStringList l;
+            for (int i = 0; i < t->count(); ++i) l << t->tabText(i);
+            items = l.join('\n');
+        }
+        if (!caption.isEmpty()) r.push_back({n, QStringLiteral("Caption"), caption});
+        if (!items.isEmpty()) r.push_back({n, QStringLiteral("Items"), items});
+        QString hint;
+        if (auto* w = qobject_cast<QWidget*>(o)) hint = w->toolTip();
+        if (!hint.isEmpty()) r.push_back({n, QStringLiteral("Hint"), hint});
+    }
+    return r;
+}
+}  // namespace
+
+class tst_Traducciones : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    std::vector<tFilaIdioma> m_fuente;
+
+    const tFilaIdioma* Fila(const QString& Form, const QString& Control, const QString& Campo) const {
+        for (const tFilaIdioma& f : m_fuente) {
+            if (f.sForm != Form || f.sCampo != Campo && !(Campo == "Caption" && f.sCampo == "FormCaption")) continue;
+            if (f.sControl == Control || f.sCampo == QLatin1String("FormCaption")) return &f;
+        }
+        return nullptr;
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_tmp.isValid());
+        Usar_Carpeta_Programa(m_tmp.path(), QStringLiteral("ColeccionesTevo"));
+        Crear_Fichero_Claves_Prueba(m_tmp.path());
+        Inicializar_Comun();
+        Usar_Aviso_Idioma([](const QString&) {});
+        m_fuente = Leer_Fuente_Idioma(QStringLiteral(TEVO_FUENTE_IDIOMA));
+        QVERIFY(!m_fuente.empty());
+        Escribir_Tabla_Idioma(Fichero_Tabla_Idioma(), m_fuente);
+    }
+
+    void ventanas_data() {
+        QTest::addColumn<int>("indice");
+        for (int i = 0; i < int(Ventanas().size()); ++i) QTest::newRow(qPrintable(Ventanas()[i].first)) << i;
+    }
+    void ventanas() {
+        QFETCH(int, indice);
+        const auto& [clase, fabrica] = Ventanas()[indice];
+        // The design texts: the window created without a table keeps them.
+        Cerrar_Tabla_Idioma();
+        std::unique_ptr<QWidget> diseno = fabrica();
+        QCOMPARE(QString::fromLatin1(diseno->metaObject()->className()), clase);
+        QVERIFY(Form_Base(diseno.get()));
+        if (Form_Base(diseno.get())->fIgnorarIdioma) QSKIP("keeps its texts by design");
+        const std::vector<tTexto> textos = Textos(diseno.get());
+        QVERIFY(!textos.empty());
+        QStringList faltan;
+        for (const tTexto& t : textos) {
+            if (t.Control.isEmpty()) {
+                faltan << QStringLiteral("unnamed component shows \"%1\"").arg(t.Texto);
+                continue;
+            }
+            const tFilaIdioma* f = Fila(clase, t.Control, t.Campo);
+            if (!f || !f->sTraduccion)
+                faltan << QStringLiteral("%1.%2 \"%3\" has no translation row").arg(t.Control, t.Campo, t.Texto);
+            else if (f->sOriginal != t.Texto)
+                faltan << QStringLiteral("%1.%2 shows \"%3\", the row translates \"%4\"")
+                              .arg(t.Control, t.Campo, t.Texto, f->sOriginal);
+        }
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral("; "))));
+
+        // Created with the table: every one of those texts is the row's English.
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+        std::unique_ptr<QWidget> ventana = fabrica();
+        for (const tTexto& t : Textos(ventana.get())) {
+            const tFilaIdioma* f = Fila(clase, t.Control, t.Campo);
+            QVERIFY2(f && f->sTraduccion, qPrintable(t.Control + '.' + t.Campo));
+            QCOMPARE(t.Texto, *f->sTraduccion);
+        }
+    }
+
+    // A row for a window or component that does not exist is a stale row.
+    void sin_filas_huerfanas() {
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+        std::map<QString, std::unique_ptr<QWidget>> creadas;
+        for (const auto& [clase, fabrica] : Ventanas()) creadas[clase] = fabrica();
+        for (const tFilaIdioma& f : m_fuente) {
+            QVERIFY2(creadas.count(f.sForm), qPrintable(f.sForm));
+            QWidget* w = creadas[f.sForm].get();
+            if (f.sCampo == QLatin1String("FormCaption") || f.sControl == w->objectName()) continue;
+            QVERIFY2(w->findChild<QObject*>(f.sControl), qPrintable(f.sForm + '.' + f.sControl));
+        }
+    }
+
+    // The table the build laid out beside the program holds the source's rows, in order.
+    void tabla_del_programa() {
+        const QString carpeta = qEnvironmentVariable("TEVO_PROGRAM_DIR");
+        if (carpeta.isEmpty()) QSKIP("TEVO_PROGRAM_DIR not set (run through ctest)");
+        Abrir_Tabla_Idioma(carpeta + QStringLiteral("/ColeccionesTevo_eng.dat"));
+        std::map<QString, std::vector<const tFilaIdioma*>> por_ventana;
+        for (const tFilaIdioma& f : m_fuente) por_ventana[f.sForm].push_back(&f);
+        for (const auto& [clase, filas] : por_ventana) {
+            const std::vector<tFilaIdioma> tabla = Filas_Idioma(clase);
+            QCOMPARE(tabla.size(), filas.size());
+            for (size_t i = 0; i < tabla.size(); ++i) {
+                QCOMPARE(tabla[i].sControl, filas[i]->sControl);
+                QCOMPARE(tabla[i].sCampo, filas[i]->sCampo);
+                QCOMPARE(tabla[i].sTraduccion.value_or(QStringLiteral("\\N")), filas[i]->sTraduccion.value_or(QStringLiteral("\\N")));
+            }
+        }
+        Cerrar_Tabla_Idioma();
+    }
+};
+
+QTEST_MAIN(tst_Traducciones)
+#include "tst_Traducciones.moc"
