@@ -106,6 +106,8 @@ int Programa_Principal(int argc, char** argv) {
         if (!Es_Multiusuario()) {
             // Each step only when the previous one succeeded; a refused password or data folder
             // ends the program without touching the data.
+            // The password question must not sit behind the splash.
+            if (Opciones.fPasswordInicio) splash->Ocultar();
             seguir = Comprobar_Datos_Locales() &&
                      Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio);
             if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
