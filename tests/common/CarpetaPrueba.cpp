@@ -14,8 +14,12 @@ std::unique_ptr<QTemporaryDir> Nueva_Carpeta_Programa_Prueba() {
         QTest::qFail("cannot create a temporary program folder", __FILE__, __LINE__);
         return carpeta;
     }
-    Usar_Carpeta_Programa(carpeta->path(), QStringLiteral("ColeccionesTevo"));
-    Crear_Fichero_Claves_Prueba(carpeta->path());
-    Inicializar_Comun();
+    Usar_Carpeta_Programa_Prueba(carpeta->path());
     return carpeta;
+}
+
+void Usar_Carpeta_Programa_Prueba(const QString& Carpeta) {
+    Usar_Carpeta_Programa(Carpeta, QStringLiteral("ColeccionesTevo"));
+    Crear_Fichero_Claves_Prueba(Carpeta);
+    Inicializar_Comun();
 }

@@ -2,8 +2,12 @@
 // started on it, message boxes shown (not answered unattended).
 #pragma once
 
+#include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
 // Fails the running test (and returns an invalid folder) when the folder cannot be made.
 std::unique_ptr<QTemporaryDir> Nueva_Carpeta_Programa_Prueba();
+
+// The same on a folder the test already has: program folder, keys file, configuration unit.
+void Usar_Carpeta_Programa_Prueba(const QString& Carpeta);

@@ -10,7 +10,7 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
-#include "tests/common/ClavesPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -95,9 +95,7 @@ class tst_ModuloDatos : public QObject {
     void init() {
         m_programa = std::make_unique<QTemporaryDir>();
         QVERIFY(m_programa->isValid());
-        Usar_Carpeta_Programa(m_programa->path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(m_programa->path());
-        Inicializar_Comun();
+        Usar_Carpeta_Programa_Prueba(m_programa->path());
         m_datos = m_programa->filePath(QStringLiteral("Datos"));
         QVERIFY(QDir().mkpath(m_datos));
         QVERIFY(QFile::copy(Fichero_Defecto(), QDir(m_datos).filePath(QLatin1String(NOMBRE_FICHERO_BD))));

@@ -5,7 +5,7 @@
 #include "shell/Fabricante.h"
 #include "shell/TablaIdioma.h"
 #include "shell/Version.h"
-#include "tests/common/ClavesPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
 
 #include <QFile>
 #include <QLabel>
@@ -22,9 +22,7 @@ class tst_AcercaDe : public QObject {
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_tmp.isValid());
-        Usar_Carpeta_Programa(m_tmp.path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(m_tmp.path());
-        Inicializar_Comun();
+        Usar_Carpeta_Programa_Prueba(m_tmp.path());
         QFile f(Fichero_Fabricante());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Fabricante]\nNombre=Maker Test\nWeb=https://maker.example\nEmail=hello@maker.example\n");

@@ -4,7 +4,7 @@
 #include "shell/FormBase.h"
 #include "shell/TablaIdioma.h"
 #include "shell/UtilSistema.h"
-#include "tests/common/ClavesPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -113,9 +113,7 @@ class tst_FormBase : public QObject {
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_tmp.isValid());
-        Usar_Carpeta_Programa(m_tmp.path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(m_tmp.path());
-        Inicializar_Comun();
+        Usar_Carpeta_Programa_Prueba(m_tmp.path());
         Usar_Aviso_Idioma([this](const QString& t) { m_avisos << t; });
         m_ejecuciones = 1;
         Tabla_Prueba();

@@ -7,7 +7,7 @@
 #include "shell/Configuracion.h"
 #include "shell/FormBase.h"
 #include "shell/TablaIdioma.h"
-#include "tests/common/ClavesPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,9 +93,7 @@ class tst_Traducciones : public QObject {
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_tmp.isValid());
-        Usar_Carpeta_Programa(m_tmp.path(), QStringLiteral("ColeccionesTevo"));
-        Crear_Fichero_Claves_Prueba(m_tmp.path());
-        Inicializar_Comun();
+        Usar_Carpeta_Programa_Prueba(m_tmp.path());
         Usar_Aviso_Idioma([](const QString&) {});
         m_fuente = Leer_Fuente_Idioma(QStringLiteral(TEVO_FUENTE_IDIOMA));
         QVERIFY(!m_fuente.empty());
