@@ -2,7 +2,9 @@
 #include "data/ModuloDatos.h"
 
 #include "data/CarpetasTrabajo.h"
+#include "data/CopiarCampos.h"
 #include "data/EstructuraBd.h"
+#include "data/ModDatosAux.h"
 #include "data/MantenimientoBd.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
@@ -235,6 +237,8 @@ TFormModuloDatos::TFormModuloDatos(QObject* Padre) : QObject(Padre) {
     SesionBds->RemoteTimeout = 300;
     SesionBds->RemoteCompression = 0;
     DbBds = std::make_unique<tBaseDatos>(*SesionBds, QStringLiteral("DbBds"));
+    // The auxiliary module's views are lookup datasets of the catalogues: it exists first.
+    m_aux = new TFormModDatosAux(*DbBds, this);
 
     TblRedUsuarios = Tabla("TblRedUsuarios", QStringLiteral("BdRedUsuarios"));
     TblRedConfig = Tabla("TblRedConfig", QStringLiteral("BdRedConfig"));
@@ -314,7 +318,20 @@ TFormModuloDatos::TFormModuloDatos(QObject* Padre) : QObject(Padre) {
     }
 
     Definir_Campos_Calculados();
-    Definir_Campos_Lookup([this](const QString& n) { return Dataset(n); });
+    // An address-book row shows its country by name; the views get the field with the clone.
+    m_aux->TblAgenda->Definir_Campo_Lookup(QStringLiteral("sPais"), tTipoCampo::String, 25, QStringLiteral("pPais"),
+                                           *TblPaises, QStringLiteral("Id"), QStringLiteral("sNombre"));
+    m_aux->Completar_Vistas();
+    Definir_Campos_Lookup([this](const QString& n) {
+        tDataset* d = Dataset(n);
+        return d ? d : m_aux->Dataset(n);
+    });
+    // Each live twin takes its browse query's SQL, fields and handlers, so that what an editor
+    // posts looks and is checked like the list it came from.
+    std::vector<tQuery*> queries;
+    for (tDataset* d : m_lista)
+        if (auto* q = dynamic_cast<tQuery*>(d)) queries.push_back(q);
+    Preparar_Queries_Vivo(queries);
 
     Reparacion_Habilitada = []() { return !Es_Multiusuario(); };
     Reparar_Bases_Datos = [this]() {

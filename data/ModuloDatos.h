@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class TFormModDatosAux;
+
 class TFormModuloDatos : public QObject {
     Q_OBJECT
    public:
@@ -49,9 +51,29 @@ class TFormModuloDatos : public QObject {
     tDataset* Dataset(const QString& Nombre) const;
     tFuenteDatos* Fuente_Datos(const QString& Nombre) const;
 
-    // The lookup fields whose lookup dataset lives in another module (the per-function views of
-    // the auxiliary data module: TblAutores, TblGruposLibros, ...). Buscar names such a view and
-    // returns it, or null. Called once that module exists; fields already defined stay.
+    // The auxiliary data module (the views of BdGrupos and BdAgenda), made and completed here.
+    TFormModDatosAux* ModDatosAux() const { return m_aux; }
+
+    // The function registry: every kind of record has a function number (1-49); these answer
+    // which dataset and data source show its records, which field is a record's title and how
+    // its list is sorted by default. Bit 0x80 of a number is ignored where said.
+    // The dataset of a function (bit 0x80 ignored), null for a number outside the registry.
+    tDataset* Dataset_De_Funcion(quint8 Funcion) const;
+    tFuenteDatos* DataSource_De_Funcion(quint8 Funcion) const;
+    // The function whose dataset it is; a live twin gives its browse query's number; 0 otherwise.
+    quint8 Funcion_De_Dataset(const tDataset* D) const;
+    // "sTitulo" for the catalogues, articles and songs, "sNombre" for everything else (bit 0x80
+    // counts here: 129 gives "sNombre").
+    static QString Campo_Titulo(quint8 Funcion);
+    // ";"-separated field names, an upper-case first letter meaning ascending.
+    static QString Orden_Defecto(quint8 Funcion);
+    // The fields never offered to the user: keys, pictures and the internal links of each
+    // dataset (kind 1: the find dialog; kind 3 also hides the modification date).
+    static bool Campo_Interno(const tDataset* D, quint8 Tipo, const QString& Campo);
+
+    // The lookup fields whose lookup dataset lives in another module. Buscar names such a
+    // dataset and returns it, or null; fields already defined stay. The module defines those of
+    // the auxiliary module itself; this is for lookups into datasets made elsewhere.
     void Definir_Campos_Lookup_Externos(const std::function<tDataset*(const QString&)>& Buscar);
     // "Dataset.Field -> lookup dataset" of every lookup field not defined yet for want of its dataset.
     QStringList Lookups_Pendientes() const;
@@ -99,6 +121,7 @@ class TFormModuloDatos : public QObject {
     std::vector<std::unique_ptr<tDataset>> m_datasets;
     std::vector<tDataset*> m_lista;
     std::vector<tFuenteDatos*> m_fuentes;
+    TFormModDatosAux* m_aux = nullptr;
     bool BasesAbiertasAntesExclusivo = false;
 };
 

@@ -207,17 +207,11 @@ class tst_ModuloDatos : public QObject {
         }
     }
 
-    // The lookups into the auxiliary module's views wait for it; once it hands them over they work.
+    // The lookups into the auxiliary module's views are defined with the module: nothing waits,
+    // and a book shows its author's name through the authors' view.
     void lookups_del_modulo_auxiliar() {
         auto m = Crear_Modulo();
-        QVERIFY(m->Lookups_Pendientes().contains(QStringLiteral("QryLibros.sAutor -> TblAutores")));
-        QVERIFY(!m->Lookups_Pendientes().join(QLatin1Char('\n')).contains(QLatin1String("TblIdiomas")));
-        tTabla autores(*m->DbBds, QStringLiteral("TblAutores"));
-        autores.TableName = QStringLiteral("BdAgenda");
-        m->Definir_Campos_Lookup_Externos(
-            [&](const QString& n) -> tDataset* { return n == QLatin1String("TblAutores") ? &autores : nullptr; });
-        QVERIFY(!m->Lookups_Pendientes().contains(QStringLiteral("QryLibros.sAutor -> TblAutores")));
-        QVERIFY(m->Lookups_Pendientes().contains(QStringLiteral("QryLibros.sEditorial -> TblEditoriales")));
+        QCOMPARE(m->Lookups_Pendientes(), QStringList());
         m->QryLibros->Open();
         QVERIFY(m->QryLibros->Locate(QStringLiteral("sTitulo"), {QStringLiteral("El faro de las mareas lentas")}));
         QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Lucía Ferrán Oteiza"));
@@ -483,6 +477,22 @@ class tst_ModuloDatos : public QObject {
             if (q && q->SQL.isEmpty()) continue;
             d->Open();
             QVERIFY2(d->Active(), qPrintable(d->Name()));
+        }
+        // Maintenance on the server database: every table goes through, the mask is not looked
+        // at, and the rows are all there afterwards.
+        {
+            tConexion& c = m->DbBds->Conexion();
+            c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo, NumPaginas) "
+                                      "SELECT 'Libro ' || i, i FROM generate_series(1, 10000) AS i"));
+            const QString resumen = QStringLiteral("SELECT count(*), sum(NumPaginas), max(Id) FROM BdLibros");
+            const tFila antes = c.Consultar(resumen)[0];
+            m->Cerrar_Bases_Datos_Permanentes();
+            tRespondedor r;
+            QVERIFY(Reparar_Tablas_Bd(*m->DbBds, QStringLiteral("Zz*")));
+            QVERIFY(Optimizar_Tablas_Bd(*m->DbBds, QStringLiteral("Zz*")));
+            QVERIFY2(r.Mensajes.isEmpty(), qPrintable(r.Mensajes.join(QLatin1Char('\n'))));
+            QCOMPARE(m->DbBds->Conexion().Consultar(resumen)[0], antes);
+            QVERIFY(m->Abrir_Bases_Datos(false));
         }
         // Alone on the database: exclusive use is granted and given back.
         QVERIFY(m->Abrir_Exclusivo());
