@@ -326,12 +326,19 @@ TFormModuloDatos::TFormModuloDatos(QObject* Padre) : QObject(Padre) {
         tDataset* d = Dataset(n);
         return d ? d : m_aux->Dataset(n);
     });
+    Asignar_Manejadores();
     // Each live twin takes its browse query's SQL, fields and handlers, so that what an editor
-    // posts looks and is checked like the list it came from.
+    // posts looks and is checked like the list it came from; what it posts or deletes is then
+    // carried into that list.
     std::vector<tQuery*> queries;
     for (tDataset* d : m_lista)
         if (auto* q = dynamic_cast<tQuery*>(d)) queries.push_back(q);
-    Preparar_Queries_Vivo(queries);
+    for (const auto& par : Preparar_Queries_Vivo(queries)) {
+        tQuery* vivo = par.second;
+        vivo->AfterPost = [this](tDataset& D) { QryVivo_AfterPost(D); };
+        vivo->BeforeDelete = [this](tDataset& D) { QryVivo_BeforeDelete(D); };
+        vivo->AfterDelete = [this](tDataset& D) { QryVivo_AfterDelete(D); };
+    }
 
     Reparacion_Habilitada = []() { return !Es_Multiusuario(); };
     Reparar_Bases_Datos = [this]() {

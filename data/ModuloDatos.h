@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
@@ -98,6 +99,47 @@ class TFormModuloDatos : public QObject {
     // Ends the application after the databases stayed closed (default: a queued quit).
     std::function<void()> Terminar_Aplicacion;
 
+    // Editing through the live twins (the browse results are canned and may come from joins).
+    enum tModoEdicion { meVer = 0, meEditar = 1, meNuevo = 2, meBorrar = 3 };
+    // Gives the twin the SQL an editor needs: the plain table with the list's own condition and
+    // filter, or, to delete or with the list closed, the whole table.
+    void Asignar_Sql_Vivo(quint8 Funcion, int Modo, tQuery& Vivo);
+    void QryVivo_BeforeDelete(tDataset& Vivo);
+    // Carry the posted or deleted row into the browse query without running it again.
+    void QryVivo_AfterPost(tDataset& Vivo);
+    void QryVivo_AfterDelete(tDataset& Vivo);
+    // A copy being made (inserting with copy-on-append) starts without the source's loan.
+    void Limpiar_Prestamo_Copia(tDataset& D);
+    // The key of the record the function's editor has just inserted: the key the engine gave
+    // that insert, not a search by title and time (which could find another user's copy made
+    // in the same seconds). 0, after a warning, when there is none or it is not that record.
+    qint64 Id_Registro_Nuevo(quint8 Funcion, const QString& Titulo, const QDateTime& Momento);
+    // Duplicates the source record's attachments onto the new record (nothing for New <= 0).
+    void Copiar_Blobs(quint8 Funcion, qint64 Origen, qint64 Nuevo);
+    // Deletes one record's attachments; a record of 0 or below deletes nothing.
+    void Borrar_Blobs(quint8 Funcion, qint64 Registro);
+    // Deletes the attachments of every record of the function: only for emptying its table.
+    void Borrar_Blobs_Funcion(quint8 Funcion);
+    // The grid of the module window on the main window's active tab, or null: held without
+    // repaints while a posted row is carried into its list.
+    std::function<QWidget*()> Grid_Modulo_Activo;
+
+    // Before-post rules: audit fields, derived fields, the twin record to carry over.
+    void BeforePost_Comun(tDataset& D);
+    void BeforePost_Ficheros(tDataset& D);
+    void QryRevistasBeforePost(tDataset& D);
+    void QryAgendaBeforePost(tDataset& D);
+    void TblTiposFicheroBeforePost(tDataset& D);
+    void TblUbicacionesBeforePost(tDataset& D);
+    // The edit and delete conflicts of multi-user work, as retry questions.
+    void Rutina_EditError(tDataset& D, const tExcepcionBd& E, tAccionError& Accion);
+    void Rutina_DeleteError(tDataset& D, const tExcepcionBd& E, tAccionError& Accion);
+    bool Ultimo_OnEditError_Reciente() const;
+    // The clock and the system user of the audit fields (tests fix them): by default the present
+    // time and the logged-on user.
+    std::function<QDateTime()> Reloj;
+    std::function<QString()> Usuario_Sistema;
+
     // The filter-bar condition of each browse query.
     std::array<QString, 8> Filtro_Externo;
     int IdRegistroASincronizar = -1;
@@ -117,6 +159,7 @@ class TFormModuloDatos : public QObject {
     void Fuente(tDataset* D, const QString& Nombre);
     void Definir_Campos_Calculados();
     void Definir_Campos_Lookup(const std::function<tDataset*(const QString&)>& Buscar);
+    void Asignar_Manejadores();
 
     std::vector<std::unique_ptr<tDataset>> m_datasets;
     std::vector<tDataset*> m_lista;

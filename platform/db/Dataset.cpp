@@ -35,6 +35,23 @@ bool Coincide(const QVariant& v, const QVariant& buscado, int Opciones) {
     }
     return Mismos(v, buscado);
 }
+// Compares two values as the engine orders them: numbers by value, dates and times in time,
+// texts by character; a null comes first on SQLite and last on PostgreSQL (ascending).
+int Comparar_Orden(const QVariant& a, const QVariant& b, bool Nulos_Al_Final) {
+    if (a.isNull() || b.isNull()) {
+        if (a.isNull() && b.isNull()) return 0;
+        return (a.isNull() ? -1 : 1) * (Nulos_Al_Final ? -1 : 1);
+    }
+    if (Es_Numero(a) && Es_Numero(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QPartialOrdering o = QVariant::compare(a, b);
+    if (o == QPartialOrdering::Less) return -1;
+    if (o == QPartialOrdering::Greater) return 1;
+    if (o == QPartialOrdering::Equivalent) return 0;
+    return a.toString().compare(b.toString());
+}
 }  // namespace
 
 tDataset::tDataset(tBaseDatos& Bd, const QString& Nombre) : m_bd(&Bd), m_nombre(Nombre) { Bd.Registrar(this); }
@@ -718,7 +735,7 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
         for (size_t i = 0; i < fila.size(); ++i)
             if (tCampo* c = Origen.FindField(m_resultado->Columnas()[i].Nombre)) fila[i] = c->Value();
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
-        else aqui = m_resultado->Anadir(fila);
+        else aqui = m_resultado->Insertar(Posicion_Ordenada(fila), fila);
         if (aqui == m_pos || m_pos < 0) Cargar(aqui);
     } else {
         if (aqui < 0) throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
@@ -727,6 +744,46 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     }
     ++m_version;
     Avisar_Datos();
+}
+
+qint64 tDataset::Posicion_Ordenada(const tFila& Fila) {
+    // The order's columns: "name [asc|desc]" parts; anything else leaves the row at the end.
+    struct tClave {
+        size_t Columna;
+        bool Descendente;
+    };
+    std::vector<tClave> claves;
+    const auto& cols = m_resultado->Columnas();
+    for (const QString& parte : Orden().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList t = parte.simplified().split(QLatin1Char(' '));
+        if (t.isEmpty() || t.size() > 2) return -1;
+        const bool desc = t.size() == 2 && t[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (t.size() == 2 && !desc && t[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0) return -1;
+        const QString nombre = t[0].section(QLatin1Char('.'), -1);
+        auto it = std::find_if(cols.begin(), cols.end(),
+                               [&](const tColumna& c) { return c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+        if (it == cols.end()) return -1;
+        claves.push_back({size_t(it - cols.begin()), desc});
+    }
+    if (claves.empty()) return -1;
+    const bool nulos_al_final = m_bd && m_bd->Motor() == tMotor::Postgres;
+    auto antes = [&](const tFila& a, const tFila& b) {  // a sorts before b
+        for (const tClave& k : claves) {
+            const int c = Comparar_Orden(a[k.Columna], b[k.Columna], nulos_al_final);
+            if (c != 0) return k.Descendente ? c > 0 : c < 0;
+        }
+        return false;
+    };
+    // After every row that does not sort after it.
+    qint64 lo = 0, hi = m_resultado->Cuenta();
+    tFila f;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        if (!m_resultado->Fila(mid, f)) return -1;
+        if (antes(Fila, f)) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
 }
 
 void tDataset::Anadir_Fuente(tFuenteDatos* F) { m_fuentes.push_back(F); }

@@ -119,8 +119,9 @@ class tDataset {
     void SetMasterSource(tFuenteDatos* Maestro, const QString& Campos_Maestro, const QString& Campos_Detalle);
 
     // Makes this result hold the same version of the record with the key as Origen's current
-    // record (updated or added), or drops it when Origen has no such record; nothing is read
-    // again from the database. For the browse list after a post through its live twin.
+    // record (updated in place, or added where the order puts it), or drops it when Origen has
+    // no such record; nothing is read again from the database. For the browse list after a post
+    // through its live twin.
     void Replicar_Registro(tDataset& Origen, const QVariant& Clave);
 
     tEvento BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
@@ -149,6 +150,8 @@ class tDataset {
    private:
     friend class tCampo;
     QString Sql_Completo(QVariantList& Parametros) const;
+    // Where a row belongs among the result's rows by the dataset's order; -1 when unknown.
+    qint64 Posicion_Ordenada(const tFila& Fila);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
     void Calcular();

@@ -109,44 +109,75 @@ bool tResultadoPaginado::Fila_Cruda(qint64 R, tFila& Salida) {
     return true;
 }
 
+qint64 tResultadoPaginado::Visibles_Antes(qint64 R) const {
+    return R - qint64(std::lower_bound(m_borradas.begin(), m_borradas.end(), R) - m_borradas.begin());
+}
+
+tResultadoPaginado::tUbicacion tResultadoPaginado::Ubicar(qint64 I) {
+    // The rows added before engine rows, in order; those at the end come after every engine row.
+    qint64 j = 0;
+    for (; j < qint64(m_anadidas.size()) && m_anadidas[size_t(j)].Antes != kAlFinal; ++j) {
+        const qint64 pos = Visibles_Antes(m_anadidas[size_t(j)].Antes) + j;
+        if (I == pos) return {true, j};
+        if (I < pos) return {false, Cruda(I - j)};
+    }
+    const qint64 r = Cruda(I - j);
+    tFila f;
+    if (Fila_Cruda(r, f)) return {false, r};
+    // Past the engine's rows (whose count is known now): the rows added at the end.
+    const qint64 a = j + (I - j - (Total_Crudo() - qint64(m_borradas.size())));
+    return {true, a};
+}
+
 bool tResultadoPaginado::Fila(qint64 I, tFila& Salida) {
     if (I < 0) return false;
-    const qint64 r = Cruda(I);
-    if (Fila_Cruda(r, Salida)) {
-        auto c = m_cambiadas.find(r);
-        if (c != m_cambiadas.end()) Salida = c->second;
+    const tUbicacion u = Ubicar(I);
+    if (u.Anadida) {
+        if (u.Indice < 0 || u.Indice >= qint64(m_anadidas.size())) return false;
+        Salida = m_anadidas[size_t(u.Indice)].Fila;
         return true;
     }
-    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
-    const qint64 a = I - visibles;
-    if (a < 0 || a >= qint64(m_anadidas.size())) return false;
-    Salida = m_anadidas[size_t(a)];
+    if (!Fila_Cruda(u.Indice, Salida)) return false;
+    auto c = m_cambiadas.find(u.Indice);
+    if (c != m_cambiadas.end()) Salida = c->second;
     return true;
 }
 
 qint64 tResultadoPaginado::Cuenta() { return Total_Crudo() - qint64(m_borradas.size()) + qint64(m_anadidas.size()); }
 
 void tResultadoPaginado::Reemplazar(qint64 I, const tFila& Fila) {
-    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
-    if (I >= visibles) {
-        m_anadidas.at(size_t(I - visibles)) = Fila;
-        return;
-    }
-    m_cambiadas[Cruda(I)] = Fila;
+    const tUbicacion u = Ubicar(I);
+    if (u.Anadida) m_anadidas.at(size_t(u.Indice)).Fila = Fila;
+    else m_cambiadas[u.Indice] = Fila;
 }
 
 qint64 tResultadoPaginado::Anadir(const tFila& Fila) {
-    m_anadidas.push_back(Fila);
+    m_anadidas.push_back({kAlFinal, Fila});
     return Cuenta() - 1;
 }
 
+qint64 tResultadoPaginado::Insertar(qint64 I, const tFila& Fila) {
+    tFila f;
+    if (I < 0 || !this->Fila(I, f)) return Anadir(Fila);
+    const tUbicacion u = Ubicar(I);
+    if (u.Anadida) {
+        // Just before the added row now at I, anchored where it is.
+        m_anadidas.insert(m_anadidas.begin() + u.Indice, {m_anadidas[size_t(u.Indice)].Antes, Fila});
+    } else {
+        // After the rows already added before that engine row, so it lands right before it.
+        auto it = std::upper_bound(m_anadidas.begin(), m_anadidas.end(), u.Indice,
+                                   [](qint64 r, const tAnadida& a) { return r < a.Antes; });
+        m_anadidas.insert(it, {u.Indice, Fila});
+    }
+    return I;
+}
+
 void tResultadoPaginado::Borrar(qint64 I) {
-    const qint64 visibles = Total_Crudo() - qint64(m_borradas.size());
-    if (I >= visibles) {
-        m_anadidas.erase(m_anadidas.begin() + (I - visibles));
+    const tUbicacion u = Ubicar(I);
+    if (u.Anadida) {
+        m_anadidas.erase(m_anadidas.begin() + u.Indice);
         return;
     }
-    const qint64 r = Cruda(I);
-    m_cambiadas.erase(r);
-    m_borradas.insert(std::upper_bound(m_borradas.begin(), m_borradas.end(), r), r);
+    m_cambiadas.erase(u.Indice);
+    m_borradas.insert(std::upper_bound(m_borradas.begin(), m_borradas.end(), u.Indice), u.Indice);
 }

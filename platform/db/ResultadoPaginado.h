@@ -8,12 +8,14 @@
 // (Last, RecordCount) and kept; reaching the end also tells it.
 //
 // Local patches (a canned result updated by key after a post elsewhere, or the dataset's own
-// posts) lie over the engine's rows: replaced rows, deleted rows and rows added at the end.
+// posts) lie over the engine's rows: replaced rows, deleted rows and added rows, each added row
+// anchored before an engine row (or at the end), so a new record can show in its sorted place.
 // When the database was written since the rows were read and a page is missing from the cache,
 // everything is read again from the database (which then holds the patched rows itself).
 #pragma once
 #include "platform/db/Conexion.h"
 
+#include <limits>
 #include <list>
 #include <map>
 #include <optional>
@@ -32,12 +34,21 @@ class tResultadoPaginado {
     void Reemplazar(qint64 I, const tFila& Fila);
     // Adds a row at the end and gives its index.
     qint64 Anadir(const tFila& Fila);
+    // Adds a row so that it becomes row I (0 <= I <= Cuenta()) and gives I.
+    qint64 Insertar(qint64 I, const tFila& Fila);
     void Borrar(qint64 I);
 
    private:
     bool Fila_Cruda(qint64 R, tFila& Salida);
     const std::vector<tFila>* Pagina(qint64 P);
-    qint64 Cruda(qint64 I) const;  // engine row of a logical row, before the added ones
+    qint64 Cruda(qint64 I) const;  // engine row of the I-th engine row still shown
+    // Where row I lies: an added row (its index in m_anadidas) or an engine row.
+    struct tUbicacion {
+        bool Anadida;
+        qint64 Indice;
+    };
+    tUbicacion Ubicar(qint64 I);
+    qint64 Visibles_Antes(qint64 R) const;  // engine rows before engine row R still shown
     void Reiniciar();
     qint64 Total_Crudo();
 
@@ -57,5 +68,11 @@ class tResultadoPaginado {
 
     std::map<qint64, tFila> m_cambiadas;  // engine row -> patched row
     std::vector<qint64> m_borradas;       // engine rows removed, sorted
-    std::vector<tFila> m_anadidas;
+    // Added rows in their order; Antes is the engine row they stand before, kAlFinal after all.
+    static constexpr qint64 kAlFinal = std::numeric_limits<qint64>::max();
+    struct tAnadida {
+        qint64 Antes;
+        tFila Fila;
+    };
+    std::vector<tAnadida> m_anadidas;
 };

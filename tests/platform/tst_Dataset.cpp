@@ -2,6 +2,7 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
+#include "platform/db/ResultadoPaginado.h"
 #include "platform/db/Tabla.h"
 #include "tests/common/BdPrueba.h"
 
@@ -219,6 +220,62 @@ class tst_Dataset : public QObject {
         lista.Replicar_Registro(vivo, 2);
         QCOMPARE(lista.RecordCount(), 3);
         QVERIFY(!lista.Locate(QStringLiteral("Id"), {2}));
+    }
+
+    // Patches over a result of several pages: rows added in their sorted place (before engine
+    // rows, before other added rows, at the end), deleted and replaced, checked row by row
+    // against a plain list that had the same done to it.
+    void parches_sobre_paginas_data() { POR_MOTOR }
+    void parches_sobre_paginas() {
+        PREPARAR
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        p.Bd().StartTransaction();
+        for (int i = 1; i <= 350; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, i * 10});
+        p.Bd().Commit();
+        tResultadoPaginado r(p.Bd().Conexion(), QStringLiteral("SELECT n FROM BdNumeros ORDER BY n"), {});
+        std::vector<qint64> modelo;
+        for (int i = 1; i <= 350; ++i) modelo.push_back(i * 10);
+        auto insertar = [&](qint64 n) {
+            const qint64 pos = std::upper_bound(modelo.begin(), modelo.end(), n) - modelo.begin();
+            modelo.insert(modelo.begin() + pos, n);
+            QCOMPARE(r.Insertar(pos, tFila{n}), pos);
+        };
+        auto borrar = [&](qint64 pos) {
+            modelo.erase(modelo.begin() + pos);
+            r.Borrar(pos);
+        };
+        auto comprobar = [&](const char* paso) {
+            QCOMPARE(r.Cuenta(), qint64(modelo.size()));
+            tFila f;
+            for (size_t i = 0; i < modelo.size(); ++i) {
+                QVERIFY2(r.Fila(qint64(i), f), paso);
+                QVERIFY2(f[0].toLongLong() == modelo[i], qPrintable(QStringLiteral("%1: row %2 is %3, not %4")
+                                                                      .arg(QLatin1String(paso)).arg(i)
+                                                                      .arg(f[0].toLongLong()).arg(modelo[i])));
+            }
+            QVERIFY(!r.Fila(qint64(modelo.size()), f));
+        };
+        insertar(5);
+        insertar(1005);
+        insertar(1005);
+        insertar(2995);  // on the third page
+        insertar(99999);
+        comprobar("added");
+        borrar(0);                                 // an added row
+        borrar(50);                                // an engine row
+        borrar(qint64(modelo.size()) - 1);         // the one at the end
+        comprobar("deleted");
+        insertar(1006);  // right after two added rows of the same anchor
+        insertar(515);   // where an engine row was deleted
+        const qint64 pos = std::find(modelo.begin(), modelo.end(), 1005) - modelo.begin();
+        r.Reemplazar(pos, tFila{1004});
+        modelo[size_t(pos)] = 1004;
+        r.Reemplazar(3, tFila{41});
+        modelo[3] = 41;
+        comprobar("replaced");
+        QCOMPARE(r.Anadir(tFila{7}), qint64(modelo.size()));
+        modelo.push_back(7);
+        comprobar("appended");
     }
 
     void muchas_filas_por_paginas_data() { POR_MOTOR }
