@@ -6,8 +6,10 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/FormBase.h"
+#include "shell/FormMdi.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
+#include "shell/Principal.h"
 #include "shell/TablaIdioma.h"
 #include "tests/common/CarpetaPrueba.h"
 
@@ -36,6 +38,10 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
+        {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
+        // The module window of a catalogue whose own window is not there yet.
+        {QStringLiteral("tFormMdiProvisional"),
+         [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
     };
     return v;
 }
