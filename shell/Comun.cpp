@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+tFormMdi* FormMdiActivo = nullptr;
+
 bool Conectado_Servidor() { return Es_Multiusuario() && Servidor_Conectado; }
 
 int Ancho_Pantalla() { return Ancho_Monitor_Opciones(); }

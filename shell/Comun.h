@@ -12,6 +12,12 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QWidget;
+class tFormMdi;
+
+// The active list window: the target of the shared commands' messages. The main window sets it
+// when a module tab becomes active and clears it when none is; a list window sets it when shown
+// and clears it when it goes away.
+extern tFormMdi* FormMdiActivo;
 
 // True when the program runs in multi-user mode and its server session is open.
 bool Conectado_Servidor();

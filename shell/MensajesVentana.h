@@ -7,6 +7,9 @@
 
 constexpr int WM_ACTIVAR_INSTANCIA = 0x8005;    // a later start wakes the first instance
 constexpr int WM_INICIO_PROGRAMA = 0x801E;       // the main window's post-start work
+constexpr int WM_CERRAR_MODULOS = 0x8082;        // close every module window (before table maintenance)
+constexpr int WM_AYUDA_SEGURIDAD = 0x81B3;       // show the data-protection help
+constexpr int WM_CERRAR_MODULO_ACTIVO = 0x81CC;  // close the active module window
 
 class tEventoMensaje : public QEvent {
    public:

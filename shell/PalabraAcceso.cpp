@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFormPalabraAcceso::TFormPalabraAcceso(QWidget* Padre) : QDialog(Padre) {
+TFormPalabraAcceso::TFormPalabraAcceso(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormPalabraAcceso"));
-    setWindowTitle(QStringLiteral("Program access password"));  // design: TITULO_DISENIO
+    setWindowTitle(QStringLiteral("Clave de acceso al programa"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // Information panel of the second kind: white background, navy bold text.
@@ -37,20 +37,22 @@ TFormPalabraAcceso::TFormPalabraAcceso(QWidget* Padre) : QDialog(Padre) {
         "Enter the password that will allow you to access program and data. Please, take note of your password, "
         "because you will have to remember it exactly as you type it now, taking into account it is case sensitive. "
         "If you forget the password, you will not be able to gain access to your program and data."));
+    // Set at creation over the design's text.
+    Marcar_Texto_Programa(LblInfo);
     auto* info = new QVBoxLayout(PanelInfo);
     info->addWidget(LblInfo);
 
-    chbEnmascarar = new QCheckBox(QStringLiteral("&Mask the password"), this);  // design: ENMASCARAR_DISENIO
+    chbEnmascarar = new QCheckBox(QStringLiteral("&Enmascarar la clave de acceso"), this);
     chbEnmascarar->setObjectName(QStringLiteral("chbEnmascarar"));
     // Opens masked: whoever looks over the user's shoulder should not read the new password.
     // The user may unmask it to check what was typed.
     chbEnmascarar->setChecked(true);
 
-    LblPassword = new QLabel(QStringLiteral("&Password:"), this);  // design: "&Clave de acceso:"
+    LblPassword = new QLabel(QStringLiteral("&Clave de acceso:"), this);
     LblPassword->setObjectName(QStringLiteral("LblPassword"));
     EditPassword = new QLineEdit(this);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
-    LblConfirmar = new QLabel(QStringLiteral("&Confirm password:"), this);  // design: "C&onfirmar clave:"
+    LblConfirmar = new QLabel(QStringLiteral("C&onfirmar clave:"), this);
     LblConfirmar->setObjectName(QStringLiteral("LblConfirmar"));
     EditConfirmar = new QLineEdit(this);
     EditConfirmar->setObjectName(QStringLiteral("EditConfirmar"));
@@ -61,11 +63,11 @@ TFormPalabraAcceso::TFormPalabraAcceso(QWidget* Padre) : QDialog(Padre) {
     LblPassword->setBuddy(EditPassword);
     LblConfirmar->setBuddy(EditConfirmar);
 
-    BtnAceptar = new QPushButton(QStringLiteral("&OK"), this);  // design: "&Aceptar"
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setDefault(true);
     BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancel"), this);  // design: "&Cancelar"
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
 
     auto* datos = new QFormLayout;
@@ -90,6 +92,7 @@ TFormPalabraAcceso::TFormPalabraAcceso(QWidget* Padre) : QDialog(Padre) {
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormPalabraAcceso::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Aplicar_Enmascarado();
+    Preparar_Formulario();
 }
 
 TFormPalabraAcceso::~TFormPalabraAcceso() {
@@ -98,7 +101,7 @@ TFormPalabraAcceso::~TFormPalabraAcceso() {
 }
 
 void TFormPalabraAcceso::showEvent(QShowEvent* Evento) {
-    QDialog::showEvent(Evento);
+    tFormBaseDialogo::showEvent(Evento);
     Aplicar_Enmascarado();
     chbEnmascarar->setFocus();
 }

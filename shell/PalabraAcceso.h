@@ -3,7 +3,7 @@
 // its enciphered form (Guardar_Password).
 #pragma once
 
-#include <QDialog>
+#include "shell/FormBase.h"
 
 class QCheckBox;
 class QFrame;
@@ -11,14 +11,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFormPalabraAcceso : public QDialog {
+class TFormPalabraAcceso : public tFormBaseDialogo {
     Q_OBJECT
    public:
     static constexpr int MINIMO_PASSWORD = 4;
     static constexpr int MAXIMO_PASSWORD = 15;
-    // Design texts, kept for the translation table (the window shows the English ones).
-    static constexpr const char* TITULO_DISENIO = "Clave de acceso al programa";
-    static constexpr const char* ENMASCARAR_DISENIO = "&Enmascarar la clave de acceso";
 
     explicit TFormPalabraAcceso(QWidget* Padre = nullptr);
     ~TFormPalabraAcceso() override;

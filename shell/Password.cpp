@@ -33,22 +33,22 @@ bool Iguales(const QByteArray& a, const QByteArray& b) {
 }
 }  // namespace
 
-TFormPassword::TFormPassword(QWidget* Padre) : QDialog(Padre) {
+TFormPassword::TFormPassword(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormPassword"));
-    setWindowTitle(QStringLiteral("Access"));  // design: TITULO_DISENIO
+    setWindowTitle(QStringLiteral("Acceso"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    LblTexto = new QLabel(QStringLiteral("&Enter the password"), this);  // design: TEXTO_DISENIO
+    LblTexto = new QLabel(QStringLiteral("&Introduzca la clave de acceso"), this);
     LblTexto->setObjectName(QStringLiteral("LblTexto"));
     EditPassword = new QLineEdit(this);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
     EditPassword->setEchoMode(QLineEdit::Password);
     LblTexto->setBuddy(EditPassword);
-    BtnAceptar = new QPushButton(QStringLiteral("&OK"), this);  // design: "&Aceptar"
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setDefault(true);
     BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancel"), this);  // design: "&Cancelar"
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
 
     auto* botones = new QHBoxLayout;
@@ -69,6 +69,7 @@ TFormPassword::TFormPassword(QWidget* Padre) : QDialog(Padre) {
             [this](const QString& t) { BtnAceptar->setEnabled(!t.isEmpty()); });
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormPassword::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Preparar_Formulario();
 }
 
 TFormPassword::~TFormPassword() { EditPassword->clear(); }
@@ -85,7 +86,7 @@ void TFormPassword::Establecer_Modo_Mayusculas(uint8_t Modo) {
 QString TFormPassword::Texto() const { return EditPassword->text(); }
 
 void TFormPassword::showEvent(QShowEvent* Evento) {
-    QDialog::showEvent(Evento);
+    tFormBaseDialogo::showEvent(Evento);
     // It may come up before the main window exists, or while the program sits in the tray.
     raise();
     activateWindow();

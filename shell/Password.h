@@ -2,8 +2,9 @@
 // (enciphered) form, with a limited number of attempts.
 #pragma once
 
+#include "shell/FormBase.h"
+
 #include <QByteArray>
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -13,13 +14,9 @@ class QPushButton;
 // Upper-case mode: typed letters become capitals.
 constexpr uint8_t MODO_MAYUSCULAS = 1;
 
-class TFormPassword : public QDialog {
+class TFormPassword : public tFormBaseDialogo {
     Q_OBJECT
    public:
-    // Design texts, kept for the translation table (the window shows the English ones).
-    static constexpr const char* TITULO_DISENIO = "Acceso";
-    static constexpr const char* TEXTO_DISENIO = "&Introduzca la clave de acceso";
-
     explicit TFormPassword(QWidget* Padre = nullptr);
     ~TFormPassword() override;
 

@@ -1,4 +1,5 @@
-// The collection manager's main window: start-up, shut-down and the second-instance wake-up.
+// The collection manager's main window: creation, first showing, post-start work, close query,
+// shut-down and the second-instance wake-up.
 #include "shell/Principal.h"
 
 #include "data/CarpetasTrabajo.h"
@@ -7,6 +8,11 @@
 #include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
+#include "shell/Comun.h"
+#include "shell/FormMdi.h"
+#include "shell/ListasFunciones.h"
+#include "shell/NombresSistema.h"
+#include "shell/UtilTexto.h"
 #include "shell/Configuracion.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Splash.h"
@@ -21,27 +27,96 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <QTabBar>
+#include <QToolBar>
 
 Q_LOGGING_CATEGORY(lcPrincipal, "tevo.shell.main", QtWarningMsg)
 
+
 TFormPrincipal* FormPrincipal = nullptr;
 
-TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent) {
+tDecisionCierre Decidir_Cierre(const tEstadoCierre& Estado, const std::function<bool()>& Aviso_Datos_Inseguros,
+                               const std::function<bool()>& Confirmar_Salida) {
+    tDecisionCierre r;
+    if (Estado.Fin_Sesion || Estado.Cierre_Forzado) {
+        r.Cerrar = true;
+        return r;
+    }
+    if (!Estado.Multiusuario && !Estado.Encriptar_Al_Cerrar && Estado.Avisar_Datos_Inseguros && Aviso_Datos_Inseguros) {
+        // The warning replaces the exit question: OK asks for the data-protection help and keeps
+        // the program open.
+        r.Ayuda_Seguridad = Aviso_Datos_Inseguros();
+        r.Cerrar = !r.Ayuda_Seguridad;
+        return r;
+    }
+    if (Estado.Multiusuario && !Estado.Conectado) {
+        r.Cerrar = true;
+        return r;
+    }
+    r.Cerrar = Confirmar_Salida && Confirmar_Salida();
+    return r;
+}
+
+TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase(this) {
     setObjectName(QStringLiteral("FormPrincipal"));
+    // Its caption is the program's title, built at run time.
+    Marcar_Texto_Programa(this);
     FormPrincipal = this;
-    setWindowTitle(Titulo_Programa_Modo(true));
+    // Its placement lives in the configuration record, not in the window-positions file.
+    fSinPosicionGuardada = true;
+    iContextoAyuda = 210;
     setWindowIcon(QApplication::windowIcon());
+    Registrar_Modulos_Provisionales();
 
-    auto* menu_ficheros = menuBar()->addMenu(QStringLiteral("&File"));
-    menu_ficheros->setObjectName(QStringLiteral("MenuFicheros"));
-    QAction* salir = menu_ficheros->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    salir->setObjectName(QStringLiteral("AccSalir"));
+    Crear_Componentes();
+    Crear_Menus();
+    Preparar_Formulario();
 
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("PanelModulos"));
-    setCentralWidget(central);
-    statusBar()->setObjectName(QStringLiteral("BarraEstado"));
+    // Single-user mode has no server session to connect or disconnect.
+    if (!Es_Multiusuario()) {
+        for (const char* n : {"AccConectarRed", "AccDesconectarRed"}) {
+            Accion(QString::fromLatin1(n))->setVisible(false);
+            Accion(QString::fromLatin1(n))->setEnabled(false);
+        }
+        findChild<QMenu*>(QStringLiteral("OpcConexionRed"))->menuAction()->setVisible(false);
+        for (QAction* a : MenuFicheros->actions())
+            if (a->objectName() == QLatin1String("SepConexionRed")) a->setVisible(false);
+    }
+
+    // Texts the program sets at creation over the design's.
+    BtnBdAux->setText(QStringLiteral("&Auxiliary"));
+    BtnBdAux->setToolTip(AccBdAux->text().remove(QLatin1Char('&')));
+    PanelUsuario->setText(Usuario_Windows());
+    PanelUsuario->setToolTip(QStringLiteral("Current Windows user: \"%1\"").arg(Usuario_Windows()));
+    QAction* ortografia = Accion(QStringLiteral("AccOrtografia"));
+    ortografia->setText(QStringLiteral("Spell Checker options"));
+    ortografia->setStatusTip(QStringLiteral("Setup the Spell Checker options"));
+    AccLocalizar->setText(QStringLiteral("&Locate a record"));
+    AccLocalizar->setToolTip(QStringLiteral("Locate a record"));
+    AccLocalizar->setStatusTip(QStringLiteral("Locate a record by its description"));
+    for (QObject* o : {static_cast<QObject*>(ortografia), static_cast<QObject*>(AccLocalizar)})
+        Marcar_Texto_Programa(o);
+
+    // The open-modules bar: hidden, and so is each tab until its module window exists.
+    m_cambios_barra = false;
+    for (int i = 0; i < NUM_MODULOS; ++i) {
+        cxPCModulos->addTab(AccModulos[size_t(i)]->icon(), Lista_Funciones.value(i + 1));
+        cxPCModulos->setTabVisible(i, false);
+    }
+    cxPCModulos->setVisible(false);
+    m_cambios_barra = true;
+    connect(cxPCModulos, &QTabBar::currentChanged, this, [this](int Indice) {
+        if (m_cambios_barra && !fCerrando) Abrir_Modulo(Indice);
+    });
+    QApplication::setApplicationDisplayName(Titulo_Programa_Modo(true));
+    setWindowTitle(Titulo_Programa_Modo(true));
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Ahora) {
+        // The status bar's hint panel shows the long hint of what the pointer or focus is on.
+        if (Ahora && !Ahora->statusTip().isEmpty()) PanelHint->setText(QLatin1Char(' ') + Ahora->statusTip());
+    });
+    iBandejaOcupada = 1;
+    Copiar_Menu(OpcEditarBDAux, PopupMenuBdAux);
 
     // The desktop session is ending (or the system asks us to stop): close at once, asking
     // nothing, so that the shut-down steps still run and the settings are kept.
@@ -52,12 +127,13 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent) {
     // The second-instance wake-up is posted to the application, not to a window.
     qApp->installEventFilter(this);
 
-    iBandejaOcupada = 1;
     Crear_Dir_Datos_Temp();
 }
 
 TFormPrincipal::~TFormPrincipal() {
     qApp->removeEventFilter(this);
+    // The module windows are ours; they go before the rest of the window.
+    for (auto& m : m_modulos) delete m.data();
     Borrar_Dir_Datos_Temp();
     if (FormPrincipal == this) FormPrincipal = nullptr;
 }
@@ -71,6 +147,7 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
     }
     if (!fPrimeraVez) {
         fPrimeraVez = true;
+        Copiar_Menu(OpcEditarBDAux, PopupMenuBdAux);
         fMaximizarPendiente = false;
         // The databases are opened here; a failure offers the repair, and when they stay
         // closed the application ends.
@@ -79,10 +156,12 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
             !FormModuloDatos->Abrir_Bases_Datos(false)) {
             update();
             fMostrado = true;
+            Habilitar_Acciones_Busqueda();
             return;
         }
         Reiniciar_Cursor();
         Colocar_Ventana();
+        Aplicar_Opciones_Vista();
         if (Opciones.fPermitirBandeja && Opciones.fIniciarEnBandeja) {
             // Off the screen until the post-start message puts the window in the tray.
             move(x(), y() + Area_Monitor(this).height());
@@ -91,10 +170,12 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
         Reiniciar_Cursor();
+        PageControlChange();
         Enviar_Mensaje_Diferido(this, WM_INICIO_PROGRAMA);
     }
     update();
     fMostrado = true;
+    Habilitar_Acciones_Busqueda();
 }
 
 void TFormPrincipal::Colocar_Ventana() {
@@ -126,12 +207,40 @@ void TFormPrincipal::Guardar_Posicion() {
     Opciones.iVentanaAlto = r.height();
 }
 
-bool TFormPrincipal::event(QEvent* e) {
-    if (int(e->type()) == WM_INICIO_PROGRAMA) {
-        Mensaje_Inicio_Programa();
-        return true;
+void TFormPrincipal::Actualizar_Titulo_Ventana() {
+    QString titulo = Titulo_Version_Modo(true);
+    if (!m_caption_modulo.isEmpty()) titulo += QStringLiteral(" [%1]").arg(m_caption_modulo);
+    if (!Conectado_Servidor()) {
+        if (Mayusculas_Con_Acentos(Directorio_Datos()) != Mayusculas_Con_Acentos(Carpeta_Datos()))
+            titulo += QStringLiteral(" [Data in %1]").arg(Directorio_Datos());
+    } else {
+        titulo += QStringLiteral(" [%1 connected]").arg(Nombre_Usuario_Actual);
     }
-    return QMainWindow::event(e);
+    setWindowTitle(titulo);
+}
+
+bool TFormPrincipal::event(QEvent* e) {
+    switch (int(e->type())) {
+        case WM_INICIO_PROGRAMA:
+            Mensaje_Inicio_Programa();
+            return true;
+        case WM_CERRAR_MODULO_ACTIVO:
+            Cerrar_Modulo(Pagina_Activa(), true);
+            return true;
+        case WM_CERRAR_MODULOS:
+            Cerrar_Modulos();
+            return true;
+        default:
+            return QMainWindow::event(e);
+    }
+}
+
+void TFormPrincipal::Abrir_Modulo_Inicio() {
+    const int inicio = Opciones.iModuloInicio;
+    if (inicio >= 0 && inicio < NUM_MODULOS)
+        Abrir_Modulo(inicio);
+    else if (inicio == 5)
+        Abrir_Modulo(Opciones.iModuloActivo);  // -1 (none at the last close) opens nothing
 }
 
 void TFormPrincipal::Mensaje_Inicio_Programa() {
@@ -159,6 +268,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
             if (y() >= alto) move(x(), y() - alto);
         }
         if (FormSplash) FormSplash->Ocultar();
+        Abrir_Modulo_Inicio();
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {
         terminar();
@@ -183,30 +293,38 @@ void TFormPrincipal::Mensaje_Activar_Instancia() {
     activateWindow();
 }
 
-bool TFormPrincipal::FormCloseQuery() {
-    if (fFinSesion || fCierreForzado) return true;
-    bool cerrar = true;
-    if (Es_Multiusuario() && !Servidor_Conectado) {
-        cerrar = true;
-    } else {
-        cerrar = Confirmar(QStringLiteral("Exit %1").arg(Titulo_Programa()), QStringLiteral("Do you want to exit the program?"),
-                           true, taConfirmacion, tbSiNo);
-    }
-    fCerrando = cerrar;
-    if (!cerrar) fFinSesion = false;
-    return cerrar;
+bool TFormPrincipal::Cerrar_Consulta() {
+    tEstadoCierre estado;
+    estado.Fin_Sesion = fFinSesion;
+    estado.Cierre_Forzado = fCierreForzado;
+    estado.Multiusuario = Es_Multiusuario();
+    estado.Conectado = Conectado_Servidor();
+    estado.Encriptar_Al_Cerrar = Opciones.fEncriptarDatos != 0;
+    estado.Avisar_Datos_Inseguros = Opciones.fAvisoDatosInseguros != 0;
+    const tDecisionCierre d = Decidir_Cierre(estado, Aviso_Datos_Inseguros, []() {
+        return Confirmar(QStringLiteral("Exit %1").arg(Titulo_Programa()), QStringLiteral("Do you want to exit the program?"),
+                         true, taConfirmacion, tbSiNo);
+    });
+    if (d.Ayuda_Seguridad) Enviar_Mensaje_Diferido(this, WM_AYUDA_SEGURIDAD);
+    fCerrando = d.Cerrar;
+    if (!d.Cerrar) fFinSesion = false;
+    return d.Cerrar;
 }
 
 void TFormPrincipal::closeEvent(QCloseEvent* e) {
-    if (!fTerminado && !FormCloseQuery()) {
+    if (!fTerminado && !Cerrar_Consulta()) {
         e->ignore();
         return;
     }
-    if (!fTerminado) FormClose();
+    if (!fTerminado) Cerrar_Formulario();
     e->accept();
 }
 
-void TFormPrincipal::FormClose() {
+void TFormPrincipal::Cerrar_Formulario() {
+    const int activa = Pagina_Activa();
+    Opciones.iModuloActivo = Ventana_Modulo(activa) ? activa : -1;
+    Cerrar_Modulos();
+    update();
     Terminar_Programa();
     try {
         Guardar_Configuracion();

@@ -1,15 +1,75 @@
 // The collection manager's main window: its life from creation through the first showing and
-// the post-start message to the close and destruction of the program.
+// the post-start message to the close and destruction of the program (Principal.cpp), the five
+// module tabs, the open-modules bar and the openers of the list windows (PrincipalModulos.cpp),
+// and its menu tree and toolbar (PrincipalMenus.cpp).
 #pragma once
 
-#include <QMainWindow>
+#include "shell/FormBase.h"
 
-class TFormPrincipal : public QMainWindow {
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class tFormMdi;
+class tFuenteDatos;
+
+constexpr int NUM_MODULOS = 5;
+
+// One row of the list openers: the menu action, its design caption, the function number and the
+// image index the window gets.
+struct tAbridorLista {
+    const char* Accion;
+    const char* Caption;
+    quint8 Funcion;
+    int Imagen;
+};
+// The 41 list openers of the main menu, in the design's order.
+const std::vector<tAbridorLista>& Abridores_Listas();
+
+// The page Activar_Modulo_Siguiente shows when Abiertas[i] says which pages hold a module
+// window: the lowest page of the highest run of consecutive open pages; -1 when none is open.
+int Pagina_Modulo_Siguiente(const std::array<bool, NUM_MODULOS>& Abiertas);
+
+// What the close query knows when it decides.
+struct tEstadoCierre {
+    bool Fin_Sesion = false;          // the desktop session is ending
+    bool Cierre_Forzado = false;      // close without questions
+    bool Multiusuario = false;
+    bool Conectado = false;           // connected to the server
+    bool Encriptar_Al_Cerrar = false; // the data files are encrypted at close
+    bool Avisar_Datos_Inseguros = false;
+};
+struct tDecisionCierre {
+    bool Cerrar = false;
+    // Show the data-protection help afterwards (the user asked for it from the warning).
+    bool Ayuda_Seguridad = false;
+};
+// The close query's decision. Aviso_Datos_Inseguros shows the unprotected-data warning and
+// returns True when the user closed it with OK (asking for help on protecting the data); empty
+// while that window does not exist, and then the exit question is asked instead, so the program
+// never closes unasked on that path. Confirmar_Salida asks "Do you want to exit the program?".
+tDecisionCierre Decidir_Cierre(const tEstadoCierre& Estado, const std::function<bool()>& Aviso_Datos_Inseguros,
+                               const std::function<bool()>& Confirmar_Salida);
+
+class TFormPrincipal : public QMainWindow, public tFormBase {
     Q_OBJECT
    public:
     explicit TFormPrincipal(QWidget* parent = nullptr);
     ~TFormPrincipal() override;
 
+    // ---- Start-up and shut-down.
     // The shut-down steps; runs at most once.
     void Terminar_Programa();
     // Copies the window's normal-state bounds into the configuration.
@@ -29,6 +89,62 @@ class TFormPrincipal : public QMainWindow {
     bool fBlocNotasIniciado = false;
     // The tray menu is offered only while this is 0.
     int iBandejaOcupada = 1;
+    // The unprotected-data warning at close; empty until that window exists.
+    std::function<bool()> Aviso_Datos_Inseguros;
+
+    // ---- Module tabs and list openers.
+    // Runs the opener of module Indice (0 books .. 4 software); any other index opens nothing.
+    void Abrir_Modulo(int Indice);
+    void Abrir_Libros() { Abrir_Modulo(0); }
+    void Abrir_Revistas() { Abrir_Modulo(1); }
+    void Abrir_Peliculas() { Abrir_Modulo(2); }
+    void Abrir_Musica() { Abrir_Modulo(3); }
+    void Abrir_Programas() { Abrir_Modulo(4); }
+    void Cerrar_Modulo(int Pagina, bool Mostrar_Siguiente);
+    // Closes every module window; a failure stops the loop, the bar and actions are refreshed.
+    void Cerrar_Modulos();
+    void Activar_Modulo_Siguiente();
+    // Safe at any time; changes nothing before the window has been shown.
+    void Habilitar_Acciones_Busqueda();
+    // The grid of the active tab's module window, or null.
+    QWidget* Grid_Modulo_Activo() const;
+    void Enfocar_Grid_Modulo();
+    void Actualizar_PageControl_Modulos();
+    // The page control's change handler: the active module, its data source, actions, menu.
+    void PageControlChange();
+    // The module window of a page, or null.
+    tFormMdi* Ventana_Modulo(int Pagina) const;
+    int Pagina_Activa() const;
+    QString Caption_Modulo_Activo() const { return m_caption_modulo; }
+    // Opens the list window of a function from the opener table; nothing when it does not exist.
+    void Abrir_Lista(quint8 Funcion, int Imagen);
+
+    void Actualizar_Titulo_Ventana();
+    void Aplicar_Opciones_Vista();
+
+    // ---- Components (names as designed).
+    QStackedWidget* PageControl = nullptr;
+    std::array<QWidget*, NUM_MODULOS> tsModulos{};
+    QTabBar* cxPCModulos = nullptr;
+    QToolBar* tbPrincipal = nullptr;
+    std::array<QToolButton*, NUM_MODULOS> BtnModulos{};
+    QToolButton* BtnBdAux = nullptr;
+    QMenu* PopupMenuBdAux = nullptr;
+    tFuenteDatos* Ds = nullptr;
+    QLabel* PanelHint = nullptr;
+    QLabel* PanelUsuario = nullptr;
+
+    std::array<QAction*, NUM_MODULOS> AccModulos{};
+    QActionGroup* GrupoModulos = nullptr;
+    QAction *AccPrestamos = nullptr, *AccSalir = nullptr, *AccBuscar = nullptr, *AccRepBuscar = nullptr,
+            *AccLocalizar = nullptr, *AccCerrarFuncionActiva = nullptr, *AccCerrarFuncion = nullptr,
+            *AccCerrarFunciones = nullptr, *AccAcercaDe = nullptr, *AccBdAux = nullptr;
+    QMenu *MenuFicheros = nullptr, *OpcEditarBDAux = nullptr, *MenuEditar = nullptr, *MenuVer = nullptr,
+          *MenuHerramientas = nullptr, *MenuMantenimiento = nullptr, *MenuVentanas = nullptr,
+          *MenuInternet = nullptr, *MenuAyuda = nullptr;
+    QAction *OpcVerBotonera = nullptr, *OpcVerBarraModulos = nullptr, *OpcVerBarraEstado = nullptr;
+    // Every action of the menu tree by its name.
+    QAction* Accion(const QString& Nombre) const;
 
    protected:
     void showEvent(QShowEvent* e) override;
@@ -37,11 +153,18 @@ class TFormPrincipal : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
    private:
-    bool FormCloseQuery();
-    void FormClose();
+    void Crear_Componentes();
+    void Crear_Menus();
+    QAction* Nueva_Accion(const char* Nombre, const QString& Caption, const QString& Atajo = QString());
+    void Habilitar_Comandos_Listo();
+    bool Cerrar_Consulta();
+    void Cerrar_Formulario();
     void Mensaje_Inicio_Programa();
     void Mensaje_Activar_Instancia();
     void Colocar_Ventana();
+    void Abrir_Modulo_Inicio();
+    void Fusionar_Menu_Modulo(QMenu* Menu);
+    void Cambiar_Opcion_Vista(QAction* Opcion);
 
     bool fPrimeraVez = false;
     bool fMostrado = false;
@@ -49,6 +172,14 @@ class TFormPrincipal : public QMainWindow {
     bool fCerrando = false;
     bool fTerminado = false;
     bool fMaximizarPendiente = false;
+    // While off, a change of the open-modules bar's tab opens nothing.
+    bool m_cambios_barra = true;
+    std::array<QPointer<tFormMdi>, NUM_MODULOS> m_modulos{};
+    QString m_caption_modulo;
+    QPointer<QMenu> m_menu_modulo;
+    std::map<QString, QAction*> m_acciones;
+    // Commands that work only once the program is ready.
+    std::vector<QAction*> m_acciones_listo;
 };
 
 extern TFormPrincipal* FormPrincipal;

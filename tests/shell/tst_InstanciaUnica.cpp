@@ -110,10 +110,10 @@ class tst_InstanciaUnica : public QObject {
         tProcesoPrograma p(programa, runtime.path());
         p.Iniciar();
         QVERIFY(p.Proceso().waitForStarted(10000));
-        QTest::qWait(1500);
+        // Rewritten at full length at start-up; a loaded machine may take a while to get there.
+        QTRY_COMPARE_WITH_TIMEOUT(Opciones().size(), 15999, 20000);
         QVERIFY2(p.Proceso().state() == QProcess::Running, qPrintable(p.Salida()));
         p.Matar();
-        QCOMPARE(Opciones().size(), 15999);
         QVERIFY(otro.open(QIODevice::ReadOnly));
         QCOMPARE(otro.readAll(), QByteArray("mine"));
     }

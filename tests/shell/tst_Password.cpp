@@ -7,6 +7,7 @@
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "shell/PasswordDatos.h"
+#include "shell/TablaIdioma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
@@ -45,7 +46,14 @@ class tst_Password : public QObject {
     std::unique_ptr<QTemporaryDir> carpeta;
 
    private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // The dialogs show English through the translation table the build lays out.
+        const QString tabla = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat");
+        if (!QFile::exists(tabla)) QSKIP("TEVO_PROGRAM_DIR names no translation table (run through ctest)");
+        Abrir_Tabla_Idioma(tabla);
+    }
+    void cleanupTestCase() { Cerrar_Tabla_Idioma(); }
     void init() {
         carpeta = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(carpeta->isValid());

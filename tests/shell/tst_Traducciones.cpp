@@ -6,6 +6,10 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/FormBase.h"
+#include "shell/FormMdi.h"
+#include "shell/PalabraAcceso.h"
+#include "shell/Password.h"
+#include "shell/Principal.h"
 #include "shell/TablaIdioma.h"
 #include "tests/common/CarpetaPrueba.h"
 
@@ -17,6 +21,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -31,21 +36,32 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
     static const std::vector<std::pair<QString, tFabrica>> v = {
         {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
+        {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
+        {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
+        {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
+        // The module window of a catalogue whose own window is not there yet.
+        {QStringLiteral("tFormMdiProvisional"),
+         [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
     };
     return v;
 }
 
 struct tTexto {
     QString Control, Campo, Texto;
+    // Built by the program at run time, already English: no row needed.
+    bool Programa = false;
 };
 
 // The visible texts of a window: its caption and every named component's caption, items and hint.
 // Unnamed components with a text are returned with an empty Control (they cannot be translated).
 std::vector<tTexto> Textos(QWidget* W) {
     std::vector<tTexto> r;
-    if (!W->windowTitle().isEmpty()) r.push_back({W->objectName(), QStringLiteral("Caption"), W->windowTitle()});
+    if (!W->windowTitle().isEmpty())
+        r.push_back({W->objectName(), QStringLiteral("Caption"), W->windowTitle(), Es_Texto_Programa(W)});
     for (QObject* o : W->findChildren<QObject*>()) {
-        if (Es_Texto_Programa(o) || o->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (o->objectName().startsWith(QLatin1String("qt_"))) continue;
+        // A tool button that stands for an action shows the action's text, checked with the action.
+        if (auto* b = qobject_cast<QToolButton*>(o); b && b->defaultAction()) continue;
         // Qt's own inner parts (line edits of combos, tab bars of tab widgets, menu actions).
         if (qobject_cast<QWidget*>(o) && o->parent() && (qobject_cast<QComboBox*>(o->parent()) ||
                                                          qobject_cast<QTabWidget*>(o->parent())))
@@ -66,11 +82,12 @@ std::vector<tTexto> Textos(QWidget* W) {
             for (int i = 0; i < t->count(); ++i) l << t->tabText(i);
             items = l.join('\n');
         }
-        if (!caption.isEmpty()) r.push_back({n, QStringLiteral("Caption"), caption});
-        if (!items.isEmpty()) r.push_back({n, QStringLiteral("Items"), items});
+        const bool programa = Es_Texto_Programa(o);
+        if (!caption.isEmpty()) r.push_back({n, QStringLiteral("Caption"), caption, programa});
+        if (!items.isEmpty()) r.push_back({n, QStringLiteral("Items"), items, programa});
         QString hint;
         if (auto* w = qobject_cast<QWidget*>(o)) hint = w->toolTip();
-        if (!hint.isEmpty()) r.push_back({n, QStringLiteral("Hint"), hint});
+        if (!hint.isEmpty()) r.push_back({n, QStringLiteral("Hint"), hint, programa});
     }
     return r;
 }
@@ -83,7 +100,7 @@ class tst_Traducciones : public QObject {
 
     const tFilaIdioma* Fila(const QString& Form, const QString& Control, const QString& Campo) const {
         for (const tFilaIdioma& f : m_fuente) {
-            if (f.sForm != Form || f.sCampo != Campo && !(Campo == "Caption" && f.sCampo == "FormCaption")) continue;
+            if (f.sForm != Form || (f.sCampo != Campo && !(Campo == "Caption" && f.sCampo == "FormCaption"))) continue;
             if (f.sControl == Control || f.sCampo == QLatin1String("FormCaption")) return &f;
         }
         return nullptr;
@@ -117,6 +134,7 @@ class tst_Traducciones : public QObject {
         QVERIFY(!textos.empty());
         QStringList faltan;
         for (const tTexto& t : textos) {
+            if (t.Programa) continue;
             if (t.Control.isEmpty()) {
                 faltan << QStringLiteral("unnamed component shows \"%1\"").arg(t.Texto);
                 continue;
@@ -134,6 +152,7 @@ class tst_Traducciones : public QObject {
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
         std::unique_ptr<QWidget> ventana = fabrica();
         for (const tTexto& t : Textos(ventana.get())) {
+            if (t.Programa) continue;
             const tFilaIdioma* f = Fila(clase, t.Control, t.Campo);
             QVERIFY2(f && f->sTraduccion, qPrintable(t.Control + '.' + t.Campo));
             QCOMPARE(t.Texto, *f->sTraduccion);
