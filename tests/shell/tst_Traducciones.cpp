@@ -6,6 +6,7 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/FormBase.h"
+#include "shell/Progreso.h"
 #include "shell/TablaIdioma.h"
 #include "tests/common/CarpetaPrueba.h"
 
@@ -31,6 +32,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
     static const std::vector<std::pair<QString, tFabrica>> v = {
         {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
+        {QStringLiteral("TFormProgreso"), [] { return std::unique_ptr<QWidget>(new TFormProgreso); }},
     };
     return v;
 }
