@@ -502,8 +502,10 @@ class tEscritorBackup {
             Escribir(FIRMA_EC2);
             bool lleno = false;
             while (!Origen.atEnd() && c.m_continuar) {
-                if (c.MaxSize > 0 && m_bloques_volumen > 0 &&
-                    m_dev->pos() >= c.MaxSize - TBackupFile::MARGEN_VOLUMEN) {
+                // A later volume takes at least one block whatever MaxSize says, so every
+                // volume change moves the archive on.
+                if (c.MaxSize > 0 && (m_bloques_volumen > 0 || c.m_volumen == 1) &&
+                    m_dev->pos() >= c.MaxSize - TBackupFile::MARGEN_VOLUMEN - Reserva) {
                     lleno = true;
                     break;
                 }
@@ -538,6 +540,10 @@ class tEscritorBackup {
             Abrir_Volumen(siguiente);
         }
     }
+
+    // Room kept besides the block margin for a file entry that may follow the last block (its
+    // name, date, an empty segment): without it a long path would push a volume past MaxSize.
+    qint64 Reserva = 0;
 
     // The temporary name of volume Numero (for the read-back).
     QString Temporal(int Numero) const {
@@ -606,6 +612,8 @@ std::vector<tEntradaLeida> Releer(TBackupFile& C, tLectorBackup& L, const tCabec
 }  // namespace
 
 bool TBackupFile::Backup(const QStringList& Masks, const QString& ArchiveName) {
+    // Events are let in after every block: a click must not start a second run on this one.
+    if (m_busy) return false;
     Iniciar_Run();
     m_busy = true;
     const bool stream = ArchiveName == NOMBRE_STREAM;
@@ -659,6 +667,7 @@ bool TBackupFile::Backup(const QStringList& Masks, const QString& ArchiveName) {
         if (!Password_Valida(BackupPassword) || (stream && MaxSize != 0)) throw tFallo{beEscribirArchivo};
         if (!m_continuar) throw tFallo{beNinguno};
         w = std::make_unique<tEscritorBackup>(*this, archivo);
+        for (const tFuente& fuente : fuentes) w->Reserva = std::max<qint64>(w->Reserva, fuente.Nombre.size() + 16);
         if (stream) {
             if (!w->Abrir_Stream(OutputStream)) throw tFallo{beEscribirArchivo};
         } else {
@@ -747,6 +756,7 @@ bool TBackupFile::Backup(const QStringList& Masks, const QString& ArchiveName) {
 // Restoring
 
 bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolder) {
+    if (m_busy) return false;
     Iniciar_Run();
     const bool stream = ArchiveName == NOMBRE_STREAM;
     const QString archivo = stream ? QString() : Componer_Ruta(QString(), ArchiveName);
@@ -852,7 +862,7 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
                 // A folder on the way that is a link to somewhere else would carry the file out.
                 if (!padre_real.isEmpty() && padre_real != carpeta_real && !Dentro_De(padre_real, carpeta_real))
                     throw tFallo{beNombreInseguro};
-                if (padre_real.isEmpty() || QFileInfo(destino).isDir()) restaurar = false;
+                if (padre_real.isEmpty()) restaurar = false;
             }
             if (!restaurar) {
                 l.Segmento(false, {}, false, QString());
@@ -888,6 +898,7 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
 
 void TBackupFile::ReadHeader(const QString& ArchiveName, QStringList* List, QByteArray& Title) {
     Title.clear();
+    if (m_busy) return;
     Iniciar_Run();
     if (List) List->clear();
     const bool stream = ArchiveName == NOMBRE_STREAM;

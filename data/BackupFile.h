@@ -64,7 +64,8 @@ class TBackupFile : public QObject {
     Q_OBJECT
    public:
     static constexpr int TAMANO_BLOQUE = 16384;
-    // Room kept free at the end of a volume for one block, the end mark and the volume entry.
+    // Room kept free at the end of a volume for one block, the end mark and the volume entry
+    // (plus the longest entry of the run, so a file entry after the last block fits too).
     static constexpr int MARGEN_VOLUMEN = 16484;
     // The name that makes Backup write to OutputStream and Restore or ReadHeader read InputStream.
     static const QString NOMBRE_STREAM;
@@ -82,8 +83,8 @@ class TBackupFile : public QObject {
     void SetBackupMode(TBackupMode Modo);
     TCompressionLevel CompressionLevel = clMax;
     TRestoreMode RestoreMode = rmAll;
-    // Volume size in bytes; 0 = a single volume. A volume always takes at least one block, so
-    // sizes below about 16.5 KB give volumes of one block each rather than no progress.
+    // Volume size in bytes; 0 = a single volume. Every volume after the first takes at least one
+    // block, so sizes below about 16.5 KB give volumes of one block each rather than no progress.
     qint64 MaxSize = 0;
     bool SetArchiveFlag = false;
     bool RestoreFullPath = false;

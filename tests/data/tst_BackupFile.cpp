@@ -387,8 +387,10 @@ class tst_BackupFile : public QObject {
         QFETCH(qint64, maximo);
         const QString c = Caso();
         const QByteArray grande = Aleatorio(70000, 3), pequeno = QByteArray(3000, 'p');
+        // A long name for the second file: its entry may come right after a volume's last block.
+        const QString largo = "bd2" + QString(150, 'x') + ".dat";
         Escribir(c + "/src/bd1.dat", grande);
-        Escribir(c + "/src/bd2.dat", pequeno);
+        Escribir(c + "/src/" + largo, pequeno);
         tPrueba p;
         p.b.MaxSize = maximo;
         QVERIFY(p.b.Backup({c + "/src/bd*"}, c + "/a.bck"));
@@ -415,7 +417,7 @@ class tst_BackupFile : public QObject {
         QVERIFY(r.b.Restore(c + "/a.bck", c + "/dest"));
         QCOMPARE(r.discos.size(), volumenes - 1);
         QCOMPARE(Leer(c + "/dest/bd1.dat"), grande);
-        QCOMPARE(Leer(c + "/dest/bd2.dat"), pequeno);
+        QCOMPARE(Leer(c + "/dest/" + largo), pequeno);
 
         // Refusing a disk ends the restore without an error and keeps no partial file.
         tPrueba x;
@@ -424,6 +426,31 @@ class tst_BackupFile : public QObject {
         QVERIFY(x.errores.isEmpty());
         QVERIFY(!QFileInfo::exists(c + "/cancel/bd1.dat"));
         QVERIFY(Contenido(c + "/cancel").isEmpty());
+    }
+
+    // A file that ends with a block just before a volume's limit, followed by a file with a long
+    // name: the entry still fits in the volume.
+    void volumen_no_pasa_del_maximo() {
+        const QString c = Caso();
+        const QString uno = c + "/src/bd1.dat";
+        const QString largo = c + "/src/bd2" + QString(150, 'x') + ".dat";
+        Escribir(uno, Aleatorio(16384, 4));
+        Escribir(largo, "small");
+        tPrueba p;
+        p.b.MaxSize = 20000;
+        // The title puts the first file's only block 10 bytes before the design's last block start.
+        const int antes = 12 + 8 + int(QFile::encodeName(uno).size()) + 4;
+        p.b.BackupTitle = QByteArray(20000 - TBackupFile::MARGEN_VOLUMEN - 10 - antes, 't');
+        QVERIFY(p.b.Backup({c + "/src/bd*"}, c + "/a.bck"));
+        QVERIFY(p.b.CurrentVolume() >= 2);
+        for (int k = 1; k <= p.b.CurrentVolume(); ++k) {
+            const QString ruta = k == 1 ? c + "/a.bck" : TBackupFile::Nombre_Volumen(c + "/a.bck", k);
+            QVERIFY2(Leer(ruta).size() <= 20000, qPrintable(ruta));
+        }
+        tPrueba r;
+        QVERIFY(r.b.Restore(c + "/a.bck", c + "/dest"));
+        QCOMPARE(Leer(c + "/dest/bd1.dat"), Leer(uno));
+        QCOMPARE(Leer(c + "/dest/" + QFileInfo(largo).fileName()), QByteArray("small"));
     }
 
     // Which stored files each mode writes, against a target that is missing, older or newer.
@@ -691,6 +718,7 @@ class tst_BackupFile : public QObject {
 
         QRandomGenerator azar(20261213);
         const QString c = Caso();
+        const QString target = c + "/target";
         QElapsedTimer reloj;
         reloj.start();
         int correctos = 0;
@@ -708,17 +736,34 @@ class tst_BackupFile : public QObject {
                 }
                 default: a.insert(azar.bounded(int(a.size())), Aleatorio(azar.bounded(1, 9), azar.generate())); break;
             }
-            QDir(c + "/target").removeRecursively();
-            const tResultado r = Restaurar(a, caso % 2 == 1, c);
-            QVERIFY2(r.fuera.isEmpty(), qPrintable(QStringLiteral("case %1: %2").arg(caso).arg(r.fuera.join(", "))));
-            QVERIFY(!r.errores.contains(-1));
-            correctos += r.ok;
+            QBuffer entrada(&a);
+            entrada.open(QIODevice::ReadOnly);
+            tPrueba r;
+            r.cancelar_discos = true;
+            r.b.InputStream = &entrada;
+            r.b.RestoreFullPath = caso % 4 == 3;
+            try {
+                correctos += r.b.Restore(TBackupFile::NOMBRE_STREAM, target);
+            } catch (const tErrorBackup&) {
+            }
+            QVERIFY(r.errores.size() <= 1);
+            QVERIFY(!r.b.Busy());
+            // A name that climbed out of the target would land beside it or higher up.
+            QCOMPARE(QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"target"});
+            if (caso % 500 == 0) {
+                QVERIFY(QDir(target).removeRecursively());
+                QDir().mkpath(target);
+            }
+            entrada.seek(0);
             tPrueba h;
+            h.b.InputStream = &entrada;
             QStringList lista;
             QByteArray titulo;
-            h.b.ReadHeader(c + "/archivo.bck", &lista, titulo);
+            h.b.ReadHeader(TBackupFile::NOMBRE_STREAM, &lista, titulo);
             QVERIFY(h.errores.size() <= 1);
         }
+        for (const QString& e : QDir(m_tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY2(e.startsWith("caso"), qPrintable(e));
         // Some mutations only touch bytes of raw data or the title; most must be caught.
         QVERIFY(correctos < 3000);
         qInfo("3000 mutated archives in %lld ms, %d restored", reloj.elapsed(), correctos);
@@ -752,6 +797,27 @@ class tst_BackupFile : public QObject {
         QCOMPARE(Contenido(c + "/out"), QStringList{"a.bck"});
         QCOMPARE(Leer(c + "/out/a.bck"), QByteArray("previous archive"));
         QVERIFY(!QFileInfo::exists(c + "/nowhere"));
+    }
+
+    // A run cannot start inside another (events are let in after every block), and a folder
+    // where a restored file would go is an error, not a silent skip.
+    void reentrada_y_destino_ocupado() {
+        const QString c = Caso();
+        Escribir(c + "/src/bd.dat", QByteArray(40000, 'r'));
+        tPrueba p;
+        QList<bool> internos;
+        p.b.OnProgress = [&](TBackupFile* b, const QString& n, TPercentage, bool&) {
+            if (!n.isEmpty()) internos << b->Backup({c + "/src/*"}, c + "/inner.bck");
+        };
+        QVERIFY(p.b.Backup({c + "/src/*"}, c + "/a.bck"));
+        QVERIFY(!internos.isEmpty() && !internos.contains(true));
+        QVERIFY(!QFileInfo::exists(c + "/inner.bck"));
+
+        QDir().mkpath(c + "/dest/bd.dat");
+        tPrueba r;
+        QVERIFY(!r.b.Restore(c + "/a.bck", c + "/dest"));
+        QCOMPARE(r.errores, QList<int>{beSobrescribir});
+        QCOMPARE(Contenido(c + "/dest"), QStringList{"bd.dat"});
     }
 
     // The archive and a mask that matches it: it is not stored inside itself.
