@@ -10,6 +10,7 @@
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "shell/Principal.h"
+#include "shell/Progreso.h"
 #include "shell/TablaIdioma.h"
 #include "tests/common/CarpetaPrueba.h"
 
@@ -42,6 +43,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         // The module window of a catalogue whose own window is not there yet.
         {QStringLiteral("tFormMdiProvisional"),
          [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
+        {QStringLiteral("TFormProgreso"), [] { return std::unique_ptr<QWidget>(new TFormProgreso); }},
     };
     return v;
 }

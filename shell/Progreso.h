@@ -1,0 +1,56 @@
+// The one progress window that long operations show while they run: what is being done, the
+// current step, a bar, a cancel button that sets the caller's flag after asking, and a button
+// that minimises the whole program. Not modal: the window it belongs to is disabled instead, and
+// the caller keeps working on the user-interface thread, letting clicks in at every step.
+#pragma once
+
+#include "shell/FormBase.h"
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QPixmap;
+class QProgressBar;
+class QPushButton;
+
+class TFormProgreso : public tFormBaseDialogo {
+    Q_OBJECT
+   public:
+    static constexpr int ANCHO_CLIENTE = 420, ALTO_CLIENTE = 190;
+
+    explicit TFormProgreso(QWidget* parent = nullptr);
+
+    QFrame* PanelInfo = nullptr;
+    QLabel* ImgIcono = nullptr;
+    QLabel* LblInfo = nullptr;
+    QFrame* PanelDatos = nullptr;
+    QLabel* LblProgreso = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    QPushButton* BtnMinimizar = nullptr;
+
+    // The caller's cancel flag (none: the user cannot cancel or close the window).
+    bool* pCancelar = nullptr;
+    // The window disabled while this one is shown.
+    QWidget* Propietario = nullptr;
+
+   protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+};
+
+// Opens the window unless one is open (then nothing changes). Propietario: the window that asks;
+// when it is a modal dialog it is disabled, else the main window is. Icono may be none, Cancelar
+// too.
+void Mostrar_Progreso(QWidget* Propietario, const QString& Titulo, const QString& Info, int Minimo, int Maximo,
+                      const QPixmap* Icono, bool* Cancelar);
+// The open window's bar (callers set its position directly); none when no window is open.
+QProgressBar* Barra_Progreso();
+// Shows Texto as the step, adds Incremento (above 0) to the bar up to its maximum and lets the
+// pending events in. Nothing without an open window.
+void Avanzar_Progreso(const QString& Texto, int Incremento);
+// Enables the owner again and closes and frees the window.
+void Cerrar_Progreso();
+// The open window, or none.
+TFormProgreso* Form_Progreso();
