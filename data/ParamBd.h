@@ -1,4 +1,4 @@
-// A dataset's state kept around a piece of modal work and put back afterwards: open or closed,
+// A dataset's state kept around modal work and put back afterwards: open or closed,
 // filter, range and order, SQL lines, current record, the controls' disabling and the handlers
 // that the work may replace. tParamBd does it for a scope, also when the work throws.
 #pragma once
