@@ -125,9 +125,9 @@ class tCajaGrupos : public QWidget {
    protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Dark).lighter(150));
+        p.fillRect(rect(), palette().color(QPalette::Window).darker(118));
         if (m_vista->GroupedColumnCount() == 0) {
-            p.setPen(palette().color(QPalette::BrightText));
+            p.setPen(palette().color(QPalette::Text).lighter(160));
             p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        QStringLiteral("Drag a column header here to group by that column"));
             return;
@@ -135,17 +135,25 @@ class tCajaGrupos : public QWidget {
         const QVector<QRect> r = Rects();
         for (int i = 0; i < r.size(); ++i) {
             tColumnaGrid* c = m_vista->GroupedColumns(i);
+            p.setPen(palette().color(QPalette::Shadow));
             if (i > 0) {
-                p.setPen(palette().color(QPalette::Shadow));
+                // The line from each level to the next, as the grouping nests.
                 p.drawLine(r[i - 1].right() - 6, r[i - 1].bottom(), r[i - 1].right() - 6, r[i].center().y());
                 p.drawLine(r[i - 1].right() - 6, r[i].center().y(), r[i].left(), r[i].center().y());
             }
-            QStyleOptionHeader o;
-            o.initFrom(this);
-            o.rect = r[i];
-            o.text = c->Caption();
-            o.sortIndicator = c->SortOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
-            style()->drawControl(QStyle::CE_Header, &o, &p, this);
+            p.fillRect(r[i], palette().color(QPalette::Button));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r[i].adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r[i].adjusted(6, 0, -18, 0), Qt::AlignLeft | Qt::AlignVCenter, c->Caption());
+            // The group's sort order as a small triangle.
+            const QPoint m(r[i].right() - 10, r[i].center().y());
+            QPolygon t;
+            if (c->SortOrder() == Qt::AscendingOrder) t << m + QPoint(-4, 2) << m + QPoint(4, 2) << m + QPoint(0, -3);
+            else t << m + QPoint(-4, -2) << m + QPoint(4, -2) << m + QPoint(0, 3);
+            p.setBrush(palette().color(QPalette::ButtonText));
+            p.drawPolygon(t);
+            p.setBrush(Qt::NoBrush);
         }
     }
     void mousePressEvent(QMouseEvent* E) override { m_pulsada = Columna_En(E->position().toPoint()); }
@@ -430,7 +438,7 @@ void tVistaTablaGrid::Aplicar_Columnas() {
     m_ajustando = true;
     for (int i = 0; i < ColumnCount() && i < Modelo()->columnCount(); ++i) {
         tColumnaGrid* c = Columns(i);
-        m_tabla->setColumnHidden(i, !c->Visible());
+        m_tabla->setColumnHidden(i, !c->Visible() || (m_ocultar_agrupadas && c->GroupIndex() >= 0));
         if (!m_auto_ancho) m_tabla->setColumnWidth(i, c->Width());
     }
     m_ajustando = false;
@@ -444,13 +452,13 @@ void tVistaTablaGrid::Ajustar_Anchos() {
     if (!m_auto_ancho) return;
     int total = 0;
     for (int i = 0; i < ColumnCount(); ++i)
-        if (Columns(i)->Visible()) total += Columns(i)->Width();
+        if (!m_tabla->isColumnHidden(i)) total += Columns(i)->Width();
     const int disponible = m_tabla->viewport()->width();
     if (total <= 0 || disponible <= 0) return;
     m_ajustando = true;
     int usado = 0, ultima = -1;
     for (int i = 0; i < ColumnCount(); ++i) {
-        if (!Columns(i)->Visible()) continue;
+        if (m_tabla->isColumnHidden(i)) continue;
         const int w = std::max(16, Columns(i)->Width() * disponible / total);
         m_tabla->setColumnWidth(i, w);
         usado += w;
@@ -585,6 +593,11 @@ bool tVistaTablaGrid::Footer() const { return !m_pie->isHidden(); }
 void tVistaTablaGrid::SetIndicator(bool V) { m_tabla->verticalHeader()->setVisible(V); }
 bool tVistaTablaGrid::Indicator() const { return !m_tabla->verticalHeader()->isHidden(); }
 void tVistaTablaGrid::SetBandHeaders(bool V) { m_cabecera_bandas->setVisible(V && m_bandas_activas); }
+
+void tVistaTablaGrid::SetColumnHidingOnGrouping(bool V) {
+    m_ocultar_agrupadas = V;
+    Columna_Cambiada(nullptr);
+}
 
 void tVistaTablaGrid::SetFilterBox(bool V) {
     m_filtro_box = V;

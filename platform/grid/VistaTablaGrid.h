@@ -43,6 +43,9 @@ class tVistaTablaGrid : public tVistaGrid {
     tLineas GridLines() const { return m_lineas; }
     void SetColumnAutoWidth(bool V);
     bool ColumnAutoWidth() const { return m_auto_ancho; }
+    // Grouped columns leave the rows (their values show in the group rows).
+    void SetColumnHidingOnGrouping(bool V);
+    bool ColumnHidingOnGrouping() const { return m_ocultar_agrupadas; }
     // Filter box: shows the filter's text while there is one.
     void SetFilterBox(bool V);
 
@@ -101,6 +104,7 @@ class tVistaTablaGrid : public tVistaGrid {
     bool m_filtro_box = true;
     tLineas m_lineas = glBoth;
     bool m_auto_ancho = false;
+    bool m_ocultar_agrupadas = false;
     bool m_ajustando = false;
     bool m_sincronizando = false;
     tColumnaGrid* m_vista_previa = nullptr;

@@ -61,23 +61,40 @@ class tAreaTarjetas : public QAbstractScrollArea {
         const int f = fil * pf + col;
         return f < m_vista->RowCount() && Rect(f).contains(P) ? f : -1;
     }
+    // The rows a card shows, top to bottom: without EmptyRows, rows with nothing to show are left out.
+    struct tFilaTarjeta {
+        int Columna, Y, Alto;
+    };
+    bool Vacia(int Fila, int Columna) const {
+        const QModelIndex x = m_vista->Modelo()->index(Fila, Columna);
+        return x.data().toString().isEmpty() && !x.data(tModeloGrid::RolImagen).isValid() &&
+               !x.data(Qt::CheckStateRole).isValid() && !x.data(Qt::DecorationRole).isValid();
+    }
+    std::vector<tFilaTarjeta> Disposicion(int Fila) const {
+        std::vector<tFilaTarjeta> r;
+        const QList<int> cs = Columnas();
+        int y = Rect(Fila).top() + Alto_Linea() + 4;
+        for (int i = 1; i < cs.size(); ++i) {
+            if (!m_vista->EmptyRows && Vacia(Fila, cs[i])) continue;
+            const int h = Lineas_Fila(cs[i]) * Alto_Linea();
+            r.push_back({cs[i], y, h});
+            y += h;
+        }
+        return r;
+    }
     // The row of a card under a point: the column and whether on its caption part.
     int Columna_En(int Fila, const QPoint& P, bool& Titulo) const {
         const QRect r = Rect(Fila);
         const QList<int> cs = Columnas();
-        int y = r.top() + Alto_Linea() + 4;
-        if (P.y() < y) {
+        if (P.y() < r.top() + Alto_Linea() + 4) {
             Titulo = true;
             return cs.isEmpty() ? -1 : cs.first();
         }
-        for (int i = 1; i < cs.size(); ++i) {
-            const int h = Lineas_Fila(cs[i]) * Alto_Linea();
-            if (P.y() < y + h) {
+        for (const tFilaTarjeta& f : Disposicion(Fila))
+            if (P.y() >= f.Y && P.y() < f.Y + f.Alto) {
                 Titulo = P.x() < r.left() + r.width() * 2 / 5;
-                return cs[i];
+                return f.Columna;
             }
-            y += h;
-        }
         return -1;
     }
 
@@ -113,16 +130,15 @@ class tAreaTarjetas : public QAbstractScrollArea {
             p.drawText(titulo.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        fontMetrics().elidedText(m->index(f, cs.first()).data().toString(), Qt::ElideRight, titulo.width() - 12));
             p.setFont(font());
-            int y = titulo.bottom() + 2;
             const int ancho_titulo = r.width() * 2 / 5;
-            for (int i = 1; i < cs.size(); ++i) {
-                const QModelIndex x = m->index(f, cs[i]);
-                const int h = Lineas_Fila(cs[i]) * Alto_Linea();
+            for (const tFilaTarjeta& fila : Disposicion(f)) {
+                const QModelIndex x = m->index(f, fila.Columna);
+                const int h = fila.Alto, y = fila.Y;
                 const QRect etiqueta(r.left() + 6, y, ancho_titulo - 8, Alto_Linea());
                 const QRect valor(r.left() + ancho_titulo, y, r.width() - ancho_titulo - 6, h);
                 p.setPen(pal.color(QPalette::PlaceholderText));
                 p.drawText(etiqueta, Qt::AlignLeft | Qt::AlignVCenter,
-                           fontMetrics().elidedText(m_vista->Columns(cs[i])->Caption() + QLatin1Char(':'), Qt::ElideRight, etiqueta.width()));
+                           fontMetrics().elidedText(m_vista->Columns(fila.Columna)->Caption() + QLatin1Char(':'), Qt::ElideRight, etiqueta.width()));
                 const QVariant img = x.data(tModeloGrid::RolImagen);
                 const QVariant check = x.data(Qt::CheckStateRole);
                 const QVariant icono = x.data(Qt::DecorationRole);
@@ -149,7 +165,6 @@ class tAreaTarjetas : public QAbstractScrollArea {
                 p.drawText(texto.adjusted(0, 0, 0, -(h - Alto_Linea())), Qt::AlignLeft | Qt::AlignVCenter,
                            fontMetrics().elidedText(x.data().toString().simplified(), Qt::ElideRight, texto.width()));
                 p.setFont(font());
-                y += h;
             }
         }
     }

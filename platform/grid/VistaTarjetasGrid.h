@@ -19,7 +19,7 @@ class tVistaTarjetasGrid : public tVistaGrid {
 
     int CardWidth = 300;
     int CardBorderWidth = 1;
-    bool EmptyRows = false;  // rows of empty values shown
+    bool EmptyRows = true;  // rows without a value shown (the list windows hide them)
     QWidget* Area() const;
     // The rectangle of a row's card in the area's viewport; null when out of sight.
     QRect Rect_Tarjeta(int Fila) const;

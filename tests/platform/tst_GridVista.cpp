@@ -197,6 +197,10 @@ class tst_GridVista : public QObject {
         QCOMPARE(w.Tabla->GroupedColumnCount(), 1);
         QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G"));
         QCOMPARE(w.Tabla->Modelo()->index(1, 0).data().toString(), QStringLiteral("Author : Cervantes (Count = 2)"));
+        QVERIFY(!w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
+        w.Tabla->SetColumnHidingOnGrouping(true);
+        QVERIFY(w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
+        w.Tabla->SetColumnHidingOnGrouping(false);
         // The expand button of the second group opens it.
         QTableView* t = w.Tabla->Tabla();
         const QPoint boton = w.Tabla->Rect_Boton_Expandir(1).center();
@@ -420,6 +424,13 @@ class tst_GridVista : public QObject {
         // Sorting a card view sorts its cards.
         w.Tarjetas->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder);
         QCOMPARE(w.Titulos(w.Tarjetas).section(QLatin1Char('|'), 0, 1), QStringLiteral("Zoo|Órbita"));
+        // Without empty rows, Zoo's card (no author) shows its year on the first row.
+        const QRect zoo = w.Tarjetas->Rect_Tarjeta(0);
+        const int linea = area->fontMetrics().height() + 6;
+        const QPoint primera_fila = area->mapTo(w.Tarjetas, QPoint(zoo.right() - 10, zoo.top() + linea + 4 + linea / 2));
+        QCOMPARE(w.Tarjetas->HitTest(primera_fila).Column->FieldName(), QStringLiteral("sAutor"));
+        w.Tarjetas->EmptyRows = false;
+        QCOMPARE(w.Tarjetas->HitTest(primera_fila).Column->FieldName(), QStringLiteral("Anio"));
         Capturar(&w.Form, QStringLiteral("tarjetas"));
     }
 
