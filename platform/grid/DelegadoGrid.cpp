@@ -57,15 +57,15 @@ void tDelegadoGrid::Pintar_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion
 
 void tDelegadoGrid::Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
     tColumnaGrid* c = m_vista->PreviewColumn();
-    if (!c || !m_vista->PreviewVisible()) return;
+    if (!m_vista->PreviewVisible()) return;
     const QTableView* t = m_vista->Tabla();
     // The preview runs under the whole row: each cell paints its own slice of one text.
     QRect fila = m_vista->Rect_Previa(I.row());
     fila.translate(0, Opcion.rect.top() - t->rowViewportPosition(I.row()));
     const QRect trozo = fila.intersected(Opcion.rect);
     if (trozo.isEmpty()) return;
-    const QModelIndex ci = I.sibling(I.row(), c->Index());
-    const QString texto = m_vista->Modelo()->data(ci, tModeloGrid::RolValor).toString();
+    // A preview without a column keeps its lines, empty.
+    const QString texto = c ? m_vista->Modelo()->data(I.sibling(I.row(), c->Index()), tModeloGrid::RolValor).toString() : QString();
     P->save();
     P->setClipRect(trozo);
     const tEstiloGrid& e = m_vista->Styles().Preview;
@@ -90,7 +90,7 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         P->fillRect(QRect(o.rect.left(), o.rect.top(), sangria, o.rect.height()), Opcion.palette.color(QPalette::AlternateBase));
         o.rect.setLeft(o.rect.left() + sangria);
     }
-    const bool previa = m_vista->PreviewColumn() && m_vista->PreviewVisible();
+    const bool previa = m_vista->PreviewVisible();
     QRect celda = o.rect;
     if (previa) celda.setHeight(m_vista->Alto_Linea());
     if (previa && (Opcion.state & QStyle::State_Selected)) P->fillRect(o.rect, Opcion.palette.color(QPalette::Highlight).lighter(175));

@@ -64,8 +64,11 @@ class tVistaGrid : public QWidget {
     // Options shared by the view kinds.
     bool NavigatorVisible() const;
     void SetNavigatorVisible(bool V);
-    bool CellSelect = false;
-    bool MultiSelect = true;
+    // Selection of single cells instead of whole records, and of several records at once.
+    virtual void SetCellSelect(bool V) { m_celdas = V; }
+    bool CellSelect() const { return m_celdas; }
+    virtual void SetMultiSelect(bool V) { m_multiple = V; }
+    bool MultiSelect() const { return m_multiple; }
     // Incremental search: typing in the view finds the first row whose value of this column
     // begins with the typed text (without regard to case).
     tColumnaGrid* IncSearchItem = nullptr;
@@ -102,4 +105,6 @@ class tVistaGrid : public QWidget {
     tNavegadorGrid* m_navegador = nullptr;
     std::vector<tColumnaGrid*> m_columnas;
     bool m_actualizando = false;
+    bool m_celdas = false;
+    bool m_multiple = true;
 };

@@ -401,7 +401,7 @@ QRect tVistaTablaGrid::Rect_Boton_Expandir(int Fila) const {
 }
 
 QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
-    if (!m_vista_previa || !m_previa_visible) return {};
+    if (!m_previa_visible) return {};
     const int c = Primera_Visible(m_tabla, ColumnCount());
     if (c < 0) return {};
     int derecha = 0;
@@ -414,7 +414,7 @@ QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
 
 void tVistaTablaGrid::Actualizar_Alto_Filas() {
     int alto = Alto_Linea();
-    if (m_vista_previa && m_previa_visible) alto += std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4;
+    if (m_previa_visible) alto += std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4;
     m_tabla->verticalHeader()->setDefaultSectionSize(alto);
     m_tabla->viewport()->update();
 }
@@ -575,13 +575,24 @@ void tVistaTablaGrid::SetFocusedRow(int Fila) {
 
 QList<int> tVistaTablaGrid::SelectedRows() const {
     QList<int> r;
-    for (const QModelIndex& i : m_tabla->selectionModel()->selectedRows()) r << i.row();
+    for (const QModelIndex& i : m_tabla->selectionModel()->selectedIndexes())
+        if (!r.contains(i.row())) r << i.row();
     std::sort(r.begin(), r.end());
     return r;
 }
 
 int tVistaTablaGrid::Filas_Pagina() const {
     return std::max(1, m_tabla->viewport()->height() / std::max(1, m_tabla->verticalHeader()->defaultSectionSize()));
+}
+
+void tVistaTablaGrid::SetCellSelect(bool V) {
+    tVistaGrid::SetCellSelect(V);
+    m_tabla->setSelectionBehavior(V ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
+void tVistaTablaGrid::SetMultiSelect(bool V) {
+    tVistaGrid::SetMultiSelect(V);
+    m_tabla->setSelectionMode(V ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void tVistaTablaGrid::SetGroupByBox(bool V) { m_caja_grupos->setVisible(V); }

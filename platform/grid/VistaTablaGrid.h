@@ -28,6 +28,8 @@ class tVistaTablaGrid : public tVistaGrid {
     QList<int> SelectedRows() const override;
     tInfoHitTest HitTest(const QPoint& P) const override;
     int Filas_Pagina() const override;
+    void SetCellSelect(bool V) override;
+    void SetMultiSelect(bool V) override;
 
     // Options of the view.
     void SetGroupByBox(bool V);

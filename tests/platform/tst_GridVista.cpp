@@ -267,6 +267,20 @@ class tst_GridVista : public QObject {
         l.ListFieldNames = QStringLiteral("sNombre");
         QCOMPARE(celda(1, "pPropiedad").data().toString(), QStringLiteral("Lent to me"));
         QCOMPARE(celda(2, "pPropiedad").data().toString(), QString());
+        // A flag shown by an image lookup with two items, false then true.
+        tPropiedadesEditor& b = w.Tabla->GetColumnByFieldName(QStringLiteral("fPrestado"))->Crear_Propiedades(tTipoEditor::ImagenLookup);
+        b.Images = {Icono(Qt::gray), Icono(Qt::darkGreen)};
+        b.Items = {{false, 0, QStringLiteral("Not on loan")}, {true, 1, QStringLiteral("On loan")}};
+        QCOMPARE(celda(0, "fPrestado").data().toString(), QStringLiteral("On loan"));
+        QCOMPARE(celda(1, "fPrestado").data().toString(), QStringLiteral("Not on loan"));
+        QVERIFY(!celda(0, "fPrestado").data(Qt::CheckStateRole).isValid());
+        QCOMPARE(celda(5, "fPrestado").data().toString(), QString());
+        // A preview that loses its column stays, without text.
+        w.Tabla->SetPreviewVisible(true);
+        const int alto = w.Tabla->Tabla()->rowHeight(0);
+        w.Tabla->SetPreviewColumn(nullptr);
+        QCOMPARE(w.Tabla->Tabla()->rowHeight(0), alto);
+        QVERIFY(!w.Tabla->Rect_Previa(0).isEmpty());
     }
 
     void busqueda_incremental() {
@@ -310,6 +324,23 @@ class tst_GridVista : public QObject {
         QTest::mouseClick(n->Boton(tNavegadorGrid::nbFilter), Qt::LeftButton);
         QCOMPARE(s.count(), 1);
         QCOMPARE(n->findChild<QToolButton*>(QStringLiteral("Insert"))->isVisible(), false);
+    }
+
+    void seleccion() {
+        tVentana w;
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        auto fila = [t](int F) { return QPoint(60, t->rowViewportPosition(F) + 5); };
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, fila(1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, fila(3));
+        QCOMPARE(w.Tabla->SelectedRows(), (QList<int>{1, 3}));
+        QCOMPARE(w.Qry.RecNo(), 4);  // the last one clicked is the current record
+        w.Tabla->SetMultiSelect(false);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, fila(5));
+        QCOMPARE(w.Tabla->SelectedRows(), (QList<int>{5}));
+        w.Tabla->SetCellSelect(true);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, fila(2));
+        QCOMPARE(t->selectionModel()->selectedIndexes().size(), 1);
     }
 
     void caja_de_filtro_y_pie() {
