@@ -1,0 +1,265 @@
+// The filter criteria tree and its in-memory evaluation.
+#include "platform/grid/CriteriosFiltro.h"
+
+#include "platform/db/TextoEspanol.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+tItemCriterio& tListaCriterios::AddItem(const QString& Campo, tOperadorCriterio Op, const QVariant& Valor,
+                                        const QString& Texto) {
+    auto i = std::make_unique<tItemCriterio>();
+    i->FieldName = Campo;
+    i->Operator = Op;
+    i->Value = Valor;
+    i->DisplayValue = Texto.isNull() ? Valor.toString() : Texto;
+    i->m_padre = this;
+    m_hijos.push_back(std::move(i));
+    return static_cast<tItemCriterio&>(*m_hijos.back());
+}
+
+tListaCriterios& tListaCriterios::AddItemList(tOperadorLogico Op) {
+    auto l = std::make_unique<tListaCriterios>(Op);
+    l->m_padre = this;
+    m_hijos.push_back(std::move(l));
+    return static_cast<tListaCriterios&>(*m_hijos.back());
+}
+
+void tListaCriterios::Remove(int I) {
+    if (I >= 0 && I < Count()) m_hijos.erase(m_hijos.begin() + I);
+}
+
+tCriteriosFiltro::tCriteriosFiltro(QObject* Padre) : QObject(Padre) { setObjectName(QStringLiteral("Filter")); }
+tCriteriosFiltro::~tCriteriosFiltro() = default;
+
+void tCriteriosFiltro::SetActive(bool A) {
+    if (A == m_activo) return;
+    m_activo = A;
+    Changed();
+}
+
+void tCriteriosFiltro::Clear() {
+    if (IsEmpty()) return;
+    m_raiz.Clear();
+    m_raiz.BoolOperatorKind = tOperadorLogico::fboAnd;
+    Changed();
+}
+
+void tCriteriosFiltro::EndUpdate() {
+    if (m_actualizando > 0 && --m_actualizando == 0 && m_pendiente) {
+        m_pendiente = false;
+        Q_EMIT Cambiado();
+    }
+}
+
+void tCriteriosFiltro::Changed() {
+    if (m_actualizando > 0) {
+        m_pendiente = true;
+        return;
+    }
+    Q_EMIT Cambiado();
+}
+
+static bool Es_Texto(const QVariant& V) {
+    const int t = V.metaType().id();
+    return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+}
+
+static bool Es_Fecha(const QVariant& V) {
+    const int t = V.metaType().id();
+    return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
+}
+
+static QDateTime Como_Fecha_Hora(const QVariant& V) {
+    switch (V.metaType().id()) {
+        case QMetaType::QDate:
+            return QDateTime(V.toDate(), QTime(0, 0));
+        case QMetaType::QTime:
+            return QDateTime(QDate(1899, 12, 30), V.toTime());
+        case QMetaType::QDateTime:
+            return V.toDateTime();
+        default: {
+            // Texts from the engine (SQLite keeps dates as text) read as ISO dates.
+            QDateTime d = QDateTime::fromString(V.toString(), Qt::ISODate);
+            if (!d.isValid()) d = QDateTime(QDate::fromString(V.toString(), Qt::ISODate), QTime(0, 0));
+            return d;
+        }
+    }
+}
+
+int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) {
+    const bool na = A.isNull(), nb = B.isNull();
+    if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+    if (Es_Fecha(A) || Es_Fecha(B)) {
+        const QDateTime a = Como_Fecha_Hora(A), b = Como_Fecha_Hora(B);
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    if (!Es_Texto(A) || !Es_Texto(B)) {
+        bool oka = false, okb = false;
+        const double a = A.toDouble(&oka), b = B.toDouble(&okb);
+        if (oka && okb) return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    // Texts compare as the engine's collation does (Spanish capitals, code order), so a list
+    // sorts the same in memory as by SQL in grid mode, whatever the machine's locale.
+    const QString a = A.toString(), b = B.toString();
+    const int r = Sin_Mayusculas ? TextoEspanol::Comparar_Sin_Caso(a, b) : a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+static bool Es_Blanco(const QVariant& V) { return V.isNull() || (Es_Texto(V) && V.toString().isEmpty()); }
+
+// LIKE with % for any run of characters and _ for one.
+static bool Como(const QString& Texto, const QString& Patron, bool Sin_Mayusculas) {
+    QString re;
+    re.reserve(Patron.size() * 2 + 4);
+    for (const QChar c : Patron) {
+        if (c == QLatin1Char('%')) re += QLatin1String(".*");
+        else if (c == QLatin1Char('_')) re += QLatin1Char('.');
+        else re += QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression r(QRegularExpression::anchoredPattern(re),
+                         QRegularExpression::DotMatchesEverythingOption |
+                             (Sin_Mayusculas ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption));
+    return r.match(Texto).hasMatch();
+}
+
+tRangoFechas tCriteriosFiltro::Rango_Fechas(tOperadorCriterio Op, const QDate& Hoy, Qt::DayOfWeek Primer_Dia) {
+    using O = tOperadorCriterio;
+    const int atras = (int(Hoy.dayOfWeek()) - int(Primer_Dia) + 7) % 7;
+    const QDate semana = Hoy.addDays(-atras);
+    const QDate mes(Hoy.year(), Hoy.month(), 1);
+    const QDate anio(Hoy.year(), 1, 1);
+    switch (Op) {
+        case O::foYesterday: return {Hoy.addDays(-1), Hoy};
+        case O::foToday: return {Hoy, Hoy.addDays(1)};
+        case O::foTomorrow: return {Hoy.addDays(1), Hoy.addDays(2)};
+        case O::foLast7Days: return {Hoy.addDays(1 - 7), Hoy.addDays(1)};
+        case O::foLast14Days: return {Hoy.addDays(1 - 14), Hoy.addDays(1)};
+        case O::foLast30Days: return {Hoy.addDays(1 - 30), Hoy.addDays(1)};
+        case O::foNext7Days: return {Hoy, Hoy.addDays(7)};
+        case O::foNext14Days: return {Hoy, Hoy.addDays(14)};
+        case O::foNext30Days: return {Hoy, Hoy.addDays(30)};
+        case O::foThisWeek: return {semana, semana.addDays(7)};
+        case O::foLastWeek: return {semana.addDays(-7), semana};
+        case O::foNextWeek: return {semana.addDays(7), semana.addDays(14)};
+        case O::foLastTwoWeeks: return {semana.addDays(-14), semana};
+        case O::foNextTwoWeeks: return {semana.addDays(7), semana.addDays(21)};
+        case O::foThisMonth: return {mes, mes.addMonths(1)};
+        case O::foLastMonth: return {mes.addMonths(-1), mes};
+        case O::foNextMonth: return {mes.addMonths(1), mes.addMonths(2)};
+        case O::foThisYear: return {anio, anio.addYears(1)};
+        case O::foLastYear: return {anio.addYears(-1), anio};
+        case O::foNextYear: return {anio.addYears(1), anio.addYears(2)};
+        case O::foPast: return {std::nullopt, Hoy};
+        case O::foFuture: return {Hoy.addDays(1), std::nullopt};
+        default: return {};
+    }
+}
+
+bool tCriteriosFiltro::Cumple_Item(const tItemCriterio& I, const QVariant& V, const QDate& Hoy) const {
+    using O = tOperadorCriterio;
+    const bool ci = CaseInsensitive;
+    // Blank tests: a null value in the item.
+    if (I.Value.isNull() && !Es_Rango_Fechas(I.Operator)) {
+        if (I.Operator == O::foEqual || I.Operator == O::foLike) return Es_Blanco(V);
+        if (I.Operator == O::foNotEqual || I.Operator == O::foNotLike) return !Es_Blanco(V);
+    }
+    if (V.isNull() && IgnoreNull) return false;
+    auto cmp = [&](const QVariant& B) { return Comparar_Valores(V, B, ci); };
+    switch (I.Operator) {
+        case O::foEqual: return cmp(I.Value) == 0;
+        case O::foNotEqual: return cmp(I.Value) != 0;
+        case O::foLess: return cmp(I.Value) < 0;
+        case O::foLessEqual: return cmp(I.Value) <= 0;
+        case O::foGreater: return cmp(I.Value) > 0;
+        case O::foGreaterEqual: return cmp(I.Value) >= 0;
+        case O::foLike: return Como(V.toString(), I.Value.toString(), ci);
+        case O::foNotLike: return !Como(V.toString(), I.Value.toString(), ci);
+        case O::foBetween:
+        case O::foNotBetween: {
+            const QVariantList l = I.Value.toList();
+            const bool dentro = l.size() == 2 && cmp(l[0]) >= 0 && cmp(l[1]) <= 0;
+            return (I.Operator == O::foBetween) == dentro;
+        }
+        case O::foInList:
+        case O::foNotInList: {
+            bool esta = false;
+            for (const QVariant& x : I.Value.toList())
+                if (cmp(x) == 0) {
+                    esta = true;
+                    break;
+                }
+            return (I.Operator == O::foInList) == esta;
+        }
+        default: {
+            if (V.isNull()) return false;
+            const tRangoFechas r = Rango_Fechas(I.Operator, Hoy, QLocale().firstDayOfWeek());
+            const QDateTime d = Como_Fecha_Hora(V);
+            if (!d.isValid()) return false;
+            if (r.Desde && d < QDateTime(*r.Desde, QTime(0, 0))) return false;
+            if (r.Hasta && !(d < QDateTime(*r.Hasta, QTime(0, 0)))) return false;
+            return true;
+        }
+    }
+}
+
+bool tCriteriosFiltro::Cumple_Lista(const tListaCriterios& L, const tValorCampo& Valor, const QDate& Hoy) const {
+    const bool y = L.BoolOperatorKind == tOperadorLogico::fboAnd || L.BoolOperatorKind == tOperadorLogico::fboNotAnd;
+    const bool no = L.BoolOperatorKind == tOperadorLogico::fboNotAnd || L.BoolOperatorKind == tOperadorLogico::fboNotOr;
+    if (L.Count() == 0) return true;  // an empty list, like an empty text, restricts nothing
+    bool r = y;
+    for (int i = 0; i < L.Count(); ++i) {
+        const tNodoCriterio& n = L.Items(i);
+        const bool c = n.IsItemList() ? Cumple_Lista(static_cast<const tListaCriterios&>(n), Valor, Hoy)
+                                      : Cumple_Item(static_cast<const tItemCriterio&>(n),
+                                                    Valor(static_cast<const tItemCriterio&>(n).FieldName), Hoy);
+        if (y && !c) {
+            r = false;
+            break;
+        }
+        if (!y && c) {
+            r = true;
+            break;
+        }
+    }
+    return no ? !r : r;
+}
+
+bool tCriteriosFiltro::Cumple(const tValorCampo& Valor, const QDate& Hoy) const {
+    if (!En_Uso()) return true;
+    return Cumple_Lista(m_raiz, Valor, Hoy);
+}
+
+static QString Texto_Operador(tOperadorCriterio Op) {
+    static const char* const nombres[] = {
+        "=", "<>", "<", "<=", ">", ">=", "like", "not like", "between", "not between", "in", "not in",
+        "is yesterday", "is today", "is tomorrow", "is last 7 days", "is last week", "is last 14 days",
+        "is last two weeks", "is last 30 days", "is last month", "is last year", "is past", "is this week",
+        "is this month", "is this year", "is next 7 days", "is next week", "is next 14 days",
+        "is next two weeks", "is next 30 days", "is next month", "is next year", "is future"};
+    return QString::fromLatin1(nombres[int(Op)]);
+}
+
+static QString Texto_Lista(const tListaCriterios& L) {
+    QStringList partes;
+    for (int i = 0; i < L.Count(); ++i) {
+        const tNodoCriterio& n = L.Items(i);
+        if (n.IsItemList()) {
+            const QString t = Texto_Lista(static_cast<const tListaCriterios&>(n));
+            if (!t.isEmpty()) partes << QStringLiteral("(%1)").arg(t);
+            continue;
+        }
+        const auto& it = static_cast<const tItemCriterio&>(n);
+        QString t = it.FieldName + QLatin1Char(' ') + Texto_Operador(it.Operator);
+        if (!tCriteriosFiltro::Es_Rango_Fechas(it.Operator))
+            t += QLatin1Char(' ') + (it.Value.isNull() ? QStringLiteral("blank") : it.DisplayValue);
+        partes << QStringLiteral("(%1)").arg(t);
+    }
+    const bool y = L.BoolOperatorKind == tOperadorLogico::fboAnd || L.BoolOperatorKind == tOperadorLogico::fboNotAnd;
+    const bool no = L.BoolOperatorKind == tOperadorLogico::fboNotAnd || L.BoolOperatorKind == tOperadorLogico::fboNotOr;
+    const QString t = partes.join(y ? QStringLiteral(" and ") : QStringLiteral(" or "));
+    return no && !t.isEmpty() ? QStringLiteral("not (%1)").arg(t) : t;
+}
+
+QString tCriteriosFiltro::Texto() const { return Texto_Lista(m_raiz); }

@@ -1,0 +1,20 @@
+// Paints the cells of a table view: group rows with their expand button and level indent,
+// records with the level indent of their groups, pictures scaled into the cell, check boxes
+// and image lookups (by the item model's roles), and the preview line under each record.
+#pragma once
+#include <QStyledItemDelegate>
+
+class tVistaTablaGrid;
+
+class tDelegadoGrid : public QStyledItemDelegate {
+    Q_OBJECT
+   public:
+    explicit tDelegadoGrid(tVistaTablaGrid* Vista);
+    void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override;
+    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override;
+
+   private:
+    void Pintar_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
+    void Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
+    tVistaTablaGrid* m_vista;
+};

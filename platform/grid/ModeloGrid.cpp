@@ -1,0 +1,256 @@
+// The item model of a grid view.
+#include "platform/grid/ModeloGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/grid/VistaGrid.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLocale>
+#include <QStyle>
+#include <QApplication>
+
+tModeloGrid::tModeloGrid(tVistaGrid* Vista) : QAbstractTableModel(Vista), m_vista(Vista), m_imagenes(64) {
+    setObjectName(QStringLiteral("Modelo"));
+    tControladorDatos* c = Vista->DataController();
+    connect(c, &tControladorDatos::FilasCambiadas, this, &tModeloGrid::Filas_Cambiadas);
+    connect(c, &tControladorDatos::RegistroCambiado, this, [this, c](qint64 Registro) {
+        const int f = c->Fila_De_Registro(Registro);
+        m_imagenes.clear();
+        if (f >= 0 && m_columnas > 0) Q_EMIT dataChanged(index(f, 0), index(f, m_columnas - 1));
+    });
+}
+
+void tModeloGrid::Filas_Cambiadas() {
+    beginResetModel();
+    m_imagenes.clear();
+    m_lookups.clear();
+    m_fila_actual = -1;
+    endResetModel();
+}
+
+void tModeloGrid::Columnas_Cambiadas() {
+    beginResetModel();
+    m_columnas = m_vista->ColumnCount();
+    m_lookups.clear();
+    endResetModel();
+}
+
+int tModeloGrid::rowCount(const QModelIndex& Padre) const {
+    return Padre.isValid() ? 0 : m_vista->DataController()->RowCount();
+}
+
+int tModeloGrid::columnCount(const QModelIndex& Padre) const { return Padre.isValid() ? 0 : m_columnas; }
+
+Qt::ItemFlags tModeloGrid::flags(const QModelIndex& I) const {
+    if (!I.isValid()) return Qt::NoItemFlags;
+    // The design's grids never edit in place: records are edited in their dialogs.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void tModeloGrid::SetFilaActual(int Fila) {
+    if (Fila == m_fila_actual) return;
+    const int antes = m_fila_actual;
+    m_fila_actual = Fila;
+    const int n = rowCount();
+    if (antes >= 0 && antes < n) Q_EMIT headerDataChanged(Qt::Vertical, antes, antes);
+    if (Fila >= 0 && Fila < n) Q_EMIT headerDataChanged(Qt::Vertical, Fila, Fila);
+}
+
+static bool Es_Numero(const QVariant& V) {
+    switch (V.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float: return true;
+        default: return false;
+    }
+}
+
+QString tModeloGrid::Texto_Valor(const tColumnaGrid& C, const QVariant& V) const {
+    const tPropiedadesEditor* p = C.Properties();
+    const QLocale l;
+    if (p) {
+        switch (p->Tipo) {
+            case tTipoEditor::Booleano:
+                if (V.isNull()) return QString();
+                return V.toBool() ? p->DisplayChecked : p->DisplayUnchecked;
+            case tTipoEditor::ImagenLookup: {
+                const tItemImagen* it = p->Item(V);
+                return it && p->ShowDescriptions ? it->Description : QString();
+            }
+            case tTipoEditor::Moneda:
+                if (V.isNull()) return QString();
+                return l.toCurrencyString(V.toDouble(), p->CurrencySymbol.isEmpty() ? l.currencySymbol() : p->CurrencySymbol,
+                                          p->Decimals);
+            case tTipoEditor::Lookup: {
+                if (V.isNull() || !p->ListSource) return QString();
+                tDataset* d = p->ListSource;
+                // The texts are kept until the list dataset changes.
+                if (m_version_lookup.value(d) != d->Version()) {
+                    m_lookups.clear();
+                    m_version_lookup.insert(d, d->Version());
+                }
+                const QString k = C.FieldName() + QChar(0x1F) + V.toString();
+                auto it = m_lookups.constFind(k);
+                if (it == m_lookups.constEnd())
+                    it = m_lookups.insert(k, d->Active() ? d->Lookup(p->KeyFieldNames, V, p->ListFieldNames) : QVariant());
+                return it->toString();
+            }
+            case tTipoEditor::Imagen: return QString();
+            case tTipoEditor::Memo: {
+                const QStringList lineas = V.toString().split(QLatin1Char('\n'));
+                return lineas.mid(0, std::max(1, p->MemoLines)).join(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+            }
+            case tTipoEditor::Texto:
+            case tTipoEditor::Mascara: break;
+        }
+    }
+    switch (V.metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float: return l.toString(V.toDouble(), 'g', 15);
+        case QMetaType::QDate: return l.toString(V.toDate(), QLocale::ShortFormat);
+        case QMetaType::QDateTime: return l.toString(V.toDateTime(), QLocale::ShortFormat);
+        case QMetaType::QTime: return l.toString(V.toTime(), QLocale::ShortFormat);
+        case QMetaType::Bool: return QString();  // shown as a check box
+        case QMetaType::QByteArray: return QString();
+        default: return V.toString();
+    }
+}
+
+QString tModeloGrid::Texto_Grupo(int Fila) const {
+    tControladorDatos* c = m_vista->DataController();
+    const QString campo = c->Campo_Grupo(Fila);
+    tColumnaGrid* col = m_vista->GetColumnByFieldName(campo);
+    const QVariant v = c->Valor_Grupo(Fila);
+    QString t = (col ? col->Caption() : campo) + QStringLiteral(" : ") +
+                (col ? Texto_Valor(*col, v) : v.toString());
+    if (v.metaType().id() == QMetaType::Bool && !(col && col->Properties()))
+        t += v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    QStringList sumarios;
+    for (const tItemSumario& s : c->Summary().DefaultGroupSummaryItems) {
+        if (s.Position != tPosicionSumario::spGroupRow || s.Kind == tTipoSumario::skNone) continue;
+        sumarios << s.Texto(c->Calcular_Sumario(s.Kind, s.FieldName, Fila));
+    }
+    if (!sumarios.isEmpty()) t += QStringLiteral(" (") + sumarios.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return t;
+}
+
+QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const {
+    tControladorDatos* ctl = m_vista->DataController();
+    const qint64 r = ctl->Registro(Fila);
+    const QVariant v = ctl->Valor(r, C.FieldName());
+    const tPropiedadesEditor* p = C.Properties();
+    switch (Rol) {
+        case Qt::DisplayRole: return Texto_Valor(C, v);
+        case Qt::EditRole:
+        case RolValor: return v;
+        case Qt::ToolTipRole: {
+            if (p && p->Tipo == tTipoEditor::Memo) return v.toString().left(2000);
+            const QString t = Texto_Valor(C, v);
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        case Qt::CheckStateRole:
+            if ((p && p->Tipo == tTipoEditor::Booleano) || (!p && v.metaType().id() == QMetaType::Bool))
+                return v.isNull() ? QVariant() : QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked);
+            return {};
+        case Qt::DecorationRole:
+            if (p && p->Tipo == tTipoEditor::ImagenLookup) {
+                const tItemImagen* it = p->Item(v);
+                if (it && it->ImageIndex >= 0 && it->ImageIndex < p->Images.size()) return p->Images.at(it->ImageIndex);
+            }
+            return {};
+        case RolImagen: {
+            if (!p || p->Tipo != tTipoEditor::Imagen || v.isNull()) return {};
+            const QString k = QString::number(r) + QChar(0x1F) + C.FieldName();
+            if (QImage* i = m_imagenes.object(k)) return *i;
+            QImage i = QImage::fromData(v.toByteArray());
+            if (i.isNull()) return {};
+            // Cells are small: keep a modest copy, not the stored picture.
+            if (i.width() > 256 || i.height() > 256) i = i.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            m_imagenes.insert(k, new QImage(i));
+            return i;
+        }
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment a = C.Alineacion_Horizontal();
+            if (!p && Es_Numero(v)) a = Qt::AlignRight;
+            return QVariant::fromValue(a | Qt::AlignVCenter);
+        }
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole:
+        case Qt::FontRole: {
+            tEstiloGrid* e = nullptr;
+            if (m_vista->OnGetContentStyle) e = m_vista->OnGetContentStyle(*m_vista, r, const_cast<tColumnaGrid&>(C));
+            const tEstiloGrid& contenido = m_vista->Styles().Content;
+            if (Rol == Qt::ForegroundRole) {
+                const QColor c = e && e->TextColor.isValid() ? e->TextColor : contenido.TextColor;
+                return c.isValid() ? QVariant(c) : QVariant();
+            }
+            if (Rol == Qt::BackgroundRole) {
+                const QColor c = e && e->Color.isValid() ? e->Color : contenido.Color;
+                return c.isValid() ? QVariant(c) : QVariant();
+            }
+            if (e && e->Font) return *e->Font;
+            return contenido.Font ? QVariant(*contenido.Font) : QVariant();
+        }
+        default: return {};
+    }
+}
+
+QVariant tModeloGrid::data(const QModelIndex& I, int Rol) const {
+    if (!I.isValid() || I.column() >= m_columnas || I.row() >= rowCount()) return {};
+    tControladorDatos* c = m_vista->DataController();
+    const int fila = I.row();
+    if (Rol == RolGrupo) return c->Es_Grupo(fila);
+    if (Rol == RolNivel) return c->Es_Grupo(fila) ? c->Nivel(fila) : c->Agrupacion().size();
+    if (Rol == RolRegistro) return c->Registro(fila);
+    if (Rol == RolExpandido) return c->Expandido(fila);
+    if (c->Es_Grupo(fila)) {
+        const tEstiloGrid& g = m_vista->Styles().Group;
+        switch (Rol) {
+            case Qt::DisplayRole: return I.column() == 0 ? QVariant(Texto_Grupo(fila)) : QVariant(QString());
+            case Qt::FontRole: {
+                QFont f = g.Font ? *g.Font : QApplication::font();
+                f.setBold(true);
+                return f;
+            }
+            case Qt::ForegroundRole: return g.TextColor.isValid() ? QVariant(g.TextColor) : QVariant();
+            case Qt::BackgroundRole: return g.Color.isValid() ? QVariant(g.Color) : QVariant();
+            default: return {};
+        }
+    }
+    return Datos_Celda(fila, *m_vista->Columns(I.column()), Rol);
+}
+
+QVariant tModeloGrid::headerData(int Seccion, Qt::Orientation O, int Rol) const {
+    if (O == Qt::Vertical) {
+        // The indicator: an arrow on the current row, nothing else (no row numbers).
+        if (Rol == Qt::DisplayRole) return QString();
+        if (Rol == Qt::DecorationRole && Seccion == m_fila_actual)
+            return QApplication::style()->standardIcon(QStyle::SP_MediaPlay);
+        return {};
+    }
+    if (Seccion < 0 || Seccion >= m_columnas) return {};
+    const tColumnaGrid* c = m_vista->Columns(Seccion);
+    switch (Rol) {
+        case Qt::DisplayRole: {
+            QString t = c->Caption();
+            if (c->Sorted() && m_vista->SortedItemCount() > 1) t += QStringLiteral(" (%1)").arg(c->SortIndex() + 1);
+            return t;
+        }
+        case Qt::ToolTipRole: return c->Caption();
+        case Qt::DecorationRole:
+            if (!c->Sorted()) return {};
+            return QApplication::style()->standardIcon(c->SortOrder() == Qt::AscendingOrder ? QStyle::SP_ArrowUp
+                                                                                           : QStyle::SP_ArrowDown);
+        case Qt::TextAlignmentRole: return QVariant::fromValue(c->HeaderAlignmentHorz | Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (m_vista->Styles().Header.Font) return *m_vista->Styles().Header.Font;
+            return {};
+        case Qt::ForegroundRole:
+            return m_vista->Styles().Header.TextColor.isValid() ? QVariant(m_vista->Styles().Header.TextColor) : QVariant();
+        default: return {};
+    }
+}

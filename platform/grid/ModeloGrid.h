@@ -1,0 +1,53 @@
+// The item model of a grid view: one row per row of the view's data controller (group rows
+// and records), one column per column of the view. Texts, pictures, check states and
+// alignment come from the column's editor properties; colours and fonts from the view's
+// styles and its content-style handler. The rows change as a whole when the controller's do.
+#pragma once
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QHash>
+#include <QPixmap>
+
+class tVistaGrid;
+class tColumnaGrid;
+
+class tModeloGrid : public QAbstractTableModel {
+    Q_OBJECT
+   public:
+    enum tRol {
+        RolGrupo = Qt::UserRole + 1,  // bool: a group row
+        RolNivel,                     // grouping level of a group row; levels count for records
+        RolRegistro,                  // qint64: the record (dataset row) of a record row
+        RolExpandido,                 // bool: a group row that shows its records
+        RolValor,                     // the field's value as the dataset gives it
+        RolImagen,                    // QImage of a picture column
+        RolVistaPrevia                // text of the preview column
+    };
+    explicit tModeloGrid(tVistaGrid* Vista);
+
+    int rowCount(const QModelIndex& Padre = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Padre = QModelIndex()) const override;
+    QVariant data(const QModelIndex& I, int Rol = Qt::DisplayRole) const override;
+    QVariant headerData(int Seccion, Qt::Orientation O, int Rol = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& I) const override;
+
+    // The text a column shows for a value (editor properties applied).
+    QString Texto_Valor(const tColumnaGrid& C, const QVariant& V) const;
+    // The text of a group row: caption, value and the group-row summaries.
+    QString Texto_Grupo(int Fila) const;
+    // The row the indicator marks.
+    void SetFilaActual(int Fila);
+    int FilaActual() const { return m_fila_actual; }
+    // Columns were added or removed.
+    void Columnas_Cambiadas();
+
+   private:
+    void Filas_Cambiadas();
+    QVariant Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const;
+    tVistaGrid* m_vista;
+    int m_fila_actual = -1;
+    int m_columnas = 0;
+    mutable QCache<QString, QImage> m_imagenes;  // decoded pictures by record and field
+    mutable QHash<QString, QVariant> m_lookups;   // lookup texts by column and key
+    mutable QHash<const void*, quint64> m_version_lookup;
+};

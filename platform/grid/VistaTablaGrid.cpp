@@ -1,0 +1,726 @@
+// The table and banded table views.
+#include "platform/grid/VistaTablaGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/grid/DelegadoGrid.h"
+#include "platform/grid/ModeloGrid.h"
+#include "platform/grid/NavegadorGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Where a table view's columns sit, seen from another widget of the view.
+int X_Columna(const QTableView* T, const QWidget* En, int Logica) {
+    return T->viewport()->mapTo(T->window(), QPoint(T->columnViewportPosition(Logica), 0)).x() -
+           En->mapTo(T->window(), QPoint(0, 0)).x();
+}
+
+class tTablaInterna : public QTableView {
+   public:
+    explicit tTablaInterna(tVistaTablaGrid* V) : QTableView(V), m_vista(V) { setObjectName(QStringLiteral("Site")); }
+    QString Busqueda;
+
+   protected:
+    // Incremental search on the view's search column instead of the item view's own.
+    void keyboardSearch(const QString& Texto) override {
+        if (!m_vista->IncSearchItem) return;
+        const QString nuevo = Busqueda + Texto;
+        const int f = m_vista->Buscar_Incremental(nuevo, 0);
+        if (f < 0) {
+            QApplication::beep();
+            return;
+        }
+        Busqueda = nuevo;
+        m_vista->SetFocusedRow(f);
+        Busqueda = nuevo;  // SetFocusedRow forgets the search; this move is the search's own
+    }
+    void keyPressEvent(QKeyEvent* E) override {
+        const int f = currentIndex().row();
+        tControladorDatos* c = m_vista->DataController();
+        if (!Busqueda.isEmpty() && E->key() == Qt::Key_Backspace) {
+            Busqueda.chop(1);
+            return;
+        }
+        if (E->key() == Qt::Key_Escape) Busqueda.clear();
+        if (c->Es_Grupo(f)) {
+            if (E->key() == Qt::Key_Right || E->key() == Qt::Key_Plus) {
+                c->Expandir(f, true);
+                m_vista->SetFocusedRow(f);
+                return;
+            }
+            if (E->key() == Qt::Key_Left || E->key() == Qt::Key_Minus) {
+                c->Expandir(f, false);
+                m_vista->SetFocusedRow(f);
+                return;
+            }
+        }
+        QTableView::keyPressEvent(E);
+    }
+    void mousePressEvent(QMouseEvent* E) override {
+        const tInfoHitTest h = m_vista->HitTest(viewport()->mapTo(m_vista, E->position().toPoint()));
+        if (h.HitTestCode == htExpandButton && E->button() == Qt::LeftButton) {
+            tControladorDatos* c = m_vista->DataController();
+            c->Expandir(h.Row, !c->Expandido(h.Row));
+            m_vista->SetFocusedRow(h.Row);
+            return;
+        }
+        QTableView::mousePressEvent(E);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* E) override {
+        const tInfoHitTest h = m_vista->HitTest(viewport()->mapTo(m_vista, E->position().toPoint()));
+        tControladorDatos* c = m_vista->DataController();
+        if (h.Row >= 0 && c->Es_Grupo(h.Row)) {
+            c->Expandir(h.Row, !c->Expandido(h.Row));
+            m_vista->SetFocusedRow(h.Row);
+            return;
+        }
+        QTableView::mouseDoubleClickEvent(E);
+        if (h.HitTestCode == htCell && m_vista->OnCellDblClick) m_vista->OnCellDblClick(*m_vista, h.Row, h.Column);
+    }
+
+   private:
+    tVistaTablaGrid* m_vista;
+};
+
+// The group-by box: the grouped columns' headers in order, or a hint when there is none.
+class tCajaGrupos : public QWidget {
+   public:
+    explicit tCajaGrupos(tVistaTablaGrid* V) : QWidget(V), m_vista(V) {
+        setObjectName(QStringLiteral("GroupByBox"));
+        setMinimumHeight(Alto());
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    int Alto() const { return fontMetrics().height() * 2 + 16; }
+    QSize sizeHint() const override { return {200, Alto()}; }
+    // Rectangles of the grouped columns' headers, staggered one step per level.
+    QVector<QRect> Rects() const {
+        QVector<QRect> r;
+        int x = 6;
+        const int h = fontMetrics().height() + 8;
+        for (int i = 0; i < m_vista->GroupedColumnCount(); ++i) {
+            const int w = fontMetrics().horizontalAdvance(m_vista->GroupedColumns(i)->Caption()) + 30;
+            r << QRect(x, 4 + (i % 2) * (h / 2 + 2), w, h);
+            x += w + 8;
+        }
+        return r;
+    }
+    tColumnaGrid* Columna_En(const QPoint& P) const {
+        const QVector<QRect> r = Rects();
+        for (int i = 0; i < r.size(); ++i)
+            if (r[i].contains(P)) return m_vista->GroupedColumns(i);
+        return nullptr;
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window).darker(118));
+        if (m_vista->GroupedColumnCount() == 0) {
+            p.setPen(palette().color(QPalette::Text).lighter(160));
+            p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Drag a column header here to group by that column"));
+            return;
+        }
+        const QVector<QRect> r = Rects();
+        for (int i = 0; i < r.size(); ++i) {
+            tColumnaGrid* c = m_vista->GroupedColumns(i);
+            p.setPen(palette().color(QPalette::Shadow));
+            if (i > 0) {
+                // The line from each level to the next, as the grouping nests.
+                p.drawLine(r[i - 1].right() - 6, r[i - 1].bottom(), r[i - 1].right() - 6, r[i].center().y());
+                p.drawLine(r[i - 1].right() - 6, r[i].center().y(), r[i].left(), r[i].center().y());
+            }
+            p.fillRect(r[i], palette().color(QPalette::Button));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r[i].adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(r[i].adjusted(6, 0, -18, 0), Qt::AlignLeft | Qt::AlignVCenter, c->Caption());
+            // The group's sort order as a small triangle.
+            const QPoint m(r[i].right() - 10, r[i].center().y());
+            QPolygon t;
+            if (c->SortOrder() == Qt::AscendingOrder) t << m + QPoint(-4, 2) << m + QPoint(4, 2) << m + QPoint(0, -3);
+            else t << m + QPoint(-4, -2) << m + QPoint(4, -2) << m + QPoint(0, 3);
+            p.setBrush(palette().color(QPalette::ButtonText));
+            p.drawPolygon(t);
+            p.setBrush(Qt::NoBrush);
+        }
+    }
+    void mousePressEvent(QMouseEvent* E) override { m_pulsada = Columna_En(E->position().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* E) override {
+        tColumnaGrid* c = m_pulsada;
+        m_pulsada = nullptr;
+        if (!c) return;
+        if (!rect().contains(E->position().toPoint())) {
+            // Dragged out of the box: no longer grouped.
+            c->SetGroupIndex(-1);
+            c->SetVisible(true);
+            return;
+        }
+        if (Columna_En(E->position().toPoint()) == c && c->Sorting)
+            c->SetSortOrder(c->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder, true);
+    }
+
+   private:
+    tVistaTablaGrid* m_vista;
+    tColumnaGrid* m_pulsada = nullptr;
+};
+
+// The footer: each column's footer summaries under it.
+class tPieGrid : public QWidget {
+   public:
+    explicit tPieGrid(tVistaTablaGrid* V) : QWidget(V), m_vista(V) { setObjectName(QStringLiteral("Footer")); }
+    QSize sizeHint() const override { return {200, fontMetrics().height() + 8}; }
+    QRect Rect_Columna(int Logica) const {
+        const QTableView* t = m_vista->Tabla();
+        return QRect(X_Columna(t, this, Logica), 0, t->columnWidth(Logica), height());
+    }
+    // The footer item under a column, null when none.
+    const tItemSumario* Item(const tColumnaGrid* C) const {
+        for (const tItemSumario& i : m_vista->DataController()->Summary().FooterSummaryItems)
+            if (i.Kind != tTipoSumario::skNone && i.FieldName.compare(C->FieldName(), Qt::CaseInsensitive) == 0) return &i;
+        return nullptr;
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const tEstiloGrid& e = m_vista->Styles().Footer;
+        p.fillRect(rect(), e.Color.isValid() ? e.Color : palette().color(QPalette::Button));
+        if (e.Font) p.setFont(*e.Font);
+        const QTableView* t = m_vista->Tabla();
+        for (int i = 0; i < m_vista->ColumnCount(); ++i) {
+            if (t->isColumnHidden(i)) continue;
+            const tColumnaGrid* c = m_vista->Columns(i);
+            const tItemSumario* s = Item(c);
+            if (!s) continue;
+            const QRect r = Rect_Columna(i).adjusted(2, 2, -2, -2);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(e.TextColor.isValid() ? e.TextColor : palette().color(QPalette::ButtonText));
+            p.drawText(r.adjusted(3, 0, -3, 0), int(c->FooterAlignmentHorz | Qt::AlignVCenter), s->Texto(s->Value));
+        }
+    }
+
+   private:
+    tVistaTablaGrid* m_vista;
+};
+
+// Band headers over the columns of a banded view.
+class tCabeceraBandas : public QWidget {
+   public:
+    explicit tCabeceraBandas(tVistaTablaGrid* V) : QWidget(V), m_vista(V) { setObjectName(QStringLiteral("BandHeader")); }
+    QSize sizeHint() const override { return {200, fontMetrics().height() + 8}; }
+    QRect Rect_Banda(int B) const {
+        const QTableView* t = m_vista->Tabla();
+        int x0 = INT_MAX, x1 = INT_MIN;
+        for (int i = 0; i < m_vista->ColumnCount(); ++i) {
+            if (m_vista->Columns(i)->Band != B || t->isColumnHidden(i)) continue;
+            const int x = X_Columna(t, this, i);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + t->columnWidth(i));
+        }
+        return x0 == INT_MAX ? QRect() : QRect(x0, 0, x1 - x0, height());
+    }
+    int Banda_En(const QPoint& P) const {
+        for (int b = 0; b < m_vista->BandCount(); ++b)
+            if (m_vista->Bands(b).Visible && Rect_Banda(b).contains(P)) return b;
+        return -1;
+    }
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        for (int b = 0; b < m_vista->BandCount(); ++b) {
+            const QRect r = Rect_Banda(b);
+            if (r.isNull() || !m_vista->Bands(b).Visible) continue;
+            QStyleOptionHeader o;
+            o.initFrom(this);
+            o.rect = r;
+            o.text = m_vista->Bands(b).Caption;
+            o.textAlignment = Qt::AlignCenter;
+            style()->drawControl(QStyle::CE_Header, &o, &p, this);
+        }
+    }
+
+   private:
+    tVistaTablaGrid* m_vista;
+};
+
+}  // namespace
+
+tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
+    : tVistaGrid(Bandas ? tTipoVista::Bandas : tTipoVista::Tabla, Padre), m_bandas_activas(Bandas) {
+    setObjectName(Bandas ? QStringLiteral("cxGridDBBandedTableView") : QStringLiteral("cxGridDBTableView"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    m_caja_grupos = new tCajaGrupos(this);
+    m_caja_grupos->hide();
+    l->addWidget(m_caja_grupos);
+
+    m_caja_filtro = new QWidget(this);
+    m_caja_filtro->setObjectName(QStringLiteral("FilterBox"));
+    auto* lf = new QHBoxLayout(m_caja_filtro);
+    lf->setContentsMargins(4, 2, 4, 2);
+    auto* activo = new QCheckBox(m_caja_filtro);
+    activo->setObjectName(QStringLiteral("FilterActive"));
+    m_texto_filtro = new QLabel(m_caja_filtro);
+    m_texto_filtro->setObjectName(QStringLiteral("FilterText"));
+    auto* quitar = new QToolButton(m_caja_filtro);
+    quitar->setObjectName(QStringLiteral("FilterClear"));
+    quitar->setText(QStringLiteral("x"));
+    quitar->setAutoRaise(true);
+    lf->addWidget(quitar);
+    lf->addWidget(activo);
+    lf->addWidget(m_texto_filtro, 1);
+    l->addWidget(m_caja_filtro);
+    m_caja_filtro->hide();
+    tCriteriosFiltro& f = DataController()->Filter();
+    connect(activo, &QCheckBox::toggled, this, [&f](bool A) { f.SetActive(A); });
+    connect(quitar, &QToolButton::clicked, this, [&f]() { f.Clear(); });
+    connect(&f, &tCriteriosFiltro::Cambiado, this, [this, activo, &f]() {
+        const QSignalBlocker b(activo);
+        activo->setChecked(f.Active());
+        Actualizar_Caja_Filtro();
+    });
+
+    m_cabecera_bandas = new tCabeceraBandas(this);
+    m_cabecera_bandas->setVisible(Bandas);
+    l->addWidget(m_cabecera_bandas);
+
+    m_tabla = new tTablaInterna(this);
+    m_tabla->setModel(Modelo());
+    m_delegado = new tDelegadoGrid(this);
+    m_tabla->setItemDelegate(m_delegado);
+    m_tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tabla->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_tabla->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tabla->setWordWrap(false);
+    m_tabla->setAlternatingRowColors(false);
+    m_tabla->setCornerButtonEnabled(false);
+    QHeaderView* v = m_tabla->verticalHeader();
+    // Every row one height: the header then needs no per-row work, whatever the row count.
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setDefaultSectionSize(Alto_Linea());
+    v->setMinimumSectionSize(8);
+    v->setFixedWidth(14);
+    v->setObjectName(QStringLiteral("Indicator"));
+    QHeaderView* h = m_tabla->horizontalHeader();
+    h->setObjectName(QStringLiteral("Header"));
+    h->setSectionsClickable(true);
+    h->setHighlightSections(false);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->setStretchLastSection(false);
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionClicked, this, &tVistaTablaGrid::Clic_Cabecera);
+    connect(h, &QHeaderView::sectionResized, this, [this](int Logica, int, int Nuevo) {
+        if (m_ajustando || Logica >= ColumnCount()) return;
+        if (!m_auto_ancho) {
+            m_ajustando = true;
+            Columns(Logica)->SetWidth(Nuevo);
+            m_ajustando = false;
+        }
+        m_pie->update();
+        m_cabecera_bandas->update();
+    });
+    connect(m_tabla->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this]() {
+        m_pie->update();
+        m_cabecera_bandas->update();
+    });
+    l->addWidget(m_tabla, 1);
+
+    m_pie = new tPieGrid(this);
+    m_pie->hide();
+    l->addWidget(m_pie);
+    Anadir_Navegador();
+    l->addWidget(Navigator());
+    Navigator()->hide();
+
+    connect(Modelo(), &QAbstractItemModel::modelReset, this, [this]() {
+        Aplicar_Columnas();
+        Actualizar_Spans();
+        Sincronizar_Actual();
+    });
+    connect(m_tabla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& Actual) {
+        if (m_sincronizando) return;
+        static_cast<tTablaInterna*>(m_tabla)->Busqueda.clear();
+        DataController()->Ir_A_Fila(Actual.row());
+        Fila_Actual_Cambiada(Actual.row());
+    });
+    connect(DataController(), &tControladorDatos::RegistroActualCambiado, this, [this](int Fila) {
+        if (Fila == FocusedRow()) return;
+        m_sincronizando = true;
+        if (Fila >= 0) {
+            const QModelIndex i = Modelo()->index(Fila, std::max(0, m_tabla->horizontalHeader()->logicalIndexAt(0)));
+            m_tabla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_tabla->scrollTo(i);
+        }
+        m_sincronizando = false;
+        Fila_Actual_Cambiada(Fila);
+    });
+    connect(&DataController()->Summary(), &tSumarioVista::Cambiado, m_pie, qOverload<>(&QWidget::update));
+    connect(this, &tVistaGrid::ColumnasCambiadas, this, [this]() { Aplicar_Columnas(); });
+    setFocusProxy(m_tabla);
+}
+
+tVistaTablaGrid::~tVistaTablaGrid() = default;
+
+int tVistaTablaGrid::Alto_Linea() const { return std::max(20, fontMetrics().height() + 6); }
+
+int tVistaTablaGrid::Ancho_Sangria() const {
+    return DataController()->GridMode() ? 0 : int(DataController()->Agrupacion().size()) * Sangria_Nivel();
+}
+
+static int Primera_Visible(const QTableView* T, int N) {
+    for (int i = 0; i < N; ++i)
+        if (!T->isColumnHidden(i)) return i;
+    return -1;
+}
+
+QRect tVistaTablaGrid::Rect_Boton_Expandir(int Fila) const {
+    const int c = Primera_Visible(m_tabla, ColumnCount());
+    if (c < 0) return {};
+    const int x = m_tabla->columnViewportPosition(c) + DataController()->Nivel(Fila) * Sangria_Nivel() + 4;
+    return QRect(x, m_tabla->rowViewportPosition(Fila) + (Alto_Linea() - 11) / 2, 11, 11);
+}
+
+QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
+    if (!m_previa_visible) return {};
+    const int c = Primera_Visible(m_tabla, ColumnCount());
+    if (c < 0) return {};
+    int derecha = 0;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (!m_tabla->isColumnHidden(i)) derecha = std::max(derecha, m_tabla->columnViewportPosition(i) + m_tabla->columnWidth(i));
+    const int x = m_tabla->columnViewportPosition(c) + Ancho_Sangria();
+    const int y = m_tabla->rowViewportPosition(Fila) + Alto_Linea();
+    return QRect(x, y, derecha - x, m_tabla->rowHeight(Fila) - Alto_Linea());
+}
+
+void tVistaTablaGrid::Actualizar_Alto_Filas() {
+    int alto = Alto_Linea();
+    if (m_previa_visible) alto += std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4;
+    m_tabla->verticalHeader()->setDefaultSectionSize(alto);
+    m_tabla->viewport()->update();
+}
+
+void tVistaTablaGrid::SetPreviewColumn(tColumnaGrid* C) {
+    m_vista_previa = C;
+    Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::SetPreviewVisible(bool V) {
+    m_previa_visible = V;
+    Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::SetPreviewLineCount(int N) {
+    m_lineas_previa = std::max(1, N);
+    Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::Aplicar_Columnas() {
+    m_ajustando = true;
+    for (int i = 0; i < ColumnCount() && i < Modelo()->columnCount(); ++i) {
+        tColumnaGrid* c = Columns(i);
+        m_tabla->setColumnHidden(i, !c->Visible() || (m_ocultar_agrupadas && c->GroupIndex() >= 0));
+        if (!m_auto_ancho) m_tabla->setColumnWidth(i, c->Width());
+    }
+    m_ajustando = false;
+    if (m_auto_ancho) Ajustar_Anchos();
+    m_caja_grupos->update();
+    m_cabecera_bandas->update();
+    m_pie->update();
+}
+
+void tVistaTablaGrid::Ajustar_Anchos() {
+    if (!m_auto_ancho) return;
+    int total = 0;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (!m_tabla->isColumnHidden(i)) total += Columns(i)->Width();
+    const int disponible = m_tabla->viewport()->width();
+    if (total <= 0 || disponible <= 0) return;
+    m_ajustando = true;
+    int usado = 0, ultima = -1;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (m_tabla->isColumnHidden(i)) continue;
+        const int w = std::max(16, Columns(i)->Width() * disponible / total);
+        m_tabla->setColumnWidth(i, w);
+        usado += w;
+        ultima = i;
+    }
+    // Rounding goes to the last column, so the columns fill the width exactly.
+    if (ultima >= 0) m_tabla->setColumnWidth(ultima, std::max(16, m_tabla->columnWidth(ultima) + disponible - usado));
+    m_ajustando = false;
+}
+
+void tVistaTablaGrid::Columna_Cambiada(tColumnaGrid*) {
+    Aplicar_Columnas();
+    Actualizar_Spans();
+    Modelo()->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
+    m_tabla->viewport()->update();
+}
+
+void tVistaTablaGrid::Actualizar_Spans() {
+    m_tabla->clearSpans();
+    tControladorDatos* c = DataController();
+    if (c->GridMode() || c->Agrupacion().isEmpty()) return;
+    const int primera = Primera_Visible(m_tabla, ColumnCount());
+    if (primera < 0) return;
+    const int ancho = ColumnCount() - primera;
+    if (ancho < 2) return;
+    for (int f = 0; f < c->RowCount(); ++f)
+        if (c->Es_Grupo(f)) m_tabla->setSpan(f, primera, 1, ancho);
+}
+
+void tVistaTablaGrid::Filas_Cambiadas() {
+    Actualizar_Caja_Filtro();
+    m_caja_grupos->update();
+    Sincronizar_Actual();
+}
+
+// The dataset's current record becomes the view's current row (after the rows changed).
+void tVistaTablaGrid::Sincronizar_Actual() {
+    const int f = DataController()->Fila_Actual();
+    m_sincronizando = true;
+    if (f >= 0 && f < Modelo()->rowCount()) {
+        const QModelIndex i = Modelo()->index(f, std::max(0, Primera_Visible(m_tabla, ColumnCount())));
+        m_tabla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    m_sincronizando = false;
+    Fila_Actual_Cambiada(f);
+}
+
+void tVistaTablaGrid::Fila_Actual_Cambiada(int Fila) {
+    Modelo()->SetFilaActual(Fila);
+    if (Navigator()) Navigator()->Actualizar();
+    Q_EMIT FocusedRecordChanged(Fila);
+}
+
+void tVistaTablaGrid::Actualizar_Caja_Filtro() {
+    tCriteriosFiltro& f = DataController()->Filter();
+    m_texto_filtro->setText(f.Texto());
+    m_caja_filtro->setVisible(m_filtro_box && !f.IsEmpty());
+}
+
+void tVistaTablaGrid::Clic_Cabecera(int Logica) {
+    if (Logica < 0 || Logica >= ColumnCount()) return;
+    tColumnaGrid* c = Columns(Logica);
+    if (!c->Sorting) return;
+    const bool ctrl = (m_modificadores | QApplication::keyboardModifiers()) & Qt::ControlModifier;
+    const Qt::SortOrder otra = c->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (ctrl) {
+        c->SetSortOrder(c->Sorted() ? otra : Qt::AscendingOrder, true);
+        return;
+    }
+    int otras = 0;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Columns(i) != c && Columns(i)->Sorted() && Columns(i)->GroupIndex() < 0) ++otras;
+    c->SetSortOrder(c->Sorted() && otras == 0 ? otra : Qt::AscendingOrder, c->GroupIndex() >= 0);
+}
+
+bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
+    // Dragging a column header onto the group-by box groups by that column.
+    if (O == m_tabla->horizontalHeader()->viewport()) {
+        if (E->type() == QEvent::MouseButtonPress) {
+            m_seccion_pulsada = m_tabla->horizontalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(E)->position().toPoint());
+        } else if (E->type() == QEvent::MouseButtonRelease) {
+            m_modificadores = static_cast<QMouseEvent*>(E)->modifiers();
+        }
+        if (E->type() == QEvent::MouseButtonRelease && m_seccion_pulsada >= 0) {
+            const int s = m_seccion_pulsada;
+            m_seccion_pulsada = -1;
+            const QPoint g = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
+            if (m_caja_grupos->isVisible() && m_caja_grupos->rect().contains(m_caja_grupos->mapFromGlobal(g)) &&
+                s < ColumnCount() && Columns(s)->Grouping && !DataController()->GridMode()) {
+                Columns(s)->SetGroupIndex(GroupedColumnCount());
+                return true;
+            }
+        }
+    }
+    return tVistaGrid::eventFilter(O, E);
+}
+
+void tVistaTablaGrid::resizeEvent(QResizeEvent* E) {
+    tVistaGrid::resizeEvent(E);
+    if (m_auto_ancho) Ajustar_Anchos();
+}
+
+int tVistaTablaGrid::FocusedRow() const {
+    const QModelIndex i = m_tabla->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void tVistaTablaGrid::SetFocusedRow(int Fila) {
+    if (Fila < 0 || Fila >= Modelo()->rowCount()) return;
+    const QModelIndex i = Modelo()->index(Fila, std::max(0, Primera_Visible(m_tabla, ColumnCount())));
+    m_tabla->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_tabla->scrollTo(i);
+}
+
+QList<int> tVistaTablaGrid::SelectedRows() const {
+    QList<int> r;
+    for (const QModelIndex& i : m_tabla->selectionModel()->selectedIndexes())
+        if (!r.contains(i.row())) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+int tVistaTablaGrid::Filas_Pagina() const {
+    return std::max(1, m_tabla->viewport()->height() / std::max(1, m_tabla->verticalHeader()->defaultSectionSize()));
+}
+
+void tVistaTablaGrid::SetCellSelect(bool V) {
+    tVistaGrid::SetCellSelect(V);
+    m_tabla->setSelectionBehavior(V ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+}
+
+void tVistaTablaGrid::SetMultiSelect(bool V) {
+    tVistaGrid::SetMultiSelect(V);
+    m_tabla->setSelectionMode(V ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void tVistaTablaGrid::SetGroupByBox(bool V) { m_caja_grupos->setVisible(V); }
+bool tVistaTablaGrid::GroupByBox() const { return !m_caja_grupos->isHidden(); }
+void tVistaTablaGrid::SetHeader(bool V) { m_tabla->horizontalHeader()->setVisible(V); }
+bool tVistaTablaGrid::Header() const { return !m_tabla->horizontalHeader()->isHidden(); }
+void tVistaTablaGrid::SetFooter(bool V) { m_pie->setVisible(V); }
+bool tVistaTablaGrid::Footer() const { return !m_pie->isHidden(); }
+void tVistaTablaGrid::SetIndicator(bool V) { m_tabla->verticalHeader()->setVisible(V); }
+bool tVistaTablaGrid::Indicator() const { return !m_tabla->verticalHeader()->isHidden(); }
+void tVistaTablaGrid::SetBandHeaders(bool V) { m_cabecera_bandas->setVisible(V && m_bandas_activas); }
+
+void tVistaTablaGrid::SetColumnHidingOnGrouping(bool V) {
+    m_ocultar_agrupadas = V;
+    Columna_Cambiada(nullptr);
+}
+
+void tVistaTablaGrid::SetFilterBox(bool V) {
+    m_filtro_box = V;
+    Actualizar_Caja_Filtro();
+}
+
+void tVistaTablaGrid::SetGridLines(tLineas L) {
+    m_lineas = L;
+    m_tabla->setShowGrid(L != glNone);
+    // Qt draws both lines or none; one-way lines come from the style sheet's cell borders.
+    switch (L) {
+        case glVertical: m_tabla->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid palette(mid); }")); m_tabla->setShowGrid(false); break;
+        case glHorizontal: m_tabla->setStyleSheet(QStringLiteral("QTableView::item { border-bottom: 1px solid palette(mid); }")); m_tabla->setShowGrid(false); break;
+        default: m_tabla->setStyleSheet(QString());
+    }
+}
+
+void tVistaTablaGrid::SetColumnAutoWidth(bool V) {
+    m_auto_ancho = V;
+    m_tabla->setHorizontalScrollBarPolicy(V ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    Aplicar_Columnas();
+}
+
+int tVistaTablaGrid::AddBand(const QString& Titulo) {
+    m_bandas.push_back({Titulo, true, 0});
+    m_cabecera_bandas->update();
+    return int(m_bandas.size()) - 1;
+}
+
+tInfoHitTest tVistaTablaGrid::HitTest(const QPoint& P) const {
+    tInfoHitTest h;
+    h.View = const_cast<tVistaTablaGrid*>(this);
+    h.HitTestCode = htNone;
+    auto dentro = [&](const QWidget* W) { return W->isVisible() && QRect(W->mapTo(this, QPoint(0, 0)), W->size()).contains(P); };
+    auto local = [&](const QWidget* W) { return W->mapFrom(this, P); };
+    if (dentro(m_caja_grupos)) {
+        h.HitTestCode = htGroupByBox;
+        h.Column = static_cast<tCajaGrupos*>(m_caja_grupos)->Columna_En(local(m_caja_grupos));
+        return h;
+    }
+    if (dentro(m_caja_filtro)) {
+        h.HitTestCode = htFilter;
+        return h;
+    }
+    if (dentro(m_cabecera_bandas)) {
+        h.Band = static_cast<tCabeceraBandas*>(m_cabecera_bandas)->Banda_En(local(m_cabecera_bandas));
+        h.HitTestCode = h.Band >= 0 ? htBandHeader : htBand;
+        return h;
+    }
+    if (Navigator() && dentro(Navigator())) {
+        h.HitTestCode = htNavigator;
+        return h;
+    }
+    if (dentro(m_pie)) {
+        const QPoint q = local(m_pie);
+        const auto* pie = static_cast<tPieGrid*>(m_pie);
+        h.HitTestCode = htFooter;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            if (m_tabla->isColumnHidden(i) || !pie->Rect_Columna(i).contains(q)) continue;
+            h.Column = Columns(i);
+            if (pie->Item(Columns(i))) h.HitTestCode = htFooterCell;
+        }
+        return h;
+    }
+    const QHeaderView* cab = m_tabla->horizontalHeader();
+    if (dentro(cab)) {
+        const int s = cab->logicalIndexAt(local(cab));
+        h.HitTestCode = s >= 0 ? htColumnHeader : htNone;
+        if (s >= 0 && s < ColumnCount()) h.Column = Columns(s);
+        return h;
+    }
+    const QHeaderView* ind = m_tabla->verticalHeader();
+    if (dentro(ind)) {
+        h.Row = ind->logicalIndexAt(local(ind));
+        h.HitTestCode = h.Row >= 0 ? htRowIndicator : htIndicator;
+        return h;
+    }
+    if (ind->isVisible() && cab->isVisible()) {
+        // The corner over the indicator.
+        const QRect esquina(m_tabla->mapTo(this, QPoint(m_tabla->frameWidth(), m_tabla->frameWidth())),
+                            QSize(ind->width(), cab->height()));
+        if (esquina.contains(P)) {
+            h.HitTestCode = htIndicator;
+            return h;
+        }
+    }
+    if (!dentro(m_tabla->viewport())) return h;
+    const QPoint q = local(m_tabla->viewport());
+    h.Row = m_tabla->rowAt(q.y());
+    if (h.Row < 0) return h;  // empty space under the rows
+    const tControladorDatos* c = DataController();
+    if (c->Es_Grupo(h.Row)) {
+        h.HitTestCode = Rect_Boton_Expandir(h.Row).adjusted(-2, -2, 2, 2).contains(q) ? htExpandButton : htRecord;
+        return h;
+    }
+    const int col = m_tabla->columnAt(q.x());
+    if (col < 0) {
+        h.HitTestCode = htRecord;  // right of the last column, on the record's line
+        return h;
+    }
+    h.Column = Columns(col);
+    const int primera = Primera_Visible(m_tabla, ColumnCount());
+    if (col == primera && q.x() < m_tabla->columnViewportPosition(col) + Ancho_Sangria()) {
+        h.HitTestCode = htRowLevelIndent;
+        h.Column = nullptr;
+        return h;
+    }
+    if (Rect_Previa(h.Row).contains(q)) {
+        h.HitTestCode = htPreview;
+        h.Column = m_vista_previa;
+        return h;
+    }
+    h.HitTestCode = htCell;
+    return h;
+}

@@ -1,0 +1,125 @@
+// The table view of a grid (and, with bands over the column headers, the banded table view):
+// group-by box, filter box, band and column headers (click sorts, Ctrl+click adds a sort key,
+// dragging a header onto the group-by box groups by it), indicator, rows with group rows and a
+// preview line, footer with the summaries, navigator. In grid mode it shows the controller's
+// window of rows like any other; only the rows drawn are ever read.
+#pragma once
+#include "platform/grid/VistaGrid.h"
+
+class QTableView;
+class QLabel;
+class tDelegadoGrid;
+
+struct tBandaGrid {
+    QString Caption;
+    bool Visible = true;
+    int Width = 0;  // 0: the width of its columns
+};
+
+class tVistaTablaGrid : public tVistaGrid {
+    Q_OBJECT
+   public:
+    explicit tVistaTablaGrid(QWidget* Padre = nullptr, bool Bandas = false);
+    ~tVistaTablaGrid() override;
+
+    QTableView* Tabla() const { return m_tabla; }
+    int FocusedRow() const override;
+    void SetFocusedRow(int Fila) override;
+    QList<int> SelectedRows() const override;
+    tInfoHitTest HitTest(const QPoint& P) const override;
+    int Filas_Pagina() const override;
+    void SetCellSelect(bool V) override;
+    void SetMultiSelect(bool V) override;
+
+    // Options of the view.
+    void SetGroupByBox(bool V);
+    bool GroupByBox() const;
+    void SetHeader(bool V);
+    bool Header() const;
+    void SetFooter(bool V);
+    bool Footer() const;
+    void SetIndicator(bool V);
+    bool Indicator() const;
+    enum tLineas { glBoth, glNone, glVertical, glHorizontal };
+    void SetGridLines(tLineas L);
+    tLineas GridLines() const { return m_lineas; }
+    void SetColumnAutoWidth(bool V);
+    bool ColumnAutoWidth() const { return m_auto_ancho; }
+    // Grouped columns leave the rows (their values show in the group rows).
+    void SetColumnHidingOnGrouping(bool V);
+    bool ColumnHidingOnGrouping() const { return m_ocultar_agrupadas; }
+    // Filter box: shows the filter's text while there is one.
+    void SetFilterBox(bool V);
+
+    // The preview: a column's text shown under each record on lines of their own.
+    void SetPreviewColumn(tColumnaGrid* C);
+    tColumnaGrid* PreviewColumn() const { return m_vista_previa; }
+    void SetPreviewVisible(bool V);
+    bool PreviewVisible() const { return m_previa_visible; }
+    // Lines the preview takes under each row (rows keep one height, so a million rows scroll alike).
+    void SetPreviewLineCount(int N);
+    int PreviewLineCount() const { return m_lineas_previa; }
+    int PreviewMaxLineCount = 10;
+
+    // Bands (banded view).
+    bool Banded() const { return m_bandas_activas; }
+    int AddBand(const QString& Titulo);
+    int BandCount() const { return int(m_bandas.size()); }
+    tBandaGrid& Bands(int I) { return m_bandas.at(size_t(I)); }
+    void SetBandHeaders(bool V);
+
+    // Level indent of records under groups, and the height of a row of text.
+    int Sangria_Nivel() const { return 16; }
+    int Alto_Linea() const;
+    // The x where records begin in the viewport (after the level indent of grouped rows) and
+    // the preview strip's rectangle of a row, for painting and hit testing.
+    int Ancho_Sangria() const;
+    QRect Rect_Previa(int Fila) const;
+    QRect Rect_Boton_Expandir(int Fila) const;
+
+   protected:
+    void Columna_Cambiada(tColumnaGrid* C) override;
+    void Filas_Cambiadas() override;
+    void resizeEvent(QResizeEvent* E) override;
+    bool eventFilter(QObject* O, QEvent* E) override;
+
+   private:
+    friend class tDelegadoGrid;
+    void Aplicar_Columnas();
+    void Ajustar_Anchos();
+    void Actualizar_Spans();
+    void Actualizar_Alto_Filas();
+    void Actualizar_Caja_Filtro();
+    void Clic_Cabecera(int Logica);
+    void Fila_Actual_Cambiada(int Fila);
+    void Sincronizar_Actual();
+
+    QTableView* m_tabla;
+    tDelegadoGrid* m_delegado;
+    QWidget* m_caja_grupos;
+    QWidget* m_caja_filtro;
+    QLabel* m_texto_filtro;
+    QWidget* m_cabecera_bandas;
+    QWidget* m_pie;
+    std::vector<tBandaGrid> m_bandas;
+    bool m_bandas_activas;
+    bool m_filtro_box = true;
+    tLineas m_lineas = glBoth;
+    bool m_auto_ancho = false;
+    bool m_ocultar_agrupadas = false;
+    bool m_ajustando = false;
+    bool m_sincronizando = false;
+    tColumnaGrid* m_vista_previa = nullptr;
+    bool m_previa_visible = false;
+    int m_lineas_previa = 2;
+    int m_seccion_pulsada = -1;
+    Qt::KeyboardModifiers m_modificadores;  // of the last click on the headers
+    QString m_busqueda;
+};
+
+// The banded table view: a table view with band headers over its columns.
+class tVistaBandasGrid : public tVistaTablaGrid {
+    Q_OBJECT
+   public:
+    explicit tVistaBandasGrid(QWidget* Padre = nullptr) : tVistaTablaGrid(Padre, true) {}
+};

@@ -1,0 +1,185 @@
+// The grid's filter criteria: every operator on values of each kind, nested and negated lists,
+// the date ranges counted from a fixed day, and the change notification.
+#include "platform/grid/CriteriosFiltro.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using O = tOperadorCriterio;
+Q_DECLARE_METATYPE(tOperadorCriterio)
+
+class tst_GridCriterios : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void operadores_data() {
+        QTest::addColumn<tOperadorCriterio>("op");
+        QTest::addColumn<QVariant>("valor");   // the item's value
+        QTest::addColumn<QVariant>("campo");   // the row's value
+        QTest::addColumn<bool>("cumple");
+        const QVariant nulo;
+        QTest::newRow("= texto sin mayúsculas") << O::foEqual << QVariant("QUIJOTE") << QVariant("quijote") << true;
+        QTest::newRow("= número") << O::foEqual << QVariant(10) << QVariant(10.0) << true;
+        QTest::newRow("= distinto") << O::foEqual << QVariant(10) << QVariant(11) << false;
+        QTest::newRow("<> número") << O::foNotEqual << QVariant(10) << QVariant(11) << true;
+        QTest::newRow("= acentos sin mayúsculas") << O::foEqual << QVariant("ÁLVAREZ") << QVariant("álvarez") << true;
+        QTest::newRow("> acentos tras la z, como el motor") << O::foGreater << QVariant("zoo") << QVariant("Ñandú") << true;
+        QTest::newRow("<= igual") << O::foLessEqual << QVariant(5) << QVariant(5) << true;
+        QTest::newRow("> fecha") << O::foGreater << QVariant(QDate(2010, 12, 24)) << QVariant(QDate(2010, 12, 25)) << true;
+        QTest::newRow(">= fecha y hora frente a fecha") << O::foGreaterEqual << QVariant(QDate(2010, 12, 24))
+                                                       << QVariant(QDateTime(QDate(2010, 12, 24), QTime(0, 0))) << true;
+        QTest::newRow("> nulo no cumple") << O::foGreater << QVariant(0) << nulo << false;
+        QTest::newRow("< nulo no cumple") << O::foLess << QVariant(100) << nulo << false;
+        QTest::newRow("like contiene") << O::foLike << QVariant("%abc%") << QVariant("xxABCyy") << true;
+        QTest::newRow("like empieza") << O::foLike << QVariant("abc%") << QVariant("xabc") << false;
+        QTest::newRow("like un carácter") << O::foLike << QVariant("a_c") << QVariant("abc") << true;
+        QTest::newRow("like con punto literal") << O::foLike << QVariant("a.c") << QVariant("abc") << false;
+        QTest::newRow("not like") << O::foNotLike << QVariant("%z%") << QVariant("abc") << true;
+        QTest::newRow("between dentro") << O::foBetween << QVariant(QVariantList{10, 20}) << QVariant(20) << true;
+        QTest::newRow("between fuera") << O::foBetween << QVariant(QVariantList{10, 20}) << QVariant(21) << false;
+        QTest::newRow("not between") << O::foNotBetween << QVariant(QVariantList{10, 20}) << QVariant(9) << true;
+        QTest::newRow("in") << O::foInList << QVariant(QVariantList{"a", "B", "c"}) << QVariant("b") << true;
+        QTest::newRow("not in") << O::foNotInList << QVariant(QVariantList{1, 2, 3}) << QVariant(2) << false;
+        QTest::newRow("blanco: nulo") << O::foEqual << nulo << nulo << true;
+        QTest::newRow("blanco: texto vacío") << O::foLike << nulo << QVariant("") << true;
+        QTest::newRow("blanco: con valor") << O::foEqual << nulo << QVariant("x") << false;
+        QTest::newRow("no blanco") << O::foNotEqual << nulo << QVariant("x") << true;
+        QTest::newRow("no blanco: nulo") << O::foNotLike << nulo << nulo << false;
+        // Dates counted from Friday 24 December 2010, weeks starting on Monday.
+        QTest::newRow("hoy") << O::foToday << nulo << QVariant(QDateTime(QDate(2010, 12, 24), QTime(23, 59))) << true;
+        QTest::newRow("hoy: mañana no") << O::foToday << nulo << QVariant(QDate(2010, 12, 25)) << false;
+        QTest::newRow("ayer") << O::foYesterday << nulo << QVariant(QDate(2010, 12, 23)) << true;
+        QTest::newRow("últimos 7 días incluye hoy") << O::foLast7Days << nulo << QVariant(QDate(2010, 12, 24)) << true;
+        QTest::newRow("últimos 7 días: hace 7 no") << O::foLast7Days << nulo << QVariant(QDate(2010, 12, 17)) << false;
+        QTest::newRow("esta semana: lunes") << O::foThisWeek << nulo << QVariant(QDate(2010, 12, 20)) << true;
+        QTest::newRow("semana pasada: domingo") << O::foLastWeek << nulo << QVariant(QDate(2010, 12, 19)) << true;
+        QTest::newRow("mes pasado") << O::foLastMonth << nulo << QVariant(QDate(2010, 11, 30)) << true;
+        QTest::newRow("año que viene") << O::foNextYear << nulo << QVariant(QDate(2011, 1, 1)) << true;
+        QTest::newRow("pasado") << O::foPast << nulo << QVariant(QDate(1900, 1, 1)) << true;
+        QTest::newRow("pasado: hoy no") << O::foPast << nulo << QVariant(QDate(2010, 12, 24)) << false;
+        QTest::newRow("futuro: mañana") << O::foFuture << nulo << QVariant(QDate(2010, 12, 25)) << true;
+        QTest::newRow("fecha en texto ISO") << O::foToday << nulo << QVariant("2010-12-24") << true;
+        QTest::newRow("rango con nulo") << O::foPast << nulo << nulo << false;
+    }
+    void operadores() {
+        QFETCH(tOperadorCriterio, op);
+        QFETCH(QVariant, valor);
+        QFETCH(QVariant, campo);
+        QFETCH(bool, cumple);
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));  // weeks begin on Monday
+        tCriteriosFiltro f;
+        f.Root().AddItem(QStringLiteral("x"), op, valor);
+        QCOMPARE(f.Cumple([&](const QString&) { return campo; }, QDate(2010, 12, 24)), cumple);
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void rangos_de_fechas_data() {
+        QTest::addColumn<tOperadorCriterio>("op");
+        QTest::addColumn<QDate>("desde");
+        QTest::addColumn<QDate>("hasta");
+        QTest::newRow("hoy") << O::foToday << QDate(2010, 12, 24) << QDate(2010, 12, 25);
+        QTest::newRow("pasado") << O::foPast << QDate() << QDate(2010, 12, 24);
+        QTest::newRow("futuro") << O::foFuture << QDate(2010, 12, 25) << QDate();
+        QTest::newRow("últimas dos semanas") << O::foLastTwoWeeks << QDate(2010, 12, 6) << QDate(2010, 12, 20);
+        QTest::newRow("próximas dos semanas") << O::foNextTwoWeeks << QDate(2010, 12, 27) << QDate(2011, 1, 10);
+        QTest::newRow("próximos 30 días") << O::foNext30Days << QDate(2010, 12, 24) << QDate(2011, 1, 23);
+        QTest::newRow("este mes") << O::foThisMonth << QDate(2010, 12, 1) << QDate(2011, 1, 1);
+        QTest::newRow("año pasado") << O::foLastYear << QDate(2009, 1, 1) << QDate(2010, 1, 1);
+    }
+    void rangos_de_fechas() {
+        QFETCH(tOperadorCriterio, op);
+        QFETCH(QDate, desde);
+        QFETCH(QDate, hasta);
+        const tRangoFechas r = tCriteriosFiltro::Rango_Fechas(op, QDate(2010, 12, 24), Qt::Monday);
+        QCOMPARE(r.Desde.value_or(QDate()), desde);
+        QCOMPARE(r.Hasta.value_or(QDate()), hasta);
+    }
+
+    void semana_segun_el_primer_dia() {
+        // With Sunday as the first day, Friday 24 December 2010 is in the week from Sunday the 19th.
+        const tRangoFechas r = tCriteriosFiltro::Rango_Fechas(O::foThisWeek, QDate(2010, 12, 24), Qt::Sunday);
+        QCOMPARE(*r.Desde, QDate(2010, 12, 19));
+        QCOMPARE(*r.Hasta, QDate(2010, 12, 26));
+    }
+
+    void listas_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<bool>("cumple");
+        // (a = 1) AND ((b = 2) OR (b = 3)), and NOT ((a = 1) AND (b = 2)) beside it.
+        QTest::newRow("1,2") << 1 << 2 << true;
+        QTest::newRow("1,3") << 1 << 3 << true;
+        QTest::newRow("1,4") << 1 << 4 << false;
+        QTest::newRow("2,2") << 2 << 2 << false;
+    }
+    void listas() {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(bool, cumple);
+        auto valor = [&](const QString& c) { return QVariant(c == QLatin1String("a") ? a : b); };
+        tCriteriosFiltro f;
+        f.Root().AddItem(QStringLiteral("a"), O::foEqual, 1);
+        tListaCriterios& o = f.Root().AddItemList(tOperadorLogico::fboOr);
+        o.AddItem(QStringLiteral("b"), O::foEqual, 2);
+        o.AddItem(QStringLiteral("b"), O::foEqual, 3);
+        QCOMPARE(f.Cumple(valor), cumple);
+        QCOMPARE(f.Texto(), QStringLiteral("(a = 1) and ((b = 2) or (b = 3))"));
+
+        tCriteriosFiltro n;
+        n.Root().BoolOperatorKind = tOperadorLogico::fboNotAnd;
+        n.Root().AddItem(QStringLiteral("a"), O::foEqual, 1);
+        n.Root().AddItem(QStringLiteral("b"), O::foEqual, 2);
+        QCOMPARE(n.Cumple(valor), !(a == 1 && b == 2));
+
+        tCriteriosFiltro no;
+        no.Root().BoolOperatorKind = tOperadorLogico::fboNotOr;
+        no.Root().AddItem(QStringLiteral("a"), O::foEqual, 2);
+        no.Root().AddItem(QStringLiteral("b"), O::foEqual, 4);
+        QCOMPARE(no.Cumple(valor), !(a == 2 || b == 4));
+    }
+
+    void inactivo_y_vacio_no_filtran() {
+        tCriteriosFiltro f;
+        auto valor = [](const QString&) { return QVariant(5); };
+        QVERIFY(f.Cumple(valor));
+        f.Root().AddItem(QStringLiteral("x"), O::foEqual, 6);
+        QVERIFY(!f.Cumple(valor));
+        f.SetActive(false);
+        QVERIFY(f.Cumple(valor));
+        QVERIFY(!f.En_Uso());
+        // An empty nested list restricts nothing either.
+        tCriteriosFiltro g;
+        g.Root().AddItemList(tOperadorLogico::fboOr);
+        QVERIFY(g.Cumple(valor));
+    }
+
+    void nulos_ordenan_abajo_sin_ignore_null() {
+        tCriteriosFiltro f;
+        f.IgnoreNull = false;
+        f.Root().AddItem(QStringLiteral("x"), O::foLess, 0);
+        QVERIFY(f.Cumple([](const QString&) { return QVariant(); }));
+        QCOMPARE(Comparar_Valores(QVariant(), QVariant(-1e9), true), -1);
+        QCOMPARE(Comparar_Valores(QVariant(), QVariant(), true), 0);
+    }
+
+    void avisa_una_vez_por_actualizacion() {
+        tCriteriosFiltro f;
+        QSignalSpy s(&f, &tCriteriosFiltro::Cambiado);
+        f.BeginUpdate();
+        f.Root().AddItem(QStringLiteral("a"), O::foEqual, 1);
+        f.Changed();
+        f.Root().AddItem(QStringLiteral("b"), O::foEqual, 2);
+        f.Changed();
+        QCOMPARE(s.count(), 0);
+        f.EndUpdate();
+        QCOMPARE(s.count(), 1);
+        f.Clear();
+        QCOMPARE(s.count(), 2);
+        f.Clear();  // already empty: nothing to tell
+        QCOMPARE(s.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GridCriterios)
+#include "tst_GridCriterios.moc"

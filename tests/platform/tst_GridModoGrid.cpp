@@ -1,0 +1,111 @@
+// Grid mode over a million books in a real SQLite file: the table and card views open and
+// scroll to the end reading only the pages they show, and the window of pages stays bounded.
+#include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
+#include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "platform/grid/VistaTarjetasGrid.h"
+#include "tests/platform/LibrosGrid.h"
+
+#include <QScrollBar>
+#include <QTableView>
+#include <QtTest>
+
+class tst_GridModoGrid : public QObject {
+    Q_OBJECT
+    static constexpr int kLibros = 1000000;
+    tLibrosGrid* m_libros = nullptr;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        m_libros = new tLibrosGrid;
+        m_libros->Generar(kLibros);
+    }
+    void cleanupTestCase() { delete m_libros; }
+
+    void tabla_hasta_el_final() {
+        tQuery q(m_libros->Bd(), QStringLiteral("QryLibros"));
+        q.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor, Anio, Precio, fPrestado, FechaCompra FROM BdLibros");
+        tFuenteDatos ds;
+        ds.SetDataSet(&q);
+        q.Open();
+        tGrid g;
+        g.resize(900, 600);
+        auto* v = static_cast<tVistaTablaGrid*>(g.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
+        tControladorDatos* c = v->DataController();
+        c->SetGridMode(true);
+        v->SetDataSource(&ds);
+        v->CreateAllItems();
+        v->SetFooter(true);
+        v->SetNavigatorVisible(true);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        (void)g.grab();  // the first paint
+        QCOMPARE(v->RowCount(), kLibros);
+        const quint64 al_abrir = c->Paginas_Leidas();
+        QVERIFY2(al_abrir >= 1 && al_abrir <= 2, qPrintable(QString::number(al_abrir)));
+
+        // Ten jumps of the scroll bar and the end: each shows one screen, at most two pages.
+        QScrollBar* b = v->Tabla()->verticalScrollBar();
+        for (int i = 1; i <= 10; ++i) {
+            b->setValue(int(qint64(b->maximum()) * i / 10));
+            (void)v->Tabla()->viewport()->grab();
+        }
+        QCOMPARE(b->value(), b->maximum());
+        QVERIFY2(c->Paginas_Leidas() <= al_abrir + 20, qPrintable(QString::number(c->Paginas_Leidas())));
+        QVERIFY(c->Paginas_En_Ventana() <= c->Paginas_Ventana);
+        const QModelIndex ultima = v->Modelo()->index(kLibros - 1, 1);
+        QVERIFY(v->Tabla()->viewport()->rect().contains(v->Tabla()->visualRect(ultima)));
+        QCOMPARE(ultima.data().toString(), QStringLiteral("Libro 1000000"));
+
+        // Rows scrolled one by one near the end need no page more than those they lie on.
+        const quint64 antes = c->Paginas_Leidas();
+        for (int i = 0; i < 300; ++i) {
+            b->setValue(b->maximum() - i);
+            (void)v->Tabla()->viewport()->grab();
+        }
+        QVERIFY2(c->Paginas_Leidas() - antes <= 4, qPrintable(QString::number(c->Paginas_Leidas() - antes)));
+
+        // The last record becomes the dataset's current record; the view's sort goes to the handler only.
+        v->Navigator()->Pulsar(tNavegadorGrid::nbLast);
+        QCOMPARE(q.RecNo(), qint64(kLibros));
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), qint64(kLibros));
+        QVector<tClaveOrden> pedido;
+        c->OnSortingChanged = [&pedido](const QVector<tClaveOrden>& O) { pedido = O; };
+        v->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder);
+        QCOMPARE(pedido.size(), 1);
+        QCOMPARE(pedido[0].Campo, QStringLiteral("Anio"));
+        QCOMPARE(v->Modelo()->index(0, 0).data(tModeloGrid::RolValor).toInt(), 1);
+        // Grouping is refused in grid mode.
+        v->GetColumnByFieldName(QStringLiteral("sAutor"))->SetGroupIndex(0);
+        QCOMPARE(v->GroupedColumnCount(), 0);
+        QCOMPARE(v->RowCount(), kLibros);
+    }
+
+    void tarjetas_hasta_el_final() {
+        tQuery q(m_libros->Bd(), QStringLiteral("QryLibros"));
+        q.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor, Anio FROM BdLibros");
+        tFuenteDatos ds;
+        ds.SetDataSet(&q);
+        q.Open();
+        tGrid g;
+        g.resize(900, 600);
+        auto* v = static_cast<tVistaTarjetasGrid*>(g.CreateView(tTipoVista::Tarjetas));
+        v->DataController()->SetGridMode(true);
+        v->SetDataSource(&ds);
+        v->CreateAllItems();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        (void)g.grab();
+        QTest::keyClick(v->Area()->parentWidget(), Qt::Key_End);
+        (void)g.grab();
+        QCOMPARE(v->FocusedRow(), kLibros - 1);
+        QCOMPARE(q.RecNo(), qint64(kLibros));
+        QVERIFY(!v->Rect_Tarjeta(kLibros - 1).isNull());
+        QVERIFY2(v->DataController()->Paginas_Leidas() <= 4, qPrintable(QString::number(v->DataController()->Paginas_Leidas())));
+    }
+};
+
+QTEST_MAIN(tst_GridModoGrid)
+#include "tst_GridModoGrid.moc"

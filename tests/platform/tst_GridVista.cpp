@@ -1,0 +1,488 @@
+// The grid as a real widget on the offscreen platform: levels as tabs, header clicks that sort
+// (Ctrl adds a key), dragging a header onto the group-by box, group rows that expand, the
+// editors' texts and pictures, content styles, incremental search, the navigator, the footer,
+// the card view, and hit testing of every area the pop-up menus tell apart.
+// With TEVO_GRID_CAPTURAS set to a folder, it also leaves pictures of the views there.
+#include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
+#include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "platform/grid/VistaTarjetasGrid.h"
+#include "tests/platform/LibrosGrid.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QPainter>
+#include <QTabBar>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+QIcon Icono(Qt::GlobalColor C) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setBrush(QColor(C));
+    g.drawEllipse(2, 2, 12, 12);
+    return QIcon(p);
+}
+
+// The books grid of a list window: table, card and banded levels over one query.
+struct tVentana {
+    tLibrosGrid Libros;
+    tQuery Qry{Libros.Bd(), QStringLiteral("QryLibros")};
+    tFuenteDatos Ds;
+    QWidget Form;
+    tGrid* Grid;
+    tVistaTablaGrid* Tabla;
+    tVistaTarjetasGrid* Tarjetas;
+    tVistaBandasGrid* Bandas;
+    tEstiloGrid Rojo;
+
+    tVentana() {
+        Libros.Ocho_Libros();
+        Qry.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor, Anio, Precio, fPrestado, pPropiedad, FechaCompra, mNotas, bPortada "
+                                  "FROM BdLibros");
+        Ds.SetDataSet(&Qry);
+        Qry.Open();
+        Form.setObjectName(QStringLiteral("FormLibros"));
+        Form.resize(1000, 560);
+        Grid = new tGrid(&Form);
+        Grid->setGeometry(0, 0, 1000, 560);
+        Tabla = static_cast<tVistaTablaGrid*>(Grid->CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
+        Tarjetas = static_cast<tVistaTarjetasGrid*>(Grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("cxGridDBCardView1")));
+        Bandas = static_cast<tVistaBandasGrid*>(Grid->CreateView(tTipoVista::Bandas, QStringLiteral("cxGridDBBandedTableView1")));
+        Grid->Levels(0)->SetCaption(QStringLiteral("Books (table)"));
+        Grid->Levels(1)->SetCaption(QStringLiteral("Books (cards)"));
+        Grid->Levels(2)->SetCaption(QStringLiteral("Books (bands)"));
+        for (tVistaGrid* v : {static_cast<tVistaGrid*>(Tabla), static_cast<tVistaGrid*>(Tarjetas), static_cast<tVistaGrid*>(Bandas)}) {
+            v->SetDataSource(&Ds);
+            v->CreateAllItems();
+            Preparar(*v);
+        }
+        Tabla->SetFooter(true);
+        Tabla->SetGroupByBox(true);
+        Tabla->SetNavigatorVisible(true);
+        Tabla->DataController()->Summary().Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        Tabla->DataController()->Summary().Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        Tabla->DataController()->Summary().Anadir_Grupo(QStringLiteral("sTitulo"), tTipoSumario::skCount, tPosicionSumario::spGroupRow);
+        Tabla->DataController()->Refrescar();
+        Tabla->GetColumnByFieldName(QStringLiteral("Precio"))->FooterAlignmentHorz = Qt::AlignRight;
+        Tabla->SetPreviewColumn(Tabla->GetColumnByFieldName(QStringLiteral("mNotas")));
+        Bandas->AddBand(QStringLiteral("Book"));
+        Bandas->AddBand(QStringLiteral("Purchase"));
+        for (int i = 0; i < Bandas->ColumnCount(); ++i) Bandas->Columns(i)->Band = i < 4 ? 0 : 1;
+        Rojo.TextColor = Qt::red;
+        QFont f = Form.font();
+        f.setBold(true);
+        Rojo.Font = f;
+    }
+    void Preparar(tVistaGrid& V) {
+        V.GetColumnByFieldName(QStringLiteral("Id"))->SetVisible(false);
+        V.GetColumnByFieldName(QStringLiteral("sTitulo"))->SetCaption(QStringLiteral("Title"));
+        V.GetColumnByFieldName(QStringLiteral("sTitulo"))->SetWidth(170);
+        V.GetColumnByFieldName(QStringLiteral("sAutor"))->SetCaption(QStringLiteral("Author"));
+        V.GetColumnByFieldName(QStringLiteral("Anio"))->SetCaption(QStringLiteral("Year"));
+        V.GetColumnByFieldName(QStringLiteral("Anio"))->SetWidth(60);
+        V.GetColumnByFieldName(QStringLiteral("Precio"))->SetCaption(QStringLiteral("Price"));
+        V.GetColumnByFieldName(QStringLiteral("Precio"))->Crear_Propiedades(tTipoEditor::Moneda).CurrencySymbol = QStringLiteral("$");
+        tColumnaGrid* prestado = V.GetColumnByFieldName(QStringLiteral("fPrestado"));
+        prestado->SetCaption(QStringLiteral("On loan"));
+        prestado->SetWidth(70);
+        prestado->Crear_Propiedades(tTipoEditor::Booleano);
+        tColumnaGrid* prop = V.GetColumnByFieldName(QStringLiteral("pPropiedad"));
+        prop->SetCaption(QStringLiteral("Ownership"));
+        tPropiedadesEditor& p = prop->Crear_Propiedades(tTipoEditor::ImagenLookup);
+        p.Images = {Icono(Qt::darkGreen), Icono(Qt::darkYellow), Icono(Qt::gray)};
+        p.Items = {{1, 0, QStringLiteral("In my collection")}, {2, 1, QStringLiteral("Borrowed")}, {3, 2, QStringLiteral("Not in my collection")}};
+        V.GetColumnByFieldName(QStringLiteral("FechaCompra"))->SetCaption(QStringLiteral("Bought"));
+        V.GetColumnByFieldName(QStringLiteral("mNotas"))->SetCaption(QStringLiteral("Notes"));
+        V.GetColumnByFieldName(QStringLiteral("mNotas"))->Crear_Propiedades(tTipoEditor::Memo);
+        V.GetColumnByFieldName(QStringLiteral("bPortada"))->SetCaption(QStringLiteral("Cover"));
+        V.GetColumnByFieldName(QStringLiteral("bPortada"))->SetWidth(50);
+        V.GetColumnByFieldName(QStringLiteral("bPortada"))->Crear_Propiedades(tTipoEditor::Imagen);
+    }
+    void Mostrar() {
+        Form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Form));
+    }
+    QPoint Centro_Cabecera(tVistaTablaGrid* V, const QString& Campo) const {
+        QHeaderView* h = V->Tabla()->horizontalHeader();
+        const int s = V->GetColumnByFieldName(Campo)->Index();
+        return QPoint(h->sectionViewportPosition(s) + h->sectionSize(s) / 2, h->height() / 2);
+    }
+    QString Titulos(tVistaGrid* V) const {
+        QStringList r;
+        tModeloGrid* m = V->Modelo();
+        const int c = V->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index();
+        for (int f = 0; f < m->rowCount(); ++f)
+            r << (m->index(f, 0).data(tModeloGrid::RolGrupo).toBool() ? QStringLiteral("G") : m->index(f, c).data().toString());
+        return r.join(QLatin1Char('|'));
+    }
+};
+
+void Capturar(QWidget* W, const QString& Nombre) {
+    const QString dir = qEnvironmentVariable("TEVO_GRID_CAPTURAS");
+    if (dir.isEmpty()) return;
+    QVERIFY(W->grab().save(dir + QStringLiteral("/grid_") + Nombre + QStringLiteral(".png")));
+}
+}  // namespace
+
+class tst_GridVista : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void niveles_como_pestanas() {
+        tVentana w;
+        w.Mostrar();
+        QCOMPARE(w.Grid->objectName(), QStringLiteral("cxGrid"));
+        QVERIFY(w.Grid->Tabs()->isVisible());
+        QCOMPARE(w.Grid->Tabs()->count(), 3);
+        QCOMPARE(w.Grid->ActiveView(), w.Tabla);
+        QSignalSpy s(w.Grid, &tGrid::ActiveTabChanged);
+        w.Grid->Tabs()->setCurrentIndex(1);
+        QCOMPARE(w.Grid->ActiveView(), w.Tarjetas);
+        QCOMPARE(s.count(), 1);
+        w.Grid->Levels(2)->SetVisible(false);
+        QCOMPARE(w.Grid->Tabs()->count(), 2);
+        QCOMPARE(w.Grid->ActiveView(), w.Tarjetas);
+        // One level: no tabs.
+        tGrid solo;
+        solo.CreateView(tTipoVista::Tabla);
+        solo.show();
+        QVERIFY(!solo.Tabs()->isVisible());
+    }
+
+    void ordenar_con_la_cabecera() {
+        tVentana w;
+        w.Mostrar();
+        QWidget* cab = w.Tabla->Tabla()->horizontalHeader()->viewport();
+        QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sTitulo")));
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("abejas|El Quijote|La Galatea|Niebla|San Manuel Bueno|Zoo|árbol|Órbita"));
+        QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sTitulo")));
+        QCOMPARE(w.Titulos(w.Tabla).section(QLatin1Char('|'), 0, 0), QStringLiteral("Órbita"));
+        // A plain click on another column replaces the sort; Ctrl+click adds a key after it.
+        QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("fPrestado")));
+        QTest::mouseClick(cab, Qt::LeftButton, Qt::ControlModifier, w.Centro_Cabecera(w.Tabla, QStringLiteral("Anio")));
+        QTest::mouseClick(cab, Qt::LeftButton, Qt::ControlModifier, w.Centro_Cabecera(w.Tabla, QStringLiteral("Anio")));
+        const QVector<tClaveOrden> o = w.Tabla->DataController()->Orden();
+        QCOMPARE(o.size(), 2);
+        QCOMPARE(o[0].Campo, QStringLiteral("fPrestado"));
+        QCOMPARE(o[1].Campo, QStringLiteral("Anio"));
+        QCOMPARE(o[1].Orden, Qt::DescendingOrder);
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("abejas|Zoo|Órbita|Niebla|La Galatea|árbol|San Manuel Bueno|El Quijote"));
+        QCOMPARE(w.Tabla->Modelo()->headerData(w.Tabla->GetColumnByFieldName(QStringLiteral("Anio"))->Index(), Qt::Horizontal).toString(),
+                 QStringLiteral("Year (2)"));
+        // A column that may not be sorted ignores the click.
+        w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Sorting = false;
+        QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sAutor")));
+        QCOMPARE(w.Tabla->SortedItemCount(), 2);
+    }
+
+    void agrupar_arrastrando_y_expandir() {
+        tVentana w;
+        w.Mostrar();
+        QSignalSpy s(w.Tabla, &tVistaGrid::GroupingChanged);
+        QWidget* cab = w.Tabla->Tabla()->horizontalHeader()->viewport();
+        QWidget* caja = w.Tabla->findChild<QWidget*>(QStringLiteral("GroupByBox"));
+        QVERIFY(caja && caja->isVisible());
+        QTest::mousePress(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sAutor")));
+        QTest::mouseRelease(cab, Qt::LeftButton, {}, cab->mapFrom(&w.Form, caja->mapTo(&w.Form, QPoint(40, 10))));
+        QCOMPARE(s.count(), 1);
+        QCOMPARE(w.Tabla->GroupedColumnCount(), 1);
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G"));
+        QCOMPARE(w.Tabla->Modelo()->index(1, 0).data().toString(), QStringLiteral("Author : Cervantes (Count = 2)"));
+        QVERIFY(!w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
+        w.Tabla->SetColumnHidingOnGrouping(true);
+        QVERIFY(w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
+        w.Tabla->SetColumnHidingOnGrouping(false);
+        // The expand button of the second group opens it.
+        QTableView* t = w.Tabla->Tabla();
+        const QPoint boton = w.Tabla->Rect_Boton_Expandir(1).center();
+        QCOMPARE(w.Tabla->HitTest(t->viewport()->mapTo(w.Tabla, boton)).HitTestCode, htExpandButton);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, boton);
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|El Quijote|La Galatea|G|G|G"));
+        // A double click on a group row closes it again; Right opens it from the keyboard.
+        QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, QPoint(200, t->rowViewportPosition(1) + 5));
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G"));
+        w.Tabla->SetFocusedRow(4);
+        QTest::keyClick(t, Qt::Key_Right);
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G|Órbita|abejas"));
+        // Records under groups leave the level indent free; it has its own hit area.
+        const QRect celda = t->visualRect(w.Tabla->Modelo()->index(5, w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index()));
+        QCOMPARE(w.Tabla->HitTest(t->viewport()->mapTo(w.Tabla, celda.topLeft() + QPoint(4, 4))).HitTestCode, htRowLevelIndent);
+        w.Tabla->DataController()->FullExpand();
+        Capturar(&w.Form, QStringLiteral("grupos"));
+        // Dragging the grouped column out of the box ungroups it.
+        const QPoint ficha = caja->rect().topLeft() + QPoint(20, 12);
+        QTest::mousePress(caja, Qt::LeftButton, {}, ficha);
+        QTest::mouseRelease(caja, Qt::LeftButton, {}, QPoint(20, caja->height() + 80));
+        QCOMPARE(w.Tabla->GroupedColumnCount(), 0);
+        QCOMPARE(w.Tabla->RowCount(), 8);
+    }
+
+    void editores_y_estilos() {
+        tVentana w;
+        w.Tabla->OnGetContentStyle = [&w](tVistaGrid& V, qint64 Registro, tColumnaGrid& C) -> tEstiloGrid* {
+            if (C.FieldName() != QLatin1String("Precio")) return nullptr;
+            return V.DataController()->Valor(Registro, QStringLiteral("Precio")).toDouble() > 20 ? &w.Rojo : nullptr;
+        };
+        w.Tabla->Styles().Content.Color = QColor(250, 250, 235);
+        w.Mostrar();
+        tModeloGrid* m = w.Tabla->Modelo();
+        auto celda = [&](int Fila, const char* Campo) { return m->index(Fila, w.Tabla->GetColumnByFieldName(QLatin1String(Campo))->Index()); };
+        QCOMPARE(celda(0, "Precio").data().toString(), QStringLiteral("$20.50"));
+        QCOMPARE(celda(0, "Precio").data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(celda(3, "Precio").data().toString(), QString());
+        QCOMPARE(celda(0, "Precio").data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(celda(0, "Precio").data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!celda(1, "Precio").data(Qt::ForegroundRole).isValid());
+        QCOMPARE(celda(1, "Precio").data(Qt::BackgroundRole).value<QColor>(), QColor(250, 250, 235));
+        QCOMPARE(celda(0, "fPrestado").data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(celda(1, "fPrestado").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!celda(5, "fPrestado").data(Qt::CheckStateRole).isValid());  // null: no check at all
+        QCOMPARE(celda(1, "pPropiedad").data().toString(), QStringLiteral("Borrowed"));
+        QVERIFY(celda(1, "pPropiedad").data(Qt::DecorationRole).canConvert<QIcon>());
+        QVERIFY(!celda(6, "pPropiedad").data(Qt::DecorationRole).isValid());
+        QCOMPARE(celda(5, "mNotas").data().toString(), QStringLiteral("O'Neil"));
+        QCOMPARE(celda(5, "mNotas").data(Qt::ToolTipRole).toString(), QStringLiteral("O'Neil\r\nx"));
+        QCOMPARE(celda(0, "bPortada").data(tModeloGrid::RolImagen).value<QImage>().size(), QSize(40, 60));
+        QVERIFY(!celda(1, "bPortada").data(tModeloGrid::RolImagen).isValid());
+        QCOMPARE(celda(0, "FechaCompra").data().toString(), QLocale().toString(QDate(2010, 12, 20), QLocale::ShortFormat));
+        // Without a description the image lookup shows its picture only.
+        w.Tabla->GetColumnByFieldName(QStringLiteral("pPropiedad"))->Properties()->ShowDescriptions = false;
+        QCOMPARE(celda(1, "pPropiedad").data().toString(), QString());
+        // A lookup column shows the list dataset's text for the key.
+        tQuery autores(w.Libros.Bd(), QStringLiteral("QryAutores"));
+        autores.SQL << QStringLiteral("SELECT 1 AS Id, 'Mine' AS sNombre UNION SELECT 2, 'Lent to me'");
+        autores.Open();
+        tPropiedadesEditor& l = w.Tabla->GetColumnByFieldName(QStringLiteral("pPropiedad"))->Crear_Propiedades(tTipoEditor::Lookup);
+        l.ListSource = &autores;
+        l.KeyFieldNames = QStringLiteral("Id");
+        l.ListFieldNames = QStringLiteral("sNombre");
+        QCOMPARE(celda(1, "pPropiedad").data().toString(), QStringLiteral("Lent to me"));
+        QCOMPARE(celda(2, "pPropiedad").data().toString(), QString());
+        // A flag shown by an image lookup with two items, false then true.
+        tPropiedadesEditor& b = w.Tabla->GetColumnByFieldName(QStringLiteral("fPrestado"))->Crear_Propiedades(tTipoEditor::ImagenLookup);
+        b.Images = {Icono(Qt::gray), Icono(Qt::darkGreen)};
+        b.Items = {{false, 0, QStringLiteral("Not on loan")}, {true, 1, QStringLiteral("On loan")}};
+        QCOMPARE(celda(0, "fPrestado").data().toString(), QStringLiteral("On loan"));
+        QCOMPARE(celda(1, "fPrestado").data().toString(), QStringLiteral("Not on loan"));
+        QVERIFY(!celda(0, "fPrestado").data(Qt::CheckStateRole).isValid());
+        QCOMPARE(celda(5, "fPrestado").data().toString(), QString());
+        // A preview that loses its column stays, without text.
+        w.Tabla->SetPreviewVisible(true);
+        const int alto = w.Tabla->Tabla()->rowHeight(0);
+        w.Tabla->SetPreviewColumn(nullptr);
+        QCOMPARE(w.Tabla->Tabla()->rowHeight(0), alto);
+        QVERIFY(!w.Tabla->Rect_Previa(0).isEmpty());
+    }
+
+    void busqueda_incremental() {
+        tVentana w;
+        w.Mostrar();
+        w.Tabla->IncSearchItem = w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"));
+        w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetSortOrder(Qt::AscendingOrder);
+        QTableView* t = w.Tabla->Tabla();
+        t->setFocus();
+        QTest::keyClicks(t, QStringLiteral("la"));
+        QCOMPARE(w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("La Galatea"));
+        QTest::keyClicks(t, QStringLiteral("x"));  // no title begins so: stays
+        QCOMPARE(w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("La Galatea"));
+        QTest::keyClick(t, Qt::Key_Down);  // moving forgets the search
+        QTest::keyClicks(t, QStringLiteral("Z"));
+        QCOMPARE(w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("Zoo"));
+    }
+
+    void navegador_y_registro_actual() {
+        tVentana w;
+        w.Mostrar();
+        tNavegadorGrid* n = w.Tabla->Navigator();
+        QVERIFY(n->isVisible());
+        QVERIFY(!n->Boton(tNavegadorGrid::nbPrior)->isEnabled());
+        n->Pulsar(tNavegadorGrid::nbLast);
+        QCOMPARE(w.Qry.RecNo(), 8);
+        QCOMPARE(w.Tabla->Modelo()->FilaActual(), 7);
+        QVERIFY(!n->Boton(tNavegadorGrid::nbNext)->isEnabled());
+        n->Pulsar(tNavegadorGrid::nbSaveBookmark);
+        n->Pulsar(tNavegadorGrid::nbFirst);
+        QCOMPARE(w.Qry.RecNo(), 1);
+        n->Pulsar(tNavegadorGrid::nbGotoBookmark);
+        QCOMPARE(w.Qry.RecNo(), 8);
+        // The dataset moved by code: every view follows.
+        w.Qry.SetRecNo(3);
+        QCOMPARE(w.Tabla->FocusedRow(), 2);
+        QCOMPARE(w.Tarjetas->FocusedRow(), 2);
+        QCOMPARE(w.Bandas->FocusedRow(), 2);
+        // The filter button only asks.
+        QSignalSpy s(n, &tNavegadorGrid::FiltroPedido);
+        QTest::mouseClick(n->Boton(tNavegadorGrid::nbFilter), Qt::LeftButton);
+        QCOMPARE(s.count(), 1);
+        QCOMPARE(n->findChild<QToolButton*>(QStringLiteral("Insert"))->isVisible(), false);
+    }
+
+    void seleccion() {
+        tVentana w;
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        auto fila = [t](int F) { return QPoint(60, t->rowViewportPosition(F) + 5); };
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, fila(1));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, fila(3));
+        QCOMPARE(w.Tabla->SelectedRows(), (QList<int>{1, 3}));
+        QCOMPARE(w.Qry.RecNo(), 4);  // the last one clicked is the current record
+        w.Tabla->SetMultiSelect(false);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ControlModifier, fila(5));
+        QCOMPARE(w.Tabla->SelectedRows(), (QList<int>{5}));
+        w.Tabla->SetCellSelect(true);
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, fila(2));
+        QCOMPARE(t->selectionModel()->selectedIndexes().size(), 1);
+    }
+
+    void caja_de_filtro_y_pie() {
+        tVentana w;
+        w.Mostrar();
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, 1950);
+        f.Changed();
+        QWidget* caja = w.Tabla->findChild<QWidget*>(QStringLiteral("FilterBox"));
+        QVERIFY(caja->isVisible());
+        QCOMPARE(w.Tabla->RowCount(), 4);
+        QCOMPARE(w.Tabla->DataController()->Summary().FooterSummaryItems[1].Value.toDouble(), 57.25);
+        // Unticking the box keeps the criteria but shows every row.
+        caja->findChild<QCheckBox*>(QStringLiteral("FilterActive"))->click();
+        QCOMPARE(w.Tabla->RowCount(), 8);
+        QVERIFY(caja->isVisible());
+        QTest::mouseClick(caja->findChild<QToolButton*>(QStringLiteral("FilterClear")), Qt::LeftButton);
+        QVERIFY(!caja->isVisible());
+        QVERIFY(f.IsEmpty());
+    }
+
+    void hit_test_data() {
+        QTest::addColumn<QString>("zona");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("pestaña") << "tab" << int(htTab) << "";
+        QTest::newRow("caja de grupos") << "caja" << int(htGroupByBox) << "";
+        QTest::newRow("cabecera") << "cabecera" << int(htColumnHeader) << "sAutor";
+        QTest::newRow("esquina del indicador") << "esquina" << int(htIndicator) << "";
+        QTest::newRow("indicador de fila") << "indicador" << int(htRowIndicator) << "";
+        QTest::newRow("celda") << "celda" << int(htCell) << "Anio";
+        QTest::newRow("vista previa") << "previa" << int(htPreview) << "mNotas";
+        QTest::newRow("a la derecha de las columnas") << "derecha" << int(htRecord) << "";
+        QTest::newRow("bajo las filas") << "vacio" << int(htNone) << "";
+        QTest::newRow("celda del pie con sumario") << "pie_sumario" << int(htFooterCell) << "Precio";
+        QTest::newRow("pie sin sumario") << "pie" << int(htFooter) << "Anio";
+        QTest::newRow("navegador") << "navegador" << int(htNavigator) << "";
+        QTest::newRow("cabecera de banda") << "banda" << int(htBandHeader) << "";
+        QTest::newRow("tarjeta: título de fila") << "tarjeta_titulo" << int(htRowCaption) << "Anio";
+        QTest::newRow("tarjeta: valor") << "tarjeta_valor" << int(htCell) << "Anio";
+        QTest::newRow("tarjetas: hueco") << "tarjeta_hueco" << int(htNone) << "";
+    }
+    void hit_test() {
+        QFETCH(QString, zona);
+        QFETCH(int, codigo);
+        QFETCH(QString, campo);
+        tVentana w;
+        w.Tabla->SetPreviewVisible(true);
+        w.Tabla->SetColumnAutoWidth(false);
+        w.Tabla->GetColumnByFieldName(QStringLiteral("mNotas"))->SetVisible(false);
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        auto en_grid = [&](QWidget* W, QPoint P) { return W->mapTo(w.Grid, P); };
+        auto columna = [&](const char* c) { return w.Tabla->GetColumnByFieldName(QLatin1String(c))->Index(); };
+        QPoint p;
+        if (zona == QLatin1String("tab")) p = en_grid(w.Grid->Tabs(), w.Grid->Tabs()->tabRect(1).center());
+        else if (zona == QLatin1String("caja")) p = en_grid(w.Tabla->findChild<QWidget*>(QStringLiteral("GroupByBox")), QPoint(300, 10));
+        else if (zona == QLatin1String("cabecera")) p = en_grid(t->horizontalHeader()->viewport(), w.Centro_Cabecera(w.Tabla, QStringLiteral("sAutor")));
+        else if (zona == QLatin1String("esquina")) p = en_grid(t, QPoint(t->frameWidth() + 3, t->frameWidth() + 3));
+        else if (zona == QLatin1String("indicador")) p = en_grid(t->verticalHeader()->viewport(), QPoint(5, t->rowViewportPosition(1) + 5));
+        else if (zona == QLatin1String("celda")) p = en_grid(t->viewport(), t->visualRect(w.Tabla->Modelo()->index(1, columna("Anio"))).topLeft() + QPoint(5, 5));
+        else if (zona == QLatin1String("previa")) p = en_grid(t->viewport(), w.Tabla->Rect_Previa(0).center());
+        else if (zona == QLatin1String("derecha")) {
+            // Narrow columns leave room on the right of the last one.
+            for (int i = 0; i < w.Tabla->ColumnCount(); ++i) w.Tabla->Columns(i)->SetWidth(40);
+            p = en_grid(t->viewport(), QPoint(t->viewport()->width() - 5, t->rowViewportPosition(0) + 5));
+        } else if (zona == QLatin1String("vacio")) {
+            w.Tabla->SetPreviewVisible(false);
+            p = en_grid(t->viewport(), QPoint(100, t->viewport()->height() - 3));
+        }
+        else if (zona == QLatin1String("pie_sumario") || zona == QLatin1String("pie")) {
+            QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
+            const int c = columna(zona == QLatin1String("pie") ? "Anio" : "Precio");
+            const int x = pie->mapFrom(w.Grid, t->viewport()->mapTo(w.Grid, QPoint(t->columnViewportPosition(c) + 10, 0))).x();
+            p = en_grid(pie, QPoint(x, pie->height() / 2));
+        } else if (zona == QLatin1String("navegador")) p = en_grid(w.Tabla->Navigator(), QPoint(5, 5));
+        else if (zona == QLatin1String("banda")) {
+            w.Grid->SetActiveLevel(w.Grid->Levels(2));
+            QApplication::processEvents();
+            p = en_grid(w.Bandas->findChild<QWidget*>(QStringLiteral("BandHeader")), QPoint(30, 5));
+        } else {
+            w.Grid->SetActiveLevel(w.Grid->Levels(1));
+            QApplication::processEvents();
+            const QRect r = w.Tarjetas->Rect_Tarjeta(0);
+            QVERIFY(!r.isNull());
+            const int linea = w.Tarjetas->Area()->fontMetrics().height() + 6;
+            // The rows after the caption: Title is the caption, Author the first row, Year the second.
+            const int y = r.top() + linea + 4 + linea + linea / 2;
+            if (zona == QLatin1String("tarjeta_titulo")) p = en_grid(w.Tarjetas->Area(), QPoint(r.left() + 10, y));
+            else if (zona == QLatin1String("tarjeta_valor")) p = en_grid(w.Tarjetas->Area(), QPoint(r.right() - 10, y));
+            else p = en_grid(w.Tarjetas->Area(), QPoint(r.right() + 4, r.top() + 5));
+        }
+        const tInfoHitTest h = w.Grid->HitTest(p);
+        QCOMPARE(int(h.HitTestCode), codigo);
+        QCOMPARE(h.Column ? h.Column->FieldName() : QString(), campo);
+        // The pop-up menu's set: every area but footer cells, group-footer cells and group summaries.
+        QCOMPARE(h.En(0xFF5FFF), codigo != htFooterCell);
+    }
+
+    void tarjetas() {
+        tVentana w;
+        w.Mostrar();
+        w.Grid->SetActiveLevel(w.Grid->Levels(1));
+        QApplication::processEvents();
+        QWidget* area = w.Tarjetas->Area();
+        const QRect r = w.Tarjetas->Rect_Tarjeta(4);
+        QVERIFY(!r.isNull());
+        QTest::mouseClick(area, Qt::LeftButton, {}, r.center());
+        QCOMPARE(w.Qry.RecNo(), 5);
+        QTest::keyClick(area->parentWidget(), Qt::Key_Right);
+        QCOMPARE(w.Qry.RecNo(), 6);
+        // Sorting a card view sorts its cards.
+        w.Tarjetas->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder);
+        QCOMPARE(w.Titulos(w.Tarjetas).section(QLatin1Char('|'), 0, 1), QStringLiteral("Zoo|Órbita"));
+        // Without empty rows, Zoo's card (no author) shows its year on the first row.
+        const QRect zoo = w.Tarjetas->Rect_Tarjeta(0);
+        const int linea = area->fontMetrics().height() + 6;
+        const QPoint primera_fila = area->mapTo(w.Tarjetas, QPoint(zoo.right() - 10, zoo.top() + linea + 4 + linea / 2));
+        QCOMPARE(w.Tarjetas->HitTest(primera_fila).Column->FieldName(), QStringLiteral("sAutor"));
+        w.Tarjetas->EmptyRows = false;
+        QCOMPARE(w.Tarjetas->HitTest(primera_fila).Column->FieldName(), QStringLiteral("Anio"));
+        Capturar(&w.Form, QStringLiteral("tarjetas"));
+    }
+
+    void captura_tabla_y_bandas() {
+        if (qEnvironmentVariableIsEmpty("TEVO_GRID_CAPTURAS")) QSKIP("Set TEVO_GRID_CAPTURAS to a folder for the pictures");
+        tVentana w;
+        w.Tabla->OnGetContentStyle = [&w](tVistaGrid& V, qint64 Registro, tColumnaGrid& C) -> tEstiloGrid* {
+            if (C.FieldName() != QLatin1String("Precio")) return nullptr;
+            return V.DataController()->Valor(Registro, QStringLiteral("Precio")).toDouble() > 20 ? &w.Rojo : nullptr;
+        };
+        w.Tabla->SetPreviewVisible(true);
+        w.Tabla->GetColumnByFieldName(QStringLiteral("mNotas"))->SetVisible(false);
+        w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetSortOrder(Qt::AscendingOrder);
+        w.Tabla->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder, true);
+        w.Mostrar();
+        w.Tabla->SetFocusedRow(2);
+        Capturar(&w.Form, QStringLiteral("tabla"));
+        w.Grid->SetActiveLevel(w.Grid->Levels(2));
+        Capturar(&w.Form, QStringLiteral("bandas"));
+    }
+};
+
+QTEST_MAIN(tst_GridVista)
+#include "tst_GridVista.moc"
