@@ -4,6 +4,7 @@
 #include "data/CarpetasTrabajo.h"
 #include "data/CopiarCampos.h"
 #include "data/EstructuraBd.h"
+#include "data/EtiquetasCampos.h"
 #include "data/ModDatosAux.h"
 #include "data/MantenimientoBd.h"
 #include "platform/db/CodigosErrorBd.h"
@@ -184,15 +185,6 @@ const tDefLookup kLookups[] = {
 #undef TEVO_LOOKUPS_FICHERO
 #undef TEVO_LOOKUPS_VALORACION
 #undef TEVO_LOOKUPS_CANCIONES
-
-// English labels that replace the translated ones of these fields in every dataset.
-const std::pair<const char*, const char*> kEtiquetas[] = {
-    {"sUbicacionCodigo", "Location (code)"},  {"sUbicacionNombre", "Location (name)"},
-    {"sUbicacionCompleta", "Location (complete)"}, {"sUbicacionDetallada", "Location (additional)"},
-    {"FechaModif", "Updated"},                {"FechaCreacion", "Created"},
-    {"mNotas", "Notes"},                      {"mDocRtf", "RTF document"},
-    {"Imagen", "Image"},
-};
 
 }  // namespace
 
@@ -415,8 +407,7 @@ void TFormModuloDatos::FormModuloDatosCreate() {
     DbBds->Directory.clear();
     for (QString& f : Filtro_Externo) f.clear();
     FechaUltimoErrorEdicion = QDateTime::currentDateTime();
-    for (tDataset* d : m_lista)
-        for (const auto& e : kEtiquetas) d->Etiqueta_Campo(QLatin1String(e.first), QLatin1String(e.second));
+    Aplicar_Etiquetas_Campos(*this);
     if (!Es_Multiusuario()) {
         // A folder without its database is not fatal here: the start-up checks the data folder
         // next, and opening the databases offers the repair.

@@ -201,7 +201,8 @@ class tst_ModuloDatos : public QObject {
             QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("mNotas")).DisplayLabel, QStringLiteral("Notes"));
             QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sUbicacionCompleta")).DisplayLabel,
                      QStringLiteral("Location (complete)"));
-            QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sTitulo")).DisplayLabel, QStringLiteral("sTitulo"));
+            // Without the translation table the design's own label stays.
+            QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sTitulo")).DisplayLabel, QString::fromUtf8("Título"));
             m->Cerrar_Bases_Datos_Permanentes();
             QVERIFY(!m->QryLibros->Active());
         }

@@ -168,7 +168,8 @@ class tst_Traducciones : public QObject {
         for (const auto& [clase, fabrica] : Ventanas()) creadas[clase] = fabrica();
         for (const tFilaIdioma& f : m_fuente) {
             // The data modules' rows label fields; their own tests check them.
-            if (f.sForm == QLatin1String("TFormModDatosAux")) continue;
+            if (f.sForm == QLatin1String("TFormModDatosAux") || f.sForm == QLatin1String("TFormModuloDatos"))
+                continue;
             QVERIFY2(creadas.count(f.sForm), qPrintable(f.sForm));
             QWidget* w = creadas[f.sForm].get();
             if (f.sCampo == QLatin1String("FormCaption") || f.sControl == w->objectName()) continue;
