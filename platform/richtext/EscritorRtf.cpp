@@ -202,6 +202,8 @@ void tEscritor::Escribir_Fragmento(const QTextDocument& Doc, const QTextFragment
         for (int i = 0; i < Fragmento.length(); ++i) Escribir_Imagen(Doc, f.toImageFormat());
         return;
     }
+    for (const QString& nombre : f.anchorNames())
+        m_rtf += "{\\*\\bkmkstart " + Escapar(nombre) + "}{\\*\\bkmkend " + Escapar(nombre) + "}";
     QByteArray p = "{\\f" + QByteArray::number(m_fuentes.indexOf(Familia(Doc, f))) + "\\fs" +
                    Num(Puntos(Doc, f) * 2);
     if (f.fontWeight() > QFont::Medium) p += "\\b";

@@ -44,9 +44,10 @@ enum class tDestino {
     NumeracionAntigua,
     Instruccion,
     Imagen,
+    Marcador,
 };
 
-enum class tCierre { Nada, Campo, Documento, Imagen, Lista, Sobrescritura, NumeracionAntigua };
+enum class tCierre { Nada, Campo, Documento, Imagen, Lista, Sobrescritura, NumeracionAntigua, Marcador };
 
 struct tParrafo {
     Qt::Alignment Alineacion = Qt::AlignLeft;
@@ -213,6 +214,8 @@ class tAnalizador {
     bool m_bordes = false;
 
     QStringList m_campos;  // instructions of the open fields, innermost last
+    QString m_marcador;              // name of the bookmark being read
+    QStringList m_marcadores;        // bookmarks waiting for the text they mark
     tImagen m_imagen;
     int m_num_imagen = 0;
 };
@@ -321,6 +324,9 @@ void tAnalizador::Cerrar_Grupo() {
         case tCierre::Sobrescritura:
             if (m_sobre_ls != 0) m_sobrescrituras.insert(m_sobre_ls, m_sobre_lista);
             break;
+        case tCierre::Marcador:
+            if (!m_marcador.trimmed().isEmpty() && m_marcadores.size() < 16) m_marcadores << m_marcador.trimmed();
+            break;
         case tCierre::NumeracionAntigua:
             if (!m_pila.empty()) {
                 E().Par.Estilo_Antiguo = m_pn_estilo;
@@ -385,6 +391,9 @@ void tAnalizador::Recibir_Texto(const QString& s) {
         case tDestino::Instruccion:
             if (!m_campos.isEmpty() && m_campos.last().size() < 4096) m_campos.last() += s;
             break;
+        case tDestino::Marcador:
+            if (m_marcador.size() < 256) m_marcador += s;
+            break;
         case tDestino::Imagen:
             for (const QChar ch : s)
                 if (ch.isLetterOrNumber() && ch.unicode() < 128) m_imagen.Hex += char(ch.unicode());
@@ -443,7 +452,14 @@ void tAnalizador::Vaciar_Texto() {
     const QString s = m_texto;
     m_texto.clear();
     Asegurar_Bloque();
-    D().Cursor.insertText(s, Formato_Caracter(E().Car));
+    QTextCharFormat f = Formato_Caracter(E().Car);
+    if (!m_marcadores.isEmpty()) {
+        // A bookmark names the text that follows it, so links to it can find it.
+        f.setAnchor(true);
+        f.setAnchorNames(m_marcadores);
+        m_marcadores.clear();
+    }
+    D().Cursor.insertText(s, f);
 }
 
 void tAnalizador::Cerrar_Tabla() {
@@ -749,6 +765,13 @@ bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
         e.Par = tParrafo();
         return true;
     }
+    if (w == "bkmkstart") {
+        if (e.Destino != tDestino::Texto) return saltar();
+        e.Destino = tDestino::Marcador;
+        e.Cierre = tCierre::Marcador;
+        m_marcador.clear();
+        return true;
+    }
     if (w == "pn") {
         e.Destino = tDestino::NumeracionAntigua;
         e.Cierre = tCierre::NumeracionAntigua;
@@ -760,7 +783,7 @@ bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
         "stylesheet", "info", "footnote", "annotation", "comment", "xe", "tc", "txe", "rxe", "pntext", "listtext",
         "pntxta", "pntxtb", "nonshppict", "shprslt", "shptxt", "objdata", "objclass", "objname", "revtbl",
         "rsidtbl", "filetbl", "author", "operator", "title", "subject", "keywords", "doccomm", "company", "buptim",
-        "creatim", "printim", "revtim", "atnid", "atnauthor", "atrfstart", "atrfend", "bkmkstart", "bkmkend",
+        "creatim", "printim", "revtim", "atnid", "atnauthor", "atrfstart", "atrfend", "bkmkend",
         "fldtype", "datafield", "falt", "panose", "template", "listname", "levelnumbers", "themedata",
         "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "pgdsctbl", "generator", "userprops",
         "docvar", "background", "private", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "sn",
@@ -856,7 +879,8 @@ void tAnalizador::Palabra(const tTokenRtf& t) {
         case tDestino::SoloImagenes:
             Palabra_Texto(w, p, v);
             return;
-        case tDestino::Saltar: return;
+        case tDestino::Saltar:
+        case tDestino::Marcador: return;
     }
 }
 

@@ -83,7 +83,8 @@ QString Describir(const QTextDocument& Doc) {
                      .arg(Color(cf.foreground()))
                      .arg(Color(cf.background()))
                      .arg(cf.verticalAlignment());
-            if (cf.isAnchor()) l += " href=" + cf.anchorHref();
+            if (cf.isAnchor() && !cf.anchorHref().isEmpty()) l += " href=" + cf.anchorHref();
+            if (!cf.anchorNames().isEmpty()) l += " names=" + cf.anchorNames().join(',');
             l += ">" + fr.text();
         }
         lineas << l;
@@ -159,9 +160,10 @@ void tst_RtfIdaVuelta::fixtures_data() {
                                           "[list style=-4 indent=1 item=1]", "v0>Eat",
                                           "[list style=-4 indent=1 item=0] [align=1 right=0 top=0 bottom=0 line=0/0 "
                                           "break=0] <Liberation Sans 12pt u0 fg= bg= v0>Old style"};
-    QTest::newRow("hyperlinks") << "hyperlink.rtf" << QString("Visit the site or chapter two and 7.")
-                                << QStringList{"u1 fg=#000080 bg= v0 href=https://example.org/a?b=1>the site",
-                                               "href=#cap2>chapter two", "v0> and 7."};
+    QTest::newRow("hyperlinks and bookmarks")
+        << "hyperlink.rtf" << QString("Visit the site or chapter two and 7.\nChapter two")
+        << QStringList{"u1 fg=#000080 bg= v0 href=https://example.org/a?b=1>the site", "href=#cap2>chapter two",
+                       "v0> and 7.", "v0 names=cap2>Chapter two"};
     QTest::newRow("header, footer, page breaks")
         << "header-footer-pagebreak.rtf" << QString("First page\nSecond page\nThird page")
         << QStringList{"break=0] <Liberation Sans 12pt u0 fg= bg= v0>First page",
