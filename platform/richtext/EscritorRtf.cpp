@@ -318,6 +318,14 @@ void tEscritor::Escribir_Tabla(const QTextDocument& Doc, QTextTable* Tabla) {
             if (bordes)
                 fila += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
             const QTextTableCell celda = Tabla->cellAt(r, c);
+            // Merged cells: the first cell of a span and the cells it covers, across and down.
+            if (celda.row() == r && celda.column() == c) {
+                if (celda.columnSpan() > 1) fila += "\\clmgf";
+                if (celda.rowSpan() > 1) fila += "\\clvmgf";
+            } else {
+                if (celda.column() != c) fila += "\\clmrg";
+                if (celda.row() != r) fila += (celda.column() == c && celda.columnSpan() > 1 ? "\\clmgf\\clvmrg" : "\\clvmrg");
+            }
             const QTextCharFormat fc = celda.format();
             if (fc.hasProperty(QTextFormat::BackgroundBrush) && fc.background().style() != Qt::NoBrush)
                 fila += "\\clcbpat" + QByteArray::number(Indice_Color(fc.background().color()));

@@ -88,6 +88,7 @@ struct tDocumentoDestino {
     int Fila = 0, Columna = 0;
     bool Fila_Terminada = false, Celda_Terminada = false;
     bool Formateado = false;       // the cursor's paragraph already has its format
+    QVector<QVector<quint8>> Fusiones;  // merge marks of each row's cells, applied when the table ends
     // Qt deletes a list that loses its last paragraph, hence the guarded pointers.
     QMap<QPair<int, int>, QPointer<QTextList>> Listas;
 };
@@ -141,6 +142,8 @@ QString Destino_Hipervinculo(const QString& Instruccion) {
     if (!marcador.isEmpty()) url += QLatin1Char('#') + marcador;
     return url;
 }
+
+void Aplicar_Fusiones(QTextTable* Tabla, const QVector<QVector<quint8>>& Fusiones);
 
 class tAnalizador {
    public:
@@ -211,6 +214,10 @@ class tAnalizador {
     QVector<int> m_celdas_x;
     QVector<int> m_celdas_fondo;
     int m_fondo_celda = 0;
+    // Merge marks of the row's cells: \clmgf, \clmrg, \clvmgf, \clvmrg.
+    enum : quint8 { Fusion_Primera = 1, Fusion_Sigue = 2, Fusion_V_Primera = 4, Fusion_V_Sigue = 8 };
+    QVector<quint8> m_celdas_fusion;
+    quint8 m_fusion_celda = 0;
     bool m_bordes = false;
 
     QStringList m_campos;  // instructions of the open fields, innermost last
@@ -288,6 +295,7 @@ bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
     Vaciar_Texto();
     while (m_docs.size() > 1) Cerrar_Documento();
     if (!D().Pendiente && !D().Formateado) Aplicar_Formato_Bloque();
+    if (D().Tabla) Aplicar_Fusiones(D().Tabla, D().Fusiones);
     return true;
 }
 
@@ -462,9 +470,29 @@ void tAnalizador::Vaciar_Texto() {
     D().Cursor.insertText(s, f);
 }
 
+// Merges the cells that the rows marked, once the whole table is there.
+void Aplicar_Fusiones(QTextTable* Tabla, const QVector<QVector<quint8>>& Fusiones) {
+    enum : quint8 { Primera = 1, Sigue = 2, V_Primera = 4, V_Sigue = 8 };
+    const int filas = qMin(Tabla->rows(), int(Fusiones.size()));
+    for (int r = 0; r < filas; ++r) {
+        const QVector<quint8>& fila = Fusiones[r];
+        for (int c = 0; c < qMin(Tabla->columns(), int(fila.size())); ++c) {
+            if (fila[c] & (Sigue | V_Sigue)) continue;  // covered by a span that starts before
+            int ancho = 1, alto = 1;
+            if (fila[c] & Primera)
+                while (c + ancho < fila.size() && c + ancho < Tabla->columns() && (fila[c + ancho] & Sigue)) ++ancho;
+            if (fila[c] & V_Primera)
+                while (r + alto < filas && c < Fusiones[r + alto].size() && (Fusiones[r + alto][c] & V_Sigue)) ++alto;
+            if (ancho > 1 || alto > 1) Tabla->mergeCells(r, c, alto, ancho);
+        }
+    }
+}
+
 void tAnalizador::Cerrar_Tabla() {
     tDocumentoDestino& d = D();
     if (!d.Tabla) return;
+    Aplicar_Fusiones(d.Tabla, d.Fusiones);
+    d.Fusiones.clear();
     d.Cursor = d.Tabla->lastCursorPosition();
     d.Cursor.movePosition(QTextCursor::NextBlock);
     d.Tabla = nullptr;
@@ -501,11 +529,13 @@ void tAnalizador::Contexto_Tabla(bool En_Tabla) {
         d.Pendiente = false;
         d.Tabla = d.Cursor.insertTable(1, columnas, ft);
         d.Formateado = false;
+        d.Fusiones = {m_celdas_fusion};
         d.Fila = d.Columna = 0;
         d.Fila_Terminada = d.Celda_Terminada = false;
     } else if (d.Fila_Terminada) {
         if (d.Fila + 1 >= d.Tabla->rows()) d.Tabla->appendRows(1);
         ++d.Fila;
+        d.Fusiones.append(m_celdas_fusion);
         d.Columna = 0;
         d.Fila_Terminada = d.Celda_Terminada = false;
     } else if (d.Celda_Terminada) {
@@ -633,6 +663,7 @@ void tAnalizador::Cerrar_Documento() {
     if (m_docs.size() <= 1) return;
     Vaciar_Texto();
     if (!D().Pendiente && !D().Formateado) Aplicar_Formato_Bloque();
+    if (D().Tabla) Aplicar_Fusiones(D().Tabla, D().Fusiones);
     m_docs.pop_back();
 }
 
@@ -955,14 +986,28 @@ void tAnalizador::Palabra_Texto(const QByteArray& w, bool p, int v) {
     if (w == "ls") { par.Lista = v; return; }
     if (w == "ilvl") { par.Nivel = v; return; }
     // Table rows.
-    if (w == "trowd") { m_celdas_x.clear(); m_celdas_fondo.clear(); m_fondo_celda = 0; m_bordes = false; return; }
+    if (w == "trowd") {
+        m_celdas_x.clear();
+        m_celdas_fondo.clear();
+        m_celdas_fusion.clear();
+        m_fondo_celda = 0;
+        m_fusion_celda = 0;
+        m_bordes = false;
+        return;
+    }
+    if (w == "clmgf") { m_fusion_celda |= Fusion_Primera; return; }
+    if (w == "clmrg") { m_fusion_celda |= Fusion_Sigue; return; }
+    if (w == "clvmgf") { m_fusion_celda |= Fusion_V_Primera; return; }
+    if (w == "clvmrg") { m_fusion_celda |= Fusion_V_Sigue; return; }
     if (w == "clcbpat") { m_fondo_celda = v; return; }
     if (w == "cellx") {
         if (m_celdas_x.size() < Columnas_Maximas) {
             m_celdas_x.append(v);
             m_celdas_fondo.append(m_fondo_celda);
+            m_celdas_fusion.append(m_fusion_celda);
         }
         m_fondo_celda = 0;
+        m_fusion_celda = 0;
         return;
     }
     if (w == "brdrs" || w == "brdrth" || w == "brdrdb" || w == "brdrsh" || w == "brdrdot" || w == "brdrdash") {

@@ -34,11 +34,13 @@ QString Describir(const QTextDocument& Doc) {
         QTextCursor c(b);
         if (QTextTable* t = c.currentTable()) {
             const QTextTableCell celda = t->cellAt(c);
-            l += QStringLiteral("[cell %1,%2 of %3x%4 bg=%5] ")
+            l += QStringLiteral("[cell %1,%2 of %3x%4 span %5x%6 bg=%7] ")
                      .arg(celda.row())
                      .arg(celda.column())
                      .arg(t->rows())
                      .arg(t->columns())
+                     .arg(celda.rowSpan())
+                     .arg(celda.columnSpan())
                      .arg(Color(celda.format().background()));
         }
         const QTextBlockFormat f = b.blockFormat();
@@ -138,8 +140,12 @@ void tst_RtfIdaVuelta::fixtures_data() {
                                             "line=1/150"};
     QTest::newRow("table") << "table.rtf"
                            << QString("Before\nName\nQty\nNote\nApples\n3\ntwo\nlines\nAfter")
-                           << QStringList{"[cell 0,0 of 2x3 bg=#ffff00] ", "v0>Name", "[cell 1,2 of 2x3 bg=] ",
+                           << QStringList{"[cell 0,0 of 2x3 span 1x1 bg=#ffff00] ", "v0>Name", "[cell 1,2 of 2x3 span 1x1 bg=] ",
                                           "v0>two", "v0>lines"};
+    QTest::newRow("merged cells") << "table-merged.rtf" << QString("\nWide\nTall\nx\ny\nEnd")
+                                  << QStringList{"[cell 0,0 of 2x3 span 1x2 bg=] ", "v0>Wide",
+                                                 "[cell 0,2 of 2x3 span 2x1 bg=] ", "v0>Tall",
+                                                 "[cell 1,1 of 2x3 span 1x1 bg=] "};
     QTest::newRow("png picture") << "picture-png.rtf" << QString("Red \uFFFC square")
                                  << QStringList{"<image 4x3 shown 40x30 pixel=#ff0000>"};
     QTest::newRow("jpeg picture") << "picture-jpeg.rtf" << QString("Blue \uFFFC box")
@@ -226,9 +232,13 @@ void tst_RtfIdaVuelta::documento_hecho_en_codigo() {
     c.insertBlock(QTextBlockFormat());
     QTextTableFormat tf;
     tf.setBorder(1);
-    QTextTable* t = c.insertTable(2, 2, tf);
+    QTextTable* t = c.insertTable(3, 3, tf);
     t->cellAt(0, 0).firstCursorPosition().insertText("a");
     t->cellAt(1, 1).firstCursorPosition().insertText("d");
+    t->mergeCells(0, 0, 1, 2);  // across
+    t->mergeCells(1, 2, 2, 1);  // down
+    t->mergeCells(1, 0, 2, 2);  // a block
+    QCOMPARE(t->cellAt(2, 1).column(), 0);
     c = t->lastCursorPosition();
     c.movePosition(QTextCursor::NextBlock);
     QTextBlockFormat salto;
@@ -319,8 +329,8 @@ void tst_RtfIdaVuelta::procesador_de_textos_data() {
     QTest::newRow("list and table")
         << "libreoffice-list-table.rtf" << QString("Shopping:\nApples\nPears\nFirst\nSecond\nA1\nB1\nA2\nB2\nAfter the table.")
         << QStringList{"[list style=-1 indent=1 item=0] ", "v0>Apples", "[list style=-1 indent=1 item=1] ",
-                       "[list style=-4 indent=1 item=1] ", "v0>Second", "[cell 0,0 of 2x2 bg=] ",
-                       "[cell 1,1 of 2x2 bg=] "}
+                       "[list style=-4 indent=1 item=1] ", "v0>Second", "[cell 0,0 of 2x2 span 1x1 bg=] ",
+                       "[cell 1,1 of 2x2 span 1x1 bg=] "}
         << QString();
     QTest::newRow("picture") << "libreoffice-picture.rtf" << QString("Picture: \uFFFC end.")
                              << QStringList{"<image 4x3 shown 40x30 pixel=#ff0000>"} << QString();
