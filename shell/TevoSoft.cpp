@@ -1,6 +1,7 @@
 // Install folders and the program mode.
 #include "shell/TevoSoft.h"
 
+#include "platform/spell/CorrectorOrtografico.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/UtilFicheros.h"
 
@@ -44,11 +45,4 @@ QString Dir_Spell(bool Fijo) {
     return Completa(Carpeta_Ejecutable());
 }
 
-QString Dir_Spell_Usuario() {
-    const QString propia = Completa(Componer_Ruta(Carpeta_Ejecutable(), QStringLiteral("Spell")));
-    if (Existe_Carpeta(propia)) return propia;
-    const QString usuario = Componer_Ruta(Carpeta_Programa(), QStringLiteral("Spell"));
-    // A folder that cannot be made shows up later as a dictionary that cannot be saved.
-    QDir().mkpath(usuario);
-    return usuario;
-}
+QString Dir_Spell_Usuario() { return Dir_Spell_Usuario(Carpeta_Ejecutable(), Carpeta_Programa()); }

@@ -1,0 +1,416 @@
+#include "platform/richtext/EscritorRtf.h"
+
+#include "platform/richtext/CodificacionRtf.h"
+#include "platform/richtext/LogRichText.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+
+constexpr double Twips_Por_Pixel = 15.0;
+constexpr int Ancho_Texto_Twips = 9360;  // 6.5 inches: the text width of a letter or A4 page
+
+QByteArray Num(double v) { return QByteArray::number(qRound(v)); }
+
+class tEscritor {
+   public:
+    QByteArray Escribir(const QTextDocument& Cuerpo, const QTextDocument* Cabecera, const QTextDocument* Pie);
+
+   private:
+    void Recoger(const QTextDocument& Doc);
+    QString Familia(const QTextDocument& Doc, const QTextCharFormat& f) const;
+    double Puntos(const QTextDocument& Doc, const QTextCharFormat& f) const;
+    int Indice_Color(const QColor& c);
+    QByteArray Escapar(const QString& Texto) const;
+
+    void Escribir_Marco(const QTextDocument& Doc, QTextFrame* Marco, bool En_Tabla);
+    void Escribir_Tabla(const QTextDocument& Doc, QTextTable* Tabla);
+    void Escribir_Bloque(const QTextDocument& Doc, const QTextBlock& Bloque, bool En_Tabla, bool Fin_Celda);
+    void Escribir_Fragmento(const QTextDocument& Doc, const QTextFragment& Fragmento);
+    void Escribir_Imagen(const QTextDocument& Doc, const QTextImageFormat& Formato);
+    void Escribir_Listas();
+
+    QByteArray m_rtf;
+    QStringList m_fuentes;
+    QVector<QColor> m_colores{QColor()};
+    QHash<const QTextList*, int> m_listas;  // list → its \ls number
+    QVector<const QTextList*> m_orden_listas;
+};
+
+QString tEscritor::Familia(const QTextDocument& Doc, const QTextCharFormat& f) const {
+    const QStringList familias = f.fontFamilies().toStringList();
+    if (!familias.isEmpty() && !familias.first().isEmpty()) return familias.first();
+    return Doc.defaultFont().family();
+}
+
+double tEscritor::Puntos(const QTextDocument& Doc, const QTextCharFormat& f) const {
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0) return f.fontPointSize();
+    const QFont d = Doc.defaultFont();
+    if (d.pointSizeF() > 0) return d.pointSizeF();
+    if (d.pixelSize() > 0) return d.pixelSize() * 0.75;
+    return 12;
+}
+
+int tEscritor::Indice_Color(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    for (int i = 1; i < m_colores.size(); ++i)
+        if (m_colores[i].rgb() == rgb.rgb()) return i;
+    m_colores.append(rgb);
+    return int(m_colores.size()) - 1;
+}
+
+void tEscritor::Recoger(const QTextDocument& Doc) {
+    if (!m_fuentes.contains(Doc.defaultFont().family())) m_fuentes.append(Doc.defaultFont().family());
+    for (QTextBlock b = Doc.begin(); b.isValid(); b = b.next()) {
+        if (QTextList* l = b.textList(); l && !m_listas.contains(l)) {
+            m_listas.insert(l, int(m_orden_listas.size()) + 1);
+            m_orden_listas.append(l);
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString familia = Familia(Doc, f);
+            if (!m_fuentes.contains(familia)) m_fuentes.append(familia);
+            if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+                Indice_Color(f.foreground().color());
+            if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+                Indice_Color(f.background().color());
+        }
+    }
+}
+
+QByteArray tEscritor::Escapar(const QString& Texto) const {
+    QByteArray r;
+    r.reserve(Texto.size());
+    for (const QChar ch : Texto) {
+        const char16_t u = ch.unicode();
+        switch (u) {
+            case u'\\': r += "\\\\"; continue;
+            case u'{': r += "\\{"; continue;
+            case u'}': r += "\\}"; continue;
+            case u'\t': r += "\\tab "; continue;
+            case 0x2028: case u'\n': case u'\r': r += "\\line "; continue;
+            case 0x00A0: r += "\\~"; continue;
+            case 0x00AD: r += "\\-"; continue;
+            case 0x2011: r += "\\_"; continue;
+            default: break;
+        }
+        if (u >= 0x20 && u < 0x80) {
+            r += char(u);
+            continue;
+        }
+        const int b = Byte_Ansi_De(ch);
+        if (b >= 0x80) {
+            r += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
+        } else {
+            // \uN takes a signed 16-bit number; one '?' follows for readers without Unicode.
+            r += "\\u" + QByteArray::number(int(qint16(u))) + " ?";
+        }
+    }
+    return r;
+}
+
+void tEscritor::Escribir_Listas() {
+    if (m_orden_listas.isEmpty()) return;
+    m_rtf += "{\\*\\listtable\n";
+    for (int i = 0; i < m_orden_listas.size(); ++i) {
+        const QTextListFormat f = m_orden_listas[i]->format();
+        int nfc = 0;
+        QByteArray marca;
+        switch (f.style()) {
+            case QTextListFormat::ListDisc: nfc = 23; marca = "\\u8226 ?"; break;
+            case QTextListFormat::ListCircle: nfc = 23; marca = "o"; break;
+            case QTextListFormat::ListSquare: nfc = 23; marca = "\\u9642 ?"; break;
+            case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+            case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+            case QTextListFormat::ListLowerRoman: nfc = 2; break;
+            case QTextListFormat::ListUpperRoman: nfc = 1; break;
+            default: nfc = 0; break;
+        }
+        m_rtf += "{\\list\\listtemplateid" + QByteArray::number(1000 + i + 1) + "\\listsimple0\n";
+        for (int nivel = 0; nivel < 9; ++nivel) {
+            m_rtf += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" + QByteArray::number(nfc) +
+                     "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+            if (nfc == 23)
+                m_rtf += "{\\leveltext\\'01" + marca + ";}{\\levelnumbers;}";
+            else
+                m_rtf += "{\\leveltext\\'02\\'0" + QByteArray::number(nivel) + ".;}{\\levelnumbers\\'01;}";
+            m_rtf += "\\fi-360\\li" + QByteArray::number(720 * (nivel + 1)) + "}\n";
+        }
+        m_rtf += "\\listid" + QByteArray::number(1000 + i + 1) + "}\n";
+    }
+    m_rtf += "}\n{\\*\\listoverridetable\n";
+    for (int i = 0; i < m_orden_listas.size(); ++i)
+        m_rtf += "{\\listoverride\\listid" + QByteArray::number(1000 + i + 1) + "\\listoverridecount0\\ls" +
+                 QByteArray::number(i + 1) + "}\n";
+    m_rtf += "}\n";
+}
+
+void tEscritor::Escribir_Imagen(const QTextDocument& Doc, const QTextImageFormat& Formato) {
+    const QVariant recurso = Doc.resource(QTextDocument::ImageResource, QUrl(Formato.name()));
+    QByteArray datos;
+    QImage imagen;
+    if (recurso.userType() == QMetaType::QByteArray) datos = recurso.toByteArray();
+    else if (recurso.userType() == QMetaType::QImage) imagen = recurso.value<QImage>();
+    else if (recurso.userType() == QMetaType::QPixmap) imagen = recurso.value<QPixmap>().toImage();
+    QByteArray tipo;
+    QSize tamano;
+    if (datos.startsWith("\x89PNG")) tipo = "\\pngblip";
+    else if (datos.startsWith("\xFF\xD8")) tipo = "\\jpegblip";
+    if (!tipo.isEmpty()) {
+        QBuffer b(&datos);
+        b.open(QIODevice::ReadOnly);
+        tamano = QImageReader(&b).size();
+    } else {
+        // GIF, BMP and pictures held decoded have no RTF picture type of their own: PNG keeps them whole.
+        if (imagen.isNull() && !datos.isEmpty()) imagen.loadFromData(datos);
+        if (imagen.isNull()) {
+            qCDebug(lcRichText) << "picture" << Formato.name() << "has no data, not written";
+            return;
+        }
+        datos.clear();
+        QBuffer b(&datos);
+        b.open(QIODevice::WriteOnly);
+        imagen.save(&b, "PNG");
+        tipo = "\\pngblip";
+        tamano = imagen.size();
+    }
+    if (!tamano.isValid()) tamano = QSize(1, 1);
+    const double ancho = Formato.width() > 0 ? Formato.width() : tamano.width();
+    const double alto = Formato.height() > 0 ? Formato.height() : tamano.height();
+    m_rtf += "{\\pict" + tipo + "\\picw" + QByteArray::number(tamano.width()) + "\\pich" +
+             QByteArray::number(tamano.height()) + "\\picwgoal" + Num(ancho * Twips_Por_Pixel) + "\\pichgoal" +
+             Num(alto * Twips_Por_Pixel) + "\n";
+    const QByteArray hex = datos.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) m_rtf += hex.mid(i, 128) + '\n';
+    m_rtf += "}";
+}
+
+void tEscritor::Escribir_Fragmento(const QTextDocument& Doc, const QTextFragment& Fragmento) {
+    const QTextCharFormat f = Fragmento.charFormat();
+    if (f.isImageFormat()) {
+        for (int i = 0; i < Fragmento.length(); ++i) Escribir_Imagen(Doc, f.toImageFormat());
+        return;
+    }
+    for (const QString& nombre : f.anchorNames())
+        m_rtf += "{\\*\\bkmkstart " + Escapar(nombre) + "}{\\*\\bkmkend " + Escapar(nombre) + "}";
+    QByteArray p = "{\\f" + QByteArray::number(m_fuentes.indexOf(Familia(Doc, f))) + "\\fs" +
+                   Num(Puntos(Doc, f) * 2);
+    if (f.fontWeight() > QFont::Medium) p += "\\b";
+    if (f.fontItalic()) p += "\\i";
+    switch (f.underlineStyle()) {
+        case QTextCharFormat::NoUnderline: break;
+        case QTextCharFormat::DashUnderline: p += "\\uldash"; break;
+        case QTextCharFormat::DotLine: p += "\\uld"; break;
+        case QTextCharFormat::DashDotLine: p += "\\uldashd"; break;
+        case QTextCharFormat::DashDotDotLine: p += "\\uldashdd"; break;
+        case QTextCharFormat::WaveUnderline: p += "\\ulwave"; break;
+        default: p += "\\ul"; break;
+    }
+    if (f.fontStrikeOut()) p += "\\strike";
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        p += "\\cf" + QByteArray::number(Indice_Color(f.foreground().color()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        p += "\\highlight" + QByteArray::number(Indice_Color(f.background().color()));
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) p += "\\super";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) p += "\\sub";
+    m_rtf += p + ' ' + Escapar(Fragmento.text()) + '}';
+}
+
+void tEscritor::Escribir_Bloque(const QTextDocument& Doc, const QTextBlock& Bloque, bool En_Tabla, bool Fin_Celda) {
+    const QTextBlockFormat f = Bloque.blockFormat();
+    QByteArray p = "\\pard\\plain";
+    if (En_Tabla) p += "\\intbl";
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignJustify) p += "\\qj";
+    else if (a & Qt::AlignHCenter) p += "\\qc";
+    else if (a & Qt::AlignRight) p += "\\qr";
+    else p += "\\ql";
+    QTextList* lista = Bloque.textList();
+    if (lista) {
+        const int nivel = qBound(0, lista->format().indent() - 1, 8);
+        p += "\\fi-360\\li" + QByteArray::number(720 * (nivel + 1)) + "\\ls" + QByteArray::number(m_listas.value(lista)) +
+             "\\ilvl" + QByteArray::number(nivel);
+    } else {
+        const double izquierda = f.leftMargin() + f.indent() * Doc.indentWidth();
+        if (izquierda != 0) p += "\\li" + Num(izquierda * Twips_Por_Pixel);
+        if (f.textIndent() != 0) p += "\\fi" + Num(f.textIndent() * Twips_Por_Pixel);
+    }
+    if (f.rightMargin() != 0) p += "\\ri" + Num(f.rightMargin() * Twips_Por_Pixel);
+    if (f.topMargin() > 0) p += "\\sb" + Num(f.topMargin() * Twips_Por_Pixel);
+    if (f.bottomMargin() > 0) p += "\\sa" + Num(f.bottomMargin() * Twips_Por_Pixel);
+    switch (f.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            if (f.lineHeight() > 0 && f.lineHeight() != 100) p += "\\sl" + Num(f.lineHeight() * 240 / 100) + "\\slmult1";
+            break;
+        case QTextBlockFormat::MinimumHeight: p += "\\sl" + Num(f.lineHeight() * Twips_Por_Pixel) + "\\slmult0"; break;
+        case QTextBlockFormat::FixedHeight: p += "\\sl-" + Num(f.lineHeight() * Twips_Por_Pixel) + "\\slmult0"; break;
+        default: break;
+    }
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) p += "\\pagebb";
+    m_rtf += p + ' ';
+    if (lista) {
+        // The number or bullet as text, for readers that do not know list tables.
+        QString marca;
+        switch (lista->format().style()) {
+            case QTextListFormat::ListDisc: marca = QChar(0x2022); break;
+            case QTextListFormat::ListCircle: marca = QStringLiteral("o"); break;
+            case QTextListFormat::ListSquare: marca = QChar(0x25AA); break;
+            default: marca = lista->itemText(Bloque); break;
+        }
+        m_rtf += "{\\listtext " + Escapar(marca) + "\\tab}";
+    }
+    QString enlace;
+    for (auto it = Bloque.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        const QTextCharFormat cf = fr.charFormat();
+        const QString href = cf.isAnchor() ? cf.anchorHref() : QString();
+        if (href != enlace) {
+            if (!enlace.isEmpty()) m_rtf += "}}";
+            if (!href.isEmpty()) {
+                QString destino = href, marcador;
+                const int almohadilla = int(href.indexOf(QLatin1Char('#')));
+                if (almohadilla == 0) {
+                    destino.clear();
+                    marcador = href.mid(1);
+                }
+                m_rtf += "{\\field{\\*\\fldinst HYPERLINK ";
+                // A quote cannot stand inside the quoted address; in a URL it is %22 anyway.
+                if (!destino.isEmpty()) m_rtf += '"' + Escapar(QString(destino).replace(QLatin1Char('"'), QStringLiteral("%22"))) + '"';
+                if (!marcador.isEmpty()) m_rtf += "\\\\l \"" + Escapar(QString(marcador).replace(QLatin1Char('"'), QStringLiteral("%22"))) + '"';
+                m_rtf += "}{\\fldrslt ";
+            }
+            enlace = href;
+        }
+        Escribir_Fragmento(Doc, fr);
+    }
+    if (!enlace.isEmpty()) m_rtf += "}}";
+    m_rtf += Fin_Celda ? "\\cell\n" : "\\par\n";
+}
+
+void tEscritor::Escribir_Tabla(const QTextDocument& Doc, QTextTable* Tabla) {
+    const QTextTableFormat ft = Tabla->format();
+    const int columnas = Tabla->columns();
+    const QVector<QTextLength> restricciones = ft.columnWidthConstraints();
+    QVector<int> anchos(columnas, Ancho_Texto_Twips / qMax(1, columnas));
+    if (restricciones.size() == columnas) {
+        for (int c = 0; c < columnas; ++c) {
+            const QTextLength& l = restricciones[c];
+            if (l.type() == QTextLength::FixedLength) anchos[c] = qMax(1, qRound(l.rawValue() * Twips_Por_Pixel));
+            else if (l.type() == QTextLength::PercentageLength) anchos[c] = qMax(1, qRound(l.rawValue() * Ancho_Texto_Twips / 100));
+        }
+    }
+    const bool bordes = ft.border() > 0;
+    for (int r = 0; r < Tabla->rows(); ++r) {
+        QByteArray fila = "\\trowd\\trgaph30\\trleft0";
+        int x = 0;
+        for (int c = 0; c < columnas; ++c) {
+            if (bordes)
+                fila += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            const QTextTableCell celda = Tabla->cellAt(r, c);
+            // Merged cells: the first cell of a span and the cells it covers, across and down.
+            if (celda.row() == r && celda.column() == c) {
+                if (celda.columnSpan() > 1) fila += "\\clmgf";
+                if (celda.rowSpan() > 1) fila += "\\clvmgf";
+            } else {
+                if (celda.column() != c) fila += "\\clmrg";
+                if (celda.row() != r) fila += (celda.column() == c && celda.columnSpan() > 1 ? "\\clmgf\\clvmrg" : "\\clvmrg");
+            }
+            const QTextCharFormat fc = celda.format();
+            if (fc.hasProperty(QTextFormat::BackgroundBrush) && fc.background().style() != Qt::NoBrush)
+                fila += "\\clcbpat" + QByteArray::number(Indice_Color(fc.background().color()));
+            x += anchos[c];
+            fila += "\\cellx" + QByteArray::number(x);
+        }
+        m_rtf += fila + '\n';
+        for (int c = 0; c < columnas; ++c) {
+            const QTextTableCell celda = Tabla->cellAt(r, c);
+            if (!celda.isValid() || celda.row() != r || celda.column() != c) {
+                m_rtf += "\\pard\\plain\\intbl\\cell\n";  // covered by a merged cell: left empty
+                continue;
+            }
+            // Every block of the cell, nested tables flattened into paragraphs.
+            QVector<QTextBlock> bloques;
+            for (QTextBlock b = celda.firstCursorPosition().block(); b.isValid() && b.position() <= celda.lastPosition();
+                 b = b.next())
+                bloques.append(b);
+            if (bloques.isEmpty()) {
+                m_rtf += "\\pard\\plain\\intbl\\cell\n";
+                continue;
+            }
+            for (int i = 0; i < bloques.size(); ++i) Escribir_Bloque(Doc, bloques[i], true, i == bloques.size() - 1);
+        }
+        m_rtf += fila + "\\row\n";
+    }
+}
+
+void tEscritor::Escribir_Marco(const QTextDocument& Doc, QTextFrame* Marco, bool En_Tabla) {
+    for (auto it = Marco->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* hijo = it.currentFrame()) {
+            if (QTextTable* t = qobject_cast<QTextTable*>(hijo))
+                Escribir_Tabla(Doc, t);
+            else
+                Escribir_Marco(Doc, hijo, En_Tabla);
+        } else {
+            Escribir_Bloque(Doc, it.currentBlock(), En_Tabla, false);
+        }
+    }
+}
+
+QByteArray tEscritor::Escribir(const QTextDocument& Cuerpo, const QTextDocument* Cabecera, const QTextDocument* Pie) {
+    Recoger(Cuerpo);
+    if (Cabecera) Recoger(*Cabecera);
+    if (Pie) Recoger(*Pie);
+    // Table cell colours join the colour table before it is written.
+    for (const QTextDocument* d : {&Cuerpo, Cabecera, Pie}) {
+        if (!d) continue;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            QTextCursor c(b);
+            if (QTextTable* t = c.currentTable()) {
+                const QTextCharFormat fc = t->cellAt(c).format();
+                if (fc.hasProperty(QTextFormat::BackgroundBrush) && fc.background().style() != Qt::NoBrush)
+                    Indice_Color(fc.background().color());
+            }
+        }
+    }
+    m_rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (int i = 0; i < m_fuentes.size(); ++i)
+        m_rtf += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + Escapar(m_fuentes[i]) + ";}";
+    m_rtf += "}\n{\\colortbl;";
+    for (int i = 1; i < m_colores.size(); ++i)
+        m_rtf += "\\red" + QByteArray::number(m_colores[i].red()) + "\\green" + QByteArray::number(m_colores[i].green()) +
+                 "\\blue" + QByteArray::number(m_colores[i].blue()) + ';';
+    m_rtf += "}\n{\\*\\generator ColeccionesTevo;}\n";
+    Escribir_Listas();
+    m_rtf += "\\sectd\n";
+    if (Cabecera && !Cabecera->isEmpty()) {
+        m_rtf += "{\\header\n";
+        Escribir_Marco(*Cabecera, Cabecera->rootFrame(), false);
+        m_rtf += "}\n";
+    }
+    if (Pie && !Pie->isEmpty()) {
+        m_rtf += "{\\footer\n";
+        Escribir_Marco(*Pie, Pie->rootFrame(), false);
+        m_rtf += "}\n";
+    }
+    Escribir_Marco(Cuerpo, Cuerpo.rootFrame(), false);
+    m_rtf += "}\n";
+    return m_rtf;
+}
+
+}  // namespace
+
+QByteArray Escribir_Rtf(const QTextDocument& Cuerpo, const QTextDocument* Cabecera, const QTextDocument* Pie) {
+    tEscritor e;
+    return e.Escribir(Cuerpo, Cabecera, Pie);
+}

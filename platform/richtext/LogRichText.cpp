@@ -1,0 +1,2 @@
+#include "platform/richtext/LogRichText.h"
+Q_LOGGING_CATEGORY(lcRichText, "tevo.richtext", QtWarningMsg)

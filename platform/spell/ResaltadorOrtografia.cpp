@@ -1,0 +1,40 @@
+#include "platform/spell/ResaltadorOrtografia.h"
+
+#include "platform/spell/CorrectorOrtografico.h"
+#include "platform/spell/PalabrasTexto.h"
+
+#include <QTextEdit>
+
+tResaltadorOrtografia::tResaltadorOrtografia(QTextDocument* Documento, tCorrectorOrtografico* Corrector)
+    : QSyntaxHighlighter(Documento), m_corrector(Corrector) {
+    if (Corrector)
+        connect(Corrector, &tCorrectorOrtografico::Diccionario_Cambiado, this, &QSyntaxHighlighter::rehighlight);
+}
+
+void tResaltadorOrtografia::highlightBlock(const QString& Texto) {
+    if (!m_corrector || !m_corrector->Disponible()) return;
+    QTextCharFormat marca;
+    marca.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    marca.setUnderlineColor(Qt::red);
+    for (const tPalabraTexto& p : Palabras_Texto(Texto)) {
+        if (!p.Revisable) continue;
+        if (!m_corrector->Es_Correcta(Texto.mid(p.Inicio, p.Longitud))) setFormat(p.Inicio, p.Longitud, marca);
+    }
+}
+
+tResaltadorOrtografia* Activar_Corrector_Control(QTextEdit* Editor, tCorrectorOrtografico* Corrector) {
+    if (!Editor || !Corrector || Editor->isReadOnly()) return nullptr;
+    Desactivar_Corrector_Control(Editor);
+    auto* r = new tResaltadorOrtografia(Editor->document(), Corrector);
+    r->rehighlight();  // marks at once, not only after the next turn of the event loop
+    return r;
+}
+
+void Desactivar_Corrector_Control(QTextEdit* Editor) {
+    if (!Editor) return;
+    const auto resaltadores = Editor->document()->findChildren<tResaltadorOrtografia*>(QString(), Qt::FindDirectChildrenOnly);
+    for (tResaltadorOrtografia* r : resaltadores) {
+        r->setDocument(nullptr);
+        delete r;
+    }
+}
