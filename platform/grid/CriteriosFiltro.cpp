@@ -109,12 +109,15 @@ int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) 
 
 static bool Es_Blanco(const QVariant& V) { return V.isNull() || (Es_Texto(V) && V.toString().isEmpty()); }
 
-// LIKE with % for any run of characters and _ for one.
+// LIKE with % for any run of characters, _ for one, and a backslash before a character taking it as it is.
 static bool Como(const QString& Texto, const QString& Patron, bool Sin_Mayusculas) {
     QString re;
     re.reserve(Patron.size() * 2 + 4);
-    for (const QChar c : Patron) {
-        if (c == QLatin1Char('%')) re += QLatin1String(".*");
+    for (qsizetype i = 0; i < Patron.size(); ++i) {
+        const QChar c = Patron.at(i);
+        // "\" makes the next character plain, as the SQL form's ESCAPE '\' does.
+        if (c == QLatin1Char('\\') && i + 1 < Patron.size()) re += QRegularExpression::escape(QString(Patron.at(++i)));
+        else if (c == QLatin1Char('%')) re += QLatin1String(".*");
         else if (c == QLatin1Char('_')) re += QLatin1Char('.');
         else re += QRegularExpression::escape(QString(c));
     }

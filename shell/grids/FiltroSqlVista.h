@@ -1,0 +1,56 @@
+// A grid view's filter and sort written as SQL for the browse queries of large lists: in grid
+// mode the grid holds only a window of rows, so its filter and sort become part of the query.
+//
+// Only field names the view's dataset knows reach the text, and every value goes in as a quoted
+// literal (a LIKE pattern with its own escape character), so nothing the user typed or a saved
+// layout holds can change what the statement does.
+#pragma once
+
+#include "platform/grid/CriteriosFiltro.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class tVistaGrid;
+
+// A filter that names a field the dataset does not have, or an operator that needs values it
+// lacks: the filter is refused as a whole rather than written partly.
+class tErrorFiltroSql : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+};
+
+struct tOpcionesFiltroSql {
+    // A query tests blanks with IS NULL; other datasets get the design's "= NULL" form, which
+    // no engine matches, so they too get the null tests (a blank filter must find blanks).
+    QDate Hoy = QDate::currentDate();
+    Qt::DayOfWeek Primer_Dia = Qt::Monday;
+    // Whether a field name may be written; unset allows none.
+    std::function<bool(const QString&)> Campo_Valido;
+};
+
+// The SQL literal of a value: texts quoted (quotes doubled, line breaks kept inside the
+// literal), dates 'yyyy-MM-dd', times 'hh:mm:ss', date-times 'yyyy-MM-dd hh:mm:ss', numbers
+// with a "." whatever the locale, Booleans TRUE/FALSE, null NULL.
+QString Valor_Sql(const QVariant& Valor);
+
+// A LIKE pattern that matches exactly the text: its "%", "_" and "\" escaped with "\" (the
+// patterns written by Texto_Filtro_Sql carry ESCAPE '\').
+QString Patron_Literal(const QString& Texto);
+
+// The condition of a criteria tree (without "where"); empty for an empty tree.
+QString Texto_Filtro_Sql(const tListaCriterios& Raiz, const tOpcionesFiltroSql& Opciones);
+
+// The view's filter as SQL: empty without a view, an empty or inactive filter. For a detail
+// view, Campos_Detalle = Valor_Maestro comes first, AND-joined with the filter.
+QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle = QString(),
+                         const QVariant& Valor_Maestro = QVariant(), const QDate& Hoy = QDate::currentDate());
+
+// The ORDER BY list (without "order by"). A card view is ordered by Lista (";"-separated names,
+// an upper-case first letter A-Z or Ñ ascending, anything else descending); a table or banded
+// view by its sorted columns in the order the user added them. Empty for no view.
+QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista);
+// The card-view form of a sort list alone.
+QString Orden_Sql_Lista(const QString& Lista);
