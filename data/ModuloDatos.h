@@ -20,6 +20,7 @@
 #include <vector>
 
 class TFormModDatosAux;
+class tGrid;
 
 class TFormModuloDatos : public QObject {
     Q_OBJECT
@@ -140,6 +141,23 @@ class TFormModuloDatos : public QObject {
     std::function<QDateTime()> Reloj;
     std::function<QString()> Usuario_Sistema;
 
+    // Browse SQL of the eight list queries: the filter-bar condition, the grid's filter and, in
+    // grid mode, the grid's sort (a sorted lookup column brings its lookup text along); the
+    // query is reopened on the record it was on.
+    void Construir_Query_Libros(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Revistas(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Peliculas(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Agenda_Peliculas(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Musica(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Musica_Canciones(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Agenda_Musica(tQuery& Q, tGrid* Grid);
+    void Construir_Query_Programas(tQuery& Q, tGrid* Grid);
+    // The grid framework's way in: rebuilds a browse query with the grid that shows it.
+    void Callback_Construir_Query(tDataset& D);
+    void Callback_Filtro_Externo(tDataset& D, QString& Texto);
+    // The grids of the people and song list windows, set by those windows while they exist.
+    std::function<tGrid*()> Grid_Agenda_Peliculas, Grid_Agenda_Musica, Grid_Musica_Canciones;
+
     // The filter-bar condition of each browse query.
     std::array<QString, 8> Filtro_Externo;
     int IdRegistroASincronizar = -1;
@@ -160,6 +178,8 @@ class TFormModuloDatos : public QObject {
     void Definir_Campos_Calculados();
     void Definir_Campos_Lookup(const std::function<tDataset*(const QString&)>& Buscar);
     void Asignar_Manejadores();
+    int Indice_Browse(const tDataset& D) const;
+    void Construir_Query(int Indice, tQuery& Q, tGrid* Grid);
 
     std::vector<std::unique_ptr<tDataset>> m_datasets;
     std::vector<tDataset*> m_lista;

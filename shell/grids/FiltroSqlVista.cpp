@@ -170,14 +170,15 @@ QString Texto_Filtro_Sql(const tListaCriterios& Raiz, const tOpcionesFiltroSql& 
 }
 
 QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle, const QVariant& Valor_Maestro,
-                         const QDate& Hoy) {
+                         const QDate& Hoy, const std::function<bool(const QString&)>& Campo_Valido) {
     if (!Vista) return {};
     tControladorDatos* c = Vista->DataController();
     tDataset* d = c ? c->DataSet() : nullptr;
     tOpcionesFiltroSql op;
     op.Hoy = Hoy;
     op.Primer_Dia = QLocale().firstDayOfWeek();
-    op.Campo_Valido = [d](const QString& Campo) {
+    if (Campo_Valido) op.Campo_Valido = Campo_Valido;
+    else op.Campo_Valido = [d](const QString& Campo) {
         if (!d) return false;
         const tCampo* f = d->FindField(Campo);
         // Lookup and calculated fields live only in the program, not in the table.
@@ -206,7 +207,8 @@ QString Orden_Sql_Lista(const QString& Lista) {
     return r.join(QLatin1String(", "));
 }
 
-QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista) {
+QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista,
+                        const std::function<bool(const QString&)>& Campo_Valido) {
     if (!Vista) return {};
     if (Vista->Kind() == tTipoVista::Tarjetas) return Orden_Sql_Lista(Lista);
     tDataset* d = Vista->DataController() ? Vista->DataController()->DataSet() : nullptr;
@@ -215,7 +217,7 @@ QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista) {
         const tColumnaGrid* col = Vista->SortedColumns(i);
         const QString n = col->FieldName();
         // A column on a field the table does not have cannot be sorted by the engine.
-        if (!Es_Nombre(n) || (d && !d->FindField(n))) continue;
+        if (!Es_Nombre(n) || (Campo_Valido ? !Campo_Valido(n) : (d && !d->FindField(n)))) continue;
         r << n + (col->SortOrder() == Qt::DescendingOrder ? QLatin1String(" DESC") : QLatin1String(" ASC"));
     }
     return r.join(QLatin1String(", "));

@@ -45,12 +45,17 @@ QString Texto_Filtro_Sql(const tListaCriterios& Raiz, const tOpcionesFiltroSql& 
 
 // The view's filter as SQL: empty without a view, an empty or inactive filter. For a detail
 // view, Campos_Detalle = Valor_Maestro comes first, AND-joined with the filter.
+// Campo_Valido says which field names may be written (unset: the data fields of the view's
+// dataset, which exist only while it is open).
 QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle = QString(),
-                         const QVariant& Valor_Maestro = QVariant(), const QDate& Hoy = QDate::currentDate());
+                         const QVariant& Valor_Maestro = QVariant(), const QDate& Hoy = QDate::currentDate(),
+                         const std::function<bool(const QString&)>& Campo_Valido = {});
 
 // The ORDER BY list (without "order by"). A card view is ordered by Lista (";"-separated names,
 // an upper-case first letter A-Z or Ñ ascending, anything else descending); a table or banded
 // view by its sorted columns in the order the user added them. Empty for no view.
-QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista);
+// Columns whose field Campo_Valido refuses (unset: a field the dataset lacks) are passed over.
+QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista,
+                        const std::function<bool(const QString&)>& Campo_Valido = {});
 // The card-view form of a sort list alone.
 QString Orden_Sql_Lista(const QString& Lista);
