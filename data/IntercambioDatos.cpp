@@ -2,6 +2,7 @@
 #include "data/IntercambioDatos.h"
 
 #include "data/EstructuraBd.h"
+#include "platform/db/ConexionSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,8 @@ bool Comprobar_Preparacion(const QString& Datos, QString* Error) {
     if (sqlite3_open_v2(QFile::encodeName(bd).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         error = QStringLiteral("The database cannot be opened");
     } else {
+        // The indexes use the program's collation: the check must compare with it.
+        Registrar_Funciones_Texto(db);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK ||
             sqlite3_step(st) != SQLITE_ROW)

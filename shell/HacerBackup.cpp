@@ -296,6 +296,8 @@ void TFormHacerBackup::BtnAceptarClick() {
             // a failed run leaves no file behind.
             if (MiBackup->Backup(lista, archivo)) {
                 Opciones.dUltimoBackup = Valor_Fecha_Opciones(QDateTime::currentDateTime());
+                // The folder is kept too, so that the restore window finds this archive.
+                Opciones.sDirBackup = carpeta;
                 try {
                     Guardar_Configuracion();
                 } catch (const std::exception& e) {

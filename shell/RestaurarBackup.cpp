@@ -41,6 +41,34 @@ QString Fecha_Corta(const QDate& Fecha) {
 
 std::function<bool(const QString&)> Actualizar_Estructura_Restaurada = [](const QString&) { return true; };
 
+bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString& Datos, QString* Error) {
+    bool ok = false;
+    QString error;
+    Backup.RestoreMode = rmAll;
+    Backup.RestoreFullPath = false;
+    try {
+        // Into the preparation folder: the live data is not touched until the restored set has
+        // been checked and brought up to date.
+        ok = Nueva_Preparacion(Datos) && Backup.Restore(Archivo, Carpeta_Preparacion(Datos));
+        Punto_Prueba_Interrupcion("restaurar-extraido");
+        if (ok) ok = Comprobar_Preparacion(Datos, &error);
+        if (ok) ok = Actualizar_Estructura_Restaurada(Carpeta_Preparacion(Datos));
+        if (ok) ok = Intercambiar_Datos(Datos, QString(), &error);
+    } catch (const std::exception& e) {
+        ok = false;
+        error = QString::fromUtf8(e.what());
+    }
+    if (!ok) {
+        QDir(Carpeta_Preparacion(Datos)).removeRecursively();
+        if (!error.isEmpty()) {
+            qCWarning(lcRestaurar) << "Restore failed:" << error;
+            Control_Excepciones().Escribir_Fichero_Errores(QStringLiteral("Restaurando copia de seguridad: ") + error);
+        }
+    }
+    if (Error) *Error = error;
+    return ok;
+}
+
 TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormRestaurarBackup"));
     setWindowTitle(QStringLiteral("Restaurar una copia de seguridad"));
@@ -131,7 +159,7 @@ void TFormRestaurarBackup::FormShow() {
     }
     LblInfo->setText(QStringLiteral(
         "Warning: if you restore a backup, the current information of the program will be replaced by the information "
-        "contained in the backup file.\r\rBe sure to restore the more recent data."));
+        "contained in the backup file.\n\nBe sure to restore the more recent data."));
     Habilitar_Aceptar();
     edFichBackup->setFocus();
     edFichBackup->end(false);
@@ -243,25 +271,7 @@ void TFormRestaurarBackup::BtnRestaurarClick() {
         const QString datos = Directorio_Datos();
         MiBackup->RestoreMode = rmAll;
         MiBackup->RestoreFullPath = false;
-        try {
-            // Into the preparation folder: the live data is not touched until the restored set has
-            // been checked and brought up to date.
-            ok = Nueva_Preparacion(datos) && MiBackup->Restore(archivo, Carpeta_Preparacion(datos));
-            Punto_Prueba_Interrupcion("restaurar-extraido");
-            if (ok) ok = Comprobar_Preparacion(datos, &error);
-            if (ok) ok = Actualizar_Estructura_Restaurada(Carpeta_Preparacion(datos));
-            if (ok) ok = Intercambiar_Datos(datos, QString(), &error);
-        } catch (const std::exception& e) {
-            ok = false;
-            error = QString::fromUtf8(e.what());
-        }
-        if (!ok) {
-            QDir(Carpeta_Preparacion(datos)).removeRecursively();
-            if (!error.isEmpty()) {
-                qCWarning(lcRestaurar) << "Restore failed:" << error;
-                Control_Excepciones().Escribir_Fichero_Errores(QStringLiteral("Restaurando copia de seguridad: ") + error);
-            }
-        }
+        ok = Restaurar_Datos(*MiBackup, archivo, datos, &error);
         fOcupado = false;
     }
     if (ok)

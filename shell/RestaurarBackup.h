@@ -22,6 +22,10 @@ class TBackupFile;
 // the files as they are.
 extern std::function<bool(const QString& Carpeta)> Actualizar_Estructura_Restaurada;
 
+// Restores Archivo (its block key already set in Backup) in place of Datos's data files through a
+// checked preparation and the swap. False leaves Datos as it was.
+bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString& Datos, QString* Error);
+
 class TFormRestaurarBackup : public tFormBaseDialogo {
     Q_OBJECT
    public:
