@@ -5,6 +5,8 @@
 #include "data/BackupFilePassword.h"
 #include "data/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
+#include "data/PaqueteDatos.h"
+#include "shell/Password.h"
 #include "data/Seguridad.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
@@ -154,6 +156,62 @@ class tst_HacerBackup : public QObject {
         QVERIFY(d.open(QIODevice::ReadOnly));
         QCOMPARE(d.readAll(), antes);
         QVERIFY(!QFileInfo::exists(QDir(datos).filePath(QStringLiteral(".tevo-nuevos"))));
+    }
+
+    void desempaquetado_al_inicio_data() {
+        QTest::addColumn<QStringList>("tecleadas");
+        QTest::addColumn<bool>("abierto");
+        QTest::newRow("right password") << QStringList{QStringLiteral("buena")} << true;
+        QTest::newRow("wrong, then right") << QStringList{QStringLiteral("mala"), QStringLiteral("buena")} << true;
+        QTest::newRow("wrong twice") << QStringList{QStringLiteral("mala"), QStringLiteral("otra")} << false;
+    }
+    void desempaquetado_al_inicio() {
+        // The start-up asks the password before anything is unpacked; a password the package's
+        // header does not admit leaves the package as it was and stops the start-up.
+        QFETCH(QStringList, tecleadas);
+        QFETCH(bool, abierto);
+        Guardar_Password(QStringLiteral("buena"));
+        Opciones.fEncriptarDatos = 1;
+        Opciones.fPasswordInicio = 0;
+        QString error;
+        QVERIFY(Encriptar_Datos(datos, Password_Guardado(), &error));
+        QVERIFY(Borrar_Datos_Encriptados(datos, &error));
+        const QByteArray paquete = [&] { QFile f(Fichero_Paquete(datos)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        auto responder = std::make_shared<std::function<void(int)>>();
+        *responder = [&, responder](int i) {
+            if (i >= tecleadas.size()) {
+                // The last refusal's box.
+                if (!abierto)
+                    Responder_Modal([](QWidget* w) {
+                        if (auto* a = qobject_cast<TFormAvisos*>(w)) a->BtnAceptar->click();
+                    });
+                return;
+            }
+            Responder_Modal([&, i, responder](QWidget* w) {
+                if (auto* a = qobject_cast<TFormAvisos*>(w)) {  // "The password is not correct."
+                    (*responder)(i);
+                    a->BtnAceptar->click();
+                    return;
+                }
+                auto* p = qobject_cast<TFormPassword*>(w);
+                if (!p) return;
+                p->EditPassword->setText(tecleadas[i]);
+                (*responder)(i + 1);
+                p->BtnAceptar->click();
+            });
+        };
+        (*responder)(0);
+        QCOMPARE(Comprobar_Datos_Encriptados(), abierto);
+        if (abierto) {
+            QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
+            QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));
+        } else {
+            QVERIFY(!QFileInfo::exists(Bd(datos)));
+            QFile f(Fichero_Paquete(datos));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), paquete);
+        }
+        Opciones.fEncriptarDatos = 0;
     }
 
     void recordatorio_data() {
