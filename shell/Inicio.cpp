@@ -2,6 +2,7 @@
 #include "shell/Inicio.h"
 
 #include "data/ModuloDatos.h"
+#include "data/PaqueteDatos.h"
 #include "platform/system/MemoriaCompartida.h"
 #include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
@@ -93,6 +94,9 @@ int Programa_Principal(int argc, char** argv) {
         std::unique_ptr<TFormPrincipal> principal;
         // The data module lives for the whole run and outlives the main window's shut-down.
         std::unique_ptr<TFormModuloDatos> modulo_datos;
+        // A packing, unpacking or restore cut short by a crash is finished (or undone) before
+        // the data module opens the database.
+        if (!Es_Multiusuario()) Recuperar_Paquete(Directorio_Datos());
         try {
             principal = std::make_unique<TFormPrincipal>();
             modulo_datos = std::make_unique<TFormModuloDatos>();
@@ -109,7 +113,8 @@ int Programa_Principal(int argc, char** argv) {
             // The password question must not sit behind the splash.
             if (Opciones.fPasswordInicio) splash->Ocultar();
             seguir = Comprobar_Datos_Locales() &&
-                     Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio);
+                     Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio) &&
+                     Comprobar_Datos_Encriptados();
             if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
         }
         if (seguir) {

@@ -5,11 +5,14 @@
 #include "data/CarpetasTrabajo.h"
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
+#include "data/PaqueteDatos.h"
 #include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
+#include "shell/HacerBackup.h"
+#include "shell/UtilFechas.h"
 #include "shell/ListasFunciones.h"
 #include "shell/NombresSistema.h"
 #include "shell/UtilTexto.h"
@@ -235,6 +238,24 @@ bool TFormPrincipal::event(QEvent* e) {
     }
 }
 
+bool Toca_Recordar_Backup(bool Recordar, double Ultimo, int Dias, const QDateTime& Ahora) {
+    if (!Recordar || Ultimo <= 0.0) return false;
+    return Dias_Entre_Fechas(Fecha_Opciones(Ultimo), Ahora) >= Dias;
+}
+
+void TFormPrincipal::Recordar_Backup() {
+    if (!Toca_Recordar_Backup(Opciones.fRecordarBackup != 0, Opciones.dUltimoBackup, Opciones.iDiasBackup,
+                              QDateTime::currentDateTime()))
+        return;
+    // The configured number of days, not the days counted, as the message always said.
+    if (Confirmar(QString(),
+                  QStringLiteral("%1 days have elapsed since you made the last backup of your local databases.\r\rDo you "
+                                 "want to make a backup now?")
+                      .arg(int(Opciones.iDiasBackup)),
+                  false, taConfirmacion, tbSiNo))
+        Hacer_Backup();
+}
+
 void TFormPrincipal::Abrir_Modulo_Inicio() {
     const int inicio = Opciones.iModuloInicio;
     if (inicio >= 0 && inicio < NUM_MODULOS)
@@ -268,6 +289,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
             if (y() >= alto) move(x(), y() - alto);
         }
         if (FormSplash) FormSplash->Ocultar();
+        if (!Es_Multiusuario()) Recordar_Backup();
         Abrir_Modulo_Inicio();
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {
@@ -348,5 +370,6 @@ void TFormPrincipal::Terminar_Programa() {
                                                                                  : FormModuloDatos->DbBds->Directory,
                                      QStringLiteral("Bd*"), false);
     }
+    if (!Es_Multiusuario()) Empaqueta_Datos();
     Borrar_Dir_Temp();
 }

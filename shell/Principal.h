@@ -6,6 +6,7 @@
 
 #include "shell/FormBase.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -62,6 +63,10 @@ struct tDecisionCierre {
 // never closes unasked on that path. Confirmar_Salida asks "Do you want to exit the program?".
 tDecisionCierre Decidir_Cierre(const tEstadoCierre& Estado, const std::function<bool()>& Aviso_Datos_Inseguros,
                                const std::function<bool()>& Confirmar_Salida);
+
+// The start-up's backup reminder is due: on, a last backup recorded, and at least Dias whole
+// days from it to Ahora.
+bool Toca_Recordar_Backup(bool Recordar, double Ultimo, int Dias, const QDateTime& Ahora);
 
 class TFormPrincipal : public QMainWindow, public tFormBase {
     Q_OBJECT
@@ -163,6 +168,7 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Mensaje_Activar_Instancia();
     void Colocar_Ventana();
     void Abrir_Modulo_Inicio();
+    void Recordar_Backup();
     void Fusionar_Menu_Modulo(QMenu* Menu);
     void Cambiar_Opcion_Vista(QAction* Opcion);
 

@@ -3,6 +3,9 @@
 // turns them into English when the window is created.
 #include "shell/Principal.h"
 
+#include "shell/HacerBackup.h"
+#include "shell/RestaurarBackup.h"
+
 #include "platform/db/FuenteDatos.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/AcercaDe.h"
@@ -284,6 +287,21 @@ void TFormPrincipal::Crear_Menus() {
     AccBdAux->setEnabled(true);
 
     // Commands whose service exists and that wait for the program to be ready.
+    // Backup and restore work on the local data folder: not while connected to a server.
+    QAction* backup = Accion(QStringLiteral("AccBackup"));
+    backup->setEnabled(true);
+    connect(backup, &QAction::triggered, this, [this]() {
+        if (fListo && !Conectado_Servidor()) Hacer_Backup();
+    });
+    QAction* restaurar = Accion(QStringLiteral("AccRestore"));
+    restaurar->setEnabled(true);
+    connect(restaurar, &QAction::triggered, this, [this]() {
+        if (!fMostrado || Conectado_Servidor()) return;
+        TFormRestaurarBackup f(this);
+        // The restore closed every module window; the next one opened reads the restored data.
+        f.exec();
+        PageControlChange();
+    });
     AccAcercaDe->setEnabled(true);
     connect(AccAcercaDe, &QAction::triggered, this, [this]() {
         if (fListo) Mostrar_Acercade(this);

@@ -1,7 +1,10 @@
 // Every window built on the base form shows English: each of its design texts has its row in
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
+#include "data/PaqueteDatos.h"
 #include "shell/AcercaDe.h"
+#include "shell/HacerBackup.h"
+#include "shell/RestaurarBackup.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
@@ -44,6 +47,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("tFormMdiProvisional"),
          [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
         {QStringLiteral("TFormProgreso"), [] { return std::unique_ptr<QWidget>(new TFormProgreso); }},
+        {QStringLiteral("TFormHacerBackup"), [] { return std::unique_ptr<QWidget>(new TFormHacerBackup); }},
+        {QStringLiteral("TFormRestaurarBackup"), [] { return std::unique_ptr<QWidget>(new TFormRestaurarBackup); }},
+        {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
     };
     return v;
 }

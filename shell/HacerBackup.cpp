@@ -1,0 +1,341 @@
+// The backup window.
+#include "shell/HacerBackup.h"
+
+#include "data/BackupFile.h"
+#include "data/BackupFilePassword.h"
+#include "data/ClavesPrograma.h"
+#include "data/IntercambioDatos.h"
+#include "data/MantenimientoBd.h"
+#include "data/ModuloDatos.h"
+#include "data/Seguridad.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/MensajesVentana.h"
+#include "shell/PasswordDatos.h"
+#include "shell/Principal.h"
+#include "shell/UtilFechas.h"
+#include "shell/UtilSistema.h"
+#include "shell/Version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QString Nombre_Fichero_Backup(bool Sin_Fecha, const QDate& Fecha) {
+    QString r = QStringLiteral("Backup %1 %2").arg(Titulo_Programa(), Texto_Version().left(4));
+    if (!Sin_Fecha) r += QString::asprintf(" %.4d-%.2d-%.2d", Fecha.year(), Fecha.month(), Fecha.day());
+    return r + QStringLiteral(".bck");
+}
+
+namespace {
+const QDateTime& Origen_Fechas() {
+    static const QDateTime o(QDate(1899, 12, 30), QTime(0, 0));
+    return o;
+}
+
+// The padlock pictures: closed (protected) or open.
+QPixmap Candado(bool Cerrado, const QColor& Fondo) {
+    QPixmap p(32, 32);
+    p.fill(Fondo);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(90, 90, 90), 3));
+    g.setBrush(Qt::NoBrush);
+    g.drawArc(QRectF(9, Cerrado ? 3 : 0, 14, 16), 0, 180 * 16);
+    g.drawLine(QPointF(9, Cerrado ? 11 : 8), QPointF(9, Cerrado ? 15 : 10));
+    g.drawLine(QPointF(23, Cerrado ? 11 : 8), QPointF(23, 15));
+    g.setPen(QPen(QColor(120, 80, 0), 1));
+    g.setBrush(Cerrado ? QColor(220, 170, 30) : QColor(160, 200, 120));
+    g.drawRoundedRect(QRectF(5, 14, 22, 15), 3, 3);
+    return p;
+}
+}  // namespace
+
+QDateTime Fecha_Opciones(double Valor) {
+    if (Valor == 0.0) return QDateTime();
+    return Origen_Fechas().addMSecs(qRound64(Valor * 86400000.0));
+}
+
+double Valor_Fecha_Opciones(const QDateTime& Fecha) {
+    return double(Origen_Fechas().msecsTo(Fecha)) / 86400000.0;
+}
+
+QString Texto_Ultimo_Backup(double Valor) {
+    if (Valor == 0.0) return QStringLiteral("No backup available");
+    const QDateTime f = Fecha_Opciones(Valor);
+    return Fecha_Hora_Texto(f) + QStringLiteral("  (%1)").arg(Texto_Dias_Relativo(false, f, QDateTime::currentDateTime()).toLower());
+}
+
+bool Es_Carpeta_Disquete(const QString& Carpeta) {
+    const QString c = Carpeta.trimmed().toUpper();
+    return c.size() >= 2 && (c[0] == QLatin1Char('A') || c[0] == QLatin1Char('B')) && c[1] == QLatin1Char(':');
+}
+
+tDatosCerrados::tDatosCerrados() {
+    Poner_Cursor(Qt::WaitCursor);
+    if (FormPrincipal) {
+        QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
+        QCoreApplication::sendEvent(FormPrincipal, &cerrar);
+    }
+    QCoreApplication::processEvents();
+    if (FormModuloDatos) {
+        m_abiertas = FormModuloDatos->Bases_Datos_Abiertas();
+        // The connection goes too, so that no file of the database stays open during the work.
+        FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
+    }
+}
+
+tDatosCerrados::~tDatosCerrados() {
+    if (FormModuloDatos && m_abiertas) FormModuloDatos->Abrir_Bases_Datos(true);
+    Restaurar_Cursor();
+}
+
+TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
+    setObjectName(QStringLiteral("FormHacerBackup"));
+    setWindowTitle(QStringLiteral("Realizar una copia de seguridad"));
+    iContextoAyuda = 420;
+    MiBackup = new TBackupFile(this);
+    MiBackup->setObjectName(QStringLiteral("MiBackup"));
+    MiBackup->SetBackupMode(bmAll);
+    MiBackup->CompressionLevel = clMax;
+    MiBackup->RestoreMode = rmAll;
+    MiBackup->MaxSize = 0;
+
+    auto* raiz = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(QStringLiteral(" Última copia de seguridad "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    LblFechaUltBackup = new QLabel(GroupBox1);
+    LblFechaUltBackup->setObjectName(QStringLiteral("LblFechaUltBackup"));
+    Marcar_Texto_Programa(LblFechaUltBackup);
+    (new QVBoxLayout(GroupBox1))->addWidget(LblFechaUltBackup);
+    raiz->addWidget(GroupBox1);
+
+    GroupBox2 = new QGroupBox(QStringLiteral(" Seguridad de los datos "), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    ImgCandado = new QLabel(GroupBox2);
+    ImgCandado->setObjectName(QStringLiteral("ImgCandado"));
+    ImgCandado->setFixedSize(32, 32);
+    LblCandado = new QLabel(GroupBox2);
+    LblCandado->setObjectName(QStringLiteral("LblCandado"));
+    Marcar_Texto_Programa(LblCandado);
+    auto* h2 = new QHBoxLayout(GroupBox2);
+    h2->addWidget(ImgCandado);
+    h2->addWidget(LblCandado, 1);
+    raiz->addWidget(GroupBox2);
+
+    GroupBox3 = new QGroupBox(QStringLiteral(" Directorio destino "), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    Label1 = new QLabel(
+        QStringLiteral("&Seleccione el directorio donde desea guardar una copia de seguridad de los datos del programa:"),
+        GroupBox3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    edDirBackup = new QLineEdit(GroupBox3);
+    edDirBackup->setObjectName(QStringLiteral("edDirBackup"));
+    Label1->setBuddy(edDirBackup);
+    BtnBuscar = new QPushButton(QStringLiteral("&Buscar"), GroupBox3);
+    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    BtnBuscar->setToolTip(QStringLiteral("Select a directory"));
+    auto* v3 = new QVBoxLayout(GroupBox3);
+    v3->addWidget(Label1);
+    auto* h3 = new QHBoxLayout;
+    h3->addWidget(edDirBackup, 1);
+    h3->addWidget(BtnBuscar);
+    v3->addLayout(h3);
+    raiz->addWidget(GroupBox3);
+
+    rgNombreFich = new QGroupBox(QStringLiteral(" El nombre del fichero "), this);
+    rgNombreFich->setObjectName(QStringLiteral("rgNombreFich"));
+    rbConFecha = new QRadioButton(QStringLiteral("C&ontiene la fecha de hoy"), rgNombreFich);
+    rbConFecha->setObjectName(QStringLiteral("rbConFecha"));
+    rbSinFecha = new QRadioButton(QStringLiteral("&No contiene la fecha de hoy"), rgNombreFich);
+    rbSinFecha->setObjectName(QStringLiteral("rbSinFecha"));
+    LblNombreFich = new QLabel(rgNombreFich);
+    LblNombreFich->setObjectName(QStringLiteral("LblNombreFich"));
+    Marcar_Texto_Programa(LblNombreFich);
+    auto* v4 = new QVBoxLayout(rgNombreFich);
+    v4->addWidget(rbConFecha);
+    v4->addWidget(rbSinFecha);
+    v4->addWidget(LblNombreFich);
+    raiz->addWidget(rgNombreFich);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    raiz->addWidget(ProgressBar);
+
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    auto* hb = new QHBoxLayout;
+    hb->addStretch();
+    hb->addWidget(BtnAceptar);
+    hb->addWidget(BtnCancelar);
+    raiz->addLayout(hb);
+    resize(520, 420);
+
+    MiBackup->OnProgress = [this](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
+        ProgressBar->setValue(Porcentaje);
+    };
+    connect(edDirBackup, &QLineEdit::textChanged, this, [this]() { Habilitar_Aceptar(); });
+    connect(BtnBuscar, &QPushButton::clicked, this, [this]() { BtnBuscarClick(); });
+    connect(rbConFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
+    connect(rbSinFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
+    connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    edDirBackup->installEventFilter(this);  // a double click browses too
+    Preparar_Formulario();
+}
+
+TFormHacerBackup::~TFormHacerBackup() = default;
+
+void TFormHacerBackup::FormShow() {
+    edDirBackup->setText(QString(Opciones.sDirBackup));
+    const int eleccion = Opciones.fRecordarParametros ? Opciones.bNombreBackup : 0;
+    (eleccion == 1 ? rbSinFecha : rbConFecha)->setChecked(true);
+    Calcular_Nombre();
+    Habilitar_Aceptar();
+    for (QLabel* l : {LblFechaUltBackup, LblCandado, LblNombreFich}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    const bool protegido = Opciones.fPasswordGuardado != 0;
+    ImgCandado->setPixmap(Candado(protegido, GroupBox2->palette().color(QPalette::Window)));
+    LblCandado->setText(protegido ? QStringLiteral("The backup will be protected with the current password")
+                                  : QStringLiteral("The backup will be unprotected"));
+    LblFechaUltBackup->setText(Texto_Ultimo_Backup(Opciones.dUltimoBackup));
+    if (edDirBackup->text().isEmpty())
+        edDirBackup->setFocus();
+    else
+        BtnAceptar->setFocus();
+}
+
+void TFormHacerBackup::Habilitar_Aceptar() { BtnAceptar->setEnabled(!fOcupado && !edDirBackup->text().isEmpty()); }
+
+void TFormHacerBackup::Calcular_Nombre() {
+    LblNombreFich->setText(Nombre_Fichero_Backup(rbSinFecha->isChecked(), QDate::currentDate()));
+}
+
+QString TFormHacerBackup::Fichero_Backup() const {
+    return QDir(edDirBackup->text().trimmed()).filePath(Nombre_Fichero_Backup(rbSinFecha->isChecked(), QDate::currentDate()));
+}
+
+void TFormHacerBackup::BtnBuscarClick() {
+    Seleccionar_Directorio_Edit(QStringLiteral("Select the destination directory for the backup file"),
+                                Directorio_Inicial(edDirBackup->text().isEmpty() ? QString(Opciones.sDirBackup)
+                                                                                 : edDirBackup->text(),
+                                                   QString()),
+                                edDirBackup);
+}
+
+void TFormHacerBackup::BtnAceptarClick() {
+    if (fOcupado) return;
+    const quint8 eleccion = rbSinFecha->isChecked() ? 1 : 0;
+    if (eleccion != Opciones.bNombreBackup) {
+        Opciones.bNombreBackup = eleccion;
+        Guardar_Configuracion();
+    }
+    const QString carpeta = edDirBackup->text().trimmed();
+    if (!QFileInfo(carpeta).isDir()) {
+        if (!Confirmar(QStringLiteral("Warning"),
+                       QStringLiteral("The following directory does not exist:\r%1\r\rDo you want to create it?").arg(carpeta),
+                       true, taConfirmacion, tbSiNo))
+            return;
+        if (!QDir().mkpath(carpeta)) {
+            Avisar(QStringLiteral("Error"), QStringLiteral("The following directory can not be created:\r\r%1").arg(carpeta),
+                   taAdvertencia);
+            return;
+        }
+    }
+    Calcular_Nombre();
+    const QString archivo = Fichero_Backup();
+    if (QFileInfo::exists(archivo) &&
+        !Confirmar(QStringLiteral("Warning"),
+                   QStringLiteral("This backup file already exists:\r%1\r\rDo you want overwrite it?").arg(archivo), true,
+                   taConfirmacion, tbSiNo))
+        return;
+
+    setResult(QDialog::Accepted);
+    fOcupado = true;
+    BtnAceptar->setEnabled(false);
+    BtnCancelar->setEnabled(false);
+    {
+        tDatosCerrados cerrados;
+        const QString datos = Directorio_Datos();
+        Borrar_Ficheros_Obsoletos_Bd(datos, QStringLiteral("Bd*"), false);
+        // The title: the archive's name enciphered under the internal key, and, when a password
+        // is stored, a verifier of the block key (never the key itself, which would let anyone
+        // holding the archive decipher it).
+        MiBackup->BackupTitle = Encripta(QFileInfo(archivo).fileName().toLatin1(), Clave_Password());
+        MiBackup->BackupPassword.clear();
+        if (Opciones.fPasswordGuardado) {
+            MiBackup->BackupPassword = Password_Datos();
+            MiBackup->BackupTitle += Verificador_Password_Backup(MiBackup->BackupPassword);
+        }
+        ProgressBar->setValue(0);
+        MiBackup->MaxSize = Es_Carpeta_Disquete(carpeta) ? 1440000 : 0;
+        QStringList lista;
+        for (const QString& n : Ficheros_Datos(datos)) lista << QDir(datos).filePath(n);
+        for (;;) {
+            // Backup returns True only for an archive written, closed and read back complete;
+            // a failed run leaves no file behind.
+            if (MiBackup->Backup(lista, archivo)) {
+                Opciones.dUltimoBackup = Valor_Fecha_Opciones(QDateTime::currentDateTime());
+                // The folder is kept too, so that the restore window finds this archive.
+                Opciones.sDirBackup = carpeta;
+                try {
+                    Guardar_Configuracion();
+                } catch (const std::exception& e) {
+                    Avisar(QString(), QString::fromUtf8(e.what()), taError);
+                }
+                Avisar(QString(), QStringLiteral("The backup operation has finished successfully"), taInformacion);
+                break;
+            }
+            if (!Confirmar(QString(), QStringLiteral("The backup has not been completed.\r\rDo you want to make the backup again?"),
+                           true, taConfirmacion, tbSiNo))
+                break;
+        }
+        fOcupado = false;
+    }
+    done(QDialog::Accepted);
+}
+
+bool TFormHacerBackup::eventFilter(QObject* Objeto, QEvent* e) {
+    if (Objeto == edDirBackup && e->type() == QEvent::MouseButtonDblClick) {
+        BtnBuscarClick();
+        return true;
+    }
+    return tFormBaseDialogo::eventFilter(Objeto, e);
+}
+
+void TFormHacerBackup::closeEvent(QCloseEvent* e) {
+    if (fOcupado) {
+        e->ignore();
+        return;
+    }
+    tFormBaseDialogo::closeEvent(e);
+}
+
+void TFormHacerBackup::reject() {
+    if (!fOcupado) tFormBaseDialogo::reject();
+}
+
+void Hacer_Backup() {
+    TFormHacerBackup f(QApplication::activeWindow());
+    f.exec();
+}

@@ -1,0 +1,85 @@
+// The backup window: writes the data folder's files into one backup archive, with the user's
+// choice of folder and file name, and records the date of the last backup once the archive has
+// been written and read back complete. Also the shared routines of both backup windows.
+#pragma once
+
+#include "shell/FormBase.h"
+
+#include <QDateTime>
+#include <QString>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TBackupFile;
+
+// "Backup <program title> <4 version characters>[ yyyy-mm-dd].bck".
+QString Nombre_Fichero_Backup(bool Sin_Fecha, const QDate& Fecha);
+// The configuration's dates (days since 30 December 1899, local time; 0 = never) and back.
+QDateTime Fecha_Opciones(double Valor);
+double Valor_Fecha_Opciones(const QDateTime& Fecha);
+// "Tuesday, 5 March 2024 at 14:05  (3 days ago)", or "No backup available" for 0.
+QString Texto_Ultimo_Backup(double Valor);
+// A floppy drive's folder ("A:" or "B:"): the archive is then cut into volumes of a diskette's
+// size. Only the drive-letter form counts, so an ordinary folder named "Backups" is one file.
+bool Es_Carpeta_Disquete(const QString& Carpeta);
+
+class TFormHacerBackup : public tFormBaseDialogo {
+    Q_OBJECT
+   public:
+    explicit TFormHacerBackup(QWidget* Padre = nullptr);
+    ~TFormHacerBackup() override;
+
+    TBackupFile* MiBackup = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* LblFechaUltBackup = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* ImgCandado = nullptr;
+    QLabel* LblCandado = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* edDirBackup = nullptr;
+    QPushButton* BtnBuscar = nullptr;
+    QGroupBox* rgNombreFich = nullptr;
+    QRadioButton* rbConFecha = nullptr;
+    QRadioButton* rbSinFecha = nullptr;
+    QLabel* LblNombreFich = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* BtnAceptar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+
+    void Habilitar_Aceptar();
+    // The archive's full path from the folder edit and the naming choice.
+    QString Fichero_Backup() const;
+    bool Ocupado() const { return fOcupado; }
+
+   protected:
+    void FormShow() override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* Objeto, QEvent* e) override;
+
+   private:
+    void Calcular_Nombre();
+    void BtnBuscarClick();
+    void BtnAceptarClick();
+    bool fOcupado = false;
+};
+
+// Shows the backup window modally.
+void Hacer_Backup();
+
+// Closes every module window and the databases before the data files are touched, and reopens
+// the databases afterwards (when they were open), also when the work fails.
+class tDatosCerrados {
+   public:
+    tDatosCerrados();
+    ~tDatosCerrados();
+
+   private:
+    bool m_abiertas = false;
+};

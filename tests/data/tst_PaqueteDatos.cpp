@@ -1,0 +1,319 @@
+// The encrypted data package and the swap of the data files: round trips through real SQLite
+// files, the exact chunking, headers of both generations, damaged and hostile packages, and
+// every crash point of packing, unpacking and swapping (a forked child killed at that step).
+#include "data/BackupFilePassword.h"
+#include "data/ClavesPrograma.h"
+#include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
+#include "data/PaqueteDatos.h"
+#include "data/Seguridad.h"
+#include "shell/Configuracion.h"
+#include "tests/common/CarpetaPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <QtTest>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const QByteArray kClave("k9$Tz!q2");
+
+QByteArray Leer(const QString& Ruta) {
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Escribir(const QString& Ruta, const QByteArray& Datos) {
+    QFile f(Ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(Datos), Datos.size());
+}
+QByteArray Aleatorio(qsizetype n, quint32 semilla) {
+    QByteArray b(n, '\0');
+    QRandomGenerator azar(semilla);
+    for (char& c : b) c = char(azar.bounded(256));
+    return b;
+}
+
+// A real database with one table holding Texto (and Relleno bytes of random data).
+void Crear_Bd(const QString& Carpeta, const QString& Texto, int Relleno = 0) {
+    const QString ruta = QDir(Carpeta).filePath(QLatin1String(NOMBRE_FICHERO_BD));
+    QFile::remove(ruta);
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "CREATE TABLE BdLibros(Id INTEGER PRIMARY KEY, sTitulo TEXT, Imagen BLOB)", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO BdLibros(sTitulo, Imagen) VALUES(?, ?)", -1, &st, nullptr);
+    const QByteArray t = Texto.toUtf8();
+    const QByteArray r = Aleatorio(Relleno, 7);
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+    QCOMPARE(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+QString Titulo_Bd(const QString& Carpeta) {
+    sqlite3* db = nullptr;
+    QString r;
+    if (sqlite3_open_v2(QFile::encodeName(QDir(Carpeta).filePath(QLatin1String(NOMBRE_FICHERO_BD))).constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT sTitulo FROM BdLibros", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
+}
+QStringList Entradas(const QString& Carpeta) {
+    return QDir(Carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+// Runs Paso in a forked child with the kill step set; True when the child was killed there.
+bool Matar_En(const char* Punto, const std::function<void()>& Paso) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("TEVO_PRUEBA_MATAR_EN", Punto, 1);
+        Paso();
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+}
+}  // namespace
+
+class tst_PaqueteDatos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> programa;
+    QString datos;
+    QString Paquete() const { return Fichero_Paquete(datos); }
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        programa = Nueva_Carpeta_Programa_Prueba();
+        datos = QDir(programa->path()).filePath(QStringLiteral("Datos"));
+        QVERIFY(QDir().mkpath(datos));
+    }
+
+    void ida_y_vuelta_data() {
+        QTest::addColumn<int>("relleno");
+        QTest::addColumn<bool>("diario_vacio");
+        QTest::newRow("small database") << 0 << false;
+        QTest::newRow("empty companion file") << 0 << true;
+        QTest::newRow("several chunks") << 700000 << false;
+    }
+    void ida_y_vuelta() {
+        QFETCH(int, relleno);
+        QFETCH(bool, diario_vacio);
+        Crear_Bd(datos, QStringLiteral("Secreto de la colección"), relleno);
+        const QString diario = QDir(datos).filePath(QStringLiteral("Colecciones.db-journal"));
+        if (diario_vacio) Escribir(diario, QByteArray());
+        const QByteArray original = Leer(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)));
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        QCOMPARE(Entradas(datos), QStringList{Nombre_Paquete_Datos});
+        const QByteArray pak = Leer(Paquete());
+        // Neither the key nor the record's text can be read in the package.
+        QVERIFY(!pak.contains(kClave));
+        QVERIFY(!pak.contains(QStringLiteral("Secreto").toUtf8()));
+        QVERIFY(Es_Verificador_Password_Backup(pak.mid(quint8(pak[38]) + 38, quint8(pak[39]))));
+
+        QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QStringList esperado{QLatin1String(NOMBRE_FICHERO_BD)};
+        if (diario_vacio) esperado << QStringLiteral("Colecciones.db-journal");
+        QCOMPARE(Entradas(datos), esperado);
+        QCOMPARE(Leer(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD))), original);
+        if (diario_vacio) QCOMPARE(QFileInfo(diario).size(), 0);
+    }
+
+    void trozos_data() {
+        QTest::addColumn<int>("tamano");
+        QTest::addColumn<int>("trozos");
+        QTest::newRow("empty file") << 0 << 0;
+        QTest::newRow("one chunk exactly") << 256000 << 1;
+        QTest::newRow("one byte more") << 256001 << 2;
+    }
+    void trozos() {
+        // The layout as earlier versions read it: name, size, chunks of at most 256,000 bytes,
+        // the first 777 bytes of a longer compressed chunk enciphered, a 0 mark unless empty.
+        QFETCH(int, tamano);
+        QFETCH(int, trozos);
+        Crear_Bd(datos, QStringLiteral("x"));
+        const QByteArray contenido = Aleatorio(tamano, 3);
+        Escribir(QDir(datos).filePath(QStringLiteral("BdExtra.dat")), contenido);
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        const QByteArray pak = Leer(Paquete());
+        const auto entero = [&](qsizetype p) { return qFromLittleEndian<qint32>(pak.constData() + p); };
+        QCOMPARE(entero(392), 2);
+        qsizetype p = 396;
+        int vistos = -1;
+        while (p < pak.size()) {
+            const qint32 n = entero(p);
+            const QString nombre = QString::fromLatin1(Desencripta(pak.mid(p + 4, n), kClave));
+            p += 4 + n;
+            const qint32 t = entero(p);
+            p += 4;
+            int cuenta = 0;
+            if (t > 0)
+                for (qint32 m; (m = entero(p)) != 0; p += 4 + m) ++cuenta;
+            if (t > 0) p += 4;
+            if (nombre == QLatin1String("BdExtra.dat")) {
+                QCOMPARE(t, tamano);
+                vistos = cuenta;
+            }
+        }
+        QCOMPARE(p, pak.size());
+        QCOMPARE(vistos, trozos);
+    }
+
+    void cabeceras_data() {
+        QTest::addColumn<bool>("antigua");
+        QTest::addColumn<QByteArray>("clave");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("verifier, same key") << false << kClave << int(cpValida);
+        QTest::newRow("verifier, other key") << false << QByteArray("otra-cl") << int(cpOtraClave);
+        QTest::newRow("earlier form, same key") << true << kClave << int(cpValida);
+        QTest::newRow("earlier form, other key") << true << QByteArray("otra-cl") << int(cpOtraClave);
+    }
+    void cabeceras() {
+        QFETCH(bool, antigua);
+        QFETCH(QByteArray, clave);
+        QFETCH(int, esperado);
+        QByteArray cab = Cabecera_Paquete(kClave);
+        if (antigua) {
+            // Earlier versions wrote the key itself at r + 38.
+            cab = Encripta(QByteArray(392, ' '), Clave_Fija());
+            cab[38] = char(200);
+            cab[39] = char(kClave.size());
+            cab.replace(238, kClave.size(), kClave);
+        }
+        QCOMPARE(int(Comprobar_Cabecera_Paquete(cab, clave)), esperado);
+        QByteArray rota = cab;
+        rota[38] = char(1);
+        QCOMPARE(int(Comprobar_Cabecera_Paquete(rota, clave)), int(cpDanada));
+    }
+
+    void paquetes_rechazados_data() {
+        QTest::addColumn<QString>("dano");
+        QTest::newRow("other password") << "clave";
+        QTest::newRow("truncated") << "corte";
+        QTest::newRow("chunk damaged") << "trozo";
+        QTest::newRow("name outside the folder") << "nombre";
+        QTest::newRow("extra entry") << "cuenta";
+    }
+    void paquetes_rechazados() {
+        // A package that cannot be unpacked completely changes nothing: the package stays, the
+        // data folder holds what it held, no preparation is left behind.
+        QFETCH(QString, dano);
+        Crear_Bd(datos, QStringLiteral("original"), 300000);
+        QString error;
+        QVERIFY(Encriptar_Datos(datos, kClave, &error));
+        QVERIFY(Borrar_Datos_Encriptados(datos, &error));
+        QByteArray pak = Leer(Paquete());
+        if (dano == QLatin1String("corte")) pak.chop(100);
+        if (dano == QLatin1String("trozo")) pak[pak.size() - 500] = char(pak[pak.size() - 500] ^ 0x55);
+        if (dano == QLatin1String("nombre") || dano == QLatin1String("cuenta")) {
+            const QByteArray n = Encripta(dano == QLatin1String("nombre") ? QByteArray("BD/../../x") : QByteArray("BdOtro"), kClave);
+            QByteArray e(4, 0);
+            qToLittleEndian<qint32>(qint32(n.size()), e.data());
+            pak += e + n + QByteArray(4, 0);
+        }
+        Escribir(Paquete(), pak);
+        Escribir(QDir(datos).filePath(QStringLiteral("BdTestigo.dat")), "testigo");
+        const QByteArray clave = dano == QLatin1String("clave") ? QByteArray("otra-cl") : kClave;
+        tCabeceraPaquete c = cpDanada;
+        QVERIFY(!Desencriptar_Datos(datos, clave, &error, &c));
+        QCOMPARE(c, dano == QLatin1String("clave") ? cpOtraClave : cpValida);
+        QCOMPARE(Leer(Paquete()), pak);
+        QCOMPARE(Entradas(datos), (QStringList{QStringLiteral("BdTestigo.dat"), Nombre_Paquete_Datos}));
+        QVERIFY(!QFileInfo::exists(QDir(programa->path()).filePath(QStringLiteral("x"))));
+    }
+
+    void interrupciones_data() {
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("punto");
+        QTest::addColumn<QString>("titulo");  // what the folder holds after the next start ("" = package only)
+        QTest::newRow("packing, writing") << "empaquetar" << "paquete-escribiendo" << "viejo";
+        QTest::newRow("packing, package in place") << "empaquetar" << "paquete-escrito" << "";
+        QTest::newRow("packing, deleting") << "empaquetar" << "paquete-borrando" << "";
+        QTest::newRow("unpacking, writing") << "desempaquetar" << "desempaquetar-escribiendo" << "";
+        QTest::newRow("unpacking, committed") << "desempaquetar" << "intercambio-listo" << "viejo";
+        QTest::newRow("unpacking, new in") << "desempaquetar" << "intercambio-nuevos" << "viejo";
+        QTest::newRow("swap, committed") << "intercambiar" << "intercambio-listo" << "nuevo";
+        QTest::newRow("swap, old aside") << "intercambiar" << "intercambio-anteriores" << "nuevo";
+        QTest::newRow("swap, new in") << "intercambiar" << "intercambio-nuevos" << "nuevo";
+    }
+    void interrupciones() {
+        // A kill at any step leaves one whole set: after the recovery of the next start, either
+        // the plain database or a package that unpacks to it, never a mixture or neither.
+        QFETCH(QString, operacion);
+        QFETCH(QString, punto);
+        QFETCH(QString, titulo);
+        Crear_Bd(datos, QStringLiteral("viejo"), 300000);
+        // An old journal beside the database must never end up beside the new one.
+        Escribir(QDir(datos).filePath(QStringLiteral("Colecciones.db-journal")), QByteArray());
+        QString error;
+        if (operacion == QLatin1String("desempaquetar")) {
+            QVERIFY(Encriptar_Datos(datos, kClave, &error));
+            QVERIFY(Borrar_Datos_Encriptados(datos, &error));
+        }
+        const QString d = datos;
+        const bool muerto = Matar_En(qPrintable(punto), [&]() {
+            QString e;
+            if (operacion == QLatin1String("empaquetar")) {
+                if (Encriptar_Datos(d, kClave, &e)) Borrar_Datos_Encriptados(d, &e);
+            } else if (operacion == QLatin1String("desempaquetar")) {
+                Desencriptar_Datos(d, kClave, &e);
+            } else {
+                Nueva_Preparacion(d);
+                Crear_Bd(Carpeta_Preparacion(d), QStringLiteral("nuevo"), 1000);
+                Intercambiar_Datos(d, QString(), &e);
+            }
+        });
+        QVERIFY(muerto);
+        Recuperar_Paquete(datos);
+        QVERIFY(!QFileInfo::exists(Carpeta_Preparacion(datos)));
+        QVERIFY(!QFileInfo::exists(Carpeta_Anteriores(datos)));
+        const bool hay_paquete = QFileInfo::exists(Paquete());
+        const QStringList planos = Ficheros_Datos(datos, Nombre_Paquete_Datos);
+        if (titulo.isEmpty()) {
+            QVERIFY(hay_paquete);
+            QVERIFY2(planos.isEmpty(), qPrintable(planos.join(',')));
+            QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+            titulo = QStringLiteral("viejo");
+        } else {
+            QVERIFY(!hay_paquete);
+        }
+        QCOMPARE(Titulo_Bd(datos), titulo);
+        if (titulo == QLatin1String("nuevo"))
+            QVERIFY(!QFileInfo::exists(QDir(datos).filePath(QStringLiteral("Colecciones.db-journal"))));
+    }
+
+    void paquete_anterior_no_confundido() {
+        // A stale package and a packing marker that does not name it: the plain files stay.
+        Crear_Bd(datos, QStringLiteral("viejo"));
+        QString error;
+        QVERIFY(Encriptar_Datos(datos, kClave, &error));
+        const QByteArray marca = Leer(Paquete()).left(392);
+        QFile::remove(Paquete());
+        Crear_Bd(datos, QStringLiteral("nuevo"));
+        QVERIFY(Encriptar_Datos(datos, kClave, &error));  // writes its own marker
+        Escribir(Paquete() + QStringLiteral(".borrando"), marca);
+        Recuperar_Paquete(datos);
+        QCOMPARE(Titulo_Bd(datos), QStringLiteral("nuevo"));
+        QVERIFY(!QFileInfo::exists(Paquete() + QStringLiteral(".borrando")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PaqueteDatos)
+#include "tst_PaqueteDatos.moc"

@@ -1,0 +1,175 @@
+// The real program killed in the middle of packing its data at close, or of a restore, starts
+// again on usable data: the recovery at start-up finishes or drops the interrupted work.
+#include "data/BackupFile.h"
+#include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
+#include "data/PaqueteDatos.h"
+#include "platform/db/ConexionSqlite.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Configuracion.h"
+#include "shell/RestaurarBackup.h"
+#include "tests/common/ProgramaPrueba.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const QString kArrancado = QStringLiteral("Program ready");
+
+QString Bd(const QString& Datos) { return QDir(Datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)); }
+
+QString Consultar(const QString& Datos, const char* Sql) {
+    sqlite3* db = nullptr;
+    QString r;
+    if (sqlite3_open_v2(QFile::encodeName(Bd(Datos)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        Registrar_Funciones_Texto(db);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, Sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+            sqlite3_column_text(st, 0))
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
+}
+QString Titulo(const QString& Datos) { return Consultar(Datos, "SELECT sTitulo FROM BdLibros WHERE Id = 1"); }
+void Cambiar_Titulo(const QString& Datos, const QString& Nuevo) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(Bd(Datos)).constData(), &db), SQLITE_OK);
+    Registrar_Funciones_Texto(db);
+    const QByteArray sql = QStringLiteral("UPDATE BdLibros SET sTitulo = '%1' WHERE Id = 1").arg(Nuevo).toUtf8();
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+}  // namespace
+
+class tst_CopiaSeguridad : public QObject {
+    Q_OBJECT
+    QTemporaryDir runtime;
+
+    // A fresh copy of the program whose options encrypt the data at close with a stored password.
+    QString Programa(QTemporaryDir& Carpeta, bool Encriptar) {
+        const QString ejecutable = Copiar_Programa(Carpeta.path());
+        if (ejecutable.isEmpty()) return QString();
+        Usar_Carpeta_Programa(Carpeta.path(), QStringLiteral("ColeccionesTevo"));
+        Inicializar_Comun();
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        Opciones.iNumEjecuciones = 5;  // not the first run: no sample-record notice
+        if (Encriptar) {
+            Guardar_Password(QStringLiteral("clave-prueba"));
+            Opciones.fEncriptarDatos = 1;
+            Opciones.fPasswordInicio = 0;
+        }
+        Guardar_Configuracion();
+        return ejecutable;
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void muerto_al_empaquetar_data() {
+        QTest::addColumn<QString>("punto");
+        QTest::addColumn<bool>("paquete");  // what the killed close left: the package, or the plain files
+        QTest::newRow("writing the package") << "paquete-escribiendo" << false;
+        QTest::newRow("package written") << "paquete-escrito" << true;
+        QTest::newRow("deleting the plain files") << "paquete-borrando" << true;
+    }
+    void muerto_al_empaquetar() {
+        QFETCH(QString, punto);
+        QFETCH(bool, paquete);
+        QTemporaryDir carpeta;
+        const QString programa = Programa(carpeta, true);
+        QVERIFY2(!programa.isEmpty(), "TEVO_PROGRAM_DIR must name the built program folder");
+        const QString datos = QDir(carpeta.path()).filePath(QStringLiteral("Datos"));
+        const QString titulo = Titulo(datos);
+        QVERIFY(!titulo.isEmpty());
+        {
+            tProcesoPrograma p(programa, runtime.path());
+            QProcessEnvironment env = p.Proceso().processEnvironment();
+            env.insert(QStringLiteral("TEVO_PRUEBA_MATAR_EN"), punto);
+            p.Proceso().setProcessEnvironment(env);
+            p.Iniciar();
+            QVERIFY2(p.Esperar_Salida(kArrancado, 20000), qPrintable(p.Salida()));
+            p.Proceso().terminate();  // a polite close runs the shut-down, which packs
+            QVERIFY(p.Esperar_Fin(20000));
+            QCOMPARE(p.Proceso().exitStatus(), QProcess::CrashExit);
+        }
+        if (!paquete) {
+            // The next start finds the plain data: no package, the half-written one gone.
+            tProcesoPrograma p(programa, runtime.path());
+            p.Iniciar();
+            QVERIFY2(p.Esperar_Salida(kArrancado, 20000), qPrintable(p.Salida()));
+            QVERIFY2(p.Salida().contains(QStringLiteral("Encrypted data file not found")), qPrintable(p.Salida()));
+            p.Matar();
+            QCOMPARE(Titulo(datos), titulo);
+        } else {
+            // The package is complete: the start-up's recovery leaves only it, and it unpacks
+            // under the stored password to the data as it was.
+            Recuperar_Paquete(datos);
+            QCOMPARE(Ficheros_Datos(datos, Nombre_Paquete_Datos), QStringList());
+            QString error;
+            QVERIFY2(Desencriptar_Datos(datos, Password_Guardado(), &error), qPrintable(error));
+            QCOMPARE(Titulo(datos), titulo);
+        }
+        QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos) + QStringLiteral(".part")));
+    }
+
+    void muerto_al_restaurar_data() {
+        QTest::addColumn<QString>("punto");
+        QTest::addColumn<bool>("restaurado");
+        QTest::newRow("archive extracted") << "restaurar-extraido" << false;
+        QTest::newRow("swap committed") << "intercambio-listo" << true;
+        QTest::newRow("old data aside") << "intercambio-anteriores" << true;
+        QTest::newRow("restored data in") << "intercambio-nuevos" << true;
+    }
+    void muerto_al_restaurar() {
+        QFETCH(QString, punto);
+        QFETCH(bool, restaurado);
+        QTemporaryDir carpeta;
+        const QString programa = Programa(carpeta, false);
+        QVERIFY(!programa.isEmpty());
+        const QString datos = QDir(carpeta.path()).filePath(QStringLiteral("Datos"));
+        const QString original = Titulo(datos);
+        const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("copia.bck"));
+        {
+            TBackupFile b;
+            QVERIFY(b.Backup({Bd(datos)}, archivo));
+        }
+        Cambiar_Titulo(datos, QStringLiteral("Cambiado después de la copia"));
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("TEVO_PRUEBA_MATAR_EN", qPrintable(punto), 1);
+            TBackupFile b;
+            QString e;
+            Restaurar_Datos(b, archivo, datos, &e);
+            _exit(0);
+        }
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        QVERIFY(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+
+        // The real program's next start.
+        tProcesoPrograma p(programa, runtime.path());
+        p.Iniciar();
+        QVERIFY2(p.Esperar_Salida(kArrancado, 20000), qPrintable(p.Salida()));
+        p.Proceso().terminate();
+        QVERIFY(p.Esperar_Fin(20000));
+        QCOMPARE(Titulo(datos), restaurado ? original : QStringLiteral("Cambiado después de la copia"));
+        QCOMPARE(Consultar(datos, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QVERIFY(!QFileInfo::exists(Carpeta_Preparacion(datos)));
+        QVERIFY(!QFileInfo::exists(Carpeta_Anteriores(datos)));
+    }
+};
+
+QTEST_MAIN(tst_CopiaSeguridad)
+#include "tst_CopiaSeguridad.moc"

@@ -1,0 +1,245 @@
+// The backup and restore windows as a user drives them: a backup of a real data folder, a
+// changed record, the restore that brings it back; the title never carries the block key; the
+// last-backup date only after a complete archive; the start-up reminder's rule.
+#include "data/BackupFile.h"
+#include "data/BackupFilePassword.h"
+#include "data/ClavesPrograma.h"
+#include "data/EstructuraBd.h"
+#include "data/PaqueteDatos.h"
+#include "shell/Password.h"
+#include "data/Seguridad.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaDatos.h"
+#include "shell/Configuracion.h"
+#include "shell/HacerBackup.h"
+#include "shell/PasswordDatos.h"
+#include "shell/Principal.h"
+#include "shell/RestaurarBackup.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/RespuestaModal.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+QString Bd(const QString& Datos) { return QDir(Datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)); }
+void Ejecutar(const QString& Datos, const QString& Sql) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(Bd(Datos)).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, Sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+QString Titulo(const QString& Datos) {
+    sqlite3* db = nullptr;
+    QString r;
+    sqlite3_open(QFile::encodeName(Bd(Datos)).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT sTitulo FROM BdLibros WHERE Id = 1", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+// Presses the first button (Yes / Accept) of the next message boxes, collecting their texts.
+void Aceptar_Avisos(QStringList* Textos, int Cuantos) {
+    if (Cuantos <= 0) return;
+    Responder_Modal([Textos, Cuantos](QWidget* w) {
+        auto* a = qobject_cast<TFormAvisos*>(w);
+        if (!a) return;
+        *Textos << a->LblMensaje->text();
+        Aceptar_Avisos(Textos, Cuantos - 1);
+        a->BtnAceptar->click();
+    });
+}
+}  // namespace
+
+class tst_HacerBackup : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> programa;
+    QString datos, copias;
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        programa = Nueva_Carpeta_Programa_Prueba();
+        datos = QDir(programa->path()).filePath(QStringLiteral("Datos"));
+        copias = QDir(programa->path()).filePath(QStringLiteral("Copias"));
+        QVERIFY(QDir().mkpath(datos) && QDir().mkpath(copias));
+        Ejecutar(datos, QStringLiteral("CREATE TABLE BdLibros(Id INTEGER PRIMARY KEY, sTitulo TEXT); "
+                                       "INSERT INTO BdLibros VALUES(1, 'Antes de la copia')"));
+        QVERIFY(Asignar_Directorio_Datos(datos));
+        Opciones.sDirBackup = QString();
+        Opciones.dUltimoBackup = 0.0;
+        Clave_Datos.clear();
+    }
+
+    void ida_y_vuelta_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no password") << QString();
+        QTest::newRow("stored password") << QStringLiteral("mi-clave");
+    }
+    void ida_y_vuelta() {
+        QFETCH(QString, password);
+        if (!password.isEmpty()) Guardar_Password(password);
+        QStringList avisos;
+        {
+            TFormHacerBackup f;
+            f.show();
+            f.edDirBackup->setText(copias);
+            QVERIFY(f.BtnAceptar->isEnabled());
+            Aceptar_Avisos(&avisos, 1);
+            f.BtnAceptar->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(avisos, QStringList{QStringLiteral("The backup operation has finished successfully")});
+        const QString archivo = QDir(copias).filePath(Nombre_Fichero_Backup(false, QDate::currentDate()));
+        QVERIFY(QFileInfo(archivo).isFile());
+        QVERIFY(qAbs(Fecha_Opciones(Opciones.dUltimoBackup).secsTo(QDateTime::currentDateTime())) < 60);
+        // The title: the enciphered name, then (with a password) a verifier, never the key.
+        TBackupFile b;
+        QByteArray titulo;
+        b.ReadHeader(archivo, nullptr, titulo);
+        const QByteArray nombre = QFileInfo(archivo).fileName().toLatin1();
+        QCOMPARE(Desencripta(titulo, Clave_Password()).left(nombre.size()), nombre);
+        const QByteArray parte = titulo.mid(nombre.size());
+        QCOMPARE(parte.isEmpty(), password.isEmpty());
+        if (!password.isEmpty()) {
+            QVERIFY(Es_Verificador_Password_Backup(parte));
+            QVERIFY(!titulo.contains(Password_Datos()));
+        }
+
+        Ejecutar(datos, QStringLiteral("UPDATE BdLibros SET sTitulo = 'Cambiado' WHERE Id = 1"));
+        avisos.clear();
+        {
+            TFormRestaurarBackup f;
+            f.show();
+            // The last backup's archive is offered.
+            QCOMPARE(QDir::cleanPath(f.edFichBackup->text()), QDir::cleanPath(archivo));
+            Aceptar_Avisos(&avisos, 2);
+            f.BtnRestaurar->click();
+        }
+        QCOMPARE(avisos.size(), 2);
+        QVERIFY2(avisos[0].contains(QStringLiteral("Do you want to start restoring now?")), qPrintable(avisos[0]));
+        QCOMPARE(avisos[1], QStringLiteral("The restore operation has finished successfully"));
+        QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
+        QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QLatin1String(NOMBRE_FICHERO_BD)});
+    }
+
+    void restauracion_rechazada() {
+        // An archive that is not a backup of the data (a damaged one) changes nothing.
+        QStringList avisos;
+        const QString archivo = QDir(copias).filePath(QStringLiteral("otra.bck"));
+        {
+            TBackupFile b;
+            b.BackupTitle = Encripta("Backup ColeccionesTevo 3.20.bck", Clave_Password());
+            QFile otro(QDir(copias).filePath(QStringLiteral("Colecciones.db")));
+            QVERIFY(otro.open(QIODevice::WriteOnly));
+            otro.write("esto no es una base de datos");
+            otro.close();
+            QVERIFY(b.Backup({otro.fileName()}, archivo));
+        }
+        const QByteArray antes = [&] { QFile f(Bd(datos)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        TFormRestaurarBackup f;
+        f.show();
+        f.edFichBackup->setText(archivo);
+        Aceptar_Avisos(&avisos, 2);
+        f.BtnRestaurar->click();
+        QCOMPARE(avisos.value(1), QStringLiteral("An error has been found while restoring the backup"));
+        QFile d(Bd(datos));
+        QVERIFY(d.open(QIODevice::ReadOnly));
+        QCOMPARE(d.readAll(), antes);
+        QVERIFY(!QFileInfo::exists(QDir(datos).filePath(QStringLiteral(".tevo-nuevos"))));
+    }
+
+    void desempaquetado_al_inicio_data() {
+        QTest::addColumn<QStringList>("tecleadas");
+        QTest::addColumn<bool>("abierto");
+        QTest::newRow("right password") << QStringList{QStringLiteral("buena")} << true;
+        QTest::newRow("wrong, then right") << QStringList{QStringLiteral("mala"), QStringLiteral("buena")} << true;
+        QTest::newRow("wrong twice") << QStringList{QStringLiteral("mala"), QStringLiteral("otra")} << false;
+    }
+    void desempaquetado_al_inicio() {
+        // The start-up asks the password before anything is unpacked; a password the package's
+        // header does not admit leaves the package as it was and stops the start-up.
+        QFETCH(QStringList, tecleadas);
+        QFETCH(bool, abierto);
+        Guardar_Password(QStringLiteral("buena"));
+        Opciones.fEncriptarDatos = 1;
+        Opciones.fPasswordInicio = 0;
+        QString error;
+        QVERIFY(Encriptar_Datos(datos, Password_Guardado(), &error));
+        QVERIFY(Borrar_Datos_Encriptados(datos, &error));
+        const QByteArray paquete = [&] { QFile f(Fichero_Paquete(datos)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        auto responder = std::make_shared<std::function<void(int)>>();
+        *responder = [&, responder](int i) {
+            if (i >= tecleadas.size()) {
+                // The last refusal's box.
+                if (!abierto)
+                    Responder_Modal([](QWidget* w) {
+                        if (auto* a = qobject_cast<TFormAvisos*>(w)) a->BtnAceptar->click();
+                    });
+                return;
+            }
+            Responder_Modal([&, i, responder](QWidget* w) {
+                if (auto* a = qobject_cast<TFormAvisos*>(w)) {  // "The password is not correct."
+                    (*responder)(i);
+                    a->BtnAceptar->click();
+                    return;
+                }
+                auto* p = qobject_cast<TFormPassword*>(w);
+                if (!p) return;
+                p->EditPassword->setText(tecleadas[i]);
+                (*responder)(i + 1);
+                p->BtnAceptar->click();
+            });
+        };
+        (*responder)(0);
+        QCOMPARE(Comprobar_Datos_Encriptados(), abierto);
+        if (abierto) {
+            QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
+            QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));
+        } else {
+            QVERIFY(!QFileInfo::exists(Bd(datos)));
+            QFile f(Fichero_Paquete(datos));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), paquete);
+        }
+        Opciones.fEncriptarDatos = 0;
+    }
+
+    void recordatorio_data() {
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<int>("hace");  // days since the last backup; -1 = never
+        QTest::addColumn<bool>("toca");
+        QTest::newRow("never made") << true << -1 << false;
+        QTest::newRow("one day short") << true << 9 << false;
+        QTest::newRow("exactly the days") << true << 10 << true;
+        QTest::newRow("reminder off") << false << 30 << false;
+    }
+    void recordatorio() {
+        QFETCH(bool, activo);
+        QFETCH(int, hace);
+        QFETCH(bool, toca);
+        const QDateTime ahora(QDate(2024, 3, 15), QTime(9, 0));
+        const double ultimo = hace < 0 ? 0.0 : Valor_Fecha_Opciones(ahora.addDays(-hace).addSecs(3600 * 5));
+        QCOMPARE(Toca_Recordar_Backup(activo, ultimo, 10, ahora), toca);
+    }
+
+    void fechas_y_nombres() {
+        const QDateTime f(QDate(2011, 3, 2), QTime(14, 30));
+        QCOMPARE(Fecha_Opciones(Valor_Fecha_Opciones(f)), f);
+        QVERIFY(Nombre_Fichero_Backup(false, f.date()).endsWith(QStringLiteral(" 2011-03-02.bck")));
+        QVERIFY(Es_Carpeta_Disquete(QStringLiteral("a:\\")));
+        QVERIFY(!Es_Carpeta_Disquete(QStringLiteral("Backups")));
+    }
+};
+
+QTEST_MAIN(tst_HacerBackup)
+#include "tst_HacerBackup.moc"
