@@ -460,9 +460,20 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
         // Until the catalogue's builders exist the window opens its query as the data module made it.
         if (!d->Active()) d->Open();
         vista->CreateAllItems();
+        // The catalogue's own window lays out its columns; until then the title and the first
+        // readable ones show: no keys, links to other tables, memos or pictures.
+        const QString titulo = TFormModuloDatos::Campo_Titulo(Funcion);
+        int legibles = 0;
         for (int i = 0; i < vista->ColumnCount(); ++i) {
             tColumnaGrid* c = vista->Columns(i);
-            if (TFormModuloDatos::Campo_Interno(d, 3, c->FieldName())) c->SetVisible(false);
+            const QString n = c->FieldName();
+            const tCampo* f = d->FindField(n);
+            const bool enlace = n.size() > 1 && n.at(0) == QLatin1Char('p') && n.at(1).isUpper();
+            const bool memo = f && (f->DataType == tTipoCampo::Memo || f->DataType == tTipoCampo::Blob);
+            const bool legible = !(TFormModuloDatos::Campo_Interno(d, 3, n) || enlace || memo);
+            const bool es_titulo = n.compare(titulo, Qt::CaseInsensitive) == 0;
+            c->SetVisible(es_titulo || (legible && legibles < 9));
+            if (legible && !es_titulo) ++legibles;
         }
     }
 
