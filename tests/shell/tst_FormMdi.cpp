@@ -15,7 +15,10 @@
 #include "shell/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 
+#include "platform/db/BaseDatos.h"
+
 #include <QLabel>
+#include <QToolButton>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -168,6 +171,45 @@ class tst_FormMdi : public QObject {
         // The modal list opened its table to show it; gone, it leaves the table as it was.
         QCOMPARE(materias->Active(), abierta_antes);
         modulo.close();
+    }
+
+    // ---- Removing a global filter: asked only for the last filter of a large table; the
+    // unattended answer is the default button, No.
+    void quitar_filtros_data() {
+        QTest::addColumn<bool>("sin_pregunta");
+        QTest::addColumn<bool>("todos");
+        QTest::addColumn<int>("botones_activos");
+        QTest::addColumn<int>("registros_anadidos");
+        QTest::addColumn<bool>("quitar");
+        QTest::newRow("sin pregunta") << true << true << 2 << 2100 << true;
+        QTest::newRow("queda otro filtro") << false << false << 3 << 2100 << true;
+        QTest::newRow("solo el del titulo") << false << false << 1 << 2100 << true;
+        QTest::newRow("ultimo filtro, tabla pequena") << false << false << 2 << 0 << true;
+        QTest::newRow("ultimo filtro, tabla grande") << false << false << 2 << 2100 << false;
+        QTest::newRow("todos, tabla pequena") << false << true << 0 << 0 << true;
+        QTest::newRow("todos, tabla grande") << false << true << 0 << 2100 << false;
+    }
+    void quitar_filtros() {
+        QFETCH(bool, sin_pregunta);
+        QFETCH(bool, todos);
+        QFETCH(int, botones_activos);
+        QFETCH(int, registros_anadidos);
+        QFETCH(bool, quitar);
+        tDataset* idiomas = m_datos->Dataset_De_Funcion(12);
+        idiomas->Open();
+        if (registros_anadidos > 0)
+            m_datos->DbBds->Ejecutar_Sql(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO BdIdiomas (sNombre) SELECT 'Idioma generado ' || i FROM n")
+                    .arg(registros_anadidos));
+        tListaAnotada lista(nullptr, 12, 0, true);
+        const char* nombres[] = {"BtnSupFiltroTitulo", "BtnSupFiltroAnio", "BtnSupFiltroGrupo"};
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new QToolButton(&lista);
+            b->setObjectName(QLatin1String(nombres[i]));
+            b->setEnabled(i < botones_activos);
+        }
+        QCOMPARE(lista.Confirmar_Quitar_Filtros(sin_pregunta, todos), quitar);
     }
 
     // A module window shows its browse query in the grid named "cxGrid", in grid mode, with the
