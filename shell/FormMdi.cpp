@@ -2,14 +2,31 @@
 #include "shell/FormMdi.h"
 
 #include "data/ModuloDatos.h"
+#include "data/RefrescoBd.h"
+#include "data/RegistrosBd.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "shell/Avisos.h"
 #include "shell/Comun.h"
+#include "shell/Configuracion.h"
 #include "shell/ListasFunciones.h"
+#include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
 
-#include <QFrame>
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
 
@@ -20,29 +37,388 @@ std::map<quint8, tFormMdi::tCreador>& Registro() {
 }
 
 QColor Color_Windows(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+uint32_t Color_Funcion(quint8 Funcion) {
+    const size_t f = size_t(Funcion & 0x7F);
+    return f < Colores_Funciones.size() ? Colores_Funciones[f] : 0xF4F4F4;
+}
+
+template <class T>
+T* Componente(QObject* Ventana, const char* Nombre) {
+    return Ventana->findChild<T*>(QLatin1String(Nombre));
+}
 }  // namespace
+
+bool tAccionesLista::operator==(const tAccionesLista& O) const {
+    return Ver == O.Ver && Crear == O.Crear && Copiar == O.Copiar && Editar == O.Editar && Eliminar == O.Eliminar &&
+           Informes == O.Informes && Localizar == O.Localizar && Buscar == O.Buscar && RepBuscar == O.RepBuscar &&
+           Prestamos == O.Prestamos;
+}
+
+tAccionesLista Acciones_Lista(bool Hay_Registros, bool Multiusuario, bool Conectado, quint8 Derechos,
+                              bool Texto_Busqueda) {
+    const quint8 d = !Multiusuario ? quint8(0xFF) : (Conectado ? Derechos : quint8(0));
+    const bool crear = d & drCrear, modificar = d & drModificar, eliminar = d & drEliminar, imprimir = d & drImprimir;
+    tAccionesLista a;
+    a.Ver = Hay_Registros;
+    a.Crear = crear;
+    a.Copiar = Hay_Registros && crear;
+    a.Editar = Hay_Registros && modificar;
+    a.Eliminar = Hay_Registros && eliminar;
+    a.Informes = Hay_Registros && imprimir;
+    a.Localizar = a.Buscar = Hay_Registros;
+    a.RepBuscar = Hay_Registros && Texto_Busqueda;
+    a.Prestamos = Hay_Registros;
+    return a;
+}
 
 tDataset* Dataset_Funcion(quint8 Funcion) {
     return FormModuloDatos ? FormModuloDatos->Dataset_De_Funcion(Funcion) : nullptr;
 }
 
+// Runs the show hook before the base form's (which shows the window's own work), so that the
+// window is already the active list when its own show work runs.
+class tFiltroFormMdi : public QObject {
+   public:
+    explicit tFiltroFormMdi(tFormMdi* Form) : QObject(Form), m_form(Form) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Objeto == m_form && Evento->type() == QEvent::Show && !Evento->spontaneous()) m_form->Al_Mostrar_Lista();
+        return false;
+    }
+
+   private:
+    tFormMdi* m_form;
+};
+
 tFormMdi::tFormMdi(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : QDialog(Propietario), tFormBase(this), pFuncion(Funcion), iImagen(Imagen), fModal(Modal) {
+    m_dataset = Dataset_Funcion(Funcion);
+    // A modal list borrows the dataset that a module window may be showing: it gets it back as it was.
+    if (Modal && m_dataset) Guardar_Param_Bd(m_dataset, m_param_modal);
     Ds = new tFuenteDatos(this);
     Ds->setObjectName(QStringLiteral("Ds"));
-    Ds->SetDataSet(Dataset_Funcion(Funcion));
+    Ds->SetDataSet(m_dataset);
+    m_filtro = new tFiltroFormMdi(this);
+    installEventFilter(m_filtro);
 }
 
 tFormMdi::~tFormMdi() {
+    removeEventFilter(m_filtro);
     // Nobody may go on addressing the shared commands to a window that is gone.
-    if (FormMdiActivo == this) FormMdiActivo = nullptr;
+    if (FormMdiActivo == this) FormMdiActivo = m_anterior.data();
+    // The grid information objects give the dataset its handlers back before it is restored.
+    for (tInfocxGrid* i : findChildren<tInfocxGrid*>(QString(), Qt::FindDirectChildrenOnly)) delete i;
+    if (fModal && m_dataset && m_param_modal.Dataset == m_dataset) {
+        try {
+            Restaurar_Param_Bd(*m_dataset, m_param_modal);
+        } catch (const std::exception& e) {
+            qWarning("the list's dataset could not be put back: %s", e.what());
+        }
+    }
 }
 
-void tFormMdi::Habilitar_Acciones(int) {}
+void tFormMdi::Preparar_Lista() {
+    if (m_lista_preparada) return;
+    m_lista_preparada = true;
+    Conectar_Componentes();
+    if (iContextoAyuda == 0 || iContextoAyuda == 10) iContextoAyuda = 510;
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (minimumWidth() == 0) setMinimumWidth(300);
+    if (minimumHeight() == 0) setMinimumHeight(200);
+    setWindowTitle(Lista_Funciones.value(pFuncion & 0x7F));
+    Marcar_Texto_Programa(this);
+    Preparar_Formulario();
+}
+
+void tFormMdi::Conectar_Componentes() {
+    const QString nombre = Lista_Funciones.value(pFuncion & 0x7F);
+    if (auto* ds = Componente<tFuenteDatos>(this, "Ds"); ds && ds != Ds) ds->SetDataSet(m_dataset);
+    for (const char* n : {"tbPpal", "tbTitulo", "tbFiltros"})
+        if (auto* b = Componente<QToolBar>(this, n)) b->setContentsMargins(0, 0, 0, 0);
+    Pintar_Barras();
+    if (auto* l = Componente<QLabel>(this, "cxLblTitulo")) {
+        l->setText(QLatin1Char(' ') + nombre);
+        Marcar_Texto_Programa(l);
+    }
+    if (auto* l = Componente<QLabel>(this, "ImgTitulo")) {
+        l->setFixedWidth(28);
+        l->setAlignment(Qt::AlignCenter);
+        l->setScaledContents(false);
+    }
+    if (auto* g = Componente<tGrid>(this, "cxGrid")) {
+        cxGrid = g;
+        tParamPrepararGrid p;
+        p.Form = this;
+        p.Id_Usuario = Id_Usuario_Actual;
+        p.Caption = nombre;
+        p.Doble_Clic = [this](tVistaGrid&, int, tColumnaGrid*) {
+            // The shared edit command: the list performs it on its own dataset.
+            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
+        };
+        p.Num_Registros = [this](int n) { Mostrar_Num_Registros(n); };
+        p.Boton_Menu = Componente<QToolButton>(this, "BtnMenucxGrid");
+        p.Menu = Componente<QMenu>(this, "MenucxGrid");
+        p.Campos_Busqueda = TFormModuloDatos::Campo_Titulo(pFuncion);
+        p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
+        p.Campo_Notas = QStringLiteral("mNotas");
+        p.Sin_Modo_Grid = false;
+        Preparar_cxGrid(g, p);
+    }
+    if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
+        l->setFixedWidth(55);
+        l->setToolTip(QStringLiteral("Number of available records"));
+        l->setAlignment(Qt::AlignCenter);
+        Marcar_Texto_Programa(l);
+    }
+    if (auto* w = Componente<QWidget>(this, "PanelInfo")) w->setFixedHeight(320);
+    if (auto* s = Componente<QSplitter>(this, "Splitter")) {
+        s->setHandleWidth(2);
+        s->setChildrenCollapsible(false);
+    }
+    if (auto* a = Componente<QAction>(this, "AccCopiar")) a->setShortcut(QKeySequence(QStringLiteral("Alt+Ins")));
+    const QString etiqueta = [&]() {
+        if (!m_dataset) return TFormModuloDatos::Campo_Titulo(pFuncion);
+        tCampo* c = m_dataset->FindField(TFormModuloDatos::Campo_Titulo(pFuncion));
+        return c && !c->DisplayLabel.isEmpty() ? c->DisplayLabel : TFormModuloDatos::Campo_Titulo(pFuncion);
+    }();
+    if (auto* w = Componente<QWidget>(this, "edFiltroTitulo"))
+        w->setToolTip(QStringLiteral("Filter records by the content of field %1").arg(etiqueta));
+    if (auto* w = Componente<QWidget>(this, "BtnSupFiltroTitulo"))
+        w->setToolTip(QStringLiteral("Cancel the filter of field %1").arg(etiqueta));
+    if (auto* w = Componente<QWidget>(this, "cbFiltroAnio")) w->setToolTip(QStringLiteral("Filter records by year"));
+    if (auto* w = Componente<QWidget>(this, "BtnSupFiltroAnio")) w->setToolTip(QStringLiteral("Cancel the year filter"));
+}
+
+void tFormMdi::Pintar_Barras() {
+    const uint32_t color = Color_Funcion(pFuncion);
+    const bool degradado = Opciones.fBarrasDegradado != 0;
+    for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
+        auto* b = Componente<QToolBar>(this, n);
+        if (!b) continue;
+        const bool titulo = qstrcmp(n, "tbTitulo") == 0;
+        if (color == 0 || (!degradado && !titulo)) {
+            b->setStyleSheet(QString());
+            continue;
+        }
+        const QColor c = Color_Windows(color);
+        if (!degradado) {
+            b->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0px; }").arg(c.name()));
+            continue;
+        }
+        // Across the bar's thickness: top to bottom for a horizontal bar, left to right for a vertical one.
+        const bool horizontal = b->orientation() == Qt::Horizontal;
+        const QColor oscuro = c.darker(125);  // 20 % darker
+        b->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: qlineargradient(x1:0, y1:0, x2:%1, "
+                                        "y2:%2, stop:0 %3, stop:1 %4); }")
+                             .arg(horizontal ? 0 : 1)
+                             .arg(horizontal ? 1 : 0)
+                             .arg(c.name(), oscuro.name()));
+    }
+}
+
+void tFormMdi::Aplicar_Aspecto_Visual() {
+    tFormBase::Aplicar_Aspecto_Visual();
+    if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
+        QFont f = l->font();
+        f.setBold(Resaltar_Texto());
+        l->setFont(f);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Color_Windows(0xE3FFFF));
+        p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText).lightness() > 128
+                                             ? p.color(QPalette::Highlight)
+                                             : p.color(QPalette::HighlightedText));
+        l->setPalette(p);
+    }
+    if (auto* b = Componente<QToolBar>(this, "tbTitulo")) b->setVisible(Opciones.fPanelTitulo != 0);
+    if (auto* l = Componente<QLabel>(this, "cxLblTitulo")) {
+        QFont f = font();
+        f.setPointSize(11);
+        f.setBold(false);
+        l->setFont(f);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        l->setPalette(p);
+    }
+}
+
+void tFormMdi::Al_Mostrar_Lista() {
+    Preparar_Lista();
+    if (m_activa) return;
+    // Whatever fails below, the window is the active list from now until it closes.
+    m_anterior = FormMdiActivo;
+    FormMdiActivo = this;
+    m_activa = true;
+    if (cxGrid) {
+        for (int i = 0; i < cxGrid->ViewCount(); ++i) {
+            tVistaGrid* v = cxGrid->Views(i);
+            if (v->Kind() != tTipoVista::Tarjetas && v->GroupedColumnCount() > 0 && !v->DataController()->GridMode())
+                v->DataController()->FullExpand(true);
+        }
+    }
+    // Plain tables open here; the browse queries are opened by the data module's builders.
+    if (auto* t = dynamic_cast<tTabla*>(Ds->DataSet()); t && !t->Active()) t->Open();
+}
+
+void tFormMdi::Al_Cerrar_Lista() {
+    if (!m_activa) return;
+    m_activa = false;
+    FormMdiActivo = m_anterior.data();
+    m_anterior = nullptr;
+}
+
+bool tFormMdi::event(QEvent* E) {
+    switch (int(E->type())) {
+        case QEvent::Hide: {
+            // Hidden itself (closed, or a modal list ended), not a page of the main window leaving.
+            const bool r = QDialog::event(E);
+            if (isHidden()) Al_Cerrar_Lista();
+            return r;
+        }
+        case WM_OPERACION_REGISTRO:
+            Operacion_Registro(int(static_cast<tEventoMensaje*>(E)->wParam));
+            return true;
+        case WM_BUSCAR:
+            Mensaje_Buscar(static_cast<tEventoMensaje*>(E)->wParam != 0);
+            return true;
+        case WM_LOCALIZAR:
+            Mensaje_Localizar();
+            return true;
+        case WM_BORRAR_DISPONIBLES:
+            Mensaje_Borrar_Disponibles();
+            return true;
+        case WM_MENU_PRESTAMOS:
+            Mensaje_Menu_Prestamos();
+            return true;
+        default:
+            return QDialog::event(E);
+    }
+}
+
+bool tFormMdi::Hay_Registros_Aviso() {
+    tDataset* d = Ds->DataSet();
+    if (d && d->Active() && d->RecordCount() > 0) return true;
+    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+    return false;
+}
+
+void tFormMdi::Mensaje_Buscar(bool Repetir) {
+    tDataset* d = Ds->DataSet();
+    if (!d) return;
+    if (Conectado_Servidor() && d->Active()) Refrescar_Bd(*d, QStringLiteral("Id"));
+    if (!Hay_Registros_Aviso()) return;
+    if (Comando_Buscar) Comando_Buscar(*this, Repetir);
+    const bool texto = Comando_Buscar && Texto_Buscar && !Texto_Buscar().isEmpty();
+    if (FormPrincipal && FormPrincipal->AccRepBuscar) FormPrincipal->AccRepBuscar->setEnabled(texto);
+    if (d->AfterScroll) d->AfterScroll(*d);
+}
+
+void tFormMdi::Mensaje_Localizar() {
+    tDataset* d = Ds->DataSet();
+    if (!d) return;
+    if (Conectado_Servidor() && d->Active()) Refrescar_Bd(*d, QStringLiteral("Id"));
+    if (!Hay_Registros_Aviso() || !Comando_Localizar) return;
+    const qint64 clave = Comando_Localizar(*this);
+    if (clave <= 0) return;
+    // One move, one refresh of the detail panes: not one per record passed on the way.
+    tDataset::tEvento al_desplazar = d->AfterScroll;
+    d->AfterScroll = nullptr;
+    d->DisableControls();
+    try {
+        d->Locate(QStringLiteral("Id"), {clave});
+    } catch (...) {
+        d->EnableControls();
+        d->AfterScroll = al_desplazar;
+        throw;
+    }
+    d->EnableControls();
+    d->AfterScroll = al_desplazar;
+    if (d->AfterScroll) d->AfterScroll(*d);
+}
+
+void tFormMdi::Mensaje_Borrar_Disponibles() {
+    if (Comando_Borrar_Disponibles && Comando_Borrar_Disponibles(*this)) Habilitar_Acciones(0);
+}
+
+void tFormMdi::Mensaje_Menu_Prestamos() {
+    if (auto* b = Componente<QToolButton>(this, "BtnPrestamos"); b && b->menu()) b->showMenu();
+}
+
+void tFormMdi::Habilitar_Acciones(int Num_Registros) {
+    tDataset* d = Ds->DataSet();
+    const bool abierto = d && d->Active();
+    bool hay = false;
+    if (Num_Registros == -1) {
+        if (abierto) {
+            if (cxGrid)
+                hay = Num_Registros_Disponibles(cxGrid->ActiveView()) > 0;
+            else
+                hay = d->RecordCount() > 0;
+        }
+    } else {
+        hay = abierto && Num_Registros > 0;
+    }
+    const bool multiusuario = Es_Multiusuario();
+    const bool conectado = Conectado_Servidor();
+    quint8 derechos = 0;
+    if (multiusuario && conectado && d && Derechos_Usuario_Dataset)
+        derechos = Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *d);
+    const bool texto = Texto_Buscar && !Texto_Buscar().isEmpty();
+    const tAccionesLista a = Acciones_Lista(hay, multiusuario, conectado, derechos, texto);
+    const std::pair<const char*, bool> propias[] = {{"AccVer", a.Ver},           {"AccCrear", a.Crear},
+                                                    {"AccCopiar", a.Copiar},     {"AccEditar", a.Editar},
+                                                    {"AccEliminar", a.Eliminar}, {"AccInformes", a.Informes}};
+    for (const auto& [nombre, activa] : propias)
+        if (auto* acc = Componente<QAction>(this, nombre)) acc->setEnabled(activa);
+    if (FormPrincipal) {
+        // A command whose window is not there yet stays disabled rather than doing nothing.
+        if (FormPrincipal->AccLocalizar) FormPrincipal->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
+        if (FormPrincipal->AccBuscar) FormPrincipal->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);
+        if (FormPrincipal->AccRepBuscar) FormPrincipal->AccRepBuscar->setEnabled(a.RepBuscar && Comando_Buscar);
+        if (FormPrincipal->AccPrestamos && Componente<QToolButton>(this, "BtnPrestamos"))
+            FormPrincipal->AccPrestamos->setEnabled(a.Prestamos);
+    }
+}
+
+void tFormMdi::Mostrar_Num_Registros(int Num_Registros) {
+    if (auto* l = Componente<QLabel>(this, "PanelNumReg")) l->setText(QString::number(Num_Registros));
+    Habilitar_Acciones(Num_Registros);
+}
+
+bool tFormMdi::Confirmar_Quitar_Filtros(bool Sin_Pregunta, bool Todos_Filtros) {
+    if (Sin_Pregunta) return true;
+    if (!Todos_Filtros) {
+        // Asked only when this is the last filter left: the title filter plus one more.
+        int activos = 0;
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->isEnabled() && w->objectName().toUpper().startsWith(QLatin1String("BTNSUPFILTRO"))) ++activos;
+        if (activos != 2) return true;
+    }
+    tDataset* d = Ds->DataSet();
+    if (!d) return true;
+    const qint64 n = Num_Registros_Fisicos_Bd(*d);
+    if (n < 2000) return true;
+    return Confirmar(QString(),
+                     QStringLiteral("The database contains %1 records.\r\rIf all the global filters are cancelled, the "
+                                    "performance of the program will be affected.\r\rDo you want to cancel all the "
+                                    "global filters now?")
+                         .arg(n),
+                     true, taConfirmacion, tbSiNo);
+}
+
+QString tFormMdi::Titulo_Registro() const {
+    try {
+        tDataset* d = Ds->DataSet();
+        if (!d || !d->Active() || d->RecordCount() == 0) return QString();
+        tCampo* c = d->FindField(TFormModuloDatos::Campo_Titulo(pFuncion));
+        return c ? c->AsString() : QString();
+    } catch (...) {
+        return QString();
+    }
+}
 
 QMenu* tFormMdi::Fusionar_Menu() { return nullptr; }
-
-void tFormMdi::FormShow() { FormMdiActivo = this; }
 
 void tFormMdi::Registrar(quint8 Funcion, tCreador Creador) { Registro()[Funcion] = std::move(Creador); }
 
@@ -58,32 +434,55 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     : tFormMdi(Propietario, Funcion, Imagen, Modal) {
     setObjectName(QStringLiteral("FormMdiProvisional"));
     const QString nombre = Lista_Funciones.value(Funcion & 0x7F);
-    setWindowTitle(nombre);
-    Marcar_Texto_Programa(this);
 
-    auto* titulo = new QLabel(nombre, this);
-    titulo->setObjectName(QStringLiteral("LblTitulo"));
-    Marcar_Texto_Programa(titulo);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    titulo->setFont(f);
-    titulo->setMargin(6);
-    titulo->setAutoFillBackground(true);
-    QPalette p = titulo->palette();
-    p.setColor(QPalette::Window, Color_Windows(Colores_Funciones[size_t(Funcion & 0x7F) % Colores_Funciones.size()]));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    titulo->setPalette(p);
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("tbTitulo"));
+    auto* titulo = new QLabel(this);
+    titulo->setObjectName(QStringLiteral("cxLblTitulo"));
+    barra->addWidget(titulo);
+    auto* ppal = new QToolBar(this);
+    ppal->setObjectName(QStringLiteral("tbPpal"));
+    auto* hueco = new QWidget(this);
+    hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ppal->addWidget(hueco);
+    auto* num = new QLabel(this);
+    num->setObjectName(QStringLiteral("PanelNumReg"));
+    ppal->addWidget(num);
 
-    // Where the list's grid goes once the catalogue's own window replaces this one.
-    auto* marco = new QFrame(this);
-    marco->setObjectName(QStringLiteral("PanelLista"));
-    marco->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The module's browse query in grid mode: only the rows in sight are read, however many there are.
+    auto* grid = new tGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    tVistaGrid* vista = grid->CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView"));
+    // Started in grid mode, so that binding it never reads the whole query before the set-up decides.
+    vista->DataController()->SetGridMode(true);
+    vista->SetDataSource(Ds);
+    if (tDataset* d = Ds->DataSet()) {
+        // Until the catalogue's builders exist the window opens its query as the data module made it.
+        if (!d->Active()) d->Open();
+        vista->CreateAllItems();
+        // The catalogue's own window lays out its columns; until then the title and the first
+        // readable ones show: no keys, links to other tables, memos or pictures.
+        const QString titulo = TFormModuloDatos::Campo_Titulo(Funcion);
+        int legibles = 0;
+        for (int i = 0; i < vista->ColumnCount(); ++i) {
+            tColumnaGrid* c = vista->Columns(i);
+            const QString n = c->FieldName();
+            const tCampo* f = d->FindField(n);
+            const bool enlace = n.size() > 1 && n.at(0) == QLatin1Char('p') && n.at(1).isUpper();
+            const bool memo = f && (f->DataType == tTipoCampo::Memo || f->DataType == tTipoCampo::Blob);
+            const bool legible = !(TFormModuloDatos::Campo_Interno(d, 3, n) || enlace || memo);
+            const bool es_titulo = n.compare(titulo, Qt::CaseInsensitive) == 0;
+            c->SetVisible(es_titulo || (legible && legibles < 9));
+            if (legible && !es_titulo) ++legibles;
+        }
+    }
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(2, 2, 2, 2);
-    disposicion->addWidget(titulo);
-    disposicion->addWidget(marco, 1);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(barra);
+    disposicion->addWidget(ppal);
+    disposicion->addWidget(grid, 1);
 
     m_menu = new QMenu(nombre, this);
     m_menu->setObjectName(QStringLiteral("MenuModulo"));
@@ -91,7 +490,7 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     // The one module command that exists before the catalogue's own: closing this window.
     if (FormPrincipal && FormPrincipal->AccCerrarFuncion) m_menu->addAction(FormPrincipal->AccCerrarFuncion);
 
-    Preparar_Formulario();
+    Preparar_Lista();
 }
 
 void tFormMdiProvisional::Habilitar_Acciones(int Num_Registros) {

@@ -1,21 +1,50 @@
 // The list-window base: a window on the dataset of one function number, with its data source
-// "Ds", its grid "cxGrid", its action enabling and its module menu. The main window and the
-// shared commands create list windows only through the registry by function number, so the
-// catalogue windows plug themselves in without the main window knowing their classes.
+// "Ds" and the components it finds by name (the grid "cxGrid", the toolbars, the record-count
+// panel, the filter buttons...), wired to the grid framework and the shared commands. It keeps
+// FormMdiActivo, the target of the shared commands, pointing at the list the user works in:
+// a list sets itself active when shown and gives the place back to the one before it when it
+// closes, so the commands go to a modal list while it is open and to the module after it.
 //
-// Until a catalogue's own window is registered, each of the five module functions gets
-// tFormMdiProvisional: an empty list-window frame showing the module's name, on the module's
-// browse query, without a grid.
+// The main window and the shared commands create list windows only through the registry by
+// function number, so the catalogue windows plug themselves in without the main window knowing
+// their classes. Until a catalogue's own window is registered, each of the five module
+// functions gets tFormMdiProvisional: a list window showing the module's browse query in a grid.
 #pragma once
 
+#include "data/ParamBd.h"
 #include "shell/FormBase.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QMenu;
 class tDataset;
 class tFuenteDatos;
+class tGrid;
+class tEventoMensaje;
+
+// The rights set of a server user on a dataset, one bit per right.
+enum tDerechoUsuario : quint8 {
+    drAdministrador = 0x01,
+    drTablasAuxiliares = 0x02,
+    drCrear = 0x04,
+    drModificar = 0x08,
+    drEliminar = 0x10,
+    drImprimir = 0x80,
+};
+
+// Which record actions a list enables.
+struct tAccionesLista {
+    bool Ver = false, Crear = false, Copiar = false, Editar = false, Eliminar = false, Informes = false,
+         Localizar = false, Buscar = false, RepBuscar = false, Prestamos = false;
+    bool operator==(const tAccionesLista& O) const;
+};
+// The actions by whether the list has records, the mode and the user's rights: in single-user
+// mode every right is held; in multi-user mode the rights count only while connected (none while
+// the connection is lost). Texto_Busqueda: the find window has a text to find again.
+tAccionesLista Acciones_Lista(bool Hay_Registros, bool Multiusuario, bool Conectado, quint8 Derechos,
+                              bool Texto_Busqueda);
 
 class tFormMdi : public QDialog, public tFormBase {
     Q_OBJECT
@@ -33,14 +62,28 @@ class tFormMdi : public QDialog, public tFormBase {
     bool fModal;
     // On the dataset of the function number.
     tFuenteDatos* Ds = nullptr;
-    // The list's grid; null while the window has none.
-    QWidget* cxGrid = nullptr;
+    // The list's grid (the component named "cxGrid"); null while the window has none.
+    tGrid* cxGrid = nullptr;
+    // The function's dataset, taken at creation.
+    tDataset* Dataset() const { return m_dataset; }
+    // Shown and not closed since.
+    bool Activa() const { return m_activa; }
+    // The list that was active when this one became active.
+    tFormMdi* Anterior() const { return m_anterior.data(); }
 
     // Enables the window's commands; -1 asks to count the records now.
     virtual void Habilitar_Acciones(int Num_Registros);
+    // The record-count callback of the grid framework: the count into PanelNumReg, then the actions.
+    void Mostrar_Num_Registros(int Num_Registros);
     // The window's own top-level menu of module commands, which the main window places between
     // its Files menu and the rest while the window is the active module; null: none.
     virtual QMenu* Fusionar_Menu();
+    // Asked before a global filter is removed: True when it may go. See the .cpp for when it asks.
+    bool Confirmar_Quitar_Filtros(bool Sin_Pregunta, bool Todos_Filtros);
+    // The title field's text of the current record (the information panel's report title).
+    QString Titulo_Registro() const;
+
+    void Aplicar_Aspecto_Visual() override;
 
     // The window that Crear builds for Funcion from now on (replaces an earlier one).
     static void Registrar(quint8 Funcion, tCreador Creador);
@@ -48,11 +91,49 @@ class tFormMdi : public QDialog, public tFormBase {
     // A new window for Funcion from its registered creator; null when none is registered.
     static tFormMdi* Crear(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
 
+    // What the message handlers hand over to the commands that do the work. Each is empty until
+    // the unit of that command fills it; a handler with nothing to call stops after its checks.
+    // The find window: searches the list's dataset (Repetir: find again).
+    static inline std::function<void(tFormMdi&, bool Repetir)> Comando_Buscar;
+    // The find window's current text (the find-again command needs one).
+    static inline std::function<QString()> Texto_Buscar;
+    // The locate window: the key of the record chosen, 0 or less when none.
+    static inline std::function<qint64(tFormMdi&)> Comando_Localizar;
+    // Deletes every record the list shows; True when it did.
+    static inline std::function<bool(tFormMdi&)> Comando_Borrar_Disponibles;
+    // The rights of a server user on a dataset (the data layer's answer); empty: no right.
+    static inline std::function<quint8(const QString& Usuario, tDataset&)> Derechos_Usuario_Dataset;
+
    protected:
-    void FormShow() override;
+    // The wiring of the components by name, the window's settings and the base form's
+    // preparation. A list window calls it at the end of its constructor, once its components
+    // exist; a window that does not gets it at its first show.
+    void Preparar_Lista();
+    bool event(QEvent* E) override;
+    // The record operation of the shared commands (WM_OPERACION_REGISTRO): each list does its own.
+    virtual void Operacion_Registro(int Operacion) { Q_UNUSED(Operacion); }
+    // The other messages of the shared commands, overridable by the lists that do it their way.
+    virtual void Mensaje_Buscar(bool Repetir);
+    virtual void Mensaje_Localizar();
+    virtual void Mensaje_Borrar_Disponibles();
+    virtual void Mensaje_Menu_Prestamos();
+
+   private:
+    friend class tFiltroFormMdi;
+    void Al_Mostrar_Lista();
+    void Al_Cerrar_Lista();
+    void Conectar_Componentes();
+    void Pintar_Barras();
+    bool Hay_Registros_Aviso();
+    tDataset* m_dataset = nullptr;
+    QPointer<tFormMdi> m_anterior;
+    bool m_activa = false;
+    bool m_lista_preparada = false;
+    trParamBd m_param_modal;
+    QObject* m_filtro = nullptr;
 };
 
-// The empty module window of a catalogue whose own window is not there yet.
+// A list window of a catalogue whose own window is not there yet: its browse query in a grid.
 class tFormMdiProvisional : public tFormMdi {
     Q_OBJECT
    public:

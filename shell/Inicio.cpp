@@ -21,6 +21,7 @@
 #include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,6 +101,10 @@ int Programa_Principal(int argc, char** argv) {
         try {
             principal = std::make_unique<TFormPrincipal>();
             modulo_datos = std::make_unique<TFormModuloDatos>();
+            // The grid framework counts, sums and lists values on the data module's work query.
+            // No grid-mode threshold: every list on a known table works in grid mode.
+            Inicializar_UtilDevExpress(modulo_datos->QryAux, nullptr, {}, {}, &Opciones.fRecordarParametros,
+                                       &Opciones.fExpandirGrupos);
         } catch (...) {
             Restaurar_Cursor();
             throw;

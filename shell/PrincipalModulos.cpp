@@ -4,6 +4,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/grid/Grid.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"

@@ -628,6 +628,7 @@ void tDataset::Refresh() {
         if (m_pos < 0) Cargar(0);
     }
     Avisar_Datos();
+    Evento(AfterRefresh);
 }
 
 void tDataset::SetFilter(const QString& Filtro) {

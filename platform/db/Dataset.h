@@ -126,7 +126,7 @@ class tDataset {
 
     tEvento BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
         BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
-        OnNewRecord, OnCalcFields;
+        AfterRefresh, OnNewRecord, OnCalcFields;
     tEventoError OnEditError, OnPostError, OnDeleteError;
 
     // Version of the data: counts up with every open, post and delete (lookup caches follow it).

@@ -4,6 +4,7 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/grid/Grid.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
@@ -162,8 +163,8 @@ class tst_Principal : public QObject {
         QVERIFY(p->windowTitle().endsWith(QStringLiteral(" [%1]").arg(p->Caption_Modulo_Activo())));
     }
 
-    // The module windows are English placeholders on their browse queries until the catalogues
-    // bring their own.
+    // The module windows are English placeholders showing their browse queries in a grid until
+    // the catalogues bring their own.
     void modulos_en_sus_datos() {
         TFormPrincipal* p = Mostrar();
         const QStringList consultas{"QryLibros", "QryRevistas", "QryPeliculas", "QryMusica", "QryProgramas"};
@@ -178,7 +179,8 @@ class tst_Principal : public QObject {
             QCOMPARE(p->Ds->DataSet(), m_datos->Dataset(consultas[i]));
             QCOMPARE(v->windowTitle(), nombres[i]);
             QCOMPARE(p->Caption_Modulo_Activo(), nombres[i]);
-            QVERIFY(!p->Grid_Modulo_Activo());
+            QVERIFY(v->cxGrid);
+            QCOMPARE(p->Grid_Modulo_Activo(), v->cxGrid);
         }
         // Switching through the open-modules bar.
         p->cxPCModulos->setCurrentIndex(1);

@@ -1,0 +1,152 @@
+// The grid framework's state and the grid information object.
+#include "shell/grids/InfocxGrid.h"
+
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/grids/PrepararGrid.h"
+#include "shell/UtilSistema.h"
+
+#include <QWidget>
+
+tEstadoGrids EstadoGrids;
+
+void Inicializar_UtilDevExpress(tQuery* Qry_Aux, const qint32* Umbral, std::function<void(tDataset&)> Construir_Query,
+                                std::function<void(tDataset&, QString&)> Filtro_Externo,
+                                const quint8* Recordar_Parametros, const quint8* Expandir_Grupos) {
+    EstadoGrids.QryAux = Qry_Aux;
+    EstadoGrids.Umbral_Modo_Grid = Umbral;
+    EstadoGrids.Callback_Construir_Query = std::move(Construir_Query);
+    EstadoGrids.Callback_Filtro_Externo = std::move(Filtro_Externo);
+    EstadoGrids.Recordar_Parametros = Recordar_Parametros;
+    EstadoGrids.Expandir_Grupos = Expandir_Grupos;
+}
+
+void Reiniciar_UtilDevExpress() { EstadoGrids = tEstadoGrids(); }
+
+tInfocxGrid::tInfocxGrid(QWidget* Form_, QWidget* Control_, const QString& Prefijo)
+    : QObject(Form_), Form(Form_), Control(Control_) {
+    setObjectName(Prefijo + Control_->objectName());
+}
+
+tInfocxGrid::~tInfocxGrid() {
+    // The dataset outlives its list windows: it must not keep calling into a window that is gone.
+    if (m_encadenado && Dataset) {
+        Dataset->AfterOpen = m_after_open;
+        Dataset->AfterPost = m_after_post;
+        Dataset->AfterDelete = m_after_delete;
+        Dataset->AfterRefresh = m_after_refresh;
+    }
+}
+
+void tInfocxGrid::Encadenar_Eventos() {
+    if (m_encadenado || !Dataset) return;
+    m_encadenado = true;
+    m_after_open = Dataset->AfterOpen;
+    m_after_post = Dataset->AfterPost;
+    m_after_delete = Dataset->AfterDelete;
+    m_after_refresh = Dataset->AfterRefresh;
+    Dataset->AfterOpen = [this](tDataset& D) { Evento_AfterOpen(D); };
+    Dataset->AfterPost = [this](tDataset& D) { Evento_AfterPost(D); };
+    Dataset->AfterDelete = [this](tDataset& D) { Evento_AfterDelete(D); };
+    Dataset->AfterRefresh = [this](tDataset& D) { Evento_AfterRefresh(D); };
+}
+
+void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {
+    if (Saved_ActiveTabChanged) Saved_ActiveTabChanged(Nivel);
+    if (Dataset && Grid) {
+        tCursorEspera cursor;
+        tDataset& d = *Dataset;
+        // Only the active view is ever bound to the data: the others would read it for nothing.
+        d.DisableControls();
+        tDataset::tEvento al_desplazar = std::move(d.AfterScroll);
+        d.AfterScroll = nullptr;
+        auto volver = [&]() {
+            d.EnableControls();
+            d.AfterScroll = al_desplazar;
+        };
+        try {
+            for (int i = 0; i < Grid->ViewCount(); ++i) {
+                Grid->Views(i)->SetMultiSelect(false);
+                Grid->Views(i)->SetDataSource(nullptr);
+            }
+            if (tVistaGrid* v = Grid->ActiveView()) {
+                v->SetDataSource(DataSource);
+                Ajustar_Modo_Grid(Grid);
+                if (EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
+                    EstadoGrids.Callback_Construir_Query(d);
+            }
+            if (!d.Active()) d.Open();
+        } catch (...) {
+            volver();
+            throw;
+        }
+        volver();
+        if (d.AfterScroll) d.AfterScroll(d);
+    }
+    Actualizar_Num_Registros(this);
+}
+
+void tInfocxGrid::Evento_FilterChanged() {
+    if (Saved_FilterChanged) Saved_FilterChanged();
+    Actualizar_Num_Registros(this);
+}
+
+void tInfocxGrid::Evento_AfterOpen(tDataset& D) {
+    if (m_after_open) m_after_open(D);
+    Actualizar_Num_Registros(this);
+}
+
+void tInfocxGrid::Evento_AfterPost(tDataset& D) {
+    if (m_after_post) m_after_post(D);
+    Actualizar_Num_Registros(this);
+}
+
+void tInfocxGrid::Evento_AfterDelete(tDataset& D) {
+    if (m_after_delete) m_after_delete(D);
+    Actualizar_Num_Registros(this);
+}
+
+// The handler found here is given back at the end but not called: a refresh only recounts.
+void tInfocxGrid::Evento_AfterRefresh(tDataset&) { Actualizar_Num_Registros(this); }
+
+tInfocxGrid* Info_Grid(QWidget* Control, const QString& Prefijo) {
+    if (!Control) return nullptr;
+    QWidget* form = Control->window();
+    const QString nombre = Prefijo + Control->objectName();
+    // The object is a child of the form that prepared the control; a docked window's form is
+    // not its top-level window, so the control's ancestors are asked in turn.
+    for (QWidget* w = Control; w; w = w->parentWidget()) {
+        if (auto* i = w->findChild<tInfocxGrid*>(nombre, Qt::FindDirectChildrenOnly)) return i;
+        if (w == form) break;
+    }
+    return nullptr;
+}
+
+QString Titulo_Info_Grid(QWidget* Control) {
+    if (tInfocxGrid* i = Info_Grid(Control)) return i->Caption;
+    return Control ? Control->objectName() : QString();
+}
+
+void Asignar_Titulo_Info_Grid(QWidget* Control, const QString& Texto) {
+    if (tInfocxGrid* i = Info_Grid(Control)) i->Caption = Texto;
+}
+
+int Num_Registros_Disponibles(tVistaGrid* Vista) {
+    if (!Vista) return 0;
+    tControladorDatos* c = Vista->DataController();
+    tDataset* d = c->DataSet();
+    if (!d || !d->Active()) return 0;
+    return int(c->FilteredRecordCount());
+}
+
+void Actualizar_Num_Registros(tInfocxGrid* Info) {
+    if (!Info || !Info->Num_Registros) return;
+    int n = 0;
+    if (Info->Grid)
+        n = Num_Registros_Disponibles(Info->Grid->ActiveView());
+    else if (Info->Dataset && Info->Dataset->Active())
+        n = int(Info->Dataset->RecordCount());
+    Info->Num_Registros(n);
+}
