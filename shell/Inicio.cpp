@@ -103,8 +103,14 @@ int Programa_Principal(int argc, char** argv) {
             modulo_datos = std::make_unique<TFormModuloDatos>();
             // The grid framework counts, sums and lists values on the data module's work query.
             // No grid-mode threshold: every list on a known table works in grid mode.
-            Inicializar_UtilDevExpress(modulo_datos->QryAux, nullptr, {}, {}, &Opciones.fRecordarParametros,
-                                       &Opciones.fExpandirGrupos);
+            TFormModuloDatos* m = modulo_datos.get();
+            Inicializar_UtilDevExpress(
+                m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+                [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
+                &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+            // The browse rebuild and the twins' row copy work on the active module's grid.
+            TFormPrincipal* p = principal.get();
+            m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
         } catch (...) {
             Restaurar_Cursor();
             throw;
