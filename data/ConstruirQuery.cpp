@@ -194,6 +194,14 @@ void TFormModuloDatos::Construir_Query_Musica_Canciones(tQuery& Q, tGrid* Grid) 
 void TFormModuloDatos::Construir_Query_Agenda_Musica(tQuery& Q, tGrid* Grid) { Construir_Query(6, Q, Grid); }
 void TFormModuloDatos::Construir_Query_Programas(tQuery& Q, tGrid* Grid) { Construir_Query(7, Q, Grid); }
 
+bool TFormModuloDatos::Construir_Query_Browse(tDataset& D, tGrid* Grid) {
+    const int i = Indice_Browse(D);
+    auto* q = dynamic_cast<tQuery*>(&D);
+    if (i < 0 || !q) return false;
+    Construir_Query(i, *q, Grid);
+    return true;
+}
+
 void TFormModuloDatos::Callback_Construir_Query(tDataset& D) {
     const int i = Indice_Browse(D);
     auto* q = dynamic_cast<tQuery*>(&D);

@@ -152,6 +152,8 @@ class TFormModuloDatos : public QObject {
     void Construir_Query_Musica_Canciones(tQuery& Q, tGrid* Grid);
     void Construir_Query_Agenda_Musica(tQuery& Q, tGrid* Grid);
     void Construir_Query_Programas(tQuery& Q, tGrid* Grid);
+    // Rebuilds whichever browse query D is with Grid; false when D is none of them.
+    bool Construir_Query_Browse(tDataset& D, tGrid* Grid);
     // The grid framework's way in: rebuilds a browse query with the grid that shows it.
     void Callback_Construir_Query(tDataset& D);
     void Callback_Filtro_Externo(tDataset& D, QString& Texto);

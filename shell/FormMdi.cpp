@@ -457,7 +457,7 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     vista->DataController()->SetGridMode(true);
     vista->SetDataSource(Ds);
     if (tDataset* d = Ds->DataSet()) {
-        // Until the catalogue's builders exist the window opens its query as the data module made it.
+        // Opened for its fields; the set-up below rebuilds it with the grid's sort.
         if (!d->Active()) d->Open();
         vista->CreateAllItems();
         // The catalogue's own window lays out its columns; until then the title and the first
@@ -491,6 +491,8 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     if (FormPrincipal && FormPrincipal->AccCerrarFuncion) m_menu->addAction(FormPrincipal->AccCerrarFuncion);
 
     Preparar_Lista();
+    // The grid's initial sort and filter are the query's: it is rebuilt with this grid once set up.
+    if (tDataset* d = Ds->DataSet(); d && FormModuloDatos) FormModuloDatos->Construir_Query_Browse(*d, grid);
 }
 
 void tFormMdiProvisional::Habilitar_Acciones(int Num_Registros) {
