@@ -2,6 +2,8 @@
 // shut-down and the second-instance wake-up.
 #include "shell/Principal.h"
 
+#include "shell/AvisoDatosInseguros.h"
+
 #include "data/CarpetasTrabajo.h"
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
@@ -69,6 +71,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     fSinPosicionGuardada = true;
     iContextoAyuda = 210;
     setWindowIcon(QApplication::windowIcon());
+    Aviso_Datos_Inseguros = Mostrar_Aviso_Datos_Inseguros;
     Registrar_Modulos_Provisionales();
 
     Crear_Componentes();

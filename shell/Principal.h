@@ -94,7 +94,7 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     bool fBlocNotasIniciado = false;
     // The tray menu is offered only while this is 0.
     int iBandejaOcupada = 1;
-    // The unprotected-data warning at close; empty until that window exists.
+    // The unprotected-data warning at close (tests replace it).
     std::function<bool()> Aviso_Datos_Inseguros;
 
     // ---- Module tabs and list openers.

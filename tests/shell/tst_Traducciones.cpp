@@ -8,6 +8,7 @@
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/AvisoDatosInseguros.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
 #include "shell/PalabraAcceso.h"
@@ -47,6 +48,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("tFormMdiProvisional"),
          [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
         {QStringLiteral("TFormProgreso"), [] { return std::unique_ptr<QWidget>(new TFormProgreso); }},
+        {QStringLiteral("TFormAvisoDatosInseguros"), [] { return std::unique_ptr<QWidget>(new TFormAvisoDatosInseguros); }},
         {QStringLiteral("TFormHacerBackup"), [] { return std::unique_ptr<QWidget>(new TFormHacerBackup); }},
         {QStringLiteral("TFormRestaurarBackup"), [] { return std::unique_ptr<QWidget>(new TFormRestaurarBackup); }},
         {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
