@@ -1,6 +1,8 @@
 // Every window built on the base form shows English: each of its design texts has its row in
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
+#include "documents/BotoneraWpTools.h"
+#include "documents/EditorRtf.h"
 #include "shell/AcercaDe.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaPrograma.h"
@@ -44,6 +46,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("tFormMdiProvisional"),
          [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},
         {QStringLiteral("TFormProgreso"), [] { return std::unique_ptr<QWidget>(new TFormProgreso); }},
+        {QStringLiteral("TFormBotoneraWpTools"), [] { return std::unique_ptr<QWidget>(new TFormBotoneraWpTools); }},
+        {QStringLiteral("TFormEditarDocRtf"), [] { return std::unique_ptr<QWidget>(new TFormEditarDocRtf); }},
     };
     return v;
 }
