@@ -313,8 +313,6 @@ void TFormEditarDocRtf::Leer_Config() {
     tbEdit->setVisible(b[1].Visible);
     tbFontStyle->setVisible(b[7].Visible);
     AccSpellAsYouGo->setChecked(Config_Corrector().Revisar_Al_Escribir);
-    AccSpellAsYouGo->setEnabled(Corrector_Compartido() != nullptr);
-    AccSpell->setEnabled(Corrector_Compartido() != nullptr);
     m_cargando = false;
 }
 
@@ -453,7 +451,11 @@ void TFormEditarDocRtf::Habilitar_Acciones() {
     const bool editable = Es_Editable();
     AccSave->setEnabled(editable && !Fuente && Existe_Fichero(m_fichero) && m_modificado);
     AccSaveExit->setEnabled(Fuente ? editable && m_modificado : AccSave->isEnabled());
-    for (QAction* a : {AccInsertFile, AccOpen, AccNew}) a->setEnabled(editable);
+    for (QAction* a : {AccInsertFile, AccOpen, AccNew, AccUndo, AccRedo, AccCut, AccPaste, AccBold, AccItalic,
+                       AccUnderline})
+        a->setEnabled(editable);
+    AccSpell->setEnabled(editable && Corrector_Compartido());
+    AccSpellAsYouGo->setEnabled(editable && Corrector_Compartido());
 }
 
 void TFormEditarDocRtf::Actualizar_Titulo() {

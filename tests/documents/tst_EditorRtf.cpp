@@ -57,6 +57,13 @@ void Responder_Aviso(bool Si, QString* Texto = nullptr) {
     });
 }
 
+// With TEVO_CAPTURAS naming a folder, the window is saved there as a picture for a person to
+// look at (the marks and formats are not something a comparison of pixels could judge).
+void Capturar(QWidget* w, const char* Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QDir(carpeta).filePath(QLatin1String(Nombre)));
+}
+
 bool Hay_Marca_Ortografia(const QTextEdit* Editor, const QString& Palabra) {
     for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next()) {
         const int inicio = b.text().indexOf(Palabra);
@@ -135,6 +142,7 @@ class tst_EditorRtf : public QObject {
             QVERIFY(e->Modificado());
             QVERIFY(e->windowTitle().endsWith(QStringLiteral(" - (modified)")));
             marcada = Hay_Marca_Ortografia(e->mDocRtf, QStringLiteral("brwon"));
+            Capturar(e, "editor-escrito.png");
             QVERIFY(!Hay_Marca_Ortografia(e->mDocRtf, QStringLiteral("quick")));
             QVERIFY(e->AccSaveExit->isEnabled());
             e->AccSaveExit->trigger();
@@ -157,7 +165,8 @@ class tst_EditorRtf : public QObject {
             c.setPosition(texto.indexOf(QStringLiteral("quick")) + 2);
             normal = c.charFormat().fontWeight() < QFont::Bold;
             modo_lectura_editable = !e->mDocRtf->isReadOnly();
-            guardar_salir_habilitado = e->AccSaveExit->isEnabled();
+            Capturar(e, "editor-reabierto.png");
+            guardar_salir_habilitado = e->AccSaveExit->isEnabled() || e->AccPaste->isEnabled() || e->AccBold->isEnabled();
             e->AccExit->trigger();
         });
         QVERIFY(!Comando_Documento_Rtf(0, &Libros(), &Vivo(), QStringLiteral("mDocRtf")));
