@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -44,6 +45,11 @@ void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
         // The first paint's recovery offer has had its turn.
         QTest::qWait(50);
         Paso(e);
+        // A step that failed half-way must not leave the modal editor blocking the test.
+        if (TFormEditarDocRtf::Instancia() == e && e->isVisible()) {
+            e->Marcar_Guardado();
+            e->done(QDialog::Rejected);
+        }
     });
 }
 
@@ -319,7 +325,10 @@ class tst_EditorRtf : public QObject {
                     Responder_Modal([&](QWidget* d2) {
                         auto* dialogo = qobject_cast<QFileDialog*>(d2);
                         QVERIFY(dialogo);
-                        dialogo->selectFile(destino);
+                        dialogo->setDirectory(QFileInfo(destino).absolutePath());
+                        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        QVERIFY(nombre);
+                        nombre->setText(QFileInfo(destino).fileName());
                         static_cast<QDialog*>(dialogo)->accept();
                     });
                     static_cast<TFormAvisos*>(w2)->BtnAceptar->click();
