@@ -8,6 +8,11 @@
 #include "shell/PreguntasEdicion.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
+#include "shell/ListasFunciones.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -205,4 +210,93 @@ bool Marcar_Telefono(const QString& Nombre, const QString& Numero) {
 bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido) {
     const bool preguntar = Opciones.fConfirmarBorrado != 0 || (Extendido && Opciones.fVerDatosBorrado != 0);
     return preguntar ? Confirmar_Eliminar_Registro(Descripcion) : true;
+}
+
+namespace {
+tEditorDocumentoRtf g_editor_rtf = nullptr;
+}
+
+void Registrar_Editor_Documento_Rtf(tEditorDocumentoRtf Editor) { g_editor_rtf = Editor; }
+
+QString Titulo_Registro(tDataset* Dataset) {
+    try {
+        if (!Dataset || !FormModuloDatos || !Dataset->Active()) return {};
+        const quint8 funcion = FormModuloDatos->Funcion_De_Dataset(Dataset);
+        const QString titulo = Dataset->FieldByName(TFormModuloDatos::Campo_Titulo(funcion)).AsString();
+        const QString plural = funcion < Lista_Funciones.size() ? Lista_Funciones.at(funcion) : QString();
+        return plural.isEmpty() ? titulo : QStringLiteral("%1: %2").arg(plural, titulo);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool Abrir_Documento_Rtf(int Modo, tFuenteDatos* Fuente, const QString& Campo) {
+    if (!g_editor_rtf) return false;
+    const QString titulo = Fuente ? Titulo_Registro(Fuente->DataSet()) : QString();
+    return g_editor_rtf(Modo, Fuente, Campo, Opciones.fMemoAmpliado, false, titulo);
+}
+
+bool Comando_Documento_Rtf(int Modo, tDataset* Dataset, tDataset* Vivo, const QString& Campo,
+                           const std::function<void()>& Despues) {
+    if (!Dataset || !Dataset->Active() || Dataset->IsEmpty()) return false;
+    tDataset* destino = Dataset;
+    bool abierto_aqui = false;
+    // A read-only browse result is changed through its live twin, on the same record.
+    if (Modo != 0 && Vivo && Vivo != Dataset) {
+        const QVariant clave = Dataset->FieldByName(QStringLiteral("Id")).Value();
+        if (!Vivo->Active()) {
+            Vivo->Open();
+            abierto_aqui = true;
+        }
+        if (!Vivo->Locate(QStringLiteral("Id"), {clave})) {
+            if (abierto_aqui) Vivo->Close();
+            return false;
+        }
+        destino = Vivo;
+    }
+    struct tCierre {
+        tDataset* d;
+        bool cerrar;
+        ~tCierre() {
+            if (cerrar && d->Active()) {
+                if (d->State() == dsEdit || d->State() == dsInsert) d->Cancel();
+                d->Close();
+            }
+        }
+    } cierre{destino, abierto_aqui};
+    tFuenteDatos fuente;  // no automatic edit: the command decides when the record is edited
+    fuente.SetDataSet(destino);
+    bool cambiado = false;
+    if (Modo == 0) {
+        Abrir_Documento_Rtf(0, &fuente, Campo);
+    } else if (Modo == 1) {
+        const bool editado_aqui = destino->State() == dsBrowse;
+        if (editado_aqui) destino->Edit();
+        if (Abrir_Documento_Rtf(1, &fuente, Campo)) {
+            if (editado_aqui) {
+                destino->Post();
+                cambiado = true;
+                if (destino != Dataset) Dataset->Replicar_Registro(*destino, destino->FieldByName(QStringLiteral("Id")).Value());
+                if (Despues) Despues();
+            }
+        } else if (editado_aqui) {
+            destino->Cancel();
+        }
+    } else if (Modo == 3) {
+        if (!Confirmar(QString(), QStringLiteral("Do you want to delete the document text?"), true, taConfirmacion,
+                       tbSiNo))
+            return false;
+        destino->Edit();
+        try {
+            destino->FieldByName(Campo).Clear();
+            destino->Post();
+        } catch (...) {
+            destino->Cancel();
+            throw;
+        }
+        cambiado = true;
+        if (destino != Dataset) Dataset->Replicar_Registro(*destino, destino->FieldByName(QStringLiteral("Id")).Value());
+        if (Despues) Despues();
+    }
+    return cambiado;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -56,3 +57,29 @@ bool Marcar_Telefono(const QString& Nombre, const QString& Numero);
 // the record is shown before deleting), with Confirmar_Eliminar_Registro; True when the
 // deletion may go on.
 bool Pedir_Confirmacion_Borrar(const QString& Descripcion, bool Extendido);
+
+// The document commands of the list windows and item editors. The rich-text editor lives in a
+// layer above; the program's start hands it over here.
+class tDataset;
+class tFuenteDatos;
+using tEditorDocumentoRtf = bool (*)(int Modo, tFuenteDatos* Fuente, const QString& Campo, bool Cerrar_Doble_Click,
+                                     bool Grabar_Al_Aceptar, const QString& Titulo);
+void Registrar_Editor_Documento_Rtf(tEditorDocumentoRtf Editor);
+
+// "Plural name: title" of the record the dataset is on (just the title when the function has
+// no plural name; empty on any error).
+QString Titulo_Registro(tDataset* Dataset);
+
+// Opens the rich-text editor on the field of the source's current record (on files without a
+// source), captioned with the record; a double click closes it when the option to maximise memo
+// fields is on. The editor's result; False when no editor is registered.
+bool Abrir_Documento_Rtf(int Modo, tFuenteDatos* Fuente, const QString& Campo);
+
+// The view (0), edit (1) and delete (3) commands of a record's document. Dataset is the list's
+// dataset, Vivo its live twin when the list holds a read-only result (or null): edits and
+// deletions go through the twin, opened for the purpose, on the same record, and closed again.
+// Editing puts the record in edit state when it is not, and posts it when the editor closed
+// with OK (otherwise cancels); deleting asks first. Despues runs after a change was posted.
+// True when the document was changed.
+bool Comando_Documento_Rtf(int Modo, tDataset* Dataset, tDataset* Vivo, const QString& Campo,
+                           const std::function<void()>& Despues = {});

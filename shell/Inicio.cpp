@@ -19,6 +19,7 @@
 #include "shell/TablaIdioma.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
+#include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 #include "shell/grids/InfocxGrid.h"
@@ -68,6 +69,8 @@ int Programa_Principal(int argc, char** argv) {
     Preparar_Carpeta_Programa();
     if (!Preparar_Claves()) return 1;
     Inicializar_Comun();
+    // One spell checker for the whole program, set up before any window can check as you type.
+    Configurar_Corrector(4212, 4214);
     // Every window is translated when it is created: without the table the program cannot start.
     try {
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());

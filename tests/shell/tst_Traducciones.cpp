@@ -2,6 +2,8 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "data/PaqueteDatos.h"
+#include "documents/BotoneraWpTools.h"
+#include "documents/EditorRtf.h"
 #include "shell/AcercaDe.h"
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
@@ -52,6 +54,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormHacerBackup"), [] { return std::unique_ptr<QWidget>(new TFormHacerBackup); }},
         {QStringLiteral("TFormRestaurarBackup"), [] { return std::unique_ptr<QWidget>(new TFormRestaurarBackup); }},
         {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
+        {QStringLiteral("TFormBotoneraWpTools"), [] { return std::unique_ptr<QWidget>(new TFormBotoneraWpTools); }},
+        {QStringLiteral("TFormEditarDocRtf"), [] { return std::unique_ptr<QWidget>(new TFormEditarDocRtf); }},
     };
     return v;
 }

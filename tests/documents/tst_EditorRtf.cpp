@@ -1,0 +1,499 @@
+// The rich-text document editor on a book's document in a copy of the generated data: what is
+// typed and formatted comes back after saving and reopening, misspellings are marked while
+// typing, the view and delete modes change nothing, the autosave file is written at the
+// interval (and not while another window has the user) and is offered back after a crash, and
+// only web and mail links reach the desktop without a question.
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "documents/EditorRtf.h"
+#include "platform/db/Campo.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/richtext/LectorRtf.h"
+#include "platform/spell/CorrectorOrtografico.h"
+#include "shell/Avisos.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/UsuarioActual.h"
+#include "shell/UtilCorrector.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GuionModal.h"
+#include "tests/common/RespuestaModal.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+// Runs Paso on the editor once it is shown and active, from the event loop, while the editor's
+// exec() blocks the test.
+void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
+    QTimer::singleShot(0, [Paso] {
+        TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
+        QVERIFY(e);
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        // The first paint's recovery offer has had its turn.
+        QTest::qWait(50);
+        Paso(e);
+        // A step that failed half-way must not leave the modal editor blocking the test.
+        if (TFormEditarDocRtf::Instancia() == e && e->isVisible()) {
+            e->Marcar_Guardado();
+            e->done(QDialog::Rejected);
+        }
+    });
+}
+
+// Answers the next message box: Si presses its first button, otherwise the second.
+void Responder_Aviso(bool Si, QString* Texto = nullptr) {
+    Responder_Modal([Si, Texto](QWidget* w) {
+        auto* aviso = qobject_cast<TFormAvisos*>(w);
+        if (!aviso) return;
+        if (Texto) *Texto = aviso->LblMensaje->text();
+        (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
+    });
+}
+
+// With TEVO_CAPTURAS naming a folder, the window is saved there as a picture for a person to
+// look at (the marks and formats are not something a comparison of pixels could judge).
+void Capturar(QWidget* w, const char* Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QDir(carpeta).filePath(QLatin1String(Nombre)));
+}
+
+bool Hay_Marca_Ortografia(const QTextEdit* Editor, const QString& Palabra) {
+    for (QTextBlock b = Editor->document()->begin(); b.isValid(); b = b.next()) {
+        const int inicio = b.text().indexOf(Palabra);
+        if (inicio < 0) continue;
+        for (const QTextLayout::FormatRange& f : b.layout()->formats())
+            if (f.start <= inicio && f.start + f.length >= inicio + Palabra.size() &&
+                f.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                return true;
+    }
+    return false;
+}
+}  // namespace
+
+class tst_EditorRtf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+    std::unique_ptr<TFormModuloDatos> m_modulo;
+    qint64 m_id = 0;
+
+    tQuery& Libros() { return *m_modulo->QryLibros; }
+    tQuery& Vivo() { return *m_modulo->QryLibrosVivo; }
+    // The book's document as stored now, read from a fresh query.
+    QVariant Documento_Guardado() {
+        Vivo().Close();
+        Vivo().Open();
+        if (!Vivo().Locate(QStringLiteral("Id"), {m_id})) return QStringLiteral("<missing>");
+        return Vivo().FieldByName(QStringLiteral("mDocRtf")).Value();
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!QFile::exists(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") +
+                           QLatin1String(NOMBRE_FICHERO_BD)))
+            QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+    }
+    void init() {
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+        const QString datos = m_programa->filePath(QStringLiteral("Datos"));
+        QVERIFY(QDir().mkpath(datos));
+        const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
+        QVERIFY(QFile::copy(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") +
+                                QLatin1String(NOMBRE_FICHERO_BD),
+                            fichero));
+        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Opciones.sDirectorioDatos = datos;
+        Servidor_Conectado = false;
+        m_modulo = std::make_unique<TFormModuloDatos>();
+        Libros().Open();
+        QVERIFY(!Libros().IsEmpty());
+        Libros().First();
+        m_id = Libros().FieldByName(QStringLiteral("Id")).AsInteger();
+        QVERIFY(Configurar_Corrector(0, 0));
+    }
+    void cleanup() {
+        QFile::remove(Fichero_Autoguardado());
+        Liberar_Corrector();
+        m_modulo.reset();
+        m_programa.reset();
+    }
+
+    // Typed text, a bold word and a misspelling (marked while typing) are in the record after
+    // "Save and exit" through the list's edit command, and come back in the view command.
+    void guardar_y_reabrir() {
+        QVERIFY(Corrector_Compartido()->Disponible());
+        bool marcada = false, modo_lectura_editable = true, guardar_salir_habilitado = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            QVERIFY(!e->mDocRtf->isReadOnly());
+            QVERIFY(e->windowTitle().startsWith(QStringLiteral("Edit database document [")));
+            e->mDocRtf->selectAll();
+            Teclear(e->mDocRtf, QStringLiteral("The quick brwon fox "));
+            e->AccBold->trigger();
+            Teclear(e->mDocRtf, QStringLiteral("jumps"));
+            e->AccBold->trigger();
+            QVERIFY(e->Modificado());
+            QVERIFY(e->windowTitle().endsWith(QStringLiteral(" - (modified)")));
+            marcada = Hay_Marca_Ortografia(e->mDocRtf, QStringLiteral("brwon"));
+            Capturar(e, "editor-escrito.png");
+            QVERIFY(!Hay_Marca_Ortografia(e->mDocRtf, QStringLiteral("quick")));
+            QVERIFY(e->AccSaveExit->isEnabled());
+            e->AccSaveExit->trigger();
+        });
+        QVERIFY(Comando_Documento_Rtf(1, &Libros(), &Vivo(), QStringLiteral("mDocRtf")));
+        QVERIFY(marcada);
+        const QVariant guardado = Documento_Guardado();
+        QVERIFY(Es_Rtf(guardado.toString().toLatin1()));
+        // The browse list shows the stored document too, without being read again.
+        QVERIFY(Libros().Locate(QStringLiteral("Id"), {m_id}));
+        QCOMPARE(Libros().FieldByName(QStringLiteral("mDocRtf")).AsString(), guardado.toString());
+
+        QString texto;
+        bool negrita = false, normal = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            texto = e->mDocRtf->toPlainText();
+            QTextCursor c(e->mDocRtf->document());
+            c.setPosition(texto.indexOf(QStringLiteral("jumps")) + 2);
+            negrita = c.charFormat().fontWeight() >= QFont::Bold;
+            c.setPosition(texto.indexOf(QStringLiteral("quick")) + 2);
+            normal = c.charFormat().fontWeight() < QFont::Bold;
+            modo_lectura_editable = !e->mDocRtf->isReadOnly();
+            Capturar(e, "editor-reabierto.png");
+            guardar_salir_habilitado = e->AccSaveExit->isEnabled() || e->AccPaste->isEnabled() || e->AccBold->isEnabled();
+            e->AccExit->trigger();
+        });
+        QVERIFY(!Comando_Documento_Rtf(0, &Libros(), &Vivo(), QStringLiteral("mDocRtf")));
+        QCOMPARE(texto, QStringLiteral("The quick brwon fox jumps"));
+        QVERIFY(negrita);
+        QVERIFY(normal);
+        QVERIFY(!modo_lectura_editable);
+        QVERIFY(!guardar_salir_habilitado);
+        QCOMPARE(Documento_Guardado(), guardado);
+    }
+
+    // View and delete modes show the document read-only in their colour; "Save and exit" stays
+    // off and the record is left as it was.
+    void modos_solo_lectura_data() {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("view") << 0;
+        QTest::newRow("delete") << 3;
+    }
+    void modos_solo_lectura() {
+        QFETCH(int, modo);
+        const QVariant antes = Documento_Guardado();
+        Vivo().Edit();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&Vivo());
+        bool solo_lectura = false, habilitado = true;
+        QColor color;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            solo_lectura = e->mDocRtf->isReadOnly();
+            color = e->mDocRtf->palette().color(QPalette::Base);
+            QTest::keyClicks(e->mDocRtf, QStringLiteral("xyz"));
+            habilitado = e->AccSaveExit->isEnabled();
+            e->AccSaveExit->trigger();  // does nothing: the window stays open
+            QVERIFY(e->isVisible());
+            e->AccExit->trigger();
+        });
+        QVERIFY(!Editar_Documento_Rtf(modo, &fuente, QStringLiteral("mDocRtf"), false, true, QString()));
+        QVERIFY(solo_lectura);
+        QVERIFY(!habilitado);
+        QCOMPARE(color, Color_Modo_Edicion(modo));
+        QCOMPARE(Vivo().State(), dsEdit);
+        QVERIFY(!Vivo().Modified());
+        Vivo().Cancel();
+        QCOMPARE(Documento_Guardado(), antes);
+    }
+
+    // A second editor cannot open while one is open.
+    void una_instancia() {
+        bool segundo = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            segundo = Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+            e->AccExit->trigger();
+        });
+        QVERIFY(!Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString()));
+        QVERIFY(!segundo);
+        QVERIFY(!TFormEditarDocRtf::Instancia());
+    }
+
+    // A document edited and left is written to the autosave file at the tick, while another
+    // window is active the save waits and retries every ten seconds, and the file goes when
+    // the editor closes normally.
+    void autoguardado() {
+        const QString ruta = Fichero_Autoguardado();
+        int intervalo = 0, reintento = 0;
+        QString titulo, contenido, contenido_reintento;
+        bool existia_al_reintentar = false;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            intervalo = e->Timer_Autoguardado()->interval();
+            QVERIFY(e->Timer_Autoguardado()->isActive());
+            Teclear(e->mDocRtf, QStringLiteral("Autosaved words"));
+            e->TimerAutoSaveTimer();
+            titulo = e->windowTitle();
+            QFile f(ruta);
+            if (f.open(QIODevice::ReadOnly)) contenido = QString::fromLatin1(f.readAll());
+            f.close();
+
+            // Another window takes the user: the next tick only reschedules.
+            QWidget otra;
+            otra.show();
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+            Teclear(e->mDocRtf, QStringLiteral(" more"));
+            e->TimerAutoSaveTimer();
+            reintento = e->Timer_Autoguardado()->isActive() ? e->Timer_Autoguardado()->interval() : -1;
+            if (f.open(QIODevice::ReadOnly)) contenido_reintento = QString::fromLatin1(f.readAll());
+            f.close();
+            existia_al_reintentar = QFile::exists(ruta);
+            otra.close();
+            Responder_Aviso(true);  // discard the changes and exit
+            e->AccExit->trigger();
+        });
+        QVERIFY(!Editar_Documento_Rtf(1, nullptr, QString(), false, false, QStringLiteral("Notes")));
+        QCOMPARE(intervalo, 5 * 60000);
+        QVERIFY2(titulo.endsWith(QStringLiteral(" - (autosaved)")), qPrintable(titulo));
+        QTextDocument leido;
+        QVERIFY(tLectorRtf().Leer(contenido.toLatin1(), &leido));
+        QCOMPARE(leido.toPlainText(), QStringLiteral("Autosaved words"));
+        QCOMPARE(reintento, 10000);
+        QVERIFY(existia_al_reintentar);
+        QCOMPARE(contenido_reintento, contenido);
+        QVERIFY(!QFile::exists(ruta));
+    }
+
+    // After a crash the autosave file is still there; the next editor offers it at its first
+    // paint. Yes saves it where the user says (a cancelled dialog asks again); no drops it.
+    void recuperar_tras_fallo_data() {
+        QTest::addColumn<bool>("guardar");
+        QTest::newRow("saved where chosen") << true;
+        QTest::newRow("declined") << false;
+    }
+    void recuperar_tras_fallo() {
+        QFETCH(bool, guardar);
+        const QString ruta = Fichero_Autoguardado();
+        // The editor of the crashed run: autosaved, then the program ended without closing it.
+        QByteArray dejado;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Teclear(e->mDocRtf, QStringLiteral("Unsaved work"));
+            e->TimerAutoSaveTimer();
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            dejado = f.readAll();
+            e->Marcar_Guardado();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QVERIFY(!dejado.isEmpty());
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dejado);
+        }
+
+        const QString destino = m_programa->filePath(QStringLiteral("recuperado.rtf"));
+        QString pregunta;
+        int preguntas = 0;
+        Responder_Modal([&](QWidget* w) {
+            auto* aviso = qobject_cast<TFormAvisos*>(w);
+            QVERIFY(aviso);
+            pregunta = aviso->LblMensaje->text();
+            ++preguntas;
+            if (!guardar) {
+                aviso->BtnCancelar->click();
+                return;
+            }
+            // Yes, then cancel the file dialog: the question comes again; yes, and a name.
+            Responder_Modal([&](QWidget* d) {
+                QVERIFY(qobject_cast<QFileDialog*>(d));
+                static_cast<QFileDialog*>(d)->reject();
+                Responder_Modal([&](QWidget* w2) {
+                    ++preguntas;
+                    Responder_Modal([&](QWidget* d2) {
+                        auto* dialogo = qobject_cast<QFileDialog*>(d2);
+                        QVERIFY(dialogo);
+                        dialogo->setDirectory(QFileInfo(destino).absolutePath());
+                        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        QVERIFY(nombre);
+                        nombre->setText(QFileInfo(destino).fileName());
+                        static_cast<QDialog*>(dialogo)->accept();
+                    });
+                    static_cast<TFormAvisos*>(w2)->BtnAceptar->click();
+                });
+            });
+            aviso->BtnAceptar->click();
+        });
+        bool existia_tras_oferta = true;
+        QTimer::singleShot(0, [&] {
+            TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
+            QVERIFY(e);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(ruta), 10000);
+            existia_tras_oferta = QFile::exists(ruta);
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QVERIFY(pregunta.contains(QStringLiteral("There is a previous text document not saved.")));
+        QVERIFY(!existia_tras_oferta);
+        QCOMPARE(preguntas, guardar ? 2 : 1);
+        QCOMPARE(QFile::exists(destino), guardar);
+        if (guardar) {
+            QFile f(destino);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), dejado);
+        }
+    }
+
+    // The caption counts the minutes since the first change, and since the autosave once the
+    // document changed again.
+    void titulo_data() {
+        QTest::addColumn<int>("segundos");
+        QTest::addColumn<bool>("autoguardado");
+        QTest::addColumn<QString>("sufijo");
+        QTest::newRow("modified now") << 10 << false << " - (modified)";
+        QTest::newRow("modified a minute ago") << 65 << false << " - (modified 1 min. ago)";
+        QTest::newRow("autosaved and changed") << 125 << true << " - (autosaved 2 min. ago)";
+    }
+    void titulo() {
+        QFETCH(int, segundos);
+        QFETCH(bool, autoguardado);
+        QFETCH(QString, sufijo);
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&Vivo());
+        Vivo().Open();
+        QVERIFY(Vivo().Locate(QStringLiteral("Id"), {m_id}));
+        Vivo().Edit();
+        QString t;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Teclear(e->mDocRtf, QStringLiteral("a"));
+            if (autoguardado) {
+                e->TimerAutoSaveTimer();
+                Teclear(e->mDocRtf, QStringLiteral("b"));
+            }
+            const QDateTime antes = QDateTime::currentDateTime().addSecs(-segundos);
+            e->Hora_Primer_Cambio = antes;
+            e->Hora_Autoguardado = antes;
+            e->Actualizar_Titulo();
+            t = e->windowTitle();
+            Responder_Aviso(true);
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, &fuente, QStringLiteral("mDocRtf"), false, false, QStringLiteral("Book"));
+        Vivo().Cancel();
+        QCOMPARE(t, QStringLiteral("Edit database document [Book]") + sufijo);
+    }
+
+    // "Save" of a file whose format the editor does not write asks first; no leaves it alone.
+    void guardar_formato_ajeno_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<bool>("pregunta");
+        QTest::addColumn<bool>("escrito");
+        QTest::newRow("doc, no") << "carta.doc" << false << true << false;
+        QTest::newRow("doc, yes") << "carta.doc" << true << true << true;
+        QTest::newRow("rtf") << "carta.rtf" << false << false << true;
+        QTest::newRow("txt") << "carta.TXT" << false << false << true;
+    }
+    void guardar_formato_ajeno() {
+        QFETCH(QString, nombre);
+        QFETCH(bool, respuesta);
+        QFETCH(bool, pregunta);
+        QFETCH(bool, escrito);
+        const QString ruta = m_programa->filePath(nombre);
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old text");
+        }
+        QString texto;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            QVERIFY(e->Abrir_Fichero(ruta));
+            QVERIFY(e->windowTitle().contains(ruta));
+            e->mDocRtf->moveCursor(QTextCursor::End);
+            Teclear(e->mDocRtf, QStringLiteral(" and new"));
+            QVERIFY(e->AccSave->isEnabled());
+            if (pregunta) Responder_Aviso(respuesta, &texto);
+            e->AccSaveExecute();
+            if (!escrito) Responder_Aviso(true);
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QCOMPARE(texto.contains(QStringLiteral("not one of the default formats")), pregunta);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray datos = f.readAll();
+        if (!escrito) {
+            QCOMPARE(datos, QByteArray("old text"));
+            return;
+        }
+        QTextDocument d;
+        if (Es_Rtf(datos))
+            QVERIFY(tLectorRtf().Leer(datos, &d));
+        else
+            d.setPlainText(QString::fromUtf8(datos));
+        QCOMPARE(d.toPlainText(), QStringLiteral("old text and new"));
+    }
+
+    // Web and mail addresses go to the desktop; a bookmark is a jump; anything else (files,
+    // programs, scripts, other schemes) only after a question, and never as a program.
+    void enlaces_data() {
+        QTest::addColumn<QString>("enlace");
+        QTest::addColumn<bool>("marcador");
+        QTest::addColumn<int>("clase");
+        QTest::newRow("http") << "http://example.org/a" << false << int(tClaseEnlace::Web);
+        QTest::newRow("https") << "HTTPS://example.org" << false << int(tClaseEnlace::Web);
+        QTest::newRow("mailto") << "mailto:someone@example.org" << false << int(tClaseEnlace::Web);
+        QTest::newRow("bookmark") << "Chapter2" << true << int(tClaseEnlace::Marcador);
+        QTest::newRow("file") << "file:///usr/bin/xterm" << false << int(tClaseEnlace::Otro);
+        QTest::newRow("path") << "/tmp/run.sh" << false << int(tClaseEnlace::Otro);
+        QTest::newRow("javascript") << "javascript:alert(1)" << false << int(tClaseEnlace::Otro);
+        QTest::newRow("ftp") << "ftp://example.org" << false << int(tClaseEnlace::Otro);
+        QTest::newRow("http without host") << "http:/etc/passwd" << false << int(tClaseEnlace::Otro);
+    }
+    void enlaces() {
+        QFETCH(QString, enlace);
+        QFETCH(bool, marcador);
+        QFETCH(int, clase);
+        QCOMPARE(int(Clase_Enlace(enlace, marcador)), clase);
+    }
+
+    // Following a link that is neither web nor mail asks; no opens nothing.
+    void enlace_ajeno_pregunta() {
+        QString pregunta;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Responder_Aviso(false, &pregunta);
+            e->Seguir_Enlace(QStringLiteral("file:///bin/sh"));
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QVERIFY(pregunta.contains(QStringLiteral("file:///bin/sh")));
+    }
+
+    // The delete command asks, then leaves the field null.
+    void eliminar_documento() {
+        Vivo().Open();
+        QVERIFY(Vivo().Locate(QStringLiteral("Id"), {m_id}));
+        Vivo().Edit();
+        Vivo().FieldByName(QStringLiteral("mDocRtf")).SetValue(QStringLiteral("{\\rtf1 x}"));
+        Vivo().Post();
+        Vivo().Close();
+        Responder_Aviso(true);
+        QVERIFY(Comando_Documento_Rtf(3, &Libros(), &Vivo(), QStringLiteral("mDocRtf")));
+        QVERIFY(Documento_Guardado().isNull());
+    }
+};
+
+QTEST_MAIN(tst_EditorRtf)
+#include "tst_EditorRtf.moc"
