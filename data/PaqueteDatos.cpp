@@ -53,7 +53,7 @@ bool Leer_Entero(QIODevice& f, qint32& v) {
 }
 
 // Walks a package: header check, then every entry. Inicio is called at the start of each file,
-// Datos with each decoded piece of it and Fin at its end; any of them returning False stops the
+// Datos with each decoded part of it and Fin at its end; any of them returning False stops the
 // walk. Every length is outside input and is checked before it is used.
 bool Recorrer_Paquete(QIODevice& f, const QByteArray& Clave, tCabeceraPaquete* Cabecera,
                       const std::function<bool(const QString&, qint64)>& Inicio,
