@@ -11,6 +11,7 @@
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DatosPrueba.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -30,19 +31,11 @@ class tst_ConstruirQuery : public QObject {
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        const QString defecto =
-            qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") + QLatin1String(NOMBRE_FICHERO_BD);
-        if (!QFile::exists(defecto)) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
-        m_programa = Nueva_Carpeta_Programa_Prueba();
+        if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
         // The refusal's warning box answers itself.
         qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
-        const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-        QVERIFY(QDir().mkpath(datos));
-        const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
-        QVERIFY(QFile::copy(defecto, fichero));
-        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Opciones.sDirectorioDatos = datos;
-        Servidor_Conectado = false;
         m_modulo = std::make_unique<TFormModuloDatos>();
     }
     void cleanupTestCase() {

@@ -9,6 +9,7 @@
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DatosPrueba.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -22,17 +23,9 @@ class tst_RegistroFunciones : public QObject {
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        const QString defecto =
-            qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") + QLatin1String(NOMBRE_FICHERO_BD);
-        if (!QFile::exists(defecto)) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-        QVERIFY(QDir().mkpath(datos));
-        const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
-        QVERIFY(QFile::copy(defecto, fichero));
-        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Opciones.sDirectorioDatos = datos;
-        Servidor_Conectado = false;
+        if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
         m_modulo = std::make_unique<TFormModuloDatos>();
     }
     void cleanupTestCase() {

@@ -16,6 +16,7 @@
 #include "shell/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DatosPrueba.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -79,21 +80,11 @@ class tst_BotoneraWpTools : public QObject {
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        if (!QFile::exists(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") +
-                           QLatin1String(NOMBRE_FICHERO_BD)))
-            QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
     }
     void init() {
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-        QVERIFY(QDir().mkpath(datos));
-        const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
-        QVERIFY(QFile::copy(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/Datos/") +
-                                QLatin1String(NOMBRE_FICHERO_BD),
-                            fichero));
-        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Opciones.sDirectorioDatos = datos;
-        Servidor_Conectado = false;
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
         m_modulo = std::make_unique<TFormModuloDatos>();
         m_vivo = m_modulo->QryLibrosVivo;
         m_vivo->Open();
