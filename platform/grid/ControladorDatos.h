@@ -74,9 +74,6 @@ class tControladorDatos : public QObject {
     std::function<void(tCriteriosFiltro&)> OnFilterChanged;
     // Called after the footer summaries were computed (grid mode: the only way they get values).
     std::function<void(tSumarioVista&)> OnAfterSummary;
-    // Fills a column's filter drop-down list; when set it replaces the list the controller would
-    // build from the rows it holds (grid mode holds only a window of them).
-    std::function<void(const QString& Campo, QVector<tValorListaFiltro>& Valores)> OnGetFilterValues;
 
     // Rows of the view: group rows and records (grid mode: records only).
     int RowCount() const;

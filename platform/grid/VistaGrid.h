@@ -78,6 +78,9 @@ class tVistaGrid : public QWidget {
     // The style of one cell, chosen by the shell; null keeps the content style.
     std::function<tEstiloGrid*(tVistaGrid&, qint64 Registro, tColumnaGrid&)> OnGetContentStyle;
     std::function<void(tVistaGrid&, int Fila, tColumnaGrid*)> OnCellDblClick;
+    // Fills a column's filter drop-down list; when set it replaces the list the view would build
+    // from the rows its controller holds (in grid mode only a window of them).
+    std::function<void(tVistaGrid&, tColumnaGrid&, QVector<tValorListaFiltro>& Valores)> OnGetFilterValues;
 
    Q_SIGNALS:
     void FocusedRecordChanged(int Fila);
