@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,21 +73,14 @@ QColor Color_Modo_Edicion(int Modo) {
 }
 
 bool Es_Formato_Rtf_Txt(const QString& Fichero) {
-    const QString ext = Minusculas_Con_Acentos(QFileInfo(Fichero).suffix());
-    return ext == QLatin1String("rtf") || ext == QLatin1String("txt");
+    const QString nombre = QFileInfo(Fichero).fileName();
+    const int punto = nombre.lastIndexOf(QLatin1Char('.'));
+    if (punto < 0) return false;
+    const QString ext = Minusculas_Con_Acentos(nombre.mid(punto));
+    return ext.contains(QLatin1String(".rtf")) || ext.contains(QLatin1String(".txt"));
 }
 
 QString Fichero_Autoguardado() { return Componer_Ruta(Carpeta_Programa(), kAutoguardado); }
-
-tClaseEnlace Clase_Enlace(const QString& Enlace, bool Hay_Marcador) {
-    if (Hay_Marcador) return tClaseEnlace::Marcador;
-    const QUrl url(Enlace.trimmed(), QUrl::StrictMode);
-    const QString esquema = url.scheme().toLower();
-    if (url.isValid() && ((esquema == QLatin1String("http") || esquema == QLatin1String("https")) && !url.host().isEmpty()))
-        return tClaseEnlace::Web;
-    if (url.isValid() && esquema == QLatin1String("mailto") && !url.path().isEmpty()) return tClaseEnlace::Web;
-    return tClaseEnlace::Otro;
-}
 
 bool Editar_Documento_Rtf(int Modo, tFuenteDatos* Fuente, const QString& Campo, bool Cerrar_Doble_Click,
                           bool Grabar_Al_Aceptar, const QString& Titulo) {
@@ -155,12 +149,39 @@ void TFormEditarDocRtf::Crear_Componentes() {
     AccItalic = accion("AccItalic", QStringLiteral("&Italic"), QKeySequence::Italic);
     AccUnderline = accion("AccUnderline", QStringLiteral("&Underline"), QKeySequence::Underline);
     for (QAction* a : {AccBold, AccItalic, AccUnderline}) a->setCheckable(true);
+    const std::pair<QAction*, const char*> ayudas[] = {
+        {AccNew, "Edit a new document"},
+        {AccOpen, "Load a document from disk"},
+        {AccSave, "Save the document to its file"},
+        {AccSaveAs, "Save the document to another file"},
+        {AccSaveExit, "Save the document and close the window"},
+        {AccExit, "Close the window"},
+        {AccInsertFile, "Insert a file at the cursor"},
+        {AccSpell, "Check the spelling of the document"},
+        {AccSpellAsYouGo, "Mark misspelled words while typing"},
+        {AccWordWrap, "Wrap the lines at the window's edge"},
+        {AccUndo, "Undo the last change"},
+        {AccRedo, "Redo the last change undone"},
+        {AccCut, "Cut the selection to the clipboard"},
+        {AccCopy, "Copy the selection to the clipboard"},
+        {AccPaste, "Paste the clipboard"},
+        {AccBold, "Bold"},
+        {AccItalic, "Italic"},
+        {AccUnderline, "Underline"},
+    };
+    for (const auto& [a, texto] : ayudas) a->setStatusTip(QLatin1String(texto));
 
     mDocRtf = new QTextEdit(this);
     mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
     mDocRtf->setAcceptRichText(true);
     mDocRtf->viewport()->installEventFilter(this);
     mDocRtf->viewport()->setMouseTracking(true);
+    // The word processor's standard save: on the control, so that it only hears Ctrl+S while
+    // the editor's own "Save" is off (two enabled shortcuts on one key would both be dead).
+    StdSave = accion("StdSave", QStringLiteral("Save"), QKeySequence::Save);
+    StdSave->setShortcutContext(Qt::WidgetShortcut);
+    mDocRtf->addAction(StdSave);
+    connect(StdSave, &QAction::triggered, this, &TFormEditarDocRtf::StdSaveExecute);
 
     MenuPrincipal = new QMenuBar(this);
     MenuPrincipal->setObjectName(QStringLiteral("MenuPrincipal"));
@@ -451,6 +472,7 @@ void TFormEditarDocRtf::Habilitar_Acciones() {
     const bool editable = Es_Editable();
     AccSave->setEnabled(editable && !Fuente && Existe_Fichero(m_fichero) && m_modificado);
     AccSaveExit->setEnabled(Fuente ? editable && m_modificado : AccSave->isEnabled());
+    StdSave->setEnabled(!AccSave->isEnabled());
     for (QAction* a : {AccInsertFile, AccOpen, AccNew, AccUndo, AccRedo, AccCut, AccPaste, AccBold, AccItalic,
                        AccUnderline})
         a->setEnabled(editable);
@@ -520,8 +542,25 @@ void TFormEditarDocRtf::TimerAutoSaveTimer() {
 
 void TFormEditarDocRtf::Fijar_Fichero(const QString& Ruta) {
     m_fichero = Ruta;
+    if (QFileInfo(Ruta).fileName().compare(kAutoguardado, Qt::CaseInsensitive) == 0) return;
     Actualizar_Titulo();
     Habilitar_Acciones();
+}
+
+void TFormEditarDocRtf::StdSaveExecute() {
+    // The editor saves through "Save", "Save As" and "Save and exit" only, which know whether
+    // the document belongs to a record or a file.
+    Avisar(QString(), QStringLiteral("This action should not be executed"), taAdvertencia);
+}
+
+bool TFormEditarDocRtf::event(QEvent* Evento) {
+    if (Evento->type() == QEvent::StatusTip && Panel[3]) {
+        const QString tip = static_cast<QStatusTipEvent*>(Evento)->tip();
+        const int barra = tip.indexOf(QLatin1Char('|'));
+        Panel[3]->setText(barra < 0 ? tip : tip.mid(barra + 1));
+        return true;
+    }
+    return tFormBaseDialogo::event(Evento);
 }
 
 bool TFormEditarDocRtf::Abrir_Fichero(const QString& Ruta) {
@@ -533,7 +572,7 @@ bool TFormEditarDocRtf::Abrir_Fichero(const QString& Ruta) {
         return false;
     }
     mDocRtf->document()->setModified(false);
-    m_fichero = Ruta;
+    Fijar_Fichero(Ruta);
     if (!Fuente)
         Marcar_Guardado();
     else
@@ -659,28 +698,7 @@ void TFormEditarDocRtf::AccInsertFileExecute() {
     if (!ruta.isEmpty()) Insertar_Fichero(ruta);
 }
 
-void TFormEditarDocRtf::Seguir_Enlace(const QString& Enlace) {
-    QString marcador = Enlace.startsWith(QLatin1Char('#')) ? Enlace.mid(1) : Enlace;
-    bool hay = false;
-    for (QTextBlock b = mDocRtf->document()->begin(); b.isValid() && !hay; b = b.next())
-        for (auto it = b.begin(); !it.atEnd() && !hay; ++it)
-            hay = it.fragment().charFormat().anchorNames().contains(marcador);
-    switch (Clase_Enlace(Enlace, hay)) {
-        case tClaseEnlace::Marcador: mDocRtf->scrollToAnchor(marcador); return;
-        case tClaseEnlace::Web: Abrir_Documento(Enlace, QString(), QString(), 1); return;
-        case tClaseEnlace::Otro:
-            // A link may name anything on the machine: it is opened only as a document, and
-            // only when the user says so.
-            if (Confirmar(QString(),
-                          QStringLiteral("The link is not a web or e-mail address:\r%1\r\rDo you want to open it "
-                                         "anyway? Programs are never run from a document.")
-                              .arg(Enlace),
-                          true, taAdvertencia, tbSiNo) &&
-                !Abrir_Documento(Enlace, QString(), QString(), 1))
-                Avisar(QString(), QStringLiteral("The link cannot be opened:\r%1").arg(Enlace), taAdvertencia);
-            return;
-    }
-}
+void TFormEditarDocRtf::Seguir_Enlace(const QString& Enlace) { Seguir_Enlace_Documento(mDocRtf, Enlace); }
 
 bool TFormEditarDocRtf::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == mDocRtf->viewport()) {

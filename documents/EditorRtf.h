@@ -5,6 +5,7 @@
 // when the program ended before the document was saved.
 #pragma once
 
+#include "shell/EnlacesDocumento.h"
 #include "shell/FormBase.h"
 
 #include <QColor>
@@ -26,17 +27,13 @@ class tFuenteDatos;
 // document read-only in their own colours; the editable modes are white.
 QColor Color_Modo_Edicion(int Modo);
 
-// True when the file's extension is one the editor writes itself (".rtf" or ".txt").
+// True when the file's extension, lower-cased, holds ".rtf" or ".txt": a format the editor
+// writes itself.
 bool Es_Formato_Rtf_Txt(const QString& Fichero);
 
 // Where the editor keeps its autosave file.
 QString Fichero_Autoguardado();
 
-// How a hyperlink of a document is followed: a bookmark of the document, a web or e-mail
-// address opened by the desktop, or anything else, which is only opened when the user agrees
-// and never run as a program.
-enum class tClaseEnlace { Marcador, Web, Otro };
-tClaseEnlace Clase_Enlace(const QString& Enlace, bool Hay_Marcador);
 
 // Opens the editor modally. Modo: 0 view, 1 edit, 2 new, 3 delete. With a data source it edits
 // the field Campo of its current record, otherwise files. False without effect when an editor
@@ -83,6 +80,12 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
     bool Insertar_Fichero(const QString& Ruta);
     void AccSaveExecute();
     void AccSaveExitExecute();
+    // The word processor's own save, which knows nothing of records or of the editor's state:
+    // refused with a warning (Ctrl+S reaches it while "Save" is off).
+    void StdSaveExecute();
+    // The control's current file changes: the caption and the commands follow, except for the
+    // autosave file, which is written under the current name's back and given back at once.
+    void Fijar_Fichero(const QString& Ruta);
     void Seguir_Enlace(const QString& Enlace);
 
     bool Modificado() const { return m_modificado; }
@@ -105,7 +108,7 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
             *AccSaveExit = nullptr, *AccExit = nullptr, *AccInsertFile = nullptr, *AccSpell = nullptr,
             *AccSpellAsYouGo = nullptr, *AccWordWrap = nullptr, *AccBold = nullptr, *AccItalic = nullptr,
             *AccUnderline = nullptr, *AccUndo = nullptr, *AccRedo = nullptr, *AccCut = nullptr, *AccCopy = nullptr,
-            *AccPaste = nullptr, *AccAutoSaveDisabled = nullptr;
+            *AccPaste = nullptr, *AccAutoSaveDisabled = nullptr, *StdSave = nullptr;
     QMenu* MenuAutoSave = nullptr;
     QActionGroup* GrupoAutoSave = nullptr;
     QTimer* TimerAutoSave = nullptr;
@@ -116,6 +119,8 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
     void FormClose() override;
     void paintEvent(QPaintEvent* e) override;
     void reject() override;
+    // The long part of each hint (menus, toolbars) goes to the status bar's fourth panel.
+    bool event(QEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
    private:
@@ -125,7 +130,6 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
     bool Puede_Cerrar();
     void Cargar_Documento_Campo();
     bool Es_Editable() const;
-    void Fijar_Fichero(const QString& Ruta);
     void AccOpenExecute();
     void AccNewExecute();
     void AccSaveAsExecute();

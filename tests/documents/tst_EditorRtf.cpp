@@ -24,7 +24,10 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -470,6 +473,152 @@ class tst_EditorRtf : public QObject {
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
         QVERIFY(pregunta.contains(QStringLiteral("file:///bin/sh")));
+    }
+
+    // The editor writes RTF and text itself; any other extension is a format it would change.
+    void es_formato_rtf_txt_data() {
+        QTest::addColumn<QString>("fichero");
+        QTest::addColumn<bool>("propio");
+        QTest::newRow("rtf") << "/tmp/carta.rtf" << true;
+        QTest::newRow("upper-case TXT") << "C:/Docs/CARTA.TXT" << true;
+        QTest::newRow("doc") << "carta.doc" << false;
+        QTest::newRow("rtf inside the name only") << "carta.rtf.doc" << false;
+        QTest::newRow("no extension") << "carta" << false;
+        QTest::newRow("folder with a dot") << "/tmp/a.rtf/carta" << false;
+        QTest::newRow("extension holding .rtf") << "carta.rtfd" << true;
+    }
+    void es_formato_rtf_txt() {
+        QFETCH(QString, fichero);
+        QFETCH(bool, propio);
+        QCOMPARE(Es_Formato_Rtf_Txt(fichero), propio);
+    }
+
+    // Ctrl+S in the document runs the editor's "Save" when it is on; otherwise it reaches the
+    // word processor's own save, which is refused: a record's document is never written by it.
+    void guardado_estandar_data() {
+        QTest::addColumn<bool>("registro");
+        QTest::newRow("record: refused") << true;
+        QTest::newRow("file: saved") << false;
+    }
+    void guardado_estandar() {
+        QFETCH(bool, registro);
+        const QVariant antes = Documento_Guardado();
+        const QString ruta = m_programa->filePath(QStringLiteral("carta.txt"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&Vivo());
+        Vivo().Open();
+        QVERIFY(Vivo().Locate(QStringLiteral("Id"), {m_id}));
+        Vivo().Edit();
+        QString aviso;
+        bool guardado_habilitado = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            if (!registro) QVERIFY(e->Abrir_Fichero(ruta));
+            e->mDocRtf->moveCursor(QTextCursor::End);
+            Teclear(e->mDocRtf, QStringLiteral(" new"));
+            guardado_habilitado = e->AccSave->isEnabled();
+            if (registro) Responder_Aviso(true, &aviso);
+            QTest::keySequence(e->mDocRtf, QKeySequence::Save);
+            if (registro) QTRY_VERIFY(!aviso.isEmpty());
+            if (registro) Responder_Aviso(true);  // discard the changes and exit
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, registro ? &fuente : nullptr, QStringLiteral("mDocRtf"), false, false, QString());
+        Vivo().Cancel();
+        QCOMPARE(guardado_habilitado, !registro);
+        QCOMPARE(aviso, registro ? QStringLiteral("This action should not be executed") : QString());
+        QCOMPARE(Documento_Guardado(), antes);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), registro ? QByteArray("old") : QByteArray("old new"));
+    }
+
+    // "Save and exit" on a record that is not being edited leaves the window open and the field
+    // as it was.
+    void guardar_y_salir_sin_edicion() {
+        const QVariant antes = Documento_Guardado();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&Vivo());
+        Vivo().Open();
+        QVERIFY(Vivo().Locate(QStringLiteral("Id"), {m_id}));
+        bool habilitado = false, abierta = false;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Teclear(e->mDocRtf, QStringLiteral("lost"));
+            habilitado = e->AccSaveExit->isEnabled();
+            e->AccSaveExit->trigger();
+            abierta = e->isVisible();
+            Responder_Aviso(true);
+            e->AccExit->trigger();
+        });
+        QVERIFY(!Editar_Documento_Rtf(1, &fuente, QStringLiteral("mDocRtf"), false, true, QString()));
+        QVERIFY(habilitado);
+        QVERIFY(abierta);
+        QCOMPARE(Vivo().State(), dsBrowse);
+        QCOMPARE(Documento_Guardado(), antes);
+    }
+
+    // A double click in the document closes the editor only when asked to and on a record.
+    void doble_click_cierra_data() {
+        QTest::addColumn<bool>("cerrar");
+        QTest::addColumn<bool>("registro");
+        QTest::addColumn<bool>("cerrada");
+        QTest::newRow("asked, record") << true << true << true;
+        QTest::newRow("asked, file") << true << false << false;
+        QTest::newRow("not asked, record") << false << true << false;
+    }
+    void doble_click_cierra() {
+        QFETCH(bool, cerrar);
+        QFETCH(bool, registro);
+        QFETCH(bool, cerrada);
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&Libros());
+        bool visible = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            QTest::mouseDClick(e->mDocRtf->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+            visible = e->isVisible();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(0, registro ? &fuente : nullptr, QStringLiteral("mDocRtf"), cerrar, false, QString());
+        QCOMPARE(!visible, cerrada);
+    }
+
+    // The current file changing refreshes the caption, except for the autosave file, which is
+    // written under the current name's back.
+    void fichero_actual_titulo() {
+        QString con_fichero, con_autoguardado;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            e->Fijar_Fichero(QStringLiteral("/tmp/carta.rtf"));
+            con_fichero = e->windowTitle();
+            e->Fijar_Fichero(QStringLiteral("/tmp/DOCRTF.TMP"));
+            con_autoguardado = e->windowTitle();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QCOMPARE(con_fichero, QStringLiteral("Edit file document [/tmp/carta.rtf]"));
+        QCOMPARE(con_autoguardado, con_fichero);
+    }
+
+    // The long part of a command's hint shows in the fourth panel of the status bar.
+    void hint_en_barra_estado() {
+        QString panel, dividido;
+        int paneles = 0;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            paneles = e->StatusBar1->findChildren<QLabel*>().size();
+            e->AccSaveAs->showStatusText(e->MenuPrincipal);
+            panel = e->Panel[3]->text();
+            QStatusTipEvent t(QStringLiteral("Short|The long part"));
+            QCoreApplication::sendEvent(e->mDocRtf, &t);
+            dividido = e->Panel[3]->text();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QCOMPARE(paneles, 4);
+        QCOMPARE(panel, QStringLiteral("Save the document to another file"));
+        QCOMPARE(dividido, QStringLiteral("The long part"));
     }
 
     // The delete command asks, then leaves the field null.
