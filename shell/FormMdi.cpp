@@ -12,6 +12,7 @@
 #include "platform/grid/VistaTablaGrid.h"
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
+#include "shell/ComunDocumentos.h"
 #include "shell/Configuracion.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
@@ -188,6 +189,7 @@ void tFormMdi::Conectar_Componentes() {
         w->setToolTip(QStringLiteral("Cancel the filter of field %1").arg(etiqueta));
     if (auto* w = Componente<QWidget>(this, "cbFiltroAnio")) w->setToolTip(QStringLiteral("Filter records by year"));
     if (auto* w = Componente<QWidget>(this, "BtnSupFiltroAnio")) w->setToolTip(QStringLiteral("Cancel the year filter"));
+    Preparar_DocRtf_Info(this);  // the information page's document control, "mDocRtf", when there is one
 }
 
 void tFormMdi::Pintar_Barras() {
