@@ -196,7 +196,8 @@ tComandosDocumentoRtf::tComandosDocumentoRtf(QWidget* Padre) : QObject(Padre) {
     MenuDocRtf->addSeparator();
     MenuDocRtf->addAction(AccImprimirDocRtf);
     connect(MenuDocRtf, &QMenu::aboutToShow, this, &tComandosDocumentoRtf::Habilitar_Acciones);
-    Habilitar_Acciones();
+    // Off until a list shows its menu: the states depend on the list in front at that moment.
+    for (QAction* a : {AccVerDocRtf, AccEditarDocRtf, AccEliminarDocRtf, AccImprimirDocRtf}) a->setEnabled(false);
     g_comandos = this;
 }
 

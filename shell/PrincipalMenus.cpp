@@ -10,7 +10,9 @@
 #include "shell/AbrirDocumento.h"
 #include "shell/AcercaDe.h"
 #include "shell/Comun.h"
+#include "shell/ComunDocumentos.h"
 #include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
 #include "shell/FormMdi.h"
 #include "shell/Fabricante.h"
 #include "shell/ListasFunciones.h"
@@ -325,6 +327,15 @@ void TFormPrincipal::Crear_Menus() {
         const QString destino = Datos_Fabricante().Web;
         if (!destino.isEmpty()) Abrir_Documento(destino, QString(), QString(), 1);
     });
+
+    // The word processor on a free document, kept in files rather than in a record.
+    QAction* procesador = Accion(QStringLiteral("AccWPTools"));
+    procesador->setEnabled(true);
+    connect(procesador, &QAction::triggered, this, [this]() {
+        if (fListo) Ejecutar_Protegido([] { Abrir_Documento_Rtf(1, nullptr, QString()); });
+    });
+    // The document commands of the list windows' information pages live as long as this window.
+    if (!tComandosDocumentoRtf::Instancia()) new tComandosDocumentoRtf(this);
 
     // ---- Menu tree.
     MenuFicheros = menuBar()->addMenu(QStringLiteral("&Ficheros"));

@@ -3,6 +3,7 @@
 // of the post-start work; and the close query's decisions.
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
+#include "documents/EditorRtf.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/Grid.h"
 #include "shell/Comun.h"
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
@@ -383,6 +386,34 @@ class tst_Principal : public QObject {
         QTEST(d.Ayuda_Seguridad, "ayuda");
         QTEST(avisos, "avisos");
         QTEST(preguntas, "preguntas");
+    }
+
+    // Tools > Word processor opens the document editor on a free document kept in files, and
+    // the list windows' document menu lives with the main window.
+    void procesador_de_textos() {
+        Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+        TFormPrincipal* p = Mostrar();
+        QVERIFY(p->findChild<QMenu*>(QStringLiteral("MenuDocRtf")));
+        QAction* procesador = p->findChild<QAction*>(QStringLiteral("AccWPTools"));
+        QVERIFY(procesador);
+        QVERIFY(procesador->isEnabled());
+        bool abierto = false, en_ficheros = false, editable = false;
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
+            QVERIFY(e);
+            abierto = true;
+            en_ficheros = e->Fuente == nullptr;
+            editable = !e->mDocRtf->isReadOnly();
+            titulo = e->windowTitle();
+            e->AccExit->trigger();
+        });
+        procesador->trigger();
+        QVERIFY(abierto);
+        QVERIFY(en_ficheros);
+        QVERIFY(editable);
+        QCOMPARE(titulo, QStringLiteral("Edit file document"));
+        QVERIFY(!TFormEditarDocRtf::Instancia());
     }
 };
 
