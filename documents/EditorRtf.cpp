@@ -384,6 +384,14 @@ void TFormEditarDocRtf::Cargar_Documento_Campo() {
 }
 
 void TFormEditarDocRtf::FormShow() {
+    // The program's edit fields use a bold font; a document shows in the plain font its text is
+    // written with, so that what is saved looks as it did while it was typed.
+    QFont documento = mDocRtf->font();
+    documento.setBold(false);
+    documento.setItalic(false);
+    documento.setUnderline(false);
+    documento.setStrikeOut(false);
+    mDocRtf->document()->setDefaultFont(documento);
     Leer_Config();
     if (Fuente) Cargar_Documento_Campo();
     mDocRtf->setReadOnly(Modo == 0 || Modo == 3);

@@ -621,6 +621,32 @@ class tst_EditorRtf : public QObject {
         QCOMPARE(dividido, QStringLiteral("The long part"));
     }
 
+    // With the program's appearance on, its edit fields are bold, but a document is not: the
+    // typed text looks as it is saved and read back.
+    void texto_como_se_guarda() {
+        Aplicar_Opciones_Aspecto();
+        const QString ruta = m_programa->filePath(QStringLiteral("plano.rtf"));
+        bool control_negrita = false, documento_negrita = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            control_negrita = e->mDocRtf->font().bold();
+            Teclear(e->mDocRtf, QStringLiteral("plain words"));
+            documento_negrita = QFontInfo(e->mDocRtf->document()->defaultFont()).bold();
+            QVERIFY(e->Guardar_Fichero(ruta));
+            e->Marcar_Guardado();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        QVERIFY(control_negrita);  // the fixture: the field font really is bold
+        QVERIFY(!documento_negrita);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QTextDocument leido;
+        QVERIFY(tLectorRtf().Leer(f.readAll(), &leido));
+        QTextCursor c(&leido);
+        c.setPosition(2);
+        QCOMPARE(c.charFormat().fontWeight() >= QFont::Bold, documento_negrita);
+    }
+
     // The delete command asks, then leaves the field null.
     void eliminar_documento() {
         Vivo().Open();
