@@ -103,6 +103,17 @@ int main(int argc, char** argv) {
     vista->CreateColumn(QStringLiteral("PrecioCompra"));
     vista->DataController()->Summary().Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
     vista->DataController()->Summary().Anadir_Pie(QStringLiteral("PrecioCompra"), tTipoSumario::skSum);
+    if (auto* t = dynamic_cast<tVistaTablaGrid*>(vista)) {
+        t->SetFooter(true);
+        t->SetFilterBox(true);
+    }
+    const QString fotos = argc > 3 ? QFile::decodeName(argv[3]) : QString();
+    auto foto = [&](const char* Nombre) {
+        if (fotos.isEmpty()) return;
+        if (!grid.isVisible()) grid.show();
+        QApplication::processEvents();
+        grid.grab().save(QDir(fotos).filePath(QLatin1String(Nombre)));
+    };
     Inicializar_UtilDevExpress(
         m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
         [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
@@ -137,6 +148,7 @@ int main(int argc, char** argv) {
         sql_filtro = Sql_Motor(q, motor);
     });
     const int filas_filtro = c->RowCount();
+    foto("grid_filtro_titulo.png");
     const QString where_filtro = Clausula_Where(q);
     const double filtro_directo = Mejor([&](int i) {
         directo(QString(sql_filtro).replace(QLatin1String("34567"), QLatin1String(textos[i]).mid(1, 5)));
@@ -155,6 +167,8 @@ int main(int argc, char** argv) {
         primera_pagina();
         sql_orden = Sql_Motor(q, motor);
     });
+    vista->Columns(1)->SetSortOrder(Qt::AscendingOrder);
+    foto("grid_orden_autor.png");
     const double orden_directo = Mejor([&](int i) {
         QString s = sql_orden;
         directo(i % 2 ? s.replace(QLatin1String(" ASC"), QLatin1String(" DESC")) : s);
