@@ -170,8 +170,12 @@ int Num_Registros_Disponibles(tVistaGrid* Vista) {
     // exactly what the list shows, ranges and master links included, which a count over the
     // table could not know.
     if (!c->GridMode()) return d->Active() ? int(c->FilteredRecordCount()) : 0;
+    // A table in grid mode gets no SQL filter from the grid, and its range or master link is
+    // part of its own count only: that count is what the list shows.
+    const bool query = dynamic_cast<tQuery*>(d) != nullptr;
     auto cerrar = qScopeGuard(Cerrar_Aux);
     try {
+        if (!query) return d->Active() ? int(d->RecordCount()) : 0;
         tQuery& q = Query_Aux(*d);
         q.SQL << QStringLiteral("select count(*) from %1").arg(Tabla_Valida(*d));
         Anadir_Where(q.SQL, Condicion_Registros_Vista(*Vista, *d));

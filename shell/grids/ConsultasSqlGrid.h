@@ -18,7 +18,8 @@ class tVistaGrid;
 
 // The records the view's list shows. In grid mode counted by SQL over the table behind the
 // query with the query's own condition (the filter bar and the grid's filter) and the dataset's
-// filter; outside grid mode the records that pass the view's filter, which the controller holds.
+// filter (a table dataset in grid mode: its own record count, range and master link included);
+// outside grid mode the records that pass the view's filter, which the controller holds.
 // Never raises: on an error the dataset's own record count, then 0.
 int Num_Registros_Disponibles(tVistaGrid* Vista);
 

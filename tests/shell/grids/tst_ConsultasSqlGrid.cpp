@@ -191,6 +191,18 @@ class tst_ConsultasSqlGrid : public QObject {
         QCOMPARE(Num_Registros_Disponibles(l.Vista), 2);
     }
 
+    // A table in grid mode shows its range: the table's other records are not counted.
+    void conteo_de_tabla_con_rango_data() { Motores(); }
+    void conteo_de_tabla_con_rango() {
+        LISTA(l);
+        l.Personas.IndexFieldNames = QStringLiteral("Id");
+        l.Personas.SetRange(2, 3);
+        l.Ds.SetDataSet(&l.Personas);
+        QCOMPARE(l.Vista->DataController()->RowCount(), 2);
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), 2);
+        l.Ds.SetDataSet(&l.Qry);
+    }
+
     // ---- Footer summaries.
     void sumarios_data() {
         QTest::addColumn<QString>("motor");
