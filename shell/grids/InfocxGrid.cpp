@@ -133,14 +133,6 @@ void Asignar_Titulo_Info_Grid(QWidget* Control, const QString& Texto) {
     if (tInfocxGrid* i = Info_Grid(Control)) i->Caption = Texto;
 }
 
-int Num_Registros_Disponibles(tVistaGrid* Vista) {
-    if (!Vista) return 0;
-    tControladorDatos* c = Vista->DataController();
-    tDataset* d = c->DataSet();
-    if (!d || !d->Active()) return 0;
-    return int(c->FilteredRecordCount());
-}
-
 void Actualizar_Num_Registros(tInfocxGrid* Info) {
     if (!Info || !Info->Num_Registros) return;
     int n = 0;

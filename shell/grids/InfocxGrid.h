@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
+#include "shell/grids/ConsultasSqlGrid.h"
 
 #include <QObject>
 #include <QPointer>
@@ -101,5 +102,3 @@ void Asignar_Titulo_Info_Grid(QWidget* Control, const QString& Texto);
 // Hands the record count to the window's callback: the rows the active view holds for a grid,
 // the dataset's record count otherwise.
 void Actualizar_Num_Registros(tInfocxGrid* Info);
-// The records the view shows (those passing its filter; in grid mode the dataset's count).
-int Num_Registros_Disponibles(tVistaGrid* Vista);

@@ -118,23 +118,69 @@ void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo) {
         }
         c->SetGridMode(Activo);
     }
-    // In grid mode the grid cannot sort or filter the records it does not hold: the data module
-    // rebuilds the query, reading the view's sort and filter as SQL.
+    // In grid mode the grid cannot sort, filter, count or sum the records it does not hold: the
+    // data module rebuilds the query reading the view's sort and filter as SQL, and the footer
+    // and the filter drop-downs are asked of the database.
     tDataset* d = c->DataSet();
     const bool query = d && dynamic_cast<tQuery*>(d);
-    if (Activo && query) {
-        c->OnSortingChanged = [c](const QVector<tClaveOrden>&) {
-            if (EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query && c->DataSet())
-                EstadoGrids.Callback_Construir_Query(*c->DataSet());
-        };
-        c->OnFilterChanged = [c](tCriteriosFiltro&) {
-            if (EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query && c->DataSet())
-                EstadoGrids.Callback_Construir_Query(*c->DataSet());
-        };
-    } else {
-        c->OnSortingChanged = nullptr;
-        c->OnFilterChanged = nullptr;
+    const bool con_sql = Activo && query;
+    const bool tarjetas = Vista->Kind() == tTipoVista::Tarjetas;
+    bool refrescar = false;
+    if (con_sql != bool(c->OnFilterChanged)) {
+        if (con_sql) {
+            c->OnFilterChanged = [c](tCriteriosFiltro&) {
+                if (EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query && c->DataSet())
+                    EstadoGrids.Callback_Construir_Query(*c->DataSet());
+            };
+            Vista->OnGetFilterValues = Evento_Valores_Filtro_Sql;
+        } else {
+            c->OnFilterChanged = nullptr;
+            Vista->OnGetFilterValues = nullptr;
+        }
+        // A filter set in one mode means nothing to the other (in memory against SQL): it goes.
+        // In grid mode clearing it rebuilds the query; out of it the query still holds it in its
+        // where line, so it is rebuilt here.
+        if (!c->Filter().IsEmpty()) {
+            c->Filter().Clear();
+            if (!con_sql && query && d->Active() && EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query)
+                EstadoGrids.Callback_Construir_Query(*d);
+        }
+        refrescar = true;
     }
+    const bool ordenar_sql = con_sql && !tarjetas;
+    if (ordenar_sql != bool(c->OnSortingChanged)) {
+        if (ordenar_sql) {
+            c->OnSortingChanged = [c](const QVector<tClaveOrden>&) {
+                tDataset* d = c->DataSet();
+                if (!d) return;
+                if (EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query) {
+                    // The rebuild reopens the query on its record and tells the detail panes.
+                    EstadoGrids.Callback_Construir_Query(*d);
+                    return;
+                }
+                // A layout being restored sorts without a rebuild; the panes still follow.
+                if (d->AfterScroll) {
+                    try {
+                        d->AfterScroll(*d);
+                    } catch (const std::exception& e) {
+                        qCWarning(lcGrids) << "AfterScroll after a sort failed:" << e.what();
+                    }
+                }
+            };
+        } else {
+            c->OnSortingChanged = nullptr;
+        }
+    }
+    if (ordenar_sql != bool(c->OnAfterSummary)) {
+        if (ordenar_sql) {
+            c->OnAfterSummary = [Vista](tSumarioVista&) { Evento_Sumarios_Sql(*Vista); };
+        } else {
+            c->OnAfterSummary = nullptr;
+        }
+        refrescar = true;
+    }
+    // The rows and the footer again, now under the handlers of this mode.
+    if (refrescar) c->Refrescar();
     if (tGrid* g = Vista->Grid()) {
         for (int i = 0; i < g->LevelCount(); ++i) {
             tNivelGrid* n = g->Levels(i);

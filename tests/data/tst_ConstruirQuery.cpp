@@ -10,6 +10,8 @@
 #include "platform/grid/VistaGrid.h"
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
 
@@ -118,6 +120,56 @@ class tst_ConstruirQuery : public QObject {
         QVERIFY(!q.Active());
         m.Filtro_Externo[0].clear();
         q.AfterScroll = nullptr;
+    }
+
+    // The user's sort and filter of a grid in grid mode reach the query through the grid
+    // framework's handlers; the list comes back on the record it was on, the grid showing it.
+    void modo_grid_conserva_el_registro() {
+        TFormModuloDatos& m = *m_modulo;
+        tQuery& q = *m.QryLibros;
+        tGrid grid;
+        tVistaGrid* vista = grid.CreateView(tTipoVista::Tabla);
+        vista->DataController()->SetGridMode(true);
+        vista->SetDataSource(m.DataSource_De_Funcion(1));
+        vista->CreateColumn(QStringLiteral("sTitulo"));
+        vista->CreateColumn(QStringLiteral("sAutor"));
+        Reiniciar_UtilDevExpress();
+        auto fin = qScopeGuard([&m]() {
+            Reiniciar_UtilDevExpress();
+            m.Grid_Modulo_Activo = nullptr;
+        });
+        Inicializar_UtilDevExpress(
+            m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
+            [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+        m.Grid_Modulo_Activo = [&grid]() -> QWidget* { return &grid; };
+        q.Open();
+        m.Construir_Query_Libros(q, &grid);
+        Cambiar_Modo_Grid(vista, true);
+        const QString titulo = QStringLiteral("El faro de las mareas lentas");
+        QVERIFY(q.Locate(QStringLiteral("sTitulo"), {titulo}));
+        const qint64 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
+
+        // Sorting by a lookup column: the engine sorts by the author's name.
+        vista->Columns(1)->SetSortOrder(Qt::AscendingOrder);
+        QCOMPARE(q.SQL.last(), QStringLiteral("order by sAutor ASC"));
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
+        QCOMPARE(vista->FocusedRow(), int(q.RecNo() - 1));
+        QCOMPARE(vista->DataController()->Valor(vista->FocusedRow(), QStringLiteral("sTitulo")).toString(), titulo);
+
+        // Filtering by part of the title.
+        vista->DataController()->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike,
+                                                         QStringLiteral("%mareas%"));
+        vista->DataController()->Filter().Changed();
+        QVERIFY2(q.SQL.join(QLatin1Char('\n')).contains(QLatin1String("sTitulo LIKE '%mareas%'")), qPrintable(q.SQL.join(QLatin1Char('\n'))));
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
+        QCOMPARE(vista->FocusedRow(), int(q.RecNo() - 1));
+        const int directo =
+            m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where sTitulo like '%mareas%'")).toInt();
+        QVERIFY(directo >= 1);
+        QCOMPARE(Num_Registros_Disponibles(vista), directo);
+        QCOMPARE(vista->DataController()->RowCount(), directo);
+        q.Close();
+        q.SQL = QStringList{QStringLiteral("select * from BdLibros")};
     }
 
     // A card view in grid mode is ordered by the title; the people lists by nothing.

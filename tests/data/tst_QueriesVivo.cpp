@@ -10,6 +10,12 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
+#include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "platform/grid/ModeloGrid.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/RespuestaModal.h"
 #include "tools/CrearBd.h"
@@ -201,6 +207,72 @@ class tst_QueriesVivo : public QObject {
         m.QryLibros->Open();
         QVERIFY(g_lecturas_lista > 0);
         QCOMPARE(Titulos(*m.QryLibros), titulos);
+    }
+
+    // A list in grid mode holds a window of pages: a book posted or copied through the twin
+    // shows in its sorted place among them, the count and the footer follow, and the browse
+    // query is patched, not opened again.
+    void twin_en_la_lista_en_modo_grid_data() { Motores(); }
+    void twin_en_la_lista_en_modo_grid() {
+        MODULO(p);
+        QStringList valores;
+        for (int i = 0; i < 250; ++i) valores << QStringLiteral("('Libro %1')").arg(i, 3, 10, QLatin1Char('0'));
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ") + valores.join(QLatin1Char(',')));
+        tGrid grid;
+        tVistaGrid* vista = grid.CreateView(tTipoVista::Tabla);
+        vista->DataController()->SetGridMode(true);
+        vista->SetDataSource(m.DataSource_De_Funcion(1));
+        vista->CreateColumn(QStringLiteral("sTitulo"))->SetSortOrder(Qt::AscendingOrder);
+        tSumarioVista& sumario = vista->DataController()->Summary();
+        tItemSumario& cuenta = sumario.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        Reiniciar_UtilDevExpress();
+        auto fin_grids = qScopeGuard([]() { Reiniciar_UtilDevExpress(); });
+        Inicializar_UtilDevExpress(
+            m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
+            [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+        m.Grid_Modulo_Activo = [&grid]() -> QWidget* { return &grid; };
+        m.QryLibros->Open();
+        m.Construir_Query_Libros(*m.QryLibros, &grid);
+        Cambiar_Modo_Grid(vista, true);
+        tControladorDatos* c = vista->DataController();
+        QCOMPARE(m.QryLibros->SQL.last(), QStringLiteral("order by sTitulo ASC"));
+        QCOMPARE(c->RowCount(), 250);
+        QCOMPARE(cuenta.Value.toInt(), 250);
+        // The rows in sight, on the second page.
+        for (int f = 145; f < 155; ++f) QVERIFY(c->Valor(f, QStringLiteral("sTitulo")).isValid());
+
+        // The list is patched, never closed and opened again.
+        int aperturas = 0;
+        const tDataset::tEvento al_abrir = m.QryLibros->AfterOpen;
+        m.QryLibros->AfterOpen = [&](tDataset& D) {
+            ++aperturas;
+            if (al_abrir) al_abrir(D);
+        };
+        auto fin = qScopeGuard([&]() { m.QryLibros->AfterOpen = al_abrir; });
+        m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
+        m.QryLibrosVivo->Open();
+        m.QryLibrosVivo->Append();
+        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 149 bis"));
+        m.QryLibrosVivo->Post();
+        // A copy of another book, which lands right after it.
+        QVERIFY(m.QryLibrosVivo->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Libro 152")}));
+        m.QryLibrosVivo->CopyOnAppend = true;
+        m.QryLibrosVivo->Append();
+        m.Limpiar_Prestamo_Copia(*m.QryLibrosVivo);
+        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 152 copia"));
+        m.QryLibrosVivo->Post();
+        m.QryLibrosVivo->CopyOnAppend = false;
+
+        QCOMPARE(c->RowCount(), 252);
+        QCOMPARE(vista->Modelo()->rowCount(), 252);
+        QStringList vistos;
+        for (int f = 148; f < 156; ++f) vistos << c->Valor(f, QStringLiteral("sTitulo")).toString();
+        QCOMPARE(vistos, (QStringList{"Libro 148", "Libro 149", "Libro 149 bis", "Libro 150", "Libro 151", "Libro 152",
+                                      "Libro 152 copia", "Libro 153"}));
+        QCOMPARE(aperturas, 0);
+        QCOMPARE(cuenta.Value.toInt(), 252);
+        QCOMPARE(Num_Registros_Disponibles(vista), 252);
+        m.Grid_Modulo_Activo = nullptr;
     }
 
     // A delete that did not pass through BeforeDelete only warns.

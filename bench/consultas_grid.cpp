@@ -1,0 +1,213 @@
+// The books list in grid mode over 1,000,000 generated books (or the number given as the first
+// argument), on a copy of the program's default data: time for the user's title filter, for a
+// sort by the author (a lookup column) and for the record count, each through the grid
+// framework and the data module (the query rebuilt and reopened on its record, its first page
+// read, the footer summed) beside the same SQL run straight on the connection in the same run
+// (its first 100 rows; the count), as a ratio. A second argument names a program folder to keep
+// the generated data in (for a look at the program on it); by default a temporary one.
+#include "data/ClavesPrograma.h"
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "data/TextoSql.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Configuracion.h"
+#include "shell/UsuarioActual.h"
+#include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
+#include "shell/grids/FiltroSqlVista.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
+
+// The query's SQL as the engine receives it.
+QString Sql_Motor(const tQuery& Q, tMotor M) { return Dialecto::Traducir(Q.SQL.join(QLatin1Char(' ')), M).Sql; }
+
+// Best of three: the first run of each statement warms the engine's page cache for both sides.
+template <typename F>
+double Mejor(F Accion) {
+    double mejor = 1e18;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Accion(i);
+        mejor = std::min(mejor, Ms(t));
+    }
+    return mejor;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    // The program folder the build laid out holds the keys file and the default data.
+    const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    QTemporaryDir temporal;
+    const QDir programa(argc > 2 ? QFile::decodeName(argv[2]) : temporal.path());
+    const QString datos = programa.filePath(QStringLiteral("Datos"));
+    QDir().mkpath(datos);
+    const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
+    const QString claves = programa.filePath(QStringLiteral("ColeccionesTevo_claves.ini"));
+    QFile::remove(fichero);
+    if (!QFile::copy(QDir(origen).filePath(QStringLiteral("Datos/")) + QLatin1String(NOMBRE_FICHERO_BD), fichero) ||
+        (!QFile::exists(claves) && !QFile::copy(QDir(origen).filePath(QStringLiteral("ColeccionesTevo_claves.ini")), claves))) {
+        fprintf(stderr, "no program folder with default data at %s (build the program first)\n", qPrintable(origen));
+        return 1;
+    }
+    QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Usar_Carpeta_Programa(programa.path(), QStringLiteral("ColeccionesTevo"));
+    Inicializar_Comun();
+    Opciones.sDirectorioDatos = datos;
+    Servidor_Conectado = false;
+
+    TFormModuloDatos m;
+    m.QryLibros->Open();
+    m.QryLibros->Close();
+    tConexion& cx = m.DbBds->Conexion();
+    QElapsedTimer g;
+    g.start();
+    cx.Ejecutar(QStringLiteral("BEGIN"));
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 996) "
+                               "INSERT INTO BdAgenda (pFuncion, sNombre) SELECT 7, 'Autor ' || printf('%04d', (i * 379) % 997) FROM n"));
+    const qint64 primer_autor = cx.Valor(QStringLiteral("SELECT min(Id) FROM BdAgenda WHERE sNombre LIKE 'Autor %'")).toLongLong();
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO BdLibros (sTitulo, pAutor, PrecioCompra, fPrestado) "
+                               "SELECT 'Libro ' || printf('%07d', i), %2 + i % 997, (i % 5000) / 100.0, 0 FROM n")
+                    .arg(libros)
+                    .arg(primer_autor));
+    cx.Ejecutar(QStringLiteral("COMMIT"));
+    const qint64 total = cx.Valor(QStringLiteral("SELECT count(*) FROM BdLibros")).toLongLong();
+    printf("generated %lld books (%lld in the table) in %.0f ms\n", libros, total, Ms(g));
+
+    // The list's grid as the module window has it: a table view in grid mode with a footer count.
+    tGrid grid;
+    grid.resize(1000, 700);
+    tVistaGrid* vista = grid.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView"));
+    vista->DataController()->SetGridMode(true);
+    vista->SetDataSource(m.DataSource_De_Funcion(1));
+    vista->CreateColumn(QStringLiteral("sTitulo"))->SetSortOrder(Qt::AscendingOrder);
+    vista->CreateColumn(QStringLiteral("sAutor"));
+    vista->CreateColumn(QStringLiteral("PrecioCompra"));
+    vista->DataController()->Summary().Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+    vista->DataController()->Summary().Anadir_Pie(QStringLiteral("PrecioCompra"), tTipoSumario::skSum);
+    if (auto* t = dynamic_cast<tVistaTablaGrid*>(vista)) {
+        t->SetFooter(true);
+        t->SetFilterBox(true);
+    }
+    const QString fotos = argc > 3 ? QFile::decodeName(argv[3]) : QString();
+    auto foto = [&](const char* Nombre) {
+        if (fotos.isEmpty()) return;
+        if (!grid.isVisible()) grid.show();
+        QApplication::processEvents();
+        grid.grab().save(QDir(fotos).filePath(QLatin1String(Nombre)));
+    };
+    Inicializar_UtilDevExpress(
+        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
+        [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+    m.Grid_Modulo_Activo = [&grid]() -> QWidget* { return &grid; };
+    tQuery& q = *m.QryLibros;
+    q.Open();
+    m.Construir_Query_Libros(q, &grid);
+    Cambiar_Modo_Grid(vista, true);
+    tControladorDatos* c = vista->DataController();
+    const tMotor motor = m.DbBds->Motor();
+    auto primera_pagina = [&]() {
+        for (int f = 0; f < std::min(100, c->RowCount()); ++f) (void)c->Valor(f, QStringLiteral("sTitulo"));
+    };
+    auto directo = [&](const QString& Sql) {
+        auto lector = cx.Abrir_Lector(Sql, {}, 0, 100);
+        tFila f;
+        for (int i = 0; i < 100 && lector->Siguiente(f); ++i) {
+        }
+    };
+
+    // 1. The title filter typed by the user (a different text each run, so nothing is cached by us).
+    const char* textos[] = {"%12345%", "%23456%", "%34567%"};
+    QString sql_filtro;
+    const double filtro_nuestro = Mejor([&](int i) {
+        // One change: the text replaced.
+        c->Filter().BeginUpdate();
+        c->Filter().Clear();
+        c->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike, QLatin1String(textos[i]));
+        c->Filter().Changed();
+        c->Filter().EndUpdate();
+        primera_pagina();
+        sql_filtro = Sql_Motor(q, motor);
+    });
+    const int filas_filtro = c->RowCount();
+    foto("grid_filtro_titulo.png");
+    const QString where_filtro = Clausula_Where(q);
+    const double filtro_directo = Mejor([&](int i) {
+        directo(QString(sql_filtro).replace(QLatin1String("34567"), QLatin1String(textos[i]).mid(1, 5)));
+        // The footer's figures come with the list: its count and sum over the same rows.
+        cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros where ") +
+                                        QString(where_filtro).replace(QLatin1String("34567"), QLatin1String(textos[i]).mid(1, 5)),
+                                    motor)
+                     .Sql);
+    });
+
+    // 2. Sorting by the author's name, the filter cleared.
+    c->Filter().Clear();
+    QString sql_orden;
+    const double orden_nuestro = Mejor([&](int i) {
+        vista->Columns(1)->SetSortOrder(i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        primera_pagina();
+        sql_orden = Sql_Motor(q, motor);
+    });
+    vista->Columns(1)->SetSortOrder(Qt::AscendingOrder);
+    foto("grid_orden_autor.png");
+    const double orden_directo = Mejor([&](int i) {
+        QString s = sql_orden;
+        directo(i % 2 ? s.replace(QLatin1String(" ASC"), QLatin1String(" DESC")) : s);
+        cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros"), motor).Sql);
+    });
+
+    // 3. The record count of the sorted list, and of the filtered one.
+    int n = 0;
+    const double cuenta_nuestra = Mejor([&](int) { n = Num_Registros_Disponibles(vista); });
+    const double cuenta_directa = Mejor([&](int) { (void)cx.Valor(QStringLiteral("select count(*) from BdLibros")); });
+
+    // 4. A book posted through the live twin reaching the list sorted by title, in the middle
+    // of it; beside a plain INSERT of the same row.
+    vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
+    m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
+    m.QryLibrosVivo->Open();
+    const double twin_nuestro = Mejor([&](int i) {
+        m.QryLibrosVivo->Append();
+        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 copia %1").arg(i));
+        m.QryLibrosVivo->Post();
+        primera_pagina();
+    });
+    const int filas_twin = c->RowCount();
+    const double twin_directo = Mejor([&](int i) {
+        cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 directo %1").arg(i)});
+    });
+
+    printf("books %lld, title filter rows %d, count %d\n", total, filas_filtro, n);
+    printf("title filter:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", filtro_nuestro, filtro_directo,
+           filtro_nuestro / std::max(filtro_directo, 1e-3));
+    printf("sort by author:    ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", orden_nuestro, orden_directo,
+           orden_nuestro / std::max(orden_directo, 1e-3));
+    printf("record count:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", cuenta_nuestra, cuenta_directa,
+           cuenta_nuestra / std::max(cuenta_directa, 1e-3));
+    printf("twin post:         ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f (list rows after: %d)\n", twin_nuestro,
+           twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
+    printf("filter SQL: %s\n", qPrintable(sql_filtro));
+    printf("sort SQL:   %s\n", qPrintable(sql_orden));
+    m.Grid_Modulo_Activo = nullptr;
+    Reiniciar_UtilDevExpress();
+    return 0;
+}

@@ -1,0 +1,358 @@
+// Record counts, footer summaries and filter value lists of the grids in grid mode, by SQL.
+#include "shell/grids/ConsultasSqlGrid.h"
+
+#include "data/EstructuraBd.h"
+#include "data/RegistrosBd.h"
+#include "data/TextoSql.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Query.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+#include "shell/UtilSistema.h"
+#include "shell/grids/FiltroSqlVista.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <algorithm>
+#include <stdexcept>
+
+Q_DECLARE_LOGGING_CATEGORY(lcGrids)
+
+namespace {
+
+bool Es_Identificador(const QString& Nombre) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(Nombre).hasMatch();
+}
+
+// The table behind a dataset, refused unless it is a plain name or an in-memory table's form:
+// it is written into the statement as it is.
+QString Tabla_Valida(const tDataset& D) {
+    const QString t = Nombre_Tabla_Bd(D);
+    static const QRegularExpression memoria(QStringLiteral(R"(^"\\memory\\\w+"$)"), QRegularExpression::CaseInsensitiveOption);
+    if (!Es_Identificador(t) && !memoria.match(t).hasMatch())
+        throw std::runtime_error(QStringLiteral("No table known behind %1").arg(D.Name()).toStdString());
+    return t;
+}
+
+tCampo* Campo_De_Clase(const tDataset& D, const QString& Nombre, tClaseCampo Clase) {
+    for (int i = 0; i < D.FieldCount(); ++i) {
+        tCampo& c = D.Fields(i);
+        if (c.FieldKind == Clase && c.FieldName.compare(Nombre, Qt::CaseInsensitive) == 0) return &c;
+    }
+    return nullptr;
+}
+
+// A name that may be written as a column of Tabla: a data field of the dataset, and a column of
+// the table where the schema knows it (a sorted lookup column's text is a data field of the
+// browse result but no column of its table).
+bool Columna_Valida(const tDataset& D, const QString& Tabla, const QString& Campo) {
+    if (!Es_Identificador(Campo) || !Campo_De_Clase(D, Campo, tClaseCampo::fkData)) return false;
+    if (const TablaBd* t = Buscar_Tabla_Bd(Tabla)) return t->Campo(Campo) != nullptr;
+    return true;
+}
+
+// The same for the lookup table of a lookup field, whose dataset may be closed.
+bool Columna_Lookup_Valida(const tDataset& L, const QString& Tabla, const QString& Campo) {
+    if (!Es_Identificador(Campo)) return false;
+    if (const TablaBd* t = Buscar_Tabla_Bd(Tabla)) return t->Campo(Campo) != nullptr;
+    return L.Active() && Campo_De_Clase(L, Campo, tClaseCampo::fkData);
+}
+
+QStringList Partes(const QString& Lista) {
+    QStringList r;
+    for (const QString& p : Lista.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!p.trimmed().isEmpty()) r << p.trimmed();
+    return r;
+}
+
+// The work query, closed and moved to the dataset's database; closed again when the guard goes.
+tQuery& Query_Aux(tDataset& D) {
+    tQuery* q = EstadoGrids.QryAux;
+    if (!q) throw std::runtime_error("The grids' work query is missing");
+    q->Close();
+    if (D.Database()) q->SetDatabase(*D.Database());
+    q->SQL.clear();
+    return *q;
+}
+
+void Cerrar_Aux() {
+    try {
+        if (EstadoGrids.QryAux) EstadoGrids.QryAux->Close();
+    } catch (const std::exception& e) {
+        qCWarning(lcGrids) << "closing the work query failed:" << e.what();
+    }
+}
+
+void Anadir_Where(QStringList& Sql, const QString& Condicion) {
+    if (!Condicion.trimmed().isEmpty()) Sql << QStringLiteral("where ") + Condicion;
+}
+
+// A value read back in the type of the field it came from: the engines give aggregates and
+// DISTINCT columns their own way (SQLite a date as text, a Boolean as a number).
+QVariant Al_Tipo(const QVariant& V, tTipoCampo T) {
+    if (V.isNull()) return V;
+    const int id = V.metaType().id();
+    switch (T) {
+        case tTipoCampo::Boolean:
+            if (id == QMetaType::Bool) return V;
+            if (id == QMetaType::QString) {
+                const QString s = V.toString().trimmed();
+                return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                       s.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0;
+            }
+            return V.toLongLong() != 0;
+        case tTipoCampo::Smallint:
+        case tTipoCampo::Integer:
+        case tTipoCampo::Largeint:
+        case tTipoCampo::AutoInc: return V.toLongLong();
+        case tTipoCampo::Float:
+        case tTipoCampo::Currency: return V.toDouble();
+        case tTipoCampo::Date:
+            if (id == QMetaType::QDate) return V;
+            if (id == QMetaType::QDateTime) return V.toDateTime().date();
+            return QDate::fromString(V.toString().left(10), Qt::ISODate);
+        case tTipoCampo::DateTime: {
+            if (id == QMetaType::QDateTime) return V;
+            if (id == QMetaType::QDate) return QDateTime(V.toDate(), QTime(0, 0));
+            const QString s = V.toString();
+            return QDateTime(QDate::fromString(s.left(10), Qt::ISODate),
+                             s.size() > 11 ? QTime::fromString(s.mid(11), Qt::ISODateWithMs) : QTime(0, 0));
+        }
+        case tTipoCampo::Time:
+            if (id == QMetaType::QTime) return V;
+            return QTime::fromString(V.toString(), Qt::ISODateWithMs);
+        default: return V;
+    }
+}
+
+bool Es_Entero(tTipoCampo T) {
+    return T == tTipoCampo::Smallint || T == tTipoCampo::Integer || T == tTipoCampo::Largeint || T == tTipoCampo::AutoInc;
+}
+
+bool Es_Texto(tTipoCampo T) { return T == tTipoCampo::String || T == tTipoCampo::Memo; }
+
+QString Texto_Defecto(const QVariant& V) {
+    const QLocale l;
+    switch (V.metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float: return l.toString(V.toDouble(), 'g', 15);
+        case QMetaType::QDate: return l.toString(V.toDate(), QLocale::ShortFormat);
+        case QMetaType::QDateTime: return l.toString(V.toDateTime(), QLocale::ShortFormat);
+        case QMetaType::QTime: return l.toString(V.toTime(), QLocale::ShortFormat);
+        case QMetaType::Bool: return V.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::QByteArray: return QString();
+        default: return V.toString();
+    }
+}
+
+}  // namespace
+
+QString Condicion_Registros_Vista(tVistaGrid& Vista, tDataset& Dataset) {
+    QString c;
+    if (auto* q = dynamic_cast<tQuery*>(&Dataset)) c = Clausula_Where(*q);
+    else c = Filtro_Sql_Vista(&Vista);
+    if (Dataset.Filtered() && !Dataset.Filter().trimmed().isEmpty()) Anadir_Filtro(Dataset.Filter(), c);
+    return c;
+}
+
+int Num_Registros_Disponibles(tVistaGrid* Vista) {
+    if (!Vista) return 0;
+    tControladorDatos* c = Vista->DataController();
+    tDataset* d = c->DataSet();
+    if (!d) return 0;
+    // Outside grid mode the controller holds every record and filters them itself: its count is
+    // exactly what the list shows, ranges and master links included, which a count over the
+    // table could not know.
+    if (!c->GridMode()) return d->Active() ? int(c->FilteredRecordCount()) : 0;
+    // A table in grid mode gets no SQL filter from the grid, and its range or master link is
+    // part of its own count only: that count is what the list shows.
+    const bool query = dynamic_cast<tQuery*>(d) != nullptr;
+    auto cerrar = qScopeGuard(Cerrar_Aux);
+    try {
+        if (!query) return d->Active() ? int(d->RecordCount()) : 0;
+        tQuery& q = Query_Aux(*d);
+        q.SQL << QStringLiteral("select count(*) from %1").arg(Tabla_Valida(*d));
+        Anadir_Where(q.SQL, Condicion_Registros_Vista(*Vista, *d));
+        q.Open();
+        return q.IsEmpty() ? 0 : int(q.Fields(0).AsInteger());
+    } catch (const std::exception& e) {
+        qCWarning(lcGrids) << "record count of" << d->Name() << "by SQL failed:" << e.what();
+    }
+    Cerrar_Aux();
+    try {
+        return d->Active() ? int(d->RecordCount()) : 0;
+    } catch (const std::exception& e) {
+        qCWarning(lcGrids) << "record count of" << d->Name() << "failed:" << e.what();
+        return 0;
+    }
+}
+
+void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
+    tControladorDatos* c = Vista.DataController();
+    tDataset* d = c->DataSet();
+    tSumarioVista& s = c->Summary();
+    if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos || d->State() != dsBrowse || s.FooterSummaryItems.empty())
+        return;
+    if (!EstadoGrids.QryAux) {
+        Avisar(QString(), QStringLiteral("UtilDevExpress: QryAux not initialised in ModuloDatos.Create"), taAdvertencia);
+        return;
+    }
+    tCursorEspera cursor(Qt::BusyCursor);
+    const QString tabla = Tabla_Valida(*d);
+    // One expression per item SQL can compute. A count that leaves out nulls counts its own
+    // column's values, so each item keeps its meaning whatever the items around it are.
+    QStringList expresiones;
+    std::vector<size_t> items;
+    for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) {
+        const tItemSumario& it = s.FooterSummaryItems[i];
+        const QString campo = it.FieldName;
+        QString e;
+        if (it.Kind == tTipoSumario::skCount) {
+            if (!s.IgnoreNullValues) {
+                e = QStringLiteral("Count(*)");
+            } else if (Columna_Valida(*d, tabla, campo)) {
+                e = QStringLiteral("Count(%1)").arg(campo);
+            } else if (tCampo* l = Campo_De_Clase(*d, campo, tClaseCampo::fkLookup)) {
+                // A lookup column is empty where its key is.
+                QStringList pruebas;
+                for (const QString& k : Partes(l->KeyFields)) {
+                    if (!Columna_Valida(*d, tabla, k)) {
+                        pruebas.clear();
+                        break;
+                    }
+                    pruebas << k + QStringLiteral(" IS NOT NULL");
+                }
+                if (!pruebas.isEmpty())
+                    e = QStringLiteral("Count(CASE WHEN %1 THEN 1 END)").arg(pruebas.join(QLatin1String(" AND ")));
+            }
+        } else if (it.Kind != tTipoSumario::skNone && Columna_Valida(*d, tabla, campo)) {
+            const char* f = it.Kind == tTipoSumario::skSum   ? "SUM"
+                            : it.Kind == tTipoSumario::skMin ? "MIN"
+                            : it.Kind == tTipoSumario::skMax ? "MAX"
+                                                             : "AVG";
+            e = QStringLiteral("%1(%2)").arg(QLatin1String(f), campo);
+        }
+        if (e.isEmpty()) continue;
+        expresiones << e;
+        items.push_back(i);
+    }
+    if (expresiones.isEmpty()) return;
+    auto cerrar = qScopeGuard(Cerrar_Aux);
+    tQuery& q = Query_Aux(*d);
+    q.SQL << QStringLiteral("Select %1 from %2").arg(expresiones.join(QLatin1String(", ")), tabla);
+    Anadir_Where(q.SQL, Condicion_Registros_Vista(Vista, *d));
+    q.Open();
+    if (q.IsEmpty()) return;
+    for (size_t k = 0; k < items.size(); ++k) {
+        tItemSumario& it = s.FooterSummaryItems[items[k]];
+        const QVariant v = q.Fields(int(k)).Value();
+        const tCampo* f = Campo_De_Clase(*d, it.FieldName, tClaseCampo::fkData);
+        const tTipoCampo tipo = f ? f->DataType : tTipoCampo::Desconocido;
+        switch (it.Kind) {
+            case tTipoSumario::skCount: it.Value = v.isNull() ? QVariant(qint64(0)) : QVariant(v.toLongLong()); break;
+            case tTipoSumario::skAverage: it.Value = v.isNull() ? QVariant() : QVariant(v.toDouble()); break;
+            case tTipoSumario::skSum:
+                it.Value = v.isNull() ? QVariant() : Es_Entero(tipo) ? QVariant(v.toLongLong()) : QVariant(v.toDouble());
+                break;
+            default: it.Value = Al_Tipo(v, tipo); break;
+        }
+    }
+    s.Changed();
+}
+
+QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& Columna) {
+    QVector<tValorListaFiltro> r;
+    tControladorDatos* c = Vista.DataController();
+    tDataset* d = c->DataSet();
+    if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos) return r;
+    tCursorEspera cursor(Qt::BusyCursor);
+    const QString tabla = Tabla_Valida(*d);
+    const QString nombre = Columna.FieldName();
+    tCampo* lookup = Campo_De_Clase(*d, nombre, tClaseCampo::fkLookup);
+    tCampo* campo = lookup ? nullptr : Campo_De_Clase(*d, nombre, tClaseCampo::fkData);
+
+    QString condicion;
+    if (EstadoGrids.Callback_Filtro_Externo) EstadoGrids.Callback_Filtro_Externo(*d, condicion);
+    if (d->Filtered() && !d->Filter().trimmed().isEmpty()) Anadir_Filtro(d->Filter(), condicion);
+    const QString where = condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" where ") + condicion;
+
+    QString sql;
+    if (lookup) {
+        if (!lookup->LookupDataSet) return r;
+        const QString tabla_lookup = Tabla_Valida(*lookup->LookupDataSet);
+        const QStringList claves = Partes(lookup->KeyFields), claves_lookup = Partes(lookup->LookupKeyFields);
+        const QString resultado = lookup->LookupResultField;
+        if (claves.isEmpty() || claves.size() != claves_lookup.size() ||
+            !Columna_Lookup_Valida(*lookup->LookupDataSet, tabla_lookup, resultado))
+            return r;
+        QStringList seleccion, union_;
+        for (int i = 0; i < claves.size(); ++i) {
+            if (!Columna_Valida(*d, tabla, claves[i]) ||
+                !Columna_Lookup_Valida(*lookup->LookupDataSet, tabla_lookup, claves_lookup[i]))
+                return r;
+            seleccion << QStringLiteral("a.") + claves[i];
+            union_ << QStringLiteral("a.%1 = b.%2").arg(claves[i], claves_lookup[i]);
+        }
+        // The list's condition names the list's own columns unqualified: it is applied inside,
+        // so that no column of the lookup table can be taken for one of them.
+        sql = QStringLiteral("select DISTINCT %1, b.%2 from (select * from %3%4) as a left outer join %5 as b on (%6)")
+                  .arg(seleccion.join(QLatin1String(", ")), resultado, tabla, where, tabla_lookup,
+                       union_.join(QLatin1String(" and ")));
+    } else {
+        if (!campo || !Columna_Valida(*d, tabla, nombre)) return r;
+        // A memo or picture cannot be compared for DISTINCT on every engine.
+        const bool memo = campo->DataType == tTipoCampo::Memo || campo->DataType == tTipoCampo::Blob;
+        sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
+    }
+
+    const tPropiedadesEditor* p = Columna.Properties();
+    const tTipoCampo tipo = lookup ? tTipoCampo::Desconocido : campo->DataType;
+    const tTipoCampo tipo_valor = [&]() {
+        if (!lookup) return tipo;
+        const tCampo* k = Campo_De_Clase(*d, Partes(lookup->KeyFields).value(0), tClaseCampo::fkData);
+        return k ? k->DataType : tTipoCampo::Desconocido;
+    }();
+
+    auto cerrar = qScopeGuard(Cerrar_Aux);
+    tQuery& q = Query_Aux(*d);
+    q.SQL << sql;
+    q.Open();
+    const int col_texto = lookup ? int(Partes(lookup->KeyFields).size()) : -1;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QVariant valor = Al_Tipo(q.Fields(0).Value(), tipo_valor);
+        QVariant texto = valor.isNull() ? QVariant(QString()) : QVariant(Texto_Defecto(valor));
+        if (p && p->Tipo == tTipoEditor::Lookup && p->ListSource) {
+            texto = valor.isNull() ? QVariant()
+                                   : p->ListSource->Lookup(p->KeyFieldNames, valor, Partes(p->ListFieldNames).value(0));
+        } else if (p && p->Tipo == tTipoEditor::ImagenLookup) {
+            if (tipo_valor == tTipoCampo::Boolean) {
+                if (!valor.isNull() && p->Items.size() >= 2) texto = p->Items[valor.toBool() ? 1 : 0].Description;
+            } else if (const tItemImagen* it = p->Item(valor)) {
+                texto = it->Description;
+            }
+        } else if (lookup) {
+            const QVariant t = q.Fields(col_texto).Value();
+            if (!t.isNull()) texto = t.toString();
+        }
+        if (texto.isNull() || texto.toString().isEmpty()) continue;
+        r.push_back({valor, texto.toString()});
+    }
+    const bool por_texto = lookup || Es_Texto(tipo) ||
+                           (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
+    std::stable_sort(r.begin(), r.end(), [por_texto](const tValorListaFiltro& a, const tValorListaFiltro& b) {
+        return por_texto ? Comparar_Valores(a.Texto, b.Texto, true) < 0 : Comparar_Valores(a.Valor, b.Valor, true) < 0;
+    });
+    return r;
+}
+
+void Evento_Sumarios_Sql(tVistaGrid& Vista) { Ejecutar_Protegido([&]() { Calcular_Sumarios_Sql(Vista); }); }
+
+void Evento_Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& Columna, QVector<tValorListaFiltro>& Valores) {
+    Ejecutar_Protegido([&]() { Valores = Valores_Filtro_Sql(Vista, Columna); });
+}

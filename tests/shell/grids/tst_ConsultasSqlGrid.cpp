@@ -1,0 +1,451 @@
+// Record counts, footer summaries and filter value lists of a grid view in grid mode, asked of
+// the database on both engines: what they give equals what the rows hold under the list's where
+// line, its filter-bar condition and the dataset's filter; the value lists show what the column
+// shows (image descriptions, lookup texts), a memo column lists every row; names the dataset does
+// not know never reach SQL; and switching grid mode gives and takes the handlers.
+#include "platform/db/Campo.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
+#include "tests/common/BdPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+// Six records with nulls, accented capitals and quotes, and three people to look up.
+void Crear_Fichas(tBaseDatos& Bd) {
+    const tMotor m = Bd.Motor();
+    auto t = [m](tTipoCampo Tipo, int Tamano = 0) { return Dialecto::Tipo_Sql(Tipo, Tamano, m); };
+    Bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdPersonas (Id %1, sNombre %2)").arg(t(tTipoCampo::AutoInc), t(tTipoCampo::String, 40)));
+    Bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdFichas (Id %1, sTitulo %2, pAutor %3, fPrestado %4, Precio %5, "
+                                   "FechaCompra %6, mNotas %7)")
+                        .arg(t(tTipoCampo::AutoInc), t(tTipoCampo::String, 40), t(tTipoCampo::Integer), t(tTipoCampo::Boolean),
+                             t(tTipoCampo::Float), t(tTipoCampo::Date), t(tTipoCampo::Memo)));
+    for (const char* n : {"Pérez", "O'Neil", "Álvarez"})
+        Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdPersonas (sNombre) VALUES (?)"), {QString::fromUtf8(n)});
+    const QVariant nulo;
+    const QVariantList filas[] = {
+        {QStringLiteral("Árbol"), 1, true, 10.5, QDate(2020, 1, 5), QStringLiteral("nota")},
+        {QStringLiteral("O'Brien"), 2, false, nulo, nulo, QStringLiteral("nota")},
+        {QStringLiteral("Ñandú"), nulo, nulo, 7.0, QDate(2021, 6, 1), nulo},
+        {nulo, 1, true, 2.25, nulo, QStringLiteral("nota")},
+        {QStringLiteral("Árbol"), 3, false, 100.0, QDate(2019, 12, 31), QStringLiteral("otra")},
+        {QStringLiteral("Zeta"), 2, nulo, nulo, nulo, nulo},
+    };
+    for (const QVariantList& f : filas)
+        Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdFichas (sTitulo, pAutor, fPrestado, Precio, FechaCompra, mNotas) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        f);
+}
+
+void Motores() {
+    QTest::addColumn<QString>("motor");
+    QTest::newRow("sqlite") << "sqlite";
+    QTest::newRow("postgres") << "postgres";
+}
+
+// The list under test: the query of the records, a lookup of their author, a grid view on it in
+// grid mode and the grid framework's state pointing at a work query.
+struct tLista {
+    explicit tLista(tBaseDatos& Bd)
+        : Personas(Bd, QStringLiteral("TblPersonas")), Qry(Bd, QStringLiteral("QryFichas")), Aux(Bd, QStringLiteral("QryAux")) {
+        Personas.TableName = QStringLiteral("BdPersonas");
+        Personas.Open();
+        Qry.Definir_Campo_Lookup(QStringLiteral("sAutor"), tTipoCampo::String, 40, QStringLiteral("pAutor"), Personas,
+                                 QStringLiteral("Id"), QStringLiteral("sNombre"));
+        Qry.Definir_Campo_Calculado(QStringLiteral("Doble"), tTipoCampo::Float, 0);
+        Ds.SetDataSet(&Qry);
+        Vista = Grid.CreateView(tTipoVista::Tabla);
+        Vista->DataController()->SetGridMode(true);
+        Vista->SetDataSource(&Ds);
+        for (const char* c : {"sTitulo", "pAutor", "fPrestado", "Precio", "FechaCompra", "mNotas", "sAutor", "Doble"})
+            Vista->CreateColumn(QLatin1String(c));
+        Reiniciar_UtilDevExpress();
+        Inicializar_UtilDevExpress(
+            &Aux, nullptr, [this](tDataset&) { ++Reconstrucciones; },
+            [this](tDataset&, QString& C) { C = Filtro_Barra; }, nullptr, nullptr);
+    }
+    ~tLista() { Reiniciar_UtilDevExpress(); }
+    // The browse query as the data module writes it: the where line, then the order.
+    void Abrir(const QString& Where, const QString& Filtro) {
+        Qry.Close();
+        Qry.SQL = QStringList{QStringLiteral("select * from BdFichas")};
+        if (!Where.isEmpty()) Qry.SQL << QStringLiteral("where ") + Where;
+        Qry.SQL << QStringLiteral("order by Id");
+        Qry.SetFilter(Filtro);
+        Qry.SetFiltered(!Filtro.isEmpty());
+        Qry.Open();
+    }
+    tColumnaGrid& Columna(const char* Campo) { return *Vista->GetColumnByFieldName(QLatin1String(Campo)); }
+    QStringList Textos(const char* Campo) {
+        QStringList r;
+        for (const tValorListaFiltro& v : Valores_Filtro_Sql(*Vista, Columna(Campo))) r << v.Texto;
+        return r;
+    }
+
+    tTabla Personas;
+    tQuery Qry;
+    tQuery Aux;
+    tFuenteDatos Ds;
+    tGrid Grid;
+    tVistaGrid* Vista = nullptr;
+    QString Filtro_Barra;
+    int Reconstrucciones = 0;
+};
+
+#define LISTA(l)                                                                        \
+    QFETCH(QString, motor);                                                             \
+    tBdPrueba bd(motor);                                                                \
+    if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
+    Crear_Fichas(bd.Bd());                                                              \
+    tLista l(bd.Bd())
+
+// Adds every case for both engines.
+template <typename F>
+void Por_Motor(F Filas) {
+    for (const char* m : {"sqlite", "postgres"}) Filas(QLatin1String(m));
+}
+
+}  // namespace
+
+class tst_ConsultasSqlGrid : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+        QVERIFY(m_programa->isValid());
+        qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
+    }
+    void cleanupTestCase() { m_programa.reset(); }
+
+    // ---- Record count.
+    void conteo_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("esperado");
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("todo") << QString() << QString() << 6;
+            fila("where") << "pAutor = 1" << QString() << 2;
+            fila("filtro del dataset") << QString() << "Precio > 5" << 3;
+            fila("where y filtro") << "pAutor = 1" << "Precio > 5" << 1;
+            fila("comillas") << "sTitulo = 'O''Brien' or sTitulo = 'Ñandú'" << QString() << 2;
+            fila("or en el where") << "pAutor = 1 or pAutor = 3" << "Precio < 50" << 2;
+        });
+    }
+    void conteo() {
+        QFETCH(QString, where);
+        QFETCH(QString, filtro);
+        QFETCH(int, esperado);
+        LISTA(l);
+        l.Abrir(where, filtro);
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), esperado);
+        // The same rows counted straight on the engine.
+        QString c = where;
+        if (!filtro.isEmpty()) c = c.isEmpty() ? filtro : QStringLiteral("(%1) and (%2)").arg(c, filtro);
+        const QVariant directo = bd.Bd().Conexion().Valor(QStringLiteral("select count(*) from BdFichas") +
+                                                          (c.isEmpty() ? QString() : QStringLiteral(" where ") + c));
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), directo.toInt());
+        // The browse query stayed where it was.
+        QVERIFY(l.Qry.Active());
+        QCOMPARE(l.Qry.RecNo(), 1);
+        QVERIFY(!l.Aux.Active());
+    }
+
+    // A table the count cannot read: the dataset's own count, then 0 for a closed one.
+    void conteo_sin_tabla_data() { Motores(); }
+    void conteo_sin_tabla() {
+        LISTA(l);
+        tQuery otra(bd.Bd(), QStringLiteral("QryNoExiste"));
+        otra.SQL = QStringList{QStringLiteral("select * from BdFichas"), QStringLiteral("where pAutor = 2")};
+        otra.Open();
+        l.Ds.SetDataSet(&otra);
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), 2);
+        QVERIFY(!l.Aux.Active());
+        otra.Close();
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), 0);
+        l.Ds.SetDataSet(&l.Qry);
+    }
+
+    // Outside grid mode the view's own filter counts, as the controller applies it.
+    void conteo_fuera_de_modo_grid_data() { Motores(); }
+    void conteo_fuera_de_modo_grid() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        l.Vista->DataController()->SetGridMode(false);
+        l.Vista->DataController()->Filter().Root().AddItem(QStringLiteral("pAutor"), tOperadorCriterio::foEqual, 2);
+        l.Vista->DataController()->Filter().Changed();
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), 2);
+    }
+
+    // A table in grid mode shows its range: the table's other records are not counted.
+    void conteo_de_tabla_con_rango_data() { Motores(); }
+    void conteo_de_tabla_con_rango() {
+        LISTA(l);
+        l.Personas.IndexFieldNames = QStringLiteral("Id");
+        l.Personas.SetRange(2, 3);
+        l.Ds.SetDataSet(&l.Personas);
+        QCOMPARE(l.Vista->DataController()->RowCount(), 2);
+        QCOMPARE(Num_Registros_Disponibles(l.Vista), 2);
+        l.Ds.SetDataSet(&l.Qry);
+    }
+
+    // ---- Footer summaries.
+    void sumarios_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<bool>("sin_nulos");
+        // count of titles, sum, average and maximum of prices, earliest date, count of authors
+        QTest::addColumn<QVariantList>("esperado");
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("todo") << QString() << QString() << false
+                         << QVariantList{6, 119.75, 29.9375, 100.0, QDate(2019, 12, 31), 6};
+            // The counts leave out their own column's nulls; the sum still adds every price
+            // (2.25 belongs to the record without a title).
+            fila("sin nulos") << QString() << QString() << true
+                              << QVariantList{5, 119.75, 29.9375, 100.0, QDate(2019, 12, 31), 5};
+            fila("where") << "pAutor = 1" << QString() << true << QVariantList{1, 12.75, 6.375, 10.5, QDate(2020, 1, 5), 2};
+            fila("filtro") << QString() << "Precio > 5" << false << QVariantList{3, 117.5, 117.5 / 3, 100.0, QDate(2019, 12, 31), 3};
+            fila("ninguno") << "pAutor = 99" << QString() << true << QVariantList{0, QVariant(), QVariant(), QVariant(), QVariant(), 0};
+        });
+    }
+    void sumarios() {
+        QFETCH(QString, where);
+        QFETCH(QString, filtro);
+        QFETCH(bool, sin_nulos);
+        QFETCH(QVariantList, esperado);
+        LISTA(l);
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.IgnoreNullValues = sin_nulos;
+        s.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skAverage);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skMax);
+        s.Anadir_Pie(QStringLiteral("FechaCompra"), tTipoSumario::skMin);
+        s.Anadir_Pie(QStringLiteral("sAutor"), tTipoSumario::skCount);
+        // A calculated column's sum is not SQL's to give: it keeps its value.
+        s.Anadir_Pie(QStringLiteral("Doble"), tTipoSumario::skSum).Value = 42;
+        l.Abrir(where, filtro);
+        Calcular_Sumarios_Sql(*l.Vista);
+        QCOMPARE(s.FooterSummaryItems[0].Value.toInt(), esperado[0].toInt());
+        for (int i : {1, 2, 3}) {
+            QCOMPARE(s.FooterSummaryItems[size_t(i)].Value.isNull(), esperado[i].isNull());
+            QVERIFY2(qAbs(s.FooterSummaryItems[size_t(i)].Value.toDouble() - esperado[i].toDouble()) < 1e-9,
+                     qPrintable(s.FooterSummaryItems[size_t(i)].Value.toString()));
+        }
+        QCOMPARE(s.FooterSummaryItems[4].Value, esperado[4]);
+        QCOMPARE(s.FooterSummaryItems[5].Value.toInt(), esperado[5].toInt());
+        QCOMPARE(s.FooterSummaryItems[6].Value.toInt(), 42);
+        QVERIFY(!l.Aux.Active());
+        QCOMPARE(l.Qry.RecNo(), l.Qry.IsEmpty() ? 0 : 1);
+    }
+
+    // Summaries are the database's only in grid mode with the grid's events on.
+    void sumarios_solo_en_modo_grid_data() { Motores(); }
+    void sumarios_solo_en_modo_grid() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        tItemSumario& i = l.Vista->DataController()->Summary().Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        i.Value = 1;
+        {
+            tEventosGridInactivos inactivos;
+            Calcular_Sumarios_Sql(*l.Vista);
+        }
+        QCOMPARE(i.Value.toInt(), 1);
+        Calcular_Sumarios_Sql(*l.Vista);
+        QCOMPARE(i.Value.toDouble(), 119.75);
+    }
+
+    // ---- Filter value lists.
+    void valores_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("barra");   // the filter-bar condition
+        QTest::addColumn<QString>("filtro");  // the dataset's filter
+        QTest::addColumn<QStringList>("esperado");
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            // Distinct, blanks left out, in the grid's text order (the engine's: accented capitals
+            // fold to their small letters, which sort after z).
+            fila("texto") << "sTitulo" << QString() << QString()
+                          << QStringList{"O'Brien", "Zeta", "Árbol", "Ñandú"};
+            fila("texto con barra") << "sTitulo" << "pAutor = 2" << QString() << QStringList{"O'Brien", "Zeta"};
+            fila("texto con filtro") << "sTitulo" << QString() << "Precio > 5" << QStringList{"Árbol", "Ñandú"};
+            fila("barra y filtro") << "sTitulo" << "pAutor = 1 or pAutor = 3" << "Precio > 50" << QStringList{"Árbol"};
+            // A memo lists every row's value: no DISTINCT.
+            fila("memo") << "mNotas" << QString() << QString() << QStringList{"nota", "nota", "nota", "otra"};
+            // A lookup field shows its text; the condition's Id is the list's, not the person's.
+            fila("lookup") << "sAutor" << QString() << QString() << QStringList{"O'Neil", "Pérez", "Álvarez"};
+            fila("lookup con barra") << "sAutor" << "Id = 2 or Id = 5" << QString() << QStringList{"O'Neil", "Álvarez"};
+            // Numbers by value.
+            fila("numeros") << "Precio" << QString() << QString()
+                            << QStringList{QLocale().toString(2.25), QLocale().toString(7.0), QLocale().toString(10.5),
+                                           QLocale().toString(100.0)};
+        });
+    }
+    void valores() {
+        QFETCH(QString, columna);
+        QFETCH(QString, barra);
+        QFETCH(QString, filtro);
+        QFETCH(QStringList, esperado);
+        LISTA(l);
+        l.Abrir(QStringLiteral("pAutor = 1"), filtro);
+        l.Filtro_Barra = barra;
+        // The grid's own filter (and the query's where line) do not narrow the list.
+        l.Vista->DataController()->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foEqual,
+                                                           QStringLiteral("Zeta"));
+        QCOMPARE(l.Textos(qPrintable(columna)), esperado);
+        QVERIFY(!l.Aux.Active());
+        QCOMPARE(l.Qry.RecNo(), l.Qry.IsEmpty() ? 0 : 1);
+    }
+
+    // The entries' values are what the filter is set to: the lookup's key, the field's own type.
+    void valores_y_textos_de_editores_data() { Motores(); }
+    void valores_y_textos_de_editores() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        // A Boolean shown by an image combo lists the two descriptions, not True and False.
+        tPropiedadesEditor& b = l.Columna("fPrestado").Crear_Propiedades(tTipoEditor::ImagenLookup);
+        b.Items = {{false, 0, QStringLiteral("On the shelf")}, {true, 1, QStringLiteral("Lent")}};
+        QVector<tValorListaFiltro> v = Valores_Filtro_Sql(*l.Vista, l.Columna("fPrestado"));
+        QCOMPARE(v.size(), 2);
+        QCOMPARE(v[0].Texto, QStringLiteral("Lent"));
+        QCOMPARE(v[0].Valor, QVariant(true));
+        QCOMPARE(v[1].Texto, QStringLiteral("On the shelf"));
+        QCOMPARE(v[1].Valor, QVariant(false));
+        // A lookup combo on the key shows the person's name.
+        tPropiedadesEditor& k = l.Columna("pAutor").Crear_Propiedades(tTipoEditor::Lookup);
+        k.ListSource = &l.Personas;
+        k.KeyFieldNames = QStringLiteral("Id");
+        k.ListFieldNames = QStringLiteral("sNombre");
+        v = Valores_Filtro_Sql(*l.Vista, l.Columna("pAutor"));
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(v[1].Texto, QStringLiteral("Pérez"));
+        QCOMPARE(v[1].Valor.toLongLong(), 1);
+        QCOMPARE(v[2].Texto, QStringLiteral("Álvarez"));
+        QCOMPARE(v[2].Valor.toLongLong(), 3);
+        // The lookup field's entries carry the key.
+        v = Valores_Filtro_Sql(*l.Vista, l.Columna("sAutor"));
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(v[0].Texto, QStringLiteral("O'Neil"));
+        QCOMPARE(v[0].Valor.toLongLong(), 2);
+        // Dates as dates.
+        v = Valores_Filtro_Sql(*l.Vista, l.Columna("FechaCompra"));
+        QCOMPARE(v.size(), 3);
+        QCOMPARE(v[0].Valor, QVariant(QDate(2019, 12, 31)));
+    }
+
+    // A column whose field the dataset does not know, or a calculated one, lists nothing and runs
+    // no SQL; outside grid mode or with the events off the handler gives nothing either.
+    void valores_sin_campo_conocido_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("campo");
+        Por_Motor([](const QString& m) {
+            QTest::newRow(qPrintable(m + QLatin1String(" inexistente"))) << m << "sNoExiste";
+            QTest::newRow(qPrintable(m + QLatin1String(" inyeccion"))) << m << "sTitulo from BdPersonas; --";
+            QTest::newRow(qPrintable(m + QLatin1String(" calculado"))) << m << "Doble";
+        });
+    }
+    void valores_sin_campo_conocido() {
+        QFETCH(QString, campo);
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        tColumnaGrid* c = l.Vista->CreateColumn(campo);
+        QVERIFY(Valores_Filtro_Sql(*l.Vista, *c).isEmpty());
+        QVERIFY(!l.Aux.Active());
+        // A summary on it is left out as well.
+        tItemSumario& i = l.Vista->DataController()->Summary().Anadir_Pie(campo, tTipoSumario::skMax);
+        i.Value = 7;
+        Calcular_Sumarios_Sql(*l.Vista);
+        QCOMPARE(i.Value.toInt(), 7);
+    }
+
+    void valores_solo_en_modo_grid_data() { Motores(); }
+    void valores_solo_en_modo_grid() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        {
+            tEventosGridInactivos inactivos;
+            QVERIFY(Valores_Filtro_Sql(*l.Vista, l.Columna("sTitulo")).isEmpty());
+        }
+        l.Vista->DataController()->SetGridMode(false);
+        QVERIFY(Valores_Filtro_Sql(*l.Vista, l.Columna("sTitulo")).isEmpty());
+    }
+
+    // ---- The handlers of grid mode.
+    void manejadores_de_modo_grid_data() { Motores(); }
+    void manejadores_de_modo_grid() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        tControladorDatos* c = l.Vista->DataController();
+        c->SetGridMode(false);
+        tItemSumario& i = c->Summary().Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        c->Filter().Root().AddItem(QStringLiteral("pAutor"), tOperadorCriterio::foEqual, 1);
+        c->Filter().Changed();
+
+        Cambiar_Modo_Grid(l.Vista, true);
+        QVERIFY(c->GridMode());
+        QVERIFY(c->OnFilterChanged && c->OnSortingChanged && c->OnAfterSummary && l.Vista->OnGetFilterValues);
+        // The in-memory filter went, and the query was rebuilt for it; the footer is the database's.
+        QVERIFY(c->Filter().IsEmpty());
+        QCOMPARE(l.Reconstrucciones, 1);
+        QCOMPARE(i.Value.toDouble(), 119.75);
+        // The drop-down asks the database.
+        QVector<tValorListaFiltro> v;
+        l.Vista->OnGetFilterValues(*l.Vista, l.Columna("sTitulo"), v);
+        QCOMPARE(v.size(), 4);
+        // A user's filter and sort rebuild the query, once each.
+        c->Filter().Root().AddItem(QStringLiteral("pAutor"), tOperadorCriterio::foEqual, 2);
+        c->Filter().Changed();
+        QCOMPARE(l.Reconstrucciones, 2);
+        l.Columna("sTitulo").SetSortOrder(Qt::DescendingOrder);
+        QCOMPARE(l.Reconstrucciones, 3);
+        // Installing again changes nothing, the filter included.
+        Cambiar_Modo_Grid(l.Vista, true);
+        QVERIFY(!c->Filter().IsEmpty());
+        QCOMPARE(l.Reconstrucciones, 3);
+
+        // Out of grid mode: the handlers and the filter go; the query is rebuilt without it.
+        Cambiar_Modo_Grid(l.Vista, false);
+        QVERIFY(!c->OnFilterChanged && !c->OnSortingChanged && !c->OnAfterSummary && !l.Vista->OnGetFilterValues);
+        QVERIFY(c->Filter().IsEmpty());
+        QCOMPARE(l.Reconstrucciones, 4);
+    }
+
+    // A card view sorts by the list's title and has no footer: only the filter handlers.
+    void tarjetas_sin_orden_ni_sumarios_data() { Motores(); }
+    void tarjetas_sin_orden_ni_sumarios() {
+        LISTA(l);
+        l.Abrir(QString(), QString());
+        tVistaGrid* t = l.Grid.CreateView(tTipoVista::Tarjetas);
+        t->SetDataSource(&l.Ds);
+        Cambiar_Modo_Grid(t, true);
+        QVERIFY(t->DataController()->OnFilterChanged && t->OnGetFilterValues);
+        QVERIFY(!t->DataController()->OnSortingChanged && !t->DataController()->OnAfterSummary);
+        // A table on a table dataset never gets them.
+        tVistaGrid* p = l.Grid.CreateView(tTipoVista::Tabla);
+        tFuenteDatos ds;
+        ds.SetDataSet(&l.Personas);
+        p->SetDataSource(&ds);
+        Cambiar_Modo_Grid(p, true);
+        QVERIFY(!p->DataController()->OnFilterChanged && !p->OnGetFilterValues && !p->DataController()->OnAfterSummary);
+    }
+};
+
+QTEST_MAIN(tst_ConsultasSqlGrid)
+#include "tst_ConsultasSqlGrid.moc"
