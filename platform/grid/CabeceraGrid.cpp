@@ -64,6 +64,8 @@ void tCabeceraGrid::paintSection(QPainter* P, const QRect& R, int Logica) const 
     const QRect r(R.right() - kAnchoBoton - 1, R.top() + (R.height() - kAnchoBoton) / 2, kAnchoBoton, kAnchoBoton);
     const bool activo = m_vista->Columna_Filtrada(*m_vista->Columns(Logica));
     P->save();
+    // The item view's section painting leaves an empty clip behind: the button has its section.
+    P->setClipRect(R, Qt::ReplaceClip);
     P->setRenderHint(QPainter::Antialiasing);
     // The button covers the end of a caption too long for its column.
     P->fillRect(r.adjusted(-2, 0, 0, 0), palette().color(QPalette::Button));

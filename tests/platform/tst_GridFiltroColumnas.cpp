@@ -144,6 +144,30 @@ class tst_GridFiltroColumnas : public QObject {
         QVERIFY(w.Vista->DataController()->Filter().IsEmpty());
     }
 
+    void boton_marca_el_filtro() {
+        tVistaLibros w;
+        w.Mostrar();
+        auto* cab = static_cast<tCabeceraGrid*>(w.Cabecera());
+        const int s = w.Columna("sAutor")->Index();
+        const QRect b = cab->Rect_Boton_Filtro(s);
+        // Colours at the button's edge (its frame when filtered) and at its arrow.
+        auto pixeles = [&]() {
+            const QImage i = cab->grab().toImage();
+            return std::make_pair(i.pixelColor(b.left() + 2, b.top() + 2), i.pixelColor(b.center()));
+        };
+        const auto [borde, flecha] = pixeles();
+        QVERIFY2(flecha != borde, "the arrow is drawn");
+        QVERIFY(borde != cab->palette().color(QPalette::Highlight));
+        Pulsar(Abrir_Lista(w, "sAutor"), QStringLiteral("Cervantes"));
+        const auto [borde2, flecha2] = pixeles();
+        QCOMPARE(borde2, cab->palette().color(QPalette::Highlight));
+        QVERIFY(flecha2 != borde2);
+        // The other columns' buttons stay plain.
+        const QImage i = cab->grab().toImage();
+        const QRect otro = cab->Rect_Boton_Filtro(w.Columna("Anio")->Index());
+        QCOMPARE(i.pixelColor(otro.left() + 2, otro.top() + 2), borde);
+    }
+
     void sin_filtrado_no_hay_boton() {
         tVistaLibros w;
         w.Columna("sAutor")->Filtering = false;
