@@ -12,6 +12,7 @@
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/TextosGrid.h"
 
+#include <QMessageBox>
 #include <algorithm>
 
 tVistaGrid::tVistaGrid(tTipoVista Tipo, QWidget* Padre)
@@ -320,14 +321,20 @@ bool tVistaGrid::Editar_Memo(int Fila, tColumnaGrid& C) {
     if (dlg.exec() != QDialog::Accepted || !escribir || !dlg.Modificado()) return false;
     m_controlador->Ir_A_Fila(Fila);
     if (d->RecNo() != r + 1) return false;
-    d->Edit();
     try {
+        d->Edit();
         campo->SetValue(dlg.Texto());
         d->Post();
-    } catch (...) {
-        // The dataset stays as it was; the caller's error reporter shows what went wrong.
-        if (d->State() != dsBrowse) d->Cancel();
-        throw;
+    } catch (const std::exception& e) {
+        // This runs from a click on the cell: an exception must not leave the event handler.
+        // The record stays as it was and the user is told why the text was not kept.
+        try {
+            if (d->State() != dsBrowse) d->Cancel();
+        } catch (const std::exception&) {
+        }
+        qCWarning(lcGrid) << objectName() << "memo not written:" << e.what();
+        QMessageBox::warning(this, C.Caption(), QString::fromUtf8(e.what()));
+        return false;
     }
     return true;
 }

@@ -175,12 +175,15 @@ class tst_GridOpcionesVista : public QObject {
 
     void memo_con_boton_data() {
         QTest::addColumn<bool>("edita");
+        QTest::addColumn<bool>("rechazado");  // the dataset refuses the write meanwhile
         QTest::addColumn<QString>("guardado");
-        QTest::newRow("read-only view") << false << "O'Neil\r\nx";
-        QTest::newRow("editing view") << true << "Nuevo texto";
+        QTest::newRow("read-only view") << false << false << "O'Neil\r\nx";
+        QTest::newRow("editing view") << true << false << "Nuevo texto";
+        QTest::newRow("write refused") << true << true << "O'Neil\r\nx";
     }
     void memo_con_boton() {
         QFETCH(bool, edita);
+        QFETCH(bool, rechazado);
         QFETCH(QString, guardado);
         tVistaLibros w;
         // A query of every column is one the engine can write back through.
@@ -212,11 +215,18 @@ class tst_GridOpcionesVista : public QObject {
                               }
                               d->Editor()->selectAll();
                               QTest::keyClicks(d->Editor(), QStringLiteral("Nuevo texto"));
+                              if (rechazado) w.Qry.ReadOnly = true;
                               QTest::mouseClick(botones->button(QDialogButtonBox::Ok), Qt::LeftButton);
                           }});
         QTest::mouseClick(w.Vista->Tabla()->viewport(), Qt::LeftButton, {}, b.center());
         QTRY_VERIFY(guion.Pasos_Pendientes() == 0 && !QApplication::activeModalWidget());
         QVERIFY(!guion.Colgado);
+        // A refused write is told, and the record is left in browse state as it was.
+        QCOMPARE(guion.Avisos.size(), rechazado ? 1 : 0);
+        if (rechazado) {
+            QVERIFY2(guion.Avisos[0].startsWith(QStringLiteral("Notes|")), qPrintable(guion.Avisos[0]));
+            QCOMPARE(w.Qry.State(), dsBrowse);
+        }
         QCOMPARE(solo_lectura, !edita);
         QCOMPARE(visto, QStringLiteral("O'Neil\nx"));
         // What the file holds now, read again from it.
