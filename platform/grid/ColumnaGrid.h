@@ -1,6 +1,7 @@
 // A column of a grid view, bound to a dataset field by name: caption, width, visibility,
 // alignment, sort order and index, grouping index, options and editor properties (how the
-// value shows: text, mask, lookup, image lookup, Boolean check, currency, picture, memo).
+// value shows: text, mask, lookup, image lookup, Boolean check, currency, picture, memo, memo with
+// button).
 // The view listens to every change, so code can set a column's sort or grouping directly.
 #pragma once
 #include <QIcon>
@@ -12,7 +13,9 @@
 class tDataset;
 class tVistaGrid;
 
-enum class tTipoEditor { Texto, Mascara, Lookup, ImagenLookup, Booleano, Moneda, Imagen, Memo };
+// MemoBoton: the memo with a button; the cell shows the text's first line and a "..." button
+// that opens the whole text in a small editor.
+enum class tTipoEditor { Texto, Mascara, Lookup, ImagenLookup, Booleano, Moneda, Imagen, Memo, MemoBoton };
 
 // One entry of an image lookup: a value, the picture of the image list and its description.
 struct tItemImagen {

@@ -264,7 +264,10 @@ void tControladorDatos::Hacer_Filas() {
                    Comparar_Valores(m_registros[size_t(m_filtradas[size_t(j)])][size_t(c)], v, ci) == 0)
                 ++j;
             m_filas.push_back({Nivel, i, j, true});
-            if (m_todo_expandido || m_expandidos.contains(Ruta_Grupo(i, Nivel))) hacer(Nivel + 1, i, j);
+            const bool abierto = m_todo_expandido || m_expandidos.contains(Ruta_Grupo(i, Nivel));
+            if (abierto) hacer(Nivel + 1, i, j);
+            if (m_pies == tModoPieGrupo::gfAlwaysVisible || (abierto && m_pies == tModoPieGrupo::gfVisibleWhenExpanded))
+                m_filas.push_back({Nivel, i, j, false, true});
             i = j;
         }
     };
@@ -280,6 +283,18 @@ bool tControladorDatos::Es_Grupo(int Fila) const {
     return !m_modo_grid && !m_grupos.isEmpty() && Fila >= 0 && size_t(Fila) < m_filas.size() && m_filas[size_t(Fila)].Grupo;
 }
 
+bool tControladorDatos::Es_Pie_Grupo(int Fila) const {
+    return !m_modo_grid && !m_grupos.isEmpty() && Fila >= 0 && size_t(Fila) < m_filas.size() && m_filas[size_t(Fila)].Pie;
+}
+
+void tControladorDatos::SetGroupFooters(tModoPieGrupo M) {
+    if (M == m_pies) return;
+    m_pies = M;
+    if (m_modo_grid || m_grupos.isEmpty()) return;
+    Hacer_Filas();
+    Q_EMIT FilasCambiadas();
+}
+
 int tControladorDatos::Nivel(int Fila) const {
     if (m_modo_grid || m_grupos.isEmpty() || Fila < 0 || size_t(Fila) >= m_filas.size()) return 0;
     return m_filas[size_t(Fila)].Nivel;
@@ -289,7 +304,7 @@ qint64 tControladorDatos::Registro(int Fila) const {
     if (Fila < 0) return -1;
     if (m_modo_grid) return Fila < m_total ? Fila : -1;
     if (m_grupos.isEmpty()) return size_t(Fila) < m_filtradas.size() ? m_filtradas[size_t(Fila)] : -1;
-    if (size_t(Fila) >= m_filas.size() || m_filas[size_t(Fila)].Grupo) return -1;
+    if (size_t(Fila) >= m_filas.size() || m_filas[size_t(Fila)].Grupo || m_filas[size_t(Fila)].Pie) return -1;
     return m_filtradas[size_t(m_filas[size_t(Fila)].Desde)];
 }
 
@@ -337,6 +352,35 @@ QVariant tControladorDatos::Valor_Grupo(int Fila) {
 
 int tControladorDatos::Registros_Grupo(int Fila) const {
     return Es_Grupo(Fila) ? m_filas[size_t(Fila)].Hasta - m_filas[size_t(Fila)].Desde : 0;
+}
+
+QVector<tValorListaFiltro> tControladorDatos::Valores_Distintos(const QString& Campo,
+                                                               const std::function<QString(const QVariant&)>& Texto,
+                                                               bool Por_Texto) const {
+    QVector<tValorListaFiltro> r;
+    const int c = Indice_Campo(Campo);
+    if (m_modo_grid || c < 0) return r;
+    std::vector<QVariant> valores;
+    for (const tFila& f : m_registros) {
+        const QVariant& v = f[size_t(c)];
+        if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty())) continue;
+        valores.push_back(v);
+    }
+    // Values equal as the filter compares them are one entry: picking it finds all of them.
+    const bool ci = m_filtro->CaseInsensitive;
+    std::stable_sort(valores.begin(), valores.end(), [ci](const QVariant& a, const QVariant& b) { return Comparar_Valores(a, b, ci) < 0; });
+    for (size_t i = 0; i < valores.size(); ++i) {
+        if (i > 0 && Comparar_Valores(valores[i], valores[i - 1], ci) == 0) continue;
+        const QString t = Texto ? Texto(valores[i]) : valores[i].toString();
+        if (t.isEmpty()) continue;
+        r.push_back({valores[i], t});
+    }
+    if (!Por_Texto) return r;
+    // Values shown as something else (lookups, image descriptions) read in the order of the shown text.
+    std::stable_sort(r.begin(), r.end(), [ci](const tValorListaFiltro& a, const tValorListaFiltro& b) {
+        return Comparar_Valores(a.Texto, b.Texto, ci) < 0;
+    });
+    return r;
 }
 
 qint64 tControladorDatos::FilteredRecordCount() const { return m_modo_grid ? m_total : qint64(m_filtradas.size()); }
@@ -398,7 +442,7 @@ QVariant tControladorDatos::Calcular_Sumario(tTipoSumario Tipo, const QString& C
     if (m_modo_grid || Tipo == tTipoSumario::skNone) return {};
     int desde = 0, hasta = int(m_filtradas.size());
     if (Fila_Grupo >= 0) {
-        if (!Es_Grupo(Fila_Grupo)) return {};
+        if (!Es_Grupo(Fila_Grupo) && !Es_Pie_Grupo(Fila_Grupo)) return {};
         desde = m_filas[size_t(Fila_Grupo)].Desde;
         hasta = m_filas[size_t(Fila_Grupo)].Hasta;
     }
@@ -451,7 +495,7 @@ int tControladorDatos::Fila_De_Registro(qint64 Registro) const {
         return it == m_filtradas.end() ? -1 : int(it - m_filtradas.begin());
     }
     for (size_t i = 0; i < m_filas.size(); ++i)
-        if (!m_filas[i].Grupo && m_filtradas[size_t(m_filas[i].Desde)] == Registro) return int(i);
+        if (!m_filas[i].Grupo && !m_filas[i].Pie && m_filtradas[size_t(m_filas[i].Desde)] == Registro) return int(i);
     return -1;
 }
 
@@ -465,7 +509,7 @@ void tControladorDatos::Ir_A_Fila(int Fila) {
     tDataset* d = DataSet();
     if (!d || !d->Active()) return;
     qint64 r = Registro(Fila);
-    if (r < 0 && Es_Grupo(Fila)) r = m_filtradas[size_t(m_filas[size_t(Fila)].Desde)];
+    if (r < 0 && (Es_Grupo(Fila) || Es_Pie_Grupo(Fila))) r = m_filtradas[size_t(m_filas[size_t(Fila)].Desde)];
     if (r < 0 || d->RecNo() == r + 1) return;
     d->SetRecNo(r + 1);
 }

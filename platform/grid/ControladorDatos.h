@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <QVector>
 #include <QStringList>
 #include <functional>
 #include <list>
@@ -34,6 +35,9 @@ struct tValorListaFiltro {
     QVariant Valor;
     QString Texto;
 };
+
+// When a group shows a footer row with its group-footer summaries under its records.
+enum class tModoPieGrupo { gfNever, gfVisibleWhenExpanded, gfAlwaysVisible };
 
 struct tClaveOrden {
     QString Campo;
@@ -75,9 +79,15 @@ class tControladorDatos : public QObject {
     // Called after the footer summaries were computed (grid mode: the only way they get values).
     std::function<void(tSumarioVista&)> OnAfterSummary;
 
-    // Rows of the view: group rows and records (grid mode: records only).
+    // Group footer rows (outside grid mode): under an expanded group, or under every group.
+    tModoPieGrupo GroupFooters() const { return m_pies; }
+    void SetGroupFooters(tModoPieGrupo M);
+
+    // Rows of the view: group rows, records and group footers (grid mode: records only).
     int RowCount() const;
     bool Es_Grupo(int Fila) const;
+    // A group footer row: it belongs to the group above it of the same level.
+    bool Es_Pie_Grupo(int Fila) const;
     int Nivel(int Fila) const;               // grouping level of a group row, the number of levels for records
     qint64 Registro(int Fila) const;         // the record of a record row (dataset row, 0-based); -1 for groups
     bool Expandido(int Fila) const;
@@ -92,8 +102,15 @@ class tControladorDatos : public QObject {
     QString Campo_Grupo(int Fila) const;
     QVariant Valor_Grupo(int Fila);
     int Registros_Grupo(int Fila) const;
-    // A summary of a kind over a field: over the rows of a group row, or over all filtered rows (Fila -1).
+    // A summary of a kind over a field: over the records of a group row or group footer row, or
+    // over all filtered rows (Fila -1).
     QVariant Calcular_Sumario(tTipoSumario Tipo, const QString& Campo, int Fila_Grupo = -1);
+    // The distinct values of a field over every record read (the filter is not applied, so the
+    // list offers what the rest of the list allows), nulls and empty texts left out; ordered
+    // by value, or by the shown text when Por_Texto; Texto gives each value's text. Empty in grid
+    // mode, where the records are not all here.
+    QVector<tValorListaFiltro> Valores_Distintos(const QString& Campo, const std::function<QString(const QVariant&)>& Texto,
+                                                 bool Por_Texto) const;
     // Records that pass the filter (grid mode: the dataset's record count).
     qint64 FilteredRecordCount() const;
 
@@ -144,10 +161,12 @@ class tControladorDatos : public QObject {
         int Nivel;
         int Desde, Hasta;  // range in m_filtradas: the group's records, or the one record
         bool Grupo;
+        bool Pie = false;  // group footer: Desde..Hasta are its group's records
     };
     std::vector<tFilaVista> m_filas;
     QSet<QString> m_expandidos;  // paths of expanded groups
     bool m_todo_expandido = false;
+    tModoPieGrupo m_pies = tModoPieGrupo::gfNever;
     QString Ruta_Grupo(int Desde, int Nivel) const;
 
     // Grid mode: the window of pages.

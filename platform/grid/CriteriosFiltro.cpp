@@ -2,6 +2,7 @@
 #include "platform/grid/CriteriosFiltro.h"
 
 #include "platform/db/TextoEspanol.h"
+#include "platform/grid/TextosGrid.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -28,6 +29,47 @@ tListaCriterios& tListaCriterios::AddItemList(tOperadorLogico Op) {
 
 void tListaCriterios::Remove(int I) {
     if (I >= 0 && I < Count()) m_hijos.erase(m_hijos.begin() + I);
+}
+
+void tListaCriterios::Assign(const tListaCriterios& Otra) {
+    if (&Otra == this) return;
+    m_hijos.clear();
+    BoolOperatorKind = Otra.BoolOperatorKind;
+    for (int i = 0; i < Otra.Count(); ++i) {
+        const tNodoCriterio& n = Otra.Items(i);
+        if (n.IsItemList()) {
+            AddItemList(tOperadorLogico::fboAnd).Assign(static_cast<const tListaCriterios&>(n));
+        } else {
+            const auto& it = static_cast<const tItemCriterio&>(n);
+            AddItem(it.FieldName, it.Operator, it.Value, it.DisplayValue);
+        }
+    }
+}
+
+bool tListaCriterios::Usa_Campo(const QString& Campo) const {
+    for (int i = 0; i < Count(); ++i) {
+        const tNodoCriterio& n = Items(i);
+        if (n.IsItemList() ? static_cast<const tListaCriterios&>(n).Usa_Campo(Campo)
+                           : static_cast<const tItemCriterio&>(n).FieldName.compare(Campo, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool tListaCriterios::Solo_Campo(const QString& Campo) const {
+    bool alguno = false;
+    for (int i = 0; i < Count(); ++i) {
+        const tNodoCriterio& n = Items(i);
+        if (n.IsItemList()) {
+            const auto& l = static_cast<const tListaCriterios&>(n);
+            if (l.Count() == 0) continue;
+            if (!l.Solo_Campo(Campo)) return false;
+        } else if (static_cast<const tItemCriterio&>(n).FieldName.compare(Campo, Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        alguno = true;
+    }
+    return alguno;
 }
 
 tCriteriosFiltro::tCriteriosFiltro(QObject* Padre) : QObject(Padre) { setObjectName(QStringLiteral("Filter")); }
@@ -256,7 +298,7 @@ static QString Texto_Lista(const tListaCriterios& L) {
         const auto& it = static_cast<const tItemCriterio&>(n);
         QString t = it.FieldName + QLatin1Char(' ') + Texto_Operador(it.Operator);
         if (!tCriteriosFiltro::Es_Rango_Fechas(it.Operator))
-            t += QLatin1Char(' ') + (it.Value.isNull() ? QStringLiteral("blank") : it.DisplayValue);
+            t += QLatin1Char(' ') + (it.Value.isNull() ? TextosGrid::Blanco() : it.DisplayValue);
         partes << QStringLiteral("(%1)").arg(t);
     }
     const bool y = L.BoolOperatorKind == tOperadorLogico::fboAnd || L.BoolOperatorKind == tOperadorLogico::fboNotAnd;
@@ -266,3 +308,100 @@ static QString Texto_Lista(const tListaCriterios& L) {
 }
 
 QString tCriteriosFiltro::Texto() const { return Texto_Lista(m_raiz); }
+
+namespace {
+QString Operador_Legible(tOperadorCriterio Op) {
+    static const char* const nombres[] = {"=", "<>", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "BETWEEN", "NOT BETWEEN", "IN", "NOT IN"};
+    if (tCriteriosFiltro::Es_Rango_Fechas(Op)) return TextosGrid::Operador_Criterio(Op);
+    return QString::fromLatin1(nombres[int(Op)]);
+}
+
+QString Valor_Legible(const QString& Campo, const QVariant& V,
+                      const std::function<QString(const QString&, const QVariant&)>& Texto_Valor) {
+    if (V.metaType().id() == QMetaType::QVariantList) {
+        QStringList t;
+        for (const QVariant& e : V.toList()) t << Valor_Legible(Campo, e, Texto_Valor);
+        return t.join(QStringLiteral(", "));
+    }
+    QString t = Texto_Valor ? Texto_Valor(Campo, V) : QString();
+    if (t.isEmpty()) t = V.toString();
+    const int tipo = V.metaType().id();
+    const bool numero = tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::Double ||
+                        tipo == QMetaType::UInt || tipo == QMetaType::ULongLong || tipo == QMetaType::Float;
+    // A number shown as itself needs no quotes; a code shown by its description does.
+    return numero && t == V.toString() ? t : QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString Lista_Legible(const tListaCriterios& L, const std::function<QString(const QString&)>& Titulo,
+                      const std::function<QString(const QString&, const QVariant&)>& Texto_Valor, bool Raiz) {
+    QStringList partes;
+    for (int i = 0; i < L.Count(); ++i) {
+        const tNodoCriterio& n = L.Items(i);
+        if (n.IsItemList()) {
+            const QString t = Lista_Legible(static_cast<const tListaCriterios&>(n), Titulo, Texto_Valor, false);
+            if (!t.isEmpty()) partes << t;
+            continue;
+        }
+        const auto& it = static_cast<const tItemCriterio&>(n);
+        const QString campo = QLatin1Char('[') + (Titulo ? Titulo(it.FieldName) : it.FieldName) + QLatin1Char(']');
+        using O = tOperadorCriterio;
+        if (it.Value.isNull() && !tCriteriosFiltro::Es_Rango_Fechas(it.Operator) &&
+            (it.Operator == O::foEqual || it.Operator == O::foLike || it.Operator == O::foNotEqual || it.Operator == O::foNotLike)) {
+            const bool es = it.Operator == O::foEqual || it.Operator == O::foLike;
+            partes << campo + QLatin1Char(' ') + (es ? TextosGrid::Es_Vacio() : TextosGrid::No_Es_Vacio());
+            continue;
+        }
+        QString t = campo + QLatin1Char(' ') + Operador_Legible(it.Operator);
+        if (!tCriteriosFiltro::Es_Rango_Fechas(it.Operator)) {
+            const QVariantList v = it.Value.toList();
+            if ((it.Operator == O::foBetween || it.Operator == O::foNotBetween) && v.size() == 2)
+                t += QLatin1Char(' ') + Valor_Legible(it.FieldName, v[0], Texto_Valor) + QStringLiteral(" AND ") +
+                     Valor_Legible(it.FieldName, v[1], Texto_Valor);
+            else if (it.Operator == O::foInList || it.Operator == O::foNotInList)
+                t += QStringLiteral(" (") + Valor_Legible(it.FieldName, it.Value, Texto_Valor) + QLatin1Char(')');
+            else
+                t += QLatin1Char(' ') + Valor_Legible(it.FieldName, it.Value, Texto_Valor);
+        }
+        partes << t;
+    }
+    const bool y = L.BoolOperatorKind == tOperadorLogico::fboAnd || L.BoolOperatorKind == tOperadorLogico::fboNotAnd;
+    const bool no = L.BoolOperatorKind == tOperadorLogico::fboNotAnd || L.BoolOperatorKind == tOperadorLogico::fboNotOr;
+    QString t = partes.join(y ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    if (t.isEmpty()) return t;
+    if (no) return QStringLiteral("NOT (%1)").arg(t);
+    return !Raiz && partes.size() > 1 ? QStringLiteral("(%1)").arg(t) : t;
+}
+}  // namespace
+
+QString tCriteriosFiltro::Texto_Legible(const std::function<QString(const QString&)>& Titulo,
+                                        const std::function<QString(const QString&, const QVariant&)>& Texto_Valor) const {
+    return Lista_Legible(m_raiz, Titulo, Texto_Valor, true);
+}
+
+void tCriteriosFiltro::Quitar_Campo(const QString& Campo) {
+    BeginUpdate();
+    if (m_raiz.BoolOperatorKind != tOperadorLogico::fboAnd && m_raiz.Count() > 0 && !m_raiz.Solo_Campo(Campo)) {
+        // "a or b" plus a column's condition must read "(a or b) and c", not "a or b or c".
+        tListaCriterios antes;
+        antes.Assign(m_raiz);
+        m_raiz.Clear();
+        m_raiz.AddItemList(tOperadorLogico::fboAnd).Assign(antes);
+        m_pendiente = true;
+    }
+    if (m_raiz.Solo_Campo(Campo)) {
+        m_raiz.Clear();
+        m_pendiente = true;
+    }
+    m_raiz.BoolOperatorKind = tOperadorLogico::fboAnd;
+    for (int i = m_raiz.Count() - 1; i >= 0; --i) {
+        const tNodoCriterio& n = m_raiz.Items(i);
+        const bool del_campo = n.IsItemList()
+                                   ? static_cast<const tListaCriterios&>(n).Solo_Campo(Campo)
+                                   : static_cast<const tItemCriterio&>(n).FieldName.compare(Campo, Qt::CaseInsensitive) == 0;
+        if (del_campo) {
+            m_raiz.Remove(i);
+            m_pendiente = true;
+        }
+    }
+    EndUpdate();
+}

@@ -86,6 +86,11 @@ class tListaCriterios : public tNodoCriterio {
     tNodoCriterio& Items(int I) const { return *m_hijos.at(size_t(I)); }
     void Remove(int I);
     void Clear() { m_hijos.clear(); }
+    // Makes this list a copy of another (operator and whole subtree).
+    void Assign(const tListaCriterios& Otra);
+    // Whether some item of the subtree filters the field; whether every item does (and there is one).
+    bool Usa_Campo(const QString& Campo) const;
+    bool Solo_Campo(const QString& Campo) const;
 
    private:
     std::vector<std::unique_ptr<tNodoCriterio>> m_hijos;
@@ -130,6 +135,14 @@ class tCriteriosFiltro : public QObject {
     static bool Es_Rango_Fechas(tOperadorCriterio Op) { return Op >= tOperadorCriterio::foYesterday; }
     // A readable text of the tree for the filter box: captions are the shell's; field names here.
     QString Texto() const;
+    // The text the filter panel shows: [Caption] operator value, joined by AND / OR, with the
+    // captions Titulo gives for the field names and values as the columns show them.
+    QString Texto_Legible(const std::function<QString(const QString& Campo)>& Titulo,
+                          const std::function<QString(const QString& Campo, const QVariant& Valor)>& Texto_Valor = {}) const;
+    // Takes out the conditions of one column: the root's items on that field and the root's
+    // lists that filter only that field. A root that is not a plain "and" list is first moved
+    // down into a list of its own, so the column's new condition can be added beside it.
+    void Quitar_Campo(const QString& Campo);
 
    Q_SIGNALS:
     void Cambiado();

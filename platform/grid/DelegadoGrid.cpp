@@ -1,6 +1,7 @@
 // Painting of the table view's cells.
 #include "platform/grid/DelegadoGrid.h"
 
+#include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 
@@ -24,6 +25,59 @@ static int Primera_Visible(const QTableView* T) {
         if (!h->isSectionHidden(l)) return l;
     }
     return -1;
+}
+
+void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& I) const {
+    QStyledItemDelegate::initStyleOption(O, I);
+    if (!(O->features & QStyleOptionViewItem::HasDisplay) || O->text.isEmpty()) return;
+    if (!m_vista->CellEndEllipsis() || (O->features & QStyleOptionViewItem::WrapText)) {
+        O->textElideMode = Qt::ElideNone;
+        return;
+    }
+    // The style would elide too, but only here the painted text is known: elide it the way the
+    // style lays the text out (its text rectangle less the text margins) and let it draw as is.
+    const QStyle* st = O->widget ? O->widget->style() : QApplication::style();
+    const QRect r = st->subElementRect(QStyle::SE_ItemViewItemText, O, O->widget);
+    const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, O->widget) + 1;
+    QString t = O->text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    O->text = O->fontMetrics.elidedText(t, Qt::ElideRight, std::max(0, r.width() - 2 * margen));
+    O->textElideMode = Qt::ElideNone;
+}
+
+QString tDelegadoGrid::Texto_Pintado(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
+    QStyleOptionViewItem o = Opcion;
+    const tColumnaGrid* c = I.column() < m_vista->ColumnCount() ? m_vista->Columns(I.column()) : nullptr;
+    if (c && c->Properties() && c->Properties()->Tipo == tTipoEditor::MemoBoton) o.rect.setRight(o.rect.right() - 18);
+    if (I.column() == Primera_Visible(m_vista->Tabla())) o.rect.setLeft(o.rect.left() + std::min(m_vista->Ancho_Sangria(), o.rect.width()));
+    if (m_vista->PreviewVisible()) o.rect.setHeight(o.rect.height() - m_vista->Alto_Previa());
+    initStyleOption(&o, I);
+    return o.text;
+}
+
+void tDelegadoGrid::Pintar_Pie_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
+    P->save();
+    const QVariant fondo = I.data(Qt::BackgroundRole);
+    P->fillRect(Opcion.rect, fondo.isValid() ? fondo.value<QColor>() : Opcion.palette.color(QPalette::Button));
+    QRect r = Opcion.rect;
+    // The footer sits under its group's records, indented as they are.
+    if (I.column() == Primera_Visible(m_vista->Tabla())) r.setLeft(r.left() + (I.data(tModeloGrid::RolNivel).toInt() + 1) * m_vista->Sangria_Nivel());
+    const QString t = I.data(Qt::DisplayRole).toString();
+    if (!t.isEmpty()) {
+        const QRect caja = r.adjusted(2, 2, -2, -2);
+        P->setPen(Opcion.palette.color(QPalette::Mid));
+        P->drawRect(caja.adjusted(0, 0, -1, -1));
+        const QVariant f = I.data(Qt::FontRole);
+        if (f.isValid()) P->setFont(f.value<QFont>());
+        const QVariant c = I.data(Qt::ForegroundRole);
+        P->setPen(c.isValid() ? c.value<QColor>() : Opcion.palette.color(QPalette::ButtonText));
+        const int a = I.data(Qt::TextAlignmentRole).toInt();
+        P->drawText(caja.adjusted(3, 0, -3, 0), (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                    Opcion.fontMetrics.elidedText(t, Qt::ElideRight, caja.width() - 6));
+    }
+    P->setPen(Opcion.palette.color(QPalette::Mid));
+    P->drawLine(Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
+    P->restore();
 }
 
 void tDelegadoGrid::Pintar_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
@@ -82,6 +136,10 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         Pintar_Grupo(P, Opcion, I);
         return;
     }
+    if (I.data(tModeloGrid::RolPieGrupo).toBool()) {
+        Pintar_Pie_Grupo(P, Opcion, I);
+        return;
+    }
     QStyleOptionViewItem o = Opcion;
     const QTableView* t = m_vista->Tabla();
     // Records under groups: the first visible column gives up the level indent.
@@ -92,7 +150,14 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
     }
     const bool previa = m_vista->PreviewVisible();
     QRect celda = o.rect;
-    if (previa) celda.setHeight(m_vista->Alto_Linea());
+    if (previa) celda.setHeight(o.rect.height() - m_vista->Alto_Previa());
+    const tColumnaGrid* col = I.column() < m_vista->ColumnCount() ? m_vista->Columns(I.column()) : nullptr;
+    const bool boton = col && col->Properties() && col->Properties()->Tipo == tTipoEditor::MemoBoton;
+    QRect rect_boton;
+    if (boton) {
+        rect_boton = QRect(celda.right() - 17, celda.top() + 1, 18, std::min(celda.height(), m_vista->Alto_Linea()) - 2);
+        celda.setRight(celda.right() - 18);
+    }
     if (previa && (Opcion.state & QStyle::State_Selected)) P->fillRect(o.rect, Opcion.palette.color(QPalette::Highlight).lighter(175));
     o.rect = celda;
     const QVariant imagen = I.data(tModeloGrid::RolImagen);
@@ -104,6 +169,16 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         P->drawImage(QRect(QPoint(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2), s), img);
     } else {
         QStyledItemDelegate::paint(P, o, I);
+    }
+    if (boton) {
+        QStyleOptionButton b;
+        b.rect = rect_boton;
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        b.palette = Opcion.palette;
+        b.fontMetrics = Opcion.fontMetrics;
+        const QStyle* st = Opcion.widget ? Opcion.widget->style() : QApplication::style();
+        st->drawControl(QStyle::CE_PushButton, &b, P, Opcion.widget);
     }
     if (previa) Pintar_Previa(P, Opcion, I);
 }

@@ -2,6 +2,7 @@
 #include "platform/grid/ModeloGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
 #include <QFont>
@@ -100,6 +101,7 @@ QString tModeloGrid::Texto_Valor(const tColumnaGrid& C, const QVariant& V) const
                 return it->toString();
             }
             case tTipoEditor::Imagen: return QString();
+            case tTipoEditor::MemoBoton: return V.toString().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
             case tTipoEditor::Memo: {
                 const QStringList lineas = V.toString().split(QLatin1Char('\n'));
                 return lineas.mid(0, std::max(1, p->MemoLines)).join(QLatin1Char('\n')).remove(QLatin1Char('\r'));
@@ -128,7 +130,7 @@ QString tModeloGrid::Texto_Grupo(int Fila) const {
     QString t = (col ? col->Caption() : campo) + QStringLiteral(" : ") +
                 (col ? Texto_Valor(*col, v) : v.toString());
     if (v.metaType().id() == QMetaType::Bool && !(col && col->Properties()))
-        t += v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        t += v.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
     QStringList sumarios;
     for (const tItemSumario& s : c->Summary().DefaultGroupSummaryItems) {
         if (s.Position != tPosicionSumario::spGroupRow || s.Kind == tTipoSumario::skNone) continue;
@@ -136,6 +138,17 @@ QString tModeloGrid::Texto_Grupo(int Fila) const {
     }
     if (!sumarios.isEmpty()) t += QStringLiteral(" (") + sumarios.join(QStringLiteral(", ")) + QLatin1Char(')');
     return t;
+}
+
+QString tModeloGrid::Texto_Pie_Grupo(int Fila, const tColumnaGrid& C) const {
+    tControladorDatos* c = m_vista->DataController();
+    QStringList t;
+    for (const tItemSumario& s : c->Summary().DefaultGroupSummaryItems) {
+        if (s.Position != tPosicionSumario::spGroupFooter || s.Kind == tTipoSumario::skNone) continue;
+        if (s.FieldName.compare(C.FieldName(), Qt::CaseInsensitive) != 0) continue;
+        t << s.Texto(c->Calcular_Sumario(s.Kind, s.FieldName, Fila));
+    }
+    return t.join(QStringLiteral("; "));
 }
 
 QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const {
@@ -148,7 +161,7 @@ QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) cons
         case Qt::EditRole:
         case RolValor: return v;
         case Qt::ToolTipRole: {
-            if (p && p->Tipo == tTipoEditor::Memo) return v.toString().left(2000);
+            if (p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton)) return v.toString().left(2000);
             const QString t = Texto_Valor(C, v);
             return t.isEmpty() ? QVariant() : QVariant(t);
         }
@@ -204,9 +217,22 @@ QVariant tModeloGrid::data(const QModelIndex& I, int Rol) const {
     tControladorDatos* c = m_vista->DataController();
     const int fila = I.row();
     if (Rol == RolGrupo) return c->Es_Grupo(fila);
-    if (Rol == RolNivel) return c->Es_Grupo(fila) ? c->Nivel(fila) : c->Agrupacion().size();
+    if (Rol == RolNivel) return c->Es_Grupo(fila) || c->Es_Pie_Grupo(fila) ? c->Nivel(fila) : c->Agrupacion().size();
     if (Rol == RolRegistro) return c->Registro(fila);
     if (Rol == RolExpandido) return c->Expandido(fila);
+    if (Rol == RolPieGrupo) return c->Es_Pie_Grupo(fila);
+    if (c->Es_Pie_Grupo(fila)) {
+        const tEstiloGrid& e = m_vista->Styles().Footer;
+        const tColumnaGrid& col = *m_vista->Columns(I.column());
+        switch (Rol) {
+            case Qt::DisplayRole: return Texto_Pie_Grupo(fila, col);
+            case Qt::TextAlignmentRole: return QVariant::fromValue(col.FooterAlignmentHorz | Qt::AlignVCenter);
+            case Qt::FontRole: return e.Font ? QVariant(*e.Font) : QVariant();
+            case Qt::ForegroundRole: return e.TextColor.isValid() ? QVariant(e.TextColor) : QVariant();
+            case Qt::BackgroundRole: return e.Color.isValid() ? QVariant(e.Color) : QVariant();
+            default: return {};
+        }
+    }
     if (c->Es_Grupo(fila)) {
         const tEstiloGrid& g = m_vista->Styles().Group;
         switch (Rol) {

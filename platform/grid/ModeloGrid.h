@@ -21,7 +21,8 @@ class tModeloGrid : public QAbstractTableModel {
         RolExpandido,                 // bool: a group row that shows its records
         RolValor,                     // the field's value as the dataset gives it
         RolImagen,                    // QImage of a picture column
-        RolVistaPrevia                // text of the preview column
+        RolVistaPrevia,               // text of the preview column
+        RolPieGrupo                   // bool: a group footer row
     };
     explicit tModeloGrid(tVistaGrid* Vista);
 
@@ -35,6 +36,8 @@ class tModeloGrid : public QAbstractTableModel {
     QString Texto_Valor(const tColumnaGrid& C, const QVariant& V) const;
     // The text of a group row: caption, value and the group-row summaries.
     QString Texto_Grupo(int Fila) const;
+    // The text of a group footer's cell: the group-footer summaries of the column's field.
+    QString Texto_Pie_Grupo(int Fila, const tColumnaGrid& C) const;
     // The row the indicator marks.
     void SetFilaActual(int Fila);
     int FilaActual() const { return m_fila_actual; }

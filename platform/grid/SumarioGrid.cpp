@@ -1,6 +1,9 @@
 // Texts of summary values.
 #include "platform/grid/SumarioGrid.h"
 
+#include "platform/grid/TextosGrid.h"
+
+#include <QDateTime>
 #include <QLocale>
 
 QString tItemSumario::Texto(const QVariant& V) const {
@@ -12,15 +15,17 @@ QString tItemSumario::Texto(const QVariant& V) const {
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong: valor = QLocale().toString(V.toLongLong()); break;
+        case QMetaType::QDate: valor = QLocale().toString(V.toDate(), QLocale::ShortFormat); break;
+        case QMetaType::QDateTime: valor = QLocale().toString(V.toDateTime(), QLocale::ShortFormat); break;
         default: valor = V.toString();
     }
     if (!Format.isEmpty()) return Format.arg(valor);
     switch (Kind) {
-        case tTipoSumario::skCount: return QStringLiteral("Count = %1").arg(valor);
-        case tTipoSumario::skSum: return QStringLiteral("Sum = %1").arg(valor);
-        case tTipoSumario::skMin: return QStringLiteral("Min = %1").arg(valor);
-        case tTipoSumario::skMax: return QStringLiteral("Max = %1").arg(valor);
-        case tTipoSumario::skAverage: return QStringLiteral("Average = %1").arg(valor);
+        case tTipoSumario::skCount: return TextosGrid::Sumario_Cuenta().arg(valor);
+        case tTipoSumario::skSum: return TextosGrid::Sumario_Suma().arg(valor);
+        case tTipoSumario::skMin: return TextosGrid::Sumario_Minimo().arg(valor);
+        case tTipoSumario::skMax: return TextosGrid::Sumario_Maximo().arg(valor);
+        case tTipoSumario::skAverage: return TextosGrid::Sumario_Media().arg(valor);
         default: return QString();
     }
 }

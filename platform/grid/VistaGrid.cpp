@@ -2,10 +2,17 @@
 #include "platform/grid/VistaGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/DialogoFiltroColumna.h"
+#include "platform/grid/DialogoMemoGrid.h"
+#include "platform/grid/ConstructorFiltro.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ListaFiltroGrid.h"
+#include "platform/grid/LogGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/TextosGrid.h"
 
+#include <QMessageBox>
 #include <algorithm>
 
 tVistaGrid::tVistaGrid(tTipoVista Tipo, QWidget* Padre)
@@ -198,4 +205,136 @@ int tVistaGrid::Buscar_Incremental(const QString& Texto, int Desde) {
         if (t.startsWith(Texto, Qt::CaseInsensitive)) return f;
     }
     return -1;
+}
+
+void tVistaGrid::SetColumnFiltering(bool V) {
+    if (V == m_filtrar_columnas) return;
+    m_filtrar_columnas = V;
+    Repintar();
+}
+
+tTipoCampo tVistaGrid::Tipo_Columna(const tColumnaGrid& C) const {
+    tDataset* d = m_controlador->DataSet();
+    if (tCampo* f = d ? d->FindField(C.FieldName()) : nullptr) return f->DataType;
+    return tTipoCampo::Desconocido;
+}
+
+QVector<tValorListaFiltro> tVistaGrid::Valores_Filtro(tColumnaGrid& C) {
+    QVector<tValorListaFiltro> r;
+    if (OnGetFilterValues) {
+        OnGetFilterValues(*this, C, r);
+        return r;
+    }
+    const tPropiedadesEditor* p = C.Properties();
+    const bool por_texto = p && (p->Tipo == tTipoEditor::Lookup || p->Tipo == tTipoEditor::ImagenLookup);
+    const tTipoCampo tipo = Tipo_Columna(C);
+    if (tipo == tTipoCampo::Blob || (p && p->Tipo == tTipoEditor::Imagen)) return r;  // pictures have no text to pick
+    return m_controlador->Valores_Distintos(C.FieldName(), [&](const QVariant& V) { return Texto_Valor_Filtro(C, V); }, por_texto);
+}
+
+QString tVistaGrid::Texto_Valor_Filtro(const tColumnaGrid& C, const QVariant& V) const {
+    if (V.isNull()) return {};
+    QString t = m_modelo->Texto_Valor(C, V);
+    const tPropiedadesEditor* p = C.Properties();
+    // Flags show as check boxes without text: the lists name the two values.
+    if (t.isEmpty() && (V.metaType().id() == QMetaType::Bool || (p && p->Tipo == tTipoEditor::Booleano)))
+        t = V.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
+    return t.simplified();
+}
+
+void tVistaGrid::Filtrar_Columna(tColumnaGrid& C, tEleccionFiltro Eleccion, const QVariant& Valor, const QString& Texto) {
+    tCriteriosFiltro& f = m_controlador->Filter();
+    f.BeginUpdate();
+    f.Quitar_Campo(C.FieldName());
+    switch (Eleccion) {
+        case tEleccionFiltro::Todos: break;
+        case tEleccionFiltro::Valor:
+            f.Root().AddItem(C.FieldName(), tOperadorCriterio::foEqual, Valor, Texto.isNull() ? Valor.toString() : Texto);
+            break;
+        case tEleccionFiltro::Vacios: f.Root().AddItem(C.FieldName(), tOperadorCriterio::foEqual, QVariant()); break;
+        case tEleccionFiltro::No_Vacios: f.Root().AddItem(C.FieldName(), tOperadorCriterio::foNotEqual, QVariant()); break;
+    }
+    // Picking a value means "show me these": a filter switched off comes back on.
+    if (Eleccion != tEleccionFiltro::Todos) {
+        f.SetActive(true);
+        f.Changed();
+    }
+    f.EndUpdate();
+    Repintar();
+}
+
+bool tVistaGrid::Columna_Filtrada(const tColumnaGrid& C) const {
+    const tCriteriosFiltro& f = m_controlador->Filter();
+    return f.En_Uso() && f.Root().Usa_Campo(C.FieldName());
+}
+
+QString tVistaGrid::Texto_Filtro() const {
+    return m_controlador->Filter().Texto_Legible(
+        [this](const QString& Campo) {
+            const tColumnaGrid* c = GetColumnByFieldName(Campo);
+            return c ? c->Caption() : Campo;
+        },
+        [this](const QString& Campo, const QVariant& V) {
+            const tColumnaGrid* c = GetColumnByFieldName(Campo);
+            return c ? Texto_Valor_Filtro(*c, V) : V.toString();
+        });
+}
+
+QWidget* tVistaGrid::Mostrar_Lista_Filtro(tColumnaGrid& C, const QPoint& Global) {
+    auto* l = new tListaFiltroGrid(*this, C);
+    l->Mostrar(Global);
+    return l;
+}
+
+bool tVistaGrid::Filtro_Personalizado(tColumnaGrid& C) {
+    tDialogoFiltroColumna d(*this, C, this);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool tVistaGrid::Constructor_Filtro() {
+    tConstructorFiltro d(*this, this);
+    return d.exec() == QDialog::Accepted;
+}
+
+bool tVistaGrid::Mover_Columna(tColumnaGrid* C, int Nuevo) {
+    auto it = std::find(m_columnas.begin(), m_columnas.end(), C);
+    if (it == m_columnas.end() || !ColumnMoving || !C->Moving) return false;
+    Nuevo = std::clamp(Nuevo, 0, ColumnCount() - 1);
+    const int viejo = int(it - m_columnas.begin());
+    if (viejo == Nuevo) return false;
+    m_columnas.erase(it);
+    m_columnas.insert(m_columnas.begin() + Nuevo, C);
+    qCDebug(lcGrid) << objectName() << "column" << C->FieldName() << "moved to" << Nuevo;
+    m_modelo->Columnas_Cambiadas();
+    Q_EMIT ColumnasCambiadas();
+    return true;
+}
+
+bool tVistaGrid::Editar_Memo(int Fila, tColumnaGrid& C) {
+    const qint64 r = m_controlador->Registro(Fila);
+    if (r < 0) return false;
+    tDataset* d = m_controlador->DataSet();
+    tCampo* campo = d ? d->FindField(C.FieldName()) : nullptr;
+    // Only a view that edits, on a dataset that can change that field, gets a writable editor.
+    const bool escribir = Editing && campo && !campo->ReadOnly && !campo->Calculado() && d->CanModify();
+    tDialogoMemoGrid dlg(C.Caption(), m_controlador->Valor(r, C.FieldName()).toString(), !escribir, this);
+    if (dlg.exec() != QDialog::Accepted || !escribir || !dlg.Modificado()) return false;
+    m_controlador->Ir_A_Fila(Fila);
+    if (d->RecNo() != r + 1) return false;
+    try {
+        d->Edit();
+        campo->SetValue(dlg.Texto());
+        d->Post();
+    } catch (const std::exception& e) {
+        // This runs from a click on the cell: an exception must not leave the event handler.
+        // The record stays as it was and the user is told why the text was not kept.
+        try {
+            if (d->State() != dsBrowse) d->Cancel();
+        } catch (const std::exception&) {
+        }
+        qCWarning(lcGrid) << objectName() << "memo not written:" << e.what();
+        QMessageBox::warning(this, C.Caption(), QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/grid/EstiloGrid.h"
 #include "platform/grid/HitTestGrid.h"
 
+#include <QJsonObject>
 #include <QWidget>
 #include <functional>
 
@@ -16,6 +17,9 @@ class tNavegadorGrid;
 class tGrid;
 
 enum class tTipoVista { Tabla, Bandas, Tarjetas };
+
+// What the user picked in a column's filter drop-down.
+enum class tEleccionFiltro { Todos, Valor, Vacios, No_Vacios };
 
 class tVistaGrid : public QWidget {
     Q_OBJECT
@@ -79,8 +83,48 @@ class tVistaGrid : public QWidget {
     std::function<tEstiloGrid*(tVistaGrid&, qint64 Registro, tColumnaGrid&)> OnGetContentStyle;
     std::function<void(tVistaGrid&, int Fila, tColumnaGrid*)> OnCellDblClick;
     // Fills a column's filter drop-down list; when set it replaces the list the view would build
-    // from the rows its controller holds (in grid mode only a window of them).
+    // from the rows its controller holds (in grid mode none: only a window of them is here).
     std::function<void(tVistaGrid&, tColumnaGrid&, QVector<tValorListaFiltro>& Valores)> OnGetFilterValues;
+
+    // Column filtering: the filter buttons of the headers (each column's Filtering allows its own).
+    bool ColumnFiltering() const { return m_filtrar_columnas; }
+    void SetColumnFiltering(bool V);
+    bool Puede_Filtrar(const tColumnaGrid& C) const { return m_filtrar_columnas && C.Filtering; }
+    // The values a column's drop-down offers: the handler's, else the distinct values of the rows.
+    QVector<tValorListaFiltro> Valores_Filtro(tColumnaGrid& C);
+    // Makes a pick of the drop-down the column's condition (replacing the column's old one);
+    // Todos takes the column's condition out. The filter tells the controller once.
+    void Filtrar_Columna(tColumnaGrid& C, tEleccionFiltro Eleccion, const QVariant& Valor = {}, const QString& Texto = {});
+    // Whether the filter holds a condition on the column (its filter button shows it).
+    bool Columna_Filtrada(const tColumnaGrid& C) const;
+    // The filter as the panel shows it: captions for field names, values as the cells show them.
+    QString Texto_Filtro() const;
+    // A value as the filter's lists and texts show it: as its cell does, flags named.
+    QString Texto_Valor_Filtro(const tColumnaGrid& C, const QVariant& V) const;
+    // The drop-down of a column's filter under a point of the screen; the list it opened.
+    QWidget* Mostrar_Lista_Filtro(tColumnaGrid& C, const QPoint& Global);
+    // The custom filter of one column and the builder of the whole filter, modal; true when accepted.
+    bool Filtro_Personalizado(tColumnaGrid& C);
+    bool Constructor_Filtro();
+    // The value type a column filters by: its dataset field's, else its values'.
+    tTipoCampo Tipo_Columna(const tColumnaGrid& C) const;
+
+    // Moving columns by their headers; each column's Moving allows its own.
+    bool ColumnMoving = true;
+    // Moves a column to another index (the others keep their order); false when not moved.
+    bool Mover_Columna(tColumnaGrid* C, int Nuevo);
+
+    // Whether the user may change data in the view (the memo editor writes its text back).
+    bool Editing = false;
+    // Opens the memo editor of a record's cell; writes the text back when the view edits and the
+    // user accepts. True when the text was written.
+    bool Editar_Memo(int Fila, tColumnaGrid& C);
+
+    // The layout as text (column order, widths, visibility, sort, grouping, filter and the view's
+    // options) and back. Restoring skips columns and fields it does not know and leaves the view
+    // as it was when the text cannot be read; false then.
+    QString Guardar_Layout() const;
+    bool Restaurar_Layout(const QString& Texto);
 
    Q_SIGNALS:
     void FocusedRecordChanged(int Fila);
@@ -89,6 +133,9 @@ class tVistaGrid : public QWidget {
     void ColumnasCambiadas();
 
    protected:
+    // The view kind's own options in a stored layout (keys it does not know are ignored).
+    virtual void Guardar_Opciones(QJsonObject& O) const;
+    virtual void Restaurar_Opciones(const QJsonObject& O);
     // A column's layout changed (caption, width, visibility, editor).
     virtual void Columna_Cambiada(tColumnaGrid* C) = 0;
     virtual void Filas_Cambiadas() {}
@@ -110,4 +157,5 @@ class tVistaGrid : public QWidget {
     bool m_actualizando = false;
     bool m_celdas = false;
     bool m_multiple = true;
+    bool m_filtrar_columnas = true;
 };

@@ -2,9 +2,11 @@
 #include "platform/grid/VistaTablaGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/TextosGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QJsonObject>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +33,8 @@ class tTablaInterna : public QTableView {
    public:
     explicit tTablaInterna(tVistaTablaGrid* V) : QTableView(V), m_vista(V) { setObjectName(QStringLiteral("Site")); }
     QString Busqueda;
+    // The header's height changed (header auto height): the viewport moves under it.
+    void Recolocar() { updateGeometries(); }
 
    protected:
     // Incremental search on the view's search column instead of the item view's own.
@@ -73,6 +78,12 @@ class tTablaInterna : public QTableView {
             tControladorDatos* c = m_vista->DataController();
             c->Expandir(h.Row, !c->Expandido(h.Row));
             m_vista->SetFocusedRow(h.Row);
+            return;
+        }
+        if (h.HitTestCode == htCell && h.Column && E->button() == Qt::LeftButton &&
+            m_vista->Rect_Boton_Memo(h.Row, h.Column->Index()).contains(E->position().toPoint())) {
+            m_vista->SetFocusedRow(h.Row);
+            m_vista->Editar_Memo(h.Row, *h.Column);
             return;
         }
         QTableView::mousePressEvent(E);
@@ -129,7 +140,7 @@ class tCajaGrupos : public QWidget {
         if (m_vista->GroupedColumnCount() == 0) {
             p.setPen(palette().color(QPalette::Text).lighter(160));
             p.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       QStringLiteral("Drag a column header here to group by that column"));
+                       TextosGrid::Agrupar_Aqui());
             return;
         }
         const QVector<QRect> r = Rects();
@@ -264,6 +275,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     : tVistaGrid(Bandas ? tTipoVista::Bandas : tTipoVista::Tabla, Padre), m_bandas_activas(Bandas) {
     setObjectName(Bandas ? QStringLiteral("cxGridDBBandedTableView") : QStringLiteral("cxGridDBTableView"));
     auto* l = new QVBoxLayout(this);
+    m_capas = l;
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
 
@@ -283,11 +295,16 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     quitar->setObjectName(QStringLiteral("FilterClear"));
     quitar->setText(QStringLiteral("x"));
     quitar->setAutoRaise(true);
+    auto* personalizar = new QToolButton(m_caja_filtro);
+    personalizar->setObjectName(QStringLiteral("FilterCustomize"));
+    personalizar->setText(TextosGrid::Personalizar());
+    personalizar->setAutoRaise(true);
     lf->addWidget(quitar);
     lf->addWidget(activo);
     lf->addWidget(m_texto_filtro, 1);
-    l->addWidget(m_caja_filtro);
+    lf->addWidget(personalizar);
     m_caja_filtro->hide();
+    connect(personalizar, &QToolButton::clicked, this, [this]() { Constructor_Filtro(); });
     tCriteriosFiltro& f = DataController()->Filter();
     connect(activo, &QCheckBox::toggled, this, [&f](bool A) { f.SetActive(A); });
     connect(quitar, &QToolButton::clicked, this, [&f]() { f.Clear(); });
@@ -302,6 +319,8 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     l->addWidget(m_cabecera_bandas);
 
     m_tabla = new tTablaInterna(this);
+    m_cabecera = new tCabeceraGrid(this);
+    m_tabla->setHorizontalHeader(m_cabecera);
     m_tabla->setModel(Modelo());
     m_delegado = new tDelegadoGrid(this);
     m_tabla->setItemDelegate(m_delegado);
@@ -327,7 +346,17 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->setStretchLastSection(false);
+    h->setSectionsMovable(true);
     h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionMoved, this, [this, h](int Logica, int Viejo, int Nuevo) {
+        if (m_moviendo) return;
+        // The header keeps its sections in the columns' order; the move goes to the columns,
+        // whose order the model, the layouts and every other view part follow.
+        m_moviendo = true;
+        h->moveSection(Nuevo, Viejo);
+        m_moviendo = false;
+        if (Logica < ColumnCount()) Mover_Columna(Columns(Logica), Nuevo);
+    });
     connect(h, &QHeaderView::sectionClicked, this, &tVistaTablaGrid::Clic_Cabecera);
     connect(h, &QHeaderView::sectionResized, this, [this](int Logica, int, int Nuevo) {
         if (m_ajustando || Logica >= ColumnCount()) return;
@@ -338,6 +367,8 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         }
         m_pie->update();
         m_cabecera_bandas->update();
+        if (m_alto_auto) Actualizar_Alto_Filas();
+        if (HeaderAutoHeight()) Actualizar_Cabecera();
     });
     connect(m_tabla->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this]() {
         m_pie->update();
@@ -348,6 +379,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_pie = new tPieGrid(this);
     m_pie->hide();
     l->addWidget(m_pie);
+    l->addWidget(m_caja_filtro);
     Anadir_Navegador();
     l->addWidget(Navigator());
     Navigator()->hide();
@@ -383,6 +415,10 @@ tVistaTablaGrid::~tVistaTablaGrid() = default;
 
 int tVistaTablaGrid::Alto_Linea() const { return std::max(20, fontMetrics().height() + 6); }
 
+int tVistaTablaGrid::Alto_Previa() const {
+    return m_previa_visible ? std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4 : 0;
+}
+
 int tVistaTablaGrid::Ancho_Sangria() const {
     return DataController()->GridMode() ? 0 : int(DataController()->Agrupacion().size()) * Sangria_Nivel();
 }
@@ -408,14 +444,42 @@ QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
     for (int i = 0; i < ColumnCount(); ++i)
         if (!m_tabla->isColumnHidden(i)) derecha = std::max(derecha, m_tabla->columnViewportPosition(i) + m_tabla->columnWidth(i));
     const int x = m_tabla->columnViewportPosition(c) + Ancho_Sangria();
-    const int y = m_tabla->rowViewportPosition(Fila) + Alto_Linea();
-    return QRect(x, y, derecha - x, m_tabla->rowHeight(Fila) - Alto_Linea());
+    const int alto = Alto_Previa();
+    const int y = m_tabla->rowViewportPosition(Fila) + m_tabla->rowHeight(Fila) - alto;
+    return QRect(x, y, derecha - x, alto);
+}
+
+int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
+    const tControladorDatos* c = DataController();
+    if (c->Es_Grupo(Fila) || c->Es_Pie_Grupo(Fila)) return Alto_Linea();
+    int alto = Alto_Linea();
+    const int linea = fontMetrics().lineSpacing();
+    const int tope = m_max_lineas > 0 ? m_max_lineas * linea + 6 : INT_MAX;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (m_tabla->isColumnHidden(i)) continue;
+        const tPropiedadesEditor* p = Columns(i)->Properties();
+        if (p && p->Tipo == tTipoEditor::Imagen) continue;  // pictures fit the row, not the other way
+        const QModelIndex m = Modelo()->index(Fila, i);
+        const QString t = m.data().toString();
+        if (t.isEmpty()) continue;
+        QFont f = font();
+        const QVariant fv = m.data(Qt::FontRole);
+        if (fv.isValid()) f = fv.value<QFont>();
+        const int ancho = std::max(8, m_tabla->columnWidth(i) - 8 - (i == 0 ? Ancho_Sangria() : 0));
+        const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, t);
+        alto = std::max(alto, std::min(r.height() + 6, tope));
+    }
+    return alto;
 }
 
 void tVistaTablaGrid::Actualizar_Alto_Filas() {
-    int alto = Alto_Linea();
-    if (m_previa_visible) alto += std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4;
-    m_tabla->verticalHeader()->setDefaultSectionSize(alto);
+    const int alto = Alto_Linea() + Alto_Previa();
+    QHeaderView* v = m_tabla->verticalHeader();
+    v->setDefaultSectionSize(alto);
+    if (m_alto_auto && !DataController()->GridMode()) {
+        const int previa = Alto_Previa();
+        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f) + previa);
+    }
     m_tabla->viewport()->update();
 }
 
@@ -443,6 +507,8 @@ void tVistaTablaGrid::Aplicar_Columnas() {
     }
     m_ajustando = false;
     if (m_auto_ancho) Ajustar_Anchos();
+    // Widths decide how many lines a text wraps over.
+    if (m_alto_auto) Actualizar_Alto_Filas();
     m_caja_grupos->update();
     m_cabecera_bandas->update();
     m_pie->update();
@@ -514,8 +580,11 @@ void tVistaTablaGrid::Fila_Actual_Cambiada(int Fila) {
 
 void tVistaTablaGrid::Actualizar_Caja_Filtro() {
     tCriteriosFiltro& f = DataController()->Filter();
-    m_texto_filtro->setText(f.Texto());
+    m_texto_filtro->setText(Texto_Filtro());
+    m_texto_filtro->setEnabled(f.Active());
+    m_texto_filtro->setToolTip(f.Active() ? QString() : TextosGrid::Filtro_Desactivado());
     m_caja_filtro->setVisible(m_filtro_box && !f.IsEmpty());
+    m_cabecera->viewport()->update();
 }
 
 void tVistaTablaGrid::Clic_Cabecera(int Logica) {
@@ -538,7 +607,11 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
     // Dragging a column header onto the group-by box groups by that column.
     if (O == m_tabla->horizontalHeader()->viewport()) {
         if (E->type() == QEvent::MouseButtonPress) {
-            m_seccion_pulsada = m_tabla->horizontalHeader()->logicalIndexAt(static_cast<QMouseEvent*>(E)->position().toPoint());
+            m_pos_pulsada = static_cast<QMouseEvent*>(E)->position().toPoint();
+            m_seccion_pulsada = m_cabecera->Boton_Filtro_En(m_pos_pulsada) >= 0 ? -1 : m_tabla->horizontalHeader()->logicalIndexAt(m_pos_pulsada);
+            // Whether this header may be dragged to another place.
+            m_cabecera->setSectionsMovable(ColumnMoving && m_seccion_pulsada >= 0 && m_seccion_pulsada < ColumnCount() &&
+                                           Columns(m_seccion_pulsada)->Moving);
         } else if (E->type() == QEvent::MouseButtonRelease) {
             m_modificadores = static_cast<QMouseEvent*>(E)->modifiers();
         }
@@ -548,6 +621,14 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
             const QPoint g = static_cast<QMouseEvent*>(E)->globalPosition().toPoint();
             if (m_caja_grupos->isVisible() && m_caja_grupos->rect().contains(m_caja_grupos->mapFromGlobal(g)) &&
                 s < ColumnCount() && Columns(s)->Grouping && !DataController()->GridMode()) {
+                // The header ends its own drag where it began, so the drop does not move the column too.
+                QWidget* cv = m_tabla->horizontalHeader()->viewport();
+                QMouseEvent vuelta(QEvent::MouseMove, QPointF(m_pos_pulsada), cv->mapToGlobal(QPointF(m_pos_pulsada)), Qt::NoButton,
+                                   Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(cv, &vuelta);
+                QMouseEvent fin(QEvent::MouseButtonRelease, QPointF(m_pos_pulsada), m_tabla->horizontalHeader()->viewport()->mapToGlobal(QPointF(m_pos_pulsada)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(m_tabla->horizontalHeader()->viewport(), &fin);
                 Columns(s)->SetGroupIndex(GroupedColumnCount());
                 return true;
             }
@@ -559,6 +640,7 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
 void tVistaTablaGrid::resizeEvent(QResizeEvent* E) {
     tVistaGrid::resizeEvent(E);
     if (m_auto_ancho) Ajustar_Anchos();
+    if (m_auto_ancho && m_alto_auto) Actualizar_Alto_Filas();
 }
 
 int tVistaTablaGrid::FocusedRow() const {
@@ -613,6 +695,78 @@ void tVistaTablaGrid::SetColumnHidingOnGrouping(bool V) {
 void tVistaTablaGrid::SetFilterBox(bool V) {
     m_filtro_box = V;
     Actualizar_Caja_Filtro();
+}
+
+void tVistaTablaGrid::SetFilterBoxPosition(tPosicionCajaFiltro P) {
+    m_pos_filtro = P;
+    Colocar_Caja_Filtro();
+}
+
+void tVistaTablaGrid::Colocar_Caja_Filtro() {
+    m_capas->removeWidget(m_caja_filtro);
+    // At the top under the group-by box, or at the bottom under the footer.
+    const int i = m_pos_filtro == fpTop ? m_capas->indexOf(m_caja_grupos) + 1 : m_capas->indexOf(m_pie) + 1;
+    m_capas->insertWidget(i, m_caja_filtro);
+}
+
+void tVistaTablaGrid::SetGroupFooters(tModoPieGrupo M) { DataController()->SetGroupFooters(M); }
+tModoPieGrupo tVistaTablaGrid::GroupFooters() const { return DataController()->GroupFooters(); }
+
+void tVistaTablaGrid::SetCellEndEllipsis(bool V) {
+    m_elipsis = V;
+    m_tabla->setTextElideMode(V ? Qt::ElideRight : Qt::ElideNone);
+    m_tabla->viewport()->update();
+}
+
+void tVistaTablaGrid::SetCellAutoHeight(bool V) {
+    m_alto_auto = V;
+    m_tabla->setWordWrap(V);
+    if (!V) {
+        // Back to one height for every row.
+        m_tabla->verticalHeader()->reset();
+    }
+    Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::SetCellTextMaxLineCount(int N) {
+    m_max_lineas = std::max(0, N);
+    Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::SetHeaderAutoHeight(bool V) {
+    m_cabecera->AutoHeight = V;
+    Actualizar_Cabecera();
+}
+
+bool tVistaTablaGrid::HeaderAutoHeight() const { return m_cabecera->AutoHeight; }
+
+void tVistaTablaGrid::Actualizar_Cabecera() {
+    m_cabecera->updateGeometry();
+    static_cast<tTablaInterna*>(m_tabla)->Recolocar();
+    m_cabecera->viewport()->update();
+}
+
+QString tVistaTablaGrid::Texto_Celda(int Fila, int Columna) const {
+    const QModelIndex i = Modelo()->index(Fila, Columna);
+    if (!i.isValid()) return {};
+    QStyleOptionViewItem o;
+    o.initFrom(m_tabla);
+    o.widget = m_tabla;
+    o.rect = m_tabla->visualRect(i);
+    if (o.rect.isEmpty()) o.rect = QRect(0, 0, m_tabla->columnWidth(Columna), m_tabla->rowHeight(Fila));
+    o.textElideMode = m_tabla->textElideMode();
+    if (m_tabla->wordWrap()) o.features |= QStyleOptionViewItem::WrapText;
+    return m_delegado->Texto_Pintado(o, i);
+}
+
+QRect tVistaTablaGrid::Rect_Boton_Memo(int Fila, int Columna) const {
+    if (Columna < 0 || Columna >= ColumnCount() || DataController()->Registro(Fila) < 0) return {};
+    const tPropiedadesEditor* p = Columns(Columna)->Properties();
+    if (!p || p->Tipo != tTipoEditor::MemoBoton) return {};
+    const QRect c = m_tabla->visualRect(Modelo()->index(Fila, Columna));
+    if (c.isEmpty()) return {};
+    const int alto = std::min(c.height() - Alto_Previa(), Alto_Linea());
+    return QRect(c.right() - 18, c.top() + 1, 18, alto - 2);
 }
 
 void tVistaTablaGrid::SetGridLines(tLineas L) {
@@ -676,7 +830,7 @@ tInfoHitTest tVistaTablaGrid::HitTest(const QPoint& P) const {
     const QHeaderView* cab = m_tabla->horizontalHeader();
     if (dentro(cab)) {
         const int s = cab->logicalIndexAt(local(cab));
-        h.HitTestCode = s >= 0 ? htColumnHeader : htNone;
+        h.HitTestCode = s >= 0 ? (m_cabecera->Boton_Filtro_En(local(cab)) >= 0 ? htColumnHeaderFilterButton : htColumnHeader) : htNone;
         if (s >= 0 && s < ColumnCount()) h.Column = Columns(s);
         return h;
     }
@@ -705,6 +859,14 @@ tInfoHitTest tVistaTablaGrid::HitTest(const QPoint& P) const {
         return h;
     }
     const int col = m_tabla->columnAt(q.x());
+    if (c->Es_Pie_Grupo(h.Row)) {
+        h.HitTestCode = htGroupFooter;
+        if (col >= 0 && !Modelo()->Texto_Pie_Grupo(h.Row, *Columns(col)).isEmpty()) {
+            h.HitTestCode = htGroupFooterCell;
+            h.Column = Columns(col);
+        }
+        return h;
+    }
     if (col < 0) {
         h.HitTestCode = htRecord;  // right of the last column, on the record's line
         return h;
@@ -723,4 +885,48 @@ tInfoHitTest tVistaTablaGrid::HitTest(const QPoint& P) const {
     }
     h.HitTestCode = htCell;
     return h;
+}
+
+void tVistaTablaGrid::Guardar_Opciones(QJsonObject& O) const {
+    O[QStringLiteral("GroupByBox")] = GroupByBox();
+    O[QStringLiteral("Header")] = Header();
+    O[QStringLiteral("Footer")] = Footer();
+    O[QStringLiteral("Indicator")] = Indicator();
+    O[QStringLiteral("GridLines")] = int(m_lineas);
+    O[QStringLiteral("ColumnAutoWidth")] = m_auto_ancho;
+    O[QStringLiteral("ColumnHidingOnGrouping")] = m_ocultar_agrupadas;
+    O[QStringLiteral("CellEndEllipsis")] = m_elipsis;
+    O[QStringLiteral("CellAutoHeight")] = m_alto_auto;
+    O[QStringLiteral("CellTextMaxLineCount")] = m_max_lineas;
+    O[QStringLiteral("HeaderAutoHeight")] = HeaderAutoHeight();
+    O[QStringLiteral("GroupFooters")] = int(GroupFooters());
+    O[QStringLiteral("PreviewVisible")] = m_previa_visible;
+    O[QStringLiteral("PreviewField")] = m_vista_previa ? m_vista_previa->FieldName() : QString();
+}
+
+void tVistaTablaGrid::Restaurar_Opciones(const QJsonObject& O) {
+    // Each option only when the text holds it with the right type; the others stay as they are.
+    auto booleano = [&O](const char* K, const std::function<void(bool)>& Poner) {
+        const QJsonValue v = O.value(QLatin1String(K));
+        if (v.isBool()) Poner(v.toBool());
+    };
+    auto entero = [&O](const char* K, int Min, int Max, const std::function<void(int)>& Poner) {
+        const QJsonValue v = O.value(QLatin1String(K));
+        if (v.isDouble() && v.toInt(Min - 1) >= Min && v.toInt(Max + 1) <= Max) Poner(v.toInt());
+    };
+    booleano("GroupByBox", [this](bool V) { SetGroupByBox(V); });
+    booleano("Header", [this](bool V) { SetHeader(V); });
+    booleano("Footer", [this](bool V) { SetFooter(V); });
+    booleano("Indicator", [this](bool V) { SetIndicator(V); });
+    entero("GridLines", 0, 3, [this](int V) { SetGridLines(tLineas(V)); });
+    booleano("ColumnAutoWidth", [this](bool V) { SetColumnAutoWidth(V); });
+    booleano("ColumnHidingOnGrouping", [this](bool V) { SetColumnHidingOnGrouping(V); });
+    booleano("CellEndEllipsis", [this](bool V) { SetCellEndEllipsis(V); });
+    entero("CellTextMaxLineCount", 0, 1000, [this](int V) { SetCellTextMaxLineCount(V); });
+    booleano("CellAutoHeight", [this](bool V) { SetCellAutoHeight(V); });
+    booleano("HeaderAutoHeight", [this](bool V) { SetHeaderAutoHeight(V); });
+    entero("GroupFooters", 0, 2, [this](int V) { SetGroupFooters(tModoPieGrupo(V)); });
+    const QString previa = O.value(QStringLiteral("PreviewField")).toString();
+    if (tColumnaGrid* c = previa.isEmpty() ? nullptr : GetColumnByFieldName(previa)) SetPreviewColumn(c);
+    booleano("PreviewVisible", [this](bool V) { SetPreviewVisible(V); });
 }

@@ -8,7 +8,9 @@
 
 class QTableView;
 class QLabel;
+class QVBoxLayout;
 class tDelegadoGrid;
+class tCabeceraGrid;
 
 struct tBandaGrid {
     QString Caption;
@@ -48,8 +50,32 @@ class tVistaTablaGrid : public tVistaGrid {
     // Grouped columns leave the rows (their values show in the group rows).
     void SetColumnHidingOnGrouping(bool V);
     bool ColumnHidingOnGrouping() const { return m_ocultar_agrupadas; }
-    // Filter box: shows the filter's text while there is one.
+    // Filter box: shows the filter's text while there is one, with a box that switches the
+    // filter off and on, a button that clears it and one that opens the filter builder.
     void SetFilterBox(bool V);
+    enum tPosicionCajaFiltro { fpTop, fpBottom };
+    void SetFilterBoxPosition(tPosicionCajaFiltro P);
+    tPosicionCajaFiltro FilterBoxPosition() const { return m_pos_filtro; }
+    // Group footers: a row under each group's records with the group-footer summaries.
+    void SetGroupFooters(tModoPieGrupo M);
+    tModoPieGrupo GroupFooters() const;
+    // Long cell texts end with an ellipsis instead of being cut.
+    void SetCellEndEllipsis(bool V);
+    bool CellEndEllipsis() const { return m_elipsis; }
+    // Rows grow to their texts, wrapped at the columns' widths, up to CellTextMaxLineCount lines
+    // (0: no limit). Grid mode keeps one height for every row: the rows are not all here.
+    void SetCellAutoHeight(bool V);
+    bool CellAutoHeight() const { return m_alto_auto; }
+    void SetCellTextMaxLineCount(int N);
+    int CellTextMaxLineCount() const { return m_max_lineas; }
+    // Column captions wrap over the lines their widths need.
+    void SetHeaderAutoHeight(bool V);
+    bool HeaderAutoHeight() const;
+    // The text a cell paints (after the ellipsis, when that option is on).
+    QString Texto_Celda(int Fila, int Columna) const;
+    tCabeceraGrid* Cabecera() const { return m_cabecera; }
+    // The "..." button of a memo-with-button cell in the viewport; null for other cells.
+    QRect Rect_Boton_Memo(int Fila, int Columna) const;
 
     // The preview: a column's text shown under each record on lines of their own.
     void SetPreviewColumn(tColumnaGrid* C);
@@ -71,6 +97,8 @@ class tVistaTablaGrid : public tVistaGrid {
     // Level indent of records under groups, and the height of a row of text.
     int Sangria_Nivel() const { return 16; }
     int Alto_Linea() const;
+    // The height of the preview strip under each record (0 without preview).
+    int Alto_Previa() const;
     // The x where records begin in the viewport (after the level indent of grouped rows) and
     // the preview strip's rectangle of a row, for painting and hit testing.
     int Ancho_Sangria() const;
@@ -78,6 +106,8 @@ class tVistaTablaGrid : public tVistaGrid {
     QRect Rect_Boton_Expandir(int Fila) const;
 
    protected:
+    void Guardar_Opciones(QJsonObject& O) const override;
+    void Restaurar_Opciones(const QJsonObject& O) override;
     void Columna_Cambiada(tColumnaGrid* C) override;
     void Filas_Cambiadas() override;
     void resizeEvent(QResizeEvent* E) override;
@@ -93,8 +123,14 @@ class tVistaTablaGrid : public tVistaGrid {
     void Clic_Cabecera(int Logica);
     void Fila_Actual_Cambiada(int Fila);
     void Sincronizar_Actual();
+    void Colocar_Caja_Filtro();
+    void Actualizar_Cabecera();
+    // The height a record's texts need at the columns' widths (cell auto height).
+    int Alto_Texto_Fila(int Fila) const;
 
     QTableView* m_tabla;
+    tCabeceraGrid* m_cabecera;
+    QVBoxLayout* m_capas;
     tDelegadoGrid* m_delegado;
     QWidget* m_caja_grupos;
     QWidget* m_caja_filtro;
@@ -104,6 +140,12 @@ class tVistaTablaGrid : public tVistaGrid {
     std::vector<tBandaGrid> m_bandas;
     bool m_bandas_activas;
     bool m_filtro_box = true;
+    tPosicionCajaFiltro m_pos_filtro = fpBottom;
+    bool m_elipsis = false;
+    bool m_alto_auto = false;
+    int m_max_lineas = 10;
+    bool m_moviendo = false;
+    QPoint m_pos_pulsada;
     tLineas m_lineas = glBoth;
     bool m_auto_ancho = false;
     bool m_ocultar_agrupadas = false;

@@ -186,6 +186,101 @@ class tst_GridControlador : public QObject {
         QCOMPARE(v.Modelo()->rowCount(), 12);  // still grouped by author, the same groups open
     }
 
+    void pies_de_grupo_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("expandir");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<int>("pies");
+        // Five authors (one of them blank) over eight books.
+        QTest::newRow("never, expanded") << int(tModoPieGrupo::gfNever) << true << 13 << 0;
+        QTest::newRow("when expanded, expanded") << int(tModoPieGrupo::gfVisibleWhenExpanded) << true << 18 << 5;
+        QTest::newRow("when expanded, collapsed") << int(tModoPieGrupo::gfVisibleWhenExpanded) << false << 5 << 0;
+        QTest::newRow("always, collapsed") << int(tModoPieGrupo::gfAlwaysVisible) << false << 10 << 5;
+    }
+    void pies_de_grupo() {
+        QFETCH(int, modo);
+        QFETCH(bool, expandir);
+        QFETCH(int, filas);
+        QFETCH(int, pies);
+        tEntorno e;
+        tVistaTablaGrid v;
+        v.SetDataSource(&e.Ds);
+        v.CreateAllItems();
+        tSumarioVista& s = v.DataController()->Summary();
+        s.Anadir_Grupo(QStringLiteral("Precio"), tTipoSumario::skSum, tPosicionSumario::spGroupFooter);
+        s.Anadir_Grupo(QStringLiteral("sTitulo"), tTipoSumario::skCount, tPosicionSumario::spGroupFooter);
+        QAbstractItemModelTester t(v.Modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        v.SetGroupFooters(tModoPieGrupo(modo));
+        v.GetColumnByFieldName(QStringLiteral("sAutor"))->SetGroupIndex(0);
+        if (expandir) v.DataController()->FullExpand();
+        tControladorDatos* c = v.DataController();
+        QCOMPARE(v.Modelo()->rowCount(), filas);
+        const int precio = v.GetColumnByFieldName(QStringLiteral("Precio"))->Index();
+        const int titulo = v.GetColumnByFieldName(QStringLiteral("sTitulo"))->Index();
+        int vistos = 0, grupo = -1;
+        for (int f = 0; f < c->RowCount(); ++f) {
+            if (c->Es_Grupo(f)) grupo = f;
+            if (!c->Es_Pie_Grupo(f)) continue;
+            ++vistos;
+            QVERIFY(v.Modelo()->index(f, 0).data(tModeloGrid::RolPieGrupo).toBool());
+            QCOMPARE(v.Modelo()->index(f, 0).data(tModeloGrid::RolRegistro).toLongLong(), -1);
+            // The footer's sum is the sum over its group's records, read from the dataset rows.
+            double suma = 0;
+            const QVariant autor = c->Valor_Grupo(grupo);
+            for (int r = 0; r < e.Qry.RecordCount(); ++r)
+                if (Comparar_Valores(c->Valor(r, QStringLiteral("sAutor")), autor, true) == 0)
+                    suma += c->Valor(r, QStringLiteral("Precio")).toDouble();
+            QVERIFY2(qFuzzyCompare(1 + c->Calcular_Sumario(tTipoSumario::skSum, QStringLiteral("Precio"), f).toDouble(), 1 + suma),
+                     qPrintable(autor.toString()));
+            tItemSumario suma_item;
+            suma_item.Kind = tTipoSumario::skSum;
+            QCOMPARE(v.Modelo()->index(f, precio).data().toString(), suma_item.Texto(suma));
+            QCOMPARE(v.Modelo()->index(f, titulo).data().toString(), QStringLiteral("Count = %1").arg(c->Registros_Grupo(grupo)));
+            QCOMPARE(v.Modelo()->index(f, 0).data().toString(), QString());  // no item on the Id column
+        }
+        QCOMPARE(vistos, pies);
+        // The Cervantes group: 20.50 + 12.00.
+        if (pies > 0) {
+            int f = 0;
+            while (!(c->Es_Grupo(f) && c->Valor_Grupo(f).toString() == QLatin1String("Cervantes"))) ++f;
+            while (!c->Es_Pie_Grupo(f)) ++f;
+            QCOMPARE(v.Modelo()->index(f, precio).data().toString(), QStringLiteral("Sum = 32.50"));
+        }
+        // Footers are no records: they map to none and take no current record.
+        for (int f = 0; f < c->RowCount(); ++f)
+            if (c->Es_Pie_Grupo(f)) QCOMPARE(c->Registro(f), qint64(-1));
+        e.Qry.Close();
+        QCOMPARE(v.Modelo()->rowCount(), 0);
+    }
+
+    void pie_con_formatos_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("count") << int(tTipoSumario::skCount) << "sTitulo" << "" << "Count = 8";
+        QTest::newRow("sum") << int(tTipoSumario::skSum) << "Precio" << "" << "Sum = 99.70";
+        QTest::newRow("min year") << int(tTipoSumario::skMin) << "Anio" << "" << "Min = 1,585";
+        QTest::newRow("max date") << int(tTipoSumario::skMax) << "FechaCompra" << "" << "Max = 12/25/10";
+        QTest::newRow("average with format") << int(tTipoSumario::skAverage) << "Precio" << "Avg %1 $" << "Avg 14.24 $";
+        QTest::newRow("count with format") << int(tTipoSumario::skCount) << "Id" << "%1 books" << "8 books";
+    }
+    void pie_con_formatos() {
+        QFETCH(int, tipo);
+        QFETCH(QString, campo);
+        QFETCH(QString, formato);
+        QFETCH(QString, texto);
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        tEntorno e;
+        tControladorDatos c;
+        tItemSumario& i = c.Summary().Anadir_Pie(campo, tTipoSumario(tipo));
+        i.Format = formato;
+        c.SetDataSource(&e.Ds);
+        QCOMPARE(i.Texto(i.Value), texto);
+        QLocale::setDefault(antes);
+    }
+
     void registro_actual_en_ambos_sentidos() {
         tEntorno e;
         tControladorDatos c;

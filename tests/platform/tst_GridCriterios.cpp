@@ -1,5 +1,6 @@
 // The grid's filter criteria: every operator on values of each kind, nested and negated lists,
-// the date ranges counted from a fixed day, and the change notification.
+// the date ranges counted from a fixed day, the change notification, and what a column's
+// drop-down does to the tree (its conditions replaced, the rest kept) with the panel's text.
 #include "platform/grid/CriteriosFiltro.h"
 
 #include <QSignalSpy>
@@ -178,6 +179,75 @@ class tst_GridCriterios : public QObject {
         QCOMPARE(s.count(), 2);
         f.Clear();  // already empty: nothing to tell
         QCOMPARE(s.count(), 2);
+    }
+
+    void quitar_campo_data() {
+        QTest::addColumn<int>("raiz");  // the root's operator
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("despues");
+        QTest::addColumn<QString>("legible");
+        // The column's items and its own lists go; other columns' conditions stay where they were.
+        QTest::newRow("and root") << int(tOperadorLogico::fboAnd) << "(a = 1) and (b = 2) and ((a = 3) or (a = 4))"
+                                  << "(b = 2) and (a = 9)" << "[B] = 2 AND [A] = 9";
+        // An or-root moves down into a list of its own: the new condition narrows all of it.
+        QTest::newRow("or root") << int(tOperadorLogico::fboOr) << "(a = 1) or (b = 2) or ((a = 3) or (a = 4))"
+                                 << "((a = 1) or (b = 2) or ((a = 3) or (a = 4))) and (a = 9)"
+                                 << "([A] = 1 OR [B] = 2 OR ([A] = 3 OR [A] = 4)) AND [A] = 9";
+        QTest::newRow("or root of the column alone") << int(tOperadorLogico::fboOr) << "(a = 1) or ((a = 3) or (a = 4))"
+                                                     << "(a = 9)" << "[A] = 9";
+        QTest::newRow("not root") << int(tOperadorLogico::fboNotAnd) << "not ((b = 2))" << "(not ((b = 2))) and (a = 9)"
+                                  << "NOT ([B] = 2) AND [A] = 9";
+    }
+    void quitar_campo() {
+        QFETCH(int, raiz);
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        QFETCH(QString, legible);
+        tCriteriosFiltro f;
+        f.Root().BoolOperatorKind = tOperadorLogico(raiz);
+        // The rows' fixture: a = 1, b = 2, a list (a = 3 or a = 4), without the items of b when
+        // the row's text has none.
+        f.Root().AddItem(QStringLiteral("a"), O::foEqual, 1);
+        if (antes.contains(QLatin1String("b = 2"))) f.Root().AddItem(QStringLiteral("b"), O::foEqual, 2);
+        if (!antes.contains(QLatin1String("(a = 1)"))) f.Root().Remove(0);
+        if (antes.contains(QLatin1String("a = 3"))) {
+            tListaCriterios& l = f.Root().AddItemList(tOperadorLogico::fboOr);
+            l.AddItem(QStringLiteral("a"), O::foEqual, 3);
+            l.AddItem(QStringLiteral("a"), O::foEqual, 4);
+        }
+        QCOMPARE(f.Texto(), antes);
+        QSignalSpy s(&f, &tCriteriosFiltro::Cambiado);
+        f.BeginUpdate();
+        f.Quitar_Campo(QStringLiteral("A"));
+        f.Root().AddItem(QStringLiteral("a"), O::foEqual, 9);
+        f.Changed();
+        f.EndUpdate();
+        QCOMPARE(s.count(), 1);
+        QCOMPARE(f.Texto(), despues);
+        QCOMPARE(f.Texto_Legible([](const QString& C) { return C.toUpper(); }), legible);
+        QVERIFY(f.Root().Usa_Campo(QStringLiteral("a")));
+        // A copy of the tree reads the same and is its own.
+        tListaCriterios copia;
+        copia.Assign(f.Root());
+        f.Clear();
+        tCriteriosFiltro g;
+        g.Root().Assign(copia);
+        QCOMPARE(g.Texto(), despues);
+    }
+
+    void texto_legible_de_valores() {
+        tCriteriosFiltro f;
+        f.Root().AddItem(QStringLiteral("sTitulo"), O::foLike, QStringLiteral("O'%"));
+        f.Root().AddItem(QStringLiteral("Anio"), O::foBetween, QVariantList{1900, 1950});
+        f.Root().AddItem(QStringLiteral("pPropiedad"), O::foInList, QVariantList{1, 3});
+        f.Root().AddItem(QStringLiteral("mNotas"), O::foNotEqual, QVariant());
+        f.Root().AddItem(QStringLiteral("FechaCompra"), O::foToday, QVariant());
+        const auto descripcion = [](const QString& C, const QVariant& V) {
+            return C == QLatin1String("pPropiedad") ? QStringLiteral("code %1").arg(V.toInt()) : V.toString();
+        };
+        QCOMPARE(f.Texto_Legible({}, descripcion),
+                 QStringLiteral("[sTitulo] LIKE 'O'%' AND [Anio] BETWEEN 1900 AND 1950 AND [pPropiedad] IN ('code 1', 'code 3') AND "
+                                "[mNotas] is not blank AND [FechaCompra] is today"));
     }
 };
 

@@ -1,0 +1,134 @@
+// Column headers with filter buttons.
+#include "platform/grid/CabeceraGrid.h"
+
+#include "platform/grid/VistaTablaGrid.h"
+
+#include <QMouseEvent>
+#include <QIcon>
+#include <QPainter>
+
+namespace {
+constexpr int kAnchoBoton = 14;
+}
+
+tCabeceraGrid::tCabeceraGrid(tVistaTablaGrid* Vista) : QHeaderView(Qt::Horizontal, Vista), m_vista(Vista) {
+    setObjectName(QStringLiteral("Header"));
+}
+
+QRect tCabeceraGrid::Rect_Boton_Filtro(int Logica) const {
+    if (Logica < 0 || Logica >= m_vista->ColumnCount() || isSectionHidden(Logica)) return {};
+    if (!m_vista->Puede_Filtrar(*m_vista->Columns(Logica))) return {};
+    const int x = sectionViewportPosition(Logica);
+    const int w = sectionSize(Logica);
+    if (w < kAnchoBoton + 8) return {};
+    return QRect(x + w - kAnchoBoton - 2, (height() - kAnchoBoton) / 2, kAnchoBoton, kAnchoBoton);
+}
+
+int tCabeceraGrid::Boton_Filtro_En(const QPoint& P) const {
+    const int s = logicalIndexAt(P);
+    return s >= 0 && Rect_Boton_Filtro(s).contains(P) ? s : -1;
+}
+
+void tCabeceraGrid::paintSection(QPainter* P, const QRect& R, int Logica) const {
+    const bool boton = Logica < m_vista->ColumnCount() && m_vista->Puede_Filtrar(*m_vista->Columns(Logica)) &&
+                       R.width() >= kAnchoBoton + 8;
+    if (!AutoHeight) {
+        QHeaderView::paintSection(P, R, Logica);
+    } else {
+        // The frame as the style draws it, then the caption wrapped over the lines it needs.
+        P->save();
+        QStyleOptionHeader o;
+        initStyleOption(&o);
+        o.rect = R;
+        o.section = Logica;
+        style()->drawControl(QStyle::CE_HeaderSection, &o, P, this);
+        P->restore();
+        P->save();
+        const QVariant f = model()->headerData(Logica, Qt::Horizontal, Qt::FontRole);
+        if (f.isValid()) P->setFont(f.value<QFont>());
+        const QVariant c = model()->headerData(Logica, Qt::Horizontal, Qt::ForegroundRole);
+        P->setPen(c.isValid() ? c.value<QColor>() : palette().color(QPalette::ButtonText));
+        const int a = model()->headerData(Logica, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        QRect texto = R.adjusted(4, 2, boton ? -kAnchoBoton - 4 : -4, -2);
+        const QVariant icono = model()->headerData(Logica, Qt::Horizontal, Qt::DecorationRole);
+        if (icono.canConvert<QIcon>()) {
+            const QIcon i = icono.value<QIcon>();
+            i.paint(P, QRect(texto.left(), R.top() + (R.height() - 12) / 2, 12, 12));
+            texto.setLeft(texto.left() + 16);
+        }
+        P->drawText(texto, (a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextWordWrap,
+                    model()->headerData(Logica, Qt::Horizontal, Qt::DisplayRole).toString());
+        P->restore();
+    }
+    if (!boton) return;
+    const QRect r(R.right() - kAnchoBoton - 1, R.top() + (R.height() - kAnchoBoton) / 2, kAnchoBoton, kAnchoBoton);
+    const bool activo = m_vista->Columna_Filtrada(*m_vista->Columns(Logica));
+    P->save();
+    // The item view's section painting leaves an empty clip behind: the button has its section.
+    P->setClipRect(R, Qt::ReplaceClip);
+    P->setRenderHint(QPainter::Antialiasing);
+    // The button covers the end of a caption too long for its column.
+    P->fillRect(r.adjusted(-2, 0, 0, 0), palette().color(QPalette::Button));
+    // A filtered column's button is filled with the highlight colour, so it shows at a glance.
+    if (activo) {
+        P->setPen(palette().color(QPalette::Highlight).darker(120));
+        P->setBrush(palette().color(QPalette::Highlight));
+        P->drawRoundedRect(r.adjusted(0, 0, -1, -1), 2, 2);
+    }
+    const QPoint m = r.center();
+    QPolygon t;
+    t << m + QPoint(-4, -2) << m + QPoint(4, -2) << m + QPoint(0, 3);
+    P->setPen(Qt::NoPen);
+    P->setBrush(activo ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
+    P->drawPolygon(t);
+    P->restore();
+}
+
+void tCabeceraGrid::mousePressEvent(QMouseEvent* E) {
+    const int s = E->button() == Qt::LeftButton ? Boton_Filtro_En(E->position().toPoint()) : -1;
+    if (s >= 0) {
+        // The button is not a click on the header: no sort, no drag.
+        m_boton_pulsado = s;
+        E->accept();
+        return;
+    }
+    m_boton_pulsado = -1;
+    QHeaderView::mousePressEvent(E);
+}
+
+void tCabeceraGrid::mouseReleaseEvent(QMouseEvent* E) {
+    if (m_boton_pulsado >= 0) {
+        const int s = m_boton_pulsado;
+        m_boton_pulsado = -1;
+        if (Boton_Filtro_En(E->position().toPoint()) == s && s < m_vista->ColumnCount()) {
+            m_vista->Mostrar_Lista_Filtro(*m_vista->Columns(s), viewport()->mapToGlobal(QPoint(sectionViewportPosition(s), height())));
+        }
+        E->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(E);
+}
+
+QSize tCabeceraGrid::sectionSizeFromContents(int Logica) const {
+    QSize s = QHeaderView::sectionSizeFromContents(Logica);
+    if (!AutoHeight || Logica >= m_vista->ColumnCount()) return s;
+    QFont f = font();
+    const QVariant v = model()->headerData(Logica, Qt::Horizontal, Qt::FontRole);
+    if (v.isValid()) f = v.value<QFont>();
+    const int ancho = std::max(8, sectionSize(Logica) - 8 - kAnchoBoton - 4);
+    const QRect t = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 10000), Qt::TextWordWrap,
+                                                 model()->headerData(Logica, Qt::Horizontal, Qt::DisplayRole).toString());
+    s.setHeight(std::max(s.height(), t.height() + 8));
+    return s;
+}
+
+QSize tCabeceraGrid::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    if (!AutoHeight) return s;
+    // The cached hint of the item view does not follow the widths; the tallest caption decides.
+    int alto = 0;
+    for (int i = 0; i < count(); ++i)
+        if (!isSectionHidden(i)) alto = std::max(alto, sectionSizeFromContents(i).height());
+    s.setHeight(std::max(s.height(), alto));
+    return s;
+}

@@ -1,0 +1,30 @@
+// The column headers of a table view: the item view's header plus a filter button at the right
+// of each column that may be filtered (filled while the column is filtered), which opens the
+// column's filter drop-down instead of sorting; and, with header auto height, captions wrapped
+// over as many lines as the column's width needs.
+#pragma once
+#include <QHeaderView>
+
+class tVistaTablaGrid;
+
+class tCabeceraGrid : public QHeaderView {
+    Q_OBJECT
+   public:
+    explicit tCabeceraGrid(tVistaTablaGrid* Vista);
+    // The filter button of a column in the header's viewport; null when the column has none.
+    QRect Rect_Boton_Filtro(int Logica) const;
+    // The column whose filter button is under a point of the viewport; -1 when none.
+    int Boton_Filtro_En(const QPoint& P) const;
+    bool AutoHeight = false;
+    QSize sizeHint() const override;
+
+   protected:
+    void paintSection(QPainter* P, const QRect& R, int Logica) const override;
+    void mousePressEvent(QMouseEvent* E) override;
+    void mouseReleaseEvent(QMouseEvent* E) override;
+    QSize sectionSizeFromContents(int Logica) const override;
+
+   private:
+    tVistaTablaGrid* m_vista;
+    int m_boton_pulsado = -1;
+};
