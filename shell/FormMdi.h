@@ -84,6 +84,9 @@ class tFormMdi : public QDialog, public tFormBase {
     QString Titulo_Registro() const;
 
     void Aplicar_Aspecto_Visual() override;
+    // Escape: a window of its own is dismissed; a list docked in the main window is closed by
+    // the shared close command instead of just hiding itself.
+    void reject() override;
 
     // The window that Crear builds for Funcion from now on (replaces an earlier one).
     static void Registrar(quint8 Funcion, tCreador Creador);
@@ -123,6 +126,8 @@ class tFormMdi : public QDialog, public tFormBase {
     void Al_Mostrar_Lista();
     void Al_Cerrar_Lista();
     void Conectar_Componentes();
+    // The components wired to the shared commands (FormComun), when they exist.
+    void Conectar_Comunes();
     void Pintar_Barras();
     bool Hay_Registros_Aviso();
     tDataset* m_dataset = nullptr;
