@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSplitter>
 #include <QTabWidget>
@@ -407,12 +408,13 @@ bool tFormMdi::event(QEvent* E) {
     }
 }
 
-void tFormMdi::reject() {
-    if (isWindow()) {
-        QDialog::reject();
+void tFormMdi::keyPressEvent(QKeyEvent* E) {
+    if (!isWindow() && E->matches(QKeySequence::Cancel)) {
+        if (FormComun && FormMdiActivo == this) FormComun->AccCerrarFuncion->trigger();
+        E->accept();
         return;
     }
-    if (FormComun && FormMdiActivo == this) FormComun->AccCerrarFuncion->trigger();
+    QDialog::keyPressEvent(E);
 }
 
 bool tFormMdi::Hay_Registros_Aviso() {

@@ -84,9 +84,6 @@ class tFormMdi : public QDialog, public tFormBase {
     QString Titulo_Registro() const;
 
     void Aplicar_Aspecto_Visual() override;
-    // Escape: a window of its own is dismissed; a list docked in the main window is closed by
-    // the shared close command instead of just hiding itself.
-    void reject() override;
 
     // The window that Crear builds for Funcion from now on (replaces an earlier one).
     static void Registrar(quint8 Funcion, tCreador Creador);
@@ -113,6 +110,9 @@ class tFormMdi : public QDialog, public tFormBase {
     // exist; a window that does not gets it at its first show.
     void Preparar_Lista();
     bool event(QEvent* E) override;
+    // Escape reaching a list docked in the main window closes it by the shared close command,
+    // instead of hiding it as a dismissed dialog; a window of its own is dismissed as usual.
+    void keyPressEvent(QKeyEvent* E) override;
     // The record operation of the shared commands (WM_OPERACION_REGISTRO): each list does its own.
     virtual void Operacion_Registro(int Operacion) { Q_UNUSED(Operacion); }
     // The other messages of the shared commands, overridable by the lists that do it their way.

@@ -288,11 +288,18 @@ class tst_FormComun : public QObject {
         QCOMPARE(FormMdiActivo, modulo);
         tMensajesPrincipal cierres;
         principal.installEventFilter(&cierres);
-        // As the shortcut does, and as a key reaching the window itself does.
+        // By the shortcut, and as a key reaching the window itself.
         QTest::keyClick(modulo, Qt::Key_Escape);
-        modulo->reject();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(modulo, &escape);
         QVERIFY(modulo->isVisible());
         QTRY_COMPARE(cierres.Cierres, 2);
+        // The main window's own close still closes it, and asks for nothing more.
+        QVERIFY(modulo->close());
+        QVERIFY(!modulo->isVisible());
+        QCOMPARE(FormMdiActivo, nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(cierres.Cierres, 2);
         delete modulo;
         QCOMPARE(FormMdiActivo, nullptr);
     }
