@@ -14,22 +14,31 @@
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/Configuracion.h"
+#include "shell/FormComun.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
+#include "shell/UtilSistema.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/PrepararGrid.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QBoxLayout>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <map>
+
+Q_LOGGING_CATEGORY(lcFormMdi, "tevo.shell.lists", QtWarningMsg)
 
 namespace {
 std::map<quint8, tFormMdi::tCreador>& Registro() {
@@ -122,11 +131,16 @@ void tFormMdi::Preparar_Lista() {
     if (m_lista_preparada) return;
     m_lista_preparada = true;
     Conectar_Componentes();
+    Asignar_Teclas_Busqueda(this, true);
     if (iContextoAyuda == 0 || iContextoAyuda == 10) iContextoAyuda = 510;
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (minimumWidth() == 0) setMinimumWidth(300);
     if (minimumHeight() == 0) setMinimumHeight(200);
+    if (FormComun) {
+        const QIcon icono = FormComun->ilMenuPpal->Icono(iImagen);
+        if (!icono.isNull()) setWindowIcon(icono);
+    }
     setWindowTitle(Lista_Funciones.value(pFuncion & 0x7F));
     Marcar_Texto_Programa(this);
     Preparar_Formulario();
@@ -154,12 +168,16 @@ void tFormMdi::Conectar_Componentes() {
         p.Id_Usuario = Id_Usuario_Actual;
         p.Caption = nombre;
         p.Doble_Clic = [this](tVistaGrid&, int, tColumnaGrid*) {
-            // The shared edit command: the list performs it on its own dataset.
-            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
+            // The shared edit command, as its key and menu item run it: only while it is allowed.
+            if (FormComun)
+                FormComun->AccEditar->trigger();
+            else
+                Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
         };
         p.Num_Registros = [this](int n) { Mostrar_Num_Registros(n); };
         p.Boton_Menu = Componente<QToolButton>(this, "BtnMenucxGrid");
         p.Menu = Componente<QMenu>(this, "MenucxGrid");
+        if (!p.Menu && FormComun) p.Menu = FormComun->MenuEdicion;
         p.Campos_Busqueda = TFormModuloDatos::Campo_Titulo(pFuncion);
         p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
         p.Campo_Notas = QStringLiteral("mNotas");
@@ -176,6 +194,14 @@ void tFormMdi::Conectar_Componentes() {
     if (auto* s = Componente<QSplitter>(this, "Splitter")) {
         s->setHandleWidth(2);
         s->setChildrenCollapsible(false);
+        // Neither side can be dragged below 100 pixels.
+        for (int i = 0; i < s->count(); ++i) {
+            QWidget* w = s->widget(i);
+            if (s->orientation() == Qt::Vertical)
+                w->setMinimumHeight(qMax(w->minimumHeight(), 100));
+            else
+                w->setMinimumWidth(qMax(w->minimumWidth(), 100));
+        }
     }
     if (auto* a = Componente<QAction>(this, "AccCopiar")) a->setShortcut(QKeySequence(QStringLiteral("Alt+Ins")));
     const QString etiqueta = [&]() {
@@ -189,7 +215,43 @@ void tFormMdi::Conectar_Componentes() {
         w->setToolTip(QStringLiteral("Cancel the filter of field %1").arg(etiqueta));
     if (auto* w = Componente<QWidget>(this, "cbFiltroAnio")) w->setToolTip(QStringLiteral("Filter records by year"));
     if (auto* w = Componente<QWidget>(this, "BtnSupFiltroAnio")) w->setToolTip(QStringLiteral("Cancel the year filter"));
+    for (const char* n : {"edFiltroTitulo", "BtnSupFiltroTitulo", "cbFiltroAnio", "BtnSupFiltroAnio"})
+        if (auto* w = Componente<QWidget>(this, n)) Marcar_Texto_Programa(w);
+    if (auto* t = Componente<QTimer>(this, "TimerAfterScroll")) t->setInterval(250);
+    if (auto* l = Componente<QLabel>(this, "Imagen")) {
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        l->setScaledContents(false);
+    }
     Preparar_DocRtf_Info(this);  // the information page's document control, "mDocRtf", when there is one
+    Conectar_Comunes();
+}
+
+void tFormMdi::Conectar_Comunes() {
+    if (!FormComun) return;
+    // The record keys work wherever the list is shown, as its own window or docked in the main one.
+    addActions(FormComun->Acciones_Registro());
+    if (auto* a = Componente<QAction>(this, "AccInformes")) {
+        a->setText(FormComun->AccInformes->text());
+        a->setToolTip(FormComun->AccInformes->toolTip());
+        a->setStatusTip(FormComun->AccInformes->statusTip());
+        Marcar_Texto_Programa(a);
+    }
+    if (auto* b = Componente<QToolButton>(this, "BtnEliminar")) {
+        b->setMenu(FormComun->MenuBorrarDisponibles);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    for (const char* n : {"OpcPrestamos", "OpcPrestamosGrid"}) {
+        if (auto* m = Componente<QMenu>(this, n)) {
+            Copiar_Menu(FormComun->MenuPrestamos, m);
+            connect(m, &QMenu::aboutToShow, FormComun, &TFormComun::MenuPrestamosPopup);
+        }
+    }
+    if (auto* b = Componente<QToolButton>(this, "BtnPrestamos")) {
+        b->setDefaultAction(FormComun->AccPrestamos);
+        b->setMenu(FormComun->MenuPrestamos);
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    if (auto* m = Componente<QWidget>(this, "mNotas")) FormComun->Asignar_Memo(m);
 }
 
 void tFormMdi::Pintar_Barras() {
@@ -198,6 +260,13 @@ void tFormMdi::Pintar_Barras() {
     for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
         auto* b = Componente<QToolBar>(this, n);
         if (!b) continue;
+        // A bar that the window paints its own way keeps its painting.
+        if (!b->styleSheet().isEmpty() && !b->property("tevoFondoLista").toBool()) {
+            Avisar(QString(), QStringLiteral("Error: %1.OnCustomDraw ya está asignado").arg(b->objectName()),
+                   taAdvertencia);
+            continue;
+        }
+        b->setProperty("tevoFondoLista", true);
         const bool titulo = qstrcmp(n, "tbTitulo") == 0;
         if (color == 0 || (!degradado && !titulo)) {
             b->setStyleSheet(QString());
@@ -210,7 +279,8 @@ void tFormMdi::Pintar_Barras() {
         }
         // Across the bar's thickness: top to bottom for a horizontal bar, left to right for a vertical one.
         const bool horizontal = b->orientation() == Qt::Horizontal;
-        const QColor oscuro = c.darker(125);  // 20 % darker
+        // 20 % darker: each component at 80 %.
+        const QColor oscuro(c.red() * 80 / 100, c.green() * 80 / 100, c.blue() * 80 / 100);
         b->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: qlineargradient(x1:0, y1:0, x2:%1, "
                                         "y2:%2, stop:0 %3, stop:1 %4); }")
                              .arg(horizontal ? 0 : 1)
@@ -233,7 +303,17 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
                                              : p.color(QPalette::HighlightedText));
         l->setPalette(p);
     }
-    if (auto* b = Componente<QToolBar>(this, "tbTitulo")) b->setVisible(Opciones.fPanelTitulo != 0);
+    if (auto* b = Componente<QToolBar>(this, "tbTitulo")) {
+        b->setMinimumHeight(24);
+        b->setVisible(Opciones.fPanelTitulo != 0);
+        // Shown, it heads the window whatever the order the window built its bars in.
+        if (b->isVisibleTo(this) && b->parentWidget() && b->parentWidget()->layout()) {
+            if (auto* l = qobject_cast<QBoxLayout*>(b->parentWidget()->layout()); l && l->indexOf(b) > 0) {
+                l->removeWidget(b);
+                l->insertWidget(0, b);
+            }
+        }
+    }
     if (auto* l = Componente<QLabel>(this, "cxLblTitulo")) {
         QFont f = font();
         f.setPointSize(11);
@@ -242,6 +322,22 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 128));
         l->setPalette(p);
+    }
+    // The information pages are a read-only display; their page menu also names the tabs.
+    if (auto* pc = Componente<QTabWidget>(this, "pcInfo")) {
+        QMenu* menu = Componente<QMenu>(this, "MenuInfo");
+        Preparar_Paneles_Info(pc, menu);
+        if (menu) {
+            pc->setContextMenuPolicy(Qt::CustomContextMenu);
+            if (!pc->property("tevoMenuInfo").toBool()) {
+                pc->setProperty("tevoMenuInfo", true);
+                connect(pc, &QWidget::customContextMenuRequested, menu,
+                        [pc, menu](const QPoint& Punto) { menu->popup(pc->mapToGlobal(Punto)); });
+            }
+        }
+    }
+    for (QToolBar* b : findChildren<QToolBar*>()) {
+        b->updateGeometry();
     }
 }
 
@@ -266,8 +362,24 @@ void tFormMdi::Al_Mostrar_Lista() {
 void tFormMdi::Al_Cerrar_Lista() {
     if (!m_activa) return;
     m_activa = false;
-    FormMdiActivo = m_anterior.data();
+    tFormMdi* anterior = m_anterior.data();
+    FormMdiActivo = anterior;
     m_anterior = nullptr;
+    // The shared commands act on the earlier list again: they must allow what it allows, not
+    // what the list that closed allowed.
+    if (anterior && anterior->Activa()) {
+        try {
+            anterior->Habilitar_Acciones(-1);
+        } catch (const std::exception& e) {
+            qCWarning(lcFormMdi, "the commands of the list %s could not be enabled: %s",
+                      qPrintable(anterior->objectName()), e.what());
+        }
+    } else if (!anterior && FormComun) {
+        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar,
+                           FormComun->AccInformes, FormComun->AccBuscar, FormComun->AccRepBuscar,
+                           FormComun->AccLocalizar, FormComun->AccPrestamos})
+            a->setEnabled(false);
+    }
 }
 
 bool tFormMdi::event(QEvent* E) {
@@ -298,6 +410,15 @@ bool tFormMdi::event(QEvent* E) {
     }
 }
 
+void tFormMdi::keyPressEvent(QKeyEvent* E) {
+    if (!isWindow() && E->matches(QKeySequence::Cancel)) {
+        if (FormComun && FormMdiActivo == this) FormComun->AccCerrarFuncion->trigger();
+        E->accept();
+        return;
+    }
+    QDialog::keyPressEvent(E);
+}
+
 bool tFormMdi::Hay_Registros_Aviso() {
     tDataset* d = Ds->DataSet();
     if (d && d->Active() && d->RecordCount() > 0) return true;
@@ -312,6 +433,7 @@ void tFormMdi::Mensaje_Buscar(bool Repetir) {
     if (!Hay_Registros_Aviso()) return;
     if (Comando_Buscar) Comando_Buscar(*this, Repetir);
     const bool texto = Comando_Buscar && Texto_Buscar && !Texto_Buscar().isEmpty();
+    if (FormComun) FormComun->AccRepBuscar->setEnabled(texto);
     if (FormPrincipal && FormPrincipal->AccRepBuscar) FormPrincipal->AccRepBuscar->setEnabled(texto);
     if (d->AfterScroll) d->AfterScroll(*d);
 }
@@ -373,14 +495,20 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
                                                     {"AccEliminar", a.Eliminar}, {"AccInformes", a.Informes}};
     for (const auto& [nombre, activa] : propias)
         if (auto* acc = Componente<QAction>(this, nombre)) acc->setEnabled(activa);
-    if (FormPrincipal) {
+    if (FormComun) {
+        FormComun->AccCrear->setEnabled(a.Crear);
+        FormComun->AccCopiar->setEnabled(a.Copiar);
+        FormComun->AccEditar->setEnabled(a.Editar);
+        FormComun->AccEliminar->setEnabled(a.Eliminar);
+        FormComun->AccInformes->setEnabled(a.Informes);
         // A command whose window is not there yet stays disabled rather than doing nothing.
-        if (FormPrincipal->AccLocalizar) FormPrincipal->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
-        if (FormPrincipal->AccBuscar) FormPrincipal->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);
-        if (FormPrincipal->AccRepBuscar) FormPrincipal->AccRepBuscar->setEnabled(a.RepBuscar && Comando_Buscar);
-        if (FormPrincipal->AccPrestamos && Componente<QToolButton>(this, "BtnPrestamos"))
-            FormPrincipal->AccPrestamos->setEnabled(a.Prestamos);
+        FormComun->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
+        FormComun->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);
+        FormComun->AccRepBuscar->setEnabled(a.RepBuscar && Comando_Buscar);
+        if (Componente<QToolButton>(this, "BtnPrestamos")) FormComun->AccPrestamos->setEnabled(a.Prestamos);
     }
+    // The main window's find commands follow the shared ones.
+    if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }
 
 void tFormMdi::Mostrar_Num_Registros(int Num_Registros) {
@@ -444,6 +572,15 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     barra->addWidget(titulo);
     auto* ppal = new QToolBar(this);
     ppal->setObjectName(QStringLiteral("tbPpal"));
+    // The shared record commands, shown disabled: this window has no editor or report to run them.
+    if (FormComun) {
+        ppal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        ppal->addActions({FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar});
+        ppal->addSeparator();
+        ppal->addAction(FormComun->AccEliminar);
+        ppal->addSeparator();
+        ppal->addAction(FormComun->AccInformes);
+    }
     auto* hueco = new QWidget(this);
     hueco->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ppal->addWidget(hueco);
@@ -499,6 +636,12 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
 
 void tFormMdiProvisional::Habilitar_Acciones(int Num_Registros) {
     tFormMdi::Habilitar_Acciones(Num_Registros);
+    // Until the catalogue's own window comes, nothing here would perform a record operation or
+    // delete the records shown: those commands are not offered rather than doing nothing.
+    if (FormComun)
+        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar,
+                           FormComun->AccInformes})
+            a->setEnabled(false);
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }
 

@@ -110,6 +110,9 @@ class tFormMdi : public QDialog, public tFormBase {
     // exist; a window that does not gets it at its first show.
     void Preparar_Lista();
     bool event(QEvent* E) override;
+    // Escape reaching a list docked in the main window closes it by the shared close command,
+    // instead of hiding it as a dismissed dialog; a window of its own is dismissed as usual.
+    void keyPressEvent(QKeyEvent* E) override;
     // The record operation of the shared commands (WM_OPERACION_REGISTRO): each list does its own.
     virtual void Operacion_Registro(int Operacion) { Q_UNUSED(Operacion); }
     // The other messages of the shared commands, overridable by the lists that do it their way.
@@ -123,6 +126,8 @@ class tFormMdi : public QDialog, public tFormBase {
     void Al_Mostrar_Lista();
     void Al_Cerrar_Lista();
     void Conectar_Componentes();
+    // The components wired to the shared commands (FormComun), when they exist.
+    void Conectar_Comunes();
     void Pintar_Barras();
     bool Hay_Registros_Aviso();
     tDataset* m_dataset = nullptr;

@@ -1,6 +1,8 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
+#include "shell/FormComun.h"
+
 #include "data/ModuloDatos.h"
 #include "data/PaqueteDatos.h"
 #include "platform/system/MemoriaCompartida.h"
@@ -96,6 +98,8 @@ int Programa_Principal(int argc, char** argv) {
         Poner_Cursor(Qt::WaitCursor);
         splash->Mostrar(Titulo_Version_Modo(true), Texto_Aviso_Legal());
         std::unique_ptr<TFormPrincipal> principal;
+        // The shared commands outlive the main window, whose list windows use them to the end.
+        std::unique_ptr<TFormComun> comun;
         // The data module lives for the whole run and outlives the main window's shut-down.
         std::unique_ptr<TFormModuloDatos> modulo_datos;
         // A packing, unpacking or restore cut short by a crash is finished (or undone) before
@@ -103,6 +107,7 @@ int Programa_Principal(int argc, char** argv) {
         if (!Es_Multiusuario()) Recuperar_Paquete(Directorio_Datos());
         try {
             principal = std::make_unique<TFormPrincipal>();
+            comun = std::make_unique<TFormComun>();
             modulo_datos = std::make_unique<TFormModuloDatos>();
             // The grid framework counts, sums and lists values on the data module's work query.
             // No grid-mode threshold: every list on a known table works in grid mode.
@@ -140,6 +145,7 @@ int Programa_Principal(int argc, char** argv) {
         principal->show();
         resultado = app.exec();
         principal.reset();
+        comun.reset();
     }
     splash.reset();
     Cerrar_Tabla_Idioma();

@@ -3,6 +3,8 @@
 // turns them into English when the window is created.
 #include "shell/Principal.h"
 
+#include "shell/FormComun.h"
+
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 
@@ -238,6 +240,16 @@ void TFormPrincipal::Crear_Menus() {
     AccBuscar = Nueva_Accion("AccBuscar", QStringLiteral("&Buscar texto..."), QStringLiteral("Ctrl+F"));
     AccRepBuscar = Nueva_Accion("AccRepBuscar", QStringLiteral("&Repetir búsqueda"), QStringLiteral("Ctrl+R"));
     AccLocalizar = Nueva_Accion("AccLocalizar", QStringLiteral("&Localizar"), QStringLiteral("Ctrl+L"));
+    // The record menu's commands are the shared ones: they act on the active list window.
+    const std::pair<QAction*, QAction* TFormComun::*> comunes[] = {{AccBuscar, &TFormComun::AccBuscar},
+                                                                   {AccRepBuscar, &TFormComun::AccRepBuscar},
+                                                                   {AccLocalizar, &TFormComun::AccLocalizar}};
+    for (const auto& [propia, comun] : comunes) {
+        QAction* TFormComun::*c = comun;
+        connect(propia, &QAction::triggered, this, [c]() {
+            if (FormComun) (FormComun->*c)->trigger();
+        });
+    }
 
     OpcVerBotonera = Nueva_Accion("OpcVerBotonera", QStringLiteral("Botonera principal"));
     OpcVerBarraModulos = Nueva_Accion("OpcVerBarraModulos", QStringLiteral("Barra de módulos abiertos"));

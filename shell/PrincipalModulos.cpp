@@ -8,6 +8,7 @@
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
+#include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/UtilSistema.h"
 
@@ -162,8 +163,12 @@ void TFormPrincipal::Activar_Modulo_Siguiente() {
 
 void TFormPrincipal::Habilitar_Acciones_Busqueda() {
     if (!fMostrado) return;
-    // Find, find again and locate follow the shared commands, which do not exist yet: they stay
-    // disabled.
+    // Find, find again and locate follow the shared commands (disabled while there are none).
+    const std::pair<QAction*, QAction*> busqueda[] = {
+        {AccBuscar, FormComun ? FormComun->AccBuscar : nullptr},
+        {AccRepBuscar, FormComun ? FormComun->AccRepBuscar : nullptr},
+        {AccLocalizar, FormComun ? FormComun->AccLocalizar : nullptr}};
+    for (const auto& [propia, comun] : busqueda) propia->setEnabled(comun && comun->isEnabled());
     const bool activo = FormMdiActivo != nullptr;
     for (QAction* a : {AccCerrarFuncionActiva, AccCerrarFuncion, AccCerrarFunciones}) a->setEnabled(activo);
 }

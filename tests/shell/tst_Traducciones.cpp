@@ -12,6 +12,7 @@
 #include "shell/Configuracion.h"
 #include "shell/AvisoDatosInseguros.h"
 #include "shell/FormBase.h"
+#include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
@@ -46,6 +47,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
+        // Never shown, but its actions and menus are the record commands every list shows.
+        {QStringLiteral("TFormComun"), [] { return std::unique_ptr<QWidget>(new TFormComun); }},
         // The module window of a catalogue whose own window is not there yet.
         {QStringLiteral("tFormMdiProvisional"),
          [] { return std::unique_ptr<QWidget>(new tFormMdiProvisional(nullptr, 1, 0, false)); }},

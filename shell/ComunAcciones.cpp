@@ -1,0 +1,241 @@
+// The shared actions and their relays to the active list window, the shared pop-up menus and
+// the find keys of the windows.
+#include "shell/Avisos.h"
+#include "shell/Comun.h"
+#include "shell/FormComun.h"
+#include "shell/FormMdi.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+void Poner_Hint(QAction* A, const QString& Hint) {
+    const int barra = Hint.indexOf(QLatin1Char('|'));
+    A->setToolTip(barra < 0 ? Hint : Hint.left(barra));
+    A->setStatusTip(barra < 0 ? Hint : Hint.mid(barra + 1));
+}
+
+// The standard close of the active list: a window of its own closes; a module docked in the
+// main window is closed by the main window, after the command that asked has finished.
+void Cerrar_Lista_Activa() {
+    tFormMdi* lista = FormMdiActivo;
+    if (!lista) return;
+    if (lista->isWindow())
+        lista->close();
+    else
+        Enviar_Mensaje_Diferido(lista->window(), WM_CERRAR_MODULO_ACTIVO);
+}
+
+// The find keys of one window: a key released anywhere in it that matches the shortcut of the
+// find, find-again or locate action runs that action.
+class tTeclasBusqueda : public QObject {
+   public:
+    explicit tTeclasBusqueda(QWidget* Form) : QObject(Form), m_form(Form) {
+        setObjectName(QStringLiteral("TeclasBusqueda"));
+        // The window sees its controls' keys first, as a form previewing keys does.
+        qApp->installEventFilter(this);
+    }
+    ~tTeclasBusqueda() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::KeyRelease || !FormComun) return false;
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        // Only the window's own keys: a window docked in another is served by that one's menu.
+        if (!w || w->window() != m_form) return false;
+        auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->isAutoRepeat()) return false;
+        const QKeySequence pulsada(QKeyCombination(tecla->modifiers() & ~Qt::KeypadModifier, Qt::Key(tecla->key())));
+        for (QAction* a : {FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar}) {
+            if (!a->shortcut().isEmpty() && a->shortcut() == pulsada) {
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+   private:
+    QWidget* m_form;
+};
+}  // namespace
+
+QAction* TFormComun::Nueva_Accion(const char* Nombre, const QString& Caption, const QKeySequence& Atajo, int Imagen) {
+    auto* a = new QAction(Caption, this);
+    a->setObjectName(QString::fromLatin1(Nombre));
+    a->setShortcut(Atajo);
+    // The same action serves every list window: its keys belong to whichever window shows it.
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (Imagen >= 0) a->setIcon(ilEdicion->Icono(Imagen));
+    return a;
+}
+
+void TFormComun::Crear_Acciones() {
+    AccCrear = Nueva_Accion("AccCrear", QStringLiteral("Añadir registro"), QKeySequence(Qt::Key_Insert), 3);
+    AccEditar = Nueva_Accion("AccEditar", QStringLiteral("Editar registro"), QKeySequence(Qt::Key_Return), 2);
+    // The keypad's Enter too, as the one Windows key stands for both.
+    AccEditar->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    AccCopiar = Nueva_Accion("AccCopiar", QStringLiteral("Copiar registro"),
+                             QKeySequence(Qt::AltModifier | Qt::Key_Insert), 4);
+    AccEliminar = Nueva_Accion("AccEliminar", QStringLiteral("Eliminar registro"), QKeySequence(Qt::Key_Delete), 5);
+    AccInformes = Nueva_Accion("AccInformes", QStringLiteral("Presentar informe"),
+                               QKeySequence(Qt::ControlModifier | Qt::Key_P), 6);
+    AccBuscar = Nueva_Accion("AccBuscar", QString(), QKeySequence(Qt::ControlModifier | Qt::Key_F), 7);
+    Poner_Hint(AccBuscar, QStringLiteral("Buscar texto|Buscar registros con un texto concreto"));
+    AccRepBuscar = Nueva_Accion("AccRepBuscar", QString(), QKeySequence(Qt::ControlModifier | Qt::Key_R), 8);
+    Poner_Hint(AccRepBuscar, QStringLiteral("Repetir búsqueda|Repetir la última búsqueda"));
+    AccLocalizar = Nueva_Accion("AccLocalizar", QStringLiteral("&Locate a record"),
+                                QKeySequence(Qt::ControlModifier | Qt::Key_L), 9);
+    AccBorrarDisponibles = Nueva_Accion("AccBorrarDisponibles", QStringLiteral("Eliminar registros disponibles"),
+                                        QKeySequence(), 10);
+    AccPrestamos = Nueva_Accion("AccPrestamos", QStringLiteral("Préstamos"), QKeySequence(), 74);
+    AccCerrarFuncion =
+        Nueva_Accion("AccCerrarFuncion", QStringLiteral("Cerrar la ventana"), QKeySequence(Qt::Key_Escape), 11);
+
+    const std::pair<QAction*, int> operaciones[] = {{AccCrear, orNuevo},
+                                                    {AccEditar, orEditar},
+                                                    {AccCopiar, orCopiar},
+                                                    {AccEliminar, orEliminar},
+                                                    {AccInformes, orInformes}};
+    for (const auto& [accion, operacion] : operaciones) {
+        const int o = operacion;
+        connect(accion, &QAction::triggered, this, [o]() { Enviar_Mensaje_Lista_Activa(WM_OPERACION_REGISTRO, o); });
+    }
+    connect(AccBuscar, &QAction::triggered, this, []() { Enviar_Mensaje_Lista_Activa(WM_BUSCAR, 0); });
+    connect(AccRepBuscar, &QAction::triggered, this, []() { Enviar_Mensaje_Lista_Activa(WM_BUSCAR, 1); });
+    connect(AccLocalizar, &QAction::triggered, this, []() { Enviar_Mensaje_Lista_Activa(WM_LOCALIZAR); });
+    connect(AccBorrarDisponibles, &QAction::triggered, this,
+            []() { Enviar_Mensaje_Lista_Activa(WM_BORRAR_DISPONIBLES); });
+    connect(AccPrestamos, &QAction::triggered, this, []() { Enviar_Mensaje_Lista_Activa(WM_MENU_PRESTAMOS); });
+    connect(AccCerrarFuncion, &QAction::triggered, this, &Cerrar_Lista_Activa);
+
+    // Which of them a list allows is the active list's decision (tFormMdi::Habilitar_Acciones);
+    // until a list is shown none is.
+    for (QAction* a : {AccCrear, AccEditar, AccCopiar, AccEliminar, AccInformes, AccBuscar, AccRepBuscar,
+                       AccLocalizar, AccPrestamos})
+        a->setEnabled(false);
+
+    // The loan commands. The loan editor and the loans list of an item do not exist yet: their
+    // commands stay disabled rather than offering what cannot be done.
+    AccCrearPrestamo = Nueva_Accion("AccCrearPrestamo", QStringLiteral("Prestar objeto"), QKeySequence(), 3);
+    Poner_Hint(AccCrearPrestamo, QStringLiteral("Prestar el objeto actual"));
+    AccModificarPrestamo =
+        Nueva_Accion("AccModificarPrestamo", QStringLiteral("Modificar préstamo"), QKeySequence(), 2);
+    Poner_Hint(AccModificarPrestamo, QStringLiteral("Modificar los datos del préstamo"));
+    AccDevolverPrestamo =
+        Nueva_Accion("AccDevolverPrestamo", QStringLiteral("Devolver préstamo"), QKeySequence(), 73);
+    Poner_Hint(AccDevolverPrestamo, QStringLiteral("Devolver el objeto prestado"));
+    AccPrestamosObjeto =
+        Nueva_Accion("AccPrestamosObjeto", QStringLiteral("Editar préstamos del objeto"), QKeySequence(), 74);
+    Poner_Hint(AccPrestamosObjeto, QStringLiteral("Editar los préstamos del registro seleccionado"));
+    AccPrestamosTodos = Nueva_Accion("AccPrestamosTodos", QStringLiteral("Editar préstamos"), QKeySequence(), 74);
+    for (QAction* a : {AccCrearPrestamo, AccModificarPrestamo, AccDevolverPrestamo, AccPrestamosObjeto})
+        a->setEnabled(false);
+    // Every loan: the main window's loans list, when that list can be opened.
+    QAction* lista = FormPrincipal ? FormPrincipal->AccPrestamos : nullptr;
+    AccPrestamosTodos->setEnabled(lista && lista->isEnabled());
+    if (lista) {
+        connect(lista, &QAction::changed, AccPrestamosTodos, [this, lista]() {
+            AccPrestamosTodos->setEnabled(lista->isEnabled());
+        });
+        connect(AccPrestamosTodos, &QAction::triggered, lista, &QAction::trigger);
+    }
+}
+
+QList<QAction*> TFormComun::Acciones_Registro() const {
+    return {AccCrear, AccEditar, AccCopiar, AccEliminar, AccInformes, AccCerrarFuncion};
+}
+
+void TFormComun::Crear_Menus() {
+    MenuEdicion = new QMenu(this);
+    MenuEdicion->setObjectName(QStringLiteral("MenuEdicion"));
+    MenuEdicion->addActions({AccEditar, AccCrear, AccCopiar});
+    MenuEdicion->addSeparator();
+    MenuEdicion->addAction(AccEliminar);
+    MenuEdicion->addSeparator();
+    MenuEdicion->addAction(AccInformes);
+    MenuEdicion->addSeparator();
+    MenuEdicion->addAction(AccCerrarFuncion);
+
+    MenuBorrarDisponibles = new QMenu(this);
+    MenuBorrarDisponibles->setObjectName(QStringLiteral("MenuBorrarDisponibles"));
+    MenuBorrarDisponibles->addAction(AccBorrarDisponibles);
+
+    MenuPrestamos = new QMenu(this);
+    MenuPrestamos->setObjectName(QStringLiteral("MenuPrestamos"));
+    MenuPrestamos->addActions({AccCrearPrestamo, AccModificarPrestamo});
+    MenuPrestamos->addSeparator();
+    MenuPrestamos->addAction(AccDevolverPrestamo);
+    MenuPrestamos->addSeparator();
+    MenuPrestamos->addAction(AccPrestamosObjeto);
+    MenuPrestamos->addSeparator();
+    MenuPrestamos->addAction(AccPrestamosTodos);
+    connect(MenuPrestamos, &QMenu::aboutToShow, this, &TFormComun::MenuPrestamosPopup);
+
+    MenuMemo = new QMenu(this);
+    MenuMemo->setObjectName(QStringLiteral("MenuMemo"));
+    OpcOrtografia = new QMenu(QStringLiteral("Ortografía"), MenuMemo);
+    OpcOrtografia->setObjectName(QStringLiteral("OpcOrtografia"));
+    auto opcion = [this](const char* Nombre, const QString& Caption, const QKeySequence& Atajo = {}) {
+        auto* a = new QAction(Caption, this);
+        a->setObjectName(QString::fromLatin1(Nombre));
+        a->setShortcut(Atajo);
+        // The keys work while the menu is open; the control keeps its own otherwise.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, a]() { Comando_Memo(a); });
+        return a;
+    };
+    OpcRevisarOrtografia = opcion("OpcRevisarOrtografia", QStringLiteral("Revisar ortografía"));
+    OpcOpcionesOrtografia = opcion("OpcOpcionesOrtografia", QStringLiteral("Opciones"));
+    OpcMaximizar = opcion("OpcMaximizar", QStringLiteral("&Maximizar"), QKeySequence(Qt::AltModifier | Qt::Key_Return));
+    OpcDeshacer = opcion("OpcDeshacer", QStringLiteral("&Deshacer"));
+    OpcCortar = opcion("OpcCortar", QStringLiteral("C&ortar"));
+    OpcCopiar = opcion("OpcCopiar", QStringLiteral("&Copiar"));
+    OpcPegar = opcion("OpcPegar", QStringLiteral("&Pegar"));
+    OpcEliminar = opcion("OpcEliminar", QStringLiteral("&Eliminar"));
+    OpcSeleccionarTodo =
+        opcion("OpcSeleccionarTodo", QStringLiteral("Seleccionar &todo"), QKeySequence(Qt::ControlModifier | Qt::Key_E));
+    OpcOrtografia->addAction(OpcRevisarOrtografia);
+    OpcOrtografia->addSeparator();
+    OpcOrtografia->addAction(OpcOpcionesOrtografia);
+    MenuMemo->addMenu(OpcOrtografia);
+    MenuMemo->addSeparator();
+    MenuMemo->addAction(OpcMaximizar);
+    MenuMemo->setDefaultAction(OpcMaximizar);
+    MenuMemo->addSeparator();
+    MenuMemo->addAction(OpcDeshacer);
+    MenuMemo->addSeparator();
+    MenuMemo->addActions({OpcCortar, OpcCopiar, OpcPegar, OpcEliminar});
+    MenuMemo->addSeparator();
+    MenuMemo->addAction(OpcSeleccionarTodo);
+    // The command is over when the menu closes: the target is forgotten then.
+    connect(MenuMemo, &QMenu::aboutToHide, this, [this]() {
+        QMetaObject::invokeMethod(this, [this]() { m_control_memo = nullptr; }, Qt::QueuedConnection);
+    });
+}
+
+void TFormComun::MenuPrestamosPopup() {
+    // The lend, modify and return commands wait for the loan editor; the loans of an item wait
+    // for the loans list. Every loan follows the main window's loans list.
+    for (QAction* a : {AccCrearPrestamo, AccModificarPrestamo, AccDevolverPrestamo, AccPrestamosObjeto})
+        a->setEnabled(false);
+}
+
+void Asignar_Teclas_Busqueda(QWidget* Form, bool Activar) {
+    if (!Form) return;
+    auto* actual = Form->findChild<tTeclasBusqueda*>(QStringLiteral("TeclasBusqueda"), Qt::FindDirectChildrenOnly);
+    if (!Activar) {
+        delete actual;
+        return;
+    }
+    if (actual) {
+        Avisar(QStringLiteral("Error"), QStringLiteral("Form.OnKeyUp asignado"), taAdvertencia);
+        return;
+    }
+    new tTeclasBusqueda(Form);
+}

@@ -1,0 +1,243 @@
+// The shared-commands window: its creation, image lists, print styles, the size grip and the
+// button glyphs. The actions and their relays are in ComunAcciones.cpp, the memo menu in
+// ComunMemo.cpp.
+#include "shell/FormComun.h"
+
+#include "shell/EstilosImpresion.h"
+#include "shell/ListasFunciones.h"
+#include "shell/Principal.h"
+#include "shell/UtilFicheros.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPainter>
+#include <QSizeGrip>
+#include <QStyle>
+
+Q_LOGGING_CATEGORY(lcComun, "tevo.shell.common", QtWarningMsg)
+
+TFormComun* FormComun = nullptr;
+
+// ---- Image lists.
+
+tListaImagenes::tListaImagenes(int Ancho, int Alto, QObject* Padre) : QObject(Padre), m_ancho(Ancho), m_alto(Alto) {}
+
+void tListaImagenes::Poner(int Indice, const QPixmap& Imagen) {
+    if (Indice < 0) return;
+    if (Indice >= Count()) m_imagenes.resize(size_t(Indice) + 1);
+    m_imagenes[size_t(Indice)] = Imagen;
+}
+
+QPixmap tListaImagenes::Imagen(int Indice) const {
+    return Indice >= 0 && Indice < Count() ? m_imagenes[size_t(Indice)] : QPixmap();
+}
+
+QIcon tListaImagenes::Icono(int Indice) const {
+    const QPixmap p = Imagen(Indice);
+    return p.isNull() ? QIcon() : QIcon(p);
+}
+
+bool tListaImagenes::Dibujar(int Indice, QPixmap& Destino) const {
+    const QPixmap p = Imagen(Indice);
+    if (p.isNull() || Destino.isNull()) return false;
+    QPainter pintor(&Destino);
+    pintor.drawPixmap(0, 0, p);
+    return true;
+}
+
+namespace {
+QColor Color_Windows(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// A standard icon of the style centred on a transparent image of the list's size.
+QPixmap Glifo_Estandar(QStyle::StandardPixmap Icono, int Ancho, int Alto) {
+    QPixmap p(Ancho, Alto);
+    p.fill(Qt::transparent);
+    const int lado = qMin(Ancho, Alto);
+    const QPixmap icono = QApplication::style()->standardIcon(Icono).pixmap(lado, lado);
+    QPainter pintor(&p);
+    pintor.drawPixmap((Ancho - icono.width()) / 2, (Alto - icono.height()) / 2, icono);
+    return p;
+}
+
+// A list window's icon: its function's colour with the initial of its name.
+QPixmap Glifo_Funcion(quint8 Funcion, int Lado) {
+    QPixmap p(Lado, Lado);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    const size_t f = size_t(Funcion & 0x7F);
+    pintor.setBrush(Color_Windows(f < Colores_Funciones.size() ? Colores_Funciones[f] : 0xF4F4F4));
+    pintor.setPen(QColor(0, 0, 128));
+    pintor.drawRoundedRect(QRectF(1.5, 1.5, Lado - 3, Lado - 3), 4, 4);
+    QFont fuente = pintor.font();
+    fuente.setBold(true);
+    fuente.setPixelSize(Lado / 2 + 1);
+    pintor.setFont(fuente);
+    pintor.drawText(QRectF(0, 0, Lado, Lado), Qt::AlignCenter, Lista_Funciones.value(int(f)).left(1));
+    return p;
+}
+
+// The magnifier of the find commands, with a small arrow for find again.
+QPixmap Glifo_Lupa(int Ancho, int Alto, bool Repetir) {
+    QPixmap p(Ancho, Alto);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(QColor(0, 0, 128), 2));
+    pintor.drawEllipse(QRectF(6, 2, 9, 9));
+    pintor.drawLine(QPointF(14, 10), QPointF(18, 15));
+    if (Repetir) {
+        pintor.setPen(QPen(QColor(0, 128, 0), 2));
+        pintor.drawLine(QPointF(1, 15), QPointF(6, 15));
+        pintor.drawLine(QPointF(4, 13), QPointF(6, 15));
+    }
+    return p;
+}
+
+QPixmap Glifo_Grip() {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    for (int fila = 0; fila < 3; ++fila)
+        for (int col = 2 - fila; col < 3; ++col) {
+            const int x = 4 + col * 4, y = 4 + fila * 4;
+            pintor.fillRect(x, y, 2, 2, QColor(128, 128, 128));
+            pintor.fillRect(x + 1, y + 1, 1, 1, Qt::white);
+        }
+    return p;
+}
+
+// Keeps a size grip in the bottom right corner of its panel whatever the panel's size.
+class tAnclaGrip : public QObject {
+   public:
+    tAnclaGrip(QWidget* Panel, QWidget* Grip) : QObject(Grip), m_panel(Panel), m_grip(Grip) {
+        Panel->installEventFilter(this);
+        Colocar();
+    }
+    void Colocar() { m_grip->move(m_panel->width() - 16 - 1, m_panel->height() - 16 - 1); }
+    bool eventFilter(QObject* O, QEvent* E) override {
+        if (O == m_panel && E->type() == QEvent::Resize) Colocar();
+        return false;
+    }
+
+   private:
+    QWidget* m_panel;
+    QWidget* m_grip;
+};
+}  // namespace
+
+// Image indexes of the edition list used by the actions (the loan ones are the design's).
+namespace IndicesEdicion {
+constexpr int Ver = 0, Editar = 2, Crear = 3, Copiar = 4, Eliminar = 5, Informes = 6, Buscar = 7, RepBuscar = 8,
+              Localizar = 9, BorrarDisponibles = 10, CerrarFuncion = 11, DevolverPrestamo = 73, Prestamos = 74;
+}
+
+TFormComun::TFormComun(QWidget* Padre) : QWidget(Padre), tFormBase(this) {
+    setObjectName(QStringLiteral("FormComun"));
+    // Never shown: neither a position of its own nor a place on the screen.
+    fSinPosicionGuardada = true;
+    FormComun = this;
+    Crear_Imagenes();
+    Crear_Acciones();
+    Crear_Menus();
+
+    // The print styles, as designed unless the program folder holds the user's set.
+    m_estilos = std::make_unique<tEstilosImpresion>();
+    m_estilos->Usar_Fichero(Fichero_Programa(QStringLiteral(".psm.ini"), false));
+    if (QFileInfo::exists(m_estilos->Fichero()) && !m_estilos->Cargar())
+        qCWarning(lcComun, "the print styles file %s is damaged: the designed styles are kept",
+                  qPrintable(m_estilos->Fichero()));
+
+    Preparar_Formulario();
+
+    // Texts the program gives at creation, over the design's and their translation.
+    AccLocalizar->setText(QStringLiteral("&Locate a record"));
+    AccLocalizar->setToolTip(QStringLiteral("Locate a record"));
+    AccLocalizar->setStatusTip(QStringLiteral("Locate a record by its description"));
+    Marcar_Texto_Programa(AccLocalizar);
+    OpcOrtografia->setTitle(QStringLiteral("Spelling"));
+    OpcRevisarOrtografia->setText(QStringLiteral("Spell check"));
+    OpcOpcionesOrtografia->setText(QStringLiteral("Options"));
+    for (QObject* o : {static_cast<QObject*>(OpcOrtografia), static_cast<QObject*>(OpcRevisarOrtografia),
+                       static_cast<QObject*>(OpcOpcionesOrtografia)})
+        Marcar_Texto_Programa(o);
+    if (FormPrincipal && FormPrincipal->AccPrestamos) {
+        QAction* lista = FormPrincipal->AccPrestamos;
+        AccPrestamosTodos->setToolTip(lista->toolTip());
+        AccPrestamosTodos->setStatusTip(lista->statusTip());
+    }
+    m_estilos->Traducir_Nombres();
+}
+
+TFormComun::~TFormComun() {
+    // The styles are saved as the design's manager does it: automatically, when they changed.
+    if (m_estilos && m_estilos->Modificado() && !m_estilos->Guardar())
+        qCWarning(lcComun, "the print styles could not be saved to %s", qPrintable(m_estilos->Fichero()));
+    if (FormComun == this) FormComun = nullptr;
+}
+
+void TFormComun::Crear_Imagenes() {
+    ilEdicion = new tListaImagenes(24, 18, this);
+    ilEdicion->setObjectName(QStringLiteral("ilEdicion"));
+    using namespace IndicesEdicion;
+    const std::pair<int, QStyle::StandardPixmap> estandar[] = {
+        {Ver, QStyle::SP_FileDialogContentsView},
+        {Editar, QStyle::SP_FileDialogDetailedView},
+        {Crear, QStyle::SP_FileIcon},
+        {Copiar, QStyle::SP_FileLinkIcon},
+        {Eliminar, QStyle::SP_TrashIcon},
+        {Informes, QStyle::SP_FileDialogInfoView},
+        {Localizar, QStyle::SP_ArrowRight},
+        {BorrarDisponibles, QStyle::SP_DialogDiscardButton},
+        {CerrarFuncion, QStyle::SP_DialogCloseButton},
+        {DevolverPrestamo, QStyle::SP_ArrowBack},
+        {Prestamos, QStyle::SP_DirLinkIcon},
+    };
+    for (const auto& [indice, icono] : estandar) ilEdicion->Poner(indice, Glifo_Estandar(icono, 24, 18));
+    ilEdicion->Poner(Buscar, Glifo_Lupa(24, 18, false));
+    ilEdicion->Poner(RepBuscar, Glifo_Lupa(24, 18, true));
+
+    // The list windows' icons by the image index their openers give; 0 stands for the modules.
+    ilMenuPpal = new tListaImagenes(24, 18, this);
+    ilMenuPpal->setObjectName(QStringLiteral("ilMenuPpal"));
+    ilMenuPpal->Poner(0, Glifo_Estandar(QStyle::SP_FileDialogListView, 24, 18));
+    for (const tAbridorLista& l : Abridores_Listas())
+        if (ilMenuPpal->Imagen(l.Imagen).isNull()) ilMenuPpal->Poner(l.Imagen, Glifo_Funcion(l.Funcion, 18));
+
+    ImgTransp = QPixmap(24, 18);
+    ImgTransp.fill(Qt::transparent);
+    ImgGripEd = Glifo_Grip();
+    // The grip's hint is a design text of its own component, translated with the window.
+    auto* grip = new QLabel(this);
+    grip->setObjectName(QStringLiteral("ImgGripEd"));
+    grip->setPixmap(ImgGripEd);
+    grip->setToolTip(QStringLiteral("Se puede cambiar el tamaño del diálogo"));
+    grip->hide();
+}
+
+void TFormComun::Poner_Grip(QWidget* Panel) {
+    if (!Panel) return;
+    // A working grip: dragging it resizes the dialog, which the picture alone never did here.
+    auto* grip = new QSizeGrip(Panel);
+    grip->setObjectName(QStringLiteral("ImgGrip"));
+    grip->setFixedSize(16, 16);
+    grip->setAttribute(Qt::WA_TranslucentBackground);
+    if (auto* etiqueta = findChild<QLabel*>(QStringLiteral("ImgGripEd"))) {
+        grip->setToolTip(etiqueta->toolTip());
+        grip->setStatusTip(etiqueta->statusTip());
+    }
+    Marcar_Texto_Programa(grip);
+    new tAnclaGrip(Panel, grip);
+    grip->raise();
+    grip->show();
+}
+
+bool TFormComun::Glyph_De_Lista(const tListaImagenes* Lista, int Indice, QPixmap& Glyph) const {
+    Glyph = ImgTransp;
+    return Lista && Lista->Dibujar(Indice, Glyph);
+}
