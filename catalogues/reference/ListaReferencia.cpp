@@ -11,7 +11,9 @@
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
 #include "shell/MensajesVentana.h"
+#include "shell/ListasFunciones.h"
 #include "shell/Principal.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,6 +21,20 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+// The column captions: the name column takes the member's singular name.
+QString Titulo_Columna(const QString& Campo, quint8 Funcion) {
+    if (Campo == QLatin1String("sNombre")) return Lista_Funciones_Singular.value(Funcion);
+    if (Campo == QLatin1String("mNotas")) return QStringLiteral("Notes");
+    if (Campo == QLatin1String("FechaModif")) return QStringLiteral("Modified");
+    if (Campo == QLatin1String("FechaCreacion")) return QStringLiteral("Created");
+    if (Campo == QLatin1String("sMateria")) return Lista_Funciones_Singular.value(10);
+    if (Campo == QLatin1String("sEditorial")) return Lista_Funciones_Singular.value(6);
+    if (Campo == QLatin1String("Numero")) return QStringLiteral("Number");
+    return Campo;
+}
+}  // namespace
 
 TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : tFormMdi(Propietario, Funcion, Imagen, Modal), m_desc(*Tabla_Referencia(Funcion)) {
@@ -92,7 +108,8 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     for (tVistaGrid* v : {tabla, fichas}) {
         v->SetDataSource(Ds);
         for (const tColumnaReferencia& c : m_desc.Columnas) {
-            tColumnaGrid* columna = v->CreateColumn(QString::fromLatin1(c.Campo));
+            tColumnaGrid* columna = v->CreateColumn(QString::fromLatin1(c.Campo),
+                                                    Titulo_Columna(QString::fromLatin1(c.Campo), m_desc.Funcion));
             if (c.Ancho > 0) columna->SetWidth(c.Ancho);
         }
     }
@@ -118,7 +135,18 @@ void TFormListaReferencia::Crear_Editor() {
     if (!m_editor) m_editor.reset(Crear_Editor_Referencia(m_desc.Funcion, nullptr));
 }
 
-void TFormListaReferencia::FormShow() { Crear_Editor(); }
+void TFormListaReferencia::FormShow() {
+    Crear_Editor();
+    Contar_Registros();
+}
+
+void TFormListaReferencia::Contar_Registros() {
+    // The table opened as the window was shown, and each command may add or remove records:
+    // the count and the commands that need records follow.
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active()) return;
+    Mostrar_Num_Registros(cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) : int(d->RecordCount()));
+}
 
 void TFormListaReferencia::FormClose() { m_editor.reset(); }
 
@@ -157,6 +185,6 @@ void TFormListaReferencia::Operacion_Registro(int Operacion) {
                 break;
         }
     });
-    Habilitar_Acciones(-1);
+    Contar_Registros();
     if (m_desc.Enfocar_Grid && cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
 }

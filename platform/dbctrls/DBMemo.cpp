@@ -16,6 +16,8 @@ tDBMemo::tDBMemo(QWidget* Padre) : QPlainTextEdit(Padre), m_enlace(new tEnlaceDa
         }
         Q_EMIT Cambiado();
     });
+    // Tab leaves the memo, as the design's memos do (they take Enter, not Tab).
+    setTabChangesFocus(true);
     setReadOnly(true);
 }
 

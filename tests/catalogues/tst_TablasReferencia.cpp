@@ -25,6 +25,7 @@
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,10 @@ class tst_TablasReferencia : public QObject {
         d->Post();
         std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
         lista->show();
+        // Shown on a table with records: the count and the commands that need records.
+        QCOMPARE(lista->findChild<QLabel*>("PanelNumReg")->text(), QString::number(d->RecordCount()));
+        QVERIFY(lista->findChild<QAction*>("AccEditar")->isEnabled());
+        QVERIFY(lista->findChild<QAction*>("AccEliminar")->isEnabled());
         d->Locate("sNombre", {"Registro de prueba"});
         QString caption;
         bool aceptar_activo = false, panel_activo = false;
