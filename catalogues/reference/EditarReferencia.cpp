@@ -272,6 +272,14 @@ void TFormEditarReferencia::Preseleccionar_Padre(const QString& Nombre_Padre) {
 }
 
 void TFormEditarReferencia::FormShow() {
+    // The parent combo offers the subjects or publishers: their table must be open to list them.
+    if (luPadre) {
+        try {
+            if (tDataset* lista = luPadre->ListDataSet(); lista && !lista->Active()) lista->Open();
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+        }
+    }
     if (m_modo != meBorrar) edNombre->setFocus();
     m_mostrado = true;
     if (m_modo == meNuevo) Actualizar_Boton_Aceptar();

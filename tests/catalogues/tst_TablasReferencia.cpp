@@ -357,6 +357,31 @@ class tst_TablasReferencia : public QObject {
         QCOMPARE(temas->FieldByName("pMateria").AsInteger(), materias->FieldByName("Id").AsInteger());
     }
 
+    // A subject typed in another case into the topic dialog's subject combo is that subject:
+    // nothing is created, even when the subjects' table was closed until the dialog showed.
+    void materia_existente() {
+        Tabla(10)->Close();
+        const qint64 antes = FormModuloDatos->DbBds->Conexion().Valor("SELECT COUNT(*) FROM BdMaterias").toLongLong();
+        std::unique_ptr<TFormEditarReferencia> tema(Crear_Editor_Referencia(11, nullptr));
+        QString mostrado;
+        QVariant clave;
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(tema->edNombre, "Renacimiento");
+            tema->luPadre->lineEdit()->setText("historia");
+            tema->luPadre->Confirmar_Texto();
+            mostrado = tema->luPadre->currentText();
+            clave = tema->luPadre->KeyValue();
+            tema->BtnAceptar->click();
+        });
+        QCOMPARE(tema->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
+        QCOMPARE(mostrado, QString("Historia"));
+        QCOMPARE(clave.toLongLong(),
+                 FormModuloDatos->DbBds->Conexion()
+                     .Valor("SELECT Id FROM BdMaterias WHERE sNombre = 'Historia'")
+                     .toLongLong());
+        QCOMPARE(FormModuloDatos->DbBds->Conexion().Valor("SELECT COUNT(*) FROM BdMaterias").toLongLong(), antes);
+    }
+
     // A topic created from an item's topic combo starts with the subject named by the item's
     // subject combo (found whatever the case); an unknown or empty subject leaves it empty.
     void tema_con_materia_data() {
