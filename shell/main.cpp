@@ -1,4 +1,5 @@
 // Program entry of the collection manager.
+#include "catalogues/reference/MiembrosReferencia.h"
 #include "documents/EditorRtf.h"
 #include "shell/Comun.h"
 #include "shell/Inicio.h"
@@ -6,5 +7,7 @@
 int main(int argc, char** argv) {
     // The shell reaches the document editor, a layer above it, through this hook.
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+    // The lookup tables' list windows, which the menus open by function number.
+    Registrar_Tablas_Referencia();
     return Programa_Principal(argc, argv);
 }

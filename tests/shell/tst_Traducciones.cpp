@@ -1,6 +1,7 @@
 // Every window built on the base form shows English: each of its design texts has its row in
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
+#include "catalogues/reference/MiembrosReferencia.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -59,6 +60,33 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
         {QStringLiteral("TFormBotoneraWpTools"), [] { return std::unique_ptr<QWidget>(new TFormBotoneraWpTools); }},
         {QStringLiteral("TFormEditarDocRtf"), [] { return std::unique_ptr<QWidget>(new TFormEditarDocRtf); }},
+        // The lookup tables' edit dialogs and list windows.
+        {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
+        {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},
+        {QStringLiteral("TFormEditarTema"), [] { return std::unique_ptr<QWidget>(new TFormEditarTema); }},
+        {QStringLiteral("TFormTemas"), [] { return std::unique_ptr<QWidget>(new TFormTemas(nullptr, 11, 0, true)); }},
+        {QStringLiteral("TFormEditarColeccion"), [] { return std::unique_ptr<QWidget>(new TFormEditarColeccion); }},
+        {QStringLiteral("TFormColecciones"), [] { return std::unique_ptr<QWidget>(new TFormColecciones(nullptr, 8, 0, true)); }},
+        {QStringLiteral("TFormEditarFormato"), [] { return std::unique_ptr<QWidget>(new TFormEditarFormato); }},
+        {QStringLiteral("TFormFormatos"), [] { return std::unique_ptr<QWidget>(new TFormFormatos(nullptr, 7, 0, true)); }},
+        {QStringLiteral("TFormEditarNivel"), [] { return std::unique_ptr<QWidget>(new TFormEditarNivel); }},
+        {QStringLiteral("TFormNiveles"), [] { return std::unique_ptr<QWidget>(new TFormNiveles(nullptr, 13, 0, true)); }},
+        {QStringLiteral("TFormEditarValoracion"), [] { return std::unique_ptr<QWidget>(new TFormEditarValoracion); }},
+        {QStringLiteral("TFormValoraciones"), [] { return std::unique_ptr<QWidget>(new TFormValoraciones(nullptr, 14, 0, true)); }},
+        {QStringLiteral("TFormEditarIdioma"), [] { return std::unique_ptr<QWidget>(new TFormEditarIdioma); }},
+        {QStringLiteral("TFormIdiomas"), [] { return std::unique_ptr<QWidget>(new TFormIdiomas(nullptr, 12, 0, true)); }},
+        {QStringLiteral("TFormEditarTipoSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoSoporte); }},
+        {QStringLiteral("TFormTipoSoporte"), [] { return std::unique_ptr<QWidget>(new TFormTipoSoporte(nullptr, 17, 0, true)); }},
+        {QStringLiteral("TFormEditarEncuadernacion"), [] { return std::unique_ptr<QWidget>(new TFormEditarEncuadernacion); }},
+        {QStringLiteral("TFormEncuadernacion"), [] { return std::unique_ptr<QWidget>(new TFormEncuadernacion(nullptr, 24, 0, true)); }},
+        {QStringLiteral("TFormEditarPais"), [] { return std::unique_ptr<QWidget>(new TFormEditarPais); }},
+        {QStringLiteral("TFormPaises"), [] { return std::unique_ptr<QWidget>(new TFormPaises(nullptr, 26, 0, true)); }},
+        {QStringLiteral("TFormEditarPlataforma"), [] { return std::unique_ptr<QWidget>(new TFormEditarPlataforma); }},
+        {QStringLiteral("TFormPlataformas"), [] { return std::unique_ptr<QWidget>(new TFormPlataformas(nullptr, 33, 0, true)); }},
+        {QStringLiteral("TFormEditarTipoPrograma"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoPrograma); }},
+        {QStringLiteral("TFormTipoPrograma"), [] { return std::unique_ptr<QWidget>(new TFormTipoPrograma(nullptr, 34, 0, true)); }},
+        {QStringLiteral("TFormEditarTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoLicencia); }},
+        {QStringLiteral("TFormTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormTipoLicencia(nullptr, 36, 0, true)); }},
     };
     return v;
 }

@@ -1,0 +1,359 @@
+// The edit dialog of a lookup table.
+#include "catalogues/reference/EditarReferencia.h"
+
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "data/ModDatosAux.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBNumero.h"
+#include "shell/Avisos.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
+#include "shell/FormMdi.h"
+#include "shell/ListasFunciones.h"
+#include "shell/PreguntasEdicion.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+// The colours of the data panel's controls by mode: read-only, editing, deleting.
+QColor Color_Modo_Edicion(int Modo) {
+    switch (Modo) {
+        case 0: return QColor(0xEE, 0xEE, 0xEE);
+        case 2: return QColor(0xDD, 0xDD, 0xDD);
+        default: return QColor(0xFF, 0xFF, 0xFF);
+    }
+}
+
+QString Singular(quint8 Funcion) { return Lista_Funciones_Singular.value(Funcion & 0x7F); }
+
+// The list window a parent combo's button opens, as the main window's menu opens it.
+void Abrir_Lista_Padre(quint8 Funcion) {
+    Ejecutar_Protegido([Funcion] {
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, Funcion, 0, true));
+        if (!lista) return;
+        lista->exec();
+    });
+}
+}  // namespace
+
+TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
+    : tFormBaseDialogo(Padre), m_desc(*Tabla_Referencia(Funcion)) {
+    setObjectName(QString::fromLatin1(m_desc.Editor).mid(1));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    iContextoAyuda = 515;
+
+    Ds = new tFuenteDatos(this);
+    Ds->setObjectName(QStringLiteral("Ds"));
+    Ds->AutoEdit = false;
+    if (FormModuloDatos) Ds->SetDataSet(FormModuloDatos->Dataset(QString::fromLatin1(m_desc.Dataset)));
+
+    PanelDatos = new QFrame(this);
+    PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
+    PanelDatos->setFrameShape(QFrame::Panel);
+    PanelDatos->setFrameShadow(QFrame::Sunken);
+    auto* rejilla = new QGridLayout(PanelDatos);
+    rejilla->setContentsMargins(8, 8, 8, 8);
+    int fila = 0;
+
+    LblNombre = new QLabel(QString::fromUtf8(m_desc.Etiqueta_Nombre), PanelDatos);
+    LblNombre->setObjectName(QStringLiteral("LblNombre"));
+    edNombre = new tDBEdit(PanelDatos);
+    edNombre->setObjectName(QStringLiteral("edNombre"));
+    edNombre->SetDataSource(Ds);
+    edNombre->SetDataField(QStringLiteral("sNombre"));
+    LblNombre->setBuddy(edNombre);
+    rejilla->addWidget(LblNombre, fila, 0);
+    rejilla->addWidget(edNombre, fila++, 1, 1, 3);
+    connect(edNombre, &tDBEdit::Cambiado, this, &TFormEditarReferencia::Actualizar_Boton_Aceptar);
+
+    if (m_desc.Extra == tExtraReferencia::Materia || m_desc.Extra == tExtraReferencia::Editorial) {
+        const bool materia = m_desc.Extra == tExtraReferencia::Materia;
+        LblPadre = new QLabel(materia ? QStringLiteral("&Materia") : QStringLiteral("&Editorial"), PanelDatos);
+        LblPadre->setObjectName(materia ? QStringLiteral("LblMateria") : QStringLiteral("LblEditorial"));
+        luPadre = new tDBLookupComboBox(PanelDatos);
+        luPadre->setObjectName(materia ? QStringLiteral("luMateria") : QStringLiteral("luEditorial"));
+        luPadre->SetDataSource(Ds);
+        luPadre->SetDataField(materia ? QStringLiteral("pMateria") : QStringLiteral("pEditorial"));
+        luPadre->SetKeyField(QStringLiteral("Id"));
+        luPadre->SetListField(QStringLiteral("sNombre"));
+        if (FormModuloDatos) {
+            if (materia)
+                luPadre->SetListSource(FormModuloDatos->Fuente_Datos(QStringLiteral("DsMaterias")));
+            else if (FormModuloDatos->ModDatosAux())
+                luPadre->SetListSource(FormModuloDatos->ModDatosAux()->Fuente_Datos(QStringLiteral("DsEditoriales")));
+        }
+        LblPadre->setBuddy(luPadre);
+        connect(luPadre, &tDBLookupComboBox::Cambiado, this, &TFormEditarReferencia::Actualizar_Boton_Aceptar);
+        // A subject typed that the list does not hold is created on the spot. Publishers belong to
+        // the address book, whose dialog creates them once it exists; until then the text is dropped.
+        if (materia)
+            luPadre->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
+                Crear_Desde_Combo_Referencia(10, Combo, Texto);
+            };
+        const quint8 funcion_padre = materia ? 10 : 6;
+        BtnListaPadre = new QToolButton(PanelDatos);
+        BtnListaPadre->setObjectName(materia ? QStringLiteral("BtnMaterias") : QStringLiteral("BtnEditoriales"));
+        BtnListaPadre->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        BtnListaPadre->setToolTip(Lista_Funciones.value(funcion_padre));
+        Marcar_Texto_Programa(BtnListaPadre);
+        connect(BtnListaPadre, &QToolButton::clicked, this, [funcion_padre] { Abrir_Lista_Padre(funcion_padre); });
+        BtnLimpiarPadre = new QToolButton(PanelDatos);
+        BtnLimpiarPadre->setObjectName(materia ? QStringLiteral("BtnLimpiarMateria")
+                                               : QStringLiteral("BtnLimpiarEditorial"));
+        BtnLimpiarPadre->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+        BtnLimpiarPadre->setToolTip(QStringLiteral("Clear the content of the field"));
+        Marcar_Texto_Programa(BtnLimpiarPadre);
+        connect(BtnLimpiarPadre, &QToolButton::clicked, this, [this] {
+            luPadre->Limpiar();
+            Actualizar_Boton_Aceptar();
+            luPadre->setFocus();
+        });
+        rejilla->addWidget(LblPadre, fila, 0);
+        rejilla->addWidget(luPadre, fila, 1);
+        rejilla->addWidget(BtnListaPadre, fila, 2);
+        rejilla->addWidget(BtnLimpiarPadre, fila++, 3);
+    }
+    if (m_desc.Extra == tExtraReferencia::Numero) {
+        LblNumero = new QLabel(QStringLiteral("Nú&mero"), PanelDatos);
+        LblNumero->setObjectName(QStringLiteral("LblNumero"));
+        edNumero = new tDBNumero(PanelDatos);
+        edNumero->setObjectName(QStringLiteral("edNumero"));
+        // Whole numbers of at most two digits, no sign.
+        edNumero->SetFormato(2, false);
+        edNumero->SetDataSource(Ds);
+        edNumero->SetDataField(QStringLiteral("Numero"));
+        edNumero->setMaximumWidth(60);
+        LblNumero->setBuddy(edNumero);
+        connect(edNumero, &tDBNumero::Cambiado, this, &TFormEditarReferencia::Actualizar_Boton_Aceptar);
+        rejilla->addWidget(LblNumero, fila, 0);
+        rejilla->addWidget(edNumero, fila++, 1, Qt::AlignLeft);
+    }
+    if (m_desc.Notas) {
+        LblNotas = new QLabel(QStringLiteral("Not&as"), PanelDatos);
+        LblNotas->setObjectName(QStringLiteral("LblNotas"));
+        mNotas = new tDBMemo(PanelDatos);
+        mNotas->setObjectName(QStringLiteral("mNotas"));
+        mNotas->SetDataSource(Ds);
+        mNotas->SetDataField(QStringLiteral("mNotas"));
+        mNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        LblNotas->setBuddy(mNotas);
+        connect(mNotas, &tDBMemo::Cambiado, this, &TFormEditarReferencia::Actualizar_Boton_Aceptar);
+        rejilla->addWidget(LblNotas, fila, 0, Qt::AlignTop);
+        rejilla->addWidget(mNotas, fila, 1, 1, 3);
+        rejilla->setRowStretch(fila++, 1);
+    } else {
+        rejilla->setRowStretch(fila, 1);
+    }
+    rejilla->setColumnStretch(1, 1);
+
+    PanelBotones = new QFrame(this);
+    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
+    PanelBotones->setFixedHeight(42);
+    auto* botones = new QHBoxLayout(PanelBotones);
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnAceptar->setEnabled(false);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    // Centred, side by side, whatever the dialog's width.
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addSpacing(16);
+    botones->addWidget(BtnCancelar);
+    botones->addStretch();
+    connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarReferencia::BtnAceptarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(PanelDatos, 1);
+    disposicion->addWidget(PanelBotones);
+    resize(m_desc.Ancho, m_desc.Alto);
+    setMinimumSize(m_desc.Ancho, m_desc.Alto);
+}
+
+void TFormEditarReferencia::Preparar() { Preparar_Formulario(); }
+
+tDataset* TFormEditarReferencia::Dataset() const { return Ds->DataSet(); }
+
+void TFormEditarReferencia::Colorear_Controles(int Modo) {
+    const QColor color = Color_Modo_Edicion(Modo);
+    for (QWidget* w : PanelDatos->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QToolButton*>(w)) continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, color);
+        w->setPalette(p);
+    }
+}
+
+int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, const QString& Nombre_Padre,
+                                           bool Reservado) {
+    Q_UNUSED(Reservado);
+    tDataset* d = Dataset();
+    if (!d) return QDialog::Rejected;
+    const quint8 f = FormModuloDatos ? quint8(FormModuloDatos->Funcion_De_Dataset(d) & 0xFF) : m_desc.Funcion;
+    const QString singular = Singular(f ? f : m_desc.Funcion);
+    m_modo = Modo;
+    BtnAceptar->setEnabled(false);
+    setResult(QDialog::Rejected);
+    try {
+        if (!d->Active()) d->Open();
+        // Editing, copying or deleting needs a record: on an empty table the edit would
+        // silently become an insert and the delete would fail.
+        if (Modo != meNuevo || d->CopyOnAppend) {
+            if (d->IsEmpty()) {
+                Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+                return QDialog::Rejected;
+            }
+        }
+        switch (Modo) {
+            case meEditar:
+                setWindowTitle(QStringLiteral("Edit ") + singular);
+                Colorear_Controles(1);
+                PanelDatos->setEnabled(true);
+                d->Edit();
+                break;
+            case meNuevo:
+                setWindowTitle((d->CopyOnAppend ? QStringLiteral("Copy ") : QStringLiteral("New ")) + singular);
+                Colorear_Controles(1);
+                PanelDatos->setEnabled(true);
+                // A copy starts as the current record (the copy-on-append of the list's command).
+                d->Append();
+                if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
+                if (luPadre && !Nombre.isEmpty() && !Nombre_Padre.isEmpty()) Preseleccionar_Padre(Nombre_Padre);
+                break;
+            case meBorrar:
+                if (!Opciones.fVerDatosBorrado) {
+                    Borrar_Registro();
+                    setResult(QDialog::Accepted);
+                    return QDialog::Accepted;
+                }
+                setWindowTitle(QStringLiteral("Delete ") + singular);
+                Colorear_Controles(2);
+                PanelDatos->setEnabled(false);
+                BtnAceptar->setEnabled(true);
+                break;
+            default:
+                return QDialog::Rejected;
+        }
+    } catch (const std::exception& e) {
+        if (d->State() == dsEdit || d->State() == dsInsert) d->Cancel();
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return QDialog::Rejected;
+    }
+    Marcar_Texto_Programa(this);
+    return exec();
+}
+
+void TFormEditarReferencia::Preseleccionar_Padre(const QString& Nombre_Padre) {
+    tDataset* lista = luPadre->ListDataSet();
+    if (!lista) return;
+    if (!lista->Active()) lista->Open();
+    // Only a parent of exactly that name, whatever the case; none found leaves it empty.
+    if (lista->Locate(QStringLiteral("sNombre"), {Nombre_Padre}, loCaseInsensitive))
+        luPadre->SetKeyValue(lista->FieldByName(QStringLiteral("Id")).Value());
+}
+
+void TFormEditarReferencia::FormShow() {
+    // The parent combo offers the subjects or publishers: their table must be open to list them.
+    if (luPadre) {
+        try {
+            if (tDataset* lista = luPadre->ListDataSet(); lista && !lista->Active()) lista->Open();
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+        }
+    }
+    if (m_modo != meBorrar) edNombre->setFocus();
+    m_mostrado = true;
+    if (m_modo == meNuevo) Actualizar_Boton_Aceptar();
+}
+
+void TFormEditarReferencia::Actualizar_Boton_Aceptar() {
+    if (!m_mostrado || m_modo == meBorrar) return;
+    // No trimming: a name of blanks is a name, as the design has it.
+    bool ok = !edNombre->text().isEmpty();
+    if (edNumero) ok = ok && !edNumero->text().isEmpty();
+    BtnAceptar->setEnabled(ok);
+}
+
+void TFormEditarReferencia::BtnAceptarClick() {
+    // Leaving the control being edited settles it (a name typed into the parent combo).
+    BtnAceptar->setFocus();
+    if (luPadre) luPadre->Confirmar_Texto();
+    tDataset* d = Dataset();
+    if (!d) return;
+    if (m_modo == meEditar || m_modo == meNuevo) {
+        try {
+            d->Post();
+        } catch (const tExcepcionBd& e) {
+            if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {
+                // The record stays in the dialog as typed: the user changes the name and accepts again.
+                Avisar(QString(),
+                       QStringLiteral("There is already a %1 named \"%2\" (names are compared without regard to "
+                                      "case).\r\rPlease enter a different name.")
+                           .arg(Singular(m_desc.Funcion).toLower(), edNombre->text()),
+                       taAdvertencia);
+                edNombre->setFocus();
+                edNombre->selectAll();
+                return;
+            }
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+            return;
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+            return;
+        }
+    } else if (m_modo == meBorrar) {
+        Borrar_Registro();
+    }
+    // Also when the deletion was declined: the command is over.
+    m_mostrado = false;
+    accept();
+}
+
+bool TFormEditarReferencia::Borrar_Registro() {
+    tDataset* d = Dataset();
+    if (!d || !Pedir_Confirmacion_Borrar(edNombre->text(), false)) return false;
+    try {
+        d->Delete();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return false;
+    }
+    return true;
+}
+
+void TFormEditarReferencia::done(int Resultado) {
+    tDataset* d = Dataset();
+    if (isVisible() && Resultado != QDialog::Accepted) {
+        BtnCancelar->setFocus();
+        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified();
+        if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
+    }
+    m_mostrado = false;
+    // An unposted insert or edit goes: the table is left browsing after every run.
+    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+    QDialog::done(Resultado);
+}
+
+void TFormEditarReferencia::FormClose() {
+    tDataset* d = Dataset();
+    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+}

@@ -1,0 +1,190 @@
+// The list window of a lookup table.
+#include "catalogues/reference/ListaReferencia.h"
+
+#include "catalogues/reference/EditarReferencia.h"
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+#include "shell/MensajesVentana.h"
+#include "shell/ListasFunciones.h"
+#include "shell/Principal.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// The column captions: the name column takes the member's singular name.
+QString Titulo_Columna(const QString& Campo, quint8 Funcion) {
+    if (Campo == QLatin1String("sNombre")) return Lista_Funciones_Singular.value(Funcion);
+    if (Campo == QLatin1String("mNotas")) return QStringLiteral("Notes");
+    if (Campo == QLatin1String("FechaModif")) return QStringLiteral("Modified");
+    if (Campo == QLatin1String("FechaCreacion")) return QStringLiteral("Created");
+    if (Campo == QLatin1String("sMateria")) return Lista_Funciones_Singular.value(10);
+    if (Campo == QLatin1String("sEditorial")) return Lista_Funciones_Singular.value(6);
+    if (Campo == QLatin1String("Numero")) return QStringLiteral("Number");
+    return Campo;
+}
+}  // namespace
+
+TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
+    : tFormMdi(Propietario, Funcion, Imagen, Modal), m_desc(*Tabla_Referencia(Funcion)) {
+    setObjectName(QString::fromLatin1(m_desc.Lista).mid(1));
+    resize(870, 640);
+
+    // The record commands come back to the window as the shared commands' message, so the
+    // toolbar, the keys and the shared commands all go the same way.
+    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
+        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
+        a->setObjectName(QString::fromLatin1(Nombre));
+        connect(a, &QAction::triggered, this, [this, Operacion] {
+            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion);
+        });
+        return a;
+    };
+    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
+    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccCrear->setShortcut(QKeySequence(Qt::Key_Insert));
+    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
+    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
+    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
+                                   this);
+    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
+    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+
+    tbPpal = new QToolBar(this);
+    tbPpal->setObjectName(QStringLiteral("tbPpal"));
+    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* num = new QLabel(this);
+    num->setObjectName(QStringLiteral("PanelNumReg"));
+    tbPpal->addWidget(num);
+    auto* menu = new QToolButton(this);
+    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    tbPpal->addWidget(menu);
+    auto boton = [this](const char* Nombre, QAction* A) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(Nombre));
+        b->setDefaultAction(A);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        tbPpal->addWidget(b);
+    };
+    boton("BtnEditar", AccEditar);
+    boton("BtnCrear", AccCrear);
+    boton("BtnCopiar", AccCopiar);
+    boton("BtnEliminar", AccEliminar);
+    tbPpal->addSeparator();
+    // The find and locate commands are the main window's, when there is one.
+    if (FormPrincipal) {
+        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
+            if (a) {
+                auto* b = new QToolButton(this);
+                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
+                b->setDefaultAction(a);
+                b->setAutoRaise(true);
+                tbPpal->addWidget(b);
+            }
+    }
+    boton("BtnCerrar", AccCerrarFuncion);
+
+    auto* grid = new tGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
+    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
+    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
+    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    for (tVistaGrid* v : {tabla, fichas}) {
+        v->SetDataSource(Ds);
+        for (const tColumnaReferencia& c : m_desc.Columnas) {
+            tColumnaGrid* columna = v->CreateColumn(QString::fromLatin1(c.Campo),
+                                                    Titulo_Columna(QString::fromLatin1(c.Campo), m_desc.Funcion));
+            if (c.Ancho > 0) columna->SetWidth(c.Ancho);
+        }
+    }
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(2, 2, 2, 2);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(tbPpal);
+    disposicion->addWidget(grid, 1);
+
+    // Topics and collections: the list shows every row, whatever filter an item editor left
+    // on the table (the window gives the table back as it found it when it goes).
+    if (tDataset* d = Dataset(); d && (m_desc.Extra == tExtraReferencia::Materia ||
+                                       m_desc.Extra == tExtraReferencia::Editorial))
+        d->SetFiltered(false);
+}
+
+TFormListaReferencia::~TFormListaReferencia() = default;
+
+void TFormListaReferencia::Preparar() { Preparar_Lista(); }
+
+void TFormListaReferencia::Crear_Editor() {
+    if (!m_editor) m_editor.reset(Crear_Editor_Referencia(m_desc.Funcion, nullptr));
+}
+
+void TFormListaReferencia::FormShow() {
+    Crear_Editor();
+    Contar_Registros();
+}
+
+void TFormListaReferencia::Contar_Registros() {
+    // The table opened as the window was shown, and each command may add or remove records:
+    // the count and the commands that need records follow.
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active()) return;
+    Mostrar_Num_Registros(cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) : int(d->RecordCount()));
+}
+
+void TFormListaReferencia::FormClose() { m_editor.reset(); }
+
+bool TFormListaReferencia::Hay_Registros() {
+    tDataset* d = Ds->DataSet();
+    if (d && d->Active() && !d->IsEmpty()) return true;
+    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+    return false;
+}
+
+void TFormListaReferencia::Operacion_Registro(int Operacion) {
+    tDataset* d = Ds->DataSet();
+    if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
+    Ejecutar_Protegido([&] {
+        Crear_Editor();
+        switch (Operacion) {
+            case orNuevo:
+                m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
+                break;
+            case orEditar:
+                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meEditar);
+                break;
+            case orCopiar:
+                if (!Hay_Registros()) break;
+                d->CopyOnAppend = true;
+                try {
+                    m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
+                } catch (...) {
+                    d->CopyOnAppend = false;
+                    throw;
+                }
+                d->CopyOnAppend = false;
+                break;
+            case orEliminar:
+                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meBorrar);
+                break;
+        }
+    });
+    Contar_Registros();
+    if (m_desc.Enfocar_Grid && cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
+}

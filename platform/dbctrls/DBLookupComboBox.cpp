@@ -1,0 +1,262 @@
+// The data-aware lookup combo.
+#include "platform/dbctrls/DBLookupComboBox.h"
+
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/dbctrls/EnlaceDatos.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+
+namespace {
+bool Mismas_Claves(const QVariant& A, const QVariant& B) {
+    if (!A.isValid() || A.isNull() || !B.isValid() || B.isNull()) return false;
+    bool a = false, b = false;
+    const qint64 x = A.toLongLong(&a), y = B.toLongLong(&b);
+    if (a && b) return x == y;
+    return A.toString() == B.toString();
+}
+}  // namespace
+
+tDBLookupComboBox::tDBLookupComboBox(QWidget* Padre) : QComboBox(Padre), m_enlace(new tEnlaceDatos(this)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Typing filters the list to the names holding the text, whatever the case.
+    completer()->setCompletionMode(QCompleter::PopupCompletion);
+    completer()->setFilterMode(Qt::MatchContains);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    auto* limpiar = lineEdit()->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                          QLineEdit::TrailingPosition);
+    limpiar->setObjectName(QStringLiteral("AccLimpiarCombo"));
+    connect(limpiar, &QAction::triggered, this, [this] {
+        if (m_enlace->Editable()) Limpiar();
+    });
+    connect(m_enlace, &tEnlaceDatos::Cargar, this, &tDBLookupComboBox::Cargar);
+    connect(m_enlace, &tEnlaceDatos::EstadoCambiado, this, [this, limpiar] {
+        const bool editable = m_enlace->Editable();
+        lineEdit()->setReadOnly(!editable);
+        limpiar->setVisible(editable);
+    });
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int I) {
+        if (m_cargando || I < 0) return;
+        if (SetKeyValue(itemData(I))) Q_EMIT Cambiado();
+    });
+    lineEdit()->setReadOnly(true);
+    limpiar->setVisible(false);
+}
+
+void tDBLookupComboBox::SetDataSource(tFuenteDatos* Fuente) { m_enlace->SetDataSource(Fuente); }
+void tDBLookupComboBox::SetDataField(const QString& Campo) { m_enlace->SetDataField(Campo); }
+void tDBLookupComboBox::SetReadOnly(bool Solo_Lectura) { m_enlace->SetReadOnly(Solo_Lectura); }
+
+void tDBLookupComboBox::SetListSource(tFuenteDatos* Lista) {
+    if (m_lista) disconnect(m_lista, nullptr, this, nullptr);
+    m_lista = Lista;
+    // The list is read again when next needed, never while the dataset is moving or editing.
+    auto sucia = [this] {
+        m_lista_sucia = true;
+        Cargar();
+    };
+    if (Lista) {
+        connect(Lista, &tFuenteDatos::DatosCambiados, this, sucia);
+        connect(Lista, &tFuenteDatos::EstadoCambiado, this, sucia);
+    }
+    m_lista_sucia = true;
+    Cargar();
+}
+
+void tDBLookupComboBox::SetListField(const QString& Campos) {
+    m_campo_lista = Campos;
+    m_lista_sucia = true;
+    if (Campos.contains(QLatin1Char(';')) && !qobject_cast<QTreeView*>(view())) {
+        auto* arbol = new QTreeView(this);
+        arbol->setHeaderHidden(true);
+        arbol->setRootIsDecorated(false);
+        arbol->setAllColumnsShowFocus(true);
+        setView(arbol);
+    }
+    Cargar();
+}
+
+QString tDBLookupComboBox::Campo_Mostrado() const { return m_campo_lista.section(QLatin1Char(';'), 0, 0); }
+
+void tDBLookupComboBox::SetDropDownWidth(int Ancho, const QList<int>& Anchos_Columnas) {
+    m_ancho_lista = Ancho;
+    m_anchos = Anchos_Columnas;
+}
+
+void tDBLookupComboBox::SetSorted(bool Ordenada) {
+    m_ordenada = Ordenada;
+    m_lista_sucia = true;
+}
+
+tDataset* tDBLookupComboBox::ListDataSet() const { return m_lista ? m_lista->DataSet() : nullptr; }
+
+QVariant tDBLookupComboBox::KeyValue() const {
+    tCampo* c = m_enlace->Field();
+    return c && !c->IsNull() ? c->Value() : QVariant();
+}
+
+bool tDBLookupComboBox::SetKeyValue(const QVariant& Clave) {
+    const bool ok = m_enlace->Escribir(Clave);
+    Cargar();
+    return ok;
+}
+
+void tDBLookupComboBox::Limpiar() {
+    if (SetKeyValue(QVariant())) Q_EMIT Cambiado();
+}
+
+void tDBLookupComboBox::Restablecer() {
+    Cargar();
+    lineEdit()->selectAll();
+}
+
+int tDBLookupComboBox::Indice_Clave(const QVariant& Clave) const {
+    for (int i = 0; i < count(); ++i)
+        if (Mismas_Claves(itemData(i), Clave)) return i;
+    return -1;
+}
+
+void tDBLookupComboBox::Cargar() {
+    const QVariant clave = KeyValue();
+    QString texto;
+    tDataset* d = ListDataSet();
+    if (clave.isValid() && d && d->Active()) {
+        try {
+            texto = d->Lookup(m_clave, clave, Campo_Mostrado()).toString();
+        } catch (const std::exception&) {
+            texto.clear();
+        }
+    }
+    m_cargando = true;
+    setCurrentIndex(Indice_Clave(clave));
+    setEditText(texto);
+    m_cargando = false;
+    m_texto_mostrado = texto;
+}
+
+void tDBLookupComboBox::Asegurar_Lista() {
+    tDataset* d = ListDataSet();
+    if (!m_lista_sucia || !d || !d->Active() || d->State() != dsBrowse) return;
+    m_lista_sucia = false;
+    const QString escrito = currentText();
+    m_cargando = true;
+    clear();
+    const QStringList campos = m_campo_lista.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    std::vector<std::pair<QVariant, QStringList>> filas;
+    const tMarcador marca = d->GetBookmark();
+    d->DisableControls();
+    try {
+        for (d->First(); !d->Eof(); d->Next()) {
+            tCampo* k = d->FindField(m_clave);
+            if (!k) break;
+            QStringList textos;
+            for (const QString& n : campos) {
+                tCampo* c = d->FindField(n);
+                textos << (c ? c->AsString() : QString());
+            }
+            filas.emplace_back(k->Value(), textos);
+        }
+        if (marca.Valido()) d->GotoBookmark(marca);
+    } catch (const std::exception&) {
+        // A list that cannot be read offers what it got; the field is untouched.
+    }
+    if (m_ordenada)
+        std::stable_sort(filas.begin(), filas.end(), [](const auto& A, const auto& B) {
+            return A.second.value(0).compare(B.second.value(0), Qt::CaseInsensitive) < 0;
+        });
+    auto* modelo = qobject_cast<QStandardItemModel*>(model());
+    modelo->setColumnCount(std::max(1, int(campos.size())));
+    for (const auto& [clave, textos] : filas) {
+        QList<QStandardItem*> fila;
+        for (const QString& t : textos) {
+            auto* item = new QStandardItem(t);
+            item->setEditable(false);
+            fila << item;
+        }
+        if (fila.isEmpty()) fila << new QStandardItem();
+        fila.first()->setData(clave, Qt::UserRole);
+        modelo->appendRow(fila);
+    }
+    if (auto* arbol = qobject_cast<QTreeView*>(view()))
+        for (int i = 0; i < m_anchos.size(); ++i) arbol->setColumnWidth(i, m_anchos.at(i));
+    // The reading above is no change of the list: nobody must read it again for it.
+    d->EnableControls();
+    m_lista_sucia = false;
+    setCurrentIndex(Indice_Clave(KeyValue()));
+    setEditText(escrito);
+    m_cargando = false;
+}
+
+void tDBLookupComboBox::showPopup() {
+    Asegurar_Lista();
+    if (m_ancho_lista > 0) view()->setMinimumWidth(m_ancho_lista);
+    QComboBox::showPopup();
+}
+
+void tDBLookupComboBox::focusInEvent(QFocusEvent* E) {
+    Asegurar_Lista();
+    QComboBox::focusInEvent(E);
+}
+
+void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
+    QComboBox::focusOutEvent(E);
+    // Focus going to the completer's own pop-up is still typing in the combo.
+    if (E->reason() == Qt::PopupFocusReason) return;
+    Confirmar_Texto();
+}
+
+void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
+    if ((E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !(completer()->popup() &&
+                                                                         completer()->popup()->isVisible())) {
+        // Enter settles a typed text first; with nothing typed it goes on (a dialog's default button).
+        if (Confirmar_Texto()) {
+            E->accept();
+            return;
+        }
+    }
+    QComboBox::keyPressEvent(E);
+}
+
+bool tDBLookupComboBox::Confirmar_Texto() {
+    if (m_confirmando || m_cargando) return false;
+    const QString texto = currentText();
+    if (texto == m_texto_mostrado) return false;
+    if (!m_enlace->Editable()) {
+        Restablecer();
+        return true;
+    }
+    if (texto.isEmpty()) {
+        Limpiar();
+        return true;
+    }
+    Asegurar_Lista();
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).compare(texto, Qt::CaseInsensitive) == 0) {
+            if (SetKeyValue(itemData(i))) Q_EMIT Cambiado();
+            return true;
+        }
+    }
+    m_confirmando = true;
+    try {
+        if (OnNewLookupDisplayText) OnNewLookupDisplayText(*this, texto);
+    } catch (...) {
+        m_confirmando = false;
+        Cargar();
+        throw;
+    }
+    m_confirmando = false;
+    // Created or not, the combo shows what its field holds now.
+    Cargar();
+    return true;
+}

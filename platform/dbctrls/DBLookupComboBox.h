@@ -1,0 +1,87 @@
+// The data-aware lookup combo: an editable combo bound to a key field (DataSource/DataField)
+// that lists the records of a lookup dataset (ListSource), showing each one's ListField and
+// storing its KeyField. Typing completes and filters the list. A typed text that names no
+// record is handed, when the user leaves the combo or presses Enter, to the new-lookup-text
+// handler (the lookup table's creation from a combo); whatever that does, the combo then shows
+// what its field holds. A clear button in the edit empties the field.
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class tDataset;
+class tEnlaceDatos;
+#include "platform/db/FuenteDatos.h"
+
+class tDBLookupComboBox : public QComboBox {
+    Q_OBJECT
+   public:
+    explicit tDBLookupComboBox(QWidget* Padre = nullptr);
+
+    void SetDataSource(tFuenteDatos* Fuente);
+    void SetDataField(const QString& Campo);
+    void SetReadOnly(bool Solo_Lectura);
+    tEnlaceDatos* Enlace() const { return m_enlace; }
+    // The records offered.
+    void SetListSource(tFuenteDatos* Lista);
+    tFuenteDatos* ListSource() const { return m_lista; }
+    tDataset* ListDataSet() const;
+    void SetKeyField(const QString& Campo) { m_clave = Campo; }
+    const QString& KeyField() const { return m_clave; }
+    // ";"-separated: the first is the text the combo shows, the others extra drop-down columns.
+    void SetListField(const QString& Campos);
+    const QString& ListField() const { return m_campo_lista; }
+    // The drop-down's width and its columns' widths (0: as wide as the combo, no widths).
+    void SetDropDownWidth(int Ancho, const QList<int>& Anchos_Columnas = {});
+    // The list sorted ascending on its first column without regard to case (else the dataset's order).
+    void SetSorted(bool Ordenada);
+
+    // The key the bound field holds (invalid when null or unbound).
+    QVariant KeyValue() const;
+    // Puts Clave (invalid: null) into the bound field and shows its record; False when the
+    // field may not be changed now.
+    bool SetKeyValue(const QVariant& Clave);
+    // Empties the field (the clear button).
+    void Limpiar();
+    // Drops what the user typed: the combo shows its field's value again, text selected.
+    void Restablecer();
+    // Settles a typed text as leaving the combo does: the record of that name (any case), an
+    // empty field for an empty text, or the new-lookup-text handler. True when there was a typed
+    // text to settle (not just what is shown already).
+    bool Confirmar_Texto();
+    // The text shown for the field's value.
+    QString Texto_Mostrado() const { return m_texto_mostrado; }
+
+    // A text that names no record of the list (the combo and the text typed).
+    std::function<void(tDBLookupComboBox& Combo, const QString& Texto)> OnNewLookupDisplayText;
+
+    void showPopup() override;
+
+   Q_SIGNALS:
+    // The user changed the value (picked, typed, cleared).
+    void Cambiado();
+
+   protected:
+    void focusInEvent(QFocusEvent* E) override;
+    void focusOutEvent(QFocusEvent* E) override;
+    void keyPressEvent(QKeyEvent* E) override;
+
+   private:
+    void Cargar();
+    void Asegurar_Lista();
+    QString Campo_Mostrado() const;
+    int Indice_Clave(const QVariant& Clave) const;
+    tEnlaceDatos* m_enlace;
+    QPointer<tFuenteDatos> m_lista;
+    QString m_clave = QStringLiteral("Id");
+    QString m_campo_lista = QStringLiteral("sNombre");
+    QString m_texto_mostrado;
+    int m_ancho_lista = 0;
+    QList<int> m_anchos;
+    bool m_ordenada = false;
+    bool m_cargando = false;
+    bool m_lista_sucia = true;
+    bool m_confirmando = false;
+};

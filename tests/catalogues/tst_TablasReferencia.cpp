@@ -1,0 +1,494 @@
+// The lookup tables on a copy of the generated sample data: the dialog's caption and accept
+// rules in every mode for all thirteen members, the rating's number, deleting with the options
+// to confirm and to show the record, a duplicate name refused with what was typed kept, creating
+// a record from a name typed into a lookup combo (a topic with its subject preselected by name)
+// and the refusal without the right to create in multi-user mode.
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBNumero.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/CrearDesdeLookup.h"
+#include "shell/FormMdi.h"
+#include "shell/MensajesVentana.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+#include "tests/common/DatosPrueba.h"
+#include "tests/common/RespuestaModal.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The singular names the captions use, by function number.
+const std::map<int, QString> kSingular = {{10, "Subject"},      {11, "Topic"},        {8, "Collection"},
+                                          {7, "Book format"},   {13, "Level"},        {14, "Rating"},
+                                          {12, "Language"},     {17, "Storage type"}, {24, "Binding"},
+                                          {26, "Country"},      {33, "Computer"},     {34, "Program type"},
+                                          {36, "License type"}};
+
+TFormEditarReferencia* Editor(QWidget* W) { return qobject_cast<TFormEditarReferencia*>(W); }
+
+tDataset* Tabla(quint8 Funcion) {
+    return FormModuloDatos->Dataset(QString::fromLatin1(Tabla_Referencia(Funcion)->Dataset));
+}
+
+// Closes a message box with its first button (Yes, OK); its text goes to Texto when given.
+void Responder_Aviso(QString* Texto = nullptr, bool Si = true) {
+    Responder_Modal([Texto, Si](QWidget* W) {
+        auto* aviso = qobject_cast<TFormAvisos*>(W);
+        if (!aviso) return;
+        if (Texto) *Texto = aviso->LblMensaje->text();
+        (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
+    });
+}
+
+// Cancels the dialog, answering Yes to the cancel question when there is one to ask.
+void Cancelar(TFormEditarReferencia* E) {
+    tDataset* d = E->Ds->DataSet();
+    if (d->Modified()) Responder_Aviso();
+    E->reject();
+}
+
+qint64 Contar(const QString& Tabla, const QString& Nombre) {
+    return FormModuloDatos->DbBds->Conexion()
+        .Valor(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE sNombre = ?").arg(Tabla), {Nombre})
+        .toLongLong();
+}
+}  // namespace
+
+class tst_TablasReferencia : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+    std::unique_ptr<TFormModuloDatos> m_datos;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");
+        Registrar_Tablas_Referencia();
+    }
+    void init() {
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
+        FormMdiActivo = nullptr;
+        m_datos = std::make_unique<TFormModuloDatos>();
+        Opciones.fConfirmarBorrado = 0;
+        Opciones.fVerDatosBorrado = 0;
+    }
+    void cleanup() {
+        tFormMdi::Derechos_Usuario_Dataset = nullptr;
+        QFile::remove(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        Servidor_Conectado = false;
+        m_datos.reset();
+        m_programa.reset();
+    }
+
+    // The menus open every member's own list window by its function number.
+    void registro_data() {
+        QTest::addColumn<int>("funcion");
+        for (const tDescTablaReferencia& d : Tablas_Referencia()) QTest::newRow(d.Lista) << int(d.Funcion);
+    }
+    void registro() {
+        QFETCH(int, funcion);
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
+        QVERIFY(lista);
+        QCOMPARE(QString::fromLatin1(lista->metaObject()->className()),
+                 QString::fromLatin1(Tabla_Referencia(quint8(funcion))->Lista));
+        QCOMPARE(lista->Dataset(), Tabla(quint8(funcion)));
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+        QCOMPARE(QString::fromLatin1(e->metaObject()->className()),
+                 QString::fromLatin1(Tabla_Referencia(quint8(funcion))->Editor));
+    }
+
+    // Caption, accept button and data panel by mode, for every member.
+    void modos_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("operacion");
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<bool>("panel");
+        for (const tDescTablaReferencia& d : Tablas_Referencia()) {
+            const QString m = QString::fromLatin1(d.Lista);
+            // Opening a record for editing leaves accepting off until something changes.
+            QTest::newRow(qPrintable(m + " edit")) << int(d.Funcion) << int(orEditar) << "Edit " << false << true;
+            QTest::newRow(qPrintable(m + " new")) << int(d.Funcion) << int(orNuevo) << "New " << false << true;
+            // A copy carries the name (and the rating's number): it may be accepted at once.
+            QTest::newRow(qPrintable(m + " copy")) << int(d.Funcion) << int(orCopiar) << "Copy " << true << true;
+            QTest::newRow(qPrintable(m + " delete")) << int(d.Funcion) << int(orEliminar) << "Delete " << true
+                                                     << false;
+        }
+    }
+    void modos() {
+        QFETCH(int, funcion);
+        QFETCH(int, operacion);
+        QFETCH(QString, prefijo);
+        QFETCH(bool, aceptar);
+        QFETCH(bool, panel);
+        Opciones.fVerDatosBorrado = 1;
+        tDataset* d = Tabla(quint8(funcion));
+        d->Open();
+        // Every member gets a complete record to edit, copy and delete.
+        d->Insert();
+        d->FieldByName("sNombre").SetValue("Registro de prueba");
+        if (tCampo* n = d->FindField("Numero")) n->SetValue(5);
+        d->Post();
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
+        lista->show();
+        // Shown on a table with records: the count and the commands that need records.
+        QCOMPARE(lista->findChild<QLabel*>("PanelNumReg")->text(), QString::number(d->RecordCount()));
+        QVERIFY(lista->findChild<QAction*>("AccEditar")->isEnabled());
+        QVERIFY(lista->findChild<QAction*>("AccEliminar")->isEnabled());
+        d->Locate("sNombre", {"Registro de prueba"});
+        QString caption;
+        bool aceptar_activo = false, panel_activo = false;
+        Responder_Modal([&](QWidget* W) {
+            TFormEditarReferencia* e = Editor(W);
+            QVERIFY(e);
+            caption = e->windowTitle();
+            aceptar_activo = e->BtnAceptar->isEnabled();
+            panel_activo = e->PanelDatos->isEnabled();
+            Cancelar(e);
+        });
+        QVERIFY(Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, operacion));
+        QCOMPARE(caption, prefijo + kSingular.at(funcion));
+        QCOMPARE(aceptar_activo, aceptar);
+        QCOMPARE(panel_activo, panel);
+        // Whatever the mode, the table is left browsing and nothing was added or removed.
+        QCOMPARE(d->State(), dsBrowse);
+        QCOMPARE(Contar(Tabla_Referencia(quint8(funcion))->Tabla, "Registro de prueba"), 1);
+        lista->close();
+    }
+
+    // The accept button: a name (blanks count), and for a rating a number; a parent does not count.
+    void aceptar_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<bool>("activo");
+        QTest::newRow("language without name") << 12 << "" << "" << false;
+        QTest::newRow("language of blanks") << 12 << "  " << "" << true;
+        QTest::newRow("language") << 12 << "Euskera" << "" << true;
+        QTest::newRow("topic without subject") << 11 << "Algebra" << "" << true;
+        QTest::newRow("rating without number") << 14 << "Good" << "" << false;
+        QTest::newRow("rating without name") << 14 << "" << "7" << false;
+        QTest::newRow("rating") << 14 << "Good" << "7" << true;
+    }
+    void aceptar() {
+        QFETCH(int, funcion);
+        QFETCH(QString, nombre);
+        QFETCH(QString, numero);
+        QFETCH(bool, activo);
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+        bool resultado = !activo;
+        Responder_Modal([&](QWidget* W) {
+            QTest::keyClicks(e->edNombre, nombre);
+            if (e->edNumero) QTest::keyClicks(e->edNumero, numero);
+            resultado = e->BtnAceptar->isEnabled();
+            Cancelar(Editor(W));
+        });
+        e->Editar_Registro(TFormEditarReferencia::meNuevo);
+        QCOMPARE(resultado, activo);
+    }
+
+    // A rating's number: whole, unsigned, at most two digits; it is stored as typed.
+    void numero_valoracion_data() {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("guardado");
+        QTest::newRow("two digits") << "42" << 42;
+        QTest::newRow("a third digit refused") << "123" << 12;
+        QTest::newRow("no sign") << "-7" << 7;
+        QTest::newRow("no decimals") << "3.5" << 35;
+    }
+    void numero_valoracion() {
+        QFETCH(QString, tecleado);
+        QFETCH(int, guardado);
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(14, nullptr));
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(e->edNombre, "Rating " + tecleado);
+            QTest::keyClicks(e->edNumero, tecleado);
+            e->BtnAceptar->click();
+        });
+        QCOMPARE(e->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
+        tDataset* d = Tabla(14);
+        QVERIFY(d->Locate("sNombre", {QVariant("Rating " + tecleado)}));
+        QCOMPARE(d->FieldByName("Numero").AsInteger(), guardado);
+    }
+
+    // Deleting: without showing the record it goes at once (asked first when confirming is on);
+    // with showing on, the dialog shows it and accepting deletes it (again asked when confirming).
+    void borrar_data() {
+        QTest::addColumn<bool>("ver");
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<bool>("borrado");
+        QTest::newRow("at once") << false << false << false << true;
+        QTest::newRow("asked, yes") << false << true << true << true;
+        QTest::newRow("asked, no") << false << true << false << false;
+        QTest::newRow("shown") << true << false << false << true;
+        QTest::newRow("shown and asked, no") << true << true << false << false;
+    }
+    void borrar() {
+        QFETCH(bool, ver);
+        QFETCH(bool, confirmar);
+        QFETCH(bool, respuesta);
+        QFETCH(bool, borrado);
+        Opciones.fVerDatosBorrado = ver;
+        Opciones.fConfirmarBorrado = confirmar;
+        tDataset* d = Tabla(12);
+        d->Open();
+        d->Insert();
+        d->FieldByName("sNombre").SetValue("Euskera");
+        d->Post();
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 12, 0, true));
+        lista->show();
+        QVERIFY(d->Locate("sNombre", {"Euskera"}));
+        QString pregunta, caption;
+        if (ver) {
+            Responder_Modal([&](QWidget* W) {
+                caption = W->windowTitle();
+                if (confirmar) Responder_Aviso(&pregunta, respuesta);
+                Editor(W)->BtnAceptar->click();
+            });
+        } else if (confirmar) {
+            Responder_Aviso(&pregunta, respuesta);
+        }
+        Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orEliminar);
+        QCOMPARE(caption, ver ? QString("Delete Language") : QString());
+        QCOMPARE(pregunta.contains("Do you want to DELETE this record?") && pregunta.contains("\"Euskera\""),
+                 confirmar);
+        QCOMPARE(Contar("BdIdiomas", "Euskera"), borrado ? 0 : 1);
+        QCOMPARE(d->State(), dsBrowse);
+        lista->close();
+    }
+
+    // Names are unique whatever the case: the second "euskera" is refused with a clear message,
+    // the dialog stays open with what was typed, and a corrected name is then accepted.
+    void nombre_duplicado() {
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 12, 0, true));
+        lista->show();
+        auto nuevo = [&](const QString& Nombre, const QString& Notas) {
+            Responder_Modal([=](QWidget* W) {
+                TFormEditarReferencia* e = Editor(W);
+                QTest::keyClicks(e->edNombre, Nombre);
+                QTest::keyClicks(e->mNotas, Notas);
+                e->BtnAceptar->click();
+            });
+            Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orNuevo);
+        };
+        nuevo("Euskera", "first");
+        QCOMPARE(Contar("BdIdiomas", "Euskera"), 1);
+
+        QString aviso, nombre_tras_aviso, notas_tras_aviso;
+        bool abierto_tras_aviso = false;
+        Responder_Modal([&](QWidget* W) {
+            TFormEditarReferencia* e = Editor(W);
+            QTest::keyClicks(e->edNombre, "euskera");
+            QTest::keyClicks(e->mNotas, "second");
+            Responder_Aviso(&aviso);
+            e->BtnAceptar->click();
+            abierto_tras_aviso = e->isVisible();
+            tDataset* d = e->Ds->DataSet();
+            nombre_tras_aviso = d->FieldByName("sNombre").AsString();
+            notas_tras_aviso = d->FieldByName("mNotas").AsString();
+            QCOMPARE(e->edNombre->text(), QString("euskera"));
+            // Corrected, it goes in with the notes typed before.
+            e->edNombre->selectAll();
+            QTest::keyClicks(e->edNombre, "Euskara");
+            e->BtnAceptar->click();
+        });
+        Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orNuevo);
+        QVERIFY2(aviso.contains("already") && aviso.contains("\"euskera\"") && aviso.contains("language"),
+                 qPrintable(aviso));
+        QVERIFY(abierto_tras_aviso);
+        QCOMPARE(nombre_tras_aviso, QString("euskera"));
+        QCOMPARE(notas_tras_aviso, QString("second"));
+        QCOMPARE(Contar("BdIdiomas", "euskera"), 0);
+        QCOMPARE(Contar("BdIdiomas", "Euskara"), 1);
+        tDataset* d = Tabla(12);
+        QVERIFY(d->Locate("sNombre", {"Euskara"}));
+        QCOMPARE(d->FieldByName("mNotas").AsString(), QString("second"));
+        lista->close();
+    }
+
+    // A subject typed into the topic dialog's subject combo: "New Subject" opens with the name
+    // and accepting enabled; accepted, the combo shows it and the topic takes its key.
+    void crear_desde_combo() {
+        std::unique_ptr<TFormEditarReferencia> tema(Crear_Editor_Referencia(11, nullptr));
+        QString caption, nombre;
+        bool aceptar = false;
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(tema->edNombre, "Topologia");
+            Responder_Modal([&](QWidget* W) {
+                TFormEditarReferencia* materia = Editor(W);
+                caption = materia->windowTitle();
+                nombre = materia->edNombre->text();
+                aceptar = materia->BtnAceptar->isEnabled();
+                materia->BtnAceptar->click();
+            });
+            tema->luPadre->lineEdit()->setText("Matematicas puras");
+            tema->luPadre->Confirmar_Texto();
+            QCOMPARE(tema->luPadre->currentText(), QString("Matematicas puras"));
+            tema->BtnAceptar->click();
+        });
+        QCOMPARE(tema->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
+        QCOMPARE(caption, QString("New Subject"));
+        QCOMPARE(nombre, QString("Matematicas puras"));
+        QVERIFY(aceptar);
+        tDataset* materias = Tabla(10);
+        QVERIFY(materias->Locate("sNombre", {"Matematicas puras"}));
+        tDataset* temas = Tabla(11);
+        QVERIFY(temas->Locate("sNombre", {"Topologia"}));
+        QCOMPARE(temas->FieldByName("pMateria").AsInteger(), materias->FieldByName("Id").AsInteger());
+    }
+
+    // A subject typed in another case into the topic dialog's subject combo is that subject:
+    // nothing is created, even when the subjects' table was closed until the dialog showed.
+    void materia_existente() {
+        Tabla(10)->Close();
+        const qint64 antes = FormModuloDatos->DbBds->Conexion().Valor("SELECT COUNT(*) FROM BdMaterias").toLongLong();
+        std::unique_ptr<TFormEditarReferencia> tema(Crear_Editor_Referencia(11, nullptr));
+        QString mostrado;
+        QVariant clave;
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(tema->edNombre, "Renacimiento");
+            tema->luPadre->lineEdit()->setText("historia");
+            tema->luPadre->Confirmar_Texto();
+            mostrado = tema->luPadre->currentText();
+            clave = tema->luPadre->KeyValue();
+            tema->BtnAceptar->click();
+        });
+        QCOMPARE(tema->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
+        QCOMPARE(mostrado, QString("Historia"));
+        QCOMPARE(clave.toLongLong(),
+                 FormModuloDatos->DbBds->Conexion()
+                     .Valor("SELECT Id FROM BdMaterias WHERE sNombre = 'Historia'")
+                     .toLongLong());
+        QCOMPARE(FormModuloDatos->DbBds->Conexion().Valor("SELECT COUNT(*) FROM BdMaterias").toLongLong(), antes);
+    }
+
+    // A topic created from an item's topic combo starts with the subject named by the item's
+    // subject combo (found whatever the case); an unknown or empty subject leaves it empty.
+    void tema_con_materia_data() {
+        QTest::addColumn<QString>("padre");
+        QTest::addColumn<bool>("preseleccionado");
+        QTest::newRow("same case") << "Historia" << true;
+        QTest::newRow("other case") << "HISTORIA" << true;
+        QTest::newRow("unknown") << "Alquimia" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void tema_con_materia() {
+        QFETCH(QString, padre);
+        QFETCH(bool, preseleccionado);
+        tDataset* materias = Tabla(10);
+        materias->Open();
+        if (!materias->Locate("sNombre", {"Historia"})) {
+            materias->Insert();
+            materias->FieldByName("sNombre").SetValue("Historia");
+            materias->Post();
+        }
+        const qint64 historia = materias->FieldByName("Id").AsInteger();
+        // An item's topic combo: a book being edited.
+        tTabla libro(*FormModuloDatos->DbBds, "TblLibroPrueba");
+        libro.TableName = "BdLibros";
+        libro.Open();
+        libro.Edit();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&libro);
+        tDBLookupComboBox combo;
+        combo.SetDataSource(&fuente);
+        combo.SetDataField("pTema");
+        combo.SetListSource(FormModuloDatos->Fuente_Datos("DsTemas"));
+        QString caption, mostrado;
+        Responder_Modal([&](QWidget* W) {
+            TFormEditarReferencia* e = Editor(W);
+            caption = e->windowTitle();
+            mostrado = e->luPadre->currentText();
+            e->BtnAceptar->click();
+        });
+        TFormEditarTema::Crear_Desde_Combo(combo, "Tema de prueba", padre);
+        QCOMPARE(caption, QString("New Topic"));
+        QCOMPARE(mostrado, preseleccionado ? QString("Historia") : QString());
+        tDataset* temas = Tabla(11);
+        QVERIFY(temas->Locate("sNombre", {"Tema de prueba"}));
+        QCOMPARE(temas->FieldByName("pMateria").IsNull(), !preseleccionado);
+        if (preseleccionado) QCOMPARE(temas->FieldByName("pMateria").AsInteger(), historia);
+        // The combo shows the new topic and the book holds its key.
+        QCOMPARE(combo.currentText(), QString("Tema de prueba"));
+        QCOMPARE(libro.FieldByName("pTema").AsInteger(), temas->FieldByName("Id").AsInteger());
+        libro.Cancel();
+    }
+
+    // In multi-user mode a name typed into a combo creates a record only with the rights to
+    // change auxiliary tables and to create (or as administrator), and only while connected.
+    void derechos_data() {
+        QTest::addColumn<bool>("conectado");
+        QTest::addColumn<int>("derechos");
+        QTest::addColumn<bool>("creado");
+        QTest::newRow("no rights") << true << 0 << false;
+        QTest::newRow("auxiliary tables without create") << true << int(drTablasAuxiliares | drModificar) << false;
+        QTest::newRow("create without auxiliary tables") << true << int(drCrear) << false;
+        QTest::newRow("auxiliary tables and create") << true << int(drTablasAuxiliares | drCrear) << true;
+        QTest::newRow("administrator") << true << int(drAdministrador) << true;
+        QTest::newRow("connection lost") << false << int(drAdministrador) << false;
+    }
+    void derechos() {
+        QFETCH(bool, conectado);
+        QFETCH(int, derechos);
+        QFETCH(bool, creado);
+        QFile mu(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(mu.open(QIODevice::WriteOnly));
+        mu.close();
+        QVERIFY(Es_Multiusuario());
+        Servidor_Conectado = conectado;
+        tFormMdi::Derechos_Usuario_Dataset = [derechos](const QString&, tDataset&) { return quint8(derechos); };
+
+        tTabla libro(*FormModuloDatos->DbBds, "TblLibroPrueba");
+        libro.TableName = "BdLibros";
+        libro.Open();
+        libro.Edit();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&libro);
+        tDBLookupComboBox combo;
+        combo.SetDataSource(&fuente);
+        combo.SetDataField("pIdioma");
+        combo.SetListSource(FormModuloDatos->Fuente_Datos("DsIdiomas"));
+        const QVariant antes = libro.FieldByName("pIdioma").Value();
+        combo.OnNewLookupDisplayText = [](tDBLookupComboBox& C, const QString& T) {
+            TFormEditarIdioma::Crear_Desde_Combo(C, T);
+        };
+        bool abierto = false;
+        Responder_Modal(
+            [&](QWidget* W) {
+                abierto = true;
+                Editor(W)->BtnAceptar->click();
+            },
+            1500);
+        combo.lineEdit()->setText("Euskera");
+        combo.Confirmar_Texto();
+        if (!creado) QTest::qWait(1700);  // the answer gives up: no dialog came
+        QCOMPARE(abierto, creado);
+        QCOMPARE(Contar("BdIdiomas", "Euskera"), creado ? 1 : 0);
+        QCOMPARE(combo.currentText(), creado ? QString("Euskera") : combo.Texto_Mostrado());
+        if (!creado) QCOMPARE(libro.FieldByName("pIdioma").Value(), antes);
+        libro.Cancel();
+    }
+};
+
+QTEST_MAIN(tst_TablasReferencia)
+#include "tst_TablasReferencia.moc"

@@ -1,0 +1,315 @@
+// The data-aware controls on a real SQLite table: each shows its field's value and follows the
+// dataset when it scrolls; a user change writes back into the field, starting the edit when the
+// data source allows automatic editing and changing nothing when it does not; a read-only
+// dataset keeps them read-only. The navigator's buttons follow position and state.
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBCheckBox.h"
+#include "platform/dbctrls/DBComboBox.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBFecha.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBNavigator.h"
+#include "platform/dbctrls/DBNumero.h"
+#include "platform/dbctrls/EnlaceDatos.h"
+#include "tests/common/BdPrueba.h"
+
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// One kind of control: how to make it, what it shows, and how a user changes it.
+struct tTipoControl {
+    QString Campo;
+    std::function<QWidget*(tFuenteDatos*, tFuenteDatos* Lista)> Crear;
+    std::function<QString(QWidget*)> Mostrado;
+    std::function<void(QWidget*)> Cambiar;  // the user's change
+    QVariant Nuevo;                         // what the change puts into the field
+    QString Fila1, Fila2;                   // shown on rows 1 and 2
+};
+
+template <class T>
+T* Como(QWidget* W) {
+    return static_cast<T*>(W);
+}
+
+std::map<QString, tTipoControl> Tipos() {
+    std::map<QString, tTipoControl> t;
+    t["edit"] = {"sTexto",
+                 [](tFuenteDatos* F, tFuenteDatos*) {
+                     auto* c = new tDBEdit;
+                     c->SetDataSource(F);
+                     c->SetDataField("sTexto");
+                     return c;
+                 },
+                 [](QWidget* W) { return Como<tDBEdit>(W)->text(); },
+                 [](QWidget* W) {
+                     Como<tDBEdit>(W)->selectAll();
+                     QTest::keyClicks(W, "Zeta");
+                 },
+                 QString("Zeta"), "Uno", "Dos"};
+    t["memo"] = {"mMemo",
+                 [](tFuenteDatos* F, tFuenteDatos*) {
+                     auto* c = new tDBMemo;
+                     c->SetDataSource(F);
+                     c->SetDataField("mMemo");
+                     return c;
+                 },
+                 [](QWidget* W) { return Como<tDBMemo>(W)->toPlainText(); },
+                 [](QWidget* W) {
+                     // Typing at the end, as the user does in an editable memo.
+                     auto* m = Como<tDBMemo>(W);
+                     m->moveCursor(QTextCursor::End);
+                     QTest::keyClicks(m, "!");
+                 },
+                 QString("nota uno!"), "nota uno", "nota dos"};
+    t["check"] = {"fMarca",
+                  [](tFuenteDatos* F, tFuenteDatos*) {
+                      auto* c = new tDBCheckBox;
+                      c->SetDataSource(F);
+                      c->SetDataField("fMarca");
+                      return c;
+                  },
+                  [](QWidget* W) { return QString::number(int(Como<tDBCheckBox>(W)->isChecked())); },
+                  [](QWidget* W) { Como<tDBCheckBox>(W)->click(); },
+                  false, "1", "0"};
+    t["number"] = {"Numero",
+                   [](tFuenteDatos* F, tFuenteDatos*) {
+                       auto* c = new tDBNumero;
+                       c->SetFormato(2, false);
+                       c->SetDataSource(F);
+                       c->SetDataField("Numero");
+                       return c;
+                   },
+                   [](QWidget* W) { return Como<tDBNumero>(W)->text(); },
+                   [](QWidget* W) {
+                       Como<tDBNumero>(W)->selectAll();
+                       // A sign and a third digit are refused: two digits at most.
+                       QTest::keyClicks(W, "-987");
+                   },
+                   qint64(98), "7", "42"};
+    t["date"] = {"Fecha",
+                 [](tFuenteDatos* F, tFuenteDatos*) {
+                     auto* c = new tDBFecha;
+                     c->SetDataSource(F);
+                     c->SetDataField("Fecha");
+                     return c;
+                 },
+                 [](QWidget* W) { return Como<tDBFecha>(W)->Fecha().toString(Qt::ISODate); },
+                 [](QWidget* W) { Como<tDBFecha>(W)->setDate(QDate(2011, 3, 2)); },
+                 QDate(2011, 3, 2), "2020-01-31", ""};
+    t["combo"] = {"sOpcion",
+                  [](tFuenteDatos* F, tFuenteDatos*) {
+                      auto* c = new tDBComboBox;
+                      c->addItems({"rojo", "verde", "azul"});
+                      c->SetDataSource(F);
+                      c->SetDataField("sOpcion");
+                      return c;
+                  },
+                  [](QWidget* W) { return Como<tDBComboBox>(W)->currentText(); },
+                  [](QWidget* W) {
+                      // What the combo reports when the user picks an item from its list.
+                      auto* c = Como<tDBComboBox>(W);
+                      c->setCurrentIndex(2);
+                      Q_EMIT c->textActivated(c->currentText());
+                  },
+                  QString("azul"), "rojo", "verde"};
+    t["lookup"] = {"pRef",
+                   [](tFuenteDatos* F, tFuenteDatos* L) {
+                       auto* c = new tDBLookupComboBox;
+                       c->SetDataSource(F);
+                       c->SetDataField("pRef");
+                       c->SetListSource(L);
+                       return c;
+                   },
+                   [](QWidget* W) { return Como<tDBLookupComboBox>(W)->currentText(); },
+                   [](QWidget* W) {
+                       // A name typed in another case, settled as leaving the combo does.
+                       auto* c = Como<tDBLookupComboBox>(W);
+                       c->lineEdit()->setText("GAMMA");
+                       c->Confirmar_Texto();
+                   },
+                   qint64(3), "Alfa", "Beta"};
+    return t;
+}
+}  // namespace
+
+class tst_ControlesDatos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<tBdPrueba> m_bd;
+    std::unique_ptr<tTabla> m_tabla, m_lista;
+    std::unique_ptr<tFuenteDatos> m_fuente, m_fuente_lista;
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init() {
+        m_bd = std::make_unique<tBdPrueba>("sqlite");
+        tBaseDatos& bd = m_bd->Bd();
+        const tMotor m = bd.Motor();
+        auto t = [m](tTipoCampo Tipo, int Tamano = 0) { return Dialecto::Tipo_Sql(Tipo, Tamano, m); };
+        bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdRef (Id %1, sNombre %2)").arg(t(tTipoCampo::AutoInc),
+                                                                                      t(tTipoCampo::String, 20)));
+        bd.Ejecutar_Sql("INSERT INTO BdRef (sNombre) VALUES ('Alfa'), ('Beta'), ('Gamma')");
+        bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdControles (Id %1, sTexto %2, mMemo %3, fMarca %4, Numero %5, "
+                                       "Fecha %6, sOpcion %7, pRef %5)")
+                            .arg(t(tTipoCampo::AutoInc), t(tTipoCampo::String, 20), t(tTipoCampo::Memo),
+                                 t(tTipoCampo::Boolean), t(tTipoCampo::Integer), t(tTipoCampo::Date),
+                                 t(tTipoCampo::String, 10)));
+        bd.Ejecutar_Sql("INSERT INTO BdControles (sTexto, mMemo, fMarca, Numero, Fecha, sOpcion, pRef) VALUES "
+                        "('Uno', 'nota uno', True, 7, '2020-01-31', 'rojo', 1), "
+                        "('Dos', 'nota dos', False, 42, NULL, 'verde', 2)");
+        m_tabla = std::make_unique<tTabla>(bd, "TblControles");
+        m_tabla->TableName = "BdControles";
+        m_lista = std::make_unique<tTabla>(bd, "TblRef");
+        m_lista->TableName = "BdRef";
+        m_fuente = std::make_unique<tFuenteDatos>();
+        m_fuente->SetDataSet(m_tabla.get());
+        m_fuente_lista = std::make_unique<tFuenteDatos>();
+        m_fuente_lista->SetDataSet(m_lista.get());
+        m_lista->Open();
+        m_tabla->Open();
+    }
+    void cleanup() {
+        m_fuente.reset();
+        m_fuente_lista.reset();
+        m_tabla.reset();
+        m_lista.reset();
+        m_bd.reset();
+    }
+
+    void controles_data() {
+        QTest::addColumn<QString>("tipo");
+        for (const auto& [nombre, t] : Tipos()) QTest::newRow(qPrintable(nombre)) << nombre;
+    }
+    void controles() {
+        QFETCH(QString, tipo);
+        const tTipoControl t = Tipos().at(tipo);
+        // Without automatic editing a browsing dataset is not changed by the user.
+        m_fuente->AutoEdit = false;
+        {
+            std::unique_ptr<QWidget> c(t.Crear(m_fuente.get(), m_fuente_lista.get()));
+            c->show();
+            // Follows scrolling.
+            QCOMPARE(t.Mostrado(c.get()), t.Fila1);
+            m_tabla->Next();
+            QCOMPARE(t.Mostrado(c.get()), t.Fila2);
+            m_tabla->First();
+            QCOMPARE(t.Mostrado(c.get()), t.Fila1);
+            t.Cambiar(c.get());
+            QCOMPARE(m_tabla->State(), dsBrowse);
+            QCOMPARE(t.Mostrado(c.get()), t.Fila1);
+            // Once the dataset edits, the same change lands in the field.
+            m_tabla->Edit();
+            t.Cambiar(c.get());
+            QCOMPARE(m_tabla->FieldByName(t.Campo).Value(), t.Nuevo);
+            m_tabla->Cancel();
+            QCOMPARE(t.Mostrado(c.get()), t.Fila1);
+        }
+
+        // With automatic editing the change starts the edit and lands in the field.
+        m_fuente->AutoEdit = true;
+        std::unique_ptr<QWidget> c(t.Crear(m_fuente.get(), m_fuente_lista.get()));
+        c->show();
+        t.Cambiar(c.get());
+        QCOMPARE(m_tabla->State(), dsEdit);
+        QCOMPARE(m_tabla->FieldByName(t.Campo).Value(), t.Nuevo);
+        m_tabla->Post();
+        m_tabla->Refresh();
+        m_tabla->First();
+        QCOMPARE(m_tabla->FieldByName(t.Campo).Value(), t.Nuevo);
+
+        // A read-only dataset keeps the control from changing anything.
+        m_tabla->First();
+        m_tabla->Close();
+        m_tabla->ReadOnly = true;
+        m_tabla->Open();
+        auto* enlace = c->findChild<tEnlaceDatos*>();
+        QVERIFY(enlace);
+        QVERIFY(!enlace->Editable());
+        t.Cambiar(c.get());
+        QCOMPARE(m_tabla->State(), dsBrowse);
+        QCOMPARE(m_tabla->FieldByName(t.Campo).Value(), t.Nuevo);
+    }
+
+    // Entering the name of no record hands it to the new-lookup-text handler; the combo then
+    // shows what the field holds (the handler's new record, or the old value when it adds none).
+    void lookup_texto_nuevo_data() {
+        QTest::addColumn<bool>("crear");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("added") << true << "Delta";
+        QTest::newRow("not added") << false << "Alfa";
+    }
+    void lookup_texto_nuevo() {
+        QFETCH(bool, crear);
+        QFETCH(QString, mostrado);
+        tDBLookupComboBox c;
+        c.SetDataSource(m_fuente.get());
+        c.SetDataField("pRef");
+        c.SetListSource(m_fuente_lista.get());
+        m_tabla->Edit();
+        QString recibido;
+        c.OnNewLookupDisplayText = [&](tDBLookupComboBox& Combo, const QString& Texto) {
+            recibido = Texto;
+            if (!crear) return;
+            m_lista->Insert();
+            m_lista->FieldByName("sNombre").SetValue(Texto);
+            m_lista->Post();
+            Combo.SetKeyValue(m_lista->FieldByName("Id").Value());
+        };
+        c.lineEdit()->setText("Delta");
+        QTest::keyClick(&c, Qt::Key_Return);
+        QCOMPARE(recibido, QString("Delta"));
+        QCOMPARE(c.currentText(), mostrado);
+        QCOMPARE(m_tabla->FieldByName("pRef").AsString(),
+                 m_lista->Lookup("sNombre", mostrado, "Id").toString());
+        // The list offers the new record too.
+        c.showPopup();
+        QCOMPARE(c.findText("Delta") >= 0, crear);
+        c.hidePopup();
+        // The clear button empties the field.
+        c.Limpiar();
+        QVERIFY(m_tabla->FieldByName("pRef").IsNull());
+        QCOMPARE(c.currentText(), QString());
+    }
+
+    // The buttons by position and state.
+    void navegador() {
+        tDBNavigator n;
+        n.SetDataSource(m_fuente.get());
+        auto activos = [&n] {
+            QString s;
+            for (int i = 0; i < NUM_BOTONES_NAVEGADOR; ++i) s += n.Boton(tBotonNavegador(i))->isEnabled() ? '1' : '0';
+            return s;
+        };
+        // first prior next last insert delete edit post cancel refresh
+        QCOMPARE(activos(), QString("0011111001"));
+        n.BtnClick(nbNext);
+        QCOMPARE(m_tabla->RecNo(), 2);
+        QCOMPARE(activos(), QString("1100111001"));
+        n.BtnClick(nbEdit);
+        QCOMPARE(m_tabla->State(), dsEdit);
+        QCOMPARE(activos(), QString("0000000110"));
+        n.BtnClick(nbCancel);
+        n.Confirmar_Borrado = [] { return false; };
+        n.BtnClick(nbDelete);
+        QCOMPARE(m_tabla->RecordCount(), 2);
+        n.Confirmar_Borrado = [] { return true; };
+        n.BtnClick(nbDelete);
+        QCOMPARE(m_tabla->RecordCount(), 1);
+        m_tabla->Close();
+        m_tabla->ReadOnly = true;
+        m_tabla->Open();
+        QCOMPARE(activos(), QString("0000000001"));
+    }
+};
+
+QTEST_MAIN(tst_ControlesDatos)
+#include "tst_ControlesDatos.moc"
