@@ -55,13 +55,21 @@ void Opciones_Vista(tVistaGrid* v) {
         n->SetHint(tNavegadorGrid::nbSaveBookmark, QStringLiteral("Mark current record"));
         n->SetHint(tNavegadorGrid::nbGotoBookmark, QStringLiteral("Go to the last marked record"));
         n->SetHint(tNavegadorGrid::nbFilter, QStringLiteral("Show the filter builder dialog"));
+        QObject::connect(n, &tNavegadorGrid::FiltroPedido, v, [v]() { v->Constructor_Filtro(); });
     }
+    v->SetColumnFiltering(true);
 }
 
 void Opciones_Tabla(tVistaTablaGrid* t) {
     t->PreviewMaxLineCount = 10;
     t->SetGroupByBox(false);
     t->SetFilterBox(true);
+    t->SetFilterBoxPosition(tVistaTablaGrid::fpTop);
+    t->SetGroupFooters(tModoPieGrupo::gfVisibleWhenExpanded);
+    // Long texts wrap up to ten lines rather than ending in an ellipsis.
+    t->SetCellAutoHeight(true);
+    t->SetCellTextMaxLineCount(10);
+    t->SetCellEndEllipsis(false);
     auto& s = t->DataController()->Summary();
     if (t->ColumnCount() > 0 && s.FooterSummaryItems.empty()) {
         const QString campo = t->Columns(0)->FieldName();

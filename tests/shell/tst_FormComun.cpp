@@ -11,6 +11,7 @@
 #include "shell/Configuracion.h"
 #include "shell/EstilosImpresion.h"
 #include "shell/FormComun.h"
+#include "shell/grids/InfocxGrid.h"
 #include "shell/FormMdi.h"
 #include "shell/HacerBackup.h"
 #include "shell/ListasFunciones.h"
@@ -185,6 +186,11 @@ class tst_FormComun : public QObject {
         QVERIFY(m_programa->isValid());
         FormMdiActivo = nullptr;
         m_datos = std::make_unique<TFormModuloDatos>();
+        // As at start-up: the grids count and sum on the data module's work query.
+        TFormModuloDatos* m = m_datos.get();
+        Inicializar_UtilDevExpress(
+            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
         m_comun = std::make_unique<TFormComun>();
         QCOMPARE(FormComun, m_comun.get());
     }
@@ -194,6 +200,7 @@ class tst_FormComun : public QObject {
         Servidor_Conectado = false;
         m_comun.reset();
         QCOMPARE(FormComun, nullptr);
+        Reiniciar_UtilDevExpress();
         m_datos.reset();
         m_programa.reset();
     }
