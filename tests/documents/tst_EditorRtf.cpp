@@ -301,9 +301,8 @@ class tst_EditorRtf : public QObject {
         const QString destino = m_programa->filePath(QStringLiteral("recuperado.rtf"));
         QString pregunta;
         int preguntas = 0;
-        Responder_Modal([&](QWidget* w) {
-            auto* aviso = qobject_cast<TFormAvisos*>(w);
-            QVERIFY(aviso);
+        // Typed waits: the editor itself is the modal window until its first paint asks.
+        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* aviso) {
             pregunta = aviso->LblMensaje->text();
             ++preguntas;
             if (!guardar) {
@@ -311,21 +310,18 @@ class tst_EditorRtf : public QObject {
                 return;
             }
             // Yes, then cancel the file dialog: the question comes again; yes, and a name.
-            Responder_Modal([&](QWidget* d) {
-                QVERIFY(qobject_cast<QFileDialog*>(d));
-                static_cast<QFileDialog*>(d)->reject();
-                Responder_Modal([&](QWidget* w2) {
+            Responder_Modal_De<QFileDialog>([&](QFileDialog* d) {
+                d->reject();
+                Responder_Modal_De<TFormAvisos>([&](TFormAvisos* w2) {
                     ++preguntas;
-                    Responder_Modal([&](QWidget* d2) {
-                        auto* dialogo = qobject_cast<QFileDialog*>(d2);
-                        QVERIFY(dialogo);
+                    Responder_Modal_De<QFileDialog>([&](QFileDialog* dialogo) {
                         dialogo->setDirectory(QFileInfo(destino).absolutePath());
                         auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                         QVERIFY(nombre);
                         nombre->setText(QFileInfo(destino).fileName());
                         static_cast<QDialog*>(dialogo)->accept();
                     });
-                    static_cast<TFormAvisos*>(w2)->BtnAceptar->click();
+                    w2->BtnAceptar->click();
                 });
             });
             aviso->BtnAceptar->click();
@@ -334,9 +330,14 @@ class tst_EditorRtf : public QObject {
         QTimer::singleShot(0, [&] {
             TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
             QVERIFY(e);
-            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(ruta), 10000);
+            // The editor closes whatever the wait gives, so a failed step cannot leave it open.
+            struct tCerrar {
+                TFormEditarDocRtf* e;
+                ~tCerrar() { e->AccExit->trigger(); }
+            } cerrar{e};
+            // The offer comes with the first paint, which a loaded machine can delay for seconds.
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(ruta), 60000);
             existia_tras_oferta = QFile::exists(ruta);
-            e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
         QVERIFY(pregunta.contains(QStringLiteral("There is a previous text document not saved.")));
