@@ -50,9 +50,7 @@ tDataset* Tabla(quint8 Funcion) {
 
 // Closes a message box with its first button (Yes, OK); its text goes to Texto when given.
 void Responder_Aviso(QString* Texto = nullptr, bool Si = true) {
-    Responder_Modal([Texto, Si](QWidget* W) {
-        auto* aviso = qobject_cast<TFormAvisos*>(W);
-        if (!aviso) return;
+    Responder_Modal_De<TFormAvisos>([Texto, Si](TFormAvisos* aviso) {
         if (Texto) *Texto = aviso->LblMensaje->text();
         (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
     });
