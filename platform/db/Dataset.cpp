@@ -544,6 +544,7 @@ void tDataset::Post() {
     if (!Active()) throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
     if (m_estado != dsEdit && m_estado != dsInsert) return;
     Evento(BeforePost);
+    const bool insercion = m_estado == dsInsert;
     Con_Reintentos(OnPostError, [this]() {
         try {
             Escribir();
@@ -553,6 +554,7 @@ void tDataset::Post() {
     });
     m_estado = dsBrowse;
     m_modificado = false;
+    m_ultimo_post_insercion = insercion;
     Desbloquear();
     ++m_version;
     Avisar_Estado();
@@ -724,17 +726,27 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
         Origen.Active() && (Mismos(Origen.Clave_Actual(), Clave) || Origen.Locate(Campo_Clave, {Clave}));
     const int k = Indice_Columna(Campo_Clave);
     if (k < 0) throw Error(QStringLiteral("Field \"%1\" not found").arg(Campo_Clave));
-    qint64 aqui = -1;
-    tFila f;
-    for (qint64 i = 0; m_resultado->Fila(i, f); ++i)
-        if (Mismos(f[size_t(k)], Clave)) {
-            aqui = i;
-            break;
-        }
+    tFila fila;
     if (presente) {
-        tFila fila(m_resultado->Columnas().size());
+        fila.resize(m_resultado->Columnas().size());
         for (size_t i = 0; i < fila.size(); ++i)
             if (tCampo* c = Origen.FindField(m_resultado->Columnas()[i].Nombre)) fila[i] = c->Value();
+    }
+    qint64 aqui = -1;
+    tFila f;
+    auto buscar = [&](qint64 Desde, qint64 Hasta) {
+        for (qint64 i = Desde; (Hasta < 0 || i < Hasta) && m_resultado->Fila(i, f); ++i)
+            if (Mismos(f[size_t(k)], Clave)) return i;
+        return qint64(-1);
+    };
+    // Most often the record is the one the list stands on (edited or deleted from there).
+    if (m_pos >= 0 && m_resultado->Fila(m_pos, f) && Mismos(f[size_t(k)], Clave)) aqui = m_pos;
+    // A record its source has just inserted can only lie among the rows that sort like it (a
+    // result read again since then holds it there): no need to read a large result through.
+    const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
+    const auto rango = nuevo && aqui < 0 ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
+    if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
+    if (presente) {
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
         else aqui = m_resultado->Insertar(Posicion_Ordenada(fila), fila);
         if (aqui == m_pos || m_pos < 0) Cargar(aqui);
@@ -747,7 +759,10 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     Avisar_Datos();
 }
 
-qint64 tDataset::Posicion_Ordenada(const tFila& Fila) {
+qint64 tDataset::Posicion_Ordenada(const tFila& Fila) { return Rango_Ordenado(Fila).second; }
+
+std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
+    const std::pair<qint64, qint64> desconocido(-1, -1);
     // The order's columns: "name [asc|desc]" parts; anything else leaves the row at the end.
     struct tClave {
         size_t Columna;
@@ -757,16 +772,16 @@ qint64 tDataset::Posicion_Ordenada(const tFila& Fila) {
     const auto& cols = m_resultado->Columnas();
     for (const QString& parte : Orden().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QStringList t = parte.simplified().split(QLatin1Char(' '));
-        if (t.isEmpty() || t.size() > 2) return -1;
+        if (t.isEmpty() || t.size() > 2) return desconocido;
         const bool desc = t.size() == 2 && t[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-        if (t.size() == 2 && !desc && t[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0) return -1;
+        if (t.size() == 2 && !desc && t[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0) return desconocido;
         const QString nombre = t[0].section(QLatin1Char('.'), -1);
         auto it = std::find_if(cols.begin(), cols.end(),
                                [&](const tColumna& c) { return c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
-        if (it == cols.end()) return -1;
+        if (it == cols.end()) return desconocido;
         claves.push_back({size_t(it - cols.begin()), desc});
     }
-    if (claves.empty()) return -1;
+    if (claves.empty()) return desconocido;
     const bool nulos_al_final = m_bd && m_bd->Motor() == tMotor::Postgres;
     auto antes = [&](const tFila& a, const tFila& b) {  // a sorts before b
         for (const tClave& k : claves) {
@@ -775,16 +790,19 @@ qint64 tDataset::Posicion_Ordenada(const tFila& Fila) {
         }
         return false;
     };
-    // After every row that does not sort after it.
+    // The end: after every row that does not sort after it.
     qint64 lo = 0, hi = m_resultado->Cuenta();
     tFila f;
     while (lo < hi) {
         const qint64 mid = lo + (hi - lo) / 2;
-        if (!m_resultado->Fila(mid, f)) return -1;
+        if (!m_resultado->Fila(mid, f)) return desconocido;
         if (antes(Fila, f)) hi = mid;
         else lo = mid + 1;
     }
-    return lo;
+    // The start: back over the rows that sort alike (few, and mostly on the page just read).
+    qint64 desde = lo;
+    while (desde > 0 && m_resultado->Fila(desde - 1, f) && !antes(f, Fila)) --desde;
+    return {desde, lo};
 }
 
 void tDataset::Anadir_Fuente(tFuenteDatos* F) { m_fuentes.push_back(F); }

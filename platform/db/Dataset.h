@@ -90,6 +90,8 @@ class tDataset {
     void CheckBrowseMode();
     // The key the engine gave the last inserted record.
     QVariant Ultima_Clave_Insertada() const { return m_ultima_clave; }
+    // Whether the last post wrote a new record (rather than changing one).
+    bool Ultimo_Post_Insercion() const { return m_ultimo_post_insercion; }
 
     bool ReadOnly = false;
     bool CopyOnAppend = false;
@@ -152,6 +154,8 @@ class tDataset {
     QString Sql_Completo(QVariantList& Parametros) const;
     // Where a row belongs among the result's rows by the dataset's order; -1 when unknown.
     qint64 Posicion_Ordenada(const tFila& Fila);
+    // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
+    std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
     void Calcular();
@@ -187,6 +191,7 @@ class tDataset {
     bool m_modificado = false;
     bool m_calculando = false;
     QVariant m_ultima_clave;
+    bool m_ultimo_post_insercion = false;
     bool m_bloqueado = false;
     QVariant m_clave_bloqueada;
     QString m_filtro;

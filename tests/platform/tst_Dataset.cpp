@@ -222,6 +222,51 @@ class tst_Dataset : public QObject {
         QVERIFY(!lista.Locate(QStringLiteral("Id"), {2}));
     }
 
+    // A record a twin has just inserted lands once in its sorted place, also when the list was
+    // read again after the insert and already holds it; an edited row stays once, in its place.
+    void replicar_insercion_data() { POR_MOTOR }
+    void replicar_insercion() {
+        PREPARAR
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select l.Id, l.sTitulo from BdLibros l") << QStringLiteral("order by l.sTitulo");
+        lista.Open();
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros") << QStringLiteral("where Id = 0");
+        vivo.RequestLive = true;
+        vivo.Open();
+        auto titulos = [&lista]() {
+            QStringList t;
+            for (lista.First(); !lista.Eof(); lista.Next()) t << lista.FieldByName(QStringLiteral("sTitulo")).AsString();
+            return t;
+        };
+        auto nuevo = [&vivo](const QString& Titulo) -> QVariant {
+            vivo.Insert();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(Titulo);
+            vivo.Post();
+            return vivo.Ultimo_Post_Insercion() ? vivo.Ultima_Clave_Insertada() : QVariant();
+        };
+        // Read before the insert: added in its place.
+        const QVariant ocho = nuevo(QStringLiteral("Ocho"));
+        QVERIFY(ocho.isValid());
+        lista.Replicar_Registro(vivo, ocho);
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Dos", "Ocho", "Tres", "Uno"}));
+        // Read after the insert: the row is there already and stays once.
+        const QVariant k = nuevo(QStringLiteral("Diez"));
+        QVERIFY(k.isValid());
+        lista.Close();
+        lista.Open();
+        lista.Replicar_Registro(vivo, k);
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Diez", "Dos", "Ocho", "Tres", "Uno"}));
+        // An edit changing the sort value (not an insert: the whole list is searched); the row is
+        // replaced where it stands, as an edited record stays under the user's eyes.
+        vivo.Edit();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Zeta"));
+        vivo.Post();
+        QVERIFY(!vivo.Ultimo_Post_Insercion());
+        lista.Replicar_Registro(vivo, k);
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Zeta", "Dos", "Ocho", "Tres", "Uno"}));
+    }
+
     // Patches over a result of several pages: rows added in their sorted place (before engine
     // rows, before other added rows, at the end), deleted and replaced, checked row by row
     // against a plain list that had the same done to it.
