@@ -48,14 +48,6 @@ tDataset* Tabla(quint8 Funcion) {
     return FormModuloDatos->Dataset(QString::fromLatin1(Tabla_Referencia(Funcion)->Dataset));
 }
 
-// Closes a message box with its first button (Yes, OK); its text goes to Texto when given.
-void Responder_Aviso(QString* Texto = nullptr, bool Si = true) {
-    Responder_Modal_De<TFormAvisos>([Texto, Si](TFormAvisos* aviso) {
-        if (Texto) *Texto = aviso->LblMensaje->text();
-        (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
-    });
-}
-
 // Cancels the dialog, answering Yes to the cancel question when there is one to ask.
 void Cancelar(TFormEditarReferencia* E) {
     tDataset* d = E->Ds->DataSet();
@@ -260,11 +252,11 @@ class tst_TablasReferencia : public QObject {
         if (ver) {
             Responder_Modal([&](QWidget* W) {
                 caption = W->windowTitle();
-                if (confirmar) Responder_Aviso(&pregunta, respuesta);
+                if (confirmar) Responder_Aviso(respuesta, &pregunta);
                 Editor(W)->BtnAceptar->click();
             });
         } else if (confirmar) {
-            Responder_Aviso(&pregunta, respuesta);
+            Responder_Aviso(respuesta, &pregunta);
         }
         Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orEliminar);
         QCOMPARE(caption, ver ? QString("Delete Language") : QString());
@@ -298,7 +290,7 @@ class tst_TablasReferencia : public QObject {
             TFormEditarReferencia* e = Editor(W);
             QTest::keyClicks(e->edNombre, "euskera");
             QTest::keyClicks(e->mNotas, "second");
-            Responder_Aviso(&aviso);
+            Responder_Aviso(true, &aviso);
             e->BtnAceptar->click();
             abierto_tras_aviso = e->isVisible();
             tDataset* d = e->Ds->DataSet();

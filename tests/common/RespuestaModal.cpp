@@ -1,6 +1,8 @@
 // Answers modal windows from a timer.
 #include "RespuestaModal.h"
 
+#include "shell/Avisos.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -28,4 +30,11 @@ void Responder_Modal_Si(std::function<bool(QWidget*)> Es, std::function<void(QWi
         }
     });
     reloj->start();
+}
+
+void Responder_Aviso(bool Si, QString* Texto) {
+    Responder_Modal_De<TFormAvisos>([Si, Texto](TFormAvisos* Aviso) {
+        if (Texto) *Texto = Aviso->LblMensaje->text();
+        (Si ? Aviso->BtnAceptar : Aviso->BtnCancelar)->click();
+    });
 }

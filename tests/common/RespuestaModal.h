@@ -1,6 +1,7 @@
 // Answers modal windows from a timer, so a test can drive a box that blocks in exec().
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -18,3 +19,7 @@ void Responder_Modal_De(std::function<void(T*)> Accion, int Limite_Ms = 60000) {
     Responder_Modal_Si([](QWidget* W) { return qobject_cast<T*>(W) != nullptr; },
                        [Accion](QWidget* W) { Accion(qobject_cast<T*>(W)); }, Limite_Ms);
 }
+
+// Answers the next message box of the program: Si presses its first button (Yes, OK), otherwise
+// the second; its text goes to Texto when given.
+void Responder_Aviso(bool Si = true, QString* Texto = nullptr);

@@ -18,6 +18,7 @@
 #include "shell/UtilCorrector.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
+#include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -37,36 +38,6 @@
 #include <QtTest>
 
 namespace {
-// Runs Paso on the editor once it is shown and active, from the event loop, while the editor's
-// exec() blocks the test.
-void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
-    QTimer::singleShot(0, [Paso] {
-        TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
-        QVERIFY(e);
-        QVERIFY(QTest::qWaitForWindowExposed(e));
-        e->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(e));
-        // The first paint's recovery offer has had its turn.
-        QTest::qWait(50);
-        Paso(e);
-        // A step that failed half-way must not leave the modal editor blocking the test.
-        if (TFormEditarDocRtf::Instancia() == e && e->isVisible()) {
-            e->Marcar_Guardado();
-            e->done(QDialog::Rejected);
-        }
-    });
-}
-
-// Answers the next message box: Si presses its first button, otherwise the second.
-void Responder_Aviso(bool Si, QString* Texto = nullptr) {
-    Responder_Modal([Si, Texto](QWidget* w) {
-        auto* aviso = qobject_cast<TFormAvisos*>(w);
-        if (!aviso) return;
-        if (Texto) *Texto = aviso->LblMensaje->text();
-        (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
-    });
-}
-
 // With TEVO_CAPTURAS naming a folder, the window is saved there as a picture for a person to
 // look at (the marks and formats are not something a comparison of pixels could judge).
 void Capturar(QWidget* w, const char* Nombre) {

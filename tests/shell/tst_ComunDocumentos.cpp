@@ -16,6 +16,7 @@
 #include "shell/FormMdi.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/DatosPrueba.h"
+#include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -44,32 +45,6 @@ class tListaConDocumento : public tFormMdi {
     }
     tDBRichEdit* mDocRtf;
 };
-
-// Runs Paso on the editor once it is shown and active, while its exec() blocks the test.
-void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
-    QTimer::singleShot(0, [Paso] {
-        TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
-        QVERIFY(e);
-        QVERIFY(QTest::qWaitForWindowExposed(e));
-        e->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(e));
-        QTest::qWait(50);
-        Paso(e);
-        if (TFormEditarDocRtf::Instancia() == e && e->isVisible()) {
-            e->Marcar_Guardado();
-            e->done(QDialog::Rejected);
-        }
-    });
-}
-
-void Responder_Aviso(bool Si, QString* Texto = nullptr) {
-    Responder_Modal([Si, Texto](QWidget* w) {
-        auto* aviso = qobject_cast<TFormAvisos*>(w);
-        QVERIFY(aviso);
-        if (Texto) *Texto = aviso->LblMensaje->text();
-        (Si ? aviso->BtnAceptar : aviso->BtnCancelar)->click();
-    });
-}
 
 const QString kDoc = QStringLiteral("{\\rtf1\\ansi Old words\\par}");
 }  // namespace

@@ -1,0 +1,24 @@
+// Drives the modal document editor from a test.
+#include "EditorPrueba.h"
+
+#include "documents/EditorRtf.h"
+
+#include <QTest>
+#include <QTimer>
+
+void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
+    QTimer::singleShot(0, [Paso] {
+        TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
+        QVERIFY(e);
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        // The first paint's recovery offer has had its turn.
+        QTest::qWait(50);
+        Paso(e);
+        if (TFormEditarDocRtf::Instancia() == e && e->isVisible()) {
+            e->Marcar_Guardado();
+            e->done(QDialog::Rejected);
+        }
+    });
+}
