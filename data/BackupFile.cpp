@@ -108,6 +108,25 @@ void Limpiar_Atributo_Archivo(const QString& Ruta) {
         qCDebug(lcBackup) << "archive flag not kept for" << Ruta;
 }
 
+// Gives Temporal the permissions of the file at Destino, or those of a newly created file (all
+// read and write bits less the process's mask) when there is none.
+bool Copiar_Permisos(const QString& Destino, const QString& Temporal) {
+    struct stat st {};
+    mode_t modo;
+    if (::stat(QFile::encodeName(Destino).constData(), &st) == 0) {
+        modo = st.st_mode & 07777;
+    } else {
+        // Read, not set and put back: changing the mask would race with threads creating files.
+        mode_t mascara = 022;
+        QFile estado(QStringLiteral("/proc/self/status"));
+        if (estado.open(QIODevice::ReadOnly))
+            for (const QByteArray& linea : estado.readAll().split('\n'))
+                if (linea.startsWith("Umask:")) mascara = mode_t(linea.mid(6).trimmed().toUInt(nullptr, 8));
+        modo = 0666 & ~mascara;
+    }
+    return ::chmod(QFile::encodeName(Temporal).constData(), modo) == 0;
+}
+
 bool Renombrar_Sobre(const QString& De, const QString& A) {
     return ::rename(QFile::encodeName(De).constData(), QFile::encodeName(A).constData()) == 0;
 }
@@ -446,6 +465,17 @@ struct tEntradaLeida {
 };
 
 // A restored file being written under a temporary name beside its target.
+// The segment of a file being restored: a foreign signature there is a failure to read that
+// file (error 1), not an archive of another kind.
+void Segmento_Restaurado(tLectorBackup& Lector, const tLectorBackup::tSumidero& Escribir, const QString& Nombre) {
+    try {
+        Lector.Segmento(true, Escribir, true, Nombre);
+    } catch (const tFallo& f) {
+        if (f.Codigo == beTipoArchivo) throw tFallo{beLeerFichero};
+        throw;
+    }
+}
+
 struct tDestinoAbierto {
     QString Destino;
     std::unique_ptr<QTemporaryFile> Temporal;
@@ -788,10 +818,18 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
     auto terminar = [&]() {
         if (!actual.Temporal) return;
         std::unique_ptr<QTemporaryFile> t = std::move(actual.Temporal);
-        const QDateTime fecha = Fecha_De_Dos(actual.Fecha);
-        if (fecha.isValid()) t->setFileTime(fecha, QFileDevice::FileModificationTime);
         t->close();
-        if (t->error() != QFileDevice::NoError || !Renombrar_Sobre(t->fileName(), actual.Destino)) {
+        bool ok = t->error() == QFileDevice::NoError;
+        // The date after the close: the close's last write would set it to now again.
+        const QDateTime fecha = Fecha_De_Dos(actual.Fecha);
+        if (ok && fecha.isValid()) {
+            QFile f(t->fileName());
+            ok = f.open(QIODevice::ReadOnly) && f.setFileTime(fecha, QFileDevice::FileModificationTime);
+        }
+        // The file it replaces keeps its permissions; a new one gets what any new file gets
+        // (the temporary file was created for its owner only).
+        if (ok) ok = Copiar_Permisos(actual.Destino, t->fileName());
+        if (!ok || !Renombrar_Sobre(t->fileName(), actual.Destino)) {
             QFile::remove(t->fileName());
             throw tFallo{beSobrescribir};
         }
@@ -823,8 +861,10 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
                 if (stream || numero != m_volumen + 1) throw tFallo{beLeerArchivo};
                 if (!l.Siguiente_Volumen(numero, true)) break;
                 const bool restaurando = bool(actual.Temporal);
-                l.Segmento(restaurando, restaurando ? escribir : tLectorBackup::tSumidero(), restaurando,
-                           m_fichero_actual);
+                if (restaurando)
+                    Segmento_Restaurado(l, escribir, m_fichero_actual);
+                else
+                    l.Segmento(false, tLectorBackup::tSumidero(), false, m_fichero_actual);
                 continue;
             }
             terminar();
@@ -876,7 +916,7 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
                 actual.Temporal.reset();
                 throw tFallo{beLeerFichero};
             }
-            l.Segmento(true, escribir, true, almacenado);
+            Segmento_Restaurado(l, escribir, almacenado);
         }
     } catch (const tFallo& f) {
         Poner_Error(f.Codigo);

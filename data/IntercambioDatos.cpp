@@ -65,6 +65,10 @@ bool Completar_Intercambio(const QString& Datos, QString* Error) {
             return fallo(QStringLiteral("The swap of the data files cannot be recorded"));
     }
     for (const QString& n : Ficheros_Datos(prep)) {
+        // The new file takes the place of the old one with its permissions (a shared or a
+        // private data folder stays as its owner made it).
+        const QFileInfo anterior(QDir(ant).filePath(n));
+        if (anterior.exists()) QFile::setPermissions(QDir(prep).filePath(n), anterior.permissions());
         if (!Mover(QDir(prep).filePath(n), d.filePath(n)))
             return fallo(QStringLiteral("The file %1 cannot be put in place").arg(d.filePath(n)));
         Punto_Prueba_Interrupcion("intercambio-nuevos");

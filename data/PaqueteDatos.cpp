@@ -79,7 +79,8 @@ bool Recorrer_Paquete(QIODevice& f, const QByteArray& Clave, tCabeceraPaquete* C
         if (!Leer_Entero(f, n) || n < 1 || n > 255) return fallo(QStringLiteral("A file name in the package is damaged"));
         const QByteArray cifrado = f.read(n);
         if (cifrado.size() != n) return fallo(QStringLiteral("The package is truncated"));
-        const QString nombre = QString::fromLatin1(Desencripta(cifrado, Clave));
+        // File names are Windows-1252, like every other text of the program's files.
+        const QString nombre = Ansi_A_Texto(Desencripta(cifrado, Clave));
         if (!Es_Fichero_Datos(nombre) || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
             nombre.contains(QChar(0)))
             return fallo(QStringLiteral("The package holds a file that is not a data file"));
@@ -176,7 +177,12 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
             const qint64 tamano = in.size();
             if (tamano > std::numeric_limits<qint32>::max())
                 return fallo(QStringLiteral("%1 is too large for the package").arg(in.fileName()));
-            const QByteArray nombre = Encripta(n.toLatin1(), Clave);
+            bool sin_perdida = true;
+            const QByteArray ansi = Texto_A_Ansi(n, &sin_perdida);
+            // A name the code page cannot hold would come back as another file.
+            if (!sin_perdida)
+                return fallo(QStringLiteral("The name of %1 cannot be stored in the package").arg(in.fileName()));
+            const QByteArray nombre = Encripta(ansi, Clave);
             ok = Escribir_Entero(out, qint32(nombre.size())) && out.write(nombre) == nombre.size() &&
                  Escribir_Entero(out, qint32(tamano));
             qint64 escritos = 0;

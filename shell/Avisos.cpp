@@ -92,6 +92,11 @@ class tVentanasEncima {
    public:
     tVentanasEncima() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
+            // The splash has said what it had to: a question never waits behind it.
+            if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+                w->hide();
+                continue;
+            }
             if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             w->show();

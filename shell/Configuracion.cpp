@@ -59,11 +59,55 @@ QString Carpeta_Backup_Defecto() {
 #endif
 }
 
+// Texts longer than their field, which no writer of this record produces.
+template <int N>
+bool Longitud_Valida(const tCadenaCorta<N>& Cadena) {
+    return Cadena.Longitud <= N;
+}
+
+bool Es_Flag(tFlag Valor) { return Valor == 0 || Valor == 1; }
+}  // namespace
+
+bool Configuracion_Plausible(const trOpciones& o) {
+    // The version text as written by the program: "d.dd".
+    const tCadenaCorta<4>& v = o.sVersion;
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (v.Longitud != 4 || !digito(v.Caracteres[0]) || v.Caracteres[1] != '.' || !digito(v.Caracteres[2]) ||
+        !digito(v.Caracteres[3]))
+        return false;
+    // The protected block decides on passwords and encryption: every flag exactly 0 or 1.
+    for (tFlag f : {o.fEncriptarDatos, o.fPasswordInicio, o.fPasswordBandeja, o.fPasswordOpciones,
+                    o.fPasswordSeguridad, o.fPasswordGuardado})
+        if (!Es_Flag(f)) return false;
+    // The options dialog offers encryption and the password questions only with a stored
+    // password, and removing it switches them off: on without one, the record is not ours.
+    if (!o.fPasswordGuardado && (o.fEncriptarDatos || o.fPasswordInicio || o.fPasswordBandeja || o.fPasswordOpciones))
+        return false;
+    if (o.fPasswordGuardado) {
+        // The stored form has the password's length (1 to 15) and starts at 2 to 18.
+        const int s = uchar(o.sPassword.Caracteres[6]);
+        const int n = uchar(o.sPassword.Caracteres[7]);
+        if (o.sPassword.Longitud != kLongitudCampoPassword || s < 2 || s > 18 || n < 1 || n > kMaximoPassword)
+            return false;
+    }
+    if (o.iNumEjecuciones < 0) return false;
+    return Longitud_Valida(o.sPassword) && Longitud_Valida(o.sTextoCabecera) && Longitud_Valida(o.sTextoPie) &&
+           Longitud_Valida(o.VentanaLibros.sFiltroTitulo) && Longitud_Valida(o.VentanaRevistas.sFiltroTitulo) &&
+           Longitud_Valida(o.VentanaPeliculas.sFiltroTitulo) && Longitud_Valida(o.VentanaMusica.sFiltroTitulo) &&
+           Longitud_Valida(o.VentanaProgramas.sFiltroTitulo) && Longitud_Valida(o.VentanaCanciones.sFiltroTitulo) &&
+           Longitud_Valida(o.sPoblacionContactos) && Longitud_Valida(o.sProvinciaContactos) &&
+           Longitud_Valida(o.sServidorCddb) && Longitud_Valida(o.sRutaCddb) && Longitud_Valida(o.sPuertoCddb) &&
+           Longitud_Valida(o.Conexion.Direccion) && Longitud_Valida(o.Conexion.Usuario) &&
+           Longitud_Valida(o.Conexion.Password);
+}
+
+namespace {
 void Leer_Fichero_Completo() {
     QFile f(Fichero_Opciones);
     if (!f.open(QIODevice::ReadOnly)) throw ErrorLectura(f.errorString().toStdString());
     if (f.read(reinterpret_cast<char*>(&Opciones), TAMANIO_OPCIONES) != TAMANIO_OPCIONES)
         throw ErrorLectura(f.errorString().toStdString());
+    if (!Configuracion_Plausible(Opciones)) throw ErrorLectura("implausible record");
 }
 }  // namespace
 
@@ -238,6 +282,8 @@ void Leer_Configuracion_Antigua(qint64 Tamanio) {
     const qint64 n = qMin<qint64>(Tamanio, TAMANIO_OPCIONES);
     if (n > 0 && f.read(reinterpret_cast<char*>(&Opciones), n) != n) throw ErrorLectura(f.errorString().toStdString());
     f.close();
+    // Read over the defaults, a damaged file could still switch on a password or encryption.
+    if (!Configuracion_Plausible(Opciones)) throw ErrorLectura("implausible record");
     if (!Configuracion_Cargada) {
         Configuracion_Cargada = true;
         Guardar_Configuracion();

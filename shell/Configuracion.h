@@ -19,6 +19,10 @@ extern bool Programa_Actualizado;        // the options file came from an older 
 void Inicializar_Comun();
 
 void Leer_Configuracion(bool& Actualizado);
+// Whether a record read from a file looks like one this program wrote: a "d.dd" version, the
+// password and encryption flags 0 or 1 and on only with a stored password, the stored password
+// within its field, texts within theirs. A record that fails is treated as unreadable.
+bool Configuracion_Plausible(const trOpciones& Registro);
 // Writes the whole record atomically (a crash while saving leaves the old file intact).
 // Throws std::runtime_error when the file cannot be written.
 void Guardar_Configuracion();

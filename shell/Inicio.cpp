@@ -136,6 +136,8 @@ int Programa_Principal(int argc, char** argv) {
                      Comprobar_Datos_Encriptados();
             if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
         }
+        // A session end during the questions above leaves the window disabled: end as refused.
+        if (!principal->isEnabled()) seguir = false;
         if (seguir) {
             principal->setWindowTitle(Titulo_Con_Version());
         } else {

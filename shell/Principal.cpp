@@ -128,7 +128,16 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     // nothing, so that the shut-down steps still run and the settings are kept.
     connect(new tFinSesion(this), &tFinSesion::Fin_Sesion, this, [this]() {
         fFinSesion = true;
-        close();
+        if (!fMostrado && !fTerminado) {
+            // Still starting (a password or folder question is open): nothing has been opened
+            // that needs the shut-down steps; the start-up sees the disabled window and ends.
+            setEnabled(false);
+        } else {
+            close();
+        }
+        // A box or dialog open at this moment runs an event loop of its own, which would keep
+        // the process alive after the shut-down: every loop ends now.
+        QCoreApplication::exit(0);
     });
     // The second-instance wake-up is posted to the application, not to a window.
     qApp->installEventFilter(this);
@@ -319,6 +328,8 @@ void TFormPrincipal::Mensaje_Activar_Instancia() {
 }
 
 bool TFormPrincipal::Cerrar_Consulta() {
+    // The exit questions never open behind the splash.
+    if (FormSplash) FormSplash->hide();
     tEstadoCierre estado;
     estado.Fin_Sesion = fFinSesion;
     estado.Cierre_Forzado = fCierreForzado;

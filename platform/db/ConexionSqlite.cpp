@@ -7,6 +7,7 @@
 #include "platform/db/TextoEspanol.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <sqlite3.h>
 
 using namespace CodigosErrorBd;
@@ -204,8 +205,13 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
     Registrar_Funciones_Texto(m_db);
     try {
         Ejecutar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        // A file that is not a database shows here, not at the first dataset.
+        // A file that is not a database shows here, not at the first dataset; the message names
+        // the file, so that the user knows which one the repair is about.
         Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const tExcepcionBd& e) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw e.Con_Contexto(QStringLiteral("Opening the database file \"%1\"").arg(QDir::toNativeSeparators(Fichero)));
     } catch (...) {
         sqlite3_close(m_db);
         m_db = nullptr;

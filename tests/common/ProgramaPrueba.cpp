@@ -47,6 +47,12 @@ tProcesoPrograma::~tProcesoPrograma() { Matar(); }
 
 void tProcesoPrograma::Iniciar() { m_proceso->start(); }
 
+void tProcesoPrograma::Mostrar_Avisos() {
+    QProcessEnvironment env = m_proceso->processEnvironment();
+    env.remove(QStringLiteral("TEVO_AVISOS_DESATENDIDOS"));
+    m_proceso->setProcessEnvironment(env);
+}
+
 bool tProcesoPrograma::Esperar_Fin(int Milisegundos) {
     if (m_proceso->state() == QProcess::NotRunning) return true;
     return m_proceso->waitForFinished(Milisegundos);

@@ -18,6 +18,8 @@ class tProcesoPrograma {
     tProcesoPrograma(const QString& Ejecutable, const QString& Carpeta_Runtime);
     ~tProcesoPrograma();
     void Iniciar();
+    // Before Iniciar: message boxes are shown and wait for an answer, as for a user.
+    void Mostrar_Avisos();
     bool Esperar_Fin(int Milisegundos);
     void Matar();
     // Everything the process wrote to standard error so far.

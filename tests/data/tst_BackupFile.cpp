@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <limits>
 #include <sys/xattr.h>
 #include <zlib.h>
@@ -494,6 +495,54 @@ class tst_BackupFile : public QObject {
         QCOMPARE(r.b.FilesProcessed(), int(esperado.count('1')));
     }
 
+    // A restored file carries the date it was stored with, years back, and the permissions of
+    // the file it replaces (a new file those of any new file).
+    void fechas_y_permisos_restaurados_data() {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<int>("permisos_anteriores");  // -1: no file there before
+        QTest::newRow("replaces a file readable by all") << QByteArray(70000, 'v') << 0644;
+        QTest::newRow("replaces a private file") << QByteArray("small") << 0600;
+        QTest::newRow("replaces a group file") << QByteArray(100, 'g') << 0640;
+        QTest::newRow("new file") << QByteArray(20000, 'n') << -1;
+        QTest::newRow("new empty file") << QByteArray() << -1;
+    }
+    void fechas_y_permisos_restaurados() {
+        QFETCH(QByteArray, contenido);
+        QFETCH(int, permisos_anteriores);
+        const QString c = Caso();
+        const QDateTime almacenado = QDateTime(QDate(2009, 3, 14), QTime(10, 20, 30), Qt::LocalTime);
+        Escribir(c + "/src/viejo.dat", contenido);
+        {
+            QFile f(c + "/src/viejo.dat");
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(almacenado, QFileDevice::FileModificationTime));
+        }
+        tPrueba p;
+        QVERIFY(p.b.Backup({c + "/src/*"}, c + "/a.bck"));
+        const QByteArray destino = QFile::encodeName(c + "/dest/viejo.dat");
+        int esperados = permisos_anteriores;
+        if (permisos_anteriores >= 0) {
+            Escribir(c + "/dest/viejo.dat", "current");
+            QVERIFY(::chmod(destino.constData(), mode_t(permisos_anteriores)) == 0);
+        } else {
+            const mode_t mascara = ::umask(022);
+            ::umask(mascara);
+            esperados = int(0666 & ~mascara);
+        }
+        tPrueba r;
+        QVERIFY(r.b.Restore(c + "/a.bck", c + "/dest"));
+        QCOMPARE(Leer(c + "/dest/viejo.dat"), contenido);
+        QCOMPARE(QFileInfo(c + "/dest/viejo.dat").lastModified(), almacenado);
+        struct stat st {};
+        QCOMPARE(::stat(destino.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), esperados);
+        // With its stored date, a second restore of newer files only finds nothing to do.
+        tPrueba n;
+        n.b.RestoreMode = rmNewer;
+        QVERIFY(n.b.Restore(c + "/a.bck", c + "/dest"));
+        QCOMPARE(n.b.FilesProcessed(), 0);
+    }
+
     // The per-file decision: renamed inside the target, refused, or sent outside (refused).
     void decision_por_fichero() {
         const QString c = Caso();
@@ -569,8 +618,9 @@ class tst_BackupFile : public QObject {
             QVERIFY_THROWS_EXCEPTION(tErrorBackup, r.b.Restore(c + "/ajeno.bck", c + "/dest"));
             QVERIFY(!r.b.Busy());
         } else {
+            // Inside a file being restored, a foreign segment is a file that cannot be read.
             QVERIFY(!r.b.Restore(c + "/ajeno.bck", c + "/dest"));
-            QCOMPARE(r.errores, QList<int>{beTipoArchivo});
+            QCOMPARE(r.errores, QList<int>{beLeerFichero});
         }
         QVERIFY(Contenido(c + "/dest").isEmpty());
 
@@ -620,7 +670,7 @@ class tst_BackupFile : public QObject {
         const QByteArray sobra = Zlib("hello") + "junk";
         QTest::newRow("block with bytes after its stream")
             << Archivo_Simple(NOMBRE_BUENO, Bloques({{int32_t(sobra.size()), sobra}})) << false << 6 << ninguno;
-        QTest::newRow("unknown segment") << Archivo_Simple(NOMBRE_BUENO, QByteArray("XYZ\0", 4) + I(0)) << false << 5 << ninguno;
+        QTest::newRow("unknown segment in a restored file") << Archivo_Simple(NOMBRE_BUENO, QByteArray("XYZ\0", 4) + I(0)) << false << 1 << ninguno;
         QTest::newRow("truncated before the end mark") << Archivo_Simple().chopped(4) << false << 3 << ninguno;
         QTest::newRow("volume pointing back")
             << Cabecera() + Entrada(NOMBRE_BUENO, Crudo("hello")) + I(12) + "NEXT:DISK001" << false << 3 << ninguno;

@@ -258,7 +258,12 @@ class tst_ModuloDatos : public QObject {
         QTest::newRow("falta, reparado") << "falta" << QList<bool>{true} << true << true << true << 1 << "does not exist";
         QTest::newRow("falta, sigue mal, luego no") << "falta" << QList<bool>{true, true, false} << false << true << false
                                                     << 3 << "does not exist";
-        QTest::newRow("dañado, no") << "danado" << QList<bool>{false} << false << true << false << 1 << "not a database";
+        // The question names the real file, not a mask of tables.
+        QTest::newRow("dañado, no") << "danado" << QList<bool>{false} << false << true << false << 1
+                                    << "Colecciones.db\": file is not a database";
+        // The program's own repair: the file rebuilt, the damaged one kept aside.
+        QTest::newRow("dañado, reconstruido") << "danado" << QList<bool>{true} << false << true << true << 1
+                                              << "Colecciones.db\": file is not a database";
         QTest::newRow("dañado, reparado") << "danado" << QList<bool>{true} << true << true << true << 1 << "not a database";
         QTest::newRow("sin derecho a reparar") << "falta" << QList<bool>{} << false << false << false << 0
                                                << "connect to the server as Administrator";
@@ -301,6 +306,13 @@ class tst_ModuloDatos : public QObject {
         QVERIFY(!r.Mensajes.isEmpty());
         QVERIFY(r.Mensajes.first().startsWith(QLatin1String("The following error has occurred opening the databases")));
         if (!Mensaje.isEmpty()) QVERIFY2(r.Mensajes.first().contains(Mensaje), qPrintable(r.Mensajes.first()));
+        if (Dano == QLatin1String("danado") && !Repara_Copiando && Abiertas) {
+            QCOMPARE(r.Mensajes.size(), 2);
+            QVERIFY2(r.Mensajes[1].contains(QLatin1String("has been rebuilt")), qPrintable(r.Mensajes[1]));
+            const QStringList apartados = QDir(m_datos).entryList({QStringLiteral("Colecciones.db.damaged-*")});
+            QCOMPARE(apartados.size(), 1);
+            QCOMPARE(QFileInfo(QDir(m_datos).filePath(apartados.first())).size(), 8192);
+        }
     }
 
     // Nobody answers in an unattended run: a repair that changes nothing must not loop forever.

@@ -135,6 +135,32 @@ class tst_PaqueteDatos : public QObject {
         if (diario_vacio) QCOMPARE(QFileInfo(diario).size(), 0);
     }
 
+    // Names are kept in the code page of the formats: what it can hold comes back as it was.
+    void nombres_de_ficheros_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("se_guarda");
+        QTest::newRow("accented") << QStringLiteral("BdAño.dat") << true;
+        QTest::newRow("euro sign") << QStringLiteral("BdGastos€.dat") << true;
+        QTest::newRow("outside the code page") << QStringLiteral("BdΩ.dat") << false;
+    }
+    void nombres_de_ficheros() {
+        QFETCH(QString, nombre);
+        QFETCH(bool, se_guarda);
+        Crear_Bd(datos, QStringLiteral("uno"));
+        Escribir(QDir(datos).filePath(nombre), QByteArray("companion"));
+        QString error;
+        QCOMPARE(Encriptar_Datos(datos, kClave, &error), se_guarda);
+        if (!se_guarda) {
+            QVERIFY2(error.contains(nombre), qPrintable(error));
+            QVERIFY(!QFileInfo::exists(Paquete()));
+            return;
+        }
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QCOMPARE(Entradas(datos), (QStringList{QLatin1String(NOMBRE_FICHERO_BD), nombre}));
+        QCOMPARE(Leer(QDir(datos).filePath(nombre)), QByteArray("companion"));
+    }
+
     void trozos_data() {
         QTest::addColumn<int>("tamano");
         QTest::addColumn<int>("trozos");

@@ -225,6 +225,9 @@ class tst_Configuracion : public QObject {
         for (int i = 0; i < viejo.size(); ++i) viejo[i] = char(i * 7 + 1);
         viejo[0] = 4;
         std::memcpy(viejo.data() + 1, "1.50", 4);
+        // An older program wrote its flags as 0 or 1 and no password: the protected block says so.
+        for (int i : {5, 6, 7, 8, 9, 34}) viejo[i] = 0;
+        viejo[35] = 50;
         Escribir(Fichero_Opciones, viejo);
         QFile otro(Ruta(QStringLiteral("Mis datos.txt")));
         QVERIFY(otro.open(QIODevice::WriteOnly));
@@ -263,42 +266,97 @@ class tst_Configuracion : public QObject {
         QVERIFY(Configuracion_Cargada);
     }
 
+    // A damaged file is read over the defaults only when the result is plausible: otherwise the
+    // defaults and the read-error message, and never a password or encryption nobody set.
     void ficheros_danados_data() {
         QTest::addColumn<QByteArray>("contenido");
-        QTest::addColumn<bool>("se_leen_sus_bytes");
+        QTest::addColumn<bool>("plausible");
         QRandomGenerator rnd(20261213);
         QByteArray basura(15999, '\0');
         for (char& c : basura) c = char(rnd.bounded(256));
         QByteArray largo(20000, '\0');
         for (char& c : largo) c = char(rnd.bounded(256));
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("one byte") << QByteArray(1, '\xFF') << true;
-        QTest::newRow("one byte short") << basura.left(15998) << true;
-        QTest::newRow("garbage of the right size") << basura << true;
-        QTest::newRow("longer than the record") << largo << true;
+        QByteArray diez(10, '\0');
+        for (char& c : diez) c = char(rnd.bounded(256));
+        diez[0] = 4;  // even with a believable version length the flags give it away
+        const auto claves = Nueva_Carpeta_Programa_Prueba();  // the password noise needs the keys
+        Configuracion_Por_Defecto();
+        Opciones.sVersion = QStringLiteral("3.10");
+        const QByteArray bueno(reinterpret_cast<const char*>(&Opciones), sizeof(Opciones));
+        const auto cambiado = [&bueno](int Desde, const QByteArray& Bytes) {
+            QByteArray r = bueno;
+            r.replace(Desde, Bytes.size(), Bytes);
+            return r;
+        };
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("sound record") << bueno << true;
+        QTest::newRow("sound older layout") << bueno.left(700) << true;
+        QTest::newRow("one byte") << QByteArray(1, '\xFF') << false;
+        QTest::newRow("ten random bytes") << diez << false;
+        QTest::newRow("one byte short") << basura.left(15998) << false;
+        QTest::newRow("garbage of the right size") << basura << false;
+        QTest::newRow("longer than the record") << largo << false;
+        QTest::newRow("version not a number") << cambiado(0, QByteArray("\x04" "3x10", 5)) << false;
+        QTest::newRow("encryption flag 2") << cambiado(5, QByteArray("\x02")) << false;
+        QTest::newRow("encryption without a password") << cambiado(5, QByteArray("\x01")) << false;
+        QTest::newRow("start-up password without a password") << cambiado(6, QByteArray("\x01")) << false;
+        QByteArray con_password = cambiado(34, QByteArray("\x01\x32", 2));
+        con_password[35 + 7] = 5;  // the stored form starts at character 12 ...
+        con_password[35 + 8] = 9;  // ... and is 9 characters long
+        QTest::newRow("stored password of 9") << con_password << true;
+        con_password[35 + 8] = 40;
+        QTest::newRow("stored password longer than 15") << con_password << false;
+        QTest::newRow("header text past its field") << cambiado(2427, QByteArray("\xC8")) << false;
     }
     void ficheros_danados() {
         QFETCH(QByteArray, contenido);
-        QFETCH(bool, se_leen_sus_bytes);
+        QFETCH(bool, plausible);
+        Inicializar_Comun();
         Escribir(Fichero_Opciones, contenido);
         Escribir(Ruta(QStringLiteral("Datos.db")), QByteArray("data of the user"));
         tObservadorAvisos avisos;
         bool actualizado = false;
         Leer_Configuracion(actualizado);
-        QVERIFY(avisos.textos.isEmpty());
         QVERIFY(Configuracion_Cargada);
+        if (plausible) {
+            QVERIFY(avisos.textos.isEmpty());
+        } else {
+            QCOMPARE(avisos.textos,
+                     QStringList{Titulo_Programa() +
+                                 QStringLiteral("|The program configuration has been initialized due to a read error.")});
+            QCOMPARE(int(Opciones.iNumEjecuciones), 1);
+        }
+        QCOMPARE(int(Opciones.fEncriptarDatos), 0);
+        QCOMPARE(int(Opciones.fPasswordInicio), 0);
+        QCOMPARE(Password_Guardado().isEmpty(), QTest::currentDataTag() != QByteArray("stored password of 9"));
         // Every text field reads without running past its capacity.
         QVERIFY(Opciones.sDirectorioDatos.Texto().size() <= 255);
         QVERIFY(Opciones.VentanaLibros.sFiltroTitulo.Texto().size() <= 30);
         Guardar_Configuracion();
         const QByteArray d = Leer(Fichero_Opciones);
         QCOMPARE(d.size(), 15999);
-        if (se_leen_sus_bytes) {
-            // Up to the year filters that an old version number resets, the file's bytes were taken.
-            const int n = int(qMin<qsizetype>(contenido.size(), 7400));
-            QCOMPARE(d.mid(700, qMax(0, n - 700)), contenido.mid(700, qMax(0, n - 700)));
-        }
+        // A plausible file's bytes were taken (up to the fields an old version resets).
+        const int n = plausible ? int(qMin<qsizetype>(contenido.size(), 7400)) : 0;
+        QCOMPARE(d.mid(700, qMax(0, n - 700)), contenido.mid(700, qMax(0, n - 700)));
         QCOMPARE(Leer(Ruta(QStringLiteral("Datos.db"))), QByteArray("data of the user"));
+    }
+
+    // A sound file with a password keeps it and its flags.
+    void fichero_con_password_se_lee() {
+        Configuracion_Por_Defecto();
+        Guardar_Password(QStringLiteral("abc"));
+        Opciones.fPasswordInicio = 1;
+        Opciones.fEncriptarDatos = 1;
+        const QByteArray guardado = Password_Guardado();
+        Escribir(Fichero_Opciones, QByteArray(reinterpret_cast<const char*>(&Opciones), sizeof(Opciones)));
+        Inicializar_Comun();
+        tObservadorAvisos avisos;
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        QVERIFY(avisos.textos.isEmpty());
+        QCOMPARE(Password_Guardado(), guardado);
+        QCOMPARE(int(Opciones.fPasswordInicio), 1);
+        QCOMPARE(int(Opciones.fEncriptarDatos), 1);
     }
 
     void valores_de_opciones_conservan_bloque_protegido() {

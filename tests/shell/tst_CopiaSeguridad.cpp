@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,32 @@ class tst_CopiaSeguridad : public QObject {
         QCOMPARE(Consultar(datos, "PRAGMA integrity_check"), QStringLiteral("ok"));
         QVERIFY(!QFileInfo::exists(Carpeta_Preparacion(datos)));
         QVERIFY(!QFileInfo::exists(Carpeta_Anteriores(datos)));
+    }
+
+    // The restored database takes the place of the old one with its permissions.
+    void restaurado_conserva_permisos_data() {
+        QTest::addColumn<int>("permisos");
+        QTest::newRow("readable by all") << 0644;
+        QTest::newRow("group only") << 0640;
+        QTest::newRow("owner only") << 0600;
+    }
+    void restaurado_conserva_permisos() {
+        QFETCH(int, permisos);
+        QTemporaryDir carpeta;
+        QVERIFY(!Programa(carpeta, false).isEmpty());
+        const QString datos = QDir(carpeta.path()).filePath(QStringLiteral("Datos"));
+        const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("copia.bck"));
+        {
+            TBackupFile b;
+            QVERIFY(b.Backup({Bd(datos)}, archivo));
+        }
+        QVERIFY(::chmod(QFile::encodeName(Bd(datos)).constData(), mode_t(permisos)) == 0);
+        TBackupFile b;
+        QString error;
+        QVERIFY2(Restaurar_Datos(b, archivo, datos, &error), qPrintable(error));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(Bd(datos)).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), permisos);
     }
 };
 

@@ -77,6 +77,23 @@ class tst_InstanciaUnica : public QObject {
         QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("Temp"))));
     }
 
+    void cierre_pedido_con_una_caja_abierta() {
+        // The first run's notice is open, waiting for the user, when the session ends: the
+        // shut-down steps run and the process ends all the same.
+        QFile::remove(carpeta.filePath(QStringLiteral("Coleccionestevo.opc")));
+        tProcesoPrograma p(programa, runtime.path());
+        p.Mostrar_Avisos();
+        p.Iniciar();
+        QVERIFY2(p.Esperar_Salida(QStringLiteral("box \"Deletion of Sample Records\""), 30000), qPrintable(p.Salida()));
+        p.Proceso().terminate();
+        QVERIFY2(p.Esperar_Fin(20000), qPrintable(p.Salida()));
+        QCOMPARE(p.Proceso().exitStatus(), QProcess::NormalExit);
+        const QByteArray d = Opciones();
+        QCOMPARE(d.size(), 15999);
+        QCOMPARE(d.mid(0, 5), QByteArray("\x04") + Texto_Version().left(4).toLatin1());
+        QVERIFY(!QFileInfo::exists(carpeta.filePath(QStringLiteral("DatosTemp"))));
+    }
+
     void sin_fichero_de_claves() {
         // Without its keys file the program says so and ends before touching anything.
         QTemporaryDir otra;

@@ -1,6 +1,8 @@
 // The splash window: its look at start-up and how long it stays when the program is ready early.
 #include "shell/FormBase.h"
 #include "shell/Splash.h"
+#include "shell/Avisos.h"
+#include "tests/common/RespuestaModal.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -72,6 +74,31 @@ class tst_Splash : public QObject {
         s.Mostrar(QStringLiteral("t"), QStringLiteral("c"));
         // The timer's own timeout hides the window; its interval is not waited for here.
         QVERIFY(QMetaObject::invokeMethod(&s, "hide"));
+        QVERIFY(!s.isVisible());
+    }
+
+    // A question asked while the splash is up (the repair offer at start-up, the exit question)
+    // is never covered by it: the splash goes and does not come back.
+    void pregunta_no_queda_debajo_data() {
+        QTest::addColumn<bool>("confirmar");
+        QTest::newRow("message") << false;
+        QTest::newRow("question") << true;
+    }
+    void pregunta_no_queda_debajo() {
+        QFETCH(bool, confirmar);
+        TFormSplash s;
+        s.Mostrar(QStringLiteral("ColeccionesTevo 3.20"), QStringLiteral("Copyright line"));
+        QVERIFY(s.isVisible());
+        bool splash_durante = true;
+        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* Aviso) {
+            splash_durante = s.isVisible();
+            Aviso->BtnAceptar->click();
+        });
+        if (confirmar)
+            QVERIFY(Confirmar(QString(), QStringLiteral("Do you want to repair the databases now?"), false, taAdvertencia, tbSiNo));
+        else
+            Avisar(QString(), QStringLiteral("A message"), taInformacion);
+        QVERIFY(!splash_durante);
         QVERIFY(!s.isVisible());
     }
 };

@@ -1,0 +1,364 @@
+// Rebuilding a damaged database file from the rows that can still be read.
+#include "data/ReconstruirBd.h"
+
+#include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
+#include "platform/db/ConexionSqlite.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QUrl>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcReconstruir, "tevo.data.rebuild", QtWarningMsg)
+
+namespace {
+
+const char kCabeceraSqlite[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+// Resuming a damaged scan further on: so many tries per table at most.
+constexpr int kMaximoSaltos = 64;
+
+QString Comillas(const QString& Nombre) {
+    QString n = Nombre;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+struct tBd {
+    sqlite3* db = nullptr;
+    ~tBd() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+struct tSentencia {
+    sqlite3_stmt* st = nullptr;
+    tSentencia(sqlite3* Db, const QString& Sql) {
+        const QByteArray u = Sql.toUtf8();
+        if (sqlite3_prepare_v2(Db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) st = nullptr;
+    }
+    ~tSentencia() { sqlite3_finalize(st); }
+    explicit operator bool() const { return st != nullptr; }
+};
+
+bool Ejecutar(sqlite3* Db, const QString& Sql, QString* Error = nullptr) {
+    char* mensaje = nullptr;
+    const int rc = sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &mensaje);
+    if (rc != SQLITE_OK && Error) *Error = QString::fromUtf8(mensaje ? mensaje : sqlite3_errstr(rc));
+    sqlite3_free(mensaje);
+    return rc == SQLITE_OK;
+}
+
+// Read-only and immutable: the engine writes nothing, not even a journal's roll-back.
+bool Abrir_Lectura(const QString& Fichero, tBd& Bd) {
+    const QByteArray uri = (QUrl::fromLocalFile(QFileInfo(Fichero).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?immutable=1"))
+                               .toUtf8();
+    if (sqlite3_open_v2(uri.constData(), &Bd.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+        return false;
+    Registrar_Funciones_Texto(Bd.db);
+    return true;
+}
+
+struct tObjeto {
+    QString Tipo, Nombre, Tabla, Sql;
+};
+
+// The structure as the damaged file holds it; false when it cannot be read.
+bool Leer_Estructura(sqlite3* Db, const QString& Esquema, std::vector<tObjeto>& Objetos) {
+    Objetos.clear();
+    tSentencia s(Db, QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY rowid").arg(Esquema));
+    if (!s) return false;
+    int rc;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        tObjeto o;
+        for (int i = 0; i < 4; ++i) {
+            const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, i)));
+            (i == 0 ? o.Tipo : i == 1 ? o.Nombre : i == 2 ? o.Tabla : o.Sql) = v;
+        }
+        Objetos.push_back(o);
+    }
+    return rc == SQLITE_DONE;
+}
+
+// Whether a file of that name is worth reading at all: a damaged first 16 bytes hide a file
+// that is otherwise whole, so a copy with them mended is read instead.
+QString Copia_Con_Cabecera(const QString& Fichero) {
+    const QString copia = Fichero + QStringLiteral(".reading");
+    QFile::remove(copia);
+    if (!QFile::copy(Fichero, copia)) return QString();
+    QFile f(copia);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.open(QIODevice::ReadWrite) || f.write(kCabeceraSqlite, 16) != 16) {
+        f.close();
+        QFile::remove(copia);
+        return QString();
+    }
+    return copia;
+}
+
+qint64 Contar(sqlite3* Db, const QString& Tabla) {
+    tSentencia s(Db, QStringLiteral("SELECT count(*) FROM danado.%1").arg(Comillas(Tabla)));
+    if (!s || sqlite3_step(s.st) != SQLITE_ROW) return -1;
+    return sqlite3_column_int64(s.st, 0);
+}
+
+// The keys a scan in Sql (one bound lower limit, rows in key order) reaches; a damaged page
+// ends a scan, which then resumes further on, in growing steps, a limited number of times.
+void Claves_Recorrido(sqlite3* Db, const QString& Sql, QSet<qint64>& Claves, bool& Incompleto) {
+    qint64 desde = std::numeric_limits<qint64>::min();
+    qint64 ultima = 0;  // the last key read (keys are numbered from 1)
+    qint64 salto = 0;
+    for (int intento = 0; intento < kMaximoSaltos; ++intento) {
+        tSentencia s(Db, Sql);
+        if (!s) {
+            Incompleto = true;
+            return;
+        }
+        sqlite3_bind_int64(s.st, 1, desde);
+        int rc;
+        bool alguna = false;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            ultima = sqlite3_column_int64(s.st, 0);
+            Claves.insert(ultima);
+            alguna = true;
+        }
+        if (rc == SQLITE_DONE) return;
+        Incompleto = true;
+        // Past the damage: from the last key read, further each time nothing more came.
+        salto = alguna || salto == 0 ? 1 : salto * 4;
+        if (ultima > std::numeric_limits<qint64>::max() - salto) return;
+        desde = ultima + salto;
+    }
+}
+
+tFilasTabla Copiar_Tabla(sqlite3* Db, const QString& Tabla, const QStringList& Indices) {
+    tFilasTabla r;
+    r.Tabla = Tabla;
+    const QString t = Comillas(Tabla);
+    QStringList columnas;
+    int claves_primarias = 0;
+    bool clave_entera = false;  // a single INTEGER PRIMARY KEY is the row's key itself
+    {
+        tSentencia s(Db, QStringLiteral("PRAGMA main.table_info(%1)").arg(t));
+        while (s && sqlite3_step(s.st) == SQLITE_ROW) {
+            columnas << Comillas(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1))));
+            if (sqlite3_column_int(s.st, 5) > 0) {
+                ++claves_primarias;
+                clave_entera = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)))
+                                   .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+            }
+        }
+    }
+    const QString lista = (claves_primarias == 1 && clave_entera ? QString() : QStringLiteral("rowid, ")) +
+                          columnas.join(QStringLiteral(", "));
+    const QString insertar = QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM danado.%1").arg(t, lista);
+    const qint64 esperadas = Contar(Db, Tabla);
+
+    // A sound table goes across in one statement.
+    Ejecutar(Db, QStringLiteral("SAVEPOINT tabla"));
+    if (Ejecutar(Db, insertar + QStringLiteral(" NOT INDEXED ORDER BY rowid"))) {
+        Ejecutar(Db, QStringLiteral("RELEASE tabla"));
+        r.Salvadas = sqlite3_changes64(Db);
+        r.Perdidas = qMax<qint64>(0, esperadas - r.Salvadas);
+        return r;
+    }
+    Ejecutar(Db, QStringLiteral("ROLLBACK TO tabla"));
+    Ejecutar(Db, QStringLiteral("RELEASE tabla"));
+
+    // Otherwise row by row: the keys that the table's own pages and each of its indexes still
+    // give, each row then fetched by its key.
+    QSet<qint64> claves;
+    bool incompleto = false;
+    Claves_Recorrido(Db, QStringLiteral("SELECT rowid FROM danado.%1 NOT INDEXED WHERE rowid > ? ORDER BY rowid").arg(t),
+                     claves, incompleto);
+    for (const QString& i : Indices) {
+        // A damaged index gives what it gives up to its damage.
+        tSentencia s(Db, QStringLiteral("SELECT rowid FROM danado.%1 INDEXED BY %2").arg(t, Comillas(i)));
+        while (s && sqlite3_step(s.st) == SQLITE_ROW) claves.insert(sqlite3_column_int64(s.st, 0));
+    }
+    tSentencia fila(Db, insertar + QStringLiteral(" WHERE rowid = ?"));
+    if (!fila) {
+        r.Perdidas = -1;
+        return r;
+    }
+    for (qint64 k : std::as_const(claves)) {
+        sqlite3_reset(fila.st);
+        sqlite3_bind_int64(fila.st, 1, k);
+        if (sqlite3_step(fila.st) == SQLITE_DONE && sqlite3_changes64(Db) == 1) ++r.Salvadas;
+    }
+    const qint64 conocidas = qMax<qint64>(esperadas, claves.size());
+    // Nothing at all could be read: how much was lost is not known.
+    r.Perdidas = (incompleto && conocidas == 0) ? -1 : qMax<qint64>(0, conocidas - r.Salvadas);
+    return r;
+}
+
+QString Nombre_Libre(const QString& Base) {
+    QString n = Base;
+    for (int i = 2; QFileInfo::exists(n) || QFileInfo(n).isSymLink(); ++i) n = Base + QStringLiteral("-%1").arg(i);
+    return n;
+}
+
+bool Mover(const QString& De, const QString& A) {
+    return std::rename(QFile::encodeName(De).constData(), QFile::encodeName(A).constData()) == 0;
+}
+
+}  // namespace
+
+bool tResultadoReconstruccion::Perdidas() const {
+    for (const tFilasTabla& t : Tablas)
+        if (t.Perdidas != 0) return true;
+    return false;
+}
+
+bool Bd_Sqlite_Danada(const QString& Fichero) {
+    if (!QFileInfo(Fichero).isFile()) return false;
+    tBd bd;
+    if (!Abrir_Lectura(Fichero, bd)) return true;
+    tSentencia s(bd.db, QStringLiteral("PRAGMA quick_check"));
+    if (!s || sqlite3_step(s.st) != SQLITE_ROW) return true;
+    return qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0)), "ok") != 0;
+}
+
+tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
+    tResultadoReconstruccion r;
+    r.Fichero = QDir::toNativeSeparators(Fichero);
+    const auto fallo = [&r](const QString& Texto) {
+        r.Error = Texto;
+        qCWarning(lcReconstruir) << "Rebuild failed:" << Texto;
+        return r;
+    };
+    if (!QFileInfo(Fichero).isFile()) return fallo(QStringLiteral("The file %1 does not exist").arg(r.Fichero));
+
+    // What to read: the file itself, or a copy with its header mended when that alone is wrong.
+    std::vector<tObjeto> objetos;
+    QString lectura = Fichero;
+    QString copia;
+    bool estructura = false;
+    {
+        tBd bd;
+        estructura = Abrir_Lectura(Fichero, bd) && Leer_Estructura(bd.db, QStringLiteral("main"), objetos);
+    }
+    if (!estructura) {
+        copia = Copia_Con_Cabecera(Fichero);
+        tBd bd;
+        if (!copia.isEmpty() && Abrir_Lectura(copia, bd) && Leer_Estructura(bd.db, QStringLiteral("main"), objetos)) {
+            estructura = true;
+            lectura = copia;
+        }
+    }
+    struct tBorrarCopia {
+        QString ruta;
+        ~tBorrarCopia() {
+            if (!ruta.isEmpty()) QFile::remove(ruta);
+        }
+    } borrar_copia{copia};
+
+    const QString nuevo = Fichero + QStringLiteral(".rebuilt");
+    QFile::remove(nuevo);
+    struct tBorrarNuevo {
+        QString ruta;
+        bool hecho = false;
+        ~tBorrarNuevo() {
+            if (!hecho) QFile::remove(ruta);
+        }
+    } borrar_nuevo{nuevo};
+    {
+        tBd bd;
+        if (sqlite3_open_v2(QFile::encodeName(nuevo).constData(), &bd.db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            return fallo(QStringLiteral("The file %1 cannot be created").arg(QDir::toNativeSeparators(nuevo)));
+        Registrar_Funciones_Texto(bd.db);
+        QString error;
+        if (!Ejecutar(bd.db, QStringLiteral("BEGIN"), &error)) return fallo(error);
+
+        // The tables first, their rows, then indexes, views and triggers over the rows.
+        QStringList tablas;
+        if (estructura) {
+            for (const tObjeto& o : objetos) {
+                if (o.Tipo != QLatin1String("table") || o.Sql.isEmpty() || o.Nombre.startsWith(QLatin1String("sqlite_")))
+                    continue;
+                if (!Ejecutar(bd.db, o.Sql, &error)) return fallo(error);
+                tablas << o.Nombre;
+            }
+        } else {
+            // Nothing of the file can be read: the program's own structure, empty.
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::SQLite))
+                if (!Ejecutar(bd.db, s, &error)) return fallo(error);
+            for (const TablaBd& t : Tablas_Bd()) r.Tablas.push_back({t.Nombre, 0, -1});
+        }
+        if (estructura) {
+            const QByteArray uri =
+                (QUrl::fromLocalFile(QFileInfo(lectura).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                 QStringLiteral("?mode=ro&immutable=1"))
+                    .toUtf8();
+            tSentencia adjuntar(bd.db, QStringLiteral("ATTACH DATABASE ? AS danado"));
+            if (!adjuntar) return fallo(QString::fromUtf8(sqlite3_errmsg(bd.db)));
+            sqlite3_bind_text(adjuntar.st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(adjuntar.st) != SQLITE_DONE) return fallo(QString::fromUtf8(sqlite3_errmsg(bd.db)));
+            for (const QString& t : std::as_const(tablas)) {
+                QStringList indices;
+                for (const tObjeto& o : objetos)
+                    if (o.Tipo == QLatin1String("index") && o.Tabla == t) indices << o.Nombre;
+                r.Tablas.push_back(Copiar_Tabla(bd.db, t, indices));
+            }
+            // The structure version the program reads lives in the file's header.
+            {
+                tSentencia v(bd.db, QStringLiteral("PRAGMA danado.user_version"));
+                if (v && sqlite3_step(v.st) == SQLITE_ROW)
+                    Ejecutar(bd.db, QStringLiteral("PRAGMA main.user_version = %1").arg(sqlite3_column_int(v.st, 0)));
+            }
+            for (const tObjeto& o : objetos) {
+                if (o.Tipo == QLatin1String("table") || o.Sql.isEmpty()) continue;
+                // An index the saved rows cannot satisfy is left out rather than losing them.
+                if (!Ejecutar(bd.db, o.Sql, &error))
+                    qCWarning(lcReconstruir) << "Not rebuilt:" << o.Nombre << error;
+            }
+        }
+        if (!Ejecutar(bd.db, QStringLiteral("COMMIT"), &error)) return fallo(error);
+        if (estructura) Ejecutar(bd.db, QStringLiteral("DETACH DATABASE danado"));
+    }
+    Sincronizar_Fichero(nuevo);
+
+    // The damaged file and its journals go aside under a name of their own, unchanged.
+    const QString apartado =
+        Nombre_Libre(Fichero + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    if (!Mover(Fichero, apartado)) return fallo(QStringLiteral("The file %1 cannot be moved aside").arg(r.Fichero));
+    for (const char* sufijo : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(Fichero + QLatin1String(sufijo)))
+            Mover(Fichero + QLatin1String(sufijo), apartado + QLatin1String(sufijo));
+    QFile::setPermissions(nuevo, QFileInfo(apartado).permissions());
+    if (!Mover(nuevo, Fichero)) {
+        Mover(apartado, Fichero);
+        return fallo(QStringLiteral("The rebuilt file cannot be put in place of %1").arg(r.Fichero));
+    }
+    borrar_nuevo.hecho = true;
+    Sincronizar_Carpeta(QFileInfo(Fichero).absolutePath());
+    r.Apartado = QDir::toNativeSeparators(apartado);
+    r.Hecha = true;
+    return r;
+}
+
+QString Informe_Reconstruccion(const tResultadoReconstruccion& R) {
+    if (!R.Hecha)
+        return QStringLiteral("The database file \"%1\" could not be rebuilt:\r\r%2\r\rThe file has not been changed.")
+            .arg(R.Fichero, R.Error);
+    QString t = QStringLiteral("The database file \"%1\" has been rebuilt with every record that could still be read.\r\r"
+                               "The damaged file has been kept unchanged as \"%2\".\r\r")
+                    .arg(R.Fichero, R.Apartado);
+    if (!R.Perdidas()) return t + QStringLiteral("No record has been lost.");
+    t += QStringLiteral("Records that could not be saved:");
+    for (const tFilasTabla& f : R.Tablas) {
+        if (f.Perdidas == 0) continue;
+        t += QLatin1Char('\r') + f.Tabla + QStringLiteral(": ");
+        t += f.Perdidas < 0 ? QStringLiteral("the table could not be read") : QString::number(f.Perdidas);
+    }
+    return t;
+}
