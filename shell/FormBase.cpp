@@ -226,7 +226,7 @@ void tFormBase::Guardar_Posicion_Ventana() {
         ini.beginGroup(m_ventana->objectName());
         const Qt::WindowStates estado = m_ventana->windowState();
         if (!(estado & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-            const QRect r = Limites_Formulario(m_ventana);
+            const QRect r = Posicion_Ventana(m_ventana);
             ini.setValue(QStringLiteral("Left"), r.left());
             ini.setValue(QStringLiteral("Top"), r.top());
             ini.setValue(QStringLiteral("Width"), r.width());
@@ -256,7 +256,7 @@ void tFormBase::Restaurar_Posicion_Ventana() {
         const bool maximizada = ini.value(QStringLiteral("Maximized"), false).toBool();
         ini.endGroup();
         if (izquierda != 0 && arriba != 0 && ancho != 0 && alto != 0) {
-            Establecer_Limites_Formulario(m_ventana, QRect(izquierda, arriba, ancho, alto));
+            Colocar_Ventana(m_ventana, QRect(izquierda, arriba, ancho, alto));
             // A position saved on a monitor that is gone would leave the window out of reach.
             if (!Formulario_Visible_En_Monitor(m_ventana)) Devolver_Formulario_Monitor(m_ventana);
         }

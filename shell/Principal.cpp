@@ -197,8 +197,7 @@ void TFormPrincipal::Colocar_Ventana() {
     const int ancho = Opciones.iVentanaAncho;
     const int alto = Opciones.iVentanaAlto;
     if (Opciones.fRecordarPosiciones && ancho + alto != 0) {
-        Establecer_Limites_Formulario(
-            this, QRect(Opciones.iVentanaIzquierda, Opciones.iVentanaArriba, qMax(ancho, 1), qMax(alto, 1)));
+        ::Colocar_Ventana(this, QRect(Opciones.iVentanaIzquierda, Opciones.iVentanaArriba, ancho, alto));
         if (!Formulario_Dentro_Monitor(this)) Devolver_Formulario_Monitor(this);
         if (Opciones.bEstadoVentana == 2)
             fMaximizarPendiente = true;
@@ -215,7 +214,7 @@ void TFormPrincipal::Colocar_Ventana() {
 void TFormPrincipal::Guardar_Posicion() {
     if (!fPosicionConocida || windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const QRect r = Limites_Formulario(this);
+    const QRect r = Posicion_Ventana(this);
     Opciones.iVentanaIzquierda = r.left();
     Opciones.iVentanaArriba = r.top();
     Opciones.iVentanaAncho = r.width();

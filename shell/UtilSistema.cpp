@@ -93,6 +93,15 @@ void Establecer_Limites_Formulario(QWidget* Formulario, const QRect& Limites) {
     Formulario->resize(qMax(1, Limites.width() - extra_ancho), qMax(1, Limites.height() - extra_alto));
 }
 
+QRect Posicion_Ventana(const QWidget* Formulario) {
+    // Callers save only a window in its normal state, whose client area is its geometry.
+    return Formulario->geometry();
+}
+
+void Colocar_Ventana(QWidget* Formulario, const QRect& Posicion) {
+    Formulario->setGeometry(Posicion.x(), Posicion.y(), qMax(1, Posicion.width()), qMax(1, Posicion.height()));
+}
+
 QScreen* Monitor_Principal() {
     QScreen* p = QGuiApplication::primaryScreen();
     if (p) return p;

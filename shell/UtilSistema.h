@@ -34,6 +34,11 @@ void Mostrar_Aplicacion(bool Mostrar);
 // Outer bounds of a window (frame included) and the area of the monitor that holds it.
 QRect Limites_Formulario(const QWidget* Formulario);
 void Establecer_Limites_Formulario(QWidget* Formulario, const QRect& Limites);
+// The placement a window keeps between showings and runs: its client area, which is what it gets
+// back. The frame belongs to the window manager and is known only once the window is on the
+// screen, so saving it and restoring it as the client would grow and move the window each time.
+QRect Posicion_Ventana(const QWidget* Formulario);
+void Colocar_Ventana(QWidget* Formulario, const QRect& Posicion);
 QRect Area_Monitor(const QWidget* Formulario);
 QScreen* Monitor_Principal();
 
