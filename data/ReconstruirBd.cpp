@@ -105,101 +105,115 @@ QString Copia_Con_Cabecera(const QString& Fichero) {
 }
 
 qint64 Contar(sqlite3* Db, const QString& Tabla) {
-    tSentencia s(Db, QStringLiteral("SELECT count(*) FROM danado.%1").arg(Comillas(Tabla)));
+    tSentencia s(Db, QStringLiteral("SELECT count(*) FROM %1").arg(Comillas(Tabla)));
     if (!s || sqlite3_step(s.st) != SQLITE_ROW) return -1;
     return sqlite3_column_int64(s.st, 0);
 }
 
-// The keys a scan in Sql (one bound lower limit, rows in key order) reaches; a damaged page
-// ends a scan, which then resumes further on, in growing steps, a limited number of times.
-void Claves_Recorrido(sqlite3* Db, const QString& Sql, QSet<qint64>& Claves, bool& Incompleto) {
-    qint64 desde = std::numeric_limits<qint64>::min();
-    qint64 ultima = 0;  // the last key read (keys are numbered from 1)
-    qint64 salto = 0;
-    for (int intento = 0; intento < kMaximoSaltos; ++intento) {
-        tSentencia s(Db, Sql);
-        if (!s) {
-            Incompleto = true;
-            return;
-        }
-        sqlite3_bind_int64(s.st, 1, desde);
-        int rc;
-        bool alguna = false;
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-            ultima = sqlite3_column_int64(s.st, 0);
-            Claves.insert(ultima);
-            alguna = true;
-        }
-        if (rc == SQLITE_DONE) return;
-        Incompleto = true;
-        // Past the damage: from the last key read, further each time nothing more came.
-        salto = alguna || salto == 0 ? 1 : salto * 4;
-        if (ultima > std::numeric_limits<qint64>::max() - salto) return;
-        desde = ultima + salto;
-    }
-}
-
-tFilasTabla Copiar_Tabla(sqlite3* Db, const QString& Tabla, const QStringList& Indices) {
-    tFilasTabla r;
-    r.Tabla = Tabla;
-    const QString t = Comillas(Tabla);
-    QStringList columnas;
-    int claves_primarias = 0;
-    bool clave_entera = false;  // a single INTEGER PRIMARY KEY is the row's key itself
-    {
-        tSentencia s(Db, QStringLiteral("PRAGMA main.table_info(%1)").arg(t));
-        while (s && sqlite3_step(s.st) == SQLITE_ROW) {
-            columnas << Comillas(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1))));
-            if (sqlite3_column_int(s.st, 5) > 0) {
-                ++claves_primarias;
-                clave_entera = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)))
-                                   .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+// Copies one table from the damaged file (Lectura, its own read-only connection, so that its
+// damage never reaches the new file) into the new one (Escritura), by key.
+class tCopiaTabla {
+   public:
+    tCopiaTabla(sqlite3* Lectura, sqlite3* Escritura, const QString& Tabla) : m_lee(Lectura), m_escribe(Escritura) {
+        m_r.Tabla = Tabla;
+        const QString t = Comillas(Tabla);
+        QStringList columnas;
+        int claves_primarias = 0;
+        bool clave_entera = false;  // a single INTEGER PRIMARY KEY is the row's key itself
+        {
+            tSentencia s(Escritura, QStringLiteral("PRAGMA main.table_info(%1)").arg(t));
+            while (s && sqlite3_step(s.st) == SQLITE_ROW) {
+                columnas << Comillas(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1))));
+                if (sqlite3_column_int(s.st, 5) > 0) {
+                    ++claves_primarias;
+                    clave_entera = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)))
+                                       .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+                }
             }
         }
+        m_con_rowid = !(claves_primarias == 1 && clave_entera);
+        m_columnas = QStringLiteral("rowid, ") + columnas.join(QStringLiteral(", "));
+        m_num_columnas = int(columnas.size());
+        QStringList marcas;
+        for (int i = 0; i < m_num_columnas + (m_con_rowid ? 1 : 0); ++i) marcas << QStringLiteral("?");
+        m_insertar = std::make_unique<tSentencia>(
+            Escritura, QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                           .arg(t, m_con_rowid ? m_columnas : columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+        m_tabla = t;
     }
-    const QString lista = (claves_primarias == 1 && clave_entera ? QString() : QStringLiteral("rowid, ")) +
-                          columnas.join(QStringLiteral(", "));
-    const QString insertar = QStringLiteral("INSERT INTO main.%1(%2) SELECT %2 FROM danado.%1").arg(t, lista);
-    const qint64 esperadas = Contar(Db, Tabla);
 
-    // A sound table goes across in one statement.
-    Ejecutar(Db, QStringLiteral("SAVEPOINT tabla"));
-    if (Ejecutar(Db, insertar + QStringLiteral(" NOT INDEXED ORDER BY rowid"))) {
-        Ejecutar(Db, QStringLiteral("RELEASE tabla"));
-        r.Salvadas = sqlite3_changes64(Db);
-        r.Perdidas = qMax<qint64>(0, esperadas - r.Salvadas);
-        return r;
+    tFilasTabla Copiar(const QStringList& Indices) {
+        const qint64 esperadas = Contar(m_lee, m_r.Tabla);
+        bool incompleto = false;
+        // The table's own pages in key order; a damaged page ends a scan, which resumes further
+        // on, in growing steps, a limited number of times.
+        qint64 desde = std::numeric_limits<qint64>::min();
+        qint64 ultima = 0;  // the last key read (keys are numbered from 1)
+        qint64 salto = 0;
+        for (int intento = 0; intento < kMaximoSaltos; ++intento) {
+            tSentencia s(m_lee, QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE rowid > ? ORDER BY rowid").arg(m_columnas, m_tabla));
+            if (!s) {
+                incompleto = true;
+                break;
+            }
+            sqlite3_bind_int64(s.st, 1, desde);
+            int rc;
+            bool alguna = false;
+            while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+                ultima = sqlite3_column_int64(s.st, 0);
+                Guardar(s.st);
+                alguna = true;
+            }
+            if (rc == SQLITE_DONE) break;
+            incompleto = true;
+            salto = alguna || salto == 0 ? 1 : salto * 4;
+            if (ultima > std::numeric_limits<qint64>::max() - salto) break;
+            desde = ultima + salto;
+        }
+        // The keys each index still gives (up to its own damage), fetched one by one.
+        QSet<qint64> claves = m_guardadas;
+        for (const QString& i : Indices) {
+            tSentencia s(m_lee, QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(m_tabla, Comillas(i)));
+            while (s && sqlite3_step(s.st) == SQLITE_ROW) claves.insert(sqlite3_column_int64(s.st, 0));
+        }
+        tSentencia fila(m_lee, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_columnas, m_tabla));
+        for (qint64 k : std::as_const(claves)) {
+            if (m_guardadas.contains(k) || !fila) continue;
+            sqlite3_reset(fila.st);
+            sqlite3_bind_int64(fila.st, 1, k);
+            if (sqlite3_step(fila.st) == SQLITE_ROW) Guardar(fila.st);
+        }
+        m_r.Salvadas = m_guardadas.size();
+        const qint64 conocidas = qMax<qint64>(esperadas, claves.size());
+        // Nothing at all could be read: how much was lost is not known.
+        m_r.Perdidas = (incompleto && conocidas == 0) ? -1 : qMax<qint64>(0, conocidas - m_r.Salvadas);
+        return m_r;
     }
-    Ejecutar(Db, QStringLiteral("ROLLBACK TO tabla"));
-    Ejecutar(Db, QStringLiteral("RELEASE tabla"));
 
-    // Otherwise row by row: the keys that the table's own pages and each of its indexes still
-    // give, each row then fetched by its key.
-    QSet<qint64> claves;
-    bool incompleto = false;
-    Claves_Recorrido(Db, QStringLiteral("SELECT rowid FROM danado.%1 NOT INDEXED WHERE rowid > ? ORDER BY rowid").arg(t),
-                     claves, incompleto);
-    for (const QString& i : Indices) {
-        // A damaged index gives what it gives up to its damage.
-        tSentencia s(Db, QStringLiteral("SELECT rowid FROM danado.%1 INDEXED BY %2").arg(t, Comillas(i)));
-        while (s && sqlite3_step(s.st) == SQLITE_ROW) claves.insert(sqlite3_column_int64(s.st, 0));
+   private:
+    void Guardar(sqlite3_stmt* Fila) {
+        const qint64 clave = sqlite3_column_int64(Fila, 0);
+        if (m_guardadas.contains(clave) || !m_insertar || !*m_insertar) return;
+        sqlite3_stmt* ins = m_insertar->st;
+        sqlite3_reset(ins);
+        const int primera = m_con_rowid ? 0 : 1;  // the key column is among the columns
+        for (int i = primera; i <= m_num_columnas; ++i) sqlite3_bind_value(ins, i - primera + 1, sqlite3_column_value(Fila, i));
+        if (sqlite3_step(ins) == SQLITE_DONE) m_guardadas.insert(clave);
     }
-    tSentencia fila(Db, insertar + QStringLiteral(" WHERE rowid = ?"));
-    if (!fila) {
-        r.Perdidas = -1;
-        return r;
-    }
-    for (qint64 k : std::as_const(claves)) {
-        sqlite3_reset(fila.st);
-        sqlite3_bind_int64(fila.st, 1, k);
-        if (sqlite3_step(fila.st) == SQLITE_DONE && sqlite3_changes64(Db) == 1) ++r.Salvadas;
-    }
-    const qint64 conocidas = qMax<qint64>(esperadas, claves.size());
-    // Nothing at all could be read: how much was lost is not known.
-    r.Perdidas = (incompleto && conocidas == 0) ? -1 : qMax<qint64>(0, conocidas - r.Salvadas);
-    return r;
-}
 
+    sqlite3* m_lee;
+    sqlite3* m_escribe;
+    tFilasTabla m_r;
+    QString m_tabla, m_columnas;
+    int m_num_columnas = 0;
+    bool m_con_rowid = true;
+    std::unique_ptr<tSentencia> m_insertar;
+    QSet<qint64> m_guardadas;
+};
+
+}  // namespace
+
+namespace {
 QString Nombre_Libre(const QString& Base) {
     QString n = Base;
     for (int i = 2; QFileInfo::exists(n) || QFileInfo(n).isSymLink(); ++i) n = Base + QStringLiteral("-%1").arg(i);
@@ -285,7 +299,7 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
             for (const tObjeto& o : objetos) {
                 if (o.Tipo != QLatin1String("table") || o.Sql.isEmpty() || o.Nombre.startsWith(QLatin1String("sqlite_")))
                     continue;
-                if (!Ejecutar(bd.db, o.Sql, &error)) return fallo(error);
+                if (!Ejecutar(bd.db, o.Sql, &error)) return fallo(QStringLiteral("Creating %1: %2").arg(o.Nombre, error));
                 tablas << o.Nombre;
             }
         } else {
@@ -295,23 +309,17 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
             for (const TablaBd& t : Tablas_Bd()) r.Tablas.push_back({t.Nombre, 0, -1});
         }
         if (estructura) {
-            const QByteArray uri =
-                (QUrl::fromLocalFile(QFileInfo(lectura).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                 QStringLiteral("?mode=ro&immutable=1"))
-                    .toUtf8();
-            tSentencia adjuntar(bd.db, QStringLiteral("ATTACH DATABASE ? AS danado"));
-            if (!adjuntar) return fallo(QString::fromUtf8(sqlite3_errmsg(bd.db)));
-            sqlite3_bind_text(adjuntar.st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(adjuntar.st) != SQLITE_DONE) return fallo(QString::fromUtf8(sqlite3_errmsg(bd.db)));
+            tBd lee;
+            if (!Abrir_Lectura(lectura, lee)) return fallo(QStringLiteral("The file %1 cannot be read").arg(r.Fichero));
             for (const QString& t : std::as_const(tablas)) {
                 QStringList indices;
                 for (const tObjeto& o : objetos)
                     if (o.Tipo == QLatin1String("index") && o.Tabla == t) indices << o.Nombre;
-                r.Tablas.push_back(Copiar_Tabla(bd.db, t, indices));
+                r.Tablas.push_back(tCopiaTabla(lee.db, bd.db, t).Copiar(indices));
             }
             // The structure version the program reads lives in the file's header.
             {
-                tSentencia v(bd.db, QStringLiteral("PRAGMA danado.user_version"));
+                tSentencia v(lee.db, QStringLiteral("PRAGMA user_version"));
                 if (v && sqlite3_step(v.st) == SQLITE_ROW)
                     Ejecutar(bd.db, QStringLiteral("PRAGMA main.user_version = %1").arg(sqlite3_column_int(v.st, 0)));
             }
@@ -322,8 +330,7 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
                     qCWarning(lcReconstruir) << "Not rebuilt:" << o.Nombre << error;
             }
         }
-        if (!Ejecutar(bd.db, QStringLiteral("COMMIT"), &error)) return fallo(error);
-        if (estructura) Ejecutar(bd.db, QStringLiteral("DETACH DATABASE danado"));
+        if (!Ejecutar(bd.db, QStringLiteral("COMMIT"), &error)) return fallo(QStringLiteral("Saving the rows: %1").arg(error));
     }
     Sincronizar_Fichero(nuevo);
 

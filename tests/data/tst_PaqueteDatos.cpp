@@ -157,7 +157,9 @@ class tst_PaqueteDatos : public QObject {
         }
         QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
         QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
-        QCOMPARE(Entradas(datos), (QStringList{QLatin1String(NOMBRE_FICHERO_BD), nombre}));
+        QStringList esperadas{QLatin1String(NOMBRE_FICHERO_BD), nombre};
+        esperadas.sort();
+        QCOMPARE(Entradas(datos), esperadas);
         QCOMPARE(Leer(QDir(datos).filePath(nombre)), QByteArray("companion"));
     }
 

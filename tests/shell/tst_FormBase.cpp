@@ -214,8 +214,9 @@ class tst_FormBase : public QObject {
         {
             TFormPrueba f;
             f.show();
-            Establecer_Limites_Formulario(&f, limites);
-            QCOMPARE(Limites_Formulario(&f), limites);
+            // The client area is what is kept: the frame is the window manager's.
+            Colocar_Ventana(&f, limites);
+            QCOMPARE(f.geometry(), limites);
             f.hide();
         }
         QSettings ini(Fichero_Posiciones(), QSettings::IniFormat);
@@ -230,7 +231,7 @@ class tst_FormBase : public QObject {
         g.setGeometry(diseno);
         g.show();
         if (aplicada)
-            QCOMPARE(Limites_Formulario(&g), limites);
+            QCOMPARE(g.geometry(), limites);
         else
             QCOMPARE(g.geometry(), diseno);
         QCOMPARE(g.iMostrado, 1);
@@ -241,7 +242,7 @@ class tst_FormBase : public QObject {
         {
             TFormPrueba f;
             f.show();
-            Establecer_Limites_Formulario(&f, QRect(100, 120, 450, 280));
+            Colocar_Ventana(&f, QRect(100, 120, 450, 280));
             f.hide();
             f.show();
             // Maximised after the show hook applied the saved (normal) state.
