@@ -72,9 +72,9 @@ struct tObjeto {
 };
 
 // The structure as the damaged file holds it; false when it cannot be read.
-bool Leer_Estructura(sqlite3* Db, const QString& Esquema, std::vector<tObjeto>& Objetos) {
+bool Leer_Estructura(sqlite3* Db, std::vector<tObjeto>& Objetos) {
     Objetos.clear();
-    tSentencia s(Db, QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY rowid").arg(Esquema));
+    tSentencia s(Db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"));
     if (!s) return false;
     int rc;
     while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
@@ -83,13 +83,15 @@ bool Leer_Estructura(sqlite3* Db, const QString& Esquema, std::vector<tObjeto>& 
             const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, i)));
             (i == 0 ? o.Tipo : i == 1 ? o.Nombre : i == 2 ? o.Tabla : o.Sql) = v;
         }
-        Objetos.push_back(o);
+        // Only statements that build a structure are taken from the file (an index the engine
+        // made for a constraint has none, and serves to find keys).
+        if (o.Sql.isEmpty() || o.Sql.startsWith(QLatin1String("CREATE "), Qt::CaseInsensitive)) Objetos.push_back(o);
     }
     return rc == SQLITE_DONE;
 }
 
-// Whether a file of that name is worth reading at all: a damaged first 16 bytes hide a file
-// that is otherwise whole, so a copy with them mended is read instead.
+// A damaged first 16 bytes hide a file that may otherwise be whole: a copy with them mended is
+// read instead (the damaged file itself is never written).
 QString Copia_Con_Cabecera(const QString& Fichero) {
     const QString copia = Fichero + QStringLiteral(".reading");
     QFile::remove(copia);
@@ -114,7 +116,7 @@ qint64 Contar(sqlite3* Db, const QString& Tabla) {
 // damage never reaches the new file) into the new one (Escritura), by key.
 class tCopiaTabla {
    public:
-    tCopiaTabla(sqlite3* Lectura, sqlite3* Escritura, const QString& Tabla) : m_lee(Lectura), m_escribe(Escritura) {
+    tCopiaTabla(sqlite3* Lectura, sqlite3* Escritura, const QString& Tabla) : m_lee(Lectura) {
         m_r.Tabla = Tabla;
         const QString t = Comillas(Tabla);
         QStringList columnas;
@@ -202,7 +204,6 @@ class tCopiaTabla {
     }
 
     sqlite3* m_lee;
-    sqlite3* m_escribe;
     tFilasTabla m_r;
     QString m_tabla, m_columnas;
     int m_num_columnas = 0;
@@ -210,10 +211,6 @@ class tCopiaTabla {
     std::unique_ptr<tSentencia> m_insertar;
     QSet<qint64> m_guardadas;
 };
-
-}  // namespace
-
-namespace {
 QString Nombre_Libre(const QString& Base) {
     QString n = Base;
     for (int i = 2; QFileInfo::exists(n) || QFileInfo(n).isSymLink(); ++i) n = Base + QStringLiteral("-%1").arg(i);
@@ -258,12 +255,12 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
     bool estructura = false;
     {
         tBd bd;
-        estructura = Abrir_Lectura(Fichero, bd) && Leer_Estructura(bd.db, QStringLiteral("main"), objetos);
+        estructura = Abrir_Lectura(Fichero, bd) && Leer_Estructura(bd.db, objetos);
     }
     if (!estructura) {
         copia = Copia_Con_Cabecera(Fichero);
         tBd bd;
-        if (!copia.isEmpty() && Abrir_Lectura(copia, bd) && Leer_Estructura(bd.db, QStringLiteral("main"), objetos)) {
+        if (!copia.isEmpty() && Abrir_Lectura(copia, bd) && Leer_Estructura(bd.db, objetos)) {
             estructura = true;
             lectura = copia;
         }
