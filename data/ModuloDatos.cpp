@@ -350,8 +350,11 @@ TFormModuloDatos::TFormModuloDatos(QObject* Padre) : QObject(Padre) {
     };
     Dataset_Lista_Activa = []() -> tDataset* { return nullptr; };
     Terminar_Aplicacion = []() {
+        // Ends the run without closing the windows first: their close would ask the exit
+        // question and pack data that never opened.
         if (QCoreApplication::instance())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), []() { QCoreApplication::exit(0); },
+                                      Qt::QueuedConnection);
     };
 
     FormModuloDatosCreate();

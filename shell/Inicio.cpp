@@ -130,7 +130,10 @@ int Programa_Principal(int argc, char** argv) {
             // Each step only when the previous one succeeded; a refused password or data folder
             // ends the program without touching the data.
             // The password question must not sit behind the splash.
-            if (Opciones.fPasswordInicio) splash->Ocultar();
+            if (Opciones.fPasswordInicio) {
+                splash->Ocultar();
+                qCInfo(lcInicio) << "Asking the start-up password";
+            }
             seguir = Comprobar_Datos_Locales() &&
                      Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio) &&
                      Comprobar_Datos_Encriptados();

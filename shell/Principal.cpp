@@ -156,8 +156,10 @@ TFormPrincipal::~TFormPrincipal() {
 void TFormPrincipal::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!isEnabled()) {
-        // The start-up could not go on: end at once.
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // The start-up could not go on (a refused password or data folder): end at once. Not
+        // through quit(), which closes the windows first: the close would ask the exit question
+        // and pack data that was never unlocked.
+        QMetaObject::invokeMethod(qApp, []() { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }
     if (!fPrimeraVez) {

@@ -171,6 +171,28 @@ class tst_CopiaSeguridad : public QObject {
         QVERIFY(!QFileInfo::exists(Carpeta_Anteriores(datos)));
     }
 
+    // The start-up password is asked and the run ends there (refused, or the session ends):
+    // the data that was never unlocked is neither packed nor touched, the program ends.
+    void password_de_inicio_no_concedido() {
+        QTemporaryDir carpeta;
+        const QString programa = Programa(carpeta, true);
+        QVERIFY(!programa.isEmpty());
+        Opciones.fPasswordInicio = 1;
+        Guardar_Configuracion();
+        const QString datos = QDir(carpeta.path()).filePath(QStringLiteral("Datos"));
+        const QString titulo = Titulo(datos);
+        tProcesoPrograma p(programa, runtime.path());
+        p.Mostrar_Avisos();
+        p.Iniciar();
+        QVERIFY2(p.Esperar_Salida(QStringLiteral("Asking the start-up password"), 30000), qPrintable(p.Salida()));
+        p.Proceso().terminate();
+        QVERIFY2(p.Esperar_Fin(20000), qPrintable(p.Salida()));
+        QCOMPARE(p.Proceso().exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));
+        QCOMPARE(Titulo(datos), titulo);
+        QVERIFY2(!p.Salida().contains(QLatin1String("exit the program")), qPrintable(p.Salida()));
+    }
+
     // The restored database takes the place of the old one with its permissions.
     void restaurado_conserva_permisos_data() {
         QTest::addColumn<int>("permisos");
