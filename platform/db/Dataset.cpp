@@ -794,7 +794,8 @@ bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Op
             Ir_A(aqui, true);
             return true;
         }
-        if (aqui == -2) return false;
+        // Not in the engine's result (or not found this way): the rows here may still hold it
+        // (a list read before the record was deleted), so they are looked through.
     }
     tFila f;
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
