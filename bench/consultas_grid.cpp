@@ -3,7 +3,8 @@
 // sort by the author (a lookup column) and for the record count, each through the grid
 // framework and the data module (the query rebuilt and reopened on its record, its first page
 // read, the footer summed) beside the same SQL run straight on the connection in the same run
-// (its first 100 rows; the count), as a ratio. A second argument names a program folder to keep
+// (its first 100 rows; the count), as a ratio; then the way back to a record by its key in the
+// sorted list and a twin post. A second argument names a program folder to keep
 // the generated data in (for a look at the program on it); by default a temporary one.
 #include "data/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
@@ -34,17 +35,21 @@ double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
 // The query's SQL as the engine receives it.
 QString Sql_Motor(const tQuery& Q, tMotor M) { return Dialecto::Traducir(Q.SQL.join(QLatin1Char(' ')), M).Sql; }
 
-// Best of three: the first run of each statement warms the engine's page cache for both sides.
-template <typename F>
-double Mejor(F Accion) {
-    double mejor = 1e18;
+// Ours and the straight SQL taken in turns (ours, SQL, ours, SQL, ...), best of three each, so a
+// change in the machine's load or in the engine's cache falls on both alike.
+template <typename F, typename G>
+std::pair<double, double> Alternando(F Nuestro, G Directo) {
+    double a = 1e18, b = 1e18;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
-        Accion(i);
-        mejor = std::min(mejor, Ms(t));
+        Nuestro(i);
+        a = std::min(a, Ms(t));
+        t.restart();
+        Directo(i);
+        b = std::min(b, Ms(t));
     }
-    return mejor;
+    return {a, b};
 }
 }  // namespace
 
@@ -137,64 +142,107 @@ int main(int argc, char** argv) {
     // 1. The title filter typed by the user (a different text each run, so nothing is cached by us).
     const char* textos[] = {"%12345%", "%23456%", "%34567%"};
     QString sql_filtro;
-    const double filtro_nuestro = Mejor([&](int i) {
-        // One change: the text replaced.
-        c->Filter().BeginUpdate();
-        c->Filter().Clear();
-        c->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike, QLatin1String(textos[i]));
-        c->Filter().Changed();
-        c->Filter().EndUpdate();
-        primera_pagina();
-        sql_filtro = Sql_Motor(q, motor);
-    });
+    const auto [filtro_nuestro, filtro_directo] = Alternando(
+        [&](int i) {
+            // One change: the text replaced.
+            c->Filter().BeginUpdate();
+            c->Filter().Clear();
+            c->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike, QLatin1String(textos[i]));
+            c->Filter().Changed();
+            c->Filter().EndUpdate();
+            primera_pagina();
+        },
+        [&](int) {
+            sql_filtro = Sql_Motor(q, motor);
+            directo(sql_filtro);
+            // The footer's figures come with the list: its count and sum over the same rows.
+            cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros where ") + Clausula_Where(q),
+                                        motor)
+                         .Sql);
+        });
     const int filas_filtro = c->RowCount();
     foto("grid_filtro_titulo.png");
-    const QString where_filtro = Clausula_Where(q);
-    const double filtro_directo = Mejor([&](int i) {
-        directo(QString(sql_filtro).replace(QLatin1String("34567"), QLatin1String(textos[i]).mid(1, 5)));
-        // The footer's figures come with the list: its count and sum over the same rows.
-        cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros where ") +
-                                        QString(where_filtro).replace(QLatin1String("34567"), QLatin1String(textos[i]).mid(1, 5)),
-                                    motor)
-                     .Sql);
-    });
 
     // 2. Sorting by the author's name, the filter cleared.
     c->Filter().Clear();
     QString sql_orden;
-    const double orden_nuestro = Mejor([&](int i) {
-        vista->Columns(1)->SetSortOrder(i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
-        primera_pagina();
-        sql_orden = Sql_Motor(q, motor);
-    });
+    const auto [orden_nuestro, orden_directo] = Alternando(
+        [&](int i) {
+            vista->Columns(1)->SetSortOrder(i % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            primera_pagina();
+        },
+        [&](int) {
+            sql_orden = Sql_Motor(q, motor);
+            directo(sql_orden);
+            cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros"), motor).Sql);
+        });
     vista->Columns(1)->SetSortOrder(Qt::AscendingOrder);
     foto("grid_orden_autor.png");
-    const double orden_directo = Mejor([&](int i) {
-        QString s = sql_orden;
-        directo(i % 2 ? s.replace(QLatin1String(" ASC"), QLatin1String(" DESC")) : s);
-        cx.Valor(Dialecto::Traducir(QStringLiteral("select count(*), sum(PrecioCompra) from BdLibros"), motor).Sql);
-    });
 
-    // 3. The record count of the sorted list, and of the filtered one.
+    // 3. The record count of the sorted list.
     int n = 0;
-    const double cuenta_nuestra = Mejor([&](int) { n = Num_Registros_Disponibles(vista); });
-    const double cuenta_directa = Mejor([&](int) { (void)cx.Valor(QStringLiteral("select count(*) from BdLibros")); });
+    const auto [cuenta_nuestra, cuenta_directa] =
+        Alternando([&](int) { n = Num_Registros_Disponibles(vista); },
+                   [&](int) { (void)cx.Valor(QStringLiteral("select count(*) from BdLibros")); });
+    // The count of the open result itself (what Last and the record number ask), its order
+    // left out.
+    qint64 n_resultado = 0;
+    const auto [cuenta_resultado, cuenta_resultado_directa] = Alternando(
+        [&](int) {
+            q.Close();
+            q.Open();
+            n_resultado = q.RecordCount();
+        },
+        [&](int) {
+            directo(Sql_Motor(q, motor));
+            (void)cx.Valor(QStringLiteral("select count(*) from BdLibros"));
+        });
 
-    // 4. A book posted through the live twin reaching the list sorted by title, in the middle
+    // 4. Back to a record by its key in the list sorted by title (what a sort or filter change
+    // and a refresh do): the record found and its page read; beside the same done in SQL
+    // straight (the rows before it counted, its page read from there).
+    vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
+    const char* destinos[] = {"Libro 0400000", "Libro 0500000", "Libro 0600000"};
+    qint64 claves_destino[3];
+    for (int i = 0; i < 3; ++i)
+        claves_destino[i] = cx.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = ?"), {QLatin1String(destinos[i])}).toLongLong();
+    const QString sql_vuelta = Sql_Motor(q, motor);
+    bool vuelta_ok = true;
+    qint64 fila_vuelta = 0;
+    const auto [vuelta_nuestra, vuelta_directa] = Alternando(
+        [&](int i) {
+            q.First();
+            vuelta_ok = q.Locate(QStringLiteral("Id"), {claves_destino[i]}) && vuelta_ok;
+            fila_vuelta = q.RecNo();
+            primera_pagina();
+        },
+        [&](int i) {
+            const qint64 antes =
+                cx.Valor(QStringLiteral("SELECT count(*) FROM BdLibros WHERE sTitulo < (SELECT sTitulo FROM BdLibros WHERE Id = ?)"),
+                         {claves_destino[i]})
+                    .toLongLong();
+            auto lector = cx.Abrir_Lector(sql_vuelta, {}, antes, 100);
+            tFila f;
+            for (int k = 0; k < 100 && lector->Siguiente(f); ++k) {
+            }
+        });
+
+    // 5. A book posted through the live twin reaching the list sorted by title, in the middle
     // of it; beside a plain INSERT of the same row.
     vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
     m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
     m.QryLibrosVivo->Open();
-    const double twin_nuestro = Mejor([&](int i) {
-        m.QryLibrosVivo->Append();
-        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 copia %1").arg(i));
-        m.QryLibrosVivo->Post();
-        primera_pagina();
-    });
+    const auto [twin_nuestro, twin_directo] = Alternando(
+        [&](int i) {
+            m.QryLibrosVivo->Append();
+            m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 copia %1").arg(i));
+            m.QryLibrosVivo->Post();
+            primera_pagina();
+        },
+        [&](int i) {
+            cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 directo %1").arg(i)});
+        });
     const int filas_twin = c->RowCount();
-    const double twin_directo = Mejor([&](int i) {
-        cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 directo %1").arg(i)});
-    });
 
     printf("books %lld, title filter rows %d, count %d\n", total, filas_filtro, n);
     printf("title filter:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", filtro_nuestro, filtro_directo,
@@ -203,6 +251,10 @@ int main(int argc, char** argv) {
            orden_nuestro / std::max(orden_directo, 1e-3));
     printf("record count:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", cuenta_nuestra, cuenta_directa,
            cuenta_nuestra / std::max(cuenta_directa, 1e-3));
+    printf("open + count:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (rows %lld)\n", cuenta_resultado,
+           cuenta_resultado_directa, cuenta_resultado / std::max(cuenta_resultado_directa, 1e-3), n_resultado);
+    printf("back to record:    ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (row %lld%s)\n", vuelta_nuestra,
+           vuelta_directa, vuelta_nuestra / std::max(vuelta_directa, 1e-3), fila_vuelta, vuelta_ok ? "" : ", NOT FOUND");
     printf("twin post:         ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f (list rows after: %d)\n", twin_nuestro,
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("filter SQL: %s\n", qPrintable(sql_filtro));

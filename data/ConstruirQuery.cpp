@@ -14,6 +14,21 @@
 
 namespace {
 
+// The order's text keys sorted without regard to case, through the collation the title and
+// name indexes are built with, so those indexes serve the list's order (the first page is then
+// read from the index instead of after a sort of the whole table).
+QString Orden_Sin_Caso(const QString& Orden, const std::function<bool(const QString&)>& Es_Texto) {
+    QStringList partes;
+    for (const QString& parte : Orden.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString p = parte.trimmed();
+        const QString campo = p.section(QLatin1Char(' '), 0, 0);
+        if (Es_Texto(campo) && !p.contains(QLatin1String(" collate "), Qt::CaseInsensitive))
+            p = campo + QStringLiteral(" COLLATE TEVO_NOCASE") + p.mid(campo.size());
+        partes << p;
+    }
+    return partes.join(QLatin1String(", "));
+}
+
 // A lookup column a sorted grid may name: its text read from Tabla by the key field.
 struct tLookupBrowse {
     const char* Columna;
@@ -148,7 +163,12 @@ void TFormModuloDatos::Construir_Query(int Indice, tQuery& Q, tGrid* Grid) {
     QString orden, seleccion;
     if (vista && vista->DataController() && vista->DataController()->GridMode()) {
         const QString defecto = b.Orden_Por_Titulo ? Mayusculas(Campo_Titulo(b.Funcion)) : QString();
-        orden = Orden_Sql_Vista(vista, defecto, es_ordenable);
+        orden = Orden_Sin_Caso(Orden_Sql_Vista(vista, defecto, es_ordenable), [&](const QString& Campo) {
+            if (const CampoBd* c = estructura ? estructura->Campo(Campo) : nullptr) return c->Tipo == TipoCampoBd::Texto;
+            for (const tLookupBrowse& l : b.Lookups)
+                if (Campo == QLatin1String(l.Columna)) return !l.Campo || l.Campo[0] == 's';
+            return false;
+        });
         // A sorted lookup column brings its text along. A sub-select rather than a join, so
         // that the filter's unqualified columns can only mean the list's own table.
         QStringList traidas;

@@ -9,6 +9,7 @@
 #include "data/TextoSql.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
+#include "platform/db/TransaccionBd.h"
 #include "shell/Avisos.h"
 #include "shell/UtilSistema.h"
 
@@ -145,6 +146,9 @@ void TFormModuloDatos::Copiar_Blobs(quint8 Funcion, qint64 Origen, qint64 Nuevo)
                              QStringLiteral("order by Id")};
     origen.Open();
     if (!TblBlobs->Active()) TblBlobs->Open();
+    // All the attachments or none: a failure half-way leaves the new record without copies
+    // rather than with some of them.
+    tTransaccionBd transaccion(*DbBds);
     for (origen.First(); !origen.Eof(); origen.Next()) {
         TblBlobs->Append();
         for (int i = 0; i < origen.FieldCount(); ++i) {
@@ -155,6 +159,7 @@ void TFormModuloDatos::Copiar_Blobs(quint8 Funcion, qint64 Origen, qint64 Nuevo)
         TblBlobs->FieldByName(QStringLiteral("pRegistro")).SetValue(Nuevo);
         TblBlobs->Post();
     }
+    transaccion.Commit();
     origen.Close();
     estado.Restaurar();
 }

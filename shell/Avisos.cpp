@@ -1,6 +1,8 @@
 // The program's message boxes.
 #include "shell/Avisos.h"
 
+#include "shell/ManejadorAvisos.h"
+
 #include "shell/UtilSistema.h"
 
 #include <QApplication>
@@ -321,27 +323,48 @@ void TFormAvisos::showEvent(QShowEvent* e) {
     }
 }
 
-bool Mostrar_Aviso(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
-                   uint8_t Botones) {
-    const QString titulo = Titulo_Aviso(Titulo, Tipo);
+namespace {
+tManejadorAvisos g_manejador;
+
+// The program's own box.
+bool Mostrar_Caja_Aviso(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
+                        uint8_t Botones) {
     if (Avisos_Desatendidos()) {
-        std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(titulo), qUtf8Printable(Texto_Mostrado(Mensaje)));
+        std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(Titulo), qUtf8Printable(Texto_Mostrado(Mensaje)));
         std::fflush(stderr);
         return Botones == tbAceptar ? true : !Cancelar_Defecto;
     }
     TFormAvisos caja;
-    caja.Preparar(titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
+    caja.Preparar(Titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
     if (Aviso_Con_Pitido(Tipo)) QApplication::beep();
-    qCDebug(lcAvisos) << "box" << titulo;
+    qCDebug(lcAvisos) << "box" << Titulo;
     return caja.exec() == QDialog::Accepted;
+}
+}  // namespace
+
+tManejadorAvisos Instalar_Manejador_Avisos(tManejadorAvisos Manejador) {
+    std::swap(g_manejador, Manejador);
+    return Manejador;
+}
+
+bool Mostrar_Aviso(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
+                   uint8_t Botones) {
+    const QString titulo = Titulo_Aviso(Titulo, Tipo);
+    if (g_manejador) return g_manejador(titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
+    return Mostrar_Caja_Aviso(titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
 }
 
 void Avisar(const QString& Titulo, const QString& Mensaje, uint8_t Tipo) {
+    if (g_manejador) {
+        g_manejador(Titulo_Aviso(Titulo, Tipo), Mensaje, false, Tipo, tbAceptar);
+        return;
+    }
     tVentanasEncima encima;
     Mostrar_Aviso(Titulo_Aviso(Titulo, Tipo), Mensaje, false, Tipo, tbAceptar);
 }
 
 bool Confirmar(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo, uint8_t Botones) {
+    if (g_manejador) return g_manejador(Titulo_Aviso(Titulo, Tipo), Mensaje, Cancelar_Defecto, Tipo, Botones);
     tVentanasEncima encima;
     return Mostrar_Aviso(Titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
 }

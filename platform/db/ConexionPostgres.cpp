@@ -257,3 +257,5 @@ QStringList tConexionPostgres::Tablas() {
 }
 
 int tConexionPostgres::Pid_Servidor() const { return PQbackendPID(m_pg); }
+
+bool tConexionPostgres::En_Transaccion() const { return m_pg && PQtransactionStatus(m_pg) != PQTRANS_IDLE; }

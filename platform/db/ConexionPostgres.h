@@ -23,6 +23,8 @@ class tConexionPostgres : public tConexion {
     bool Intentar_Bloqueo(const QString& Tabla, qint64 Clave) override;
     void Liberar_Bloqueo(const QString& Tabla, qint64 Clave) override;
     QStringList Tablas() override;
+    // Whether a transaction is open on this connection (begun and not yet ended).
+    bool En_Transaccion() const;
     // The server's process id of this connection (the administration tools list sessions by it).
     int Pid_Servidor() const;
 

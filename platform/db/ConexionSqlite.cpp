@@ -174,6 +174,20 @@ class tLectorSqlite : public tLectorFilas {
         for (size_t i = 0; i < m_columnas.size(); ++i) Fila[i] = Leer_Valor(m_st, int(i), m_columnas[i].Tipo);
         return true;
     }
+    qint64 Saltar(qint64 N) {
+        qint64 n = 0;
+        while (n < N && !m_fin) {
+            const int rc = sqlite3_step(m_st);
+            if (rc == SQLITE_DONE) {
+                m_fin = true;
+                sqlite3_reset(m_st);
+                break;
+            }
+            if (rc != SQLITE_ROW) throw Error_Sqlite(m_db, rc);
+            ++n;
+        }
+        return n;
+    }
 
    private:
     sqlite3* m_db;
@@ -280,4 +294,11 @@ QStringList tConexionSqlite::Tablas() {
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")))
         r << f[0].toString();
     return r;
+}
+
+bool tConexionSqlite::En_Transaccion() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N) {
+    auto* l = dynamic_cast<tLectorSqlite*>(&Lector);
+    return l ? l->Saltar(N) : -1;
 }

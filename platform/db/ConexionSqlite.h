@@ -12,6 +12,10 @@ struct sqlite3;
 // case-insensitive indexes of the file would be ordered two different ways.
 void Registrar_Funciones_Texto(sqlite3* Bd);
 
+// Passes over up to N rows of a reader of this engine without reading their values; how many
+// there were. -1 when the reader is not one of SQLite's.
+qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N);
+
 class tConexionSqlite : public tConexion {
    public:
     // Opens (creating when Crear) the file; Espera_Ms is the busy time-out.
@@ -25,6 +29,8 @@ class tConexionSqlite : public tConexion {
     bool Intentar_Bloqueo(const QString&, qint64) override { return true; }
     void Liberar_Bloqueo(const QString&, qint64) override {}
     QStringList Tablas() override;
+    // Whether a transaction is open on this connection (begun and not yet ended).
+    bool En_Transaccion() const;
     sqlite3* Manejador() const { return m_db; }
     const QString& Fichero() const { return m_fichero; }
 

@@ -7,6 +7,7 @@
 #include "platform/db/LogBd.h"
 #include "platform/db/TextoEspanol.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace CodigosErrorBd;
@@ -51,6 +52,132 @@ int Comparar_Orden(const QVariant& a, const QVariant& b, bool Nulos_Al_Final) {
     if (o == QPartialOrdering::Greater) return 1;
     if (o == QPartialOrdering::Equivalent) return 0;
     return a.toString().compare(b.toString());
+}
+
+bool Nombre_Simple(const QString& Nombre) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(Nombre).hasMatch();
+}
+
+// A key of the dataset's order, as a result column.
+struct tClaveOrden {
+    size_t Columna;
+    bool Descendente;
+    bool Sin_Caso;  // COLLATE TEVO_NOCASE: texts compared without regard to case
+};
+
+// The order's keys; false when the order is not a plain list of the result's columns, each as
+// name [COLLATE TEVO_NOCASE] [ASC|DESC].
+bool Claves_Orden(const std::vector<tColumna>& Cols, const QString& Orden, std::vector<tClaveOrden>& Claves) {
+    Claves.clear();
+    for (const QString& parte : Orden.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList t = parte.simplified().split(QLatin1Char(' '));
+        const bool sin_caso = t.size() >= 3 && t[1].compare(QLatin1String("collate"), Qt::CaseInsensitive) == 0 &&
+                              t[2].compare(QLatin1String("tevo_nocase"), Qt::CaseInsensitive) == 0;
+        if (sin_caso) t.erase(t.begin() + 1, t.begin() + 3);
+        if (t.isEmpty() || t.size() > 2) return false;
+        const bool desc = t.size() == 2 && t[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (t.size() == 2 && !desc && t[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0) return false;
+        const QString nombre = t[0].section(QLatin1Char('.'), -1);
+        auto it = std::find_if(Cols.begin(), Cols.end(),
+                               [&](const tColumna& c) { return c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+        if (it == Cols.end()) return false;
+        Claves.push_back({size_t(it - Cols.begin()), desc, sin_caso});
+    }
+    return !Claves.empty();
+}
+
+// Whether row a sorts before row b as the engine sorts them: a NULL below every value on both
+// engines (the dialect adapter orders PostgreSQL so); a case-insensitive text key as SQLite's
+// collation compares (capitals) or as PostgreSQL's indexes hold it (lower-cased).
+struct tComparadorOrden {
+    std::vector<tClaveOrden> Claves;
+    bool Pg;
+    bool operator()(const tFila& a, const tFila& b) const {
+        for (const tClaveOrden& k : Claves) {
+            const QVariant &x = a[k.Columna], &y = b[k.Columna];
+            int c;
+            if (!k.Sin_Caso || x.isNull() || y.isNull()) c = Comparar_Orden(x, y, false);
+            else if (Pg) c = TextoEspanol::Minusculas(x.toString()).compare(TextoEspanol::Minusculas(y.toString()));
+            else c = TextoEspanol::Comparar_Sin_Caso(x.toString(), y.toString());
+            if (c != 0) return k.Descendente ? c > 0 : c < 0;
+        }
+        return false;
+    }
+};
+
+// How many rows of the engine's result (Sql with its parameters) sort strictly before Fila,
+// counted by the engine; -1 when it cannot be asked.
+qint64 Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros, const std::vector<tColumna>& Cols,
+                      const tFila& Fila, const std::vector<tClaveOrden>& Claves) {
+    const bool pg = C.Motor() == tMotor::Postgres;
+    // Rows before: for some key, every earlier key equal and this one before.
+    QStringList terminos, iguales;
+    QVariantList valores, valores_iguales;
+    for (const tClaveOrden& k : Claves) {
+        const QString& n = Cols[k.Columna].Nombre;
+        if (!Nombre_Simple(n)) return -1;
+        // Compared as the order compares them.
+        const QString c = !k.Sin_Caso ? QStringLiteral("r.") + n
+                          : pg        ? QStringLiteral("lower(r.%1)").arg(n)
+                                      : QStringLiteral("r.%1 COLLATE TEVO_NOCASE").arg(n);
+        const QString valor = k.Sin_Caso && pg ? QStringLiteral("lower(CAST(? AS text))") : QStringLiteral("?");
+        const QVariant& v = Fila[k.Columna];
+        QString antes;
+        QVariantList valores_antes;
+        if (v.isNull()) {
+            if (k.Descendente) antes = c + QStringLiteral(" IS NOT NULL");
+        } else {
+            antes = k.Descendente ? QStringLiteral("%1 > %2").arg(c, valor) : QStringLiteral("(%1 IS NULL OR %1 < %2)").arg(c, valor);
+            valores_antes << v;
+        }
+        if (!antes.isEmpty()) {
+            terminos << QStringList(iguales + QStringList{antes}).join(QStringLiteral(" AND "));
+            valores << valores_iguales << valores_antes;
+        }
+        iguales << (v.isNull() ? c + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(c, valor));
+        if (!v.isNull()) valores_iguales << v;
+    }
+    if (terminos.isEmpty()) return 0;
+    try {
+        // The order left out: it changes nothing in a count.
+        return C.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE (%2)")
+                           .arg(Dialecto::Sin_Orden(Sql), terminos.join(QStringLiteral(") OR ("))),
+                       Parametros + valores)
+            .toLongLong();
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "position asked of the engine failed, looking for it among the rows:" << e.what();
+        return -1;
+    }
+}
+
+// Where the record with the key lies in the result: asked of the engine (the record as it has
+// it, then where the order puts it among the rows here through Rango). -1 when not known this
+// way, -2 when the engine has no such record in the result. Sql is the result's statement
+// for the engine, Pos the current row.
+qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVariant& Clave, const QString& Orden,
+                          tConexion& C, const Dialecto::tTraduccion& Sql, const QVariantList& Parametros,
+                          const std::function<std::pair<qint64, qint64>(const tFila&)>& Rango) {
+    if (K < 0) return -1;
+    tFila f;
+    if (Pos >= 0 && R.Fila(Pos, f) && Mismos(f[size_t(K)], Clave)) return Pos;
+    const QString& nombre = R.Columnas()[size_t(K)].Nombre;
+    std::vector<tClaveOrden> claves;
+    if (!Sql.Previas.isEmpty() || !Nombre_Simple(nombre) || !Claves_Orden(R.Columnas(), Orden, claves)) return -1;
+    tFila fila;
+    try {
+        auto lector = C.Abrir_Lector(QStringLiteral("SELECT * FROM (%1) AS r WHERE r.%2 = ?").arg(Dialecto::Sin_Orden(Sql.Sql), nombre),
+                                     Parametros + QVariantList{Clave}, 0, 1);
+        if (!lector->Siguiente(fila)) return -2;
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "record asked of the engine by key failed, looking for it among the rows:" << e.what();
+        return -1;
+    }
+    if (fila.size() != R.Columnas().size()) return -1;
+    const auto rango = Rango(fila);
+    for (qint64 i = rango.first; rango.first >= 0 && i < rango.second && R.Fila(i, f); ++i)
+        if (Mismos(f[size_t(K)], Clave)) return i;
+    return -1;
 }
 }  // namespace
 
@@ -619,8 +746,11 @@ void tDataset::Refresh() {
     ++m_version;
     Cargar(pos < 0 ? 0 : pos);
     if (!clave.isNull() && !Mismos(Clave_Actual(), clave)) {
+        const qint64 aqui = Posicion_Por_Clave(*m_resultado, Indice_Columna(Campo_Clave), m_pos, clave, Orden(), m_bd->Conexion(),
+                                               t, parametros, [this](const tFila& F) { return Rango_Ordenado(F); });
+        if (aqui >= 0) Cargar(aqui);
         tFila f;
-        for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
+        for (qint64 i = 0; aqui == -1 && m_resultado->Fila(i, f); ++i) {
             const int k = Indice_Columna(Campo_Clave);
             if (Mismos(f[size_t(k)], clave)) {
                 Cargar(i);
@@ -654,6 +784,19 @@ bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Op
         columnas.push_back(k);
     }
     if (int(columnas.size()) != Valores.size()) throw Error(QStringLiteral("Locate needs one value per field"));
+    if (Opciones == 0 && columnas.size() == 1 && columnas[0] == Indice_Columna(Campo_Clave) && !Valores[0].isNull()) {
+        // By key: the engine says where the record lies, so a large result is not read through.
+        QVariantList parametros_motor;
+        const Dialecto::tTraduccion sql_motor = Dialecto::Traducir(Sql_Completo(parametros_motor), m_bd->Motor());
+        const qint64 aqui = Posicion_Por_Clave(*m_resultado, columnas[0], m_pos, Valores[0], Orden(), m_bd->Conexion(),
+                                               sql_motor, parametros_motor, [this](const tFila& F) { return Rango_Ordenado(F); });
+        if (aqui >= 0) {
+            Ir_A(aqui, true);
+            return true;
+        }
+        // Not in the engine's result (or not found this way): the rows here may still hold it
+        // (a list read before the record was deleted), so they are looked through.
+    }
     tFila f;
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
         bool ok = true;
@@ -763,36 +906,29 @@ qint64 tDataset::Posicion_Ordenada(const tFila& Fila) { return Rango_Ordenado(Fi
 
 std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     const std::pair<qint64, qint64> desconocido(-1, -1);
-    // The order's columns: "name [asc|desc]" parts; anything else leaves the row at the end.
-    struct tClave {
-        size_t Columna;
-        bool Descendente;
-    };
-    std::vector<tClave> claves;
-    const auto& cols = m_resultado->Columnas();
-    for (const QString& parte : Orden().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QStringList t = parte.simplified().split(QLatin1Char(' '));
-        if (t.isEmpty() || t.size() > 2) return desconocido;
-        const bool desc = t.size() == 2 && t[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-        if (t.size() == 2 && !desc && t[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0) return desconocido;
-        const QString nombre = t[0].section(QLatin1Char('.'), -1);
-        auto it = std::find_if(cols.begin(), cols.end(),
-                               [&](const tColumna& c) { return c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
-        if (it == cols.end()) return desconocido;
-        claves.push_back({size_t(it - cols.begin()), desc});
+    std::vector<tClaveOrden> claves;
+    if (!m_resultado || !Claves_Orden(m_resultado->Columnas(), Orden(), claves)) return desconocido;
+    const tComparadorOrden antes{claves, m_bd && m_bd->Motor() == tMotor::Postgres};
+    tFila f;
+    // The engine counts the rows before it. Its answer is checked against the rows here, which
+    // can differ from the engine's (patched locally, or read before another session wrote).
+    qint64 desde = -1;
+    if (m_bd) {
+        QVariantList parametros;
+        const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+        if (t.Previas.isEmpty())
+            desde = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, m_resultado->Columnas(), Fila, claves);
     }
-    if (claves.empty()) return desconocido;
-    const bool nulos_al_final = m_bd && m_bd->Motor() == tMotor::Postgres;
-    auto antes = [&](const tFila& a, const tFila& b) {  // a sorts before b
-        for (const tClave& k : claves) {
-            const int c = Comparar_Orden(a[k.Columna], b[k.Columna], nulos_al_final);
-            if (c != 0) return k.Descendente ? c > 0 : c < 0;
-        }
-        return false;
-    };
+    const bool valido = desde >= 0 && (desde == 0 || (m_resultado->Fila(desde - 1, f) && antes(f, Fila))) &&
+                        (!m_resultado->Fila(desde, f) || !antes(f, Fila));
+    if (valido) {
+        // The end: past the rows that sort alike (few, and mostly on the page just read).
+        qint64 hasta = desde;
+        while (m_resultado->Fila(hasta, f) && !antes(Fila, f)) ++hasta;
+        return {desde, hasta};
+    }
     // The end: after every row that does not sort after it.
     qint64 lo = 0, hi = m_resultado->Cuenta();
-    tFila f;
     while (lo < hi) {
         const qint64 mid = lo + (hi - lo) / 2;
         if (!m_resultado->Fila(mid, f)) return desconocido;
@@ -800,7 +936,7 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
         else lo = mid + 1;
     }
     // The start: back over the rows that sort alike (few, and mostly on the page just read).
-    qint64 desde = lo;
+    desde = lo;
     while (desde > 0 && m_resultado->Fila(desde - 1, f) && !antes(f, Fila)) --desde;
     return {desde, lo};
 }

@@ -227,6 +227,43 @@ void Orden_Nulos_Postgres(std::vector<tToken>& t) {
     }
 }
 
+// PostgreSQL: "x COLLATE TEVO_NOCASE" becomes lower(x), the expression of its case-insensitive
+// indexes, so a sort or comparison without regard to case is served by them as on SQLite.
+void Sin_Caso_Postgres(std::vector<tToken>& t) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!Es(t[i], "collate")) continue;
+        const int c = Siguiente(t, i);
+        if (c < 0 || !Es(t[c], "tevo_nocase")) continue;
+        const int fin = Anterior(t, i);
+        int desde = fin;
+        if (desde < 0) continue;
+        if (t[desde].Tipo == tTipo::Cierra) {
+            // Back to the matching parenthesis, and the function's name before it.
+            int nivel = 0;
+            for (; desde >= 0; --desde) {
+                if (t[desde].Tipo == tTipo::Cierra) ++nivel;
+                else if (t[desde].Tipo == tTipo::Abre && --nivel == 0) break;
+            }
+            if (desde < 0) continue;
+            const int f = Anterior(t, desde);
+            if (f >= 0 && t[f].Tipo == tTipo::Palabra) desde = f;
+        } else if (t[desde].Tipo == tTipo::Palabra || t[desde].Tipo == tTipo::Comillas) {
+            // A qualified name: a.b
+            for (int p = Anterior(t, desde); p >= 0 && t[p].Tipo == tTipo::Punto; p = Anterior(t, desde)) {
+                const int n = Anterior(t, p);
+                if (n < 0 || (t[n].Tipo != tTipo::Palabra && t[n].Tipo != tTipo::Comillas)) break;
+                desde = n;
+            }
+        } else if (t[desde].Tipo != tTipo::Cadena && t[desde].Tipo != tTipo::Otro) {
+            continue;
+        }
+        t[desde].Texto.prepend(QStringLiteral("lower("));
+        t[fin].Texto += u')';
+        for (int k = fin + 1; k <= c; ++k) t[k] = {tTipo::Espacio, QString()};
+        i = c;
+    }
+}
+
 // SQLite: SUBSTRING(x FROM a FOR b) becomes substr(x, a, b).
 void Substring_Sqlite(std::vector<tToken>& t) {
     for (int i = 0; i < int(t.size()); ++i) {
@@ -300,6 +337,7 @@ tTraduccion Traducir(const QString& Sql, tMotor Motor) {
     if (Motor == tMotor::Sqlite) {
         Substring_Sqlite(t);
     } else {
+        Sin_Caso_Postgres(t);
         Orden_Nulos_Postgres(t);
     }
     r.Sql = Unir(t).trimmed();
@@ -343,6 +381,26 @@ bool Tiene_Limit(const QString& Sql) {
         else if (nivel == 0 && (Es(x, "limit") || Es(x, "offset"))) return true;
     }
     return false;
+}
+
+QString Sin_Orden(const QString& Sql) {
+    const std::vector<tToken> t = Tokenizar(Sql);
+    int nivel = 0, orden = -1;
+    for (int i = 0; i < int(t.size()); ++i) {
+        const tToken& x = t[i];
+        if (x.Tipo == tTipo::Abre) ++nivel;
+        else if (x.Tipo == tTipo::Cierra) --nivel;
+        else if (nivel == 0 && Es(x, "order")) {
+            const int by = Siguiente(t, i);
+            if (by >= 0 && Es(t[by], "by")) orden = i;
+        } else if (nivel == 0 && orden >= 0 &&
+                   (Es(x, "limit") || Es(x, "offset") || Es(x, "union") || Es(x, "fetch") || x.Texto == QLatin1String(";")))
+            return Sql;  // the order picks rows, or a later part follows it: keep it whole
+    }
+    if (orden < 0) return Sql;
+    QString r;
+    for (int i = 0; i < orden; ++i) r += t[i].Texto;
+    return r;
 }
 
 QString Tipo_Sql(tTipoCampo Tipo, int Tamano, tMotor Motor) {

@@ -1,5 +1,7 @@
 #include "platform/db/ResultadoPaginado.h"
 
+#include "platform/db/ConexionSqlite.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/LogBd.h"
 
 #include <algorithm>
@@ -42,7 +44,16 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         m_fin_ventana = servidor ? Desde + m_tramo : -1;
         if (m_columnas.empty()) m_columnas = m_lector->Columnas();
     };
-    if (!m_lector || m_pos_lector != desde) {
+    if (m_lector && m_conexion.Motor() == tMotor::Sqlite && desde > m_pos_lector) {
+        // Further down the running statement: stepping on costs no more than the engine's own
+        // skipping from a new one, and a sorted result is not sorted again.
+        m_pos_lector += Saltar_Filas_Sqlite(*m_lector, desde - m_pos_lector);
+        if (m_pos_lector < desde) {
+            m_lector.reset();
+            m_total = m_pos_lector;
+            return nullptr;
+        }
+    } else if (!m_lector || m_pos_lector != desde) {
         m_tramo = kFilasPagina;  // a jump: a short window again
         abrir(desde);
     }
@@ -84,8 +95,9 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
 qint64 tResultadoPaginado::Total_Crudo() {
     if (!m_total) {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
-        // Counted by the engine, without reading the rows.
-        m_total = m_conexion.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(m_sql), m_parametros)
+        // Counted by the engine, without reading the rows and without sorting them.
+        m_total = m_conexion.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(Dialecto::Sin_Orden(m_sql)),
+                                   m_parametros)
                       .toLongLong();
     }
     return *m_total;

@@ -5,6 +5,7 @@
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -13,6 +14,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+// The column's values as one list both value boxes show: no item per value is made, and the
+// boxes do not measure every text for their width.
+class tModeloValores : public QAbstractListModel {
+   public:
+    tModeloValores(QVector<tValorListaFiltro> Valores, QObject* Padre) : QAbstractListModel(Padre), m_valores(std::move(Valores)) {}
+    int rowCount(const QModelIndex& Padre = {}) const override { return Padre.isValid() ? 0 : int(m_valores.size()); }
+    QVariant data(const QModelIndex& I, int Rol) const override {
+        if (!I.isValid() || I.row() >= m_valores.size()) return {};
+        const tValorListaFiltro& v = m_valores[I.row()];
+        if (Rol == Qt::DisplayRole || Rol == Qt::EditRole) return v.Texto;
+        if (Rol == Qt::UserRole) return v.Valor;
+        return {};
+    }
+
+   private:
+    QVector<tValorListaFiltro> m_valores;
+};
+}  // namespace
 
 tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre)
     : QDialog(Padre), m_vista(Vista), m_columna(Columna), m_tipo(Vista.Tipo_Columna(Columna)) {
@@ -25,6 +46,7 @@ tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Co
     titulo->setObjectName(QStringLiteral("Columna"));
     l->addWidget(titulo);
     auto* g = new QGridLayout;
+    auto* modelo = new tModeloValores(m_valores, this);
     for (int i = 0; i < 2; ++i) {
         m_operador[i] = new QComboBox(this);
         m_operador[i]->setObjectName(QStringLiteral("Operador%1").arg(i + 1));
@@ -37,7 +59,9 @@ tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Co
         m_operador[i]->addItem(QString(), -1000);
         const QVector<tOperadorDialogo> ops = OperadoresFiltro::Para_Tipo(m_tipo);
         for (int o = 0; o < ops.size(); ++o) m_operador[i]->addItem(OperadoresFiltro::Texto(ops[o]), o);
-        for (const tValorListaFiltro& v : m_valores) m_valor[i]->addItem(v.Texto, v.Valor);
+        m_valor[i]->setModel(modelo);
+        m_valor[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_valor[i]->setMinimumContentsLength(20);
         m_valor[i]->setCurrentIndex(-1);
         m_valor[i]->setEditText(QString());
         connect(m_operador[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i]() { Operador_Cambiado(i); });

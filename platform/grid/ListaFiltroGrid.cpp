@@ -4,6 +4,7 @@
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -43,7 +44,14 @@ tListaFiltroGrid::tListaFiltroGrid(tVistaGrid& Vista, tColumnaGrid& Columna)
 void tListaFiltroGrid::Mostrar(const QPoint& Global) {
     const int filas = std::min(m_lista->count(), 15);
     const int alto = filas * std::max(m_lista->sizeHintForRow(0), fontMetrics().height() + 2) + 4;
-    const int ancho = std::clamp(m_lista->sizeHintForColumn(0) + 30, std::max(160, m_columna.Width()), 400);
+    // The width from a sample of the texts: measuring every one of tens of thousands of values
+    // would cost more than reading them.
+    const QFontMetrics fm = m_lista->fontMetrics();
+    const int n = m_lista->count();
+    const int paso = std::max(1, n / 200);
+    int texto = 0;
+    for (int i = 0; i < n; i += (i < 4 ? 1 : paso)) texto = std::max(texto, fm.horizontalAdvance(m_lista->item(i)->text()));
+    const int ancho = std::clamp(texto + 30, std::max(160, m_columna.Width()), 400);
     QRect r(Global, QSize(ancho, alto));
     // Kept on the screen: a header near the right or bottom edge opens the list inwards.
     if (const QScreen* s = QGuiApplication::screenAt(Global)) {

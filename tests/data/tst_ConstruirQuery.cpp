@@ -4,6 +4,7 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
@@ -76,7 +77,7 @@ class tst_ConstruirQuery : public QObject {
         QCOMPARE(q.SQL,
                  (QStringList{"select a.*, (select b.sNombre from BdAgenda as b where b.Id = a.pAutor) as sAutor from BdLibros as a",
                               "where (NumPaginas > 0 or NumPaginas is null) and (sTitulo <> 'O''Brien; DROP TABLE BdLibros; --')",
-                              "order by sAutor ASC, sTitulo DESC"}));
+                              "order by sAutor COLLATE TEVO_NOCASE ASC, sTitulo COLLATE TEVO_NOCASE DESC"}));
         QVERIFY(q.Active());
         QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
         // The detail panes follow: the last scroll told is the record the list is back on.
@@ -86,9 +87,9 @@ class tst_ConstruirQuery : public QObject {
         // The engine sorted by the author's name.
         QStringList autores = Columna(q, QStringLiteral("sAutor"));
         QStringList ordenados = autores;
-        std::sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) {
+        std::stable_sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) {
             if (a.isEmpty() != b.isEmpty()) return a.isEmpty();
-            return a < b;
+            return TextoEspanol::Comparar_Sin_Caso(a, b) < 0;
         });
         QCOMPARE(autores, ordenados);
 
@@ -101,7 +102,7 @@ class tst_ConstruirQuery : public QObject {
         m.Construir_Query_Libros(q, &grid);
         QCOMPARE(q.SQL, (QStringList{"select a.*, (select ee.sNombre from BdIdiomas as ee where ee.Id = a.pIdiomaOriginal) "
                                      "as sIdiomaOriginal from BdLibros as a",
-                                     "order by sIdiomaOriginal ASC"}));
+                                     "order by sIdiomaOriginal COLLATE TEVO_NOCASE ASC"}));
         QVERIFY(q.Active());
 
         // Outside grid mode: no order line, but the grid's filter still counts.
@@ -151,7 +152,7 @@ class tst_ConstruirQuery : public QObject {
 
         // Sorting by a lookup column: the engine sorts by the author's name.
         vista->Columns(1)->SetSortOrder(Qt::AscendingOrder);
-        QCOMPARE(q.SQL.last(), QStringLiteral("order by sAutor ASC"));
+        QCOMPARE(q.SQL.last(), QStringLiteral("order by sAutor COLLATE TEVO_NOCASE ASC"));
         QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
         QCOMPARE(vista->FocusedRow(), int(q.RecNo() - 1));
         QCOMPARE(vista->DataController()->Valor(vista->FocusedRow(), QStringLiteral("sTitulo")).toString(), titulo);
@@ -180,7 +181,7 @@ class tst_ConstruirQuery : public QObject {
         vista->SetDataSource(m.DataSource_De_Funcion(48));
         vista->DataController()->SetGridMode(true);
         m.Construir_Query_Musica_Canciones(*m.QryMusicaCanciones, &grid);
-        QCOMPARE(m.QryMusicaCanciones->SQL, (QStringList{"select * from BdMusicaCanciones", "order by STITULO ASC"}));
+        QCOMPARE(m.QryMusicaCanciones->SQL, (QStringList{"select * from BdMusicaCanciones", "order by STITULO COLLATE TEVO_NOCASE ASC"}));
         m.Construir_Query_Agenda_Musica(*m.QryAgendaMusica, &grid);
         QCOMPARE(m.QryAgendaMusica->SQL, QStringList{"select * from BdAgendaMusica"});
         // The callback picks the right builder and grid; a dataset of no list is refused.
@@ -189,7 +190,7 @@ class tst_ConstruirQuery : public QObject {
         m.QryMusicaCanciones->Open();
         m.Callback_Construir_Query(*m.QryMusicaCanciones);
         QCOMPARE(m.QryMusicaCanciones->SQL,
-                 (QStringList{"select * from BdMusicaCanciones", "where Pista = 1", "order by STITULO ASC"}));
+                 (QStringList{"select * from BdMusicaCanciones", "where Pista = 1", "order by STITULO COLLATE TEVO_NOCASE ASC"}));
         QVERIFY(m.QryMusicaCanciones->Active());
         // Another dataset is refused and left as it was.
         const QStringList sql = m.QryLibros->SQL;

@@ -11,6 +11,7 @@
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -27,38 +28,13 @@
 
 namespace {
 
-// Answers every message box that comes while it lives: a repair question with the next answer
-// of the list (No once the list is used up), any other box with its first button. Keeps what
-// each box said.
-class tRespondedor {
+// Answers every message that comes while it lives, through the recorder (no window, no timer):
+// a question with the next answer of the list (No once a given list is used up), any other
+// message with its default button. Keeps what each message said.
+class tRespondedor : public tGrabadorAvisos {
    public:
-    explicit tRespondedor(std::deque<bool> Respuestas = {}) : m_respuestas(std::move(Respuestas)) {
-        m_reloj.setInterval(10);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this]() { Mirar(); });
-        m_reloj.start();
-    }
-    QStringList Mensajes;
-    int Preguntas_Reparar = 0;
-
-   private:
-    void Mirar() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w->property("respondido").toBool()) return;
-        w->setProperty("respondido", true);
-        auto* etiqueta = w->findChild<QLabel*>(QStringLiteral("LblMensaje"));
-        const QString texto = etiqueta ? etiqueta->text() : QString();
-        Mensajes << texto;
-        bool si = true;
-        if (texto.contains(QLatin1String("Do you want to repair the databases now?"))) {
-            ++Preguntas_Reparar;
-            si = !m_respuestas.empty() && m_respuestas.front();
-            if (!m_respuestas.empty()) m_respuestas.pop_front();
-        }
-        auto* boton = w->findChild<QPushButton*>(si ? QStringLiteral("BtnAceptar") : QStringLiteral("BtnCancelar"));
-        if (boton) QMetaObject::invokeMethod(boton, &QPushButton::click, Qt::QueuedConnection);
-    }
-    std::deque<bool> m_respuestas;
-    QTimer m_reloj;
+    explicit tRespondedor(std::deque<bool> Respuestas = {}) : tGrabadorAvisos(Respuestas) { No_Sin_Guion = !Respuestas.empty(); }
+    QStringList& Mensajes = Textos;
 };
 
 QString Fichero_Defecto() {
@@ -297,15 +273,19 @@ class tst_ModuloDatos : public QObject {
         m->Dataset_Lista_Activa = [&]() -> tDataset* { return m->QryLibros; };
         tRespondedor r(std::deque<bool>(Respuestas.begin(), Respuestas.end()));
         QCOMPARE(m->Abrir_Bases_Datos(false), Abiertas);
-        QCOMPARE(r.Preguntas_Reparar, Preguntas);
+        QCOMPARE(r.Cuantos(QStringLiteral("Do you want to repair the databases now?")), Preguntas);
+        QCOMPARE(r.Respuestas_Pendientes(), 0);
         QCOMPARE(m->Bases_Datos_Abiertas(), Abiertas);
         QCOMPARE(m_terminaciones, Abiertas ? 0 : 1);
         if (Repara_Copiando) QCOMPARE(reparaciones, 1);
         // After a repair the active list is opened as well.
         QCOMPARE(m->QryLibros->Active(), Abiertas);
-        QVERIFY(!r.Mensajes.isEmpty());
-        QVERIFY(r.Mensajes.first().startsWith(QLatin1String("The following error has occurred opening the databases")));
-        if (!Mensaje.isEmpty()) QVERIFY2(r.Mensajes.first().contains(Mensaje), qPrintable(r.Mensajes.first()));
+        QVERIFY(!r.Avisos.isEmpty());
+        const tGrabadorAvisos::tAviso& primero = r.Avisos.first();
+        QVERIFY(primero.Mensaje.startsWith(QLatin1String("The following error has occurred opening the databases")));
+        QCOMPARE(primero.Tipo, uint8_t(taAdvertencia));
+        QCOMPARE(primero.Botones, uint8_t(Reparacion_Habilitada ? tbSiNo : tbAceptar));
+        if (!Mensaje.isEmpty()) QVERIFY2(primero.Mensaje.contains(Mensaje), qPrintable(primero.Mensaje));
         if (Dano == QLatin1String("danado") && !Repara_Copiando && Abiertas) {
             QCOMPARE(r.Mensajes.size(), 2);
             QVERIFY2(r.Mensajes[1].contains(QLatin1String("has been rebuilt")), qPrintable(r.Mensajes[1]));

@@ -235,7 +235,7 @@ class tst_QueriesVivo : public QObject {
         m.Construir_Query_Libros(*m.QryLibros, &grid);
         Cambiar_Modo_Grid(vista, true);
         tControladorDatos* c = vista->DataController();
-        QCOMPARE(m.QryLibros->SQL.last(), QStringLiteral("order by sTitulo ASC"));
+        QCOMPARE(m.QryLibros->SQL.last(), QStringLiteral("order by sTitulo COLLATE TEVO_NOCASE ASC"));
         QCOMPARE(c->RowCount(), 250);
         QCOMPARE(cuenta.Value.toInt(), 250);
         // The rows in sight, on the second page.

@@ -33,6 +33,12 @@ class tst_Dialecto : public QObject {
         QTest::newRow("order with nulls first") << "select * from T order by a, b desc"
                                                 << "select * from T order by a, b desc"
                                                 << "select * from T order by a NULLS FIRST, b desc NULLS LAST";
+        QTest::newRow("case-insensitive order") << "select * from T as a order by a.sTitulo COLLATE TEVO_NOCASE DESC, n"
+                                                << "select * from T as a order by a.sTitulo COLLATE TEVO_NOCASE DESC, n"
+                                                << "select * from T as a order by lower(a.sTitulo) DESC NULLS LAST, n NULLS FIRST";
+        QTest::newRow("case-insensitive comparison") << "where substr(s, 1, 2) collate tevo_nocase < ? COLLATE TEVO_NOCASE"
+                                                     << "where substr(s, 1, 2) collate tevo_nocase < ? COLLATE TEVO_NOCASE"
+                                                     << "where lower(substr(s, 1, 2)) < lower(?)";
         QTest::newRow("memory table read") << "select count(*) from \"\\memory\\Bd\""
                                            << "select count(*) from memoria_Bd" << "select count(*) from memoria_Bd";
     }
@@ -48,6 +54,24 @@ class tst_Dialecto : public QObject {
         const auto t = Dialecto::Traducir(QStringLiteral("select Id into \"\\memory\\BdAux\" from BdLibros"), tMotor::Sqlite);
         QCOMPARE(t.Previas, QStringList{QStringLiteral("DROP TABLE IF EXISTS temp.memoria_BdAux")});
         QCOMPARE(t.Sql, QStringLiteral("CREATE TEMPORARY TABLE memoria_BdAux AS select Id from BdLibros"));
+    }
+
+    // Counting a result does not sort it; an order that picks rows stays.
+    void sin_orden_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("salida");
+        QTest::newRow("outer order") << "select * from T where a = 1 order by b desc, c" << "select * from T where a = 1 ";
+        QTest::newRow("none") << "select * from T" << "select * from T";
+        QTest::newRow("inner order stays") << "select * from (select * from T order by b) as x"
+                                           << "select * from (select * from T order by b) as x";
+        QTest::newRow("window order stays") << "select row_number() over (order by b) from T"
+                                            << "select row_number() over (order by b) from T";
+        QTest::newRow("with a limit") << "select * from T order by b limit 5" << "select * from T order by b limit 5";
+        QTest::newRow("in a literal") << "select 'order by x' from T" << "select 'order by x' from T";
+    }
+    void sin_orden() {
+        QFETCH(QString, entrada);
+        QTEST(Dialecto::Sin_Orden(entrada), "salida");
     }
 
     void literales_y_parametros() {
