@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 namespace {

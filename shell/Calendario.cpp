@@ -1,13 +1,14 @@
 // The date picker window.
 #include "shell/Calendario.h"
 
-#include "shell/Configuracion.h"
 #include "shell/InfoFuente.h"
 #include "shell/RepButton.h"
 #include "shell/UtilFechas.h"
+#include "shell/UtilSistemaEstilo.h"
 #include "shell/Calendario2000.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -168,7 +169,7 @@ void TFmCalendario::Mostrar_Fecha() { LblFecha->setText(Fecha_Texto_Dia(false, C
 
 void TFmCalendario::FormShow() {
     BtnFechaHoy->setText(QStringLiteral("Today's date: %1").arg(QDate::currentDate().toString(Formato_Fecha_Corta)));
-    const QColor resaltado = Color_De_Windows(uint32_t(int32_t(Opciones.cTextoResaltado)));
+    const QColor resaltado = Color_De_Windows(Ajustes_Estilo().Color_Resaltado);
     for (QPushButton* b : {BtnMes, BtnAnio}) {
         QFont f = b->font();
         f.setBold(true);

@@ -67,7 +67,7 @@ void tComboUpDn::Paso(bool Abajo) {
         const QString texto = lu->Texto_Mostrado();
         if (!texto.isEmpty()) {
             // The list's cursor goes to the row shown, then one step.
-            if (d->FieldByName(campo).AsString() != texto && !d->Locate(campo, {texto})) return;
+            if (d->FieldByName(campo).AsString() != texto && !d->Locate(campo, QVariantList{QVariant(texto)})) return;
             if (Abajo) {
                 d->Next();
                 if (d->Eof()) return;

@@ -83,7 +83,7 @@ tDuracionLeida Leer_Texto_Duracion(const QString& Texto) {
     const int blancos = int(inicio.count(QLatin1Char(' ')));
     if (blancos > 1 || (blancos == 1 && inicio.at(0) != QLatin1Char(' '))) return r;
     // The text is read as a time of day after "0:": minutes, then seconds.
-    const QStringList partes = (QStringLiteral("0:") + limpio).split(QLatin1Char(':'));
+    const QStringList partes = QString(QStringLiteral("0:") + limpio).split(QLatin1Char(':'));
     if (partes.size() < 2 || partes.size() > 3) return r;
     for (const QString& p : partes)
         if (p.contains(QLatin1Char(' '))) return r;

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 tAjustesEstilo& Ajustes_Estilo() {

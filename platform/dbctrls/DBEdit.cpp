@@ -2,6 +2,7 @@
 #include "platform/dbctrls/DBEdit.h"
 
 #include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
 #include "platform/dbctrls/EnlaceDatos.h"
 #include "platform/dbctrls/EventosControl.h"
 

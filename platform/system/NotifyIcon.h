@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QString>
 
-class QMenu;
+#include <QMenu>
 class QSystemTrayIcon;
 
 class tNotifyIcon : public QObject {

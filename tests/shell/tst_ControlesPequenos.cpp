@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest>
 
 // Receives the tel: addresses the desktop would have been given.

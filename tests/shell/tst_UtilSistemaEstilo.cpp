@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QItemDelegate>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
