@@ -89,7 +89,7 @@ void tBotonFecha::paintEvent(QPaintEvent* E) {
 bool tBotonFecha::Dar_Foco_Edit() {
     m_edit->setFocus(Qt::OtherFocusReason);
     // The control being left may have refused its text and be taking the focus back.
-    return QApplication::focusWidget() == m_edit && !Foco_Devolviendose();
+    return m_edit->window()->focusWidget() == m_edit && !Foco_Devolviendose();
 }
 
 void tBotonFecha::Escribir_Fecha(const QDate& Fecha) {

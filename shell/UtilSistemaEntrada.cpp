@@ -509,8 +509,11 @@ void Asignar_Eventos_Foco(QWidget* Contenedor) {
                               qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
                               qobject_cast<QAbstractItemView*>(w);
         if (conocido) {
-            // Combo boxes and lists have no read-only state and always take part.
-            if (!qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractItemView*>(w) && Solo_Lectura(w)) continue;
+            // Combo boxes and lists have no read-only state and always take part; a lookup
+            // box has one.
+            const bool siempre = (qobject_cast<QComboBox*>(w) && !qobject_cast<tDBLookupComboBox*>(w)) ||
+                                 qobject_cast<QAbstractItemView*>(w);
+            if (!siempre && Solo_Lectura(w)) continue;
             if (auto* r = qobject_cast<tDBRichEdit*>(w); r && r->isReadOnly()) continue;
         } else if (!w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty()) {
             Asignar_Eventos_Foco(w);

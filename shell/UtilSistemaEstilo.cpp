@@ -36,7 +36,7 @@ tAjustesEstilo& Ajustes_Estilo() {
     return ajustes;
 }
 
-uint32_t Color_Modo_Edicion(int Modo) {
+uint32_t UtilSistema::Color_Modo_Edicion(int Modo) {
     switch (Modo) {
         case 0: return COLOR_SOLO_LECTURA;
         case 2: return COLOR_MODO_2;
@@ -77,7 +77,7 @@ void Poner_Plano(QWidget* W, bool Plano) {
 
 void Colorear_Controles(QWidget* Contenedor, int Modo) {
     if (!Contenedor) return;
-    const QColor color = Color_De_Windows(Color_Modo_Edicion(Modo));
+    const QColor color = Color_De_Windows(UtilSistema::Color_Modo_Edicion(Modo));
     for (QWidget* w : Hijos(Contenedor)) {
         if (Es_Edicion(w) || Es_Combo(w) || qobject_cast<QAbstractItemView*>(w))
             Poner_Color_Control(w, color);

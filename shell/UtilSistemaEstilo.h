@@ -38,8 +38,11 @@ struct tAjustesEstilo {
 };
 tAjustesEstilo& Ajustes_Estilo();
 
-// 0 view: read-only colour; 2 (new): the colour of mode 2; any other: editable colour.
+// 0 view: read-only colour; 2: the colour of mode 2; any other: editable colour. Named with its
+// unit: the document editor has a Color_Modo_Edicion of its own.
+namespace UtilSistema {
 uint32_t Color_Modo_Edicion(int Modo);
+}
 void Colorear_Controles(QWidget* Contenedor, int Modo);
 // Modo 0 read-only (flat when Plano, no tab stop), 1 editable; combo and lookup boxes are
 // enabled exactly in mode 1, whatever the mode.

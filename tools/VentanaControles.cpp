@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     tSesion sesion(QStringLiteral("SesionControles"));
     tBaseDatos bd(sesion, QStringLiteral("DbControles"));
     bd.Directory = carpeta.path();
+    bd.CrearSiFalta = true;
     bd.Open();
     const tMotor m = bd.Motor();
     auto t = [m](tTipoCampo Tipo, int Tamano = 0) { return Dialecto::Tipo_Sql(Tipo, Tamano, m); };
@@ -201,8 +202,9 @@ int main(int argc, char** argv) {
 
     const QStringList args = app.arguments();
     const int i = int(args.indexOf(QStringLiteral("--capturas")));
+    QDir destino;  // outlives the timers that write into it
     if (i > 0 && i + 1 < args.size()) {
-        const QDir destino(args.at(i + 1));
+        destino.setPath(args.at(i + 1));
         QTimer::singleShot(300, [&] {
             ventana.grab().save(destino.filePath(QStringLiteral("1-view.png")));
             btnEditar->click();

@@ -111,7 +111,7 @@ void tDBEdit::focusOutEvent(QFocusEvent* E) {
     // Another window coming to the front (a box, the date picker) is not leaving the control.
     if (E->reason() != Qt::PopupFocusReason && E->reason() != Qt::ActiveWindowFocusReason) {
         Actualizar_Registro();
-        if (tEventosControl* ev = tEventosControl::Buscar(this); ev && ev->OnExit) ev->OnExit(this);
+        if (tEventosControl* ev = tEventosControl::Buscar(this)) ev->Salida();
     }
     QLineEdit::focusOutEvent(E);
 }

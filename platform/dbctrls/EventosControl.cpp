@@ -16,6 +16,12 @@ tEventosControl::tEventosControl(QWidget* Control) : QObject(Control), m_control
         connect(c, &QComboBox::activated, this, [this] { Click(); });
 }
 
+void tEventosControl::Salida() {
+    if (!m_dentro) return;
+    m_dentro = false;
+    if (OnExit) OnExit(m_control);
+}
+
 void tEventosControl::Click() {
     if (OnClick) OnClick(m_control);
 }
@@ -42,18 +48,20 @@ bool tEventosControl::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto != m_control) return QObject::eventFilter(Objeto, Evento);
     switch (Evento->type()) {
         case QEvent::FocusIn:
-            // Coming back from another window (a box, a picker) is not entering the control anew.
-            if (OnEnter && static_cast<QFocusEvent*>(Evento)->reason() != Qt::ActiveWindowFocusReason)
-                OnEnter(m_control);
+            if (!m_dentro) {
+                m_dentro = true;
+                if (OnEnter) OnEnter(m_control);
+            }
             break;
-        case QEvent::FocusOut:
-            // A pop-up of the control's own (a combo's list) is not leaving it. The data-aware
-            // edit fires OnExit itself once its text has reached the field.
-            if (qobject_cast<tDBEdit*>(m_control)) break;
-            if (OnExit && static_cast<QFocusEvent*>(Evento)->reason() != Qt::PopupFocusReason &&
-                static_cast<QFocusEvent*>(Evento)->reason() != Qt::ActiveWindowFocusReason)
-                OnExit(m_control);
+        case QEvent::FocusOut: {
+            // A pop-up of the control's own (a combo's list) or another window is not leaving it.
+            // The data-aware edit leaves by itself once its text has reached the field.
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(Evento)->reason();
+            if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || qobject_cast<tDBEdit*>(m_control))
+                break;
+            Salida();
             break;
+        }
         case QEvent::KeyPress: {
             if (!OnKeyPress) break;
             auto* k = static_cast<QKeyEvent*>(Evento);

@@ -25,6 +25,9 @@ class tEventosControl : public QObject {
     // A combo box's OnClick follows the user's choice of an entry; code fires it with Click.
     tEvento OnClick;
     void Click();
+    // Leaving the control: OnExit, once per entering (the data-aware edit calls it itself once
+    // its text has reached the field).
+    void Salida();
 
     // The slots of Control, made on first use and owned by it.
     static tEventosControl& De(QWidget* Control);
@@ -37,4 +40,7 @@ class tEventosControl : public QObject {
    private:
     explicit tEventosControl(QWidget* Control);
     QWidget* m_control;
+    // Between OnEnter and OnExit. Another window coming to the front (a box, a picker) takes
+    // the focus without leaving the control, and giving it back is no new entering.
+    bool m_dentro = false;
 };

@@ -12,6 +12,7 @@
 #include "shell/Calendario2000.h"
 #include "shell/RepButton.h"
 #include "shell/UtilFechas.h"
+#include "shell/UtilSistemaEntrada.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -112,6 +113,8 @@ class tst_Calendario : public QObject {
         auto* edit = new tDBEdit(&ventana);
         edit->SetDataSource(&fuente);
         edit->SetDataField("Fecha");
+        edit->setObjectName("edFecha");
+        Asignar_Control_Fecha(edit, true);
         auto* boton = new tBotonFecha(&ventana);
         boton->SetEditComp(edit);
         ventana.show();

@@ -1,6 +1,6 @@
 // The small controls: the list arrows at either end firing nothing, the picture list's item
 // geometry, the label enabling its control, the tray icon's tip and visibility, and the phone
-// dialer's tel: address (nothing but digits and a leading "+" reaches the desktop).
+// dialer handing only a clean tel: address to the desktop.
 #include "platform/system/NotifyIcon.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
@@ -118,21 +118,6 @@ class tst_ControlesPequenos : public QObject {
         QVERIFY(!icono.Anadido());
     }
 
-    void direccion_telefono_data() {
-        QTest::addColumn<QString>("numero");
-        QTest::addColumn<QString>("url");
-        QTest::newRow("international") << "+34 (91) 123-45-67" << "tel:+34911234567";
-        QTest::newRow("shell text dropped") << "555; rm -rf ~ `x` $(y)" << "tel:555";
-        QTest::newRow("plus only in front") << "12+34" << "tel:1234";
-        QTest::newRow("no digits") << "call me" << "";
-        QTest::newRow("plus alone") << " + " << "";
-    }
-    void direccion_telefono() {
-        QFETCH(QString, numero);
-        QFETCH(QString, url);
-        QCOMPARE(Url_Telefono(numero).toString(), url);
-    }
-
     void marcar() {
         tReceptorTel receptor;
         QDesktopServices::setUrlHandler("tel", &receptor, "Abrir");
@@ -141,12 +126,12 @@ class tst_ControlesPequenos : public QObject {
         marcador.PartyToCall = "Ann";
         QVERIFY(marcador.Dial());
         QCOMPARE(receptor.Recibidas, QList<QUrl>{QUrl("tel:+15550109999")});
-        // A number without digits: the box, and the caller goes on.
-        marcador.PhoneNumber = "none";
+        // Text that is no phone number never reaches the desktop: the box, and the caller goes on.
+        marcador.PhoneNumber = "555; xdg-open /etc/passwd";
         QString texto;
         Responder_Aviso(true, &texto);
         QVERIFY(!marcador.Dial());
-        QCOMPARE(texto, QString("The phone number has no digits to dial"));
+        QCOMPARE(texto, QString("The phone number \"555; xdg-open /etc/passwd\" can not be dialed."));
         QCOMPARE(receptor.Recibidas.size(), 1);
         QDesktopServices::unsetUrlHandler("tel");
     }

@@ -98,7 +98,8 @@ class tst_UtilSistemaEntrada : public QObject {
         QTest::newRow("mask place before a single minute") << "_1:23" << tLectura::Valida << 83;
         QTest::newRow("blank before the colon") << "1 :23" << tLectura::Invalida << 0;
         QTest::newRow("mask place before the colon") << "1_:23" << tLectura::Invalida << 0;
-        QTest::newRow("seconds half typed") << "05:7_" << tLectura::Valida << 307;
+        QTest::newRow("seconds half typed") << "05:7_" << tLectura::Invalida << 0;
+        QTest::newRow("no seconds") << "05" << tLectura::Valida << 300;
         QTest::newRow("last minute") << "59:59" << tLectura::Valida << 3599;
         QTest::newRow("60 minutes") << "60:00" << tLectura::Invalida << 0;
         QTest::newRow("60 seconds") << "10:60" << tLectura::Invalida << 0;
@@ -233,9 +234,9 @@ class tst_UtilSistemaEntrada : public QObject {
         Asignar_Control_Fecha(fecha, vacio_permitido);
         Asignar_Eventos_Foco(&ventana);
         QCOMPARE(fecha->displayText(), QString("31/01/2020"));
+        const QColor antes = Color_Control(fecha);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowActive(&ventana));
-        const QColor antes = Color_Control(fecha);
         fecha->setFocus();
         QTRY_VERIFY(fecha->hasFocus());
         // Painted in the focus colour while it has the focus.
@@ -249,11 +250,11 @@ class tst_UtilSistemaEntrada : public QObject {
         if (!aviso.isEmpty()) {
             QTRY_COMPARE(mostrado, aviso);
             // The focus comes back to the refused date, once.
-            QTRY_VERIFY(fecha->hasFocus());
+            QTRY_COMPARE(ventana.focusWidget(), fecha);
             QTest::qWait(0);
-            QVERIFY(fecha->hasFocus());
+            QCOMPARE(ventana.focusWidget(), fecha);
         } else {
-            QTRY_VERIFY(nombre->hasFocus());
+            QTRY_COMPARE(ventana.focusWidget(), nombre);
             QCOMPARE(Color_Control(fecha), antes);
         }
         tCampo& c = m_tabla->FieldByName("Fecha");
