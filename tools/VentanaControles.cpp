@@ -205,6 +205,8 @@ int main(int argc, char** argv) {
     QDir destino;  // outlives the timers that write into it
     if (i > 0 && i + 1 < args.size()) {
         destino.setPath(args.at(i + 1));
+        // Without a window manager nothing activates the window: the focus colour needs it.
+        ventana.activateWindow();
         QTimer::singleShot(300, [&] {
             ventana.grab().save(destino.filePath(QStringLiteral("1-view.png")));
             btnEditar->click();
