@@ -23,6 +23,9 @@
 #include "shell/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
+#include "shell/UtilSistemaEntrada.h"
+#include "shell/UtilSistemaEstilo.h"
+#include "shell/InfoFuente.h"
 #include "shell/Version.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -41,6 +44,10 @@ void Inicializar_Programa() {
     Aplicar_Opciones_Aspecto();
     // The message boxes read their colour from the record; they never read the record themselves.
     Usar_Color_Mensaje_Avisos(&Opciones.cTextoResaltado);
+    // The entry controls' focus colour and the dialogs' highlight and toolbar settings.
+    Usar_Color_Foco(Color_De_Windows(uint32_t(int32_t(Opciones.cCampoFoco))));
+    Ajustes_Estilo().Color_Resaltado = uint32_t(int32_t(Opciones.cTextoResaltado));
+    Ajustes_Estilo().Degradado_Toolbar = Opciones.fBarrasDegradado != 0;
     // The base form's saved positions, from the configuration.
     Usar_Posiciones_Guardadas(true, &Opciones.fRecordarPosiciones, &Opciones.fRecordarParametros,
                               &Opciones.iNumEjecuciones, &Id_Usuario_Actual);

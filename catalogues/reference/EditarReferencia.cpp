@@ -18,6 +18,8 @@
 #include "shell/FormMdi.h"
 #include "shell/ListasFunciones.h"
 #include "shell/PreguntasEdicion.h"
+#include "shell/UtilSistemaEntrada.h"
+#include "shell/UtilSistemaEstilo.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -30,15 +32,6 @@
 #include <memory>
 
 namespace {
-// The colours of the data panel's controls by mode: read-only, editing, deleting.
-QColor Color_Modo_Edicion(int Modo) {
-    switch (Modo) {
-        case 0: return QColor(0xEE, 0xEE, 0xEE);
-        case 2: return QColor(0xDD, 0xDD, 0xDD);
-        default: return QColor(0xFF, 0xFF, 0xFF);
-    }
-}
-
 QString Singular(quint8 Funcion) { return Lista_Funciones_Singular.value(Funcion & 0x7F); }
 
 // The list window a parent combo's button opens, as the main window's menu opens it.
@@ -189,19 +182,16 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
     setMinimumSize(m_desc.Ancho, m_desc.Alto);
 }
 
-void TFormEditarReferencia::Preparar() { Preparar_Formulario(); }
+void TFormEditarReferencia::Preparar() {
+    Preparar_Formulario();
+    // The field with the focus is painted in the focus colour; the number takes digits only.
+    Asignar_Eventos_Foco(PanelDatos);
+    if (edNumero) Asignar_Control_Numero(edNumero, 0, false);
+}
 
 tDataset* TFormEditarReferencia::Dataset() const { return Ds->DataSet(); }
 
-void TFormEditarReferencia::Colorear_Controles(int Modo) {
-    const QColor color = Color_Modo_Edicion(Modo);
-    for (QWidget* w : PanelDatos->findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QToolButton*>(w)) continue;
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, color);
-        w->setPalette(p);
-    }
-}
+void TFormEditarReferencia::Colorear_Controles(int Modo) { ::Colorear_Controles(PanelDatos, Modo); }
 
 int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, const QString& Nombre_Padre,
                                            bool Reservado) {

@@ -24,6 +24,8 @@ class tCampo {
     QString DisplayFormat;
     bool Visible = true;
     bool ReadOnly = false;
+    // A value is needed: entry checks refuse an empty text for it.
+    bool Required = false;
     // Lookup fields: KeyFields of this dataset -> LookupKeyFields of LookupDataSet -> LookupResultField.
     QString KeyFields;
     tDataset* LookupDataSet = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/Avisos.h"
+#include "shell/Calendario.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/AvisoDatosInseguros.h"
@@ -46,6 +47,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
+        {QStringLiteral("TFmCalendario"), [] { return std::unique_ptr<QWidget>(new TFmCalendario); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
         // Never shown, but its actions and menus are the record commands every list shows.
