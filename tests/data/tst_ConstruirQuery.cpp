@@ -49,7 +49,7 @@ class tst_ConstruirQuery : public QObject {
         TFormModuloDatos& m = *m_modulo;
         tQuery& q = *m.QryLibros;
         q.Open();
-        QVERIFY(q.Locate(QStringLiteral("sTitulo"), {QStringLiteral("El faro de las mareas lentas")}));
+        QVERIFY(q.Locate(QStringLiteral("sTitulo"), {QStringLiteral("The Lighthouse of Slow Tides")}));
         const qint64 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
         int desplazado = 0;
         qint64 visto = -1;
@@ -145,7 +145,7 @@ class tst_ConstruirQuery : public QObject {
         q.Open();
         m.Construir_Query_Libros(q, &grid);
         Cambiar_Modo_Grid(vista, true);
-        const QString titulo = QStringLiteral("El faro de las mareas lentas");
+        const QString titulo = QStringLiteral("The Lighthouse of Slow Tides");
         QVERIFY(q.Locate(QStringLiteral("sTitulo"), {titulo}));
         const qint64 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
 
