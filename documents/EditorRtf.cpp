@@ -380,7 +380,12 @@ void TFormEditarDocRtf::Aplicar_Vista() {
     // wrapped at the page's width even with word wrap off, never running on out of sight.
     const bool pagina = m_diseno >= 2;
     const qreal cm = mDocRtf->logicalDpiX() / 2.54;
+    // A change of view is no change of the document.
+    const bool cargando = m_cargando, modificado = mDocRtf->document()->isModified();
+    m_cargando = true;
     mDocRtf->document()->setDocumentMargin(pagina ? 2 * cm : 4);
+    mDocRtf->document()->setModified(modificado);
+    m_cargando = cargando;
     if (AccWordWrap->isChecked()) {
         mDocRtf->setLineWrapMode(QTextEdit::WidgetWidth);
     } else if (pagina) {

@@ -158,13 +158,13 @@ class tst_ConstruirQuery : public QObject {
 
         // Filtering by part of the title.
         vista->DataController()->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike,
-                                                         QStringLiteral("%mareas%"));
+                                                         QStringLiteral("%Tides%"));
         vista->DataController()->Filter().Changed();
-        QVERIFY2(q.SQL.join(QLatin1Char('\n')).contains(QLatin1String("sTitulo LIKE '%mareas%'")), qPrintable(q.SQL.join(QLatin1Char('\n'))));
+        QVERIFY2(q.SQL.join(QLatin1Char('\n')).contains(QLatin1String("sTitulo LIKE '%Tides%'")), qPrintable(q.SQL.join(QLatin1Char('\n'))));
         QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
         QCOMPARE(vista->FocusedRow(), int(q.RecNo() - 1));
         const int directo =
-            m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where sTitulo like '%mareas%'")).toInt();
+            m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where sTitulo like '%Tides%'")).toInt();
         QVERIFY(directo >= 1);
         QCOMPARE(Num_Registros_Disponibles(vista), directo);
         QCOMPARE(vista->DataController()->RowCount(), directo);

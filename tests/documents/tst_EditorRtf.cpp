@@ -543,7 +543,7 @@ class tst_EditorRtf : public QObject {
                 auto* edicion = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 edicion->clear();
                 QTest::keyClicks(edicion, nombre);
-                d->accept();
+                QTest::keyClick(edicion, Qt::Key_Return);
             });
             if (teclado)
                 QTest::keySequence(e->mDocRtf, QKeySequence::Save);

@@ -17,6 +17,7 @@
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
+#include "shell/ListasFunciones.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
@@ -156,8 +157,13 @@ class tst_ComandosVentanas : public QObject {
         if (!v) return v;
         v->setWindowFlag(Qt::Dialog);
         v->show();
-        v->activateWindow();
-        if (!QTest::qWaitForWindowActive(v.get())) QTest::qFail("the list never became active", __FILE__, __LINE__);
+        // The main window may still be taking the focus back from its own start-up.
+        tFormMdi* w = v.get();
+        const bool activa = QTest::qWaitFor([w] {
+            if (QApplication::activeWindow() != w) w->activateWindow();
+            return QApplication::activeWindow() == w;
+        });
+        if (!activa) QTest::qFail("the list never became active", __FILE__, __LINE__);
         return v;
     }
 
@@ -207,7 +213,7 @@ class tst_ComandosVentanas : public QObject {
         QTest::addColumn<int>("imagen");
         QTest::newRow("main window") << 0 << 0;
         for (const auto& [funcion, imagen] : Listas_Registradas())
-            QTest::newRow(qPrintable(Lista_Funciones.value(funcion))) << int(funcion) << imagen;
+            QTest::newRow(qPrintable(QStringLiteral("function %1").arg(funcion))) << int(funcion) << imagen;
     }
     void una_orden_por_tecla() {
         QFETCH(int, funcion);
