@@ -596,6 +596,9 @@ void Aplicar_Etiquetas_Campos(TFormModuloDatos& Modulo) {
         // What an editor posts through the twin is shown under the list's captions.
         if (tDataset* vivo = Modulo.Dataset(dataset + QLatin1String("Vivo"))) vivo->Etiqueta_Campo(campo, etiqueta);
     }
-    for (tDataset* d : Modulo.Datasets())
-        for (const auto& e : kEtiquetas) d->Etiqueta_Campo(QLatin1String(e.first), QLatin1String(e.second));
+    for (tDataset* d : Modulo.Datasets()) Aplicar_Etiquetas_Fijas(*d);
+}
+
+void Aplicar_Etiquetas_Fijas(tDataset& D) {
+    for (const auto& e : kEtiquetas) D.Etiqueta_Campo(QLatin1String(e.first), QLatin1String(e.second));
 }

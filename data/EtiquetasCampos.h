@@ -4,6 +4,7 @@
 #pragma once
 
 class TFormModuloDatos;
+class tDataset;
 
 // Gives every labelled field of every dataset of the module its label: the English row of
 // "TFormModuloDatos" for the field's component (dataset name followed by field name, key
@@ -11,3 +12,7 @@ class TFormModuloDatos;
 // twin takes its browse query's labels. The fixed English labels of the location, audit, notes,
 // document and picture fields are set last, so they win. Labels survive every open of a dataset.
 void Aplicar_Etiquetas_Campos(TFormModuloDatos& Modulo);
+
+// The fixed English labels of the location, audit, notes, document and picture fields, for the
+// datasets of either data module.
+void Aplicar_Etiquetas_Fijas(tDataset& D);

@@ -2,6 +2,7 @@
 #include "data/ModDatosAux.h"
 
 #include "data/CopiarCampos.h"
+#include "data/EtiquetasCampos.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
 #include "shell/TablaIdioma.h"
@@ -114,6 +115,8 @@ TFormModDatosAux::TFormModDatosAux(tBaseDatos& Bd, QObject* Padre) : QObject(Pad
         if (v.Plantilla == TblGrupos)
             v.Tabla->Etiqueta_Campo(QStringLiteral("sNombre"),
                                     Etiqueta_Traducida(filas, QStringLiteral("sNombre"), QStringLiteral("Nombre")));
+    // The notes and audit fields read as in the main module's lists.
+    for (tDataset* d : m_lista) Aplicar_Etiquetas_Fijas(*d);
 }
 
 TFormModDatosAux::~TFormModDatosAux() {

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -44,6 +45,14 @@
 
 namespace {
 TFormEditarDocRtf* g_instancia = nullptr;
+
+// The extension of a file-dialog filter such as "RTF Files (*.rtf)": "rtf".
+QString Extension_Filtro(const QString& Filtro) {
+    const int i = Filtro.indexOf(QLatin1String("(*."));
+    if (i < 0) return QString();
+    const int fin = Filtro.indexOf(QRegularExpression(QStringLiteral("[ ;)]")), i + 3);
+    return Filtro.mid(i + 3, fin < 0 ? -1 : fin - i - 3);
+}
 constexpr int REINTENTO_AUTOGUARDADO_MS = 10000;
 constexpr int INTERVALO_TITULO_MS = 60000;
 const QString kAutoguardado = QStringLiteral("DocRtf.tmp");
@@ -328,6 +337,7 @@ void TFormEditarDocRtf::Leer_Config() {
     }
     const tConfigDocRtf c = Leer_Config_DocRtf(*bloque);
     AccWordWrap->setChecked(c.AjusteLinea);
+    m_diseno = c.Diseno;
     Elegir_Autoguardado(Minutos_Autoguardado(c.Intervalo_Autoguardado));
     const tConfigDocRtf::tBarra* b = c.Barras;
     tbFile->setVisible(b[0].Visible);
@@ -366,7 +376,24 @@ void TFormEditarDocRtf::Activar_Autoguardado() {
 }
 
 void TFormEditarDocRtf::Aplicar_Vista() {
-    mDocRtf->setLineWrapMode(AccWordWrap->isChecked() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // The page layouts (the default) show the text as on a page: a margin around it, and lines
+    // wrapped at the page's width even with word wrap off, never running on out of sight.
+    const bool pagina = m_diseno >= 2;
+    const qreal cm = mDocRtf->logicalDpiX() / 2.54;
+    // A change of view is no change of the document.
+    const bool cargando = m_cargando, modificado = mDocRtf->document()->isModified();
+    m_cargando = true;
+    mDocRtf->document()->setDocumentMargin(pagina ? 2 * cm : 4);
+    mDocRtf->document()->setModified(modificado);
+    m_cargando = cargando;
+    if (AccWordWrap->isChecked()) {
+        mDocRtf->setLineWrapMode(QTextEdit::WidgetWidth);
+    } else if (pagina) {
+        mDocRtf->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        mDocRtf->setLineWrapColumnOrWidth(qRound(21.0 * cm));  // an A4 sheet, its margins included
+    } else {
+        mDocRtf->setLineWrapMode(QTextEdit::NoWrap);
+    }
     Activar_Autoguardado();
     Habilitar_Acciones();
     Actualizar_Titulo();
@@ -478,7 +505,8 @@ void TFormEditarDocRtf::Grabar_Campo() {
 
 void TFormEditarDocRtf::Habilitar_Acciones() {
     const bool editable = Es_Editable();
-    AccSave->setEnabled(editable && !Fuente && Existe_Fichero(m_fichero) && m_modificado);
+    // A document that has no file yet is saved through "Save As".
+    AccSave->setEnabled(editable && !Fuente && (m_modificado || !Existe_Fichero(m_fichero)));
     AccSaveExit->setEnabled(Fuente ? editable && m_modificado : AccSave->isEnabled());
     StdSave->setEnabled(!AccSave->isEnabled());
     for (QAction* a : {AccInsertFile, AccOpen, AccNew, AccUndo, AccRedo, AccCut, AccPaste, AccBold, AccItalic,
@@ -615,7 +643,10 @@ bool TFormEditarDocRtf::Guardar_Fichero(const QString& Ruta) {
 }
 
 void TFormEditarDocRtf::AccSaveExecute() {
-    if (m_fichero.isEmpty()) return;
+    if (m_fichero.isEmpty() || !Existe_Fichero(m_fichero)) {
+        AccSaveAsExecute();
+        return;
+    }
     if (!Es_Formato_Rtf_Txt(m_fichero) &&
         !Confirmar(QString(),
                    QStringLiteral("The format of the file you are going to save is not one of the default formats of "
@@ -632,9 +663,19 @@ void TFormEditarDocRtf::AccSaveExecute() {
 }
 
 void TFormEditarDocRtf::AccSaveAsExecute() {
-    const QString ruta = QFileDialog::getSaveFileName(this, QString(), m_fichero,
-                                                      QStringLiteral("RTF Files (*.rtf);;Text Files (*.txt)"));
+    QFileDialog dialogo(this, QString(), m_fichero, QStringLiteral("RTF Files (*.rtf);;Text Files (*.txt)"));
+    dialogo.setObjectName(QStringLiteral("SaveDialog"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    // A name typed without an extension gets the chosen type's, before the dialog checks for an
+    // existing file of that name.
+    dialogo.setDefaultSuffix(Extension_Filtro(dialogo.selectedNameFilter()));
+    connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
+            [&dialogo](const QString& Filtro) { dialogo.setDefaultSuffix(Extension_Filtro(Filtro)); });
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    QString ruta = dialogo.selectedFiles().constFirst();
     if (ruta.isEmpty()) return;
+    if (QFileInfo(ruta).suffix().isEmpty()) ruta += QLatin1Char('.') + Extension_Filtro(dialogo.selectedNameFilter());
     if (!Guardar_Fichero(ruta)) return;
     if (!Fuente) {
         Fijar_Fichero(ruta);

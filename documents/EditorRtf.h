@@ -142,6 +142,8 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
     bool m_cerrando_ok = false;
     bool m_cargando = false;
     QString m_fichero;
+    // The stored layout (0 normal, 1 normal with page breaks, 2 page layout, 3 full page layout).
+    int m_diseno = 0;
     class QTextDocument* m_cabecera = nullptr;
     class QTextDocument* m_pie = nullptr;
 };

@@ -117,7 +117,7 @@ void TFormComun::Crear_Acciones() {
     // Which of them a list allows is the active list's decision (tFormMdi::Habilitar_Acciones);
     // until a list is shown none is.
     for (QAction* a : {AccCrear, AccEditar, AccCopiar, AccEliminar, AccInformes, AccBuscar, AccRepBuscar,
-                       AccLocalizar, AccPrestamos})
+                       AccLocalizar, AccPrestamos, AccBorrarDisponibles})
         a->setEnabled(false);
 
     // The loan commands. The loan editor and the loans list of an item do not exist yet: their

@@ -183,6 +183,8 @@ void tFormMdi::Conectar_Componentes() {
         p.Campo_Notas = QStringLiteral("mNotas");
         p.Sin_Modo_Grid = false;
         Preparar_cxGrid(g, p);
+        // The grid-menu button drops down a menu; without one it would be a button that does nothing.
+        if (p.Boton_Menu && !p.Boton_Menu->menu() && !p.Boton_Menu->defaultAction()) p.Boton_Menu->setEnabled(false);
     }
     if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
         l->setFixedWidth(55);
@@ -229,7 +231,18 @@ void tFormMdi::Conectar_Componentes() {
 void tFormMdi::Conectar_Comunes() {
     if (!FormComun) return;
     // The record keys work wherever the list is shown, as its own window or docked in the main one.
-    addActions(FormComun->Acciones_Registro());
+    const QList<QAction*> comunes = FormComun->Acciones_Registro();
+    addActions(comunes);
+    // A window's own command on one of those keys would make the key ambiguous, and Qt then runs
+    // neither: the shared command (which reaches this window just the same) keeps the key.
+    QList<QKeySequence> teclas;
+    for (QAction* c : comunes) teclas += c->shortcuts();
+    for (QAction* a : findChildren<QAction*>()) {
+        if (comunes.contains(a) || a->shortcuts().isEmpty()) continue;
+        QList<QKeySequence> propias = a->shortcuts();
+        propias.removeIf([&teclas](const QKeySequence& k) { return teclas.contains(k); });
+        if (propias.size() != a->shortcuts().size()) a->setShortcuts(propias);
+    }
     if (auto* a = Componente<QAction>(this, "AccInformes")) {
         a->setText(FormComun->AccInformes->text());
         a->setToolTip(FormComun->AccInformes->toolTip());
@@ -377,7 +390,7 @@ void tFormMdi::Al_Cerrar_Lista() {
     } else if (!anterior && FormComun) {
         for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar,
                            FormComun->AccInformes, FormComun->AccBuscar, FormComun->AccRepBuscar,
-                           FormComun->AccLocalizar, FormComun->AccPrestamos})
+                           FormComun->AccLocalizar, FormComun->AccPrestamos, FormComun->AccBorrarDisponibles})
             a->setEnabled(false);
     }
 }
@@ -501,6 +514,7 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
         FormComun->AccEditar->setEnabled(a.Editar);
         FormComun->AccEliminar->setEnabled(a.Eliminar);
         FormComun->AccInformes->setEnabled(a.Informes);
+        FormComun->AccBorrarDisponibles->setEnabled(a.Eliminar && Comando_Borrar_Disponibles);
         // A command whose window is not there yet stays disabled rather than doing nothing.
         FormComun->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
         FormComun->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);

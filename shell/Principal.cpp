@@ -8,10 +8,12 @@
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
 #include "data/PaqueteDatos.h"
+#include "data/RegistrosBd.h"
 #include "platform/system/FinSesion.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
+#include "shell/Excepciones.h"
 #include "shell/FormMdi.h"
 #include "shell/HacerBackup.h"
 #include "shell/UtilFechas.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
@@ -246,6 +249,9 @@ bool TFormPrincipal::event(QEvent* e) {
         case WM_CERRAR_MODULOS:
             Cerrar_Modulos();
             return true;
+        case WM_AYUDA_SEGURIDAD:
+            Mensaje_Ayuda_Seguridad();
+            return true;
         default:
             return QMainWindow::event(e);
     }
@@ -387,4 +393,37 @@ void TFormPrincipal::Terminar_Programa() {
     }
     if (!Es_Multiusuario()) Empaqueta_Datos();
     Borrar_Dir_Temp();
+}
+
+void TFormPrincipal::Borrar_Registros_Prueba() {
+    if (!fListo || !FormModuloDatos) return;
+    if (!Confirmar(QString(),
+                   QStringLiteral("Do you want to delete all the sample records of the program?\r\r(new records "
+                                  "entered by the user will not be deleted)"),
+                   true, taConfirmacion, tbSiNo))
+        return;
+    // Enabled again whatever happens below.
+    setEnabled(false);
+    Ejecutar_Protegido([this] {
+        Cerrar_Modulos();
+        Borrar_Registros_Bd(*FormModuloDatos->DbBds, QStringLiteral("fPrueba = True"), true);
+        FormModuloDatos->Optimizar_Bases_Datos();
+    });
+    setEnabled(true);
+}
+
+void TFormPrincipal::Mensaje_Ayuda_Seguridad() {
+    // The help viewer does not exist yet: the topic's text is shown in a message box.
+    Avisar(QStringLiteral("Data protection"),
+           QStringLiteral(
+               "How to keep your information safe when the program is closed\r\r"
+               "While the program runs, your collection is kept in the data folder:\r%1\r\r"
+               "When the program closes, it can store the data files encrypted, so that nobody can read them "
+               "without the program password. To do so, store a program password and turn on the option "
+               "\"Encrypt data\" in the program's options. The data is then unpacked only when the password is "
+               "given at the next start.\r\r"
+               "Until then, keep the data folder where only you can read it, and keep your backups (Tools => "
+               "Make a backup) in a safe place.")
+               .arg(QDir::toNativeSeparators(Directorio_Datos())),
+           taInformacion);
 }

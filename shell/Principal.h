@@ -127,6 +127,12 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Actualizar_Titulo_Ventana();
     void Aplicar_Opciones_Vista();
 
+    // ---- Maintenance and help commands.
+    // Deletes every sample record (fPrueba set) after asking, with the window disabled meanwhile.
+    void Borrar_Registros_Prueba();
+    // The data-protection help asked for from the unprotected-data warning at close.
+    void Mensaje_Ayuda_Seguridad();
+
     // ---- Components (names as designed).
     QStackedWidget* PageControl = nullptr;
     std::array<QWidget*, NUM_MODULOS> tsModulos{};

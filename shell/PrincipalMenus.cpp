@@ -340,6 +340,10 @@ void TFormPrincipal::Crear_Menus() {
         if (!destino.isEmpty()) Abrir_Documento(destino, QString(), QString(), 1);
     });
 
+    QAction* borrar_prueba = Accion(QStringLiteral("AccBorrarRegistrosPrueba"));
+    borrar_prueba->setEnabled(true);
+    connect(borrar_prueba, &QAction::triggered, this, &TFormPrincipal::Borrar_Registros_Prueba);
+
     // The word processor on a free document, kept in files rather than in a record.
     QAction* procesador = Accion(QStringLiteral("AccWPTools"));
     procesador->setEnabled(true);

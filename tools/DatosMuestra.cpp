@@ -123,57 +123,57 @@ void Escribir(Escritor& w) {
         for (const char* s : n) ids << w.Fila(Tabla, {{"sNombre", QString::fromUtf8(s)}});
         return ids;
     };
-    const auto Pais = Nombres("BdPaises", {"España", "México", "Argentina", "Francia", "Japón"});
-    const auto Idioma = Nombres("BdIdiomas", {"Español", "Inglés", "Francés", "Japonés", "Catalán"});
-    const auto Formato = Nombres("BdFormatos", {"Bolsillo", "Octavo", "Cuarto", "Gran formato"});
-    const auto Soporte = Nombres("BdTipoSoporte", {"Papel", "CD", "DVD", "Blu-ray", "Disco duro", "Vinilo"});
-    const auto Nivel = Nombres("BdNiveles", {"Infantil", "Juvenil", "General", "Especializado"});
-    const auto Encuad = Nombres("BdEncuadernacion", {"Rústica", "Cartoné", "Grapada", "Espiral"});
+    const auto Pais = Nombres("BdPaises", {"United Kingdom", "United States", "Ireland", "France", "Japan"});
+    const auto Idioma = Nombres("BdIdiomas", {"English", "Spanish", "French", "Japanese", "Catalan"});
+    const auto Formato = Nombres("BdFormatos", {"Pocket", "Octavo", "Quarto", "Large format"});
+    const auto Soporte = Nombres("BdTipoSoporte", {"Paper", "CD", "DVD", "Blu-ray", "Hard disk", "Vinyl"});
+    const auto Nivel = Nombres("BdNiveles", {"Children", "Young adult", "General", "Specialist"});
+    const auto Encuad = Nombres("BdEncuadernacion", {"Paperback", "Hardcover", "Stapled", "Spiral"});
     const auto Plataforma = Nombres("BdPlataformas", {"Linux", "Windows", "macOS", "Android"});
-    const auto TipoProg = Nombres("BdTipoPrograma", {"Ofimática", "Juego", "Utilidad", "Gráficos"});
-    const auto Licencia = Nombres("BdTipoLicencia", {"Libre", "Comercial", "Gratuita", "Prueba"});
+    const auto TipoProg = Nombres("BdTipoPrograma", {"Office", "Game", "Utility", "Graphics"});
+    const auto Licencia = Nombres("BdTipoLicencia", {"Free software", "Commercial", "Freeware", "Trial"});
     QVector<qint64> Valor;
-    const char* Valoraciones[] = {"Malo", "Regular", "Bueno", "Muy bueno", "Imprescindible"};
+    const char* Valoraciones[] = {"Poor", "Fair", "Good", "Very good", "Essential"};
     for (int i = 0; i < 5; ++i)
         Valor << w.Fila("BdValoraciones", {{"sNombre", QString::fromUtf8(Valoraciones[i])}, {"Numero", i + 1}});
-    const qint64 FichPdf = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Documento PDF")}, {"mExtensiones", QStringLiteral("pdf")}});
+    const qint64 FichPdf = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("PDF document")}, {"mExtensiones", QStringLiteral("pdf")}});
     const qint64 FichAudio = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Audio")}, {"mExtensiones", QStringLiteral("mp3\r\nflac\r\nogg")}});
-    w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Vídeo")}, {"mExtensiones", QStringLiteral("mkv\r\nmp4")}});
-    const qint64 RutaLibros = w.Fila("BdPaths", {{"sPath", QStringLiteral("/home/lector/Colecciones/Libros")}});
-    const qint64 RutaMusica = w.Fila("BdPaths", {{"sPath", QString::fromUtf8("/home/lector/Colecciones/Música")}});
+    w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Video")}, {"mExtensiones", QStringLiteral("mkv\r\nmp4")}});
+    const qint64 RutaLibros = w.Fila("BdPaths", {{"sPath", QStringLiteral("/home/reader/Collections/Books")}});
+    const qint64 RutaMusica = w.Fila("BdPaths", {{"sPath", QStringLiteral("/home/reader/Collections/Music")}});
 
     // Subjects and topics.
-    const auto Materia = Nombres("BdMaterias", {"Literatura", "Historia", "Ciencia", "Informática"});
+    const auto Materia = Nombres("BdMaterias", {"Literature", "History", "Science", "Computing"});
     auto Tema = [&](const char* n, qint64 m) { return w.Fila("BdTemas", {{"sNombre", QString::fromUtf8(n)}, {"pMateria", m}}); };
-    const qint64 TemaNovela = Tema("Novela", Materia[0]);
-    Tema("Poesía", Materia[0]);
-    const qint64 TemaMedieval = Tema("Edad Media", Materia[1]);
-    const qint64 TemaAstro = Tema("Astronomía", Materia[2]);
-    const qint64 TemaProg = Tema("Programación", Materia[3]);
+    const qint64 TemaNovela = Tema("Novel", Materia[0]);
+    Tema("Poetry", Materia[0]);
+    const qint64 TemaMedieval = Tema("Middle Ages", Materia[1]);
+    const qint64 TemaAstro = Tema("Astronomy", Materia[2]);
+    const qint64 TemaProg = Tema("Programming", Materia[3]);
 
     // Groups and the other per-function name lists.
     auto Grupo = [&](int f, const char* n) { return w.Fila("BdGrupos", {{"pFuncion", f}, {"sNombre", QString::fromUtf8(n)}}); };
-    const qint64 GrLibros = Grupo(19, "Pendientes de leer");
-    Grupo(19, "Favoritos");
-    const qint64 GrRevistas = Grupo(20, "Divulgación");
-    const qint64 GrPelis = Grupo(21, "Cine de domingo");
-    const qint64 GrMusica = Grupo(22, "Para el coche");
-    const qint64 GrProgramas = Grupo(23, "Herramientas diarias");
+    const qint64 GrLibros = Grupo(19, "To read");
+    Grupo(19, "Favourites");
+    const qint64 GrRevistas = Grupo(20, "Popular science");
+    const qint64 GrPelis = Grupo(21, "Sunday films");
+    const qint64 GrMusica = Grupo(22, "For the car");
+    const qint64 GrProgramas = Grupo(23, "Everyday tools");
     const qint64 Video169 = Grupo(37, "PAL 16:9");
     Grupo(37, "NTSC 4:3");
     const qint64 Audio51 = Grupo(38, "Dolby Digital 5.1");
     const qint64 AudioFlac = Grupo(38, "FLAC");
-    Grupo(40, "Comedia");
-    Grupo(40, "Ciencia ficción");
+    Grupo(40, "Comedy");
+    Grupo(40, "Science fiction");
     Grupo(40, "Drama");
-    const qint64 Largo = Grupo(41, "Largometraje");
-    const qint64 Docu = Grupo(41, "Documental");
-    const qint64 Color = Grupo(42, "Color");
-    const qint64 ByN = Grupo(42, "Blanco y negro");
-    const qint64 TodosPub = Grupo(43, "Todos los públicos");
-    const qint64 Mayores12 = Grupo(43, "Mayores de 12 años");
-    const qint64 Estudio = Grupo(44, "Álbum de estudio");
-    const qint64 Directo = Grupo(44, "Directo");
+    const qint64 Largo = Grupo(41, "Feature film");
+    const qint64 Docu = Grupo(41, "Documentary");
+    const qint64 Color = Grupo(42, "Colour");
+    const qint64 ByN = Grupo(42, "Black and white");
+    const qint64 TodosPub = Grupo(43, "All audiences");
+    const qint64 Mayores12 = Grupo(43, "Ages 12 and over");
+    const qint64 Estudio = Grupo(44, "Studio album");
+    const qint64 Directo = Grupo(44, "Live");
     Grupo(45, "Jazz");
     Grupo(45, "Rock");
 
@@ -183,24 +183,24 @@ void Escribir(Escritor& w) {
                                    {"sPoblacion", QString::fromUtf8(Poblacion)}, {"pPais", p},
                                    {"sEmail", Email ? QString::fromUtf8(Email) : QVariant()}});
     };
-    const qint64 AutFerran = Agenda(9, "Lucía Ferrán Oteiza", "Zaragoza", Pais[0]);
-    const qint64 AutIbarrola = Agenda(9, "Tomás Ibarrola Vidal", "Puebla", Pais[1]);
-    const qint64 AutQuesada = Agenda(9, "Marta Quesada Lindo", "Rosario", Pais[2]);
-    const qint64 AutPenalver = Agenda(9, "Álvaro Peñalver Ruiz", "Valencia", Pais[0]);
-    const qint64 EdCierzo = Agenda(6, "Ediciones Cierzo", "Zaragoza", Pais[0], "info@cierzo.example.org");
-    const qint64 EdLampara = Agenda(6, "Editorial Lámpara Azul", "Ciudad de México", Pais[1]);
-    const qint64 EdAlmendra = Agenda(6, "Prensa Almendra", "Lyon", Pais[3]);
-    const qint64 Ines = w.Fila("BdAgenda", {{"pFuncion", 25}, {"sNombre", QStringLiteral("Inés Carballo")},
-                                            {"mDireccion", QStringLiteral("Calle del Olmo 12, 3º B")},
-                                            {"sCodigo", QStringLiteral("00000")}, {"sPoblacion", QStringLiteral("Villaejemplo")},
+    const qint64 AutFerran = Agenda(9, "Lucy Ferrant", "Millbrook", Pais[0]);
+    const qint64 AutIbarrola = Agenda(9, "Thomas Ibbotson", "Eastcombe", Pais[1]);
+    const qint64 AutQuesada = Agenda(9, "Martha Quayle", "Harwick", Pais[2]);
+    const qint64 AutPenalver = Agenda(9, "Alvin Penhallow", "Lowfield", Pais[0]);
+    const qint64 EdCierzo = Agenda(6, "North Wind Books", "Millbrook", Pais[0], "info@northwind.example.org");
+    const qint64 EdLampara = Agenda(6, "Blue Lamp Press", "Eastcombe", Pais[1]);
+    const qint64 EdAlmendra = Agenda(6, "Almond Press", "Saint-Exemple", Pais[3]);
+    const qint64 Ines = w.Fila("BdAgenda", {{"pFuncion", 25}, {"sNombre", QStringLiteral("Ivy Carlisle")},
+                                            {"mDireccion", QStringLiteral("Flat 3B, 12 Elm Street")},
+                                            {"sCodigo", QStringLiteral("00000")}, {"sPoblacion", QStringLiteral("Exampleton")},
                                             {"pPais", Pais[0]}, {"sTelefono", QStringLiteral("555 010 101")},
-                                            {"sEmail", QStringLiteral("ines@example.org")},
-                                            {"mNotas", QStringLiteral("Amiga del club de lectura.")}});
-    const qint64 Rodrigo = Agenda(25, "Rodrigo Salcedo", "Villaejemplo", Pais[0], "rodrigo@example.org");
-    const qint64 LibFaro = Agenda(27, "Librería El Faro", "Villaejemplo", Pais[0]);
-    const qint64 DiscosTempo = Agenda(27, "Discos Tempo", "Villaejemplo", Pais[0]);
-    const qint64 Nubeware = Agenda(35, "Nubeware Sistemas", "Valencia", Pais[0], "ventas@nubeware.example.com");
-    const qint64 Pixelar = Agenda(35, "Estudio Pixelar", "Osaka", Pais[4]);
+                                            {"sEmail", QStringLiteral("ivy@example.org")},
+                                            {"mNotas", QStringLiteral("Friend from the reading club.")}});
+    const qint64 Rodrigo = Agenda(25, "Rodney Salter", "Exampleton", Pais[0], "rodney@example.org");
+    const qint64 LibFaro = Agenda(27, "Lighthouse Bookshop", "Exampleton", Pais[0]);
+    const qint64 DiscosTempo = Agenda(27, "Tempo Records", "Exampleton", Pais[0]);
+    const qint64 Nubeware = Agenda(35, "Cloudware Systems", "Lowfield", Pais[0], "sales@cloudware.example.com");
+    const qint64 Pixelar = Agenda(35, "Pixelar Studio", "Kitahama", Pais[4]);
 
     // Movie people (role bits: 0 director, 1 actor, 2 producer, 3 screenwriter, 4 musician) and
     // music people.
@@ -208,18 +208,18 @@ void Escribir(Escritor& w) {
         return w.Fila(Tabla, {{"pFuncion", f}, {"sNombre", QString::fromUtf8(n)}, {"Actividad", Act},
                               {"sActividad", Actividad_Texto(Act)}});
     };
-    Persona("BdAgendaPeliculas", 39, "Clara Montenegro", 0b1001);
-    Persona("BdAgendaPeliculas", 39, "Julián Arteaga", 0b10);
-    Persona("BdAgendaPeliculas", 39, "Noemí Valdecasas", 0b10);
-    Persona("BdAgendaPeliculas", 39, "Sergio Olmedo", 0b10000);
-    Persona("BdAgendaMusica", 46, "Cuarteto Brisa del Sur", 0b10);
-    Persona("BdAgendaMusica", 46, "Julia Estrada", 0b11);
+    Persona("BdAgendaPeliculas", 39, "Claire Montague", 0b1001);
+    Persona("BdAgendaPeliculas", 39, "Julian Arden", 0b10);
+    Persona("BdAgendaPeliculas", 39, "Naomi Vale", 0b10);
+    Persona("BdAgendaPeliculas", 39, "Simon Olmsted", 0b10000);
+    Persona("BdAgendaMusica", 46, "South Breeze Quartet", 0b10);
+    Persona("BdAgendaMusica", 46, "Julia Stride", 0b11);
 
-    const qint64 ColCierzo = w.Fila("BdColecciones", {{"sNombre", QStringLiteral("Biblioteca del Cierzo")}, {"pEditorial", EdCierzo}});
-    const qint64 ColLampara = w.Fila("BdColecciones", {{"sNombre", QStringLiteral("Serie Lámpara")}, {"pEditorial", EdLampara}});
-    const qint64 ColJazz = w.Fila("BdColeccionesMusica", {{"sNombre", QStringLiteral("Jazz de medianoche")},
+    const qint64 ColCierzo = w.Fila("BdColecciones", {{"sNombre", QStringLiteral("North Wind Library")}, {"pEditorial", EdCierzo}});
+    const qint64 ColLampara = w.Fila("BdColecciones", {{"sNombre", QStringLiteral("Lamp Series")}, {"pEditorial", EdLampara}});
+    const qint64 ColJazz = w.Fila("BdColeccionesMusica", {{"sNombre", QStringLiteral("Midnight Jazz")},
                                                           {"FechaEdicion", QDate(2021, 10, 1)}, {"sEstilo", QStringLiteral("Jazz")},
-                                                          {"sDiscografica", QStringLiteral("Sello Farol")}, {"NumDiscos", 2},
+                                                          {"sDiscografica", QStringLiteral("Lantern Records")}, {"NumDiscos", 2},
                                                           {"Precio", 24.9}});
 
     // Locations: a room and a shelf in it; the full name is name, " / ", code.
@@ -228,13 +228,13 @@ void Escribir(Escritor& w) {
         return w.Fila("BdUbicaciones", {{"sNombre", s}, {"sCodigo", QLatin1String(c)}, {"pPadre", Padre},
                                         {"sNombreCompleto", QString(s + QLatin1String(" / ") + QLatin1String(c))}});
     };
-    const qint64 Salon = Ubicacion("Salón", "SAL", QVariant());
-    const qint64 Estanteria = Ubicacion("Estantería alta del salón", "SAL-1", Salon);
-    const qint64 Despacho = Ubicacion("Despacho", "DES", QVariant());
-    const qint64 CajaDvd = w.Fila("BdSoportes", {{"sNombre", QStringLiteral("Caja de DVD 1")}, {"pTipoSoporte", Soporte[2]},
+    const qint64 Salon = Ubicacion("Living room", "LIV", QVariant());
+    const qint64 Estanteria = Ubicacion("Living room top shelf", "LIV-1", Salon);
+    const qint64 Despacho = Ubicacion("Study", "STU", QVariant());
+    const qint64 CajaDvd = w.Fila("BdSoportes", {{"sNombre", QStringLiteral("DVD box 1")}, {"pTipoSoporte", Soporte[2]},
                                                  {"sIdentificacion", QStringLiteral("DVD-001")}, {"pUbicacion", Salon},
                                                  {"NumCopias", 1}});
-    const qint64 DiscoExt = w.Fila("BdSoportes", {{"sNombre", QStringLiteral("Disco externo de copias")},
+    const qint64 DiscoExt = w.Fila("BdSoportes", {{"sNombre", QStringLiteral("External backup disk")},
                                                   {"pTipoSoporte", Soporte[4]}, {"sIdentificacion", QStringLiteral("HD-01")},
                                                   {"pUbicacion", Despacho}, {"NumCopias", 1}});
 
@@ -254,24 +254,24 @@ void Escribir(Escritor& w) {
         if (Mas.size()) w.Cambiar("BdLibros", id, Mas);
         return id;
     };
-    const qint64 Faro = Libro("El faro de las mareas lentas", AutFerran, EdCierzo, ColCierzo, 2018, 312, Materia[0],
+    const qint64 Faro = Libro("The Lighthouse of Slow Tides", AutFerran, EdCierzo, ColCierzo, 2018, 312, Materia[0],
                               TemaNovela, Valor[4],
-                              {{"sSubtitulo", QStringLiteral("Novela")}, {"pGrupo", GrLibros},
-                               {"mDescripcion", QStringLiteral("Una farera cuenta los barcos que nunca llegaron.")},
+                              {{"sSubtitulo", QStringLiteral("A novel")}, {"pGrupo", GrLibros},
+                               {"mDescripcion", QStringLiteral("A lighthouse keeper counts the ships that never came.")},
                                {"FechaInicioLectura", QDate(2019, 7, 1)}, {"FechaFinLectura", QDate(2019, 7, 20)}});
-    Libro("Crónica de un reino sin mapa", AutIbarrola, EdLampara, ColLampara, 2015, 428, Materia[1], TemaMedieval,
+    Libro("Chronicle of an Unmapped Kingdom", AutIbarrola, EdLampara, ColLampara, 2015, 428, Materia[1], TemaMedieval,
           Valor[3], {{"pTraductor", AutFerran}, {"pIdioma", Idioma[0]}, {"pIdiomaOriginal", Idioma[1]},
-                     {"sTituloOriginal", QStringLiteral("Chronicle of an Unmapped Kingdom")}});
-    Libro("Manual de estrellas para principiantes", AutQuesada, EdAlmendra, 0, 2020, 196, Materia[2], TemaAstro, Valor[3],
+                     {"sTituloOriginal", QString::fromUtf8("Crónica de un reino sin mapa")}});
+    Libro("A Beginner's Handbook of Stars", AutQuesada, EdAlmendra, 0, 2020, 196, Materia[2], TemaAstro, Valor[3],
           {{"pIlustrador", AutPenalver}, {"pFormato", Formato[3]}, {"pEncuadernacion", Encuad[1]}, {"pNivel", Nivel[1]}});
-    Libro("Programar sin prisa", AutPenalver, EdCierzo, ColCierzo, 2022, 254, Materia[3], TemaProg, Valor[2],
-          {{"pPath", RutaLibros}, {"sFichero", QStringLiteral("programar-sin-prisa.pdf")},
+    Libro("Programming Without Hurry", AutPenalver, EdCierzo, ColCierzo, 2022, 254, Materia[3], TemaProg, Valor[2],
+          {{"pPath", RutaLibros}, {"sFichero", QStringLiteral("programming-without-hurry.pdf")},
            {"sExtension", QStringLiteral("pdf")}, {"pTipoFichero", FichPdf}});
 
     // A magazine with two issues and their articles.
     const qint64 Cuadernos = w.Fila(
-        "BdTipoRevista", {{"sISSN", QStringLiteral("0000-0000")}, {"sNombre", QStringLiteral("Cuadernos de Astronomía Amateur")},
-                          {"sCodigo", QStringLiteral("CAA")}, {"pMateria", Materia[2]}, {"pTema", TemaAstro},
+        "BdTipoRevista", {{"sISSN", QStringLiteral("0000-0000")}, {"sNombre", QStringLiteral("Amateur Astronomy Notebooks")},
+                          {"sCodigo", QStringLiteral("AAN")}, {"pMateria", Materia[2]}, {"pTema", TemaAstro},
                           {"pGrupo", GrRevistas}, {"pFormato", Formato[2]}, {"pNivel", Nivel[2]},
                           {"pIdioma", Idioma[0]}, {"pValoracion", Valor[3]}, {"pEditorial", EdAlmendra},
                           {"pDirector", AutQuesada}, {"pCentroCompra", LibFaro}, {"PrecioCompra", 6.5},
@@ -281,7 +281,7 @@ void Escribir(Escritor& w) {
         return w.Fila("BdRevistas", {{"pTipoRevista", Cuadernos}, {"sISSN", QStringLiteral("0000-0000")}, {"IdNumero", Num},
                                      {"pPropiedad", 1}, {"pMes", Mes}, {"IdAnio", 2023},
                                      {"sIdRevista", QStringLiteral("%1 / 2023").arg(Num)},
-                                     {"sTitulo", QStringLiteral("Cuadernos de Astronomía Amateur")},
+                                     {"sTitulo", QStringLiteral("Amateur Astronomy Notebooks")},
                                      {"pMateria", Materia[2]}, {"pTema", TemaAstro}, {"pGrupo", GrRevistas},
                                      {"pIdioma", Idioma[0]}, {"NumEjemplares", 1}, {"NumPaginas", 64},
                                      {"PrecioCompra", 6.5}, {"pUbicacion", Estanteria}, {"fPrestado", false}});
@@ -292,9 +292,9 @@ void Escribir(Escritor& w) {
                                {"Pagina", Pagina}, {"NumPaginas", Paginas}, {"pAutor", Autor}, {"pMateria", Materia[2]},
                                {"pTema", TemaAstro}, {"pIdioma", Idioma[0]}});
     };
-    Articulo(N41, "Cómo alinear un telescopio en diez minutos", 8, 6, AutQuesada);
-    Articulo(N41, "Las lunas olvidadas", 20, 4, AutFerran);
-    Articulo(N42, "Cielos oscuros cerca de la ciudad", 12, 8, AutQuesada);
+    Articulo(N41, "How to align a telescope in ten minutes", 8, 6, AutQuesada);
+    Articulo(N41, "The forgotten moons", 20, 4, AutFerran);
+    Articulo(N42, "Dark skies near the city", 12, 8, AutQuesada);
 
     // Movies.
     auto Pelicula = [&](const char* Titulo, int Anio, int Min, qint64 Tipo, qint64 Col, qint64 Clas, const char* Dir,
@@ -302,27 +302,27 @@ void Escribir(Escritor& w) {
         return w.Fila("BdPeliculas", {{"sTitulo", QString::fromUtf8(Titulo)}, {"pPropiedad", 1}, {"pTipo", Tipo},
                                       {"pGrupo", GrPelis}, {"Anio", Anio}, {"DuracionMinutos", Min},
                                       {"fVersionOriginal", false}, {"sGenero", QString::fromUtf8(Genero)},
-                                      {"sPais", QStringLiteral("España")}, {"pClasificacion", Clas}, {"fOriginal", true},
+                                      {"sPais", QStringLiteral("United Kingdom")}, {"pClasificacion", Clas}, {"fOriginal", true},
                                       {"pTipoSoporte", Soporte[2]}, {"NumDiscos", 1}, {"NumCopias", 1},
                                       {"pFormatoVideo", Video169}, {"pFormatoAudio", Audio51}, {"pColor", Col},
                                       {"Puntuacion", 7.2}, {"sDirector", QString::fromUtf8(Dir)},
-                                      {"mReparto", QString::fromUtf8("Julián Arteaga, Noemí Valdecasas")},
-                                      {"sMusica", QStringLiteral("Sergio Olmedo")}, {"pValoracion", Val},
+                                      {"mReparto", QStringLiteral("Julian Arden, Naomi Vale")},
+                                      {"sMusica", QStringLiteral("Simon Olmsted")}, {"pValoracion", Val},
                                       {"pCentroCompra", DiscosTempo}, {"PrecioCompra", 12.0}, {"VecesVista", 1},
                                       {"pIdioma", Idioma[0]}, {"pIdiomaOriginal", Idioma[0]}, {"pSoporte", CajaDvd},
                                       {"pUbicacion", Salon}, {"fPrestado", false}, {"VecesPrestado", 0}});
     };
-    Pelicula("La sombra del cartógrafo", 2019, 112, Largo, Color, Mayores12, "Clara Montenegro", "Drama", Valor[4]);
-    const qint64 Robots = Pelicula("Robots en el huerto", 2021, 95, Largo, Color, TodosPub, "Clara Montenegro",
-                                   "Comedia, Ciencia ficción", Valor[3]);
-    Pelicula("Faros del norte", 1958, 54, Docu, ByN, TodosPub, "Clara Montenegro", "Documental", Valor[2]);
+    Pelicula("The Mapmaker's Shadow", 2019, 112, Largo, Color, Mayores12, "Claire Montague", "Drama", Valor[4]);
+    const qint64 Robots = Pelicula("Robots in the Garden", 2021, 95, Largo, Color, TodosPub, "Claire Montague",
+                                   "Comedy, Science fiction", Valor[3]);
+    Pelicula("Lighthouses of the North", 1958, 54, Docu, ByN, TodosPub, "Claire Montague", "Documentary", Valor[2]);
 
     // Albums and their songs.
     auto Album = [&](const char* Titulo, const char* Interprete, qint64 Tipo, qint64 Coleccion, int Anio, const char* Estilo) {
         return w.Fila("BdMusica", {{"sTitulo", QString::fromUtf8(Titulo)}, {"pPropiedad", 1}, {"pColeccion", Coleccion},
                                    {"pTipo", Tipo}, {"pGrupo", GrMusica}, {"Anio", Anio},
                                    {"sInterprete", QString::fromUtf8(Interprete)}, {"sEstilo", QString::fromUtf8(Estilo)},
-                                   {"sDiscografica", QStringLiteral("Sello Farol")}, {"sPais", QStringLiteral("España")},
+                                   {"sDiscografica", QStringLiteral("Lantern Records")}, {"sPais", QStringLiteral("United Kingdom")},
                                    {"fOriginal", true}, {"pTipoSoporte", Soporte[1]}, {"NumDiscos", 1},
                                    {"NumOrdenDisco", 1}, {"NumCopias", 1}, {"pValoracion", Valor[3]},
                                    {"pCentroCompra", DiscosTempo}, {"PrecioCompra", 15.0}, {"pIdioma", Idioma[0]},
@@ -344,11 +344,11 @@ void Escribir(Escritor& w) {
         }
         w.Cambiar("BdMusica", Alb, {{"NumCanciones", Pista}, {"DuracionMinutos", (Total + 59) / 60}});
     };
-    const qint64 Cobalto = Album("Noches de azul cobalto", "Cuarteto Brisa del Sur", Estudio, ColJazz, 2020, "Jazz");
-    Canciones(Cobalto, "Cuarteto Brisa del Sur", "Jazz",
-              {{"Puerto dormido", 312}, {"Cobalto", 275}, {"Farolas en fila", 401}, {"Última ronda", 248}});
-    const qint64 Raices = Album("Raíces eléctricas (en directo)", "Julia Estrada", Directo, 0, 2022, "Rock");
-    Canciones(Raices, "Julia Estrada", "Rock", {{"Tierra roja", 214}, {"Voltios", 189}, {"Camino de vuelta", 263}});
+    const qint64 Cobalto = Album("Cobalt Blue Nights", "South Breeze Quartet", Estudio, ColJazz, 2020, "Jazz");
+    Canciones(Cobalto, "South Breeze Quartet", "Jazz",
+              {{"Sleeping Harbour", 312}, {"Cobalt", 275}, {"Streetlights in a Row", 401}, {"Last Round", 248}});
+    const qint64 Raices = Album("Electric Roots (live)", "Julia Stride", Directo, 0, 2022, "Rock");
+    Canciones(Raices, "Julia Stride", "Rock", {{"Red Earth", 214}, {"Volts", 189}, {"The Way Back", 263}});
 
     // Programs.
     auto Programa = [&](const char* Nombre, const char* Version, int Anio, qint64 Tipo, qint64 Fab, qint64 Plat,
@@ -360,19 +360,19 @@ void Escribir(Escritor& w) {
                                       {"pIdioma", Idioma[0]}, {"pSoporte", DiscoExt}, {"pUbicacion", Despacho},
                                       {"fPrestado", false}});
     };
-    Programa("Hoja Clara", "5.2", 2023, TipoProg[0], Nubeware, Plataforma[0], Licencia[0]);
-    Programa("Planetario de bolsillo", "1.4", 2021, TipoProg[2], Nubeware, Plataforma[3], Licencia[2]);
-    Programa("Pincel Rápido", "3.0", 2022, TipoProg[3], Pixelar, Plataforma[1], Licencia[1]);
+    Programa("Clear Sheet", "5.2", 2023, TipoProg[0], Nubeware, Plataforma[0], Licencia[0]);
+    Programa("Pocket Planetarium", "1.4", 2021, TipoProg[2], Nubeware, Plataforma[3], Licencia[2]);
+    Programa("Quick Brush", "3.0", 2022, TipoProg[3], Pixelar, Plataforma[1], Licencia[1]);
 
     // Loans: a book lent now, a movie lent and given back.
     const qint64 Prestamo = w.Fila("BdPrestamos", {{"pFuncion", 1}, {"pRegistro", Faro},
-                                                   {"sNombre", QStringLiteral("El faro de las mareas lentas")},
+                                                   {"sNombre", QStringLiteral("The Lighthouse of Slow Tides")},
                                                    {"pPrestadoA", Ines}, {"FechaPrestamo", QDate(2024, 2, 1)},
                                                    {"FechaLimiteDevolucion", QDate(2024, 3, 1)}});
     w.Cambiar("BdLibros", Faro, {{"fPrestado", true}, {"pPrestamo", Prestamo}, {"pPrestadoA", Ines},
                                  {"FechaPrestamo", QDate(2024, 2, 1)}, {"FechaLimiteDevolucion", QDate(2024, 3, 1)},
                                  {"VecesPrestado", 1}});
-    w.Fila("BdPrestamos", {{"pFuncion", 3}, {"pRegistro", Robots}, {"sNombre", QStringLiteral("Robots en el huerto")},
+    w.Fila("BdPrestamos", {{"pFuncion", 3}, {"pRegistro", Robots}, {"sNombre", QStringLiteral("Robots in the Garden")},
                            {"pPrestadoA", Rodrigo}, {"FechaPrestamo", QDate(2023, 11, 4)},
                            {"FechaLimiteDevolucion", QDate(2023, 11, 18)}, {"FechaDevolucion", QDate(2023, 11, 16)}});
     w.Cambiar("BdPeliculas", Robots, {{"VecesPrestado", 1}});

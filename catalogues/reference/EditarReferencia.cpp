@@ -4,6 +4,7 @@
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
@@ -105,6 +106,8 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         BtnListaPadre->setToolTip(Lista_Funciones.value(funcion_padre));
         Marcar_Texto_Programa(BtnListaPadre);
         connect(BtnListaPadre, &QToolButton::clicked, this, [funcion_padre] { Abrir_Lista_Padre(funcion_padre); });
+        // The publishers' list window does not exist yet: its button stays off until it does.
+        BtnListaPadre->setEnabled(tFormMdi::Registrado(funcion_padre));
         BtnLimpiarPadre = new QToolButton(PanelDatos);
         BtnLimpiarPadre->setObjectName(materia ? QStringLiteral("BtnLimpiarMateria")
                                                : QStringLiteral("BtnLimpiarEditorial"));
@@ -277,8 +280,8 @@ void TFormEditarReferencia::FormShow() {
 
 void TFormEditarReferencia::Actualizar_Boton_Aceptar() {
     if (!m_mostrado || m_modo == meBorrar) return;
-    // No trimming: a name of blanks is a name, as the design has it.
-    bool ok = !edNombre->text().isEmpty();
+    // A name made only of blanks is no name: it would show as an empty entry in every list.
+    bool ok = !edNombre->text().trimmed().isEmpty();
     if (edNumero) ok = ok && !edNumero->text().isEmpty();
     BtnAceptar->setEnabled(ok);
 }
@@ -290,7 +293,17 @@ void TFormEditarReferencia::BtnAceptarClick() {
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meEditar || m_modo == meNuevo) {
+        // The name is stored without the blanks around it, and a name of blanks is refused (the
+        // accept button is off then, but a name can arrive from a combo or a copy).
+        const QString nombre = edNombre->text().trimmed();
+        if (nombre.isEmpty()) {
+            Avisar(QString(), QStringLiteral("Please enter a name."), taAdvertencia);
+            edNombre->setFocus();
+            return;
+        }
         try {
+            if (tCampo* campo = d->FindField(QStringLiteral("sNombre")); campo && campo->AsString() != nombre)
+                campo->SetValue(nombre);
             d->Post();
         } catch (const tExcepcionBd& e) {
             if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {

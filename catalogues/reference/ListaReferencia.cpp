@@ -10,6 +10,7 @@
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
+#include "shell/FormComun.h"
 #include "shell/MensajesVentana.h"
 #include "shell/ListasFunciones.h"
 #include "shell/Principal.h"
@@ -53,7 +54,8 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     };
     AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
     AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
-    AccCrear->setShortcut(QKeySequence(Qt::Key_Insert));
+    // The keys (Ins, Alt+Ins, Enter, Del) are the shared commands', which reach this window as
+    // the same message: the window's own actions carry none, or a key would be bound twice.
     AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
     AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
     AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
@@ -149,6 +151,13 @@ void TFormListaReferencia::Contar_Registros() {
 }
 
 void TFormListaReferencia::FormClose() { m_editor.reset(); }
+
+void TFormListaReferencia::Habilitar_Acciones(int Num_Registros) {
+    tFormMdi::Habilitar_Acciones(Num_Registros);
+    // The grid report of these lists is not built yet: the report command and its key stay off
+    // here rather than doing nothing.
+    if (FormComun) FormComun->AccInformes->setEnabled(false);
+}
 
 bool TFormListaReferencia::Hay_Registros() {
     tDataset* d = Ds->DataSet();

@@ -32,6 +32,7 @@ class TFormListaReferencia : public tFormMdi {
     void Operacion_Registro(int Operacion) override;
     void FormShow() override;
     void FormClose() override;
+    void Habilitar_Acciones(int Num_Registros) override;
 
    private:
     void Crear_Editor();

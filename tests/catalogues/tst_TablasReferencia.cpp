@@ -165,14 +165,16 @@ class tst_TablasReferencia : public QObject {
         lista->close();
     }
 
-    // The accept button: a name (blanks count), and for a rating a number; a parent does not count.
+    // The accept button: a name (blanks alone are none), and for a rating a number; a parent does
+    // not count.
     void aceptar_data() {
         QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("numero");
         QTest::addColumn<bool>("activo");
         QTest::newRow("language without name") << 12 << "" << "" << false;
-        QTest::newRow("language of blanks") << 12 << "  " << "" << true;
+        QTest::newRow("language of blanks") << 12 << "  " << "" << false;
+        QTest::newRow("rating of blanks") << 14 << "   " << "7" << false;
         QTest::newRow("language") << 12 << "Euskera" << "" << true;
         QTest::newRow("topic without subject") << 11 << "Algebra" << "" << true;
         QTest::newRow("rating without number") << 14 << "Good" << "" << false;
@@ -267,6 +269,52 @@ class tst_TablasReferencia : public QObject {
         lista->close();
     }
 
+    // A name is stored without the blanks around it, in every member; a name that was only blanks
+    // arriving from a combo is refused with a message and nothing is stored.
+    void nombre_recortado_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("guardado");
+        for (const tDescTablaReferencia& d : Tablas_Referencia())
+            QTest::newRow(d.Lista) << int(d.Funcion) << "  Basque \t" << "Basque";
+        QTest::newRow("blanks only") << 12 << "   " << "";
+    }
+    void nombre_recortado() {
+        QFETCH(int, funcion);
+        QFETCH(QString, escrito);
+        QFETCH(QString, guardado);
+        const tDescTablaReferencia& desc = *Tabla_Referencia(quint8(funcion));
+        tDataset* d = Tabla(quint8(funcion));
+        d->Open();
+        const qint64 antes = d->RecordCount();
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+        QString aviso;
+        bool abierto = false;
+        Responder_Modal([&](QWidget* W) {
+            if (e->edNumero) QTest::keyClicks(e->edNumero, "7");
+            if (guardado.isEmpty()) {
+                // The accept button stays off for blanks; the dialog itself refuses them too.
+                Responder_Aviso(true, &aviso);
+                e->BtnAceptarClick();
+                abierto = e->isVisible();
+                Cancelar(Editor(W));
+            } else {
+                e->BtnAceptar->click();
+            }
+        });
+        // As a lookup combo hands over a typed name.
+        e->Editar_Registro(TFormEditarReferencia::meNuevo, escrito);
+        QCOMPARE(d->State(), dsBrowse);
+        if (guardado.isEmpty()) {
+            QVERIFY(abierto);
+            QCOMPARE(aviso, QStringLiteral("Please enter a name."));
+            QCOMPARE(d->RecordCount(), antes);
+            return;
+        }
+        QCOMPARE(Contar(QString::fromLatin1(desc.Tabla), guardado), 1);
+        QCOMPARE(Contar(QString::fromLatin1(desc.Tabla), escrito), 0);
+    }
+
     // Names are unique whatever the case: the second "euskera" is refused with a clear message,
     // the dialog stays open with what was typed, and a corrected name is then accepted.
     void nombre_duplicado() {
@@ -357,17 +405,17 @@ class tst_TablasReferencia : public QObject {
         QVariant clave;
         Responder_Modal([&](QWidget*) {
             QTest::keyClicks(tema->edNombre, "Renacimiento");
-            tema->luPadre->lineEdit()->setText("historia");
+            tema->luPadre->lineEdit()->setText("history");
             tema->luPadre->Confirmar_Texto();
             mostrado = tema->luPadre->currentText();
             clave = tema->luPadre->KeyValue();
             tema->BtnAceptar->click();
         });
         QCOMPARE(tema->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
-        QCOMPARE(mostrado, QString("Historia"));
+        QCOMPARE(mostrado, QString("History"));
         QCOMPARE(clave.toLongLong(),
                  FormModuloDatos->DbBds->Conexion()
-                     .Valor("SELECT Id FROM BdMaterias WHERE sNombre = 'Historia'")
+                     .Valor("SELECT Id FROM BdMaterias WHERE sNombre = 'History'")
                      .toLongLong());
         QCOMPARE(FormModuloDatos->DbBds->Conexion().Valor("SELECT COUNT(*) FROM BdMaterias").toLongLong(), antes);
     }
@@ -377,8 +425,8 @@ class tst_TablasReferencia : public QObject {
     void tema_con_materia_data() {
         QTest::addColumn<QString>("padre");
         QTest::addColumn<bool>("preseleccionado");
-        QTest::newRow("same case") << "Historia" << true;
-        QTest::newRow("other case") << "HISTORIA" << true;
+        QTest::newRow("same case") << "History" << true;
+        QTest::newRow("other case") << "HISTORY" << true;
         QTest::newRow("unknown") << "Alquimia" << false;
         QTest::newRow("empty") << "" << false;
     }
@@ -387,9 +435,9 @@ class tst_TablasReferencia : public QObject {
         QFETCH(bool, preseleccionado);
         tDataset* materias = Tabla(10);
         materias->Open();
-        if (!materias->Locate("sNombre", {"Historia"})) {
+        if (!materias->Locate("sNombre", {"History"})) {
             materias->Insert();
-            materias->FieldByName("sNombre").SetValue("Historia");
+            materias->FieldByName("sNombre").SetValue("History");
             materias->Post();
         }
         const qint64 historia = materias->FieldByName("Id").AsInteger();
@@ -413,7 +461,7 @@ class tst_TablasReferencia : public QObject {
         });
         TFormEditarTema::Crear_Desde_Combo(combo, "Tema de prueba", padre);
         QCOMPARE(caption, QString("New Topic"));
-        QCOMPARE(mostrado, preseleccionado ? QString("Historia") : QString());
+        QCOMPARE(mostrado, preseleccionado ? QString("History") : QString());
         tDataset* temas = Tabla(11);
         QVERIFY(temas->Locate("sNombre", {"Tema de prueba"}));
         QCOMPARE(temas->FieldByName("pMateria").IsNull(), !preseleccionado);

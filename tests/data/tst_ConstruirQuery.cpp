@@ -50,7 +50,7 @@ class tst_ConstruirQuery : public QObject {
         TFormModuloDatos& m = *m_modulo;
         tQuery& q = *m.QryLibros;
         q.Open();
-        QVERIFY(q.Locate(QStringLiteral("sTitulo"), {QStringLiteral("El faro de las mareas lentas")}));
+        QVERIFY(q.Locate(QStringLiteral("sTitulo"), {QStringLiteral("The Lighthouse of Slow Tides")}));
         const qint64 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
         int desplazado = 0;
         qint64 visto = -1;
@@ -146,7 +146,7 @@ class tst_ConstruirQuery : public QObject {
         q.Open();
         m.Construir_Query_Libros(q, &grid);
         Cambiar_Modo_Grid(vista, true);
-        const QString titulo = QStringLiteral("El faro de las mareas lentas");
+        const QString titulo = QStringLiteral("The Lighthouse of Slow Tides");
         QVERIFY(q.Locate(QStringLiteral("sTitulo"), {titulo}));
         const qint64 id = q.FieldByName(QStringLiteral("Id")).AsInteger();
 
@@ -159,13 +159,13 @@ class tst_ConstruirQuery : public QObject {
 
         // Filtering by part of the title.
         vista->DataController()->Filter().Root().AddItem(QStringLiteral("sTitulo"), tOperadorCriterio::foLike,
-                                                         QStringLiteral("%mareas%"));
+                                                         QStringLiteral("%Tides%"));
         vista->DataController()->Filter().Changed();
-        QVERIFY2(q.SQL.join(QLatin1Char('\n')).contains(QLatin1String("sTitulo LIKE '%mareas%'")), qPrintable(q.SQL.join(QLatin1Char('\n'))));
+        QVERIFY2(q.SQL.join(QLatin1Char('\n')).contains(QLatin1String("sTitulo LIKE '%Tides%'")), qPrintable(q.SQL.join(QLatin1Char('\n'))));
         QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), id);
         QCOMPARE(vista->FocusedRow(), int(q.RecNo() - 1));
         const int directo =
-            m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where sTitulo like '%mareas%'")).toInt();
+            m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where sTitulo like '%Tides%'")).toInt();
         QVERIFY(directo >= 1);
         QCOMPARE(Num_Registros_Disponibles(vista), directo);
         QCOMPARE(vista->DataController()->RowCount(), directo);

@@ -4,6 +4,7 @@
 #include "data/EstructuraBd.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
 #include "platform/db/Tabla.h"
 #include "shell/Configuracion.h"
 #include "shell/TablaIdioma.h"
@@ -115,7 +116,7 @@ class tst_ModDatosAux : public QObject {
     void pais_por_lookup() {
         m_modulo->TblPaises->Open();
         m_aux->TblContactos->Open();
-        QVERIFY(m_aux->TblContactos->Locate(QStringLiteral("sNombre"), {QStringLiteral("Inés Carballo")}));
+        QVERIFY(m_aux->TblContactos->Locate(QStringLiteral("sNombre"), {QStringLiteral("Ivy Carlisle")}));
         const QVariant pais = m_aux->TblContactos->FieldByName(QStringLiteral("pPais")).Value();
         QVERIFY(!pais.isNull());
         QCOMPARE(m_aux->TblContactos->FieldByName(QStringLiteral("sPais")).AsString(),
@@ -153,6 +154,32 @@ class tst_ModDatosAux : public QObject {
         }
         m_aux->TblGruposMusica->Open();
         QCOMPARE(m_aux->TblGruposMusica->FieldByName(QStringLiteral("sNombre")).DisplayLabel, QStringLiteral("Name"));
+    }
+
+    // Every field a list of the module shows reads as words, not as the field's name: the address
+    // book's and the groups' own labels, and the notes and audit fields as in the main module's
+    // lists. Only the key, the kind number and the sample mark are never shown.
+    void etiquetas_de_todas_las_vistas() {
+        Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QLatin1String("/ColeccionesTevo_eng.dat"));
+        m_modulo.reset();
+        m_modulo = std::make_unique<TFormModuloDatos>();
+        m_aux = m_modulo->ModDatosAux();
+        Cerrar_Tabla_Idioma();
+        const QSet<QString> internos = {QStringLiteral("id"), QStringLiteral("pfuncion"), QStringLiteral("fprueba")};
+        for (const auto& v : m_aux->Vistas()) {
+            v.Tabla->Open();
+            for (int i = 0; i < v.Tabla->FieldCount(); ++i) {
+                const tCampo& c = v.Tabla->Fields(i);
+                if (internos.contains(c.FieldName.toLower())) continue;
+                QVERIFY2(!c.DisplayLabel.isEmpty() && c.DisplayLabel.compare(c.FieldName, Qt::CaseInsensitive) != 0,
+                         qPrintable(v.Tabla->Name() + QLatin1Char('.') + c.FieldName));
+            }
+            v.Tabla->Close();
+        }
+        m_aux->TblGruposLibros->Open();
+        QCOMPARE(m_aux->TblGruposLibros->FieldByName(QStringLiteral("mNotas")).DisplayLabel, QStringLiteral("Notes"));
+        QCOMPARE(m_aux->TblGruposLibros->FieldByName(QStringLiteral("FechaModif")).DisplayLabel, QStringLiteral("Updated"));
+        m_aux->TblGruposLibros->Close();
     }
 
     // The views hand their common handlers to the main module's routines through the links.

@@ -125,30 +125,30 @@ class tst_ModuloDatos : public QObject {
         QTest::addColumn<QString>("Valor_Busqueda");
         QTest::addColumn<QString>("Campo");
         QTest::addColumn<QVariant>("Esperado");
-        const QString faro = QStringLiteral("El faro de las mareas lentas");
+        const QString faro = QStringLiteral("The Lighthouse of Slow Tides");
         QTest::newRow("libro propiedad") << "QryLibros" << "sTitulo" << faro << "sPropiedad" << QVariant("In my collection");
-        QTest::newRow("libro idioma") << "QryLibros" << "sTitulo" << faro << "sIdioma" << QVariant("Español");
-        QTest::newRow("libro colección") << "QryLibros" << "sTitulo" << faro << "sColeccion" << QVariant("Biblioteca del Cierzo");
-        QTest::newRow("libro valoración") << "QryLibros" << "sTitulo" << faro << "sValoracion" << QVariant("Imprescindible");
+        QTest::newRow("libro idioma") << "QryLibros" << "sTitulo" << faro << "sIdioma" << QVariant("English");
+        QTest::newRow("libro colección") << "QryLibros" << "sTitulo" << faro << "sColeccion" << QVariant("North Wind Library");
+        QTest::newRow("libro valoración") << "QryLibros" << "sTitulo" << faro << "sValoracion" << QVariant("Essential");
         QTest::newRow("libro valoración número") << "QryLibros" << "sTitulo" << faro << "ValoracionNum" << QVariant(5);
         QTest::newRow("libro ubicación") << "QryLibros" << "sTitulo" << faro << "sUbicacionCompleta"
-                                         << QVariant("Estantería alta del salón / SAL-1");
+                                         << QVariant("Living room top shelf / LIV-1");
         QTest::newRow("libro sin soporte") << "QryLibros" << "sTitulo" << faro << "sSoporte" << QVariant();
-        QTest::newRow("canción álbum") << "QryMusicaCanciones" << "sTitulo" << "Cobalto" << "sAlbum"
-                                       << QVariant("Noches de azul cobalto");
-        QTest::newRow("canciones de un álbum") << "TblMusicaCancionesAlbum" << "sTitulo" << "Cobalto" << "sAlbum"
-                                               << QVariant("Noches de azul cobalto");
-        QTest::newRow("soporte tipo") << "TblSoportes" << "sNombre" << "Caja de DVD 1" << "sTipoSoporte" << QVariant("DVD");
-        QTest::newRow("soporte ubicación") << "TblSoportes" << "sNombre" << "Caja de DVD 1" << "sUbicacionCompleta"
-                                           << QVariant("Salón / SAL");
+        QTest::newRow("canción álbum") << "QryMusicaCanciones" << "sTitulo" << "Cobalt" << "sAlbum"
+                                       << QVariant("Cobalt Blue Nights");
+        QTest::newRow("canciones de un álbum") << "TblMusicaCancionesAlbum" << "sTitulo" << "Cobalt" << "sAlbum"
+                                               << QVariant("Cobalt Blue Nights");
+        QTest::newRow("soporte tipo") << "TblSoportes" << "sNombre" << "DVD box 1" << "sTipoSoporte" << QVariant("DVD");
+        QTest::newRow("soporte ubicación") << "TblSoportes" << "sNombre" << "DVD box 1" << "sUbicacionCompleta"
+                                           << QVariant("Living room / LIV");
         QTest::newRow("préstamo función") << "TblPrestamos" << "sNombre" << faro << "sFuncion" << QVariant("Books");
-        QTest::newRow("actividades") << "QryAgendaPeliculas" << "sNombre" << "Clara Montenegro" << "sActividades"
+        QTest::newRow("actividades") << "QryAgendaPeliculas" << "sNombre" << "Claire Montague" << "sActividades"
                                      << QVariant("Director, Screenwriter");
-        QTest::newRow("actividad única") << "QryAgendaPeliculas" << "sNombre" << "Sergio Olmedo" << "sActividades"
+        QTest::newRow("actividad única") << "QryAgendaPeliculas" << "sNombre" << "Simon Olmsted" << "sActividades"
                                          << QVariant("Musician");
         QTest::newRow("extensiones") << "TblTiposFichero" << "sNombre" << "Audio" << "sExtensionesStr"
                                      << QVariant("mp3 flac ogg");
-        QTest::newRow("extensión única") << "TblTiposFichero" << "sNombre" << "Documento PDF" << "sExtensionesStr"
+        QTest::newRow("extensión única") << "TblTiposFichero" << "sNombre" << "PDF document" << "sExtensionesStr"
                                          << QVariant("pdf");
     }
     void campos_lookup_y_calculados() {
@@ -190,8 +190,8 @@ class tst_ModuloDatos : public QObject {
         auto m = Crear_Modulo();
         QCOMPARE(m->Lookups_Pendientes(), QStringList());
         m->QryLibros->Open();
-        QVERIFY(m->QryLibros->Locate(QStringLiteral("sTitulo"), {QStringLiteral("El faro de las mareas lentas")}));
-        QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Lucía Ferrán Oteiza"));
+        QVERIFY(m->QryLibros->Locate(QStringLiteral("sTitulo"), {QStringLiteral("The Lighthouse of Slow Tides")}));
+        QCOMPARE(m->QryLibros->FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Lucy Ferrant"));
         m->Cerrar_Bases_Datos_Permanentes();
     }
 

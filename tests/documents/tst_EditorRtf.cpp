@@ -13,6 +13,7 @@
 #include "platform/spell/CorrectorOrtografico.h"
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
+#include "shell/ConfigDocRtf.h"
 #include "shell/Configuracion.h"
 #include "shell/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
@@ -23,6 +24,8 @@
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -507,6 +510,81 @@ class tst_EditorRtf : public QObject {
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), registro ? QByteArray("old") : QByteArray("old new"));
+    }
+
+    // A new document has no file: "Save" (its button or Ctrl+S) asks for one. A name typed without
+    // an extension gets the chosen type's, and the file is written in that type.
+    void guardar_documento_nuevo_data() {
+        QTest::addColumn<bool>("teclado");
+        QTest::addColumn<bool>("texto");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("fichero");
+        QTest::newRow("Save, RTF") << false << false << "letter" << "letter.rtf";
+        QTest::newRow("Ctrl+S, text") << true << true << "letter" << "letter.txt";
+        QTest::newRow("Ctrl+S, own extension kept") << true << false << "notes.txt" << "notes.txt";
+    }
+    void guardar_documento_nuevo() {
+        QFETCH(bool, teclado);
+        QFETCH(bool, texto);
+        QFETCH(QString, nombre);
+        QFETCH(QString, fichero);
+        const QString carpeta = m_programa->path();
+        const QString esperado = QDir(carpeta).filePath(fichero);
+        bool habilitado = false, dialogo = false;
+        QString actual;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Teclear(e->mDocRtf, QStringLiteral("Dear reader"));
+            habilitado = e->AccSave->isEnabled();
+            Responder_Modal_De<QFileDialog>([&](QFileDialog* d) {
+                dialogo = true;
+                d->setDirectory(carpeta);
+                // The type chosen as a user does, in the dialog's type list.
+                if (texto) QTest::keyClick(d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), Qt::Key_Down);
+                auto* edicion = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edicion->clear();
+                QTest::keyClicks(edicion, nombre);
+                QTest::keyClick(edicion, Qt::Key_Return);
+            });
+            if (teclado)
+                QTest::keySequence(e->mDocRtf, QKeySequence::Save);
+            else
+                e->AccSave->trigger();
+            actual = e->Fichero_Actual();
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QStringLiteral("mDocRtf"), false, false, QString());
+        QVERIFY(habilitado);
+        QVERIFY(dialogo);
+        QCOMPARE(actual, esperado);
+        QFile f(esperado);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray contenido = f.readAll();
+        if (fichero.endsWith(QLatin1String(".txt")))
+            QCOMPARE(contenido, QByteArray("Dear reader"));
+        else
+            QVERIFY(Es_Rtf(contenido));
+    }
+
+    // With the default view settings a long paragraph wraps inside a page margin instead of
+    // running on out of sight.
+    void ajuste_de_linea_por_defecto() {
+        Valores_Defecto_Config_DocRtf(Opciones.ConfigDocRtf);
+        QTextEdit::LineWrapMode modo = QTextEdit::NoWrap;
+        qreal margen = 0;
+        int lineas = 0;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            e->mDocRtf->setPlainText(QStringLiteral("word ").repeated(300));
+            e->mDocRtf->document()->documentLayout()->documentSize();
+            modo = e->mDocRtf->lineWrapMode();
+            margen = e->mDocRtf->document()->documentMargin();
+            lineas = e->mDocRtf->document()->firstBlock().layout()->lineCount();
+            Responder_Aviso(true);  // discard the text
+            e->AccExit->trigger();
+        });
+        Editar_Documento_Rtf(1, nullptr, QStringLiteral("mDocRtf"), false, false, QString());
+        QVERIFY(modo != QTextEdit::NoWrap);
+        QVERIFY2(lineas > 1, qPrintable(QString::number(lineas)));
+        QVERIFY2(margen >= 20, qPrintable(QString::number(margen)));
     }
 
     // "Save and exit" on a record that is not being edited leaves the window open and the field
