@@ -108,12 +108,6 @@ bool Es_Texto_Programa(const QObject* Componente);
 void Usar_Posiciones_Guardadas(bool Activar, const tFlag* Recordar_Posiciones, const tFlag* Recordar_Parametros,
                                const tEntero* Num_Ejecuciones, const int* Id_Usuario);
 bool Posiciones_Guardadas_Activas();
-// What the saved layouts take from those settings: restore the last layouts (the option to
-// remember the windows' basic parameters), renew the defaults (the program's first run), and
-// the current user id (0 when none was handed over).
-bool Restaurar_Ultimas_Configuraciones();
-bool Primera_Ejecucion();
-int Usuario_Configuraciones();
 // The window-positions file: the program file's name with ".ini", in the program folder.
 QString Fichero_Posiciones();
 

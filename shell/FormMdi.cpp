@@ -104,6 +104,13 @@ class tFiltroFormMdi : public QObject {
 };
 
 namespace {
+// The user whose layouts a list stores: the current one, unless the window was given its own
+// (the layout list window).
+int Usuario_Config(const QWidget* Form) {
+    const QVariant u = Form->property("tevoUsuarioConfig");
+    return u.isValid() ? u.toInt() : Id_Usuario_Actual;
+}
+
 // A list's tree list or vertical grid, when the window has one that stores its layout.
 tControlConfig* Control_Config(QWidget* Form, const char* Nombre) {
     return dynamic_cast<tControlConfig*>(Form->findChild<QWidget*>(QLatin1String(Nombre)));
@@ -353,8 +360,6 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
     }
 }
 
-int tFormMdi::Usuario_Config() const { return Id_Usuario_Actual; }
-
 void tFormMdi::Al_Mostrar_Lista() {
     Preparar_Lista();
     if (m_activa) return;
@@ -364,9 +369,9 @@ void tFormMdi::Al_Mostrar_Lista() {
     m_activa = true;
     // The saved layouts: the last ones when the option says so, the defaults renewed where needed.
     const bool ultima = Restaurar_Ultimas_Configuraciones(), primera = Primera_Ejecucion();
-    Restaurar_Config_cxGrid(cxGrid, ultima, primera, Usuario_Config());
-    Restaurar_Config_cxTreeList(Control_Config(this, "cxTreeList"), ultima, primera, Usuario_Config());
-    Restaurar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), ultima, primera, Usuario_Config());
+    Restaurar_Config_cxGrid(cxGrid, ultima, primera, Usuario_Config(this));
+    Restaurar_Config_cxTreeList(Control_Config(this, "cxTreeList"), ultima, primera, Usuario_Config(this));
+    Restaurar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), ultima, primera, Usuario_Config(this));
     if (cxGrid) {
         for (int i = 0; i < cxGrid->ViewCount(); ++i) {
             tVistaGrid* v = cxGrid->Views(i);
@@ -381,9 +386,9 @@ void tFormMdi::Al_Mostrar_Lista() {
 void tFormMdi::Al_Cerrar_Lista() {
     if (!m_activa) return;
     // The last layouts, whatever the option says: they come back once it is switched on.
-    Guardar_Config_cxGrid(cxGrid, Usuario_Config());
-    Guardar_Config_cxTreeList(Control_Config(this, "cxTreeList"), Usuario_Config());
-    Guardar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), Usuario_Config());
+    Guardar_Config_cxGrid(cxGrid, Usuario_Config(this));
+    Guardar_Config_cxTreeList(Control_Config(this, "cxTreeList"), Usuario_Config(this));
+    Guardar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), Usuario_Config(this));
     m_activa = false;
     tFormMdi* anterior = m_anterior.data();
     FormMdiActivo = anterior;

@@ -110,8 +110,6 @@ class tFormMdi : public QDialog, public tFormBase {
     // exist; a window that does not gets it at its first show.
     void Preparar_Lista();
     bool event(QEvent* E) override;
-    // The user whose layouts the list stores and restores (the layout list window has its own).
-    virtual int Usuario_Config() const;
     // Escape reaching a list docked in the main window closes it by the shared close command,
     // instead of hiding it as a dismissed dialog; a window of its own is dismissed as usual.
     void keyPressEvent(QKeyEvent* E) override;

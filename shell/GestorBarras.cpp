@@ -58,12 +58,14 @@ bool tGestorBarras::Restaurar_Layout(const QString& Texto) {
     }
     if (auto* p = qobject_cast<QMainWindow*>(m_ventana); p && !dock.isEmpty() && !p->restoreState(dock)) return false;
     const QList<QToolBar*> barras = Barras();
+    const bool principal = qobject_cast<QMainWindow*>(m_ventana) != nullptr;
     for (const QJsonValue& v : o.value(QStringLiteral("bars")).toArray()) {
         const QJsonObject j = v.toObject();
         for (QToolBar* b : barras) {
             if (b->objectName() != j.value(QStringLiteral("name")).toString()) continue;
             if (j.value(QStringLiteral("caption")).isString()) b->setWindowTitle(j.value(QStringLiteral("caption")).toString());
-            if (j.value(QStringLiteral("visible")).isBool()) b->setVisible(j.value(QStringLiteral("visible")).toBool());
+            // In a dialog a bar's visibility follows the window's own options (the title bar's).
+            if (principal && j.value(QStringLiteral("visible")).isBool()) b->setVisible(j.value(QStringLiteral("visible")).toBool());
         }
     }
     return true;

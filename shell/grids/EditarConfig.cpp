@@ -244,8 +244,9 @@ void TFormEditarConfig::Nombre_Nuevo(const QString& Texto) {
 }
 
 void TFormEditarConfig::BtnAceptarClick() {
+    // The field being left settles first; a field that keeps the focus stops the acceptance.
     BtnAceptar->setFocus();
-    if (!BtnAceptar->hasFocus() && isVisible()) return;
+    if (focusWidget() != BtnAceptar) return;
     tTabla* t = Tabla();
     if (!t) return;
     try {

@@ -9,6 +9,13 @@ class tGrid;
 class tControlConfig;
 class tGestorBarras;
 
+// What the windows' layouts take from the settings the start-up hands to the base form: restore
+// the last layouts (the option to remember the windows' basic parameters), renew the defaults
+// (the program's first run), and the current user id (0 when none was handed over).
+bool Restaurar_Ultimas_Configuraciones();
+bool Primera_Ejecucion();
+int Usuario_Configuraciones();
+
 void Guardar_Config_cxGrid(tGrid* Grid, int Usuario);
 // Restaurar_Ultima: the option to remember the windows' basic parameters; Renovar_Defecto: the
 // program's first run. Afterwards the level stored as active is active again (or the first one),

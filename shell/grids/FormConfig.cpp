@@ -59,6 +59,8 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     Ds->SetDataSet(TblConfig);
     Ds->AutoEdit = false;
     g_activo = this;
+    // Its own grid's layout is kept for the user it was opened for.
+    setProperty("tevoUsuarioConfig", Usuario);
 
     auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono) {
         auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
@@ -145,6 +147,8 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
 
 TFormConfig::~TFormConfig() {
     if (g_activo == this) g_activo = nullptr;
+    // The grid's information object gives the table its handlers back: before the table goes.
+    for (tInfocxGrid* i : findChildren<tInfocxGrid*>(QString(), Qt::FindDirectChildrenOnly)) delete i;
     Ds->SetDataSet(nullptr);
 }
 

@@ -35,7 +35,6 @@ class TFormConfig : public tFormMdi {
     QPushButton* BtnRestaurar = nullptr;
 
    protected:
-    int Usuario_Config() const override { return m_usuario; }
     void Operacion_Registro(int Operacion) override;
     void resizeEvent(QResizeEvent* E) override;
 
