@@ -29,7 +29,7 @@
 #include <stdexcept>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcConfig, "tevo.grid.config", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLayouts, "tevo.grid.layouts", QtWarningMsg)
 
 const char* const kErrorRestaurarConfig =
     "An error has occurred while restoring a configuration for the following table (its default configuration "
@@ -95,7 +95,7 @@ class tMarco {
                 Restaurar_Param_Bd(*m_t, m_param);
             }
         } catch (const std::exception& e) {
-            qCWarning(lcConfig) << "layout table not put back:" << e.what();
+            qCWarning(lcLayouts) << "layout table not put back:" << e.what();
         }
     }
     tMarco(const tMarco&) = delete;
@@ -363,7 +363,7 @@ bool Tabla_Config_Solo_Lectura(tTabla& Tabla) {
                                           "has_table_privilege('bdconfig', 'INSERT, UPDATE')"))
                     .toBool();
     } catch (const std::exception& e) {
-        qCWarning(lcConfig) << "cannot tell whether the layouts may be written:" << e.what();
+        qCWarning(lcLayouts) << "cannot tell whether the layouts may be written:" << e.what();
         return true;
     }
 }
@@ -385,7 +385,7 @@ void Borrar_Configuraciones_Automaticas(int Usuario) {
         while (!t->IsEmpty()) t->Delete();
         t->Close();
     } catch (const std::exception& e) {
-        qCWarning(lcConfig) << "automatic layouts not deleted:" << e.what();
+        qCWarning(lcLayouts) << "automatic layouts not deleted:" << e.what();
     }
 }
 
@@ -467,14 +467,14 @@ void Restaurar_Config_Grabada(QWidget* Control, int Usuario) {
                 L->TblConfig->Close();
                 L->TblConfig->SetFiltered(false);
             } catch (const std::exception& e) {
-                qCWarning(lcConfig) << "layout list not closed:" << e.what();
+                qCWarning(lcLayouts) << "layout list not closed:" << e.what();
             }
         }
     } fin{lista.get()};
     if (Tabla_Config_Solo_Lectura(t)) return;
     t.SetFilter(QStringLiteral("pUsuario = %1 and sForm = %2 and sComponente = %3 and fUsuario and not fBorrar")
                     .arg(Usuario)
-                    .arg(Comillas_Sql(form), Comillas_Sql(p.Nombre)));
+                    .arg(Literal_Sql(form), Literal_Sql(p.Nombre)));
     t.SetFiltered(true);
     t.Open();
     const QString caption = QStringLiteral("Table configurations: %1").arg(p.Titulo);
@@ -692,7 +692,7 @@ bool Restaurar_Layout_Vista(tVistaGrid* Vista, const QString& Texto) {
     // by a stranger's columns.
     if (!ok || !o.value(QStringLiteral("columns")).isArray() ||
         o.value(QStringLiteral("view")).toString() != Vista->objectName()) {
-        qCWarning(lcConfig) << Vista->objectName() << "stored layout refused";
+        qCWarning(lcLayouts) << Vista->objectName() << "stored layout refused";
         return false;
     }
     auto* tabla = dynamic_cast<tVistaTablaGrid*>(Vista);

@@ -171,7 +171,7 @@ bool TFormEditarConfig::Editar_Config(int Modo, const QString& Form, const QStri
             Copiar_Manejadores(*t, *m_aux);
             const QString filtro = QStringLiteral("pUsuario = %1 and sForm = %2 and sComponente = %3 and fUsuario")
                                        .arg(Usuario)
-                                       .arg(Comillas_Sql(Form), Comillas_Sql(Componente));
+                                       .arg(Literal_Sql(Form), Literal_Sql(Componente));
             m_aux->SetFilter(QStringLiteral("pUsuario = %1 and fBorrar").arg(Usuario));
             m_aux->SetFiltered(true);
             m_aux->Open();
@@ -244,6 +244,9 @@ void TFormEditarConfig::Nombre_Nuevo(const QString& Texto) {
 }
 
 void TFormEditarConfig::BtnAceptarClick() {
+    // The name as typed: leaving the combo settles it, and a listed name then shows in its
+    // stored case.
+    const QString texto = luNombre->currentText();
     // The field being left settles first; a field that keeps the focus stops the acceptance.
     BtnAceptar->setFocus();
     if (focusWidget() != BtnAceptar) return;
@@ -255,8 +258,6 @@ void TFormEditarConfig::BtnAceptarClick() {
         } else if (m_modo == mcBorrar) {
             Borrar_Config();
         } else {
-            // The name as typed (the combo shows a listed name in its stored case once settled).
-            const QString texto = luNombre->currentText();
             luNombre->Confirmar_Texto();
             if (t->State() == dsEdit && t->FieldByName(QStringLiteral("fBorrar")).AsBoolean()) {
                 t->FieldByName(QStringLiteral("fBorrar")).SetValue(false);

@@ -10,7 +10,7 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcConfig)
+Q_DECLARE_LOGGING_CATEGORY(lcLayouts)
 
 namespace {
 bool Es_TreeList(QWidget* Control) {
@@ -33,9 +33,9 @@ void Protegido(const char* Que, F&& Accion) {
     try {
         Accion();
     } catch (const std::exception& e) {
-        qCInfo(lcConfig) << Que << "failed:" << e.what();
+        qCInfo(lcLayouts) << Que << "failed:" << e.what();
     } catch (...) {
-        qCInfo(lcConfig) << Que << "failed";
+        qCInfo(lcLayouts) << Que << "failed";
     }
 }
 }  // namespace
