@@ -505,7 +505,7 @@ void Guardar_Config_Barras_Defecto(tGestorBarras* Gestor, bool Forzar, int Usuar
     tMarco m;
     if (m.Solo_Lectura()) return;
     tTabla& t = m.T();
-    const QString form = Nombre_Form_Config(Gestor->Ventana());
+    const QString form = Gestor->Ventana()->objectName();
     // Unlike the grids, a changed item count does not renew the toolbars' default.
     if (Localizar(t, Usuario, form, false, Gestor->objectName(), kDefecto)) {
         if (!Forzar) return;
@@ -523,7 +523,7 @@ void Guardar_Config_Barras_Ultima(tGestorBarras* Gestor, int Usuario) {
     tTabla& t = m.T();
     const QString texto = Gestor->Guardar_Layout();
     if (texto.isEmpty()) return;
-    const QString form = Nombre_Form_Config(Gestor->Ventana());
+    const QString form = Gestor->Ventana()->objectName();
     if (Localizar(t, Usuario, form, false, Gestor->objectName(), kUltima)) {
         t.Edit();
         if (t.FieldByName(QStringLiteral("NumCampos")).AsInteger() < Gestor->Num_Items())
@@ -538,7 +538,7 @@ void Restaurar_Config_Barras_Ultima(tGestorBarras* Gestor, bool Forzar, int Usua
     Guardar_Config_Barras_Defecto(Gestor, Forzar, Usuario);
     tMarco m;
     tTabla& t = m.T();
-    const QString form = Nombre_Form_Config(Gestor->Ventana());
+    const QString form = Gestor->Ventana()->objectName();
     if (!Localizar(t, Usuario, form, false, Gestor->objectName(), kUltima)) {
         Guardar_Titulos_Barras(Gestor);
         return;
@@ -561,7 +561,7 @@ void Restaurar_Config_Barras_Ultima(tGestorBarras* Gestor, bool Forzar, int Usua
 }
 
 void Guardar_Titulos_Barras(tGestorBarras* Gestor) {
-    const QString form = Nombre_Form_Config(Gestor->Ventana());
+    const QString form = Gestor->Ventana()->objectName();
     const QList<QToolBar*> barras = Gestor->Barras();
     for (int n = 0; n < barras.size(); ++n)
         Gestor->Estado_Inicial[QStringLiteral("%1.%2.Bar%3").arg(form, Gestor->objectName()).arg(n)]
