@@ -2,6 +2,8 @@
 #include "shell/FormBase.h"
 
 #include "shell/CarpetaPrograma.h"
+#include "shell/GestorBarras.h"
+#include "shell/grids/EntradasConfig.h"
 #include "shell/TablaIdioma.h"
 #include "shell/UtilFicheros.h"
 #include "shell/UtilSistema.h"
@@ -213,6 +215,10 @@ void tFormBase::Aplicar_LookAndFeel() {
     // their look-and-feel here when they exist.
 }
 
+bool Restaurar_Ultimas_Configuraciones() { return g_recordar_parametros && *g_recordar_parametros != 0; }
+bool Primera_Ejecucion() { return g_num_ejecuciones && int32_t(*g_num_ejecuciones) == 1; }
+int Usuario_Configuraciones() { return g_id_usuario ? *g_id_usuario : 0; }
+
 bool tFormBase::Posicion_Guardable() const {
     // A docked window is no window of its own; a dialog with a parent still is one.
     if (!g_posiciones_activas || fSinPosicionGuardada || !m_ventana->isWindow()) return false;
@@ -221,6 +227,9 @@ bool tFormBase::Posicion_Guardable() const {
 }
 
 void tFormBase::Guardar_Posicion_Ventana() {
+    // The toolbars' last layout, every time the window closes.
+    for (tGestorBarras* g : m_ventana->findChildren<tGestorBarras*>())
+        if (g->Tag == 0 && g->Ventana() == m_ventana) Guardar_Config_Barras(g, Usuario_Configuraciones());
     if (Posicion_Guardable() && g_recordar_posiciones && QFileInfo(Carpeta_Programa()).isDir()) {
         QSettings ini(Fichero_Posiciones(), QSettings::IniFormat);
         ini.beginGroup(m_ventana->objectName());
@@ -244,6 +253,12 @@ void tFormBase::Guardar_Posicion_Ventana() {
 void tFormBase::Restaurar_Posicion_Ventana() {
     Preparar_Formulario();
     Aplicar_Aspecto_Visual();
+    // The toolbars' layout, once per window life.
+    if (!m_mostrado_una_vez)
+        for (tGestorBarras* g : m_ventana->findChildren<tGestorBarras*>())
+            if (g->Tag == 0 && g->Ventana() == m_ventana)
+                Restaurar_Config_Barras(g, Restaurar_Ultimas_Configuraciones(), Primera_Ejecucion(),
+                                        Usuario_Configuraciones());
     FormShow();
     if (Posicion_Guardable() && g_recordar_posiciones && *g_recordar_posiciones &&
         QFileInfo::exists(Fichero_Posiciones())) {

@@ -14,6 +14,9 @@
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/Configuracion.h"
+#include "shell/GestorBarras.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/EntradasConfig.h"
 #include "shell/FormComun.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
@@ -100,6 +103,20 @@ class tFiltroFormMdi : public QObject {
     tFormMdi* m_form;
 };
 
+namespace {
+// The user whose layouts a list stores: the current one, unless the window was given its own
+// (the layout list window).
+int Usuario_Config(const QWidget* Form) {
+    const QVariant u = Form->property("tevoUsuarioConfig");
+    return u.isValid() ? u.toInt() : Id_Usuario_Actual;
+}
+
+// A list's tree list or vertical grid, when the window has one that stores its layout.
+tControlConfig* Control_Config(QWidget* Form, const char* Nombre) {
+    return dynamic_cast<tControlConfig*>(Form->findChild<QWidget*>(QLatin1String(Nombre)));
+}
+}  // namespace
+
 tFormMdi::tFormMdi(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : QDialog(Propietario), tFormBase(this), pFuncion(Funcion), iImagen(Imagen), fModal(Modal) {
     m_dataset = Dataset_Funcion(Funcion);
@@ -110,6 +127,8 @@ tFormMdi::tFormMdi(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     Ds->SetDataSet(m_dataset);
     m_filtro = new tFiltroFormMdi(this);
     installEventFilter(m_filtro);
+    // The toolbars of the list take part in the saved layouts.
+    new tGestorBarras(this);
 }
 
 tFormMdi::~tFormMdi() {
@@ -361,6 +380,11 @@ void tFormMdi::Al_Mostrar_Lista() {
     m_anterior = FormMdiActivo;
     FormMdiActivo = this;
     m_activa = true;
+    // The saved layouts: the last ones when the option says so, the defaults renewed where needed.
+    const bool ultima = Restaurar_Ultimas_Configuraciones(), primera = Primera_Ejecucion();
+    Restaurar_Config_cxGrid(cxGrid, ultima, primera, Usuario_Config(this));
+    Restaurar_Config_cxTreeList(Control_Config(this, "cxTreeList"), ultima, primera, Usuario_Config(this));
+    Restaurar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), ultima, primera, Usuario_Config(this));
     if (cxGrid) {
         for (int i = 0; i < cxGrid->ViewCount(); ++i) {
             tVistaGrid* v = cxGrid->Views(i);
@@ -374,6 +398,10 @@ void tFormMdi::Al_Mostrar_Lista() {
 
 void tFormMdi::Al_Cerrar_Lista() {
     if (!m_activa) return;
+    // The last layouts, whatever the option says: they come back once it is switched on.
+    Guardar_Config_cxGrid(cxGrid, Usuario_Config(this));
+    Guardar_Config_cxTreeList(Control_Config(this, "cxTreeList"), Usuario_Config(this));
+    Guardar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), Usuario_Config(this));
     m_activa = false;
     tFormMdi* anterior = m_anterior.data();
     FormMdiActivo = anterior;
@@ -576,7 +604,8 @@ tFormMdi* tFormMdi::Crear(QWidget* Propietario, quint8 Funcion, int Imagen, bool
 
 tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : tFormMdi(Propietario, Funcion, Imagen, Modal) {
-    setObjectName(QStringLiteral("FormMdiProvisional"));
+    // One name per module: the name keys the window's saved position and its grid layouts.
+    setObjectName(QStringLiteral("FormMdiProvisional%1").arg(Funcion & 0x7F));
     const QString nombre = Lista_Funciones.value(Funcion & 0x7F);
 
     auto* barra = new QToolBar(this);

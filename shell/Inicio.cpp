@@ -27,6 +27,7 @@
 #include "shell/UtilSistemaEstilo.h"
 #include "shell/InfoFuente.h"
 #include "shell/Version.h"
+#include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QApplication>
@@ -109,6 +110,10 @@ int Programa_Principal(int argc, char** argv) {
         std::unique_ptr<TFormComun> comun;
         // The data module lives for the whole run and outlives the main window's shut-down.
         std::unique_ptr<TFormModuloDatos> modulo_datos;
+        // The layouts' database goes before the data module that holds it.
+        struct tFinConfig {
+            ~tFinConfig() { Usar_Base_Datos_Config(nullptr); }
+        } fin_config;
         // A packing, unpacking or restore cut short by a crash is finished (or undone) before
         // the data module opens the database.
         if (!Es_Multiusuario()) Recuperar_Paquete(Directorio_Datos());
@@ -123,6 +128,8 @@ int Programa_Principal(int argc, char** argv) {
                 m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
                 [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
                 &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+            // Saved layouts live in the data module's database.
+            Usar_Base_Datos_Config(m->DbBds.get());
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
             m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };

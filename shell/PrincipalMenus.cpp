@@ -20,6 +20,11 @@
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/UtilSistema.h"
+#include "shell/Avisos.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+#include "data/ModuloDatos.h"
+#include "shell/grids/Config.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -402,6 +407,24 @@ void TFormPrincipal::Crear_Menus() {
     MenuMantenimiento->setObjectName(QStringLiteral("MenuMantenimiento"));
     for (const char* n : {"AccCompactar", "AccReparar", "AccLimpiarBdConfig", "AccBorrarRegistrosPrueba"})
         MenuMantenimiento->addAction(Accion(QString::fromLatin1(n)));
+
+    // Reset of the grid layouts: every list opens again as designed; named layouts stay.
+    QAction* limpiar_config = Accion(QStringLiteral("AccLimpiarBdConfig"));
+    limpiar_config->setEnabled(true);
+    connect(limpiar_config, &QAction::triggered, this, [this]() {
+        if (!Confirmar(QString(), QStringLiteral("Do you want to set default values to the configuration of all data grids?"),
+                       true, taConfirmacion, tbSiNo))
+            return;
+        setEnabled(false);
+        Ejecutar_Protegido([this]() {
+            Cerrar_Modulos();
+            Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
+            // Compacting the tables is the administrator's work on a server; the rights of a
+            // server user are not known here, so only the single-user database is compacted.
+            if (!Es_Multiusuario() && FormModuloDatos) FormModuloDatos->Optimizar_Bases_Datos();
+        });
+        setEnabled(true);
+    });
 
     MenuVentanas = menuBar()->addMenu(QStringLiteral("&Ventanas"));
     MenuVentanas->setObjectName(QStringLiteral("MenuVentanas"));

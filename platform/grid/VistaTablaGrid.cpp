@@ -686,6 +686,7 @@ bool tVistaTablaGrid::Footer() const { return !m_pie->isHidden(); }
 void tVistaTablaGrid::SetIndicator(bool V) { m_tabla->verticalHeader()->setVisible(V); }
 bool tVistaTablaGrid::Indicator() const { return !m_tabla->verticalHeader()->isHidden(); }
 void tVistaTablaGrid::SetBandHeaders(bool V) { m_cabecera_bandas->setVisible(V && m_bandas_activas); }
+bool tVistaTablaGrid::BandHeaders() const { return m_bandas_activas && !m_cabecera_bandas->isHidden(); }
 
 void tVistaTablaGrid::SetColumnHidingOnGrouping(bool V) {
     m_ocultar_agrupadas = V;

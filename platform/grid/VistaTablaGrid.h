@@ -93,6 +93,7 @@ class tVistaTablaGrid : public tVistaGrid {
     int BandCount() const { return int(m_bandas.size()); }
     tBandaGrid& Bands(int I) { return m_bandas.at(size_t(I)); }
     void SetBandHeaders(bool V);
+    bool BandHeaders() const;
 
     // Level indent of records under groups, and the height of a row of text.
     int Sangria_Nivel() const { return 16; }

@@ -28,6 +28,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include "shell/grids/Config.h"
+#include "shell/grids/EditarConfig.h"
+#include "shell/grids/FormConfig.h"
+#include "tests/common/BdPrueba.h"
+
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -89,6 +94,13 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTipoPrograma"), [] { return std::unique_ptr<QWidget>(new TFormTipoPrograma(nullptr, 34, 0, true)); }},
         {QStringLiteral("TFormEditarTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoLicencia); }},
         {QStringLiteral("TFormTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormTipoLicencia(nullptr, 36, 0, true)); }},
+        // The layout windows; the list makes its table object on the layouts' database.
+        {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
+        {QStringLiteral("TFormConfig"), [] {
+             static tBdPrueba bd(QStringLiteral("sqlite"));
+             Usar_Base_Datos_Config(&bd.Bd());
+             return std::unique_ptr<QWidget>(new TFormConfig(nullptr, 0));
+         }},
     };
     return v;
 }
