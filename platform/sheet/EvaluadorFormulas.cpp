@@ -134,7 +134,7 @@ struct tMaquina {
     // Walks the values of the arguments as the aggregate functions see them: cells of ranges
     // count only when they hold numbers (or anything, for COUNTA); values typed as arguments
     // are converted. Returns false with the error that stops the function.
-    bool Valores(const QVector<tOperando>& args, bool todos, const std::function<void(const tValor&)>& f,
+    bool Valores(const QVector<tOperando>& args, bool todos, const std::function<void(const tValor&, bool)>& f,
                  tValor* error) const {
         for (const tOperando& o : args) {
             if (o.Omitido) continue;
@@ -144,17 +144,17 @@ struct tMaquina {
                 celdas.Recorrer(o.Hoja, o.Rango, [&](const tValor& v) {
                     if (hayError) return;
                     if (v.Tipo == tTipoValor::Error && !todos) { *error = v; hayError = true; return; }
-                    f(v);
+                    f(v, true);
                 });
                 if (hayError) return false;
             } else {
                 if (o.V.Tipo == tTipoValor::Error && !todos) { *error = o.V; return false; }
                 if (todos || o.V.Tipo != tTipoValor::Texto) {
-                    f(o.V);
+                    f(o.V, false);
                 } else {
                     double n;
                     if (!A_Numero(o.V, &n, error)) return false;
-                    f(tValor::De_Numero(n));
+                    f(tValor::De_Numero(n), false);
                 }
             }
         }
@@ -171,9 +171,10 @@ struct tMaquina {
                 double suma = 0, minimo = 0, maximo = 0;
                 int cuenta = 0;
                 const bool todos = indice == 169;
-                const bool ok = Valores(args, todos || indice == 0, [&](const tValor& v) {
+                // in ranges only numbers count; Booleans typed as arguments count as 1 and 0
+                const bool ok = Valores(args, todos || indice == 0, [&](const tValor& v, bool deRango) {
                     if (todos) { if (!v.Es_Vacio()) ++cuenta; return; }
-                    if (v.Tipo != tTipoValor::Numero && v.Tipo != tTipoValor::Booleano) return;
+                    if (v.Tipo != tTipoValor::Numero && (v.Tipo != tTipoValor::Booleano || deRango)) return;
                     if (indice == 0 && v.Tipo != tTipoValor::Numero) return;
                     if (cuenta == 0 || v.Numero < minimo) minimo = v.Numero;
                     if (cuenta == 0 || v.Numero > maximo) maximo = v.Numero;
@@ -191,7 +192,7 @@ struct tMaquina {
             }
             case 36: case 37: {  // AND OR
                 bool r = indice == 36, alguno = false;
-                const bool ok = Valores(args, false, [&](const tValor& v) {
+                const bool ok = Valores(args, false, [&](const tValor& v, bool) {
                     if (v.Tipo != tTipoValor::Numero && v.Tipo != tTipoValor::Booleano) return;
                     alguno = true;
                     if (indice == 36) r = r && v.Numero != 0;

@@ -216,8 +216,9 @@ struct tParser {
         bool fa1, ca1, fa2, ca2;
         if (!Celda(&f1, &c1, &fa1, &ca1)) return Falla(QStringLiteral("A cell reference was expected."));
         const int guardado = i;
-        if (i < s.size() && s[i] == QLatin1Char(':')) {
+        if (Ver() == QLatin1Char(':')) {
             ++i;
+            Espacios();
             if (Celda(&f2, &c2, &fa2, &ca2)) {
                 if (f2 < f1) { std::swap(f1, f2); std::swap(fa1, fa2); }
                 if (c2 < c1) { std::swap(c1, c2); std::swap(ca1, ca2); }
@@ -342,7 +343,7 @@ struct tParser {
                 return Funcion(palabra);
             }
             int f, col;
-            if (Leer_Nombre_Celda(palabra, &f, &col) || (j < s.size() && s[j] == QLatin1Char(':'))) return Referencia(-1);
+            if (Leer_Nombre_Celda(palabra, &f, &col)) return Referencia(-1);
             if (palabra.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
                 palabra.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
                 i = j;
@@ -555,7 +556,7 @@ QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fi
                                     celda(Leer16(a + 4), Leer16(a + 8));
                         break;
                     case ptg::RefErr: case ptg::AreaErr: pila << QStringLiteral("#REF!"); break;
-                    case ptg::RefErr3d: case ptg::AreaErr3d: pila << hoja(Leer16(a)) + QStringLiteral("#REF!"); break;
+                    case ptg::RefErr3d: case ptg::AreaErr3d: pila << QStringLiteral("#REF!"); break;
                     case ptg::Name: case ptg::NameX: pila << QStringLiteral("#NAME?"); break;
                     case ptg::Array: pila << QStringLiteral("{...}"); break;
                     case ptg::MemArea: case ptg::MemErr: case ptg::MemNoMem: case ptg::MemFunc: break;

@@ -303,7 +303,8 @@ std::unique_ptr<tHoja> tLibro::Quitar_Hoja_Interna(int Indice) {
                     return x == Indice ? -1 : x > Indice ? x - 1 : x;
                 });
                 if (nueva != celda.Formula) {
-                    antiguas.emplace_back(i, clave, celda.Formula);
+                    // kept under the sheet's number once the removed sheet is back
+                    antiguas.emplace_back(i < Indice ? i : i + 1, clave, celda.Formula);
                     celda.Formula = nueva;
                 }
             }
@@ -609,7 +610,17 @@ bool tLibro::Ordenar(int h, const tRango& R, int Columna, bool Ascendente) {
     std::vector<int> orden(static_cast<size_t>(filas));
     for (int i = 0; i < filas; ++i) orden[size_t(i)] = i;
     std::vector<tValor> claves(static_cast<size_t>(filas));
-    for (int i = 0; i < filas; ++i) claves[size_t(i)] = Valor(h, R.Fila1 + i, Columna);
+    // texts compare without case and with accented letters beside their plain ones (e, é;
+    // n, ñ), then by themselves, so "nu" < "Ñu" < "oca"
+    std::vector<QString> plegados(static_cast<size_t>(filas));
+    for (int i = 0; i < filas; ++i) {
+        claves[size_t(i)] = Valor(h, R.Fila1 + i, Columna);
+        if (claves[size_t(i)].Tipo != tTipoValor::Texto) continue;
+        QString p;
+        for (QChar c : claves[size_t(i)].Texto.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing) p += c;
+        plegados[size_t(i)] = p.toCaseFolded();
+    }
     auto clase = [](const tValor& v) {
         switch (v.Tipo) {
             case tTipoValor::Numero: return 0;
@@ -626,7 +637,10 @@ bool tLibro::Ordenar(int h, const tRango& R, int Columna, bool Ascendente) {
         if (cx == 4 || cy == 4) return cx != 4 && cy == 4;  // blanks last either way
         int c;
         if (cx != cy) c = cx < cy ? -1 : 1;
-        else if (cx == 1) c = x.Texto.compare(y.Texto, Qt::CaseInsensitive);
+        else if (cx == 1) {
+            c = plegados[size_t(a)].compare(plegados[size_t(b)]);
+            if (c == 0) c = x.Texto.compare(y.Texto, Qt::CaseInsensitive);
+        }
         else if (cx == 3) c = x.Error < y.Error ? -1 : x.Error > y.Error ? 1 : 0;
         else c = x.Numero < y.Numero ? -1 : x.Numero > y.Numero ? 1 : 0;
         return Ascendente ? c < 0 : c > 0;

@@ -570,7 +570,9 @@ class tLectorLibro {
                     const uint16_t grbit = d.U16();
                     if (ultima == Max_Columnas_Hoja) ultima = Max_Columnas_Hoja - 1;  // older writers end at 256
                     if (primera > ultima || ultima >= Max_Columnas_Hoja) Falla("A column record lies outside the sheet.");
-                    for (int c = primera; c <= ultima; ++c) h.Forma.Columnas[c] = {ancho, bool(grbit & 1)};
+                    // a width not set by the user that equals the default is the default
+                    const bool defecto = !(grbit & 2) && ancho == h.Forma.Ancho_Defecto * 256 + 182;
+                    for (int c = primera; c <= ultima; ++c) h.Forma.Columnas[c] = {defecto ? -1 : ancho, bool(grbit & 1)};
                     break;
                 }
                 case R_Row: {
@@ -1288,6 +1290,23 @@ bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QSt
         return false;
     }
     return true;
+}
+
+QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error) {
+    try {
+        return Flujo_Libro(Datos);
+    } catch (const tErrorXls& e) {
+        if (Error) *Error = QString::fromUtf8(e.what());
+    }
+    return QByteArray();
+}
+
+QByteArray Fichero_Con_Flujo_Xls(const QByteArray& Flujo) {
+    try {
+        return Compuesto_Con_Flujo(Flujo);
+    } catch (const tErrorXls&) {
+    }
+    return QByteArray();
 }
 
 int Probar_Libro_Xls(const uint8_t* Datos, size_t Tamano) {

@@ -26,6 +26,12 @@ bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error);
 // Written atomically: a failure leaves the file that was there.
 bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error);
 
+// The workbook stream (the BIFF8 records) out of and into the compound file; for tests and
+// tools that look at the records themselves. The first throws nothing: it returns an empty
+// array with Error set when the file holds no workbook stream.
+QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error);
+QByteArray Fichero_Con_Flujo_Xls(const QByteArray& Flujo);
+
 // For the fuzzing driver: reads the bytes into a fresh book and, when they were read, writes
 // and reads the book again. Always returns 0; a fault shows as a crash or a sanitizer report.
 int Probar_Libro_Xls(const uint8_t* Datos, size_t Tamano);
