@@ -5,6 +5,7 @@
 #include "platform/sheet/Libro.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
@@ -53,8 +54,23 @@ const tFormatoIntegrado kFormatos[] = {
 
 // ================================================================ libgsf
 
+Q_LOGGING_CATEGORY(LogSheet, "tevo.sheet", QtWarningMsg)
+
+// libgsf says what it finds wrong in a damaged container on the error output; the reader
+// already refuses such files with a message of its own, so the details go to our log
+void Mensaje_Gsf(const gchar* Dominio, GLogLevelFlags, const gchar* Mensaje, gpointer) {
+    qCDebug(LogSheet) << Dominio << Mensaje;
+}
+void Texto_Gsf(const gchar* Mensaje) { qCDebug(LogSheet) << Mensaje; }
+
 struct tGsfIniciado {
-    tGsfIniciado() { gsf_init(); }
+    tGsfIniciado() {
+        gsf_init();
+        const auto niveles = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_MESSAGE);
+        for (const char* dominio : {"libgsf", "libgsf:msole", "libgsf:utils"})
+            g_log_set_handler(dominio, niveles, Mensaje_Gsf, nullptr);
+        g_set_printerr_handler(Texto_Gsf);
+    }
 };
 void Iniciar_Gsf() { static tGsfIniciado iniciado; }
 
