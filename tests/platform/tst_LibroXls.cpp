@@ -302,7 +302,7 @@ void tst_LibroXls::ida_vuelta_libreoffice() {
 }
 
 void tst_LibroXls::fichero_de_libreoffice() {
-    const QString fichero = QFINDTESTDATA("../fixtures/xls/libreoffice-book.xls");
+    const QString fichero = QFINDTESTDATA("fixtures/xls/libreoffice-book.xls");
     QVERIFY(!fichero.isEmpty());
     tLibro l;
     QString error;
@@ -402,7 +402,7 @@ void tst_LibroXls::lectura_conserva_solo_lectura() {
 
 void tst_LibroXls::formula_no_evaluada_se_conserva() {
     // VLOOKUP is not evaluated: its tokens and its stored result survive a load and a save
-    const QString fichero = QFINDTESTDATA("../fixtures/xls/libreoffice-book.xls");
+    const QString fichero = QFINDTESTDATA("fixtures/xls/libreoffice-book.xls");
     tLibro l;
     QString error;
     QVERIFY(Leer_Libro_Xls_Fichero(fichero, l, &error));

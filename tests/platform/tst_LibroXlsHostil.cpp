@@ -64,7 +64,7 @@ void tst_LibroXlsHostil::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     // damaged containers make libgsf warn; thousands of them need not be printed
     qputenv("G_MESSAGES_DEBUG", "");
-    const QString carpeta = QFINDTESTDATA("../fixtures/xls");
+    const QString carpeta = QFINDTESTDATA("fixtures/xls");
     QVERIFY(!carpeta.isEmpty());
     for (const QFileInfo& fi : QDir(carpeta).entryInfoList({"*.xls"}, QDir::Files, QDir::Name)) {
         QFile f(fi.filePath());
