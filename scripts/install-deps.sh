@@ -13,6 +13,8 @@ PACKAGES=(
   # libraries the program calls
   libgcrypt20-dev zlib1g-dev libjpeg-dev libhunspell-dev hunspell-en-us libtag1-dev
   libcdio-dev libgsf-1-dev
+  # round trips of the .xls workbooks: an independent reader and an office suite that converts them
+  python3-xlrd libreoffice-calc-nogui
   # fonts (Liberation Sans stands in for Arial) and a virtual display for headless runs
   fontconfig fonts-liberation fonts-dejavu-core xvfb xauth
   # a small window manager: window frames and placement are tested under it on the virtual display

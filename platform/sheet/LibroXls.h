@@ -1,0 +1,37 @@
+// Excel 97 (.xls, BIFF8) workbook files: the reader and writer of a tLibro, inside the OLE2
+// compound file that libgsf reads and writes.
+//
+// The reader checks every length and index it takes from the file: a damaged, truncated or
+// hostile file is refused with an English message, without a crash, a hang or an allocation the
+// file's size does not justify, and the book is left exactly as it was. What the workbook model
+// does not hold (charts, pictures, comments, defined names, array formulas) is not read: formulas
+// that use defined names read them as #REF!, array formulas keep their last result as a value.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+class tLibro;
+
+// Replaces the content of Libro by the workbook in Datos; its read-only state stays and its
+// history is cleared. False, with Error, when the bytes are no workbook we can read.
+bool Leer_Libro_Xls(const QByteArray& Datos, tLibro& Libro, QString* Error);
+bool Leer_Libro_Xls_Fichero(const QString& Fichero, tLibro& Libro, QString* Error);
+
+// The workbook as .xls bytes. False, with Error, only when the book holds something the format
+// cannot store.
+bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error);
+// Written atomically: a failure leaves the file that was there.
+bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error);
+
+// The workbook stream (the BIFF8 records) out of and into the compound file; for tests and
+// tools that look at the records themselves. The first throws nothing: it returns an empty
+// array with Error set when the file holds no workbook stream.
+QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error);
+QByteArray Fichero_Con_Flujo_Xls(const QByteArray& Flujo);
+
+// For the fuzzing driver: reads the bytes into a fresh book and, when they were read, writes
+// and reads the book again. Always returns 0; a fault shows as a crash or a sanitizer report.
+int Probar_Libro_Xls(const uint8_t* Datos, size_t Tamano);

@@ -1,0 +1,420 @@
+// Excel 97 workbooks: what we write is read back identically by us, by python3-xlrd and by
+// LibreOffice (converted to CSV); files LibreOffice made from a source kept beside them are read
+// with the cells, styles and formula results xlrd and the source see; the grid export's one-sheet
+// workbook; shared strings long enough to need continuation records.
+#include "platform/sheet/EvaluadorFormulas.h"
+#include "platform/sheet/ExportacionXls.h"
+#include "platform/sheet/Libro.h"
+#include "platform/sheet/LibroXls.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const char* const kPython = "/usr/bin/python3";
+
+// Prints what xlrd reads of a workbook: every cell with its kind, value and style.
+const char* const kLectorXlrd = R"PY(
+import json, sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+out = {"sheets": [], "palette": {str(k): v for k, v in b.colour_map.items() if v is not None and 8 <= k < 64}}
+for s in b.sheets():
+    cells = []
+    for r in range(s.nrows):
+        for c in range(s.ncols):
+            cell = s.cell(r, c)
+            if cell.ctype == 0:
+                continue
+            xf = b.xf_list[cell.xf_index]
+            f = b.font_list[xf.font_index]
+            br = xf.border
+            cells.append({"r": r, "c": c, "t": cell.ctype, "v": cell.value,
+                          "bold": f.weight >= 700, "italic": bool(f.italic), "colour": f.colour_index,
+                          "font": f.name, "height": f.height,
+                          "format": b.format_map[xf.format_key].format_str,
+                          "halign": xf.alignment.hor_align,
+                          "borders": [br.left_line_style, br.top_line_style, br.right_line_style, br.bottom_line_style]})
+    out["sheets"].append({"name": s.name, "cells": cells,
+                          "merged": [list(m) for m in s.merged_cells],
+                          "hidden_rows": sorted(r for r, i in s.rowinfo_map.items() if i.hidden),
+                          "hidden_cols": sorted(c for c, i in s.colinfo_map.items() if i.hidden),
+                          "widths": {str(c): i.width for c, i in s.colinfo_map.items()}})
+print(json.dumps(out))
+)PY";
+
+bool Hay_Xlrd() {
+    return QProcess::execute(kPython, {"-c", "import xlrd"}) == 0;
+}
+
+QJsonObject Leer_Con_Xlrd(const QString& Fichero) {
+    QProcess p;
+    p.start(kPython, {"-c", kLectorXlrd, Fichero});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QString Soffice() { return QStandardPaths::findExecutable("soffice"); }
+
+// Every sheet as CSV, cells as LibreOffice shows them; file name -> lines.
+QMap<QString, QStringList> Convertir_Con_LibreOffice(const QString& Fichero, const QString& Salida) {
+    QProcess p;
+    // a profile of its own, kept between runs, so a desktop session's is never touched
+    const QString perfil = QDir::temp().filePath("tevo-tests-libreoffice-profile");
+    p.start(Soffice(), {"-env:UserInstallation=" + QUrl::fromLocalFile(perfil).toString(), "--headless",
+                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1",
+                        "--outdir", Salida, Fichero});
+    QMap<QString, QStringList> r;
+    if (!p.waitForFinished(300000)) return r;
+    for (const QFileInfo& fi : QDir(Salida).entryInfoList({"*.csv"}, QDir::Files)) {
+        QFile f(fi.filePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        r[fi.completeBaseName()] = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    return r;
+}
+
+// The workbook every round trip writes.
+void Construir(tLibro& l) {
+    l.Renombrar_Hoja(0, "Datos");
+    l.Anadir_Hoja("Ñandú €");
+    l.Poner_Texto(0, 0, 0, "Ñandú €");
+    l.Poner_Texto(0, 0, 1, "merged");
+    l.Poner_Texto(0, 1, 0, "10");
+    l.Poner_Texto(0, 1, 1, "2.5");
+    l.Poner_Texto(0, 1, 2, "=A2*B2");
+    l.Poner_Texto(0, 2, 0, "TRUE");
+    l.Poner_Valor(0, 2, 1, tValor::De_Numero(Serie_De_Fecha(2024, 2, 29)));
+    l.Poner_Texto(0, 2, 2, "=YEAR(B3)");
+    l.Poner_Texto(0, 3, 0, "-123456789.125");
+    l.Poner_Texto(0, 3, 1, "0.1");
+    l.Poner_Texto(0, 3, 2, "=IF(A2>5,\"big\",\"small\")");
+    l.Poner_Texto(0, 4, 0, "'quoted text' & 100%");
+    l.Poner_Texto(0, 4, 1, "1E+300");
+    l.Poner_Texto(0, 4, 2, "=SUM('Ñandú €'!A1:B1)");
+    l.Poner_Texto(1, 0, 0, "=SUM(Datos!A2:B2)");
+    l.Poner_Texto(1, 0, 1, "7");
+    l.Poner_Texto(1, 1, 0, "=CONCATENATE(Datos!A1,\"!\")");
+    l.Poner_Texto(1, 1, 1, "=1/0");
+    l.Poner_Texto(1, 2, 0, "=AND(Datos!A3,B1>6)");
+    l.Poner_Texto(1, 2, 1, "FALSE");
+    l.Combinar(0, {0, 1, 0, 2});
+    l.Cambiar_Estilo(0, tRango::Celda(0, 0), [](tEstiloCelda& e) {
+        e.Estilo_Fuente = Fuente_Negrita | Fuente_Cursiva;
+        e.Color = 10;  // red
+        e.Fuente = "Tahoma";
+        e.Tamano = 240;
+    });
+    l.Cambiar_Estilo(0, {0, 1, 0, 2}, [](tEstiloCelda& e) { e.Horizontal = tAlineacionH::Centro; });
+    l.Cambiar_Estilo(0, tRango::Celda(1, 1), [](tEstiloCelda& e) {
+        e.Bordes[Lado_Izquierdo] = Borde_Fino;
+        e.Bordes[Lado_Superior] = Borde_Grueso;
+        e.Bordes[Lado_Derecho] = Borde_Fino;
+        e.Bordes[Lado_Inferior] = Borde_Doble;
+    });
+    l.Cambiar_Estilo(0, tRango::Celda(2, 1), [](tEstiloCelda& e) { e.Formato = "dd/mm/yyyy"; });
+    l.Cambiar_Estilo(0, tRango::Celda(3, 0), [](tEstiloCelda& e) { e.Formato = "0.000"; });
+    l.Cambiar_Estilo(1, tRango::Celda(0, 0), [](tEstiloCelda& e) { e.Color = 40; e.Color_Fondo = 13; });
+    l.Cambiar_Estilo(1, tRango::Celda(5, 5), [](tEstiloCelda& e) { e.Estilo_Fuente = Fuente_Subrayada; });  // blank, formatted
+    l.Poner_Color_Paleta(40, 0x123456);
+    l.Ocultar_Filas(0, 5, 5, true);  // an empty hidden row
+    l.Ocultar_Filas(0, 3, 3, true);  // a hidden row with cells
+    l.Ocultar_Columnas(1, 3, 3, true);
+    l.Poner_Ancho_Columna(0, 0, 25 * 256);
+    l.Poner_Alto_Fila(0, 1, 600);
+    l.Poner_Ancho_Defecto(1, 12);
+    l.Poner_Alto_Defecto(1, 300);
+    l.Poner_Opciones_Vista(1, false, true, false);
+    l.Poner_Hoja_Activa(1);
+}
+
+// What xlrd must see in each of our cells.
+void Comparar_Con_Xlrd(const tLibro& l, const QJsonObject& x) {
+    const QJsonArray hojas = x["sheets"].toArray();
+    QCOMPARE(hojas.size(), l.Hojas());
+    for (int h = 0; h < l.Hojas(); ++h) {
+        const QJsonObject hoja = hojas[h].toObject();
+        QCOMPARE(hoja["name"].toString(), l.Nombre_Hoja(h));
+        QMap<QPair<int, int>, QJsonObject> celdas;
+        for (const QJsonValue& v : hoja["cells"].toArray())
+            celdas[{v["r"].toInt(), v["c"].toInt()}] = v.toObject();
+        int vistas = 0;
+        for (const auto& [clave, c] : l.Hoja(h).Celdas) {
+            const int f = Fila_Clave(clave), col = Columna_Clave(clave);
+            const QString donde = l.Nombre_Hoja(h) + "!" + Nombre_Celda(f, col);
+            const QJsonObject x = celdas.value({f, col});
+            QVERIFY2(!x.isEmpty(), qPrintable(donde + " missing"));
+            ++vistas;
+            const tEstiloCelda& e = l.Estilos().Estilo(c.Estilo);
+            const int tipo = x["t"].toInt();
+            switch (c.Valor.Tipo) {
+                case tTipoValor::Vacio: QCOMPARE(tipo, 6); break;
+                case tTipoValor::Texto: QCOMPARE(tipo, 1); QCOMPARE(x["v"].toString(), c.Valor.Texto); break;
+                case tTipoValor::Numero:
+                    QCOMPARE(tipo, Es_Formato_Fecha(e.Formato) ? 3 : 2);
+                    QCOMPARE(x["v"].toDouble(), c.Valor.Numero);
+                    break;
+                case tTipoValor::Booleano: QCOMPARE(tipo, 4); QCOMPARE(x["v"].toInt(), int(c.Valor.Numero)); break;
+                case tTipoValor::Error: QCOMPARE(tipo, 5); QCOMPARE(x["v"].toInt(), int(c.Valor.Error)); break;
+            }
+            QVERIFY2(x["bold"].toBool() == e.Negrita(), qPrintable(donde));
+            QCOMPARE(x["italic"].toBool(), bool(e.Estilo_Fuente & Fuente_Cursiva));
+            QCOMPARE(x["colour"].toInt(), int(e.Color));
+            QCOMPARE(x["font"].toString(), e.Fuente);
+            QCOMPARE(x["height"].toInt(), e.Tamano);
+            QCOMPARE(x["format"].toString(), e.Formato);
+            QCOMPARE(x["halign"].toInt(), int(e.Horizontal));
+            const QJsonArray b = x["borders"].toArray();
+            for (int i = 0; i < 4; ++i) QCOMPARE(b[i].toInt(), int(e.Bordes[i]));
+        }
+        QCOMPARE(vistas, celdas.size());
+        QList<tRango> combinadas;
+        for (const QJsonValue& m : hoja["merged"].toArray()) {
+            const QJsonArray a = m.toArray();  // rlo, rhi (exclusive), clo, chi (exclusive)
+            combinadas << tRango{a[0].toInt(), a[2].toInt(), a[1].toInt() - 1, a[3].toInt() - 1};
+        }
+        QCOMPARE(combinadas, QList<tRango>(l.Hoja(h).Forma.Combinadas.begin(), l.Hoja(h).Forma.Combinadas.end()));
+        QList<int> ocultas;
+        for (const auto& [f, m] : l.Hoja(h).Forma.Filas)
+            if (m.Oculta) ocultas << f;
+        QList<int> ocultasX;
+        for (const QJsonValue& v : hoja["hidden_rows"].toArray()) ocultasX << v.toInt();
+        QCOMPARE(ocultasX, ocultas);
+        QList<int> columnas, columnasX;
+        for (const auto& [c, m] : l.Hoja(h).Forma.Columnas)
+            if (m.Oculta) columnas << c;
+        for (const QJsonValue& v : hoja["hidden_cols"].toArray()) columnasX << v.toInt();
+        QCOMPARE(columnasX, columnas);
+    }
+    const QJsonObject paleta = x["palette"].toObject();
+    for (int i = Primer_Color_Paleta; i < Primer_Color_Paleta + Colores_Paleta; ++i) {
+        const QJsonArray rgb = paleta[QString::number(i)].toArray();
+        QCOMPARE(uint32_t(rgb[0].toInt() << 16 | rgb[1].toInt() << 8 | rgb[2].toInt()), l.Paleta().Color(i));
+    }
+}
+
+// Two books hold the same content, cell by cell and setting by setting.
+void Comparar_Libros(const tLibro& a, const tLibro& b) {
+    QCOMPARE(b.Hojas(), a.Hojas());
+    for (int h = 0; h < a.Hojas(); ++h) {
+        const tHoja& x = a.Hoja(h);
+        const tHoja& y = b.Hoja(h);
+        QCOMPARE(y.Forma.Nombre, x.Forma.Nombre);
+        QCOMPARE(y.Celdas.size(), x.Celdas.size());
+        for (const auto& [clave, c] : x.Celdas) {
+            const auto it = y.Celdas.find(clave);
+            QVERIFY(it != y.Celdas.end());
+            QVERIFY2(it->second.Valor == c.Valor, qPrintable(Nombre_Celda(Fila_Clave(clave), Columna_Clave(clave))));
+            QCOMPARE(it->second.Formula, c.Formula);
+            QVERIFY(b.Estilos().Estilo(it->second.Estilo) == a.Estilos().Estilo(c.Estilo));
+        }
+        QCOMPARE(y.Forma.Combinadas, x.Forma.Combinadas);
+        QVERIFY(y.Forma.Filas == x.Forma.Filas);
+        for (int c = 0; c < Max_Columnas_Hoja; ++c) {
+            QCOMPARE(b.Ancho_Columna(h, c), a.Ancho_Columna(h, c));
+            QCOMPARE(b.Columna_Oculta(h, c), a.Columna_Oculta(h, c));
+        }
+        QCOMPARE(y.Forma.Ancho_Defecto, x.Forma.Ancho_Defecto);
+        QCOMPARE(y.Forma.Alto_Defecto, x.Forma.Alto_Defecto);
+        QCOMPARE(y.Forma.Mostrar_Rejilla, x.Forma.Mostrar_Rejilla);
+        QCOMPARE(y.Forma.Mostrar_Cabeceras, x.Forma.Mostrar_Cabeceras);
+        QCOMPARE(y.Forma.Mostrar_Formulas, x.Forma.Mostrar_Formulas);
+    }
+    QVERIFY(b.Paleta() == a.Paleta());
+    QCOMPARE(b.Hoja_Activa(), a.Hoja_Activa());
+    QCOMPARE(b.Calculo_Automatico(), a.Calculo_Automatico());
+}
+
+}  // namespace
+
+class tst_LibroXls : public QObject {
+    Q_OBJECT
+
+   private Q_SLOTS:
+    void initTestCase();
+    void ida_vuelta_propia();
+    void ida_vuelta_xlrd();
+    void ida_vuelta_libreoffice();
+    void fichero_de_libreoffice();
+    void textos_compartidos_largos();
+    void exportacion_de_grid();
+    void lectura_conserva_solo_lectura();
+    void formula_no_evaluada_se_conserva();
+
+   private:
+    QTemporaryDir m_dir;
+    QString m_fichero;  // the round-trip workbook
+    tLibro m_libro;
+};
+
+void tst_LibroXls::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    Construir(m_libro);
+    QCOMPARE(Texto_Valor(m_libro.Valor(1, 0, 0)), QString("12.5"));
+    QCOMPARE(Texto_Valor(m_libro.Valor(0, 4, 2)), QString("19.5"));
+    m_fichero = m_dir.filePath("ida y vuelta.xls");
+    QString error;
+    QVERIFY2(Escribir_Libro_Xls_Fichero(m_libro, m_fichero, &error), qPrintable(error));
+}
+
+void tst_LibroXls::ida_vuelta_propia() {
+    tLibro leido;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls_Fichero(m_fichero, leido, &error), qPrintable(error));
+    Comparar_Libros(m_libro, leido);
+    // recalculating what was read changes nothing, and writing it again gives the same bytes
+    leido.Recalcular();
+    Comparar_Libros(m_libro, leido);
+    QByteArray a, b;
+    QVERIFY(Escribir_Libro_Xls(m_libro, &a, &error));
+    QVERIFY(Escribir_Libro_Xls(leido, &b, &error));
+    QCOMPARE(Flujo_Libro_Xls(b, &error), Flujo_Libro_Xls(a, &error));
+}
+
+void tst_LibroXls::ida_vuelta_xlrd() {
+    if (!Hay_Xlrd()) QSKIP("python3-xlrd is not installed (scripts/install-deps.sh installs it)");
+    const QJsonObject x = Leer_Con_Xlrd(m_fichero);
+    QVERIFY(!x.isEmpty());
+    Comparar_Con_Xlrd(m_libro, x);
+}
+
+void tst_LibroXls::ida_vuelta_libreoffice() {
+    if (Soffice().isEmpty()) QSKIP("LibreOffice is not installed (scripts/install-deps.sh installs it)");
+    QTemporaryDir salida;
+    const auto hojas = Convertir_Con_LibreOffice(m_fichero, salida.path());
+    QCOMPARE(hojas.size(), 2);
+    // LibreOffice shows a Boolean of a cell without a Boolean number format as 1 or 0
+    QCOMPARE(hojas.value("ida y vuelta-Datos"),
+             (QStringList{"Ñandú €,merged,", "10,2.5,25", "1,29/02/2024,2024",
+                          "-123456789.125,0.1,big", "'quoted text' & 100%,1E+300,19.5"}));
+    QCOMPARE(hojas.value("ida y vuelta-Ñandú €"),
+             (QStringList{"12.5,7", "Ñandú €!,#DIV/0!", "1,0"}));
+}
+
+void tst_LibroXls::fichero_de_libreoffice() {
+    const QString fichero = QFINDTESTDATA("fixtures/xls/libreoffice-book.xls");
+    QVERIFY(!fichero.isEmpty());
+    tLibro l;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, l, &error), qPrintable(error));
+    // what the source says
+    QCOMPARE(l.Hojas(), 2);
+    QCOMPARE(l.Nombre_Hoja(1), QString("Otra hoja"));
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 0)), QString("Ñandú €"));
+    const tEstiloCelda& a1 = l.Estilo_Celda(0, 0, 0);
+    QVERIFY(a1.Negrita());
+    QVERIFY(a1.Estilo_Fuente & Fuente_Cursiva);
+    QCOMPARE(l.Paleta().Color(a1.Color), 0xFF0000u);
+    QCOMPARE(l.Estilo_Celda(0, 0, 1).Horizontal, tAlineacionH::Centro);
+    QCOMPARE(l.Hoja(0).Forma.Combinadas, QVector<tRango>{(tRango{0, 1, 0, 2})});
+    QVERIFY(l.Fila_Oculta(0, 2));
+    QCOMPARE(l.Estilo_Celda(0, 1, 1).Bordes[Lado_Izquierdo], uint8_t(Borde_Fino));
+    QVERIFY(l.Estilo_Celda(0, 1, 1).Bordes[Lado_Inferior] != Borde_Ninguno);
+    QCOMPARE(l.Estilo_Celda(0, 2, 1).Formato, QString("dd/mm/yyyy"));
+    QCOMPARE(l.Valor(0, 2, 1).Numero, Serie_De_Fecha(2024, 2, 29));
+    QCOMPARE(l.Valor(0, 2, 0), tValor::De_Booleano(true));
+    QCOMPARE(l.Texto_Edicion(0, 1, 2), QString("=A2*B2"));
+    QCOMPARE(l.Texto_Edicion(0, 2, 2), QString("=YEAR(B3)"));
+    QCOMPARE(l.Texto_Edicion(0, 6, 1), QString("=A7*2+1"));
+    QCOMPARE(l.Texto_Edicion(1, 0, 0), QString("=SUM(Datos!A2:B2)"));
+    QCOMPARE(l.Texto_Edicion(1, 1, 1), QString("=CONCATENATE(Datos!A1,\"!\")"));
+    QVERIFY(l.Ancho_Columna(0, 0) > l.Ancho_Columna(1, 0));  // 1.5 inches against the default
+    // what xlrd reads of the same file
+    if (Hay_Xlrd()) Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero));
+    // our results agree with the ones the file holds; SIGN, which we do not evaluate, keeps its own
+    const auto antes = l.Hoja(0).Celdas;
+    l.Recalcular();
+    for (const auto& [clave, c] : antes)
+        // LibreOffice stored 0 as the text result of C5, which is checked below
+        if (c.Es_Formula() && c.Valor.Tipo == tTipoValor::Numero && clave != Clave_Celda(4, 2))
+            QCOMPARE(l.Hoja(0).Celdas.at(clave).Valor, c.Valor);
+    QCOMPARE(Texto_Valor(l.Valor(0, 3, 2)), QString("-1"));
+    QCOMPARE(Texto_Valor(l.Valor(0, 4, 2)), QString("big"));
+    QCOMPARE(Texto_Valor(l.Valor(1, 0, 0)), QString("12.5"));
+    QCOMPARE(Texto_Valor(l.Valor(1, 1, 0)), QString("#DIV/0!"));
+    QCOMPARE(Texto_Valor(l.Valor(1, 1, 1)), QString("Ñandú €!"));
+}
+
+void tst_LibroXls::textos_compartidos_largos() {
+    // strings that cross the 8,224-byte record limit, one and two bytes a character, cut in
+    // their characters and between them
+    tLibro l;
+    QStringList textos;
+    for (int i = 0; i < 60; ++i) {
+        const QString base = i % 3 == 0 ? QString("ñandú-%1-").arg(i) : i % 3 == 1 ? QString("€uro-%1-").arg(i)
+                                                                                   : QString("plain-%1-").arg(i);
+        textos << base.repeated(1 + (i * 397) % 900).left(32767);
+    }
+    textos << QString(32767, QChar(0x20AC));
+    for (int i = 0; i < textos.size(); ++i) QVERIFY(l.Poner_Valor(0, i, 0, tValor::De_Texto(textos[i])));
+    for (int i = 0; i < 3000; ++i) l.Poner_Valor(0, i, 1, tValor::De_Texto(QString("short %1").arg(i % 1500)));
+    const QString fichero = m_dir.filePath("textos.xls");
+    QString error;
+    QVERIFY(Escribir_Libro_Xls_Fichero(l, fichero, &error));
+    tLibro leido;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, leido, &error), qPrintable(error));
+    Comparar_Libros(l, leido);
+    if (Hay_Xlrd()) Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero));
+}
+
+void tst_LibroXls::exportacion_de_grid() {
+    tExportadorXls e("Books: 2024/25", {{"Title", 30}, {"Pages", 8}, {"Bought", 12}, {"Read", 6}, {"Added", 16}});
+    QVERIFY(e.Anadir_Fila({QString("Ñandú €"), 320, QDate(2024, 2, 29), true, QDateTime(QDate(2024, 3, 1), QTime(12, 0))}));
+    QVERIFY(e.Anadir_Fila({QString("Second"), 12.5, QVariant(), false, QVariant()}));
+    const QString fichero = m_dir.filePath("export.xls");
+    QString error;
+    QVERIFY2(e.Guardar(fichero, &error), qPrintable(error));
+    tLibro l;
+    QVERIFY(Leer_Libro_Xls_Fichero(fichero, l, &error));
+    QCOMPARE(l.Nombre_Hoja(0), QString("Books_ 2024_25"));
+    QVERIFY(l.Estilo_Celda(0, 0, 0).Negrita());
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 4)), QString("Added"));
+    QCOMPARE(l.Valor(0, 1, 1), tValor::De_Numero(320));
+    QCOMPARE(l.Valor(0, 1, 2), tValor::De_Numero(Serie_De_Fecha(2024, 2, 29)));
+    QVERIFY(Es_Formato_Fecha(l.Estilo_Celda(0, 1, 2).Formato));
+    QCOMPARE(l.Valor(0, 1, 3), tValor::De_Booleano(true));
+    QCOMPARE(l.Valor(0, 1, 4), tValor::De_Numero(Serie_De_Fecha(2024, 3, 1) + 0.5));
+    QVERIFY(!l.Celda(0, 2, 2));
+    QVERIFY(!l.Estilo_Celda(0, 1, 0).Negrita());
+    QCOMPARE(l.Ancho_Columna(0, 0), 30 * 256 + 182);
+    if (Hay_Xlrd()) Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero));
+}
+
+void tst_LibroXls::lectura_conserva_solo_lectura() {
+    tLibro l;
+    l.Poner_Solo_Lectura(true);
+    QString error;
+    QVERIFY(Leer_Libro_Xls_Fichero(m_fichero, l, &error));
+    QVERIFY(l.Solo_Lectura());
+    for (int h = 0; h < l.Hojas(); ++h) QVERIFY(l.Hoja(h).Solo_Lectura);
+    QVERIFY(l.Acciones_Deshacer().isEmpty());
+}
+
+void tst_LibroXls::formula_no_evaluada_se_conserva() {
+    // VLOOKUP is not evaluated: its tokens and its stored result survive a load and a save
+    const QString fichero = QFINDTESTDATA("fixtures/xls/libreoffice-book.xls");
+    tLibro l;
+    QString error;
+    QVERIFY(Leer_Libro_Xls_Fichero(fichero, l, &error));
+    const QByteArray tokens = l.Celda(0, 3, 2)->Formula;  // =SIGN(-3), unknown to us
+    QByteArray datos;
+    QVERIFY(Escribir_Libro_Xls(l, &datos, &error));
+    tLibro otra;
+    QVERIFY(Leer_Libro_Xls(datos, otra, &error));
+    otra.Recalcular();
+    QCOMPARE(otra.Celda(0, 3, 2)->Formula, tokens);
+    QCOMPARE(otra.Valor(0, 3, 2), tValor::De_Numero(-1));
+}
+
+QTEST_GUILESS_MAIN(tst_LibroXls)
+#include "tst_LibroXls.moc"
