@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         b.OutputStream = &salida;
         if (!b.Backup({fuente.filePath(QStringLiteral("bd*.dat /s"))}, TBackupFile::NOMBRE_STREAM))
             Fallo_Fuzz("the seed archive was not written");
-        r.emplace_back(c.Nombre, (QByteArray(1, char(c.Modo)) + salida.data()).toStdString());
+        r.emplace_back(c.Nombre, QByteArray(QByteArray(1, char(c.Modo)) + salida.data()).toStdString());
     }
     return r;
 }
