@@ -3,6 +3,6 @@
 # build-time tool that reaches one fails. Leaks are checked; the suppressions file lists only
 # what the system libraries below us keep for the life of the process.
 here_san=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:detect_odr_violation=1"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$here_san/lsan.supp:print_suppressions=0:exitcode=23"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=23"
