@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test suite headless.
+# Installs what is missing, builds, and runs every test suite headless; then runs them all a
+# second time in the sanitizer build, with the fuzz harnesses of the readers (scripts/test-san.sh).
+# TEVO_SANITIZADORES=0 skips that second pass. Arguments go to ctest in both passes.
 # A throwaway PostgreSQL 15 cluster on a free loopback port serves the multi-user suites;
 # its address reaches them as TEVO_PG_HOST, TEVO_PG_PORT, TEVO_PG_USER.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
+inicio=$SECONDS
 "$here/scripts/build.sh"
+echo "Build: $((SECONDS - inicio)) s"
 
 source "$here/scripts/pg-throwaway.sh"
 pg_throwaway_start
 trap pg_throwaway_stop EXIT
 
 export QT_QPA_PLATFORM=offscreen
-cd "$here/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+inicio=$SECONDS
+resultado=0
+(cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
+echo "Test suites: $((SECONDS - inicio)) s"
+
+if [ "${TEVO_SANITIZADORES:-1}" != 0 ]; then
+  "$here/scripts/test-san.sh" "$@" || resultado=1
+fi
+exit $resultado

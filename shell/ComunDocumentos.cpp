@@ -58,12 +58,20 @@ tDataset* Vivo_De(tDataset* Dataset) {
 // Links, cursor and double click of a document control.
 class tFiltroTextoRtf : public QObject {
    public:
-    tFiltroTextoRtf(QTextEdit* Control, bool Editor) : QObject(Control), m_control(Control), m_editor(Editor) {}
+    tFiltroTextoRtf(QTextEdit* Control, bool Editor)
+        : QObject(Control), m_control(Control), m_vista(Control->viewport()), m_editor(Editor) {}
 
    protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        if (!m_control || Objeto != m_control->viewport()) return false;
-        switch (Evento->type()) {
+        // Only the mouse matters here. Other events reach the viewport while the control is being
+        // destroyed (QWidget's destructor deletes the viewport after the text control's own part
+        // is gone), when no member of the control may be called: the type is looked at first,
+        // and the viewport is known by the pointer kept, not asked of the control.
+        const QEvent::Type tipo = Evento->type();
+        if (tipo != QEvent::MouseButtonRelease && tipo != QEvent::MouseMove && tipo != QEvent::MouseButtonDblClick)
+            return false;
+        if (!m_control || !m_vista || Objeto != m_vista) return false;
+        switch (tipo) {
             case QEvent::MouseButtonRelease: {
                 auto* m = static_cast<QMouseEvent*>(Evento);
                 const QString enlace = m_control->anchorAt(m->position().toPoint());
@@ -114,6 +122,7 @@ class tFiltroTextoRtf : public QObject {
     }
 
     QPointer<QTextEdit> m_control;
+    QPointer<QWidget> m_vista;
     bool m_editor;
 };
 

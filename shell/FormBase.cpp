@@ -4,6 +4,7 @@
 #include "shell/CarpetaPrograma.h"
 #include "shell/GestorBarras.h"
 #include "shell/grids/EntradasConfig.h"
+#include "shell/Excepciones.h"
 #include "shell/TablaIdioma.h"
 #include "shell/UtilFicheros.h"
 #include "shell/UtilSistema.h"
@@ -168,11 +169,14 @@ class tFiltroFormBase : public QObject {
 
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
         if (Objeto == m_form->m_ventana && !Evento->spontaneous()) {
-            // Shown and hidden by the program (not a minimise or restore by the desktop).
+            // Shown and hidden by the program (not a minimise or restore by the desktop). The
+            // window's own show and close work may fail; its exception goes to the error reporter
+            // here, as it must never unwind through Qt's event delivery (which would leave the
+            // show or hide half done).
             if (Evento->type() == QEvent::Show)
-                m_form->Restaurar_Posicion_Ventana();
+                Ejecutar_Protegido([this] { m_form->Restaurar_Posicion_Ventana(); });
             else if (Evento->type() == QEvent::Hide)
-                m_form->Guardar_Posicion_Ventana();
+                Ejecutar_Protegido([this] { m_form->Guardar_Posicion_Ventana(); });
         }
         return false;
     }

@@ -13,6 +13,7 @@
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/Excepciones.h"
 #include "shell/Configuracion.h"
 #include "shell/GestorBarras.h"
 #include "shell/grids/Config.h"
@@ -95,7 +96,9 @@ class tFiltroFormMdi : public QObject {
    public:
     explicit tFiltroFormMdi(tFormMdi* Form) : QObject(Form), m_form(Form) {}
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        if (Objeto == m_form && Evento->type() == QEvent::Show && !Evento->spontaneous()) m_form->Al_Mostrar_Lista();
+        // A table that cannot be opened goes to the error reporter, never through Qt's event delivery.
+        if (Objeto == m_form && Evento->type() == QEvent::Show && !Evento->spontaneous())
+            Ejecutar_Protegido([this] { m_form->Al_Mostrar_Lista(); });
         return false;
     }
 

@@ -21,7 +21,17 @@ namespace {
 constexpr double Twips_Por_Pixel = 15.0;
 constexpr int Ancho_Texto_Twips = 9360;  // 6.5 inches: the text width of a letter or A4 page
 
-QByteArray Num(double v) { return QByteArray::number(qRound(v)); }
+// RTF numbers are signed 16-bit values. Absurd sizes (a style pasted from HTML can ask for a
+// billion pixels) are held at the nearest value RTF can carry, so nothing overflows on the way
+// and a reader gets a number it can take.
+constexpr int Maximo_Rtf = 32767;
+
+int Acotar(double v, int Minimo = -Maximo_Rtf, int Maximo = Maximo_Rtf) {
+    if (std::isnan(v)) v = 0;
+    return qRound(qBound(double(Minimo), v, double(Maximo)));
+}
+
+QByteArray Num(double v, int Minimo = -Maximo_Rtf) { return QByteArray::number(Acotar(v, Minimo)); }
 
 class tEscritor {
    public:
@@ -205,7 +215,7 @@ void tEscritor::Escribir_Fragmento(const QTextDocument& Doc, const QTextFragment
     for (const QString& nombre : f.anchorNames())
         m_rtf += "{\\*\\bkmkstart " + Escapar(nombre) + "}{\\*\\bkmkend " + Escapar(nombre) + "}";
     QByteArray p = "{\\f" + QByteArray::number(m_fuentes.indexOf(Familia(Doc, f))) + "\\fs" +
-                   Num(Puntos(Doc, f) * 2);
+                   Num(Puntos(Doc, f) * 2, 1);
     if (f.fontWeight() > QFont::Medium) p += "\\b";
     if (f.fontItalic()) p += "\\i";
     switch (f.underlineStyle()) {
@@ -238,7 +248,7 @@ void tEscritor::Escribir_Bloque(const QTextDocument& Doc, const QTextBlock& Bloq
     else p += "\\ql";
     QTextList* lista = Bloque.textList();
     if (lista) {
-        const int nivel = qBound(0, lista->format().indent() - 1, 8);
+        const int nivel = qBound(1, lista->format().indent(), 9) - 1;
         p += "\\fi-360\\li" + QByteArray::number(720 * (nivel + 1)) + "\\ls" + QByteArray::number(m_listas.value(lista)) +
              "\\ilvl" + QByteArray::number(nivel);
     } else {
@@ -251,10 +261,11 @@ void tEscritor::Escribir_Bloque(const QTextDocument& Doc, const QTextBlock& Bloq
     if (f.bottomMargin() > 0) p += "\\sa" + Num(f.bottomMargin() * Twips_Por_Pixel);
     switch (f.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
-            if (f.lineHeight() > 0 && f.lineHeight() != 100) p += "\\sl" + Num(f.lineHeight() * 240 / 100) + "\\slmult1";
+            if (f.lineHeight() > 0 && f.lineHeight() != 100) p += "\\sl" + Num(f.lineHeight() * 240 / 100, 1) + "\\slmult1";
             break;
-        case QTextBlockFormat::MinimumHeight: p += "\\sl" + Num(f.lineHeight() * Twips_Por_Pixel) + "\\slmult0"; break;
-        case QTextBlockFormat::FixedHeight: p += "\\sl-" + Num(f.lineHeight() * Twips_Por_Pixel) + "\\slmult0"; break;
+        // A positive \\sl is "at least", a negative one "exactly": the sign never flips.
+        case QTextBlockFormat::MinimumHeight: p += "\\sl" + Num(f.lineHeight() * Twips_Por_Pixel, 0) + "\\slmult0"; break;
+        case QTextBlockFormat::FixedHeight: p += "\\sl-" + Num(f.lineHeight() * Twips_Por_Pixel, 1) + "\\slmult0"; break;
         default: break;
     }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) p += "\\pagebb";
@@ -306,10 +317,16 @@ void tEscritor::Escribir_Tabla(const QTextDocument& Doc, QTextTable* Tabla) {
     if (restricciones.size() == columnas) {
         for (int c = 0; c < columnas; ++c) {
             const QTextLength& l = restricciones[c];
-            if (l.type() == QTextLength::FixedLength) anchos[c] = qMax(1, qRound(l.rawValue() * Twips_Por_Pixel));
-            else if (l.type() == QTextLength::PercentageLength) anchos[c] = qMax(1, qRound(l.rawValue() * Ancho_Texto_Twips / 100));
+            if (l.type() == QTextLength::FixedLength) anchos[c] = Acotar(l.rawValue() * Twips_Por_Pixel, 1);
+            else if (l.type() == QTextLength::PercentageLength) anchos[c] = Acotar(l.rawValue() * Ancho_Texto_Twips / 100, 1);
         }
     }
+    // The right edges of the cells must fit RTF's numbers as well: an overlong row is narrowed
+    // as a whole, each cell keeping its share and at least one twip.
+    qint64 total = 0;
+    for (int a : anchos) total += a;
+    if (total > Maximo_Rtf)
+        for (int& a : anchos) a = int(qMax<qint64>(1, qint64(a) * (Maximo_Rtf - columnas) / total));
     const bool bordes = ft.border() > 0;
     for (int r = 0; r < Tabla->rows(); ++r) {
         QByteArray fila = "\\trowd\\trgaph30\\trleft0";

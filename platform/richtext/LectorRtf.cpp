@@ -885,7 +885,7 @@ void tAnalizador::Palabra(const tTokenRtf& t) {
         case tDestino::NumeracionAntigua:
             if (w == "pnlvlblt") m_pn_estilo = QTextListFormat::ListDisc;
             else if (w == "pnlvlbody") m_pn_nivel = 0;
-            else if (w == "pnlvl") m_pn_nivel = qBound(0, v - 1, 8);
+            else if (w == "pnlvl") m_pn_nivel = qBound(1, v, 9) - 1;  // bounded first: v may be INT_MIN
             else if (w == "pndec") m_pn_estilo = QTextListFormat::ListDecimal;
             else if (w == "pnlcltr") m_pn_estilo = QTextListFormat::ListLowerAlpha;
             else if (w == "pnucltr") m_pn_estilo = QTextListFormat::ListUpperAlpha;

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QtTest>
@@ -20,6 +22,8 @@ class tst_RtfEntradaHostil : public QObject {
     void casos_extremos_data();
     void casos_extremos();
     void mutaciones();
+    void html_desmesurado_data();
+    void html_desmesurado();
 
    private:
     QList<QByteArray> m_fixtures;
@@ -63,6 +67,9 @@ void tst_RtfEntradaHostil::casos_extremos_data() {
                                         << QString("\nx\n");  // a table of one cell, paragraphs around it
     QTest::newRow("huge cellx") << QByteArray("{\\rtf1\\trowd\\cellx-2147483648\\cellx2147483647\\intbl a\\cell b\\cell\\row}")
                                 << true << QString("\na\nb\n");
+    QTest::newRow("old list level at the integer limits")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvl-2147483648\\pndec}a\\par{\\*\\pn\\pnlvl2147483647\\pnlvlblt}b\\par}") << true
+        << QString("a\nb");
     QTest::newRow("lists out of range") << QByteArray("{\\rtf1\\ls-7\\ilvl99 a\\par\\ls99999\\ilvl-3 b\\par}") << true
                                         << QString("a\nb");
     QTest::newRow("headers inside headers") << QByteArray("{\\rtf1{\\header a{\\header b{\\footer c}}}d}") << true
@@ -148,6 +155,53 @@ void tst_RtfEntradaHostil::mutaciones() {
     // The mutations must leave most documents readable, or the loop tests only the refusal.
     qInfo("%d of %d mutated documents were read", leidos, casos);
     QVERIFY2(leidos > casos / 2, qPrintable(QString::number(leidos)));
+}
+
+
+// Styles pasted as HTML can ask for sizes no page has; the writer holds every number at what
+// RTF can carry, keeps an "at least" line height "at least", and the result reads back.
+void tst_RtfEntradaHostil::html_desmesurado_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QByteArray>("esperado");
+    const QString g = QStringLiteral("2000000000");
+    QTest::newRow("font size") << "<p style=\"font-size:" + g + "pt\">a</p>" << QByteArray("\\fs32767 ");
+    QTest::newRow("indents and spacing")
+        << "<p style=\"margin-left:" + g + "px; margin-right:" + g + "px; margin-top:" + g + "px; margin-bottom:" + g +
+               "px; text-indent:-" + g + "px\">a</p>"
+        << QByteArray("\\li32767\\fi-32767\\ri32767\\sb32767\\sa32767");
+    QTest::newRow("at least line height") << "<p style=\"line-height:" + g + "px; -qt-line-height-type:minimum\">a</p>"
+                                          << QByteArray("\\sl32767\\slmult0");
+    QTest::newRow("exact line height") << "<p style=\"line-height:" + g + "px; -qt-line-height-type:fixed\">a</p>"
+                                       << QByteArray("\\sl-32767\\slmult0");
+    QTest::newRow("proportional line height") << "<p style=\"line-height:" + g + "%\">a</p>"
+                                              << QByteArray("\\sl32767\\slmult1");
+    QTest::newRow("wide cells") << "<table><tr><td width=\"" + g + "\">a</td><td width=\"" + g + "\">b</td></tr></table>"
+                                << QByteArray("\\cellx16382\\cellx32764");
+    QTest::newRow("wide percentage cell") << "<table><tr><td width=\"" + g + "%\">a</td></tr></table>"
+                                          << QByteArray("\\cellx32767");
+    QTest::newRow("huge picture") << "<img src=\"punto.png\" width=\"" + g + "\" height=\"" + g + "\">"
+                                  << QByteArray("\\picwgoal32767\\pichgoal32767");
+}
+
+void tst_RtfEntradaHostil::html_desmesurado() {
+    QFETCH(QString, html);
+    QFETCH(QByteArray, esperado);
+    QTextDocument d;
+    QImage punto(1, 1, QImage::Format_RGB32);
+    punto.fill(Qt::red);
+    d.addResource(QTextDocument::ImageResource, QUrl("punto.png"), punto);
+    d.setHtml(html);
+    const QByteArray rtf = Escribir_Rtf(d);
+    QVERIFY2(rtf.contains(esperado), rtf.constData());
+    static const QRegularExpression numero(QStringLiteral("\\\\[a-z]+(-?[0-9]+)"));
+    for (const QRegularExpressionMatch& m : numero.globalMatch(QString::fromLatin1(rtf)))
+        QVERIFY2(qAbs(m.captured(1).toLongLong()) <= 32767, qPrintable(m.captured(0)));
+    QTextDocument otra;
+    tLectorRtf lector;
+    QVERIFY(lector.Leer(rtf, &otra));
+    QCOMPARE(otra.toPlainText(), d.toPlainText());
+    if (d.begin().blockFormat().lineHeightType() == QTextBlockFormat::MinimumHeight)
+        QCOMPARE(otra.begin().blockFormat().lineHeightType(), int(QTextBlockFormat::MinimumHeight));
 }
 
 QTEST_MAIN(tst_RtfEntradaHostil)

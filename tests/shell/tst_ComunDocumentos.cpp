@@ -367,6 +367,28 @@ class tst_ComunDocumentos : public QObject {
         if (pregunta) QVERIFY(texto_pregunta.contains(QStringLiteral("file:///bin/sh")));
     }
 
+    // A prepared control destroyed while its window lives on: the events of its viewport's end
+    // must not reach into the half-destroyed control.
+    void control_destruido() {
+        QWidget ventana;
+        ventana.resize(300, 200);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        for (const bool editor : {false, true}) {
+            auto* texto = new QTextEdit(&ventana);
+            texto->setObjectName(QStringLiteral("mDocRtf"));
+            texto->setHtml(QStringLiteral("<p><a href=\"https://example.org\">link</a></p>"));
+            if (editor)
+                Preparar_Texto_Rtf(texto);
+            else
+                Preparar_DocRtf_Info(&ventana);
+            texto->show();
+            QTest::mouseMove(texto->viewport(), QPoint(5, 5));
+            delete texto;
+        }
+        QVERIFY(ventana.findChildren<QTextEdit*>().isEmpty());
+    }
+
     // An item editor's control, with the option on: a double click opens the full editor on the
     // control's own field, which the item editor posts (the record stays in edit state).
     void doble_click_control_editor() {

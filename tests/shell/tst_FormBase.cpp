@@ -1,6 +1,7 @@
 // The base form: translation at creation, saved positions, fitting to the monitor, appearance.
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/TablaIdioma.h"
 #include "shell/UtilSistema.h"
@@ -65,6 +66,22 @@ class TFormPrueba : public tFormBaseDialogo {
 
    protected:
     void FormShow() override { ++iMostrado; }
+};
+
+// A window whose own show or close work fails, as a real window's can (a table that will not
+// open, settings that cannot be written).
+class TFormQueFalla : public tFormBaseDialogo {
+   public:
+    bool Falla_Al_Mostrar = false;
+    bool Falla_Al_Cerrar = false;
+
+   protected:
+    void FormShow() override {
+        if (Falla_Al_Mostrar) throw std::runtime_error("the window cannot be shown");
+    }
+    void FormClose() override {
+        if (Falla_Al_Cerrar) throw std::runtime_error("the window's settings cannot be written");
+    }
 };
 
 namespace {
@@ -236,6 +253,42 @@ class tst_FormBase : public QObject {
             QCOMPARE(g.geometry(), diseno);
         QCOMPARE(g.iMostrado, 1);
         QVERIFY(g.Mostrado_Una_Vez());
+    }
+
+    // The failure reaches the error reporter; it never unwinds through Qt's show or hide, which
+    // still finish.
+    void trabajo_propio_que_falla_data() {
+        QTest::addColumn<bool>("al_mostrar");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("show") << true << QStringLiteral("the window cannot be shown");
+        QTest::newRow("close") << false << QStringLiteral("the window's settings cannot be written");
+    }
+    void trabajo_propio_que_falla() {
+        QFETCH(bool, al_mostrar);
+        QFETCH(QString, error);
+        QStringList errores;
+        tExcepcion& reportero = Control_Excepciones();
+        const tFiltroExcepcion antes = reportero.Filtro;
+        reportero.Filtro = [&errores](const std::exception& e) {
+            errores << QString::fromUtf8(e.what());
+            return true;
+        };
+        bool escapada = false;
+        {
+            TFormQueFalla f;
+            f.Falla_Al_Mostrar = al_mostrar;
+            f.Falla_Al_Cerrar = !al_mostrar;
+            try {
+                f.show();
+                f.hide();
+            } catch (...) {
+                escapada = true;
+            }
+            QVERIFY(f.isHidden());
+        }
+        reportero.Filtro = antes;
+        QVERIFY(!escapada);
+        QCOMPARE(errores, QStringList{error});
     }
 
     void maximizada_solo_escribe_maximized() {

@@ -1,0 +1,24 @@
+// The application object and failure report of the fuzz harnesses.
+#include "fuzz/Fuzz.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+#include <cstdlib>
+
+void Preparar_Qt_Fuzz(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Message boxes answer by themselves and write to the error output instead of waiting.
+    qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
+    // Damaged input makes the readers and Qt complain on every run; the reports that matter are
+    // the sanitizers' and the harness's own.
+    qInstallMessageHandler([](QtMsgType Tipo, const QMessageLogContext&, const QString& Texto) {
+        if (Tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(Texto));
+    });
+    static QApplication aplicacion(*argc, *argv);
+}
+
+void Fallo_Fuzz(const char* Motivo) {
+    std::fprintf(stderr, "*** check failed: %s\n", Motivo);
+    std::abort();
+}

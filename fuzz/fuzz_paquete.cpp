@@ -1,0 +1,86 @@
+// Fuzz harness of the encrypted data package reader: a damaged or hostile package is unpacked
+// completely or refused; a refusal leaves the package and the data folder as they were, and
+// nothing is ever written outside the data folder.
+#include "data/EstructuraBd.h"
+#include "data/PaqueteDatos.h"
+#include "fuzz/Fuzz.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Configuracion.h"
+#include "tests/common/ClavesPrueba.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+const QByteArray kClave("k9$Tz!q2");
+QTemporaryDir* g_programa = nullptr;
+QString g_datos;
+QStringList g_entradas_programa;
+
+QStringList Entradas(const QString& Carpeta) {
+    return QDir(Carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void Escribir(const QString& Ruta, const QByteArray& Datos) {
+    QFile f(Ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Datos) != Datos.size())
+        Fallo_Fuzz("cannot write into the data folder");
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Preparar_Qt_Fuzz(argc, argv);
+    g_programa = new QTemporaryDir();
+    Usar_Carpeta_Programa(g_programa->path(), QStringLiteral("ColeccionesTevo"));
+    Crear_Fichero_Claves_Prueba(g_programa->path());
+    Inicializar_Comun();
+    g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
+    QDir().mkpath(g_datos);
+    g_entradas_programa = Entradas(g_programa->path());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
+    const QByteArray paquete(reinterpret_cast<const char*>(Datos), qsizetype(Tamano));
+    QDir(g_datos).removeRecursively();
+    QDir().mkpath(g_datos);
+    Escribir(Fichero_Paquete(g_datos), paquete);
+    Escribir(QDir(g_datos).filePath(QStringLiteral("BdTestigo.dat")), "witness");
+    QString error;
+    tCabeceraPaquete cabecera = cpDanada;
+    if (!Desencriptar_Datos(g_datos, kClave, &error, &cabecera)) {
+        if (error.isEmpty()) Fallo_Fuzz("refused without a reason");
+        QFile f(Fichero_Paquete(g_datos));
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != paquete) Fallo_Fuzz("a refused package was changed");
+        if (Entradas(g_datos) != QStringList({QStringLiteral("BdTestigo.dat"), Nombre_Paquete_Datos}))
+            Fallo_Fuzz("a refused package changed the data folder");
+    }
+    if (Entradas(g_programa->path()) != g_entradas_programa) Fallo_Fuzz("something was left outside the data folder");
+    return 0;
+}
+
+std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
+    std::vector<std::pair<std::string, std::string>> r;
+    const std::pair<const char*, int> casos[] = {{"small.pak", 0}, {"two-chunks.pak", 300000}};
+    for (const auto& [nombre, relleno] : casos) {
+        QDir(g_datos).removeRecursively();
+        QDir().mkpath(g_datos);
+        const QByteArray ruta = QFile::encodeName(QDir(g_datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)));
+        sqlite3* db = nullptr;
+        if (sqlite3_open(ruta.constData(), &db) != SQLITE_OK) Fallo_Fuzz("cannot create the seed database");
+        const QByteArray sql = "CREATE TABLE BdLibros(Id INTEGER PRIMARY KEY, sTitulo TEXT, Relleno BLOB);"
+                               "INSERT INTO BdLibros(sTitulo, Relleno) VALUES('seed', zeroblob(" +
+                               QByteArray::number(relleno) + "));";
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) Fallo_Fuzz("cannot fill the seed database");
+        sqlite3_close(db);
+        QString error;
+        if (!Encriptar_Datos(g_datos, kClave, &error)) Fallo_Fuzz(qPrintable(error));
+        QFile f(Fichero_Paquete(g_datos));
+        if (!f.open(QIODevice::ReadOnly)) Fallo_Fuzz("the seed package is missing");
+        r.emplace_back(nombre, f.readAll().toStdString());
+    }
+    QDir(g_datos).removeRecursively();
+    return r;
+}

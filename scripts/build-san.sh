@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the checking build into ./build-san: every target with
+# AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzz harnesses of the readers.
+# Light optimisation and line tables only: the checks stay exact and the build stays quick.
+# TEVO_JOBS limits the parallel jobs (default: every core).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-san"
+# The build runs its own tools (the default database, the translation table) under the checks.
+source "$here/scripts/sanitizer-env.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DTEVO_SANITIZE=ON
+fi
+cmake --build "$build" --parallel "${TEVO_JOBS:-$(nproc)}"
