@@ -13,6 +13,8 @@ PACKAGES=(
   # libraries the program calls
   libgcrypt20-dev zlib1g-dev libjpeg-dev libhunspell-dev hunspell-en-us libtag1-dev
   libcdio-dev libgsf-1-dev
+  # pdftotext: the report tests read back the text of the PDF files they write
+  poppler-utils
   # fonts (Liberation Sans stands in for Arial) and a virtual display for headless runs
   fontconfig fonts-liberation fonts-dejavu-core xvfb xauth
 )
