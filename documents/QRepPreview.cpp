@@ -456,8 +456,8 @@ void TFormQRepPreview::closeEvent(QCloseEvent* E) {
         return;
     }
     if (m_informe) m_informe->Cancelar();
+    // Not QDialog's close, which would go through reject(): the preview closes by its own rule.
     E->accept();
-    tFormBaseDialogo::closeEvent(E);
 }
 
 bool TFormQRepPreview::Grabar_Fichero(const QString& Fichero) {

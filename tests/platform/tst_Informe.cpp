@@ -170,7 +170,7 @@ class tst_Informe : public QObject {
     void pdf_con_texto() {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
-        tGridLibros g(130);
+        tGridLibros g(110);
         tFuenteInformeGrid fuente(*g.Vista);
         auto inf = Informe_Grid(*g.Vista, Diseno(QStringLiteral("Books of the test")), fuente);
         QCOMPARE(inf->Paginas(), 3);
@@ -185,7 +185,7 @@ class tst_Informe : public QObject {
         QCOMPARE(texto.count(QLatin1String("Title")), 3);
         qsizetype pos = 0;
         for (const QString& t : {QStringLiteral("Libro 0000001"), QStringLiteral("Page 1 of 3"), QStringLiteral("Page 2 of 3"),
-                                 QStringLiteral("Libro 0000130"), QStringLiteral("Page 3 of 3")}) {
+                                 QStringLiteral("Libro 0000110"), QStringLiteral("Page 3 of 3")}) {
             const qsizetype i = texto.indexOf(t, pos);
             QVERIFY2(i >= 0, qPrintable(t + QLatin1String(" missing or out of order in:\n") + texto));
             pos = i;

@@ -192,7 +192,7 @@ class tst_InformesGrid : public QObject {
         Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
             if (Cancelar) return D->reject();
             D->selectFile(pdf);
-            D->accept();
+            static_cast<QDialog*>(D)->accept();
         });
         QString aviso;
         if (Respuesta >= 0) Responder_Aviso(Respuesta == 1, &aviso);
