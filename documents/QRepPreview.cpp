@@ -30,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -107,6 +108,8 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
                            QStringLiteral("Configurar la impresora e imprimir"), QStyle::SP_FileDialogDetailedView);
     AccPrint = accion("AccPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir el informe"),
                       QStyle::SP_DialogApplyButton);
+    AccPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), AccPrint->icon()));
+    AccGrabarPDF->setIcon(QIcon::fromTheme(QStringLiteral("application-pdf"), AccGrabarPDF->icon()));
     AccSalir = accion("AccSalir", QStringLiteral("Cerrar"), QStringLiteral("Cerrar la ventana"),
                       QStyle::SP_DialogCloseButton);
     auto* zooms = new QActionGroup(this);
@@ -294,6 +297,7 @@ void TFormQRepPreview::Inicializar_Primera_Pagina() {
     QRPreview->ZoomToWidth();
     AccZoomToWidth->setChecked(true);
     sePage->setEnabled(true);
+    QRPreview->setFocus();
 }
 
 void TFormQRepPreview::Pagina_Disponible(int Numero) {
@@ -441,8 +445,10 @@ bool TFormQRepPreview::eventFilter(QObject* O, QEvent* E) {
     }
     if (O == sePage && E->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(E);
-        // The page box keeps digits and editing keys; the preview's keys still work from it.
-        if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp) {
+        // The window sees the keys first: the page box keeps only digits and its editing keys.
+        static const QSet<int> ventana = {Qt::Key_Escape, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End,
+                                          Qt::Key_Up, Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus};
+        if (ventana.contains(k->key())) {
             keyPressEvent(k);
             return true;
         }

@@ -1,6 +1,8 @@
 // A grid table view as the band renderer's source.
 #include "platform/report/FuenteInformeGrid.h"
 
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
@@ -25,7 +27,24 @@ tFuenteInformeGrid::tFuenteInformeGrid(tVistaGrid& Vista) : m_vista(Vista) {
 
 QString tFuenteInformeGrid::Titulo_Columna(int C) const { return m_columnas.at(C)->Caption(); }
 int tFuenteInformeGrid::Ancho_Columna(int C) const { return m_columnas.at(C)->Width(); }
-Qt::Alignment tFuenteInformeGrid::Alineacion_Columna(int C) const { return m_columnas.at(C)->Alineacion_Horizontal(); }
+Qt::Alignment tFuenteInformeGrid::Alineacion_Columna(int C) const {
+    const tColumnaGrid* col = m_columnas.at(C);
+    // Numbers without editor properties stand right, as the grid shows them.
+    if (!col->Properties())
+        if (tDataset* d = m_vista.DataController()->DataSet())
+            if (const tCampo* f = d->FindField(col->FieldName())) {
+                switch (f->DataType) {
+                    case tTipoCampo::Integer:
+                    case tTipoCampo::Smallint:
+                    case tTipoCampo::Largeint:
+                    case tTipoCampo::Float:
+                    case tTipoCampo::Currency:
+                    case tTipoCampo::AutoInc: return Qt::AlignRight;
+                    default: break;
+                }
+            }
+    return col->Alineacion_Horizontal();
+}
 
 int tFuenteInformeGrid::Filas() { return m_vista.Modelo()->rowCount(); }
 

@@ -22,6 +22,14 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// With TEVO_CAPTURAS naming a folder, the window is saved there as a picture for a person to look at.
+void Capturar(QWidget* w, const char* Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QDir(carpeta).filePath(QLatin1String(Nombre)));
+}
+}  // namespace
+
 class tst_VerMemo : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_programa;
@@ -111,6 +119,7 @@ class tst_VerMemo : public QObject {
             QCOMPARE(v->Memo()->textCursor().selectionStart(), 2);
             QVERIFY(v->Buscar(true));
             QCOMPARE(v->Memo()->textCursor().selectedText(), QStringLiteral("Cat"));
+            Capturar(v, "visor-memo-buscado.png");
             v->AccRepBuscar->trigger();
             // The control keeps line breaks as one character.
             QCOMPARE(v->Memo()->textCursor().selectionStart(), 43);
