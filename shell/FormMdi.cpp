@@ -397,11 +397,9 @@ bool tFormMdi::event(QEvent* E) {
             return r;
         }
         case WM_OPERACION_REGISTRO:
-            // Every list reports its grid the same way; the other operations are each list's own.
-            if (int(static_cast<tEventoMensaje*>(E)->wParam) == orInformes)
-                Mensaje_Informes();
-            else
-                Operacion_Registro(int(static_cast<tEventoMensaje*>(E)->wParam));
+            Operacion_Registro(int(static_cast<tEventoMensaje*>(E)->wParam));
+            // Every list reports its grid the same way, after its own handler has seen the operation.
+            if (int(static_cast<tEventoMensaje*>(E)->wParam) == orInformes) Mensaje_Informes();
             return true;
         case WM_BUSCAR:
             Mensaje_Buscar(static_cast<tEventoMensaje*>(E)->wParam != 0);
@@ -449,7 +447,7 @@ void tFormMdi::Mensaje_Buscar(bool Repetir) {
 }
 
 void tFormMdi::Mensaje_Informes() {
-    if (!Hay_Registros_Aviso()) return;
+    if (!cxGrid || !Hay_Registros_Aviso()) return;
     Informe_cxGrid(cxGrid, nullptr, QString(), false);
 }
 
