@@ -214,6 +214,8 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     connect(AccSalir, &QAction::triggered, this, [this] { close(); });
     for (QAction* a : {AccSalir, AccPrint, AccPrintSetup, AccGrabar, AccGrabarPDF, AccCargar}) a->setEnabled(false);
 
+    // Texts of the program's own (English by design, or filled as the report goes).
+    for (QObject* o : std::initializer_list<QObject*>{AccGrabarPDF, PanelNumPag, sePage}) Marcar_Texto_Programa(o);
     resize(900, 700);
     Poner_Informe(std::move(Informe));
     Preparar_Formulario();

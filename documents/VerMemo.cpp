@@ -207,7 +207,10 @@ TFormVerMemo::TFormVerMemo(QWidget* Control, tFuenteDatos* Fuente, const QString
     cancelar->setObjectName(QStringLiteral("BtnCancelar"));
     auto* fd = new QVBoxLayout(FindDialog);
     auto* fila = new QHBoxLayout;
-    fila->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), FindDialog));
+    auto* etiqueta = new QLabel(QStringLiteral("Fi&nd what:"), FindDialog);
+    etiqueta->setObjectName(QStringLiteral("LblBuscar"));
+    etiqueta->setBuddy(edBuscar);
+    fila->addWidget(etiqueta);
     fila->addWidget(edBuscar, 1);
     fd->addLayout(fila);
     fd->addWidget(chkPalabra);
@@ -217,6 +220,11 @@ TFormVerMemo::TFormVerMemo(QWidget* Control, tFuenteDatos* Fuente, const QString
     botones->addWidget(siguiente);
     botones->addWidget(cancelar);
     fd->addLayout(botones);
+    // The caption names the field (set below), the find dialog is the platform's, in English, and the
+    // record's title is data.
+    for (QObject* o : std::initializer_list<QObject*>{this, FindDialog, etiqueta, chkPalabra, chkMayusculas, siguiente, cancelar,
+                                                      edBuscar, edDescripcion})
+        Marcar_Texto_Programa(o);
     connect(siguiente, &QPushButton::clicked, this, [this] { Buscar(m_busco_antes); });
     connect(cancelar, &QPushButton::clicked, FindDialog, &QDialog::reject);
     connect(edBuscar, &QLineEdit::textEdited, this, [this] { m_busco_antes = false; });
