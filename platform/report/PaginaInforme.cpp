@@ -261,8 +261,13 @@ void tPaginaInforme::Pintar(QPainter& P, double Escala, int Numero, int Total) c
     P.setRenderHint(QPainter::TextAntialiasing, true);
     const double dpi = P.device() ? P.device()->logicalDpiY() : 96.0;
     std::vector<QFont> fuentes;
+    std::vector<QFontMetricsF> medidas;
     fuentes.reserve(size_t(Fuentes.size()));
-    for (const tFuentePagina& f : Fuentes) fuentes.push_back(Fuente_Qt(f, dpi));
+    medidas.reserve(size_t(Fuentes.size()));
+    for (const tFuentePagina& f : Fuentes) {
+        fuentes.push_back(Fuente_Qt(f, dpi));
+        medidas.emplace_back(fuentes.back(), P.device());
+    }
     for (const tElementoInforme& e : Elementos) {
         switch (e.Tipo) {
             case tTipoElemento::Texto: {
@@ -271,7 +276,10 @@ void tPaginaInforme::Pintar(QPainter& P, double Escala, int Numero, int Total) c
                 const QString t = (e.Marcas & tElementoInforme::Macros) ? Expandir_Macros(e.Texto, Numero, Total) : e.Texto;
                 int banderas = int(e.Alineacion);
                 if (e.Marcas & tElementoInforme::Ajustar) banderas |= Qt::TextWordWrap;
-                if (e.Marcas & tElementoInforme::SinRecorte)
+                // A text that fits its rectangle needs no clipping (which costs much in a PDF file).
+                const bool cabe = !(e.Marcas & tElementoInforme::Ajustar) && e.Fuente < medidas.size() &&
+                                  medidas[e.Fuente].horizontalAdvance(t) * Escala <= e.Rect.width() * Escala - 1;
+                if ((e.Marcas & tElementoInforme::SinRecorte) || cabe)
                     P.drawText(e.Rect, banderas | Qt::TextDontClip, t);
                 else {
                     P.save();
