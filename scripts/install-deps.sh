@@ -15,6 +15,8 @@ PACKAGES=(
   libcdio-dev libgsf-1-dev
   # round trips of the .xls workbooks: an independent reader and an office suite that converts them
   python3-xlrd libreoffice-calc-nogui
+  # pdftotext: the report tests read back the text of the PDF files they write
+  poppler-utils
   # fonts (Liberation Sans stands in for Arial) and a virtual display for headless runs
   fontconfig fonts-liberation fonts-dejavu-core xvfb xauth
   # a small window manager: window frames and placement are tested under it on the virtual display

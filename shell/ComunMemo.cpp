@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
+#include "shell/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/UtilCorrector.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -43,6 +45,24 @@ bool Editable(QWidget* C) {
     return true;
 }
 
+// A double click on a memo opens it in the memo viewer when the option to enlarge memos that way is on.
+class tDobleClicMemo : public QObject {
+   public:
+    tDobleClicMemo(QWidget* Control, QObject* Padre) : QObject(Padre), m_control(Control) {
+        setObjectName(QStringLiteral("DobleClicMemo"));
+    }
+    bool eventFilter(QObject* O, QEvent* E) override {
+        if (E->type() == QEvent::MouseButtonDblClick && Opciones.fMemoAmpliado && TFormComun::Ver_Memo && m_control) {
+            TFormComun::Ver_Memo(m_control);
+            return true;
+        }
+        return QObject::eventFilter(O, E);
+    }
+
+   private:
+    QPointer<QWidget> m_control;
+};
+
 bool Deshacer_Posible(QWidget* C) {
     if (auto* t = qobject_cast<QTextEdit*>(C)) return t->document()->isUndoAvailable();
     if (auto* p = qobject_cast<QPlainTextEdit*>(C)) return p->document()->isUndoAvailable();
@@ -54,6 +74,9 @@ void TFormComun::Asignar_Memo(QWidget* Control) {
     if (!Es_Memo(Control)) return;
     if (auto* s = qobject_cast<QAbstractScrollArea*>(Control); s && !Editable(Control))
         s->viewport()->setCursor(Qt::ArrowCursor);
+    if (auto* s = qobject_cast<QAbstractScrollArea*>(Control);
+        s && !s->viewport()->findChild<QObject*>(QStringLiteral("DobleClicMemo"), Qt::FindDirectChildrenOnly))
+        s->viewport()->installEventFilter(new tDobleClicMemo(Control, s->viewport()));
     Control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Control, &QWidget::customContextMenuRequested, this, [this, Control](const QPoint& Punto) {
         m_control_memo = Control;

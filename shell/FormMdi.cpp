@@ -26,6 +26,7 @@
 #include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
 #include "shell/grids/PrepararGrid.h"
 
 #include <QAction>
@@ -204,7 +205,12 @@ void tFormMdi::Conectar_Componentes() {
         p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
         p.Campo_Notas = QStringLiteral("mNotas");
         p.Sin_Modo_Grid = false;
-        Preparar_cxGrid(g, p);
+        p.Texto_Cabecera = &Texto_Cabecera_Informe;
+        p.Texto_Pie = &Texto_Pie_Informe;
+        if (tInfocxGrid* info = Preparar_cxGrid(g, p)) {
+            auto* impresora = Componente<tImpresoraInforme>(this, "dxPrinter");
+            info->Impresora = impresora ? impresora : new tImpresoraInforme(this);
+        }
         // The grid-menu button drops down a menu; without one it would be a button that does nothing.
         if (p.Boton_Menu && !p.Boton_Menu->menu() && !p.Boton_Menu->defaultAction()) p.Boton_Menu->setEnabled(false);
     }
@@ -436,6 +442,8 @@ bool tFormMdi::event(QEvent* E) {
         }
         case WM_OPERACION_REGISTRO:
             Operacion_Registro(int(static_cast<tEventoMensaje*>(E)->wParam));
+            // Every list reports its grid the same way, after its own handler has seen the operation.
+            if (int(static_cast<tEventoMensaje*>(E)->wParam) == orInformes) Mensaje_Informes();
             return true;
         case WM_BUSCAR:
             Mensaje_Buscar(static_cast<tEventoMensaje*>(E)->wParam != 0);
@@ -480,6 +488,11 @@ void tFormMdi::Mensaje_Buscar(bool Repetir) {
     if (FormComun) FormComun->AccRepBuscar->setEnabled(texto);
     if (FormPrincipal && FormPrincipal->AccRepBuscar) FormPrincipal->AccRepBuscar->setEnabled(texto);
     if (d->AfterScroll) d->AfterScroll(*d);
+}
+
+void tFormMdi::Mensaje_Informes() {
+    if (!cxGrid || !Hay_Registros_Aviso()) return;
+    Informe_cxGrid(cxGrid, nullptr, QString(), false);
 }
 
 void tFormMdi::Mensaje_Localizar() {
@@ -618,7 +631,8 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     barra->addWidget(titulo);
     auto* ppal = new QToolBar(this);
     ppal->setObjectName(QStringLiteral("tbPpal"));
-    // The shared record commands, shown disabled: this window has no editor or report to run them.
+    // The shared record commands: the edits shown disabled (this window has no editor to run them);
+    // the report works on the grid as it stands.
     if (FormComun) {
         ppal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         ppal->addActions({FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar});
@@ -685,8 +699,7 @@ void tFormMdiProvisional::Habilitar_Acciones(int Num_Registros) {
     // Until the catalogue's own window comes, nothing here would perform a record operation or
     // delete the records shown: those commands are not offered rather than doing nothing.
     if (FormComun)
-        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar,
-                           FormComun->AccInformes})
+        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar})
             a->setEnabled(false);
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }

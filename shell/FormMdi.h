@@ -117,6 +117,8 @@ class tFormMdi : public QDialog, public tFormBase {
     virtual void Operacion_Registro(int Operacion) { Q_UNUSED(Operacion); }
     // The other messages of the shared commands, overridable by the lists that do it their way.
     virtual void Mensaje_Buscar(bool Repetir);
+    // The report command: the grid's report in the preview.
+    virtual void Mensaje_Informes();
     virtual void Mensaje_Localizar();
     virtual void Mensaje_Borrar_Disponibles();
     virtual void Mensaje_Menu_Prestamos();

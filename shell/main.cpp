@@ -1,6 +1,7 @@
 // Program entry of the collection manager.
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "documents/EditorRtf.h"
+#include "documents/QRepPreview.h"
 #include "shell/Comun.h"
 #include "shell/Inicio.h"
 
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
     // The lookup tables' list windows, which the menus open by function number.
     Registrar_Tablas_Referencia();
+    // The report preview and the memo viewer, which the grid reports and the memo menu open.
+    Registrar_Visores_Informes();
     return Programa_Principal(argc, argv);
 }

@@ -17,6 +17,7 @@ class tGrid;
 class tNivelGrid;
 class tQuery;
 class tVistaGrid;
+class tImpresoraInforme;
 
 // The grid framework's state, one for the program.
 struct tEstadoGrids {
@@ -73,6 +74,8 @@ class tInfocxGrid : public QObject {
     std::function<QString()> Texto_Cabecera, Texto_Pie;
     QString Caption;
     bool Sin_Modo_Grid = false;
+    // The window's component printer, which its reports go to; none: the grid is not reported.
+    tImpresoraInforme* Impresora = nullptr;
 
     // Keeps the dataset's handlers and puts its own in their place (once).
     void Encadenar_Eventos();

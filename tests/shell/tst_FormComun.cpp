@@ -444,16 +444,19 @@ class tst_FormComun : public QObject {
         QVERIFY(!FormComun->AccPrestamos->isEnabled());
     }
 
-    // A module window with no editor of its own shows the record commands, but does not offer them.
+    // A module window with no editor of its own shows the record commands, but does not offer them;
+    // its report works on the grid as it stands, so it follows the records like any list's.
     void modulo_provisional() {
         tFormMdiProvisional modulo(nullptr, 1, 0, false);
         auto* barra = modulo.findChild<QToolBar*>(QStringLiteral("tbPpal"));
         QVERIFY(barra->actions().contains(FormComun->AccCrear));
         QVERIFY(barra->actions().contains(FormComun->AccEliminar));
+        QVERIFY(barra->actions().contains(FormComun->AccInformes));
         modulo.Habilitar_Acciones(-1);
-        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar,
-                           FormComun->AccInformes})
+        for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        modulo.Habilitar_Acciones(0);
+        QVERIFY(!FormComun->AccInformes->isEnabled());
     }
 
     // ---- Print styles.

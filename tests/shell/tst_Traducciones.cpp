@@ -5,6 +5,8 @@
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
+#include "documents/QRepPreview.h"
+#include "documents/VerMemo.h"
 #include "shell/AcercaDe.h"
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
@@ -67,6 +69,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
         {QStringLiteral("TFormBotoneraWpTools"), [] { return std::unique_ptr<QWidget>(new TFormBotoneraWpTools); }},
         {QStringLiteral("TFormEditarDocRtf"), [] { return std::unique_ptr<QWidget>(new TFormEditarDocRtf); }},
+        {QStringLiteral("TFormQRepPreview"), [] { return std::unique_ptr<QWidget>(new TFormQRepPreview(nullptr, true, true)); }},
+        {QStringLiteral("TFormVerMemo"),
+         [] { return std::unique_ptr<QWidget>(new TFormVerMemo(nullptr, nullptr, QStringLiteral("mNotas"), QStringLiteral("sTitulo"))); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
         {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},

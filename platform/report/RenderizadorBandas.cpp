@@ -1,0 +1,172 @@
+// The band renderer: pages of a grid-like source.
+#include "platform/report/RenderizadorBandas.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+
+namespace {
+constexpr QRgb GRIS_CABECERA = 0xFFE4E4E4;
+constexpr QRgb GRIS_GRUPO = 0xFFF0F0F0;
+constexpr QRgb GRIS_LINEA = 0xFFC8C8C8;
+constexpr int RELLENO = 12;      // space around a cell's text
+constexpr int SANGRIA = 40;      // per grouping level
+
+// Screen pixels (96 per inch) to tenths of a millimetre.
+int Decimas_De_Pixeles(int Px) { return int(std::lround(Px * 254.0 / 96.0)); }
+}  // namespace
+
+tRenderizadorBandas::tRenderizadorBandas(tFuenteInforme& Fuente, const tDisenoInforme& Diseno, tInforme& Informe)
+    : m_fuente(Fuente), m_diseno(Diseno) {
+    int total = 0;
+    for (int c = 0; c < m_fuente.Columnas(); ++c) {
+        m_anchos << qMax(60, Decimas_De_Pixeles(m_fuente.Ancho_Columna(c)));
+        total += m_anchos.back();
+    }
+    const int margenes = 2 * m_diseno.Margen;
+    if (total > 2100 - margenes && !m_diseno.Forzar_Vertical) {
+        m_ancho_papel = 2970;
+        m_alto_papel = 2100;
+    }
+    const int util = m_ancho_papel - margenes;
+    if (total > util) {
+        // Shrunk to the page: every column keeps its share of the width.
+        int suma = 0;
+        for (int& a : m_anchos) {
+            a = int(qint64(a) * util / total);
+            suma += a;
+        }
+        if (!m_anchos.isEmpty()) m_anchos.back() += util - suma;
+    }
+    Informe.Ancho_Papel = m_ancho_papel;
+    Informe.Alto_Papel = m_alto_papel;
+    if (Informe.Titulo.isEmpty()) Informe.Titulo = m_diseno.Titulo;
+}
+
+int tRenderizadorBandas::Alto_Texto(const tFuentePagina& F) const {
+    // A device of 254 dots per inch measures in tenths of a millimetre.
+    static QImage medida = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        i.setDotsPerMeterX(10000);
+        i.setDotsPerMeterY(10000);
+        return i;
+    }();
+    return int(std::ceil(QFontMetricsF(Fuente_Qt(F, 254), &medida).height()));
+}
+
+int tRenderizadorBandas::Bandas_Pagina(tPaginaInforme& P, bool Primera) {
+    const int m = m_diseno.Margen;
+    const int ancho = m_ancho_papel - 2 * m;
+    const quint16 fb = P.Indice_Fuente(m_diseno.Fuente_Bandas);
+    const int hb = Alto_Texto(m_diseno.Fuente_Bandas);
+    const auto banda = [&](const tTextosBanda& T, int Y) {
+        const QRect r(m, Y, ancho, hb);
+        const auto texto = [&](const QString& S, Qt::Alignment A) {
+            if (S.isEmpty()) return;
+            const quint8 marcas = S.contains(QLatin1Char('[')) ? tElementoInforme::Macros : 0;
+            P.Texto(r, S, fb, A | Qt::AlignVCenter, 0xFF000000, marcas);
+        };
+        texto(T.Izquierda, Qt::AlignLeft);
+        texto(T.Centro, Qt::AlignHCenter);
+        texto(T.Derecha, Qt::AlignRight);
+    };
+    banda(m_diseno.Cabecera, m);
+    P.Linea(QPoint(m, m + hb + 10), QPoint(m + ancho, m + hb + 10), 3);
+    const int y_pie = m_alto_papel - m - hb;
+    P.Linea(QPoint(m, y_pie - 10), QPoint(m + ancho, y_pie - 10), 3);
+    banda(m_diseno.Pie, y_pie);
+    int y = m + hb + 40;
+    if (Primera && !m_diseno.Titulo.isEmpty()) {
+        const int ht = Alto_Texto(m_diseno.Fuente_Titulo) + 20;
+        P.Texto(QRect(m, y, ancho, ht), m_diseno.Titulo, P.Indice_Fuente(m_diseno.Fuente_Titulo), Qt::AlignCenter);
+        y += ht + 30;
+    }
+    return y;
+}
+
+int tRenderizadorBandas::Cabeceras_Columnas(tPaginaInforme& P, int Y) {
+    if (m_anchos.isEmpty()) return Y;
+    tFuentePagina f = m_diseno.Fuente_Datos;
+    f.Negrita = true;
+    const quint16 fi = P.Indice_Fuente(f);
+    const int h = Alto_Texto(f) + 2 * RELLENO;
+    int x = m_diseno.Margen;
+    int total = 0;
+    for (int a : m_anchos) total += a;
+    P.Caja(QRect(x, Y, total, h), GRIS_CABECERA, 2);
+    for (int c = 0; c < m_anchos.size(); ++c) {
+        const QRect r(x, Y, m_anchos[c], h);
+        P.Texto(r.adjusted(RELLENO, 0, -RELLENO, 0), m_fuente.Titulo_Columna(c), fi,
+                (m_fuente.Alineacion_Columna(c) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        if (c > 0) P.Linea(QPoint(x, Y), QPoint(x, Y + h), 2);
+        x += m_anchos[c];
+    }
+    return Y + h;
+}
+
+bool tRenderizadorBandas::Generar_Pagina(tInforme& Informe) {
+    if (m_pie_hecho) return false;
+    if (m_filas < 0) m_filas = m_fuente.Filas();
+    tPaginaInforme p;
+    p.Ancho = m_ancho_papel;
+    p.Alto = m_alto_papel;
+    int y = Bandas_Pagina(p, m_paginas == 0);
+    y = Cabeceras_Columnas(p, y);
+    const int limite = m_alto_papel - m_diseno.Margen - Alto_Texto(m_diseno.Fuente_Bandas) - 30;
+    const int m = m_diseno.Margen;
+    int total = 0;
+    for (int a : m_anchos) total += a;
+    const quint16 fd = p.Indice_Fuente(m_diseno.Fuente_Datos);
+    tFuentePagina negrita = m_diseno.Fuente_Datos;
+    negrita.Negrita = true;
+    tFuentePagina cursiva = m_diseno.Fuente_Datos;
+    cursiva.Cursiva = true;
+    const quint16 fg = p.Indice_Fuente(negrita), fp = p.Indice_Fuente(cursiva);
+    const int h = Alto_Texto(m_diseno.Fuente_Datos) + 2 * RELLENO;
+    int en_pagina = 0;
+    const auto celdas = [&](int Fila, int Y, quint16 Fuente) {
+        int x = m;
+        for (int c = 0; c < m_anchos.size(); ++c) {
+            const QString t = Fila < 0 ? m_fuente.Texto_Pie(c) : m_fuente.Texto_Celda(Fila, c);
+            if (!t.isEmpty())
+                p.Texto(QRect(x + RELLENO, Y, m_anchos[c] - 2 * RELLENO, h), t, Fuente,
+                        (m_fuente.Alineacion_Columna(c) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+            x += m_anchos[c];
+        }
+    };
+    while (m_fila < m_filas) {
+        if (y + h > limite && en_pagina > 0) break;
+        switch (m_fuente.Tipo_Fila(m_fila)) {
+            case tFuenteInforme::tTipoFila::Grupo: {
+                const int sangria = m_fuente.Nivel_Fila(m_fila) * SANGRIA;
+                p.Caja(QRect(m + sangria, y, total - sangria, h), GRIS_GRUPO, 0);
+                p.Texto(QRect(m + sangria + RELLENO, y, total - sangria - 2 * RELLENO, h), m_fuente.Texto_Grupo(m_fila), fg);
+                break;
+            }
+            case tFuenteInforme::tTipoFila::PieGrupo:
+                p.Linea(QPoint(m, y), QPoint(m + total, y), 1, GRIS_LINEA);
+                celdas(m_fila, y, fp);
+                break;
+            case tFuenteInforme::tTipoFila::Registro:
+                celdas(m_fila, y, fd);
+                p.Linea(QPoint(m, y + h), QPoint(m + total, y + h), 1, GRIS_LINEA);
+                break;
+        }
+        y += h;
+        ++m_fila;
+        ++en_pagina;
+    }
+    if (m_fila >= m_filas) {
+        if (!m_fuente.Hay_Pie())
+            m_pie_hecho = true;
+        else if (y + h + 20 <= limite || en_pagina == 0) {
+            y += 10;
+            p.Linea(QPoint(m, y), QPoint(m + total, y), 4);
+            celdas(-1, y + 10, fg);
+            m_pie_hecho = true;
+        }
+    }
+    Informe.Anadir_Pagina(p);
+    ++m_paginas;
+    return true;
+}

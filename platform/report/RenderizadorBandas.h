@@ -1,0 +1,47 @@
+// The band renderer: lays a tFuenteInforme out on pages. Every page gets the page header (left,
+// centre and right texts) and the page footer; the first page the report title; every page the
+// column headers; then the rows (group rows shaded and indented by level, records, group
+// footers), and after the last row the footer summaries. A4, portrait while the columns fit its
+// width, else landscape; wider than that, the columns shrink to the page.
+#pragma once
+#include "platform/report/FuenteInforme.h"
+#include "platform/report/Informe.h"
+
+struct tTextosBanda {
+    QString Izquierda, Centro, Derecha;
+};
+
+struct tDisenoInforme {
+    QString Titulo;            // on the first page only; empty: none
+    tTextosBanda Cabecera;     // texts may hold page macros ("[Page # of Pages #]")
+    tTextosBanda Pie;
+    tFuentePagina Fuente_Titulo{QString(), 12, false, false};
+    tFuentePagina Fuente_Bandas{QString(), 8, false, false};  // page header and footer
+    tFuentePagina Fuente_Datos{QString(), 9, false, false};
+    int Margen = 100;          // tenths of a millimetre on every side
+    // Paper: portrait or landscape by the columns' width; Forzar_Vertical keeps portrait.
+    bool Forzar_Vertical = false;
+};
+
+class tRenderizadorBandas : public tGeneradorInforme {
+   public:
+    // Fuente must outlive the generation. Sets the report's paper.
+    tRenderizadorBandas(tFuenteInforme& Fuente, const tDisenoInforme& Diseno, tInforme& Informe);
+    bool Generar_Pagina(tInforme& Informe) override;
+
+    // Widths of the columns on paper (tenths of a millimetre), once laid out.
+    const QVector<int>& Anchos() const { return m_anchos; }
+
+   private:
+    int Alto_Texto(const tFuentePagina& F) const;
+    int Bandas_Pagina(tPaginaInforme& P, bool Primera);
+    int Cabeceras_Columnas(tPaginaInforme& P, int Y);
+    tFuenteInforme& m_fuente;
+    tDisenoInforme m_diseno;
+    QVector<int> m_anchos;
+    int m_ancho_papel = 2100, m_alto_papel = 2970;
+    int m_fila = 0;            // the next row to place
+    int m_filas = -1;
+    bool m_pie_hecho = false;  // the footer summaries are placed
+    int m_paginas = 0;
+};

@@ -1,0 +1,199 @@
+// Grid reports and PDF output.
+#include "shell/grids/InformesGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/grid/Grid.h"
+#include "platform/report/FuenteInformeGrid.h"
+#include "platform/report/Informe.h"
+#include "shell/Avisos.h"
+#include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
+#include "shell/InfoFuente.h"
+#include "shell/UtilSistema.h"
+#include "shell/Version.h"
+#include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPrinter>
+
+namespace {
+tPrevisualizador g_previsualizador;
+
+// The grid's rows through the band renderer; owns its source so that the pages can be made
+// while the preview shows the first ones.
+class tGeneradorGrid : public tGeneradorInforme {
+   public:
+    tGeneradorGrid(tVistaGrid& Vista, const tDisenoInforme& Diseno, tInforme& Informe)
+        : m_fuente(Vista), m_renderizador(m_fuente, Diseno, Informe) {}
+    bool Generar_Pagina(tInforme& Informe) override { return m_renderizador.Generar_Pagina(Informe); }
+
+   private:
+    tFuenteInformeGrid m_fuente;
+    tRenderizadorBandas m_renderizador;
+};
+
+// Takes the dataset's after-scroll handler away for its life and puts it back, also on error.
+class tSinAfterScroll {
+   public:
+    explicit tSinAfterScroll(tDataset* D) : m_d(D) {
+        if (m_d) m_evento = std::exchange(m_d->AfterScroll, nullptr);
+    }
+    ~tSinAfterScroll() {
+        if (m_d) m_d->AfterScroll = std::move(m_evento);
+    }
+    tSinAfterScroll(const tSinAfterScroll&) = delete;
+    tSinAfterScroll& operator=(const tSinAfterScroll&) = delete;
+
+   private:
+    tDataset* m_d;
+    tDataset::tEvento m_evento;
+};
+
+tFuentePagina Fuente_Impresion(float Puntos = 0, bool Negrita = false) {
+    QFont f;
+    QColor c;
+    Info_A_Fuente(Opciones.fuImpresion, &f, &c);
+    tFuentePagina r;
+    r.Familia = f.family();
+    r.Puntos = Puntos > 0 ? Puntos : float(f.pointSizeF() > 0 ? qBound(6.0, f.pointSizeF(), 14.0) : 9.0);
+    r.Negrita = Negrita;
+    return r;
+}
+}  // namespace
+
+tImpresoraInforme::tImpresoraInforme(QObject* Padre) : QObject(Padre) { setObjectName(QStringLiteral("dxPrinter")); }
+tImpresoraInforme::~tImpresoraInforme() = default;
+
+QPrinter& tImpresoraInforme::Impresora() {
+    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_impresora;
+}
+
+void tImpresoraInforme::Poner_Impresora(std::unique_ptr<QPrinter> P) { m_impresora = std::move(P); }
+
+bool Informe_Necesita_Pregunta(int Registros) { return Registros > MAX_REGISTROS_INFORME_SIN_PREGUNTA; }
+
+void Registrar_Previsualizador(tPrevisualizador P) { g_previsualizador = std::move(P); }
+
+QString Texto_Cabecera_Informe() {
+    if (Opciones.fTextoCabecera) return Opciones.sTextoCabecera.Texto();
+    return Titulo_Version_Modo(false);
+}
+
+QString Texto_Pie_Informe() { return Opciones.fTextoPie ? Opciones.sTextoPie.Texto() : QString(); }
+
+void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno) {
+    Diseno.Cabecera = {};
+    Diseno.Pie = {};
+    if (!Info) return;
+    QString izquierda = Info->Caption;
+    if (Info->Grid && Info->Grid->ActiveLevel() && !Info->Grid->ActiveLevel()->Caption().isEmpty())
+        izquierda = Info->Grid->ActiveLevel()->Caption();
+    Diseno.Cabecera.Izquierda = izquierda;
+    if (Info->Texto_Cabecera) Diseno.Cabecera.Derecha = Info->Texto_Cabecera();
+    if (Info->Texto_Pie) Diseno.Pie.Izquierda = Info->Texto_Pie();
+    Diseno.Pie.Centro = QStringLiteral("Page%1").arg(QStringLiteral("[Page # of Pages #]"));
+    Diseno.Pie.Derecha = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QString& Titulo, bool Titulo_Informe,
+                      tDisenoInforme& Diseno) {
+    if (!Impresora) return;
+    Impresora->Titulo_Impresion = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    Diseno.Fuente_Titulo = Fuente_Impresion(12);
+    Diseno.Fuente_Bandas = Fuente_Impresion();
+    Diseno.Fuente_Datos = Fuente_Impresion();
+    tInfocxGrid* info = Control ? Info_Grid(Control) : nullptr;
+    if (!info) return;
+    Poner_Cabecera_Pie(info, Diseno);
+    Diseno.Titulo = Titulo.isEmpty() ? info->Caption : Titulo;
+    if (!Titulo_Informe && !Diseno.Titulo.isEmpty()) {
+        Diseno.Cabecera = {Diseno.Titulo, QString(), QString()};
+        Diseno.Titulo.clear();
+    }
+}
+
+void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo, bool Imprimir_Ya) {
+    if (!Grid || !Grid->ActiveView()) return;
+    tInfocxGrid* info = Info_Grid(Grid);
+    if (!Impresora && info) Impresora = info->Impresora;
+    if (!Impresora) return;
+    tVistaGrid* vista = Grid->ActiveView();
+    const int n = Num_Registros_Disponibles(vista);
+    if (Informe_Necesita_Pregunta(n) &&
+        !Confirmar(QString(),
+                   QStringLiteral("This database currently contains %1 available records.\r\rDo you want to build the "
+                                  "report now?")
+                       .arg(QLocale().toString(n)),
+                   true, taConfirmacion, tbSiNo))
+        return;
+    try {
+        // Building the report moves through the records: the window's detail pane must not follow.
+        tSinAfterScroll sin_scroll(vista->DataController()->DataSet());
+        tDisenoInforme diseno;
+        Preparar_Informe(Impresora, Grid, Titulo, true, diseno);
+        auto informe = std::make_shared<tInforme>();
+        informe->Titulo = diseno.Titulo;
+        informe->Poner_Generador(std::make_unique<tGeneradorGrid>(*vista, diseno, *informe));
+        if (Imprimir_Ya) {
+            tCursorEspera espera;
+            QPrinter& p = Impresora->Impresora();
+            p.setDocName(Impresora->Titulo_Impresion);
+            informe->Imprimir(p);
+        } else if (g_previsualizador) {
+            g_previsualizador(informe, true);
+        }
+        // The pages read the grid: nothing may go on making them once the call is over.
+        informe->Cancelar();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The report could not be built"));
+    }
+}
+
+tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
+    const QString carpeta = Opciones.sDirPdf.Texto();
+    QFileDialog dlg(Padre, QStringLiteral("Select a PDF file"));
+    dlg.setObjectName(QStringLiteral("SaveDlgPdf"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilter(QStringLiteral("*.pdf"));
+    dlg.setDefaultSuffix(QStringLiteral("pdf"));
+    // The overwrite question is ours (below), with the program's own box.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) dlg.setDirectory(carpeta);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return tResultadoPdf::Cancelado;
+    const QString fichero = dlg.selectedFiles().constFirst();
+    // The folder is remembered only whole: a folder the configuration cannot hold is not cut.
+    const QString nueva = QDir::toNativeSeparators(QFileInfo(fichero).absolutePath());
+    decltype(Opciones.sDirPdf) prueba{};
+    if (!prueba.Asignar(nueva))
+        Avisar(QString(),
+               QStringLiteral("The folder of this file can not be remembered for the next PDF file because its name is "
+                              "too long:\r%1")
+                   .arg(nueva),
+               taAdvertencia);
+    else
+        Opciones.sDirPdf = prueba;
+    if (QFileInfo::exists(fichero) &&
+        !Confirmar(QString(),
+                   QStringLiteral("The selected PDF file already exists:\r%1\r\rDo you want to save the report in this PDF "
+                                  "file?")
+                       .arg(QDir::toNativeSeparators(fichero)),
+                   true, taConfirmacion, tbSiNo))
+        return tResultadoPdf::Rechazado;
+    try {
+        tCursorEspera espera;
+        Informe.Guardar_Pdf(fichero);
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The PDF file could not be saved"));
+        return tResultadoPdf::Error;
+    }
+    return tResultadoPdf::Hecho;
+}

@@ -1,0 +1,71 @@
+// Grid reports: the report of a list's grid (its active view as the user set it up), the common
+// preparation of a report (paper, title, fonts, page header and footer texts), the question
+// before large reports, and saving a report as PDF with the overwrite question.
+//
+// The tree list and the vertical grid do not exist yet: their reports will feed the same band
+// renderer through tFuenteInforme (platform/report/FuenteInforme.h).
+#pragma once
+#include "platform/report/RenderizadorBandas.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+class tGrid;
+class tInfocxGrid;
+class tInforme;
+
+// The component printer of a window ("dxPrinter"): the printer its reports go to and the name of
+// the print jobs. One per window that prints grids.
+class tImpresoraInforme : public QObject {
+    Q_OBJECT
+   public:
+    explicit tImpresoraInforme(QObject* Padre = nullptr);
+    ~tImpresoraInforme() override;
+    // The printer the reports print on without a dialog (made on first use).
+    QPrinter& Impresora();
+    // Replaces the printer (tests print into a PDF file this way).
+    void Poner_Impresora(std::unique_ptr<QPrinter> P);
+    QString Titulo_Impresion;
+
+   private:
+    std::unique_ptr<QPrinter> m_impresora;
+};
+
+// Records above this many ask before the report is built.
+constexpr int MAX_REGISTROS_INFORME_SIN_PREGUNTA = 4000;
+// Whether a report of Registros records must be confirmed first.
+bool Informe_Necesita_Pregunta(int Registros);
+
+// Report of the grid's active view. Printer null: the one of the grid's information object;
+// neither: nothing happens. Title empty: the information object's caption. Imprimir_Ya prints
+// every page without a dialog; otherwise the preview opens modally. Above 4,000 records the user
+// is asked first. The dataset's after-scroll handler is detached while the report is built and
+// shown, and put back even on error.
+void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo, bool Imprimir_Ya);
+
+// The common preparation: the print job name, the print font, the report title (the given one,
+// else the information object's caption) and the page header and footer texts. Titulo_Informe
+// false: the title goes into the page header's left part instead of the report title.
+void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QString& Titulo, bool Titulo_Informe,
+                      tDisenoInforme& Diseno);
+// The page header and footer texts of an information object's reports.
+void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno);
+
+// The report texts of the configuration: the user's header and footer texts when switched on.
+QString Texto_Cabecera_Informe();
+QString Texto_Pie_Informe();
+
+// What became of a request to save a report as PDF.
+enum class tResultadoPdf { Hecho, Cancelado, Rechazado, Error };
+// Asks for the PDF file (starting in the configured PDF folder, which takes the chosen file's
+// folder), asks before overwriting, and writes the report. Errors go to the error reporter.
+tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe);
+
+// The preview window of the documents layer, handed over at start-up: opens a preview of the
+// report (modal or not). Without it a report cannot be previewed (printing still works).
+using tPrevisualizador = std::function<void(std::shared_ptr<tInforme>, bool Modal)>;
+void Registrar_Previsualizador(tPrevisualizador P);

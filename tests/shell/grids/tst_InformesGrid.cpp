@@ -1,0 +1,212 @@
+// Grid reports: the question above 4,000 records (4,000 print without asking, 4,001 ask and "no"
+// prints nothing), the after-scroll handler kept away while the report reads the rows and given
+// back, the page header and footer texts, and saving as PDF: the overwrite question, a cancelled
+// dialog leaving the stored folder alone, and a folder too long to store refused, never cut.
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "platform/report/Informe.h"
+#include "shell/Configuracion.h"
+#include "shell/Version.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/RespuestaModal.h"
+#include "tests/platform/LibrosGrid.h"
+
+#include <QFileDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+struct tLista {
+    tLibrosGrid Libros;
+    tQuery Qry{Libros.Bd(), QStringLiteral("QryLibros")};
+    tQuery Aux{Libros.Bd(), QStringLiteral("QryAux")};
+    tFuenteDatos Ds;
+    QWidget Form;
+    tGrid* Grid;
+    tInfocxGrid* Info;
+    int Scrolls = 0;
+    explicit tLista(int N) {
+        Libros.Generar(N);
+        Qry.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor FROM BdLibros") << QStringLiteral("ORDER BY sTitulo");
+        Ds.SetDataSet(&Qry);
+        Qry.Open();
+        Qry.AfterScroll = [this](tDataset&) { ++Scrolls; };
+        Grid = new tGrid(&Form);
+        Grid->setObjectName(QStringLiteral("cxGrid"));
+        tVistaGrid* v = Grid->CreateView(tTipoVista::Tabla);
+        v->DataController()->SetGridMode(true);
+        v->SetDataSource(&Ds);
+        v->CreateAllItems();
+        Reiniciar_UtilDevExpress();
+        Inicializar_UtilDevExpress(&Aux, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Info = new tInfocxGrid(&Form, Grid);
+        Info->Grid = Grid;
+        Info->Caption = QStringLiteral("Books");
+        Info->Texto_Cabecera = [] { return QStringLiteral("My header"); };
+        Info->Texto_Pie = [] { return QStringLiteral("My footer"); };
+    }
+    ~tLista() { Reiniciar_UtilDevExpress(); }
+};
+}  // namespace
+
+class tst_InformesGrid : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+    }
+
+    void pregunta_registros_data() {
+        QTest::addColumn<int>("Registros");
+        QTest::addColumn<int>("Respuesta");  // -1: no question may come; 0 no; 1 yes
+        QTest::addColumn<bool>("Impreso");
+        QTest::newRow("4,000: no question") << 4000 << -1 << true;
+        QTest::newRow("4,001: no") << 4001 << 0 << false;
+        QTest::newRow("4,001: yes") << 4001 << 1 << true;
+    }
+    // Printed at once (no dialog) into a PDF printer: the file is there exactly when it went ahead.
+    void pregunta_registros() {
+        QFETCH(int, Registros);
+        QFETCH(int, Respuesta);
+        QFETCH(bool, Impreso);
+        tLista l(Registros);
+        const QString pdf = m_programa->filePath(QStringLiteral("grid.pdf"));
+        QFile::remove(pdf);
+        tImpresoraInforme impresora;
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        impresora.Poner_Impresora(std::move(p));
+        QString pregunta;
+        // Without a scripted answer a box would be answered by its default (no): the file would be missing.
+        if (Respuesta < 0)
+            qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
+        else
+            Responder_Aviso(Respuesta == 1, &pregunta);
+        const auto handler = l.Qry.AfterScroll;
+        const int scrolls = l.Scrolls;
+        Informe_cxGrid(l.Grid, &impresora, QString(), true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        QCOMPARE(QFileInfo::exists(pdf), Impreso);
+        if (Respuesta >= 0)
+            QCOMPARE(pregunta, QStringLiteral("This database currently contains %1 available records.\n\nDo you want to build the report now?")
+                                   .arg(QLocale().toString(Registros)));
+        // The handler came back, and it never ran while the rows were read.
+        QVERIFY(bool(l.Qry.AfterScroll));
+        QCOMPARE(l.Scrolls, scrolls);
+        l.Qry.AfterScroll(l.Qry);
+        QCOMPARE(l.Scrolls, scrolls + 1);
+    }
+
+    // Without a printer of its own or given, the report does nothing.
+    void sin_impresora() {
+        tLista l(3);
+        l.Info->Impresora = nullptr;
+        Informe_cxGrid(l.Grid, nullptr, QString(), true);
+        QVERIFY(bool(l.Qry.AfterScroll));
+    }
+
+    void cabecera_pie_data() {
+        QTest::addColumn<QString>("Nivel");
+        QTest::addColumn<QString>("Izquierda");
+        QTest::newRow("caption of the object") << "" << "Books";
+        QTest::newRow("caption of the level") << "Books (table)" << "Books (table)";
+    }
+    void cabecera_pie() {
+        QFETCH(QString, Nivel);
+        QFETCH(QString, Izquierda);
+        tLista l(1);
+        l.Grid->ActiveLevel()->SetCaption(Nivel);
+        tImpresoraInforme impresora;
+        tDisenoInforme d;
+        Preparar_Informe(&impresora, l.Grid, QString(), true, d);
+        QCOMPARE(d.Titulo, QStringLiteral("Books"));
+        QCOMPARE(d.Cabecera.Izquierda, Izquierda);
+        QCOMPARE(d.Cabecera.Derecha, QStringLiteral("My header"));
+        QCOMPARE(d.Pie.Izquierda, QStringLiteral("My footer"));
+        QCOMPARE(d.Pie.Centro, QStringLiteral("Page[Page # of Pages #]"));
+        QVERIFY(!d.Pie.Derecha.isEmpty());
+        QCOMPARE(Expandir_Macros(d.Pie.Centro, 2, 7), QStringLiteral("Page 2 of 7"));
+        // A component's title goes into the page header instead.
+        Preparar_Informe(&impresora, l.Grid, QStringLiteral("Sheet"), false, d);
+        QCOMPARE(d.Titulo, QString());
+        QCOMPARE(d.Cabecera.Izquierda, QStringLiteral("Sheet"));
+    }
+
+    void textos_configuracion() {
+        Opciones.fTextoCabecera = 1;
+        Opciones.sTextoCabecera = QStringLiteral("Mine");
+        Opciones.fTextoPie = 1;
+        Opciones.sTextoPie = QStringLiteral("Foot");
+        QCOMPARE(Texto_Cabecera_Informe(), QStringLiteral("Mine"));
+        QCOMPARE(Texto_Pie_Informe(), QStringLiteral("Foot"));
+        Opciones.fTextoCabecera = 0;
+        Opciones.fTextoPie = 0;
+        QCOMPARE(Texto_Cabecera_Informe(), Titulo_Version_Modo(false));
+        QCOMPARE(Texto_Pie_Informe(), QString());
+    }
+
+    void grabar_pdf_data() {
+        QTest::addColumn<bool>("Existe");
+        QTest::addColumn<int>("Respuesta");  // -1: no question; 0 no; 1 yes
+        QTest::addColumn<bool>("Cancelar");
+        QTest::addColumn<bool>("Carpeta_Larga");
+        QTest::addColumn<int>("Resultado");
+        QTest::newRow("new file") << false << -1 << false << false << int(tResultadoPdf::Hecho);
+        QTest::newRow("existing: no") << true << 0 << false << false << int(tResultadoPdf::Rechazado);
+        QTest::newRow("existing: yes") << true << 1 << false << false << int(tResultadoPdf::Hecho);
+        QTest::newRow("dialog cancelled") << false << -1 << true << false << int(tResultadoPdf::Cancelado);
+        QTest::newRow("folder too long") << false << -1 << false << true << int(tResultadoPdf::Hecho);
+    }
+    void grabar_pdf() {
+        QFETCH(bool, Existe);
+        QFETCH(int, Respuesta);
+        QFETCH(bool, Cancelar);
+        QFETCH(bool, Carpeta_Larga);
+        QFETCH(int, Resultado);
+        QTemporaryDir dir;
+        QString carpeta = dir.path();
+        if (Carpeta_Larga) {
+            carpeta += QLatin1Char('/') + QString(200, QLatin1Char('a')) + QLatin1Char('/') + QString(100, QLatin1Char('b'));
+            QVERIFY(QDir().mkpath(carpeta));
+        }
+        const QString pdf = carpeta + QStringLiteral("/report.pdf");
+        if (Existe) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        Opciones.sDirPdf = QStringLiteral("/before");
+        tInforme inf;
+        tPaginaInforme p;
+        p.Texto(QRect(100, 100, 1000, 50), QStringLiteral("Hello"), p.Indice_Fuente({}));
+        inf.Anadir_Pagina(p);
+        Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
+            if (Cancelar) return D->reject();
+            D->selectFile(pdf);
+            static_cast<QDialog*>(D)->accept();
+        });
+        QString aviso;
+        if (Respuesta >= 0) Responder_Aviso(Respuesta == 1, &aviso);
+        if (Carpeta_Larga) Responder_Aviso(true, &aviso);
+        QCOMPARE(int(Grabar_Pdf_Informe(nullptr, inf)), Resultado);
+        QFile f(pdf);
+        const QByteArray hecho = f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
+        QCOMPARE(hecho, Resultado == int(tResultadoPdf::Hecho) ? QByteArray("%PDF-") : Existe ? QByteArray("old") : QByteArray());
+        if (Respuesta >= 0) QVERIFY2(aviso.startsWith(QStringLiteral("The selected PDF file already exists:")), qPrintable(aviso));
+        if (Carpeta_Larga) QVERIFY2(aviso.contains(QStringLiteral("too long")), qPrintable(aviso));
+        const bool guarda = !Cancelar && !Carpeta_Larga;
+        QCOMPARE(Opciones.sDirPdf.Texto(), guarda ? QDir::toNativeSeparators(carpeta) : QStringLiteral("/before"));
+    }
+};
+
+QTEST_MAIN(tst_InformesGrid)
+#include "tst_InformesGrid.moc"
