@@ -262,7 +262,7 @@ class tst_Principal : public QObject {
         QVERIFY(!p.AccLocalizar->isEnabled());
     }
 
-    // One window that fails to close does not keep the others open, and the failure is reported.
+    // One window whose close work fails does not keep the others open, and the failure is reported.
     void cerrar_modulos_sigue_tras_un_fallo() {
         tFormMdi::Registrar(2, [](QWidget* o, quint8 f, int i, bool m) -> tFormMdi* {
             return new tVentanaQueFalla(o, f, i, m);
@@ -276,15 +276,16 @@ class tst_Principal : public QObject {
         tFormMdi::Registrar(2, [](QWidget* o, quint8 f, int i, bool m) -> tFormMdi* {
             return new tFormMdiProvisional(o, f, i, m);
         });
+        // The failure of a window's own close work is reported where it happens, and the hide
+        // it came from still completes, so that window closes too instead of staying half closed.
         QVERIFY(!p->Ventana_Modulo(0));
-        QVERIFY(p->Ventana_Modulo(1));
+        QVERIFY(!p->Ventana_Modulo(1));
         QVERIFY(!p->Ventana_Modulo(2));
         QFile log(Fichero_Errores());
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.readAll().contains("the window's settings cannot be written"));
-        // The bar shows what is still open.
-        QVERIFY(p->cxPCModulos->isTabVisible(1));
-        QVERIFY(!p->cxPCModulos->isTabVisible(0));
+        // The bar shows that nothing is open any more.
+        for (int i : {0, 1, 2}) QVERIFY(!p->cxPCModulos->isTabVisible(i));
     }
 
     // The post-start work opens the configured start module.
