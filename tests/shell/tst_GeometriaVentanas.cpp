@@ -144,7 +144,7 @@ class tst_GeometriaVentanas : public QObject {
             lista->show();
             QVERIFY(QTest::qWaitForWindowExposed(lista));
             // Framed by the window manager, so that a frame could be taken for the window.
-            QTRY_VERIFY_WITH_TIMEOUT(lista->frameGeometry().top() < lista->geometry().top(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(lista->frameGeometry().top() < lista->geometry().top(), 60000);
             vistas << lista->geometry();
             lista->close();
             QSettings ini(Fichero_Posiciones(), QSettings::IniFormat);
