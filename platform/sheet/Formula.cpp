@@ -285,7 +285,7 @@ struct tParser {
             if (!ok || (j < s.size() && (s[j].isLetter() || s[j] == QLatin1Char('$'))))
                 return Falla(QStringLiteral("\"%1\" is not a number.").arg(s.mid(i, j - i + 1)));
             i = j;
-            if (v == double(uint16_t(v)) && v >= 0 && v <= 65535) {
+            if (v >= 0 && v <= 65535 && v == double(uint16_t(v))) {
                 out.append(char(ptg::Int));
                 Escribir16(out, uint16_t(v));
             } else {

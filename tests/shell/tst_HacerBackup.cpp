@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -200,6 +201,8 @@ class tst_HacerBackup : public QObject {
                 p->BtnAceptar->click();
             });
         };
+        // The answer chain holds itself; emptying it at the end breaks that cycle.
+        const auto romper = qScopeGuard([responder] { *responder = {}; });
         (*responder)(0);
         QCOMPARE(Comprobar_Datos_Encriptados(), abierto);
         if (abierto) {
