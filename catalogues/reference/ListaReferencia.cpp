@@ -152,12 +152,7 @@ void TFormListaReferencia::Contar_Registros() {
 
 void TFormListaReferencia::FormClose() { m_editor.reset(); }
 
-void TFormListaReferencia::Habilitar_Acciones(int Num_Registros) {
-    tFormMdi::Habilitar_Acciones(Num_Registros);
-    // The grid report of these lists is not built yet: the report command and its key stay off
-    // here rather than doing nothing.
-    if (FormComun) FormComun->AccInformes->setEnabled(false);
-}
+void TFormListaReferencia::Habilitar_Acciones(int Num_Registros) { tFormMdi::Habilitar_Acciones(Num_Registros); }
 
 bool TFormListaReferencia::Hay_Registros() {
     tDataset* d = Ds->DataSet();

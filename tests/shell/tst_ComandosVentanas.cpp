@@ -235,7 +235,7 @@ class tst_ComandosVentanas : public QObject {
     }
 
     // The record keys on the languages list: Ins new, Alt+Ins copy, Enter (either) edit, Del
-    // delete, each through the list's own dialog; Ctrl+P stays off while the list has no report.
+    // delete, each through the list's own dialog; Ctrl+P is the grid report of the list.
     void teclas_de_lista_data() {
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("modificadores");
@@ -257,8 +257,8 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(Titulo_Dialogo_Tras(lista.get(), tecla, modificadores), titulo);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(FormMdiActivo, lista.get());
-        // No report yet: neither the key nor the shared command may look as if it did something.
-        QVERIFY(!m_comun->AccInformes->isEnabled());
+        // The list has records, so its grid report is offered.
+        QVERIFY(m_comun->AccInformes->isEnabled());
         lista->close();
     }
 
@@ -301,12 +301,12 @@ class tst_ComandosVentanas : public QObject {
         QVERIFY(borrar && borrar->menu());
         QVERIFY(borrar->menu()->actions().contains(m_comun->AccBorrarDisponibles));
         QVERIFY(!m_comun->AccBorrarDisponibles->isEnabled());
-        // The grid menu's button, Ctrl+P.
+        // The grid menu's button stays off without its menu; Ctrl+P runs the grid report.
         auto* menu = lista->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
         QVERIFY(menu);
         QVERIFY(!menu->isEnabled());
         QVERIFY(m_comun->AccInformes->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P"))));
-        QVERIFY(!m_comun->AccInformes->isEnabled());
+        QVERIFY(m_comun->AccInformes->isEnabled());
         lista->close();
         // The publishers' list button of the collections dialog (that list does not exist).
         std::unique_ptr<TFormEditarReferencia> coleccion(Crear_Editor_Referencia(8, nullptr));
