@@ -704,7 +704,11 @@ void tAnalizador::Insertar_Imagen() {
         if (!imagen.loadFromData(bmp, "BMP")) return;
         QBuffer b(&recurso);
         b.open(QIODevice::WriteOnly);
-        imagen.save(&b, "PNG");
+        // A picture kept without its data would show as a broken picture and vanish on saving.
+        if (!imagen.save(&b, "PNG") || recurso.isEmpty()) {
+            qCDebug(lcRichText) << "bitmap that cannot be kept as PNG, skipped";
+            return;
+        }
     } else {
         if (!imagen.loadFromData(datos, img.Tipo == tImagen::Png ? "PNG" : "JPEG")) {
             qCDebug(lcRichText) << "picture data that does not decode, skipped";

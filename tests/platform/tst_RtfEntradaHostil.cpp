@@ -61,6 +61,10 @@ void tst_RtfEntradaHostil::casos_extremos_data() {
         << QByteArray("{\\rtf1 x{\\pict\\dibitmap0 28000000ffffff7fffffff7f0100ff00000000000000000000000000000000ffffffff"
                       "00000000}y}")
         << true << QString("xy");
+    QTest::newRow("dib wider than a png may be")
+        << QByteArray("{\\rtf1 x{\\pict\\dibitmap0 280000000200200002000000010018000000000010000000130b0000130b0000"
+                      "000000000000000000ff0000ff00000000ff0000ff000000}y}")
+        << true << QString("xy");
     QTest::newRow("cells without rows") << "{\\rtf1 " + QByteArray("\\intbl a\\cell ").repeated(500) + "}" << true
                                         << QString();
     QTest::newRow("rows without cells") << "{\\rtf1 \\intbl " + QByteArray("\\row ").repeated(500) + "x}" << true

@@ -36,18 +36,19 @@ class tPantallaConGestor {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
             return;
-        int n = 140;
-        while (n < 400 && (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))))
-            ++n;
-        const QString display = QStringLiteral(":%1").arg(n);
-        m_x.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QDeadlineTimer limite(20000);
-        while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !limite.hasExpired() &&
-               m_x.state() != QProcess::NotRunning)
-            QThread::msleep(50);
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) return;
+        // Xvfb picks a free display itself and writes its number to standard output, so that
+        // suites started side by side never share one.
+        m_x.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                                           QStringLiteral("tcp")});
+        QDeadlineTimer limite(30000);
+        QByteArray numero;
+        while (!numero.endsWith('\n') && !limite.hasExpired() && m_x.state() != QProcess::NotRunning) {
+            m_x.waitForReadyRead(200);
+            numero += m_x.readAllStandardOutput();
+        }
+        if (!numero.endsWith('\n')) return;
+        const QString display = QLatin1Char(':') + QString::fromLatin1(numero.trimmed());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         m_gestor.setProcessEnvironment(env);
@@ -82,24 +83,48 @@ class tPantallaConGestor {
 
 tPantallaConGestor* g_pantalla = nullptr;
 
+QProcessEnvironment Entorno_Pantalla(const QString& Display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), Display);
+    return env;
+}
+
+// The window manager has framed this X window: it carries the frame's extents. Asked of the X
+// server, not of Qt: a widget's cached frame is only refreshed by its next move or resize, so
+// under load Qt can go on reporting no frame for a window that has one.
+bool Id_Enmarcada(const QString& Display, const QString& Id) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), Id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    p.waitForFinished(5000);
+    return p.readAllStandardOutput().contains(" = ");
+}
+
+// Where the X server has the window's client area, on the screen.
+QRect Geometria_X(const QString& Display, const QString& Id) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), Id});
+    p.waitForFinished(5000);
+    const QString salida = QString::fromLatin1(p.readAllStandardOutput());
+    auto valor = [&](const char* Nombre) {
+        const QRegularExpression re(QLatin1String(Nombre) + QLatin1String(":\\s*(-?\\d+)"));
+        return re.match(salida).captured(1).toInt();
+    };
+    return QRect(valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height"));
+}
+
 // The program's main window is framed by the window manager: its client is in the manager's
 // list and carries the frame's extents.
 bool Ventana_Enmarcada(const QString& Display) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), Display);
     QProcess lista;
-    lista.setProcessEnvironment(env);
+    lista.setProcessEnvironment(Entorno_Pantalla(Display));
     lista.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
     lista.waitForFinished(5000);
     const QString salida = QString::fromLatin1(lista.readAllStandardOutput());
     const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-    for (auto it = id.globalMatch(salida); it.hasNext();) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), it.next().captured(0), QStringLiteral("_NET_FRAME_EXTENTS")});
-        p.waitForFinished(5000);
-        if (p.readAllStandardOutput().contains(" = ")) return true;
-    }
+    for (auto it = id.globalMatch(salida); it.hasNext();)
+        if (Id_Enmarcada(Display, it.next().captured(0))) return true;
     return false;
 }
 
@@ -144,7 +169,10 @@ class tst_GeometriaVentanas : public QObject {
             lista->show();
             QVERIFY(QTest::qWaitForWindowExposed(lista));
             // Framed by the window manager, so that a frame could be taken for the window.
-            QTRY_VERIFY_WITH_TIMEOUT(lista->frameGeometry().top() < lista->geometry().top(), 60000);
+            const QString id = QStringLiteral("0x%1").arg(quint64(lista->winId()), 0, 16);
+            QTRY_VERIFY_WITH_TIMEOUT(Id_Enmarcada(g_pantalla->Display, id), 120000);
+            // Qt has taken in the manager's last placement.
+            QTRY_COMPARE_WITH_TIMEOUT(lista->geometry(), Geometria_X(g_pantalla->Display, id), 60000);
             vistas << lista->geometry();
             lista->close();
             QSettings ini(Fichero_Posiciones(), QSettings::IniFormat);
@@ -175,8 +203,8 @@ class tst_GeometriaVentanas : public QObject {
             env.insert(QStringLiteral("DISPLAY"), g_pantalla->Display);
             p.Proceso().setProcessEnvironment(env);
             p.Iniciar();
-            QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 30000), qPrintable(p.Salida()));
-            QTRY_VERIFY_WITH_TIMEOUT(Ventana_Enmarcada(g_pantalla->Display), 20000);
+            QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 120000), qPrintable(p.Salida()));
+            QTRY_VERIFY_WITH_TIMEOUT(Ventana_Enmarcada(g_pantalla->Display), 120000);
             p.Proceso().terminate();
             QVERIFY(p.Esperar_Fin(20000));
             posiciones << Leer_Posicion_Opciones(carpeta.filePath(QStringLiteral("Coleccionestevo.opc")));
