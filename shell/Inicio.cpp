@@ -9,12 +9,15 @@
 #include "shell/Aplicacion.h"
 #include "shell/Avisos.h"
 #include "shell/AvisoClaves.h"
+#include "shell/BuscarTexto.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
 #include "shell/FormBase.h"
+#include "shell/FormMdi.h"
+#include "shell/LocalizarRegistro.h"
 #include "shell/PasswordDatos.h"
 #include "shell/Principal.h"
 #include "shell/Splash.h"
@@ -110,6 +113,8 @@ int Programa_Principal(int argc, char** argv) {
         std::unique_ptr<TFormComun> comun;
         // The data module lives for the whole run and outlives the main window's shut-down.
         std::unique_ptr<TFormModuloDatos> modulo_datos;
+        // The one find window of the run; it goes before the data module whose datasets it searches.
+        std::unique_ptr<TFormBuscarTexto> buscar_texto;
         // The layouts' database goes before the data module that holds it.
         struct tFinConfig {
             ~tFinConfig() { Usar_Base_Datos_Config(nullptr); }
@@ -133,6 +138,11 @@ int Programa_Principal(int argc, char** argv) {
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
             m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
+            buscar_texto = std::make_unique<TFormBuscarTexto>();
+            FormBuscarTexto = buscar_texto.get();
+            tFormMdi::Comando_Buscar = Buscar_Texto_Lista;
+            tFormMdi::Texto_Buscar = [] { return FormBuscarTexto ? FormBuscarTexto->Texto_Buscado() : QString(); };
+            tFormMdi::Comando_Localizar = Localizar_Registro_Lista;
         } catch (...) {
             Restaurar_Cursor();
             throw;

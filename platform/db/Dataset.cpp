@@ -254,7 +254,10 @@ int tDataset::Indice_Columna(const QString& Nombre) const {
 
 QString tDataset::Sql_Completo(QVariantList& Parametros) const {
     QStringList condiciones = Condiciones();
-    if (m_filtrado && !m_filtro.trimmed().isEmpty()) condiciones << QStringLiteral("(%1)").arg(m_filtro);
+    if (m_filtrado && !m_filtro.trimmed().isEmpty()) {
+        condiciones << QStringLiteral("(%1)").arg(m_filtro);
+        Parametros << m_parametros_filtro;
+    }
     if (m_maestro) {
         tDataset* maestro = m_maestro->DataSet();
         for (int i = 0; i < m_campos_detalle.size(); ++i) {
@@ -763,9 +766,12 @@ void tDataset::Refresh() {
     Evento(AfterRefresh);
 }
 
-void tDataset::SetFilter(const QString& Filtro) {
-    if (m_filtro == Filtro) return;
+void tDataset::SetFilter(const QString& Filtro) { SetFilter(Filtro, {}); }
+
+void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) {
+    if (m_filtro == Filtro && m_parametros_filtro == Parametros) return;
     m_filtro = Filtro;
+    m_parametros_filtro = Parametros;
     if (Active() && m_filtrado) Refresh(), First();
 }
 

@@ -101,6 +101,9 @@ class tDataset {
     QString Campo_Clave = QStringLiteral("Id");
 
     void SetFilter(const QString& Filtro);
+    // A filter with "?" placeholders and their values in order: what the user typed reaches the
+    // engine as a bound value, never as SQL text.
+    void SetFilter(const QString& Filtro, const QVariantList& Parametros);
     const QString& Filter() const { return m_filtro; }
     void SetFiltered(bool F);
     bool Filtered() const { return m_filtrado; }
@@ -195,6 +198,7 @@ class tDataset {
     bool m_bloqueado = false;
     QVariant m_clave_bloqueada;
     QString m_filtro;
+    QVariantList m_parametros_filtro;
     bool m_filtrado = false;
     int m_controles_desactivados = 0;
     quint64 m_version = 0;

@@ -8,6 +8,8 @@
 #include "documents/QRepPreview.h"
 #include "documents/VerMemo.h"
 #include "shell/AcercaDe.h"
+#include "shell/BuscarTexto.h"
+#include "shell/LocalizarRegistro.h"
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/Avisos.h"
@@ -54,6 +56,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
+        {QStringLiteral("TFormBuscarTexto"), [] { return std::unique_ptr<QWidget>(new TFormBuscarTexto); }},
+        {QStringLiteral("TFormLocalizarRegistro"), [] { return std::unique_ptr<QWidget>(new TFormLocalizarRegistro); }},
         {QStringLiteral("TFmCalendario"), [] { return std::unique_ptr<QWidget>(new TFmCalendario); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
