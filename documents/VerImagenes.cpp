@@ -84,7 +84,9 @@ TFormVerImagenes::TFormVerImagenes(tFuenteDatos* Fuente, const QString& Formato_
     DbNavigator->Boton(nbPrior)->setToolTip(QStringLiteral("Previous record"));
     DbNavigator->Boton(nbNext)->setToolTip(QStringLiteral("Next record"));
     DbNavigator->Boton(nbLast)->setToolTip(QStringLiteral("Last record"));
+    // The navigator's own hints are English already.
     Marcar_Texto_Programa(DbNavigator);
+    for (int b = 0; b < NUM_BOTONES_NAVEGADOR; ++b) Marcar_Texto_Programa(DbNavigator->Boton(tBotonNavegador(b)));
     ToolBarVerImagenes->addWidget(DbNavigator);
 
     const auto accion = [this](const char* Nombre, const QString& Texto, const QString& Pista,
@@ -407,9 +409,15 @@ void TFormVerImagenes::Imagen_Anterior_Siguiente(bool Siguiente) {
             tCampo* c = d->FindField(m_campo_imagen);
             return !c || c->IsNull();
         };
-        Siguiente ? d->Next() : d->Prior();
-        while (nula() && !(Siguiente ? d->Eof() : d->Bof())) Siguiente ? d->Next() : d->Prior();
-        encontrado = !(Siguiente ? d->Eof() : d->Bof());
+        // Stepping stops at a record with a picture or at the list's edge; only a record other
+        // than the starting one, with a picture, counts as found.
+        const qint64 inicio = d->RecNo();
+        qint64 antes = inicio;
+        do {
+            antes = d->RecNo();
+            Siguiente ? d->Next() : d->Prior();
+        } while (nula() && d->RecNo() != antes);
+        encontrado = !nula() && d->RecNo() != inicio;
         if (!encontrado) d->GotoBookmark(marca);
     } catch (...) {
         d->EnableControls();

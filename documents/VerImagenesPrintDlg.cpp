@@ -80,6 +80,9 @@ TFormVerImagenesPrintDlg::TFormVerImagenesPrintDlg(const QImage& Imagen_, const 
     cbPapel->setObjectName(QStringLiteral("cbPapel"));
     cbPapel->addItems(Nombres_Papel());
     cbPapel->setCurrentIndex(PAPEL_A4);
+    // Paper names and the system's printer names are shown as they are.
+    Marcar_Texto_Programa(cbPapel);
+    Marcar_Texto_Programa(cbImpresora);
     auto* lbl_papel = new QLabel(QStringLiteral("&Tamaño del papel"), this);
     lbl_papel->setObjectName(QStringLiteral("LblPapel"));
     lbl_papel->setBuddy(cbPapel);
@@ -158,7 +161,11 @@ TFormVerImagenesPrintDlg::TFormVerImagenesPrintDlg(const QImage& Imagen_, const 
     todo->addLayout(botones);
     setFixedSize(sizeHint().expandedTo(QSize(460, 330)));
     Preparar_Formulario();
-    if (!Titulo.trimmed().isEmpty()) setWindowTitle(windowTitle() + QStringLiteral(": ") + Titulo);
+    if (!Titulo.trimmed().isEmpty()) {
+        // Translated above; the record's title joins it at run time.
+        setWindowTitle(windowTitle() + QStringLiteral(": ") + Titulo);
+        Marcar_Texto_Programa(this);
+    }
 }
 
 void TFormVerImagenesPrintDlg::FormShow() {

@@ -145,6 +145,7 @@ void Mostrar_Imagen_Registro(tDataset* Dataset, tImagen* Imagen, QLabel* Etiquet
     tCampo* c = Dataset && Dataset->Active() ? Dataset->FindField(kCampoImagen) : nullptr;
     const bool hay = c && !Dataset->IsEmpty() && !c->IsNull();
     const QByteArray bytes = hay ? c->Value().toByteArray() : QByteArray();
+    if (Poner_Hint) Marcar_Texto_Programa(Imagen);
     if (Poner_Hint)
         Imagen->setToolTip(hay ? QStringLiteral("Image (%1 bytes)").arg(bytes.size()) : QStringLiteral("Image"));
     if (Etiqueta) Etiqueta->setText(QStringLiteral("Image size: %1 bytes").arg(bytes.size()));

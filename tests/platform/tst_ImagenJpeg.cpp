@@ -43,6 +43,17 @@ QByteArray Png_Declarado(quint32 Ancho, quint32 Alto) {
     r.append(ihdr);
     qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()))), n);
     r.append(n, 4);
+    // A few compressed rows and the end chunk: a file a reader takes for whole until it decodes.
+    const auto trozo = [&](const QByteArray& Tipo, const QByteArray& Datos) {
+        qToBigEndian(quint32(Datos.size()), n);
+        r.append(n, 4);
+        const QByteArray c = Tipo + Datos;
+        r.append(c);
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(c.constData()), uInt(c.size()))), n);
+        r.append(n, 4);
+    };
+    trozo("IDAT", qCompress(QByteArray(64, '\0')).mid(4));
+    trozo("IEND", QByteArray());
     return r;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/dbctrls/Imagen.h"
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "shell/Avisos.h"
+#include "shell/Comun.h"
 #include "shell/ComunImagenes.h"
 #include "shell/Configuracion.h"
 #include "shell/FormMdi.h"
@@ -257,6 +258,8 @@ class tst_ComunImagenes : public QObject {
         Poner_Imagen(m_anterior);
         tListaConImagen lista;
         lista.show();
+        Mostrar_Imagen_Registro(&Libros(), lista.Imagen, nullptr, true);  // as the list shows its record
+        QVERIFY(!lista.Imagen->Vacia());
         tGrabadorAvisos avisos({si});
         m_comandos->Habilitar_Acciones();
         m_comandos->AccEliminarImagen->trigger();
