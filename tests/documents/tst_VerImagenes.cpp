@@ -4,6 +4,7 @@
 // without pictures; and the printed page: one page per picture, on the paper and in the layout
 // asked for, read back from the PDF.
 #include "documents/VerImagenes.h"
+#include "documents/VerImagenesPrintDlg.h"
 #include "documents/VerImagenesQRep.h"
 #include "platform/db/Campo.h"
 #include "platform/db/FuenteDatos.h"
@@ -19,7 +20,10 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImageWriter>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -241,6 +245,38 @@ class tst_VerImagenes : public QObject {
                      QString(), true);
         QCOMPARE(avisos.Cuantos(QStringLiteral("Current database does not contain an image field")), 2);
         QVERIFY(!Visor_Imagenes_Abierto());
+    }
+
+    // With the option to remember basic parameters the next viewer opens in the last size mode,
+    // and the print dialog with the last choices.
+    void recordar() {
+        Opciones.fRecordarParametros = 1;
+        {
+            auto v = Visor();
+            v->AccAjustarAspectRatio->trigger();
+            v->close();
+        }
+        auto v = Visor();
+        QVERIFY(v->AccAjustarAspectRatio->isChecked());
+        QCOMPARE(v->Modo_Tamano(), 2);
+        tAjustesImpresionImagen a;
+        a.Guardado = true;
+        a.Papel = 11;
+        a.Orientacion = 1;
+        a.Tamano = tiReal;
+        a.Solo_Imagen = true;
+        Guardar_Ajustes_Impresion_Imagen(a);
+        TFormVerImagenesPrintDlg d(Decodificar_Imagen(m_uno), QStringLiteral("   "), QString(), QString());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Imprimir imagen"));  // a blank title adds nothing
+        d.show();
+        const tOpcionesImagenImpresa o = d.Opciones_Elegidas();
+        QCOMPARE(o.Papel, 11);
+        QVERIFY(o.Apaisado);
+        QCOMPARE(o.Tamano, int(tiReal));
+        QVERIFY(o.Solo_Imagen);
+        // No printer here: the preview (and its PDF) still works, printing waits for a printer.
+        QVERIFY(d.BtnVisualizar->isEnabled());
+        QCOMPARE(d.BtnImprimir->isEnabled(), d.cbImpresora->count() > 0);
     }
 
     // ---- The printed page.
