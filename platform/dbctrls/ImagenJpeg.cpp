@@ -135,7 +135,9 @@ void Decodificar_Jpeg(const QByteArray& Datos, tEstadoJpeg* Estado) {
 }  // namespace
 
 bool Es_Jpeg(const QByteArray& Datos) {
-    return Datos.size() >= 3 && uchar(Datos[0]) == 0xFF && uchar(Datos[1]) == 0xD8 && uchar(Datos[2]) == 0xFF;
+    // The same two bytes by which the other readers take a file for JPEG, so that every JPEG
+    // goes through the reader that tells a cut file from a whole one.
+    return Datos.size() >= 2 && uchar(Datos[0]) == 0xFF && uchar(Datos[1]) == 0xD8;
 }
 
 QImage Decodificar_Imagen(const QByteArray& Datos, tInfoImagen* Info) {
