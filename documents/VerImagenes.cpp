@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWidgetAction>
 #include <QtEndian>
 #include <cmath>
 
@@ -184,7 +185,8 @@ TFormVerImagenes::TFormVerImagenes(tFuenteDatos* Fuente, const QString& Formato_
     Imagen->installEventFilter(this);
     // The picture's context menu offers the toolbar's commands in its order.
     Imagen->setContextMenuPolicy(Qt::ActionsContextMenu);
-    Imagen->addActions(ToolBarVerImagenes->actions());
+    for (QAction* a : ToolBarVerImagenes->actions())
+        if (!qobject_cast<QWidgetAction*>(a)) Imagen->addAction(a);  // the navigator stays on the bar
 
     PnlBarraEstado = new QWidget(this);
     PnlBarraEstado->setObjectName(QStringLiteral("PnlBarraEstado"));
