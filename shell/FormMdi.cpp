@@ -13,6 +13,8 @@
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunImagenes.h"
+#include "platform/dbctrls/Imagen.h"
 #include "shell/Excepciones.h"
 #include "shell/Configuracion.h"
 #include "shell/GestorBarras.h"
@@ -253,6 +255,7 @@ void tFormMdi::Conectar_Componentes() {
         l->setScaledContents(false);
     }
     Preparar_DocRtf_Info(this);  // the information page's document control, "mDocRtf", when there is one
+    Preparar_Imagen_Info(this);  // and its picture, "Imagen"
     Conectar_Comunes();
 }
 
@@ -676,20 +679,51 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
         }
     }
 
+    // The record's picture beside the grid, with the picture commands on its pop-up menu, until
+    // the catalogue's own information pages take its place.
+    auto* panel_imagen = new QWidget(this);
+    panel_imagen->setObjectName(QStringLiteral("PanelImagen"));
+    panel_imagen->setFixedWidth(220);
+    auto* imagen = new tImagen(panel_imagen);
+    imagen->setObjectName(QStringLiteral("Imagen"));
+    imagen->setMinimumHeight(160);
+    auto* tamano = new QLabel(panel_imagen);
+    tamano->setObjectName(QStringLiteral("LblTamanoImagen"));
+    Marcar_Texto_Programa(tamano);
+    auto* en_panel = new QVBoxLayout(panel_imagen);
+    en_panel->setContentsMargins(4, 4, 4, 4);
+    en_panel->addWidget(imagen, 1);
+    en_panel->addWidget(tamano);
+    const auto mostrar = [this, imagen, tamano]() { Mostrar_Imagen_Registro(Ds->DataSet(), imagen, tamano, true); };
+    connect(Ds, &tFuenteDatos::Desplazado, imagen, mostrar);
+    connect(Ds, &tFuenteDatos::DatosCambiados, imagen, mostrar);
+    connect(Ds, &tFuenteDatos::RegistroCambiado, imagen, mostrar);
+
+    auto* centro = new QHBoxLayout;
+    centro->setSpacing(2);
+    centro->addWidget(grid, 1);
+    centro->addWidget(panel_imagen);
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(2, 2, 2, 2);
     disposicion->setSpacing(0);
     disposicion->addWidget(barra);
     disposicion->addWidget(ppal);
-    disposicion->addWidget(grid, 1);
+    disposicion->addLayout(centro, 1);
 
     m_menu = new QMenu(nombre, this);
     m_menu->setObjectName(QStringLiteral("MenuModulo"));
     Marcar_Texto_Programa(m_menu);
     // The one module command that exists before the catalogue's own: closing this window.
     if (FormPrincipal && FormPrincipal->AccCerrarFuncion) m_menu->addAction(FormPrincipal->AccCerrarFuncion);
+    // The record's picture commands, as its pop-up menu offers them.
+    if (tComandosImagen* c = tComandosImagen::Instancia()) {
+        m_menu->addSeparator();
+        m_menu->addActions(c->MenuImagen->actions());
+        connect(m_menu, &QMenu::aboutToShow, c, &tComandosImagen::Habilitar_Acciones);
+    }
 
     Preparar_Lista();
+    mostrar();
     // The grid's initial sort and filter are the query's: it is rebuilt with this grid once set up.
     if (tDataset* d = Ds->DataSet(); d && FormModuloDatos) FormModuloDatos->Construir_Query_Browse(*d, grid);
 }

@@ -13,6 +13,7 @@
 #include "shell/AcercaDe.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunImagenes.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
 #include "shell/FormMdi.h"
@@ -357,6 +358,15 @@ void TFormPrincipal::Crear_Menus() {
     });
     // The document commands of the list windows' information pages live as long as this window.
     if (!tComandosDocumentoRtf::Instancia()) new tComandosDocumentoRtf(this);
+    // The picture commands likewise; Tools > Picture viewer runs their view command on the
+    // active list (with no list, the viewer says there are no pictures to show).
+    if (!tComandosImagen::Instancia()) new tComandosImagen(this);
+    QAction* visor = Accion(QStringLiteral("AccVerImagenes"));
+    visor->setEnabled(true);
+    connect(visor, &QAction::triggered, this, [this]() {
+        tComandosImagen* c = tComandosImagen::Instancia();
+        if (fListo && c) Ejecutar_Protegido([c] { c->Ver(); });
+    });
 
     // ---- Menu tree.
     MenuFicheros = menuBar()->addMenu(QStringLiteral("&Ficheros"));

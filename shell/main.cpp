@@ -2,6 +2,7 @@
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
+#include "documents/VerImagenes.h"
 #include "shell/Comun.h"
 #include "shell/Inicio.h"
 
@@ -12,5 +13,7 @@ int main(int argc, char** argv) {
     Registrar_Tablas_Referencia();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.
     Registrar_Visores_Informes();
+    // The picture viewer and picture printing, which the shared picture commands open.
+    Registrar_Visor_Imagenes();
     return Programa_Principal(argc, argv);
 }

@@ -147,7 +147,9 @@ void tInforme::Imprimir(QPrinter& Impresora, int Desde, int Hasta) {
     if (Hasta <= 0 || Hasta > Paginas()) Hasta = Paginas();
     Desde = qBound(1, Desde, Hasta);
     Impresora.setFullPage(true);
-    Impresora.setPageSize(QPageSize(QPageSize::A4));
+    // The report's own paper, given upright and turned by the orientation.
+    const QSizeF papel(qMin(Ancho_Papel, Alto_Papel) / 10.0, qMax(Ancho_Papel, Alto_Papel) / 10.0);
+    Impresora.setPageSize(QPageSize(papel, QPageSize::Millimeter));
     Impresora.setPageOrientation(Apaisado() ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!Titulo.isEmpty() && Impresora.docName().isEmpty()) Impresora.setDocName(Titulo);
     QPainter p;

@@ -7,6 +7,8 @@
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
 #include "documents/VerMemo.h"
+#include "documents/VerImagenes.h"
+#include "documents/VerImagenesPrintDlg.h"
 #include "shell/AcercaDe.h"
 #include "shell/BuscarTexto.h"
 #include "shell/LocalizarRegistro.h"
@@ -76,6 +78,12 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormQRepPreview"), [] { return std::unique_ptr<QWidget>(new TFormQRepPreview(nullptr, true, true)); }},
         {QStringLiteral("TFormVerMemo"),
          [] { return std::unique_ptr<QWidget>(new TFormVerMemo(nullptr, nullptr, QStringLiteral("mNotas"), QStringLiteral("sTitulo"))); }},
+        {QStringLiteral("TFormVerImagenes"),
+         [] { return std::unique_ptr<QWidget>(new TFormVerImagenes(nullptr, QStringLiteral("%s"), QStringLiteral("sTitulo"),
+                                                                  QStringLiteral("Imagen"), QString(), QString(), true)); }},
+        {QStringLiteral("TFormVerImagenesPrintDlg"),
+         [] { return std::unique_ptr<QWidget>(new TFormVerImagenesPrintDlg(QImage(10, 10, QImage::Format_RGB32),
+                                                                          QStringLiteral("A title"), QString(), QString())); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
         {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},
