@@ -442,7 +442,7 @@ tDestinoMenu TFormMenucxGrid::Mostrar_Menu_Vista(const QPoint& Punto, bool Abrir
     } else if (destino == tDestinoMenu::Configuracion) {
         const bool de_columna = h.HitTestCode == htColumnHeader || h.HitTestCode == htColumnHeaderFilterButton;
         m_columna = de_columna ? h.Column : nullptr;
-        m_desde_clic = true;
+        m_desde_clic = Abrir;
         if (Abrir)
             MenucxGrid->popup(global);
         else

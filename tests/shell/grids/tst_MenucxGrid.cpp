@@ -72,7 +72,7 @@ struct tListaLibros {
         QHeaderView* h = Vista->Tabla()->horizontalHeader();
         const int i = Vista->GetColumnByFieldName(Campo)->Index();
         const QPoint p(h->sectionViewportPosition(i) + h->sectionSize(i) / 2, h->height() / 2);
-        return Grid->mapFrom(h->viewport(), p);
+        return Grid->mapFromGlobal(h->viewport()->mapToGlobal(p));
     }
 };
 }  // namespace
@@ -283,13 +283,13 @@ class tst_MenucxGrid : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&l.Form));
         QTableView* t = l.Vista->Tabla();
         const QRect celda = t->visualRect(t->model()->index(1, 1));
-        QCOMPARE(l.Menu->Mostrar_Menu_Vista(l.Grid->mapFrom(t->viewport(), celda.center()), false), tDestinoMenu::Propio);
+        QCOMPARE(l.Menu->Mostrar_Menu_Vista(l.Grid->mapFromGlobal(t->viewport()->mapToGlobal(celda.center())), false), tDestinoMenu::Propio);
         auto* pie = l.Vista->findChild<QWidget*>(QStringLiteral("Footer"));
         QVERIFY(pie && pie->isVisible());
         // The footer cell of the counted column, wherever the layout put it.
         QPoint en_pie(-1, -1);
         for (int x = 0; x < pie->width() && en_pie.x() < 0; x += 4) {
-            const QPoint p = l.Grid->mapFrom(pie, QPoint(x, pie->height() / 2));
+            const QPoint p = l.Grid->mapFromGlobal(pie->mapToGlobal(QPoint(x, pie->height() / 2)));
             if (l.Grid->HitTest(p).HitTestCode == htFooterCell) en_pie = p;
         }
         QVERIFY(en_pie.x() >= 0);
