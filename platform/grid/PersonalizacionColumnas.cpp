@@ -11,6 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+// Columns with a caption of their own: the ones left with their field's name are the list's
+// working columns (keys, lookup links), not meant to be shown.
+bool tPersonalizacionColumnas::Ofrecida(const tColumnaGrid& C) {
+    return !C.Caption().isEmpty() && C.Caption() != C.FieldName();
+}
+
 tPersonalizacionColumnas::tPersonalizacionColumnas(tVistaGrid& Vista, QWidget* Padre)
     : QDialog(Padre, Qt::Tool), m_vista(Vista) {
     setObjectName(QStringLiteral("ColumnsCustomization"));
@@ -41,11 +47,15 @@ void tPersonalizacionColumnas::Cargar() {
     m_cargando = true;
     // The same columns: only the checks follow (the list is never rebuilt under a check the user
     // is making).
-    if (m_lista->count() == m_vista.ColumnCount()) {
-        for (int i = 0; i < m_lista->count(); ++i) {
-            const tColumnaGrid* c = m_vista.Columns(i);
-            QListWidgetItem* item = m_lista->item(i);
-            item->setText(c->Caption().isEmpty() ? c->FieldName() : c->Caption());
+    QVector<int> columnas;
+    for (int i = 0; i < m_vista.ColumnCount(); ++i)
+        if (Ofrecida(*m_vista.Columns(i))) columnas << i;
+    if (m_lista->count() == columnas.size()) {
+        for (int j = 0; j < m_lista->count(); ++j) {
+            const tColumnaGrid* c = m_vista.Columns(columnas[j]);
+            QListWidgetItem* item = m_lista->item(j);
+            item->setData(Qt::UserRole, columnas[j]);
+            item->setText(c->Caption());
             item->setCheckState(c->Visible() ? Qt::Checked : Qt::Unchecked);
         }
         m_cargando = false;
@@ -53,9 +63,9 @@ void tPersonalizacionColumnas::Cargar() {
     }
     const int actual = m_lista->currentRow();
     m_lista->clear();
-    for (int i = 0; i < m_vista.ColumnCount(); ++i) {
+    for (const int i : columnas) {
         const tColumnaGrid* c = m_vista.Columns(i);
-        auto* item = new QListWidgetItem(c->Caption().isEmpty() ? c->FieldName() : c->Caption(), m_lista);
+        auto* item = new QListWidgetItem(c->Caption(), m_lista);
         item->setData(Qt::UserRole, i);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(c->Visible() ? Qt::Checked : Qt::Unchecked);

@@ -1,10 +1,11 @@
-// The column chooser of a view: a small tool window listing every column of the view with a
-// check box; a check shows or hides its column at once, and a column hidden elsewhere (from the
+// The column chooser of a view: a small tool window listing the columns of the view that have a
+// caption of their own, each with a check box; a check shows or hides its column at once, and a column hidden elsewhere (from the
 // menu, by a layout) shows up unchecked while the window is open.
 #pragma once
 #include <QDialog>
 
 class QListWidget;
+class tColumnaGrid;
 class tVistaGrid;
 
 class tPersonalizacionColumnas : public QDialog {
@@ -12,6 +13,7 @@ class tPersonalizacionColumnas : public QDialog {
    public:
     explicit tPersonalizacionColumnas(tVistaGrid& Vista, QWidget* Padre = nullptr);
     QListWidget* Lista() const { return m_lista; }
+    static bool Ofrecida(const tColumnaGrid& C);
 
    private:
     void Cargar();

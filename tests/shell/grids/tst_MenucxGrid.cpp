@@ -62,6 +62,9 @@ struct tListaLibros {
         Vista = static_cast<tVistaTablaGrid*>(Grid->CreateView(tTipoVista::Tabla));
         Vista->SetDataSource(&Ds);
         Vista->CreateAllItems();
+        for (int i = 0; i < Vista->ColumnCount(); ++i)
+            Vista->Columns(i)->SetCaption(QStringLiteral("Col ") + Vista->Columns(i)->FieldName());
+        Vista->GetColumnByFieldName(QStringLiteral("Id"))->SetCaption(QStringLiteral("Id"));  // a working column
         Vista->DataController()->Summary().Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
         Vista->SetFooter(true);
         Menu = Asignar_Menu_cxGrid(&Form, Grid, Boton, -1, &Propio, 7, QStringLiteral("mNotas"));
@@ -269,7 +272,9 @@ class tst_MenucxGrid : public QObject {
         l.Menu->Item(QStringLiteral("OpcConfigColumnas"))->trigger();
         auto* elegir = l.Vista->findChild<tPersonalizacionColumnas*>();
         QVERIFY(elegir && elegir->isVisible());
-        QListWidgetItem* item = elegir->Lista()->item(anio->Index());
+        QCOMPARE(elegir->Lista()->count(), l.Vista->ColumnCount() - 1);  // not the working column
+        QListWidgetItem* item = elegir->Lista()->item(anio->Index() - 1);
+        QCOMPARE(item->text(), anio->Caption());
         QCOMPARE(item->checkState(), Qt::Unchecked);
         item->setCheckState(Qt::Checked);
         QVERIFY(anio->Visible());
