@@ -9,6 +9,7 @@
 // so the rules for table, banded and card views and for tree lists can be read (and tested)
 // apart from any widget.
 #pragma once
+#include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/HitTestGrid.h"
 #include "shell/FormBase.h"
 
@@ -20,7 +21,6 @@
 class QAction;
 class QMenu;
 class QToolButton;
-class tColumnaGrid;
 class tGrid;
 class tVistaGrid;
 
