@@ -264,7 +264,7 @@ void tControladorDatos::Hacer_Filas() {
                    Comparar_Valores(m_registros[size_t(m_filtradas[size_t(j)])][size_t(c)], v, ci) == 0)
                 ++j;
             m_filas.push_back({Nivel, i, j, true});
-            const bool abierto = m_todo_expandido || m_expandidos.contains(Ruta_Grupo(i, Nivel));
+            const bool abierto = m_todo_expandido || m_siempre_expandidos || m_expandidos.contains(Ruta_Grupo(i, Nivel));
             if (abierto) hacer(Nivel + 1, i, j);
             if (m_pies == tModoPieGrupo::gfAlwaysVisible || (abierto && m_pies == tModoPieGrupo::gfVisibleWhenExpanded))
                 m_filas.push_back({Nivel, i, j, false, true});
@@ -315,7 +315,7 @@ bool tControladorDatos::Expandido(int Fila) const {
 }
 
 void tControladorDatos::Expandir(int Fila, bool Si) {
-    if (!Es_Grupo(Fila) || Expandido(Fila) == Si) return;
+    if (!Es_Grupo(Fila) || Expandido(Fila) == Si || (m_siempre_expandidos && !Si)) return;
     const tFilaVista& f = m_filas[size_t(Fila)];
     const QString ruta = Ruta_Grupo(f.Desde, f.Nivel);
     if (Si) m_expandidos.insert(ruta);
@@ -329,6 +329,14 @@ void tControladorDatos::Expandir(int Fila, bool Si) {
             m_expandidos.remove(ruta);
         }
     }
+    Hacer_Filas();
+    Q_EMIT FilasCambiadas();
+}
+
+void tControladorDatos::SetGroupsAlwaysExpanded(bool Si) {
+    if (Si == m_siempre_expandidos) return;
+    m_siempre_expandidos = Si;
+    if (m_modo_grid || m_grupos.isEmpty()) return;
     Hacer_Filas();
     Q_EMIT FilasCambiadas();
 }
@@ -384,6 +392,12 @@ QVector<tValorListaFiltro> tControladorDatos::Valores_Distintos(const QString& C
 }
 
 qint64 tControladorDatos::FilteredRecordCount() const { return m_modo_grid ? m_total : qint64(m_filtradas.size()); }
+
+qint64 tControladorDatos::Registro_Filtrado(qint64 I) const {
+    if (I < 0) return -1;
+    if (m_modo_grid) return I < m_total ? I : -1;
+    return size_t(I) < m_filtradas.size() ? m_filtradas[size_t(I)] : -1;
+}
 
 const tFila* tControladorDatos::Fila_Registro(qint64 R) {
     if (R < 0) return nullptr;

@@ -93,6 +93,9 @@ class tControladorDatos : public QObject {
     bool Expandido(int Fila) const;
     void Expandir(int Fila, bool Si);
     void FullExpand(bool Si = true);
+    // Groups that always show their records: collapsing does nothing while it is on.
+    bool GroupsAlwaysExpanded() const { return m_siempre_expandidos; }
+    void SetGroupsAlwaysExpanded(bool Si);
     // The value of a field of a record, read through the window in grid mode.
     QVariant Valor(qint64 Registro, int Campo);
     QVariant Valor(qint64 Registro, const QString& Campo);
@@ -113,6 +116,9 @@ class tControladorDatos : public QObject {
                                                  bool Por_Texto) const;
     // Records that pass the filter (grid mode: the dataset's record count).
     qint64 FilteredRecordCount() const;
+    // The record shown I-th among those that pass the filter, in the view's order (sort and
+    // grouping), whether or not its group is expanded; 0 <= I < FilteredRecordCount().
+    qint64 Registro_Filtrado(qint64 I) const;
 
     // The view row of the dataset's current record; -1 when it is not shown (collapsed, filtered out).
     int Fila_Actual() const;
@@ -166,6 +172,7 @@ class tControladorDatos : public QObject {
     std::vector<tFilaVista> m_filas;
     QSet<QString> m_expandidos;  // paths of expanded groups
     bool m_todo_expandido = false;
+    bool m_siempre_expandidos = false;
     tModoPieGrupo m_pies = tModoPieGrupo::gfNever;
     QString Ruta_Grupo(int Desde, int Nivel) const;
 

@@ -158,6 +158,7 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         rect_boton = QRect(celda.right() - 17, celda.top() + 1, 18, std::min(celda.height(), m_vista->Alto_Linea()) - 2);
         celda.setRight(celda.right() - 18);
     }
+    if (!m_vista->InvertSelect && m_vista->CellSelect() && t->currentIndex() == I) o.state.setFlag(QStyle::State_Selected, false);
     if (previa && (Opcion.state & QStyle::State_Selected)) P->fillRect(o.rect, Opcion.palette.color(QPalette::Highlight).lighter(175));
     o.rect = celda;
     const QVariant imagen = I.data(tModeloGrid::RolImagen);

@@ -186,6 +186,12 @@ QString tVistaGrid::Guardar_Layout() const {
     opciones[QStringLiteral("ColumnFiltering")] = m_filtrar_columnas;
     opciones[QStringLiteral("ColumnMoving")] = ColumnMoving;
     opciones[QStringLiteral("Navigator")] = NavigatorVisible();
+    opciones[QStringLiteral("CellHints")] = CellHints;
+    opciones[QStringLiteral("HeaderHints")] = HeaderHints;
+    opciones[QStringLiteral("InvertSelect")] = InvertSelect;
+    opciones[QStringLiteral("CellSelect")] = CellSelect();
+    opciones[QStringLiteral("GroupsAlwaysExpanded")] = m_controlador->GroupsAlwaysExpanded();
+    opciones[QStringLiteral("SummaryIgnoreNullValues")] = m_controlador->Summary().IgnoreNullValues;
     Guardar_Opciones(opciones);
     o[QStringLiteral("options")] = opciones;
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
@@ -275,6 +281,14 @@ bool tVistaGrid::Restaurar_Layout(const QString& Texto) {
     if (opciones.value(QStringLiteral("ColumnFiltering")).isBool()) SetColumnFiltering(opciones.value(QStringLiteral("ColumnFiltering")).toBool());
     if (opciones.value(QStringLiteral("ColumnMoving")).isBool()) ColumnMoving = opciones.value(QStringLiteral("ColumnMoving")).toBool();
     if (opciones.value(QStringLiteral("Navigator")).isBool()) SetNavigatorVisible(opciones.value(QStringLiteral("Navigator")).toBool());
+    if (opciones.value(QStringLiteral("CellHints")).isBool()) CellHints = opciones.value(QStringLiteral("CellHints")).toBool();
+    if (opciones.value(QStringLiteral("HeaderHints")).isBool()) HeaderHints = opciones.value(QStringLiteral("HeaderHints")).toBool();
+    if (opciones.value(QStringLiteral("InvertSelect")).isBool()) InvertSelect = opciones.value(QStringLiteral("InvertSelect")).toBool();
+    if (opciones.value(QStringLiteral("CellSelect")).isBool()) SetCellSelect(opciones.value(QStringLiteral("CellSelect")).toBool());
+    if (opciones.value(QStringLiteral("GroupsAlwaysExpanded")).isBool())
+        m_controlador->SetGroupsAlwaysExpanded(opciones.value(QStringLiteral("GroupsAlwaysExpanded")).toBool());
+    if (opciones.value(QStringLiteral("SummaryIgnoreNullValues")).isBool())
+        m_controlador->Summary().IgnoreNullValues = opciones.value(QStringLiteral("SummaryIgnoreNullValues")).toBool();
     Restaurar_Opciones(opciones);
     m_modelo->Columnas_Cambiadas();
     Q_EMIT ColumnasCambiadas();

@@ -161,6 +161,7 @@ QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) cons
         case Qt::EditRole:
         case RolValor: return v;
         case Qt::ToolTipRole: {
+            if (!m_vista->CellHints) return {};
             if (p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton)) return v.toString().left(2000);
             const QString t = Texto_Valor(C, v);
             return t.isEmpty() ? QVariant() : QVariant(t);
@@ -266,7 +267,7 @@ QVariant tModeloGrid::headerData(int Seccion, Qt::Orientation O, int Rol) const 
             if (c->Sorted() && m_vista->SortedItemCount() > 1) t += QStringLiteral(" (%1)").arg(c->SortIndex() + 1);
             return t;
         }
-        case Qt::ToolTipRole: return c->Caption();
+        case Qt::ToolTipRole: return m_vista->HeaderHints ? QVariant(c->Caption()) : QVariant();
         case Qt::DecorationRole:
             if (!c->Sorted()) return {};
             return QApplication::style()->standardIcon(c->SortOrder() == Qt::AscendingOrder ? QStyle::SP_ArrowUp

@@ -37,6 +37,10 @@ inline QString Verdadero() { return QStringLiteral("True"); }
 inline QString Falso() { return QStringLiteral("False"); }
 inline QString Filtro_Desactivado() { return QStringLiteral("Filter is off"); }
 
+// Column chooser.
+inline QString Titulo_Columnas() { return QStringLiteral("Customization"); }
+inline QString Explicacion_Columnas() { return QStringLiteral("Columns shown in the view:"); }
+
 // Memo editor.
 inline QString Titulo_Memo() { return QStringLiteral("Text"); }
 

@@ -73,6 +73,12 @@ class tVistaGrid : public QWidget {
     bool CellSelect() const { return m_celdas; }
     virtual void SetMultiSelect(bool V) { m_multiple = V; }
     bool MultiSelect() const { return m_multiple; }
+    // Hints with the whole text of a cell, and with a column's caption over its header.
+    bool CellHints = true;
+    bool HeaderHints = true;
+    // With single-cell selection, the focused cell in highlight colours (off: drawn as an
+    // unselected cell with the focus frame, so the value under the cursor reads plainly).
+    bool InvertSelect = true;
     // Incremental search: typing in the view finds the first row whose value of this column
     // begins with the typed text (without regard to case).
     tColumnaGrid* IncSearchItem = nullptr;

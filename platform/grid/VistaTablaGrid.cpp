@@ -416,7 +416,8 @@ tVistaTablaGrid::~tVistaTablaGrid() = default;
 int tVistaTablaGrid::Alto_Linea() const { return std::max(20, fontMetrics().height() + 6); }
 
 int tVistaTablaGrid::Alto_Previa() const {
-    return m_previa_visible ? std::min(m_lineas_previa, PreviewMaxLineCount) * fontMetrics().lineSpacing() + 4 : 0;
+    const int lineas = PreviewMaxLineCount > 0 ? std::min(m_lineas_previa, PreviewMaxLineCount) : m_lineas_previa;
+    return m_previa_visible ? lineas * fontMetrics().lineSpacing() + 4 : 0;
 }
 
 int tVistaTablaGrid::Ancho_Sangria() const {
@@ -583,7 +584,7 @@ void tVistaTablaGrid::Actualizar_Caja_Filtro() {
     m_texto_filtro->setText(Texto_Filtro());
     m_texto_filtro->setEnabled(f.Active());
     m_texto_filtro->setToolTip(f.Active() ? QString() : TextosGrid::Filtro_Desactivado());
-    m_caja_filtro->setVisible(m_filtro_box && !f.IsEmpty());
+    m_caja_filtro->setVisible(m_filtro_box == fvAlways || (m_filtro_box == fvNonEmpty && !f.IsEmpty()));
     m_cabecera->viewport()->update();
 }
 
@@ -693,7 +694,9 @@ void tVistaTablaGrid::SetColumnHidingOnGrouping(bool V) {
     Columna_Cambiada(nullptr);
 }
 
-void tVistaTablaGrid::SetFilterBox(bool V) {
+void tVistaTablaGrid::SetFilterBox(bool V) { SetFilterBoxVisibility(V ? fvNonEmpty : fvNever); }
+
+void tVistaTablaGrid::SetFilterBoxVisibility(tVisibilidadCajaFiltro V) {
     m_filtro_box = V;
     Actualizar_Caja_Filtro();
 }
@@ -901,6 +904,7 @@ void tVistaTablaGrid::Guardar_Opciones(QJsonObject& O) const {
     O[QStringLiteral("CellTextMaxLineCount")] = m_max_lineas;
     O[QStringLiteral("HeaderAutoHeight")] = HeaderAutoHeight();
     O[QStringLiteral("GroupFooters")] = int(GroupFooters());
+    O[QStringLiteral("FilterBoxVisibility")] = int(m_filtro_box);
     O[QStringLiteral("PreviewVisible")] = m_previa_visible;
     O[QStringLiteral("PreviewField")] = m_vista_previa ? m_vista_previa->FieldName() : QString();
 }
@@ -927,6 +931,7 @@ void tVistaTablaGrid::Restaurar_Opciones(const QJsonObject& O) {
     booleano("CellAutoHeight", [this](bool V) { SetCellAutoHeight(V); });
     booleano("HeaderAutoHeight", [this](bool V) { SetHeaderAutoHeight(V); });
     entero("GroupFooters", 0, 2, [this](int V) { SetGroupFooters(tModoPieGrupo(V)); });
+    entero("FilterBoxVisibility", 0, 2, [this](int V) { SetFilterBoxVisibility(tVisibilidadCajaFiltro(V)); });
     const QString previa = O.value(QStringLiteral("PreviewField")).toString();
     if (tColumnaGrid* c = previa.isEmpty() ? nullptr : GetColumnByFieldName(previa)) SetPreviewColumn(c);
     booleano("PreviewVisible", [this](bool V) { SetPreviewVisible(V); });

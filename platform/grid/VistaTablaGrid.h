@@ -53,6 +53,10 @@ class tVistaTablaGrid : public tVistaGrid {
     // Filter box: shows the filter's text while there is one, with a box that switches the
     // filter off and on, a button that clears it and one that opens the filter builder.
     void SetFilterBox(bool V);
+    // When the filter box shows: never, while there is a filter (the default), or always.
+    enum tVisibilidadCajaFiltro { fvNever, fvNonEmpty, fvAlways };
+    void SetFilterBoxVisibility(tVisibilidadCajaFiltro V);
+    tVisibilidadCajaFiltro FilterBoxVisibility() const { return m_filtro_box; }
     enum tPosicionCajaFiltro { fpTop, fpBottom };
     void SetFilterBoxPosition(tPosicionCajaFiltro P);
     tPosicionCajaFiltro FilterBoxPosition() const { return m_pos_filtro; }
@@ -85,7 +89,7 @@ class tVistaTablaGrid : public tVistaGrid {
     // Lines the preview takes under each row (rows keep one height, so a million rows scroll alike).
     void SetPreviewLineCount(int N);
     int PreviewLineCount() const { return m_lineas_previa; }
-    int PreviewMaxLineCount = 10;
+    int PreviewMaxLineCount = 10;  // 0: no limit
 
     // Bands (banded view).
     bool Banded() const { return m_bandas_activas; }
@@ -140,7 +144,7 @@ class tVistaTablaGrid : public tVistaGrid {
     QWidget* m_pie;
     std::vector<tBandaGrid> m_bandas;
     bool m_bandas_activas;
-    bool m_filtro_box = true;
+    tVisibilidadCajaFiltro m_filtro_box = fvNonEmpty;
     tPosicionCajaFiltro m_pos_filtro = fpBottom;
     bool m_elipsis = false;
     bool m_alto_auto = false;

@@ -284,3 +284,9 @@ tInfoHitTest tVistaTarjetasGrid::HitTest(const QPoint& P) const {
     }
     return h;
 }
+
+void tVistaTarjetasGrid::Guardar_Opciones(QJsonObject& O) const { O[QStringLiteral("EmptyRows")] = EmptyRows; }
+
+void tVistaTarjetasGrid::Restaurar_Opciones(const QJsonObject& O) {
+    if (O.value(QStringLiteral("EmptyRows")).isBool()) EmptyRows = O.value(QStringLiteral("EmptyRows")).toBool();
+}

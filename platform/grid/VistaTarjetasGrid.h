@@ -25,6 +25,8 @@ class tVistaTarjetasGrid : public tVistaGrid {
     QRect Rect_Tarjeta(int Fila) const;
 
    protected:
+    void Guardar_Opciones(QJsonObject& O) const override;
+    void Restaurar_Opciones(const QJsonObject& O) override;
     void Columna_Cambiada(tColumnaGrid*) override;
     void Filas_Cambiadas() override;
 

@@ -10,34 +10,51 @@
 tExportadorXls::tExportadorXls(const QString& NombreHoja, const QVector<tColumnaExportacion>& Columnas)
     : m_libro(std::make_unique<tLibro>()) {
     m_libro->Empezar_Carga();
-    QString nombre = NombreHoja.left(31);
-    for (const QChar c : QStringLiteral("[]:*?/\\")) nombre.replace(c, QLatin1Char('_'));
-    const int h = m_libro->Anadir_Hoja_Carga(nombre.trimmed().isEmpty() ? QStringLiteral("Sheet 1") : nombre);
-    tHoja& hoja = m_libro->Hoja_Carga(h);
+    m_nombre = NombreHoja.left(31);
+    for (const QChar c : QStringLiteral("[]:*?/\\")) m_nombre.replace(c, QLatin1Char('_'));
+    if (m_nombre.trimmed().isEmpty()) m_nombre = QStringLiteral("Sheet 1");
     m_columnas = std::min<int>(Columnas.size(), Max_Columnas_Hoja);
+    m_cabecera = Columnas.mid(0, m_columnas);
     tEstiloCelda negrita;
     negrita.Estilo_Fuente = Fuente_Negrita;
-    const uint16_t estiloCabecera = m_libro->Estilos_Carga().Indice(negrita);
+    m_estiloCabecera = m_libro->Estilos_Carga().Indice(negrita);
     tEstiloCelda fecha;
     fecha.Formato = QStringLiteral("dd/mm/yyyy");
     m_estiloFecha = m_libro->Estilos_Carga().Indice(fecha);
     fecha.Formato = QStringLiteral("dd/mm/yyyy hh:mm");
     m_estiloFechaHora = m_libro->Estilos_Carga().Indice(fecha);
+    Nueva_Hoja();
+}
+
+void tExportadorXls::Nueva_Hoja() {
+    QString nombre = m_nombre;
+    if (m_libro->Hojas() > 0) {
+        const QString n = QStringLiteral(" (%1)").arg(m_libro->Hojas() + 1);
+        nombre = m_nombre.left(31 - n.size()) + n;
+    }
+    m_hoja = m_libro->Anadir_Hoja_Carga(nombre);
+    m_filas_hoja = 0;
+    tHoja& hoja = m_libro->Hoja_Carga(m_hoja);
     for (int c = 0; c < m_columnas; ++c) {
         tCelda celda;
-        celda.Valor = tValor::De_Texto(Columnas[c].Titulo.left(32767));
-        celda.Estilo = estiloCabecera;
+        celda.Valor = tValor::De_Texto(m_cabecera[c].Titulo.left(32767));
+        celda.Estilo = m_estiloCabecera;
         hoja.Celdas[Clave_Celda(0, c)] = celda;
-        hoja.Forma.Columnas[c].Tamano = std::clamp(Columnas[c].Ancho, 0, 255) * 256 + 182;
+        hoja.Forma.Columnas[c].Tamano = std::clamp(m_cabecera[c].Ancho, 0, 255) * 256 + 182;
     }
 }
 
 tExportadorXls::~tExportadorXls() = default;
 
 bool tExportadorXls::Anadir_Fila(const QVector<QVariant>& Valores) {
-    if (m_filas + 1 >= Max_Filas_Hoja) return false;
-    const int fila = ++m_filas;
-    tHoja& hoja = m_libro->Hoja_Carga(0);
+    if (m_filas_hoja + 1 >= Max_Filas_Hoja) {
+        // BIFF8 workbooks hold at most a few thousand sheets; far beyond any list.
+        if (m_libro->Hojas() >= 4096) return false;
+        Nueva_Hoja();
+    }
+    ++m_filas;
+    const int fila = ++m_filas_hoja;
+    tHoja& hoja = m_libro->Hoja_Carga(m_hoja);
     for (int c = 0; c < m_columnas && c < Valores.size(); ++c) {
         const QVariant& v = Valores[c];
         if (v.isNull() || !v.isValid()) continue;

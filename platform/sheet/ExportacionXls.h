@@ -21,7 +21,8 @@ class tExportadorXls {
     ~tExportadorXls();
     // One row of values, one per column: QString, any number, bool, QDate, QDateTime; a null
     // or invalid value leaves the cell empty. Texts longer than a cell holds (32,767
-    // characters) are cut there. False once the sheet is full (65,535 data rows).
+    // characters) are cut there. A full sheet (65,535 data rows) goes on in a new sheet with the
+    // same header ("<name> (2)", ...); false only when the workbook can take no more sheets.
     bool Anadir_Fila(const QVector<QVariant>& Valores);
     int Filas() const { return m_filas; }
     // Written atomically; false with Error when the file cannot be written.
@@ -29,7 +30,13 @@ class tExportadorXls {
     const tLibro& Libro() const { return *m_libro; }
 
    private:
+    void Nueva_Hoja();
     std::unique_ptr<tLibro> m_libro;
+    QString m_nombre;
+    QVector<tColumnaExportacion> m_cabecera;
+    uint16_t m_estiloCabecera = 0;
+    int m_hoja = 0;
+    int m_filas_hoja = 0;
     int m_columnas = 0;
     int m_filas = 0;
     uint16_t m_estiloFecha = 0, m_estiloFechaHora = 0;

@@ -1,5 +1,6 @@
 // The layout list window.
 #include "shell/grids/FormConfig.h"
+#include "shell/grids/MenucxGrid.h"
 
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
@@ -115,9 +116,6 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     menu->addActions({AccRestaurarConfig, AccEditar, AccEliminar, AccInformes});
     menu->addSeparator();
     menu->addAction(AccCerrar);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, menu](const QPoint& P) { menu->popup(grid->mapToGlobal(P)); });
 
     PanelRestaurar = new QFrame(this);
     PanelRestaurar->setObjectName(QStringLiteral("PanelRestaurar"));
@@ -138,6 +136,8 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     setMinimumSize(300, 200);
     Preparar_Lista();
     if (tInfocxGrid* info = Info_Grid(grid)) info->Caption = QStringLiteral("Table configuration");
+    // Over the rows the list's own commands open; elsewhere the grid's configuration menu.
+    if (TFormMenucxGrid* m = Menu_cxGrid(grid)) m->Poner_Menu_Propio(menu);
     // Double-clicking a row edits it, as the shared edit command does.
     vista->OnCellDblClick = [this](tVistaGrid&, int, tColumnaGrid*) {
         if (AccEditar->isEnabled()) AccEditar->trigger();

@@ -1,5 +1,6 @@
 // Grid set-up.
 #include "shell/grids/PrepararGrid.h"
+#include "shell/grids/MenucxGrid.h"
 
 #include "data/RegistrosBd.h"
 #include "platform/db/Campo.h"
@@ -323,8 +324,9 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
                    taAdvertencia);
     }
 
-    // 11. Grid mode. The pop-up menu of the grid comes with the grid menu unit.
+    // 11. Grid mode and the grid's configuration menu.
     Ajustar_Modo_Grid(Grid);
+    Asignar_Menu_cxGrid(P.Form, Grid, P.Boton_Menu, P.Imagen_Menu, P.Menu, P.Id_Usuario, P.Campo_Notas);
     // The grid's own texts (navigator hints, captions made from the list's name) are the
     // program's, already English: the window's translation has nothing to do with them.
     Marcar_Texto_Programa(Grid);

@@ -301,10 +301,12 @@ class tst_ComandosVentanas : public QObject {
         QVERIFY(borrar && borrar->menu());
         QVERIFY(borrar->menu()->actions().contains(m_comun->AccBorrarDisponibles));
         QVERIFY(!m_comun->AccBorrarDisponibles->isEnabled());
-        // The grid menu's button stays off without its menu; Ctrl+P runs the grid report.
+        // The grid menu's button drops its menu down; Ctrl+P runs the grid report.
         auto* menu = lista->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
         QVERIFY(menu);
-        QVERIFY(!menu->isEnabled());
+        QVERIFY(menu->isEnabled());
+        QVERIFY(menu->menu());
+        QCOMPARE(menu->menu()->objectName(), QStringLiteral("MenucxGrid"));
         QVERIFY(m_comun->AccInformes->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P"))));
         QVERIFY(m_comun->AccInformes->isEnabled());
         lista->close();

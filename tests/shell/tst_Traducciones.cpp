@@ -44,6 +44,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include "shell/grids/MenucxGrid.h"
+
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -113,6 +115,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormTipoLicencia(nullptr, 36, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
+        {QStringLiteral("TFormMenucxGrid"),
+         [] { return std::unique_ptr<QWidget>(new TFormMenucxGrid(nullptr, nullptr, nullptr, 0, QStringLiteral("mNotas"))); }},
         {QStringLiteral("TFormConfig"), [] {
              static tBdPrueba bd(QStringLiteral("sqlite"));
              Usar_Base_Datos_Config(&bd.Bd());
@@ -136,6 +140,11 @@ std::vector<tTexto> Textos(QWidget* W) {
         r.push_back({W->objectName(), QStringLiteral("Caption"), W->windowTitle(), Es_Texto_Programa(W)});
     for (QObject* o : W->findChildren<QObject*>()) {
         if (o->objectName().startsWith(QLatin1String("qt_"))) continue;
+        // A form held inside the window (a grid's configuration menu) has rows of its own class.
+        bool ajeno = false;
+        for (QObject* p = o; p && p != W && !ajeno; p = p->parent())
+            if (auto* w = qobject_cast<QWidget*>(p)) ajeno = Form_Base(w) != nullptr;
+        if (ajeno) continue;
         // A tool button that stands for an action shows the action's text, checked with the action.
         if (auto* b = qobject_cast<QToolButton*>(o); b && b->defaultAction()) continue;
         // Qt's own inner parts (line edits of combos, tab bars of tab widgets, menu actions).

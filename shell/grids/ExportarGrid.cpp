@@ -1,0 +1,315 @@
+// Export of a grid's active view.
+#include "shell/grids/ExportarGrid.h"
+
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
+#include "platform/grid/TextosGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "platform/sheet/ExportacionXls.h"
+#include "shell/AbrirDocumento.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+#include "shell/UtilSistema.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QTableView>
+#include <utility>
+
+namespace {
+tDialogoExportacion g_dialogo;
+tAperturaExportacion g_apertura;
+
+QString Dialogo_Real(QWidget* Padre, const QString& Titulo, const QString& Filtro, const QString& Extension) {
+    QFileDialog d(Padre, Titulo, QString(), Filtro);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);  // the folder must exist; the dialog asks before overwriting
+    d.setDefaultSuffix(Extension);
+    d.setOption(QFileDialog::DontConfirmOverwrite, false);
+    d.setSizeGripEnabled(true);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
+}
+
+// The columns written: the visible ones in the order the user sees them. A column hidden only
+// because the view hides grouped columns is written too (its values would be lost otherwise);
+// pictures are not written.
+QVector<tColumnaGrid*> Columnas_Exportacion(tVistaGrid& Vista) {
+    auto* tabla = qobject_cast<tVistaTablaGrid*>(&Vista);
+    QVector<std::pair<int, tColumnaGrid*>> orden;
+    for (int i = 0; i < Vista.ColumnCount(); ++i) {
+        tColumnaGrid* c = Vista.Columns(i);
+        if (!c->Visible()) continue;
+        if (c->Properties() && c->Properties()->Tipo == tTipoEditor::Imagen) continue;
+        const int visual = tabla ? tabla->Tabla()->horizontalHeader()->visualIndex(i) : i;
+        orden.append({visual, c});
+    }
+    std::stable_sort(orden.begin(), orden.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    QVector<tColumnaGrid*> r;
+    for (const auto& o : orden) r << o.second;
+    return r;
+}
+
+QString Titulo_Columna(const tColumnaGrid* C) { return C->Caption().isEmpty() ? C->FieldName() : C->Caption(); }
+
+// A value for the text kinds: as the cell shows it (lookups, currency, dates), but memos whole.
+QString Texto_Exportacion(tVistaGrid& Vista, const tColumnaGrid& C, const QVariant& V) {
+    if (V.isNull() || !V.isValid()) return {};
+    const tPropiedadesEditor* p = C.Properties();
+    if (p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton)) return V.toString();
+    if (V.metaType().id() == QMetaType::QByteArray) return {};
+    if (!p && V.metaType().id() == QMetaType::QString) return V.toString();
+    QString t = Vista.Modelo()->Texto_Valor(C, V);
+    if (t.isEmpty() && V.metaType().id() == QMetaType::Bool) t = V.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
+    return t;
+}
+
+// A value for the workbook: numbers, dates and Booleans keep their kinds; what the column shows
+// through a lookup goes as its text.
+QVariant Valor_Libro(tVistaGrid& Vista, const tColumnaGrid& C, const QVariant& V) {
+    if (V.isNull() || !V.isValid()) return {};
+    if (const tPropiedadesEditor* p = C.Properties()) {
+        switch (p->Tipo) {
+            case tTipoEditor::Lookup:
+            case tTipoEditor::ImagenLookup: return Vista.Modelo()->Texto_Valor(C, V);
+            case tTipoEditor::Imagen: return {};
+            default: break;
+        }
+    }
+    if (V.metaType().id() == QMetaType::QByteArray) return {};
+    if (V.metaType().id() == QMetaType::QTime) return V.toTime().toString(Qt::ISODate);
+    return V;
+}
+
+// Quotes around every value, inner quotes doubled: separators, quotes and line breaks in the
+// data stay inside their field.
+void Campo_Texto(QString& Linea, const QString& Valor, bool Primero) {
+    if (!Primero) Linea += QLatin1Char(';');
+    Linea += QLatin1Char('"');
+    for (const QChar c : Valor) {
+        if (c == QLatin1Char('"')) Linea += QLatin1Char('"');
+        Linea += c;
+    }
+    Linea += QLatin1Char('"');
+}
+
+// Text as markup content or attribute: nothing in it can open an element or an entity. Line
+// breaks are kept (a CR written as a reference, as a reader would turn it into LF); control
+// characters that XML cannot hold at all are left out.
+QString Escapar(const QString& T) {
+    QString r;
+    r.reserve(T.size() + 16);
+    for (const QChar c : T) {
+        switch (c.unicode()) {
+            case '&': r += QLatin1String("&amp;"); break;
+            case '<': r += QLatin1String("&lt;"); break;
+            case '>': r += QLatin1String("&gt;"); break;
+            case '"': r += QLatin1String("&quot;"); break;
+            case '\'': r += QLatin1String("&#39;"); break;
+            case '\r': r += QLatin1String("&#13;"); break;
+            case '\n':
+            case '\t': r += c; break;
+            default:
+                if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) break;
+                r += c;
+        }
+    }
+    return r;
+}
+
+class tEscritor {
+   public:
+    explicit tEscritor(const QString& Fichero) : m_f(Fichero) {
+        if (!m_f.open(QIODevice::WriteOnly)) Fallo();
+    }
+    void Escribir(const QString& T) {
+        m_buffer += T.toUtf8();
+        if (m_buffer.size() > (1 << 20)) Vaciar();
+    }
+    void Escribir(const char* T) { m_buffer += T; }
+    void Terminar() {
+        Vaciar();
+        if (!m_f.commit()) Fallo();
+    }
+
+   private:
+    void Vaciar() {
+        if (!m_buffer.isEmpty() && m_f.write(m_buffer) != m_buffer.size()) Fallo();
+        m_buffer.clear();
+    }
+    [[noreturn]] void Fallo() {
+        const QString e = m_f.errorString();
+        m_f.cancelWriting();
+        throw EErrorEntradaSalida(
+            QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_f.fileName()), e).toStdString());
+    }
+    QSaveFile m_f;
+    QByteArray m_buffer;
+};
+
+// Takes the dataset's after-scroll handler away while the records are read, and puts it back.
+class tSinDesplazamiento {
+   public:
+    explicit tSinDesplazamiento(tDataset* D) : m_d(D) {
+        if (m_d) m_evento = std::exchange(m_d->AfterScroll, nullptr);
+    }
+    ~tSinDesplazamiento() {
+        if (m_d) m_d->AfterScroll = std::move(m_evento);
+    }
+    tSinDesplazamiento(const tSinDesplazamiento&) = delete;
+    tSinDesplazamiento& operator=(const tSinDesplazamiento&) = delete;
+
+   private:
+    tDataset* m_d;
+    tDataset::tEvento m_evento;
+};
+}  // namespace
+
+QString Extension_Exportacion(int Tipo) {
+    switch (Tipo) {
+        case teHtml: return QStringLiteral("html");
+        case teXml: return QStringLiteral("xml");
+        case teExcel: return QStringLiteral("xls");
+        default: return QStringLiteral("txt");
+    }
+}
+
+QString Filtro_Exportacion(int Tipo) {
+    switch (Tipo) {
+        case teHtml: return QStringLiteral("Html files (*.htm *.html)");
+        case teXml: return QStringLiteral("XML files (*.xml)");
+        case teExcel: return QStringLiteral("Excel files (*.xls)");
+        default: return QStringLiteral("Text files (*.txt)");
+    }
+}
+
+QString Fichero_Exportacion(const QString& Elegido, int Tipo) {
+    const QFileInfo fi(Elegido);
+    const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return fi.dir().filePath(base + QLatin1Char('.') + Extension_Exportacion(Tipo));
+}
+
+void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const QString& Titulo) {
+    tControladorDatos* dc = Vista.DataController();
+    tSinDesplazamiento quieto(dc->DataSet());
+    const QVector<tColumnaGrid*> columnas = Columnas_Exportacion(Vista);
+    QVector<int> campos;
+    for (const tColumnaGrid* c : columnas) campos << dc->Indice_Campo(c->FieldName());
+    const qint64 n = dc->FilteredRecordCount();
+    auto valor = [&](qint64 Registro, int C) { return campos[C] < 0 ? QVariant() : dc->Valor(Registro, campos[C]); };
+
+    if (Tipo == teExcel) {
+        QVector<tColumnaExportacion> cols;
+        // Screen pixels to characters of the sheet's default font.
+        for (const tColumnaGrid* c : columnas) cols.append({Titulo_Columna(c), std::clamp(c->Width() / 7, 4, 100)});
+        tExportadorXls libro(Titulo.isEmpty() ? QStringLiteral("Sheet 1") : Titulo, cols);
+        QVector<QVariant> fila(columnas.size());
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 r = dc->Registro_Filtrado(i);
+            for (int c = 0; c < columnas.size(); ++c) fila[c] = Valor_Libro(Vista, *columnas[c], valor(r, c));
+            libro.Anadir_Fila(fila);
+        }
+        QString error;
+        if (!libro.Guardar(Fichero, &error))
+            throw EErrorEntradaSalida(
+                QStringLiteral("The file %1 cannot be written: %2").arg(QDir::toNativeSeparators(Fichero), error).toStdString());
+        return;
+    }
+
+    tEscritor f(Fichero);
+    if (Tipo == teTexto) {
+        // UTF-8 with its mark, so spreadsheet programs do not take the text for a code page.
+        f.Escribir("\xEF\xBB\xBF");
+        QString linea;
+        for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Titulo_Columna(columnas[c]), c == 0);
+        f.Escribir(linea + QStringLiteral("\r\n"));
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 r = dc->Registro_Filtrado(i);
+            linea.clear();
+            for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, *columnas[c], valor(r, c)), c == 0);
+            linea += QStringLiteral("\r\n");
+            f.Escribir(linea);
+        }
+    } else if (Tipo == teHtml) {
+        // XHTML, so that any XML reader reads it back as well as a browser shows it.
+        f.Escribir("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<meta charset=\"UTF-8\"/>\n<title>");
+        f.Escribir(Escapar(Titulo));
+        f.Escribir("</title>\n<style>table{border-collapse:collapse}th,td{border:1px solid #999;padding:2px 4px;"
+                   "white-space:pre-wrap;vertical-align:top}th{background:#ddd}</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>");
+        for (const tColumnaGrid* c : columnas) f.Escribir(QStringLiteral("<th>") + Escapar(Titulo_Columna(c)) + QStringLiteral("</th>"));
+        f.Escribir("</tr>\n</thead>\n<tbody>\n");
+        QString linea;
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 r = dc->Registro_Filtrado(i);
+            linea = QStringLiteral("<tr>");
+            for (int c = 0; c < columnas.size(); ++c) {
+                const QString t = Texto_Exportacion(Vista, *columnas[c], valor(r, c));
+                const bool derecha = columnas[c]->Alineacion_Horizontal() & Qt::AlignRight;
+                linea += derecha ? QStringLiteral("<td style=\"text-align:right\">") : QStringLiteral("<td>");
+                linea += Escapar(t);
+                linea += QStringLiteral("</td>");
+            }
+            linea += QStringLiteral("</tr>\n");
+            f.Escribir(linea);
+        }
+        f.Escribir("</tbody>\n</table>\n</body>\n</html>\n");
+    } else {
+        f.Escribir("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<table title=\"");
+        f.Escribir(Escapar(Titulo));
+        f.Escribir("\">\n<columns>\n");
+        for (const tColumnaGrid* c : columnas)
+            f.Escribir(QStringLiteral("<column field=\"") + Escapar(c->FieldName()) + QStringLiteral("\" caption=\"") +
+                       Escapar(Titulo_Columna(c)) + QStringLiteral("\"/>\n"));
+        f.Escribir("</columns>\n<records>\n");
+        QString linea;
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 r = dc->Registro_Filtrado(i);
+            linea = QStringLiteral("<record>");
+            for (int c = 0; c < columnas.size(); ++c) {
+                linea += QStringLiteral("<value>");
+                linea += Escapar(Texto_Exportacion(Vista, *columnas[c], valor(r, c)));
+                linea += QStringLiteral("</value>");
+            }
+            linea += QStringLiteral("</record>\n");
+            f.Escribir(linea);
+        }
+        f.Escribir("</records>\n</table>\n");
+    }
+    f.Terminar();
+}
+
+void Exportar_Datos_cxGrid(tGrid* Grid, int Tipo) {
+    tVistaGrid* v = Grid ? Grid->ActiveView() : nullptr;
+    if (!v) return;
+    Tipo = std::clamp(Tipo, 0, 3);
+    const QString titulo = QStringLiteral("Select the export file");
+    const QString elegido = g_dialogo ? g_dialogo(Grid->window(), titulo, Filtro_Exportacion(Tipo), Extension_Exportacion(Tipo))
+                                      : Dialogo_Real(Grid->window(), titulo, Filtro_Exportacion(Tipo), Extension_Exportacion(Tipo));
+    if (elegido.isEmpty()) return;
+    const QString fichero = Fichero_Exportacion(elegido, Tipo);
+    // The dialog asked about the name chosen; the kind's extension may name another file.
+    if (QFileInfo(fichero) != QFileInfo(elegido) && QFileInfo::exists(fichero) &&
+        !Confirmar(QString(), QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(fichero)),
+                   true, taConfirmacion, tbSiNo))
+        return;
+    {
+        tCursorEspera cursor;
+        Exportar_Vista(*v, Tipo, fichero, Titulo_Info_Grid(Grid));
+    }
+    QCoreApplication::processEvents();
+    if (g_apertura)
+        g_apertura(fichero);
+    else
+        Abrir_Documento(fichero, QString(), QString(), 1);
+}
+
+void Usar_Dialogo_Exportacion(tDialogoExportacion D) { g_dialogo = std::move(D); }
+void Usar_Apertura_Exportacion(tAperturaExportacion A) { g_apertura = std::move(A); }
