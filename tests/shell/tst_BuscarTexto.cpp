@@ -98,7 +98,7 @@ class tst_BuscarTexto : public QObject {
         const QString nunca = QStringLiteral("has not been found in any field");
         for (const bool filas : {true, false}) {
             const char* m = filas ? "rows: " : "dataset: ";
-            auto fila = [m](const char* n) { return QTest::newRow(qPrintable(QLatin1String(m) + QLatin1String(n))); };
+            auto fila = [m](const char* n) -> QTestData& { return QTest::newRow(qPrintable(QLatin1String(m) + QLatin1String(n))); };
             fila("the current record is skipped") << filas << false << false << 2 << "niebla" << 2 << otra;
             fila("from the first record") << filas << true << false << 5 << "quijote" << 0 << "";
             fila("the next match after the current one") << filas << false << false << 0 << "cervantes" << 1 << "";

@@ -70,7 +70,7 @@ class tst_LocalizarRegistro : public QObject {
         QTest::addColumn<QString>("escrito");
         QTest::addColumn<QStringList>("esperado");
         for (const char* m : {"sqlite", "postgres"}) {
-            auto fila = [m](const char* n) { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(m), QLatin1String(n)))); };
+            auto fila = [m](const char* n) -> QTestData& { return QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(m), QLatin1String(n)))); };
             fila("capitals find the accented name") << m << "ÁLVAREZ" << QStringList{"Álvarez"};
             fila("lower case too") << m << "álvarez" << QStringList{"Álvarez"};
             fila("a quote") << m << "O'Brien" << QStringList{"O'Brien"};
