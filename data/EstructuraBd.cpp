@@ -391,17 +391,6 @@ QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor) {
     return r;
 }
 
-QStringList Sentencias_Rehacer_Indices(MotorBd Motor) {
-    QStringList r;
-    for (const TablaBd& t : Tablas_Bd()) {
-        for (const IndiceBd& i : t.Indices)
-            r << QStringLiteral("DROP INDEX IF EXISTS %1").arg(Nombre_Indice_Sql(t, i));
-        r += Sentencias_Crear_Tabla(t, Motor).mid(1);
-    }
-    if (Motor == MotorBd::SQLite) r << QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD);
-    return r;
-}
-
 QStringList Sentencias_Crear_Bd(MotorBd Motor) {
     QStringList r;
     for (const TablaBd& t : Tablas_Bd()) r += Sentencias_Crear_Tabla(t, Motor);

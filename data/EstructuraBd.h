@@ -19,9 +19,9 @@ inline constexpr char NOMBRE_COLACION_BD[] = "TEVO_NOCASE";
 inline constexpr char TABLA_VERSIONES_BD[] = "BdVersiones";
 
 // Version of the index set and of the order its case-insensitive indexes hold (accents sort
-// with their letters since 1). A database with an older one has every index rebuilt when it is
-// opened: an index ordered by an older collation would be read in the wrong order. Kept in the
-// SQLite file as PRAGMA user_version.
+// with their letters since 1). A single-user file with an older one has every index rebuilt when
+// it is opened (Poner_Al_Dia_Indices_Bd): an index ordered by an older collation would be read in
+// the wrong order. Kept in the SQLite file as PRAGMA user_version.
 inline constexpr int VERSION_INDICES_BD = 1;
 
 enum class MotorBd { SQLite, PostgreSQL };
@@ -84,8 +84,5 @@ QString Nombre_Indice_Sql(const TablaBd& Tabla, const IndiceBd& Indice);
 QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor);
 // Every table and index, then the rows of BdVersiones: one statement per entry, no semicolons.
 QStringList Sentencias_Crear_Bd(MotorBd Motor);
-// Every index of the structure dropped when it exists and created again, for a database whose
-// indexes are older than VERSION_INDICES_BD (SQLite: the version is set last).
-QStringList Sentencias_Rehacer_Indices(MotorBd Motor);
 // The same as one script, each statement ended by ";" and a line break.
 QString Ddl_Bd(MotorBd Motor);
