@@ -259,6 +259,21 @@ int main(int argc, char** argv) {
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("filter SQL: %s\n", qPrintable(sql_filtro));
     printf("sort SQL:   %s\n", qPrintable(sql_orden));
+    // The engine's plan of each list's default order and of its count, on this data: an index
+    // read in order, no temporary b-tree for the order, none for the count.
+    if (motor == tMotor::Sqlite) {
+        QStringList sqls{sql_vuelta, sql_orden};
+        for (const char* t : {"BdLibros", "BdRevistas", "BdPeliculas", "BdMusica", "BdMusicaCanciones"})
+            sqls << QStringLiteral("select * from %1 order by STITULO COLLATE TEVO_NOCASE ASC").arg(QLatin1String(t));
+        sqls << QStringLiteral("select * from BdProgramas order by SNOMBRE COLLATE TEVO_NOCASE ASC");
+        for (const QString& s : sqls) {
+            for (const QString& consulta : {s, QStringLiteral("select count(*) from (%1) as r").arg(Dialecto::Sin_Orden(s))}) {
+                printf("plan of %s\n", qPrintable(consulta));
+                for (const tFila& f : cx.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + consulta))
+                    printf("    %s\n", qPrintable(f.back().toString()));
+            }
+        }
+    }
     m.Grid_Modulo_Activo = nullptr;
     Reiniciar_UtilDevExpress();
     return 0;

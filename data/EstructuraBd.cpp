@@ -1,6 +1,8 @@
 // The tables of the collection database and their DDL on both engines.
 #include "data/EstructuraBd.h"
 
+#include "platform/db/Dialecto.h"
+
 namespace {
 
 // Fluent construction of one table, so that the list below reads like the table itself.
@@ -100,7 +102,7 @@ QVector<TablaBd> Construir() {
     v << Def("BdTipoSoporte").Auto("Id").Txt("sNombre", 50).Memo("mNotas").Fechas().Prueba().Nombre_Unico().Fin();
     v << Def("BdNiveles").Auto("Id").Txt("sNombre", 100).Memo("mNotas").Fechas().Prueba().Nombre_Unico().Fin();
     v << Def("BdValoraciones").Auto("Id").Txt("sNombre", 100).Ent("Numero").Memo("mNotas").Fechas().Prueba()
-             .Nombre_Unico().Fin();
+             .Nombre_Unico().Indice("IndNumero", {QStringLiteral("Numero")}, false, false).Fin();
     v << Def("BdEncuadernacion").Auto("Id").Txt("sNombre", 100).Memo("mNotas").Fechas().Prueba().Nombre_Unico().Fin();
     v << Def("BdPlataformas").Auto("Id").Txt("sNombre", 50).Memo("mNotas").Fechas().Prueba().Nombre_Unico().Fin();
     v << Def("BdTipoPrograma").Auto("Id").Txt("sNombre", 50).Memo("mNotas").Fechas().Prueba().Nombre_Unico().Fin();
@@ -155,7 +157,8 @@ QVector<TablaBd> Construir() {
              .Ref("pPrestadoA", "BdAgenda").Fecha("FechaPrestamo").Fecha("FechaLimiteDevolucion")
              .Fecha("FechaDevolucion").Memo("mNotas").Fechas().Prueba()
              .Indice("IndNombre", {QStringLiteral("sNombre")}, false, true)
-             .Indice("IndRegistro", {QStringLiteral("pFuncion"), QStringLiteral("pRegistro")}, false, false).Fin();
+             .Indice("IndRegistro", {QStringLiteral("pFuncion"), QStringLiteral("pRegistro")}, false, false)
+             .Indice("IndFecha", {QStringLiteral("FechaPrestamo")}, false, false).Fin();
 
     {
         Def d("BdLibros", 3);
@@ -197,7 +200,8 @@ QVector<TablaBd> Construir() {
             .Moneda("PrecioCompra").Ref("pValoracion", "BdValoraciones").Fecha("FechaInicioLectura")
             .Fecha("FechaFinLectura");
         Ubicacion_Fichero_Prestamo(d).Memo("mDescripcion").Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas()
-            .Prueba().Indice("IndTipoRevista", {QStringLiteral("pTipoRevista")}, false, false);
+            .Prueba().Indice("IndTipoRevista", {QStringLiteral("pTipoRevista")}, false, false)
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
         v << d.Fin();
     }
     v << Def("BdArticulos").Auto("Id").Ref("pRevista", "BdRevistas").Ref("pTipoRevista", "BdTipoRevista")
@@ -206,7 +210,8 @@ QVector<TablaBd> Construir() {
              .Ref("pGrupo", "BdGrupos").Ref("pNivel", "BdNiveles").Ref("pIdioma", "BdIdiomas")
              .Ref("pValoracion", "BdValoraciones").Fecha("FechaInicioLectura").Fecha("FechaFinLectura")
              .Memo("mDescripcion").Memo("mNotas").Fechas().Prueba()
-             .Indice("IndRevista", {QStringLiteral("pRevista")}, false, false).Fin();
+             .Indice("IndRevista", {QStringLiteral("pRevista")}, false, false)
+             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true).Fin();
 
     {
         Def d("BdPeliculas", 2);
@@ -251,7 +256,8 @@ QVector<TablaBd> Construir() {
              .Ref("pIdiomaOriginal", "BdIdiomas").Ent("BitRate").Ent("Frecuencia").Ref("pFormatoAudio", "BdGrupos")
              .Ref("pSoporte", "BdSoportes").Ref("pPath", "BdPaths").Txt("sFichero", 250).Txt("sExtension", 10)
              .Ref("pTipoFichero", "BdTiposFichero").Memo("mLetra").Memo("mNotas").Fechas().Prueba()
-             .Indice("IndAlbum", {QStringLiteral("pAlbum"), QStringLiteral("Pista")}, false, false).Fin();
+             .Indice("IndAlbum", {QStringLiteral("pAlbum"), QStringLiteral("Pista"), QStringLiteral("sTitulo")}, false, true)
+             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true).Fin();
 
     {
         Def d("BdProgramas", 3);
@@ -370,10 +376,13 @@ QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor) {
         for (const QString& n : i.Campos) {
             const CampoBd* c = Tabla.Campo(n);
             const bool Texto = c && (c->Tipo == TipoCampoBd::Texto || c->Tipo == TipoCampoBd::Memo);
+            // PostgreSQL's indexes hold the key expression the dialect adapter sorts by, with
+            // NULLs first as it sorts them ascending (a descending order reads them backwards).
             if (i.Sin_Mayusculas && Texto)
-                partes << (pg ? QStringLiteral("lower(%1)").arg(n) : n + QLatin1String(" COLLATE ") + QLatin1String(NOMBRE_COLACION_BD));
+                partes << (pg ? QString(Dialecto::Clave_Sin_Caso_Postgres(n) + QLatin1String(" NULLS FIRST"))
+                              : QString(n + QLatin1String(" COLLATE ") + QLatin1String(NOMBRE_COLACION_BD)));
             else
-                partes << n;
+                partes << (pg ? QString(n + QLatin1String(" NULLS FIRST")) : n);
         }
         r << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                  .arg(i.Unico ? QStringLiteral("UNIQUE ") : QString(), Nombre_Indice_Sql(Tabla, i), Tabla.Nombre,

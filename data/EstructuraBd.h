@@ -18,6 +18,12 @@ inline constexpr char NOMBRE_COLACION_BD[] = "TEVO_NOCASE";
 // One row per table with the structure version its columns correspond to (sTabla, Version).
 inline constexpr char TABLA_VERSIONES_BD[] = "BdVersiones";
 
+// Version of the index set and of the order its case-insensitive indexes hold (accents sort
+// with their letters since 1). A single-user file with an older one has every index rebuilt when
+// it is opened (Poner_Al_Dia_Indices_Bd): an index ordered by an older collation would be read in
+// the wrong order. Kept in the SQLite file as PRAGMA user_version.
+inline constexpr int VERSION_INDICES_BD = 1;
+
 enum class MotorBd { SQLite, PostgreSQL };
 
 enum class TipoCampoBd {

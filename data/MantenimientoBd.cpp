@@ -1,6 +1,9 @@
 // Table maintenance by mask and the removal of leftover backup files.
 #include "data/MantenimientoBd.h"
 
+#include "data/EstructuraBd.h"
+#include "platform/db/TransaccionBd.h"
+
 #include "platform/db/BaseDatos.h"
 #include "platform/db/ExcepcionBd.h"
 #include "shell/Avisos.h"
@@ -13,6 +16,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -154,4 +158,24 @@ void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Error deleting obsolete database files"));
     }
+}
+
+bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd) {
+    if (Bd.Motor() != tMotor::Sqlite) return false;
+    if (Bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt() >= VERSION_INDICES_BD) return false;
+    // A file made by hand or by an older program may lack a table: its indexes wait for it.
+    const QStringList tablas = Bd.Conexion().Tablas();
+    auto existe = [&tablas](const QString& t) {
+        return std::any_of(tablas.begin(), tablas.end(), [&t](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
+    };
+    tTransaccionBd transaccion(Bd);
+    for (const TablaBd& t : Tablas_Bd()) {
+        if (!existe(t.Nombre)) continue;
+        for (const IndiceBd& i : t.Indices)
+            Bd.Conexion().Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Nombre_Indice_Sql(t, i)));
+        for (const QString& s : Sentencias_Crear_Tabla(t, MotorBd::SQLite).mid(1)) Bd.Conexion().Ejecutar(s);
+    }
+    Bd.Conexion().Ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
+    transaccion.Commit();
+    return true;
 }

@@ -28,3 +28,10 @@ const QStringList& Extensiones_Obsoletas_Bd();
 // mask holding a folder part, and the database file with its journal, are never touched. The
 // first failure goes to the error reporter.
 void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara, bool Borrado_Seguro);
+
+// Brings the indexes of an open single-user database up to VERSION_INDICES_BD: an older file has
+// every index of the structure dropped and made again in one transaction (the order of the
+// case-insensitive collation changed, indexes were added). True when it had to; a file already
+// up to date, or a server database, is left alone. Engine failures pass on as exceptions, with
+// the file unchanged.
+bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd);

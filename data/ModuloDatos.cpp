@@ -438,6 +438,14 @@ void TFormModuloDatos::Abrir_Bd_Local() {
     if (DbBds->Connected()) DbBds->Close();
     DbBds->Directory = Directorio_Datos();
     DbBds->Open();
+    // A file from an older program holds its names in an older order: its indexes are made again
+    // once, before any list reads them.
+    // A file that cannot be written (a read-only copy) is read as it is.
+    try {
+        if (Poner_Al_Dia_Indices_Bd(*DbBds)) qCInfo(lcModuloDatos) << "indexes of the data file rebuilt";
+    } catch (const tExcepcionBd& e) {
+        qCWarning(lcModuloDatos) << "The indexes of the data file could not be rebuilt:" << e.what();
+    }
 }
 
 bool TFormModuloDatos::Abrir_Permanentes(bool Abrir_Dataset_Lista) {

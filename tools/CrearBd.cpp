@@ -9,7 +9,7 @@
 #include <sqlite3.h>
 
 int Comparar_Sin_Mayusculas(const char* a, int na, const char* b, int nb) {
-    return TextoEspanol::Comparar_Sin_Caso(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
+    return TextoEspanol::Comparar_Orden(QString::fromUtf8(a, na), QString::fromUtf8(b, nb));
 }
 
 // The engine's own text functions and collation: the generated file's indexes must be ordered
@@ -58,7 +58,10 @@ bool Crear_Esquema_Sqlite(sqlite3* Bd, QString* Error) {
         if (Error) *Error = QStringLiteral("cannot register the collation %1").arg(QLatin1String(NOMBRE_COLACION_BD));
         return false;
     }
-    return Ejecutar_Sqlite(Bd, Sentencias_Crear_Bd(MotorBd::SQLite), Error);
+    return Ejecutar_Sqlite(Bd,
+                           Sentencias_Crear_Bd(MotorBd::SQLite)
+                               << QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD),
+                           Error);
 }
 
 bool Crear_Esquema_Postgres(pg_conn* Conexion, QString* Error) {

@@ -73,7 +73,7 @@ void Funcion_Caso(sqlite3_context* ctx, int, sqlite3_value** argv, bool Mayus) {
 }
 
 int Colacion_Sin_Caso(void*, int n1, const void* a, int n2, const void* b) {
-    return TextoEspanol::Comparar_Sin_Caso(QStringView(reinterpret_cast<const char16_t*>(a), n1 / 2),
+    return TextoEspanol::Comparar_Orden(QStringView(reinterpret_cast<const char16_t*>(a), n1 / 2),
                                            QStringView(reinterpret_cast<const char16_t*>(b), n2 / 2));
 }
 

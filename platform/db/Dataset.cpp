@@ -89,17 +89,15 @@ bool Claves_Orden(const std::vector<tColumna>& Cols, const QString& Orden, std::
 
 // Whether row a sorts before row b as the engine sorts them: a NULL below every value on both
 // engines (the dialect adapter orders PostgreSQL so); a case-insensitive text key as SQLite's
-// collation compares (capitals) or as PostgreSQL's indexes hold it (lower-cased).
+// collation compares it (PostgreSQL's key expression orders the same way).
 struct tComparadorOrden {
     std::vector<tClaveOrden> Claves;
-    bool Pg;
     bool operator()(const tFila& a, const tFila& b) const {
         for (const tClaveOrden& k : Claves) {
             const QVariant &x = a[k.Columna], &y = b[k.Columna];
             int c;
             if (!k.Sin_Caso || x.isNull() || y.isNull()) c = Comparar_Orden(x, y, false);
-            else if (Pg) c = TextoEspanol::Minusculas(x.toString()).compare(TextoEspanol::Minusculas(y.toString()));
-            else c = TextoEspanol::Comparar_Sin_Caso(x.toString(), y.toString());
+            else c = TextoEspanol::Comparar_Orden(x.toString(), y.toString());
             if (c != 0) return k.Descendente ? c > 0 : c < 0;
         }
         return false;
@@ -118,10 +116,11 @@ qint64 Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Para
         const QString& n = Cols[k.Columna].Nombre;
         if (!Nombre_Simple(n)) return -1;
         // Compared as the order compares them.
-        const QString c = !k.Sin_Caso ? QStringLiteral("r.") + n
-                          : pg        ? QStringLiteral("lower(r.%1)").arg(n)
+        const QString c = !k.Sin_Caso ? QString(QStringLiteral("r.") + n)
+                          : pg        ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("r.") + n)
                                       : QStringLiteral("r.%1 COLLATE TEVO_NOCASE").arg(n);
-        const QString valor = k.Sin_Caso && pg ? QStringLiteral("lower(CAST(? AS text))") : QStringLiteral("?");
+        const QString valor = k.Sin_Caso && pg ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("CAST(? AS text)"))
+                                               : QStringLiteral("?");
         const QVariant& v = Fila[k.Columna];
         QString antes;
         QVariantList valores_antes;
@@ -914,7 +913,7 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     const std::pair<qint64, qint64> desconocido(-1, -1);
     std::vector<tClaveOrden> claves;
     if (!m_resultado || !Claves_Orden(m_resultado->Columnas(), Orden(), claves)) return desconocido;
-    const tComparadorOrden antes{claves, m_bd && m_bd->Motor() == tMotor::Postgres};
+    const tComparadorOrden antes{claves};
     tFila f;
     // The engine counts the rows before it. Its answer is checked against the rows here, which
     // can differ from the engine's (patched locally, or read before another session wrote).

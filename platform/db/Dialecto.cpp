@@ -1,4 +1,5 @@
 #include "platform/db/Dialecto.h"
+#include "platform/db/TextoEspanol.h"
 
 #include <QRegularExpression>
 
@@ -227,8 +228,9 @@ void Orden_Nulos_Postgres(std::vector<tToken>& t) {
     }
 }
 
-// PostgreSQL: "x COLLATE TEVO_NOCASE" becomes lower(x), the expression of its case-insensitive
-// indexes, so a sort or comparison without regard to case is served by them as on SQLite.
+// PostgreSQL: "x COLLATE TEVO_NOCASE" becomes the key expression its case-insensitive indexes
+// are built on, so a sort or comparison without regard to case (or accents) is served by them
+// and orders as on SQLite.
 void Sin_Caso_Postgres(std::vector<tToken>& t) {
     for (int i = 0; i < int(t.size()); ++i) {
         if (!Es(t[i], "collate")) continue;
@@ -257,9 +259,10 @@ void Sin_Caso_Postgres(std::vector<tToken>& t) {
         } else if (t[desde].Tipo != tTipo::Cadena && t[desde].Tipo != tTipo::Otro) {
             continue;
         }
-        t[desde].Texto.prepend(QStringLiteral("lower("));
-        t[fin].Texto += u')';
-        for (int k = fin + 1; k <= c; ++k) t[k] = {tTipo::Espacio, QString()};
+        QString x;
+        for (int k = desde; k <= fin; ++k) x += t[k].Texto;
+        t[desde].Texto = Dialecto::Clave_Sin_Caso_Postgres(x);
+        for (int k = desde + 1; k <= c; ++k) t[k] = {tTipo::Espacio, QString()};
         i = c;
     }
 }
@@ -429,6 +432,16 @@ QString Tipo_Sql(tTipoCampo Tipo, int Tamano, tMotor Motor) {
 QString Indice_Unico_Sin_Caso(const QString& Indice, const QString& Tabla, const QString& Campo, tMotor Motor) {
     if (Motor == tMotor::Sqlite)
         return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3 COLLATE TEVO_NOCASE)").arg(Indice, Tabla, Campo);
-    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (lower(%3))").arg(Indice, Tabla, Campo);
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3 NULLS FIRST)").arg(Indice, Tabla, Clave_Sin_Caso_Postgres(Campo));
+}
+
+QString Clave_Sin_Caso_Postgres(const QString& Expresion) {
+    // The letters without accents, a separator below every character (so a shorter text sorts
+    // before a longer one it begins), then the capitals with accents to tell those apart;
+    // compared byte by byte whatever the server's locale, as SQLite's collation compares.
+    static const QString desde = Literal_Texto(TextoEspanol::Letras_Con_Acento());
+    static const QString hacia = Literal_Texto(TextoEspanol::Letras_Base());
+    return QStringLiteral("(translate(upper(%1), %2, %3) || chr(1) || upper(%1)) COLLATE \"C\"")
+        .arg(Expresion, desde, hacia);
 }
 }  // namespace Dialecto

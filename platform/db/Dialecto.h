@@ -7,8 +7,9 @@
 //    so "fPrestado <> True" and "not (VecesVista > 0)" take rows where the field is NULL; only
 //    comparisons whose result would differ are rewritten, so indexes still serve = and ranges;
 //    PostgreSQL sorts NULLs first ascending, as SQLite does;
-//  - "x COLLATE TEVO_NOCASE" (compared or sorted without regard to case) is lower(x) on
-//    PostgreSQL, the expression its case-insensitive indexes are built on;
+//  - "x COLLATE TEVO_NOCASE" (compared or sorted without regard to case, accents sorting with
+//    their letters) is Clave_Sin_Caso_Postgres(x) on PostgreSQL, the expression its
+//    case-insensitive indexes are built on;
 //  - True/False and date-time literals ("2009-03-05 01:02:03 pm") written each engine's way.
 // Values reach SQL text only through Literal_Texto (or as bound "?" parameters).
 #pragma once
@@ -35,6 +36,9 @@ bool Tiene_Limit(const QString& Sql);
 // how many rows there are, and sorting a large result only to count it costs a full sort.
 // Unchanged when the order is followed by LIMIT or OFFSET (then it picks the rows).
 QString Sin_Orden(const QString& Sql);
+// PostgreSQL's expression ordering Expresion as SQLite's TEVO_NOCASE collation does (letters
+// without accents first, then capitals with them); equal only when equal in capitals.
+QString Clave_Sin_Caso_Postgres(const QString& Expresion);
 // Name of the temporary table standing for "\memory\X".
 QString Tabla_Memoria(const QString& X);
 

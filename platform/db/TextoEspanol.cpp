@@ -13,6 +13,19 @@ inline char16_t A_Mayuscula(char16_t c) {
     return c;
 }
 
+// Accented letters of either case and the capital each sorts with: an accent never moves a name
+// away from its unaccented spelling ("álvarez" sorts among the A, not after "Zola").
+constexpr char16_t kConAcento[] = u"ÁÀÂÄÃÅáàâäãåÉÈÊËéèêëÍÌÎÏíìîïÓÒÔÖÕóòôöõÚÙÛÜúùûüÑñÇçÝýÿ";
+constexpr char16_t kBase[] = u"AAAAAAAAAAAAEEEEEEEEIIIIIIIIOOOOOOOOOOUUUUUUUUNNCCYYY";
+static_assert(sizeof(kConAcento) == sizeof(kBase), "every accented letter has its base letter");
+
+inline char16_t Sin_Acento(char16_t c) {
+    if (c < 0xC0) return c;
+    for (int i = 0; kConAcento[i]; ++i)
+        if (kConAcento[i] == c) return kBase[i];
+    return c;
+}
+
 inline char16_t A_Minuscula(char16_t c) {
     if (c >= u'A' && c <= u'Z') return char16_t(c + 32);
     if (c < 0xC0) return c;
@@ -43,4 +56,18 @@ int Comparar_Sin_Caso(QStringView A, QStringView B) {
     }
     return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
 }
+
+int Comparar_Orden(QStringView A, QStringView B) {
+    const qsizetype n = std::min(A.size(), B.size());
+    // First the letters without their accents; only texts equal so far are told apart by them.
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = Sin_Acento(A_Mayuscula(A[i].unicode())), b = Sin_Acento(A_Mayuscula(B[i].unicode()));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
+    return Comparar_Sin_Caso(A, B);
+}
+
+QString Letras_Con_Acento() { return QString::fromUtf16(kConAcento); }
+QString Letras_Base() { return QString::fromUtf16(kBase); }
 }  // namespace TextoEspanol

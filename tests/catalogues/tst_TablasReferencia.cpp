@@ -23,9 +23,11 @@
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/DatosPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,8 +52,8 @@ tDataset* Tabla(quint8 Funcion) {
 
 // Cancels the dialog, answering Yes to the cancel question when there is one to ask.
 void Cancelar(TFormEditarReferencia* E) {
-    tDataset* d = E->Ds->DataSet();
-    if (d->Modified()) Responder_Aviso();
+    // The question about what was typed, when there is one, is answered Yes.
+    tGrabadorAvisos avisos({true});
     E->reject();
 }
 
@@ -250,17 +252,17 @@ class tst_TablasReferencia : public QObject {
         std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 12, 0, true));
         lista->show();
         QVERIFY(d->Locate("sNombre", {"Euskera"}));
-        QString pregunta, caption;
+        QString caption;
+        tGrabadorAvisos avisos;
+        if (confirmar) avisos.Responder(respuesta);
         if (ver) {
             Responder_Modal([&](QWidget* W) {
                 caption = W->windowTitle();
-                if (confirmar) Responder_Aviso(respuesta, &pregunta);
                 Editor(W)->BtnAceptar->click();
             });
-        } else if (confirmar) {
-            Responder_Aviso(respuesta, &pregunta);
         }
         Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orEliminar);
+        const QString pregunta = avisos.Textos.join(QLatin1Char('\n'));
         QCOMPARE(caption, ver ? QString("Delete Language") : QString());
         QCOMPARE(pregunta.contains("Do you want to DELETE this record?") && pregunta.contains("\"Euskera\""),
                  confirmar);
@@ -288,13 +290,12 @@ class tst_TablasReferencia : public QObject {
         d->Open();
         const qint64 antes = d->RecordCount();
         std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
-        QString aviso;
         bool abierto = false;
+        tGrabadorAvisos avisos;
         Responder_Modal([&](QWidget* W) {
             if (e->edNumero) QTest::keyClicks(e->edNumero, "7");
             if (guardado.isEmpty()) {
                 // The accept button stays off for blanks; the dialog itself refuses them too.
-                Responder_Aviso(true, &aviso);
                 e->BtnAceptarClick();
                 abierto = e->isVisible();
                 Cancelar(Editor(W));
@@ -307,7 +308,7 @@ class tst_TablasReferencia : public QObject {
         QCOMPARE(d->State(), dsBrowse);
         if (guardado.isEmpty()) {
             QVERIFY(abierto);
-            QCOMPARE(aviso, QStringLiteral("Please enter a name."));
+            QCOMPARE(avisos.Textos.value(0), QStringLiteral("Please enter a name."));
             QCOMPARE(d->RecordCount(), antes);
             return;
         }
@@ -332,13 +333,13 @@ class tst_TablasReferencia : public QObject {
         nuevo("Euskera", "first");
         QCOMPARE(Contar("BdIdiomas", "Euskera"), 1);
 
-        QString aviso, nombre_tras_aviso, notas_tras_aviso;
+        QString nombre_tras_aviso, notas_tras_aviso;
         bool abierto_tras_aviso = false;
+        tGrabadorAvisos avisos;
         Responder_Modal([&](QWidget* W) {
             TFormEditarReferencia* e = Editor(W);
             QTest::keyClicks(e->edNombre, "euskera");
             QTest::keyClicks(e->mNotas, "second");
-            Responder_Aviso(true, &aviso);
             e->BtnAceptar->click();
             abierto_tras_aviso = e->isVisible();
             tDataset* d = e->Ds->DataSet();
@@ -351,6 +352,7 @@ class tst_TablasReferencia : public QObject {
             e->BtnAceptar->click();
         });
         Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orNuevo);
+        const QString aviso = avisos.Textos.value(0);
         QVERIFY2(aviso.contains("already") && aviso.contains("\"euskera\"") && aviso.contains("language"),
                  qPrintable(aviso));
         QVERIFY(abierto_tras_aviso);

@@ -89,7 +89,7 @@ class tst_ConstruirQuery : public QObject {
         QStringList ordenados = autores;
         std::stable_sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) {
             if (a.isEmpty() != b.isEmpty()) return a.isEmpty();
-            return TextoEspanol::Comparar_Sin_Caso(a, b) < 0;
+            return TextoEspanol::Comparar_Orden(a, b) < 0;
         });
         QCOMPARE(autores, ordenados);
 

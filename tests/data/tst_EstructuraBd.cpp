@@ -313,7 +313,11 @@ class tst_EstructuraBd : public QObject {
         QTest::newRow("other accents keep their case") << "À" << "à" << -1;
         QTest::newRow("prefix") << "ana" << "ANAS" << -1;
         QTest::newRow("order ignores case") << "b" << "A" << 1;
-        QTest::newRow("ñ after n") << "Ñ" << "o" << 1;
+        QTest::newRow("ñ after n") << "Ñ" << "n" << 1;
+        QTest::newRow("ñ before o") << "Ñ" << "o" << -1;
+        QTest::newRow("an accent sorts with its letter") << "Álvarez" << "Zola" << -1;
+        QTest::newRow("the plain spelling first") << "ALVAREZ" << "álvarez" << -1;
+        QTest::newRow("shorter first whatever the accent") << "Óscar" << "Oscaro" << -1;
     }
     void colacion() {
         QFETCH(QString, a);

@@ -6,6 +6,8 @@
 #include "data/ModuloDatos.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
 #include "platform/db/LogBd.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
@@ -353,6 +355,28 @@ class tst_QueriesVivo : public QObject {
         QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdBlobs")).toInt(), 2);
         m.Borrar_Blobs_Funcion(1);
         QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdBlobs")).toInt(), 0);
+    }
+
+    // Copying the attachments is all or nothing: the second copy refused by the engine leaves
+    // the new record with none of them, and the attachments table usable.
+    void copia_a_medias_data() { Motores(); }
+    void copia_a_medias() {
+        MODULO(p);
+        tConexion& c = m.DbBds->Conexion();
+        for (int i = 0; i < 3; ++i)
+            m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (1, 1, 7, ?)"),
+                                  {QStringLiteral("adjunto %1").arg(i)});
+        // The new record already holds an attachment named as the source's second one, and a
+        // name is allowed once per record.
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (1, 1, 8, 'adjunto 1')"));
+        c.Ejecutar(QStringLiteral("CREATE UNIQUE INDEX BdBlobs_Prueba ON BdBlobs (pRegistro, sNombre)"));
+        QVERIFY_THROWS_EXCEPTION(tExcepcionBd, m.Copiar_Blobs(1, 7, 8));
+        QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdBlobs WHERE pRegistro = 8")).toInt(), 1);
+        QVERIFY(!tTransaccionBd::En_Transaccion(c));
+        // Without the clash every copy is made.
+        m.DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdBlobs WHERE pRegistro = 8"));
+        m.Copiar_Blobs(1, 7, 8);
+        QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdBlobs WHERE pRegistro = 8")).toInt(), 3);
     }
 
     void auditoria_data() { Motores(); }

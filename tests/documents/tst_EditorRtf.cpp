@@ -21,6 +21,7 @@
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -228,7 +229,7 @@ class tst_EditorRtf : public QObject {
             f.close();
             existia_al_reintentar = QFile::exists(ruta);
             otra.close();
-            Responder_Aviso(true);  // discard the changes and exit
+            tGrabadorAvisos descartar({true});  // discard the changes and exit
             e->AccExit->trigger();
         });
         QVERIFY(!Editar_Documento_Rtf(1, nullptr, QString(), false, false, QStringLiteral("Notes")));
@@ -275,31 +276,21 @@ class tst_EditorRtf : public QObject {
         const QString destino = m_programa->filePath(QStringLiteral("recuperado.rtf"));
         QString pregunta;
         int preguntas = 0;
-        // Typed waits: the editor itself is the modal window until its first paint asks.
-        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* aviso) {
-            pregunta = aviso->LblMensaje->text();
-            ++preguntas;
-            if (!guardar) {
-                aviso->BtnCancelar->click();
-                return;
-            }
-            // Yes, then cancel the file dialog: the question comes again; yes, and a name.
+        // The offer comes with the editor's first paint. Yes, then cancel the file dialog: the
+        // question comes again; yes, and a name.
+        tGrabadorAvisos avisos(guardar ? std::deque<bool>{true, true} : std::deque<bool>{false});
+        if (guardar) {
             Responder_Modal_De<QFileDialog>([&](QFileDialog* d) {
                 d->reject();
-                Responder_Modal_De<TFormAvisos>([&](TFormAvisos* w2) {
-                    ++preguntas;
-                    Responder_Modal_De<QFileDialog>([&](QFileDialog* dialogo) {
-                        dialogo->setDirectory(QFileInfo(destino).absolutePath());
-                        auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                        QVERIFY(nombre);
-                        nombre->setText(QFileInfo(destino).fileName());
-                        static_cast<QDialog*>(dialogo)->accept();
-                    });
-                    w2->BtnAceptar->click();
+                Responder_Modal_De<QFileDialog>([&](QFileDialog* dialogo) {
+                    dialogo->setDirectory(QFileInfo(destino).absolutePath());
+                    auto* nombre = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(nombre);
+                    nombre->setText(QFileInfo(destino).fileName());
+                    static_cast<QDialog*>(dialogo)->accept();
                 });
             });
-            aviso->BtnAceptar->click();
-        });
+        }
         bool existia_tras_oferta = true;
         QTimer::singleShot(0, [&] {
             TFormEditarDocRtf* e = TFormEditarDocRtf::Instancia();
@@ -314,6 +305,8 @@ class tst_EditorRtf : public QObject {
             existia_tras_oferta = QFile::exists(ruta);
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
+        pregunta = avisos.Textos.value(0);
+        preguntas = int(avisos.Avisos.size());
         QVERIFY(pregunta.contains(QStringLiteral("There is a previous text document not saved.")));
         QVERIFY(!existia_tras_oferta);
         QCOMPARE(preguntas, guardar ? 2 : 1);
@@ -356,7 +349,7 @@ class tst_EditorRtf : public QObject {
             e->Hora_Autoguardado = antes;
             e->Actualizar_Titulo();
             t = e->windowTitle();
-            Responder_Aviso(true);
+            tGrabadorAvisos descartar({true});
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, &fuente, QStringLiteral("mDocRtf"), false, false, QStringLiteral("Book"));
@@ -393,9 +386,11 @@ class tst_EditorRtf : public QObject {
             e->mDocRtf->moveCursor(QTextCursor::End);
             Teclear(e->mDocRtf, QStringLiteral(" and new"));
             QVERIFY(e->AccSave->isEnabled());
-            if (pregunta) Responder_Aviso(respuesta, &texto);
+            tGrabadorAvisos avisos;
+            if (pregunta) avisos.Responder(respuesta);
             e->AccSaveExecute();
-            if (!escrito) Responder_Aviso(true);
+            texto = avisos.Textos.value(0);
+            if (!escrito) avisos.Responder(true);  // discard the changes and exit
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
@@ -442,8 +437,9 @@ class tst_EditorRtf : public QObject {
     void enlace_ajeno_pregunta() {
         QString pregunta;
         Con_Editor([&](TFormEditarDocRtf* e) {
-            Responder_Aviso(false, &pregunta);
+            tGrabadorAvisos avisos({false});
             e->Seguir_Enlace(QStringLiteral("file:///bin/sh"));
+            pregunta = avisos.Textos.value(0);
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
@@ -496,10 +492,12 @@ class tst_EditorRtf : public QObject {
             e->mDocRtf->moveCursor(QTextCursor::End);
             Teclear(e->mDocRtf, QStringLiteral(" new"));
             guardado_habilitado = e->AccSave->isEnabled();
-            if (registro) Responder_Aviso(true, &aviso);
+            tGrabadorAvisos avisos({true});  // the changes discarded on exit
             QTest::keySequence(e->mDocRtf, QKeySequence::Save);
-            if (registro) QTRY_VERIFY(!aviso.isEmpty());
-            if (registro) Responder_Aviso(true);  // discard the changes and exit
+            if (registro) {
+                QTRY_VERIFY(!avisos.Textos.isEmpty());
+                aviso = avisos.Textos.value(0);
+            }
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, registro ? &fuente : nullptr, QStringLiteral("mDocRtf"), false, false, QString());
@@ -578,7 +576,7 @@ class tst_EditorRtf : public QObject {
             modo = e->mDocRtf->lineWrapMode();
             margen = e->mDocRtf->document()->documentMargin();
             lineas = e->mDocRtf->document()->firstBlock().layout()->lineCount();
-            Responder_Aviso(true);  // discard the text
+            tGrabadorAvisos descartar({true});  // discard the text
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, nullptr, QStringLiteral("mDocRtf"), false, false, QString());
@@ -601,7 +599,7 @@ class tst_EditorRtf : public QObject {
             habilitado = e->AccSaveExit->isEnabled();
             e->AccSaveExit->trigger();
             abierta = e->isVisible();
-            Responder_Aviso(true);
+            tGrabadorAvisos descartar({true});
             e->AccExit->trigger();
         });
         QVERIFY(!Editar_Documento_Rtf(1, &fuente, QStringLiteral("mDocRtf"), false, true, QString()));
@@ -705,7 +703,7 @@ class tst_EditorRtf : public QObject {
         Vivo().FieldByName(QStringLiteral("mDocRtf")).SetValue(QStringLiteral("{\\rtf1 x}"));
         Vivo().Post();
         Vivo().Close();
-        Responder_Aviso(true);
+        tGrabadorAvisos avisos({true});
         QVERIFY(Comando_Documento_Rtf(3, &Libros(), &Vivo(), QStringLiteral("mDocRtf")));
         QVERIFY(Documento_Guardado().isNull());
     }

@@ -7,6 +7,7 @@
 #include "platform/report/VistaPreviaInforme.h"
 #include "shell/FormBase.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -201,9 +202,9 @@ class tst_QRepPreview : public QObject {
         QCOMPARE(f->PanelNumPag->text(), QStringLiteral(" Page 1 of 3"));
         QCOMPARE(f->sePage->text(), QStringLiteral("1"));
         // A file that is not there is told, and the preview keeps its report.
-        QString aviso;
-        Responder_Aviso(true, &aviso);
+        tGrabadorAvisos avisos;
         QVERIFY(!f->Cargar_Fichero(dir.filePath(QStringLiteral("none.qrp"))));
+        const QString aviso = avisos.Textos.value(0);
         QVERIFY2(aviso.contains(QStringLiteral("This file can not be loaded: \"")), qPrintable(aviso));
         QCOMPARE(f->Informe()->Paginas(), 3);
         f->close();

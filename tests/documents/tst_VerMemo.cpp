@@ -12,6 +12,7 @@
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
 #include "tests/common/DatosPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -123,14 +124,11 @@ class tst_VerMemo : public QObject {
             v->AccRepBuscar->trigger();
             // The control keeps line breaks as one character.
             QCOMPARE(v->Memo()->textCursor().selectionStart(), 43);
-            QString aviso;
-            Responder_Aviso(true, &aviso);
+            tGrabadorAvisos grabador;
             QVERIFY(!v->Buscar(true));
-            avisos << aviso;
-            Responder_Aviso(true, &aviso);
             v->edBuscar->setText(QStringLiteral("dog"));
             QVERIFY(!v->Buscar(false));
-            avisos << aviso;
+            avisos << grabador.Textos;
         });
         QCOMPARE(avisos.value(0), QStringLiteral("The text \"cat\"\nhas not been found again "));
         QCOMPARE(avisos.value(1), QStringLiteral("The text \"dog\"\nhas not been found "));

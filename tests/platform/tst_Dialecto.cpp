@@ -35,10 +35,12 @@ class tst_Dialecto : public QObject {
                                                 << "select * from T order by a NULLS FIRST, b desc NULLS LAST";
         QTest::newRow("case-insensitive order") << "select * from T as a order by a.sTitulo COLLATE TEVO_NOCASE DESC, n"
                                                 << "select * from T as a order by a.sTitulo COLLATE TEVO_NOCASE DESC, n"
-                                                << "select * from T as a order by lower(a.sTitulo) DESC NULLS LAST, n NULLS FIRST";
+                                                << QString("select * from T as a order by " + Dialecto::Clave_Sin_Caso_Postgres("a.sTitulo") +
+                                                               " DESC NULLS LAST, n NULLS FIRST");
         QTest::newRow("case-insensitive comparison") << "where substr(s, 1, 2) collate tevo_nocase < ? COLLATE TEVO_NOCASE"
                                                      << "where substr(s, 1, 2) collate tevo_nocase < ? COLLATE TEVO_NOCASE"
-                                                     << "where lower(substr(s, 1, 2)) < lower(?)";
+                                                     << QString("where " + Dialecto::Clave_Sin_Caso_Postgres("substr(s, 1, 2)") + " < " +
+                                                                    Dialecto::Clave_Sin_Caso_Postgres("?"));
         QTest::newRow("memory table read") << "select count(*) from \"\\memory\\Bd\""
                                            << "select count(*) from memoria_Bd" << "select count(*) from memoria_Bd";
     }

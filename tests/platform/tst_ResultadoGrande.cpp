@@ -150,7 +150,7 @@ class tst_ResultadoGrande : public QObject {
         comprobar(nueva, donde);
     }
 
-    // Titles sorted without regard to case on both engines, as the lists sort them.
+    // Titles sorted without regard to case or accents on both engines, as the lists sort them.
     void orden_sin_caso_data() {
         QTest::addColumn<QString>("motor");
         QTest::newRow("sqlite") << QStringLiteral("sqlite");
@@ -170,8 +170,9 @@ class tst_ResultadoGrande : public QObject {
             q.Open();
             QStringList vistos;
             for (; !q.Eof(); q.Next()) vistos << TextoEspanol::Minusculas(q.FieldByName(QStringLiteral("sTitulo")).AsString());
-            QStringList esperado = {"alfa", "alfa", "alfa", "beta", "beta", "zeta", "zola", QString::fromUtf8("ñandú"),
-                                    QString::fromUtf8("ñu")};
+            // An accented letter sorts with its plain letter, not after "z".
+            QStringList esperado = {"alfa", "alfa", "alfa", "beta", "beta", QString::fromUtf8("ñandú"), QString::fromUtf8("ñu"),
+                                    "zeta", "zola"};
             if (*direccion) std::reverse(esperado.begin(), esperado.end());
             QCOMPARE(vistos, esperado);
         }

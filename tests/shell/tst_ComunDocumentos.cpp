@@ -18,6 +18,7 @@
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ class tst_ComunDocumentos : public QObject {
         lista.show();
         Con_Editor([&](TFormEditarDocRtf* e) {
             Teclear(e->mDocRtf, QStringLiteral("typed then dropped"));
-            Responder_Aviso(true);  // discard the changes and exit
+            tGrabadorAvisos descartar({true});  // discard the changes and exit
             e->AccExit->trigger();
         });
         m_comandos->Habilitar_Acciones();  // as the menu does when it opens
@@ -305,10 +306,10 @@ class tst_ComunDocumentos : public QObject {
         Poner_Documento(kDoc);
         tListaConDocumento lista;
         lista.show();
-        QString pregunta;
-        Responder_Aviso(si, &pregunta);
+        tGrabadorAvisos avisos({si});
         m_comandos->Habilitar_Acciones();  // as the menu does when it opens
         m_comandos->AccEliminarDocRtf->trigger();
+        const QString pregunta = avisos.Textos.value(0);
         QVERIFY(pregunta.contains(QStringLiteral("Do you want to delete the document text?")));
         QCOMPARE(Guardado().isNull(), si);
         QCOMPARE(Libros().FieldByName(QStringLiteral("mDocRtf")).IsNull(), si);

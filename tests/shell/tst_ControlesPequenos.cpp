@@ -7,6 +7,7 @@
 #include "shell/ImgComboBox.h"
 #include "shell/LabelTevo.h"
 #include "shell/TapiDialer.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAbstractItemView>
@@ -128,9 +129,9 @@ class tst_ControlesPequenos : public QObject {
         QCOMPARE(receptor.Recibidas, QList<QUrl>{QUrl("tel:+15550109999")});
         // Text that is no phone number never reaches the desktop: the box, and the caller goes on.
         marcador.PhoneNumber = "555; xdg-open /etc/passwd";
-        QString texto;
-        Responder_Aviso(true, &texto);
+        tGrabadorAvisos avisos;
         QVERIFY(!marcador.Dial());
+        const QString texto = avisos.Textos.value(0);
         QCOMPARE(texto, QString("The phone number \"555; xdg-open /etc/passwd\" can not be dialed."));
         QCOMPARE(receptor.Recibidas.size(), 1);
         QDesktopServices::unsetUrlHandler("tel");

@@ -13,6 +13,7 @@
 #include "shell/UtilFechas.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAbstractItemView>
@@ -315,9 +316,9 @@ class tst_UtilSistemaEntrada : public QObject {
         combo->setObjectName("cbPropio");
         bool propia = false;
         tEventosControl::De(combo).OnKeyPress = [&propia](QWidget*, QChar&) { propia = true; };
-        QString texto;
-        Responder_Aviso(true, &texto);
+        tGrabadorAvisos avisos;
         Asignar_Intro_Combo(combo);
+        const QString texto = avisos.Textos.value(0);
         QCOMPARE(texto, QString("The event \"OnKeyPress\" is already assigned to the control \"cbPropio\""));
         QChar t('a');
         tEventosControl::De(combo).OnKeyPress(combo, t);

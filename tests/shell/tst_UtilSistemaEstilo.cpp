@@ -5,6 +5,7 @@
 #include "shell/InfoFuente.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -185,9 +186,9 @@ class tst_UtilSistemaEstilo : public QObject {
         lista.setObjectName("lbPropia");
         auto* propio = new QItemDelegate(&lista);
         lista.setItemDelegate(propio);
-        QString texto;
-        Responder_Aviso(true, &texto);
+        tGrabadorAvisos avisos;
         Asignar_Dibujo_Lista(&lista);
+        const QString texto = avisos.Textos.value(0);
         QCOMPARE(texto, QString("The event \"OnDrawItem\" is already assigned to the control \"lbPropia\""));
         QCOMPARE(lista.itemDelegate(), propio);
     }
@@ -230,9 +231,9 @@ class tst_UtilSistemaEstilo : public QObject {
         const int gris = 0xF4 + int(std::nearbyint(double(h - 1) * (0xC3 - 0xF4) / h));
         QCOMPARE(imagen.pixelColor(x, h - 1), QColor(gris, gris, gris));
         // A second assignment warns and changes nothing.
-        QString texto;
-        Responder_Aviso(true, &texto);
+        tGrabadorAvisos avisos;
         Asignar_Degradado_Toolbar(&barra, true);
+        const QString texto = avisos.Textos.value(0);
         QCOMPARE(texto, QString("Error: tbPrueba.OnCustomDraw is already assigned"));
     }
 };

@@ -12,6 +12,7 @@
 #include "shell/grids/EditarConfig.h"
 #include "shell/grids/EntradasConfig.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QLineEdit>
@@ -279,7 +280,8 @@ class tst_Config : public QObject {
         const auto guardar = [&](const QString& Nombre, bool Sobrescribir) {
             Responder_Modal_De<TFormEditarConfig>([Nombre, Sobrescribir](TFormEditarConfig* D) {
                 D->luNombre->lineEdit()->setText(Nombre);
-                if (Sobrescribir) Responder_Aviso(true);
+                tGrabadorAvisos avisos;
+                if (Sobrescribir) avisos.Responder(true);
                 D->BtnAceptar->click();
             });
             Guardar_Config_Nombre_cxGrid(v.Grid, 0);

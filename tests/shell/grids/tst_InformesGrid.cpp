@@ -12,6 +12,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 #include "tests/platform/LibrosGrid.h"
 
@@ -85,19 +86,15 @@ class tst_InformesGrid : public QObject {
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         impresora.Poner_Impresora(std::move(p));
-        QString pregunta;
-        // Without a scripted answer a box would be answered by its default (no): the file would be missing.
-        if (Respuesta < 0)
-            qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
-        else
-            Responder_Aviso(Respuesta == 1, &pregunta);
+        // Without a scripted answer a box is answered by its default (no): the file would be missing.
+        tGrabadorAvisos avisos;
+        if (Respuesta >= 0) avisos.Responder(Respuesta == 1);
         const auto handler = l.Qry.AfterScroll;
         const int scrolls = l.Scrolls;
         Informe_cxGrid(l.Grid, &impresora, QString(), true);
-        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
         QCOMPARE(QFileInfo::exists(pdf), Impreso);
         if (Respuesta >= 0)
-            QCOMPARE(pregunta, QStringLiteral("This database currently contains %1 available records.\n\nDo you want to build the report now?")
+            QCOMPARE(avisos.Textos.value(0), QStringLiteral("This database currently contains %1 available records.\n\nDo you want to build the report now?")
                                    .arg(QLocale().toString(Registros)));
         // The handler came back, and it never ran while the rows were read.
         QVERIFY(bool(l.Qry.AfterScroll));
@@ -194,10 +191,10 @@ class tst_InformesGrid : public QObject {
             D->selectFile(pdf);
             static_cast<QDialog*>(D)->accept();
         });
-        QString aviso;
-        if (Respuesta >= 0) Responder_Aviso(Respuesta == 1, &aviso);
-        if (Carpeta_Larga) Responder_Aviso(true, &aviso);
+        tGrabadorAvisos avisos;
+        if (Respuesta >= 0) avisos.Responder(Respuesta == 1);
         QCOMPARE(int(Grabar_Pdf_Informe(nullptr, inf)), Resultado);
+        const QString aviso = avisos.Textos.join(QLatin1Char('\n'));
         QFile f(pdf);
         const QByteArray hecho = f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
         QCOMPARE(hecho, Resultado == int(tResultadoPdf::Hecho) ? QByteArray("%PDF-") : Existe ? QByteArray("old") : QByteArray());

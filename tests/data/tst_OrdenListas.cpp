@@ -1,0 +1,194 @@
+// The lists' order on both engines: names sorted without regard to case or accents (an accented
+// capital sorts among its letter, not after "Z"), the unique name indexes still telling an
+// accented name from the plain one, and each list's default order and its count served by an
+// index (no sort of the whole table to show the first page or to count).
+#include "data/EstructuraBd.h"
+#include "data/MantenimientoBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/Query.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "tests/common/BdPrueba.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DatosPrueba.h"
+
+#include <QSet>
+#include <QStandardPaths>
+#include <QtTest>
+#include <algorithm>
+
+namespace {
+MotorBd Motor_Bd(tBaseDatos& Bd) { return Bd.Motor() == tMotor::Postgres ? MotorBd::PostgreSQL : MotorBd::SQLite; }
+
+void Crear_Tablas(tBaseDatos& Bd, const QStringList& Tablas) {
+    for (const QString& t : Tablas)
+        for (const QString& s : Sentencias_Crear_Tabla(*Buscar_Tabla_Bd(t), Motor_Bd(Bd))) Bd.Conexion().Ejecutar(s);
+}
+
+// Each line of the engine's plan of Sql.
+QStringList Plan(tBaseDatos& Bd, const QString& Sql) {
+    const QString s = Dialecto::Traducir(Sql, Bd.Motor()).Sql;
+    QStringList r;
+    if (Bd.Motor() == tMotor::Postgres) {
+        // With sorting priced out, a plan that still sorts has no index to read the order from.
+        Bd.Conexion().Ejecutar(QStringLiteral("SET enable_sort = off"));
+        for (const tFila& f : Bd.Conexion().Consultar(QStringLiteral("EXPLAIN ") + s)) r << f[0].toString();
+    } else {
+        for (const tFila& f : Bd.Conexion().Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + s)) r << f.back().toString();
+    }
+    return r;
+}
+
+bool Ordena(const QStringList& Plan) {
+    for (const QString& l : Plan)
+        if (l.contains(QLatin1String("TEMP B-TREE")) || l.trimmed().startsWith(QLatin1String("Sort")) ||
+            l.contains(QLatin1String("->  Sort")))
+            return true;
+    return false;
+}
+}  // namespace
+
+class tst_OrdenListas : public QObject {
+    Q_OBJECT
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void acentos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("SQLite") << "sqlite";
+        QTest::newRow("PostgreSQL") << "postgres";
+    }
+    void acentos() {
+        QFETCH(QString, motor);
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tBaseDatos& bd = p.Bd();
+        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdPaises")});
+        for (const char* t : {"Zola", "álvarez", "ALVAREZ", "Álvarez", "alvarado", "Ávila", "Oso", "Óscar"})
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QString::fromUtf8(t)});
+        bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (NULL)"));
+        auto orden = [&](const char* Direccion) {
+            tQuery q(bd, QStringLiteral("Q"));
+            q.SQL << QStringLiteral("select sTitulo from BdLibros")
+                  << QStringLiteral("order by sTitulo COLLATE TEVO_NOCASE %1").arg(QLatin1String(Direccion));
+            q.Open();
+            QStringList r;
+            for (q.First(); !q.Eof(); q.Next()) r << (q.Fields(0).IsNull() ? QStringLiteral("<null>") : q.Fields(0).AsString());
+            return r;
+        };
+        // "álvarez" and "Álvarez" are the same name in other capitals: either may come first.
+        QStringList asc = orden("ASC");
+        QCOMPARE(asc.size(), 9);
+        QCOMPARE(asc.mid(0, 3), (QStringList{"<null>", "alvarado", "ALVAREZ"}));
+        QCOMPARE(QSet<QString>(asc.begin() + 3, asc.begin() + 5), (QSet<QString>{"álvarez", "Álvarez"}));
+        QCOMPARE(asc.mid(5), (QStringList{"Ávila", "Óscar", "Oso", "Zola"}));
+        QStringList desc = orden("DESC");
+        std::reverse(desc.begin(), desc.end());
+        QCOMPARE(desc.mid(0, 3), asc.mid(0, 3));
+        QCOMPARE(desc.mid(5), asc.mid(5));
+
+        // A name index refuses only the same name in other capitals, accents kept apart.
+        bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdPaises (sNombre) VALUES ('Perú')"));
+        bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdPaises (sNombre) VALUES ('Peru')"));
+        QVERIFY_THROWS_EXCEPTION(tExcepcionBd, bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdPaises (sNombre) VALUES ('PERÚ')")));
+        // And a case-insensitive comparison finds it whatever its capitals.
+        QCOMPARE(bd.Conexion()
+                     .Valor(Dialecto::Traducir(QStringLiteral("SELECT count(*) FROM BdPaises WHERE sNombre COLLATE TEVO_NOCASE "
+                                                              "= 'pERÚ' COLLATE TEVO_NOCASE"),
+                                               bd.Motor())
+                                .Sql)
+                     .toInt(),
+                 1);
+    }
+
+    // A file made before accents sorted with their letters has its indexes made again once: it
+    // then gives the new order through the index, and the indexes added since exist.
+    void indices_al_dia() {
+        tBdPrueba p(QStringLiteral("sqlite"));
+        tBaseDatos& bd = p.Bd();
+        // An older file: the books table with its title index but none on the magazines' title.
+        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas")});
+        bd.Conexion().Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTitulo"));
+        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        QVERIFY(Poner_Al_Dia_Indices_Bd(bd));
+        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt(), VERSION_INDICES_BD);
+        QCOMPARE(bd.Conexion().Valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'BdRevistas_IndTitulo'")).toInt(), 1);
+        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // Once is enough; tables the file lacks were skipped, not created.
+        QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
+        QCOMPARE(bd.Conexion().Valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'BdPeliculas'")).toInt(), 0);
+    }
+
+    // Every browse list's default order (the card view's and the table view's title sort) and the
+    // count of its result are read from an index on both engines.
+    void planes_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("SQLite") << "sqlite";
+        QTest::newRow("PostgreSQL") << "postgres";
+    }
+    void planes() {
+        QFETCH(QString, motor);
+        if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tBaseDatos& bd = p.Bd();
+        for (const QString& s : Sentencias_Crear_Bd(Motor_Bd(bd))) bd.Conexion().Ejecutar(s);
+
+        // The SQL as the data module's builders write it for a card view in grid mode.
+        auto programa = Carpeta_Con_Datos_Defecto();
+        qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
+        TFormModuloDatos m;
+        tGrid grid;
+        tVistaGrid* vista = grid.CreateView(tTipoVista::Tarjetas);
+        vista->DataController()->SetGridMode(true);
+        struct tLista {
+            tQuery* Query;
+            void (TFormModuloDatos::*Construir)(tQuery&, tGrid*);
+            const char* Campo;
+        };
+        const tLista listas[] = {
+            {m.QryLibros, &TFormModuloDatos::Construir_Query_Libros, "sTitulo"},
+            {m.QryRevistas, &TFormModuloDatos::Construir_Query_Revistas, "sTitulo"},
+            {m.QryPeliculas, &TFormModuloDatos::Construir_Query_Peliculas, "sTitulo"},
+            {m.QryMusica, &TFormModuloDatos::Construir_Query_Musica, "sTitulo"},
+            {m.QryMusicaCanciones, &TFormModuloDatos::Construir_Query_Musica_Canciones, "sTitulo"},
+            {m.QryProgramas, &TFormModuloDatos::Construir_Query_Programas, "sNombre"},
+            {m.QryAgendaPeliculas, &TFormModuloDatos::Construir_Query_Agenda_Peliculas, "sNombre"},
+            {m.QryAgendaMusica, &TFormModuloDatos::Construir_Query_Agenda_Musica, "sNombre"},
+        };
+        int vistas = 0;
+        for (const tLista& l : listas) {
+            vista->SetDataSource(m.Fuente_Datos(QStringLiteral("Ds") + l.Query->Name().mid(3)));
+            (m.*l.Construir)(*l.Query, &grid);
+            const QString tabla = l.Query->SQL.first().section(QLatin1Char(' '), -1);
+            QStringList sqls;
+            if (l.Query->SQL.size() > 1) sqls << l.Query->SQL.join(QLatin1Char(' '));
+            // The table view: the title column sorted either way.
+            for (const char* d : {"ASC", "DESC"})
+                sqls << QStringLiteral("select * from %1 order by %2 COLLATE TEVO_NOCASE %3").arg(tabla, QLatin1String(l.Campo), QLatin1String(d));
+            for (const QString& sql : sqls) {
+                const QStringList plan = Plan(bd, sql);
+                QVERIFY2(!Ordena(plan), qPrintable(QString(sql + QLatin1String("\n") + plan.join(QLatin1Char('\n')))));
+                const QStringList cuenta = Plan(bd, QStringLiteral("select count(*) from (%1) as r").arg(Dialecto::Sin_Orden(sql)));
+                QVERIFY2(!Ordena(cuenta), qPrintable(QString(sql + QLatin1String("\n") + cuenta.join(QLatin1Char('\n')))));
+                ++vistas;
+            }
+        }
+        QCOMPARE(vistas, 8 * 2 + 6);
+        // The songs of an album in track order, and the loans by date.
+        for (const char* sql : {"select * from BdMusicaCanciones where pAlbum = 3 order by Pista, sTitulo COLLATE TEVO_NOCASE",
+                                "select * from BdPrestamos order by FechaPrestamo",
+                                "select * from BdArticulos order by sTitulo COLLATE TEVO_NOCASE",
+                                "select * from BdAgenda where pFuncion = 9 order by sNombre COLLATE TEVO_NOCASE"}) {
+            const QStringList plan = Plan(bd, QLatin1String(sql));
+            QVERIFY2(!Ordena(plan), qPrintable(QString(QLatin1String(sql) + QLatin1String("\n") + plan.join(QLatin1Char('\n')))));
+        }
+    }
+};
+
+QTEST_MAIN(tst_OrdenListas)
+#include "tst_OrdenListas.moc"
