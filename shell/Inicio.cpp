@@ -1,6 +1,9 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
+#include "data/ConexionServidor.h"
+#include "shell/FormMdi.h"
+
 #include "shell/FormComun.h"
 
 #include "data/ModuloDatos.h"
@@ -133,6 +136,11 @@ int Programa_Principal(int argc, char** argv) {
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
             m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
+            // The list windows enable their commands by the server user's rights.
+            tFormMdi::Derechos_Usuario_Dataset = [m](const QString& Usuario, tDataset& D) {
+                return m->Derechos_Usuario_Dataset(Usuario, D);
+            };
+            Contexto_Ayuda_Conexion_Servidor = 240010;
         } catch (...) {
             Restaurar_Cursor();
             throw;
