@@ -334,6 +334,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* e) {
     if (watched == qApp && int(e->type()) == WM_ACTIVAR_INSTANCIA) Mensaje_Activar_Instancia();
+    if (e->type() == QEvent::ToolTip && Mostrar_Hint(watched, e)) return true;
     return QMainWindow::eventFilter(watched, e);
 }
 

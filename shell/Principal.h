@@ -160,6 +160,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Mostrar_Fecha_Hora();
     void Minimizar_A_Bandeja();
     void Restaurar_De_Bandeja();
+    // Shows a widget's hint for as long as its text asks; False when it has none.
+    bool Mostrar_Hint(QObject* Objeto, QEvent* Evento);
     QToolButton* BtnConexionRed = nullptr;
     QLabel *PanelCandado = nullptr, *PanelFecha = nullptr, *PanelHora = nullptr;
     QTimer *TimerHora = nullptr, *TimerInactivo = nullptr;
@@ -237,3 +239,6 @@ int Comparar_Versiones(const QString& A, const QString& B);
 // The server's control record allows this program: its minimum program version and the
 // administration program's version. Tells the user and gives False otherwise.
 bool Comprobar_Version_Servidor();
+// A hint's text as shown and how long it stays: 90 s when it holds the marker "{<90>}" (which is
+// dropped when it ends the text), else 3 s.
+QString Texto_Hint(const QString& Texto, int& Duracion_Ms);

@@ -44,6 +44,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 
 using namespace CodigosErrorBd;
 
@@ -441,6 +443,15 @@ void TFormPrincipal::Pasar_A_Datos_Locales() {
             }
         }
         Desconectar_Servidor();
+        // From here on the program works on the local data folder until it connects again.
+        if (FormModuloDatos) {
+            FormModuloDatos->SesionBds->SessionType = tTipoSesion::stLocal;
+            try {
+                FormModuloDatos->Abrir_Bd_Local();
+            } catch (const std::exception& e) {
+                Control_Excepciones().Tratar_Excepcion(e, QString());
+            }
+        }
     } catch (...) {
     }
     setEnabled(true);
@@ -528,4 +539,23 @@ void TFormPrincipal::Restaurar_De_Bandeja() {
         activateWindow();
     }
     NotifyIcon->SetVisible(false);
+}
+
+QString Texto_Hint(const QString& Texto, int& Duracion_Ms) {
+    static const QString marca = QStringLiteral("{<90>}");
+    if (!Texto.contains(marca)) {
+        Duracion_Ms = 3000;
+        return Texto;
+    }
+    Duracion_Ms = 90000;
+    return Texto.endsWith(marca) ? Texto.chopped(marca.size()) : Texto;
+}
+
+bool TFormPrincipal::Mostrar_Hint(QObject* Objeto, QEvent* Evento) {
+    auto* w = qobject_cast<QWidget*>(Objeto);
+    if (!w || w->toolTip().isEmpty()) return false;
+    int duracion = 0;
+    const QString texto = Texto_Hint(w->toolTip(), duracion);
+    QToolTip::showText(static_cast<QHelpEvent*>(Evento)->globalPos(), texto, w, QRect(), duracion);
+    return true;
 }

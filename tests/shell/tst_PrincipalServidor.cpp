@@ -157,6 +157,23 @@ class tst_PrincipalServidor : public QObject {
         QVERIFY(!f.edIP->text().contains(QLatin1Char('a')));
     }
 
+    void hints_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<int>("duracion");
+        QTest::newRow("plain") << "Open the books" << "Open the books" << 3000;
+        QTest::newRow("marker at the end") << "Long help{<90>}" << "Long help" << 90000;
+        QTest::newRow("marker inside") << "A{<90>}B" << "A{<90>}B" << 90000;
+    }
+    void hints() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QFETCH(int, duracion);
+        int d = 0;
+        QCOMPARE(Texto_Hint(texto, d), mostrado);
+        QCOMPARE(d, duracion);
+    }
+
     // ---- The version gate.
     void versiones_data() {
         QTest::addColumn<QString>("a");
