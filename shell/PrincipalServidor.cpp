@@ -418,7 +418,11 @@ bool TFormPrincipal::Filtrar_Excepcion(const std::exception& E) {
                perdida + QStringLiteral("\r\rPlease, close all the open windows to complete the disconnection from the "
                                         "server.\r\rThe disconnection from the server can take some time; please wait..."),
                taAdvertencia);
+    // Pending messages are handled, but the idle work waits: the switch must never run inside
+    // the failing call that brought us here.
+    TimerInactivo->stop();
     QCoreApplication::processEvents();
+    TimerInactivo->start();
     Poner_Cursor(Qt::WaitCursor);
     setEnabled(false);
     return true;
