@@ -212,9 +212,13 @@ void Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const 
     C.Ejecutar(sentencia);
 
     const tDerechosUsuario d = Derechos_De_Usuario(U);
-    for (const tGrupoServidor& g : Grupos_Servidor())
-        C.Ejecutar((g.Miembro(d) ? QStringLiteral("GRANT %1 TO %2") : QStringLiteral("REVOKE %1 FROM %2"))
-                       .arg(QLatin1String(g.Rol), Identificador(rol)));
+    for (const tGrupoServidor& g : Grupos_Servidor()) {
+        const bool es = C.Valor(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {rol, QString::fromLatin1(g.Rol)})
+                            .toBool();
+        if (g.Miembro(d) != es)
+            C.Ejecutar((g.Miembro(d) ? QStringLiteral("GRANT %1 TO %2") : QStringLiteral("REVOKE %1 FROM %2"))
+                           .arg(QLatin1String(g.Rol), Identificador(rol)));
+    }
 
     const QVariantList valores{U.Usuario.trimmed(), U.NombreCompleto.left(50), U.fIpConexion, ip, U.Notas,
                                U.fAdmin, U.fBdsAux, U.fCrear, U.fModificar, U.fEliminar, U.fImprimir};
@@ -276,8 +280,10 @@ QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Dat
         else if (dentro && l == fin) dentro = false;
         else if (!dentro) resto << l;
     }
+    // A database without users leaves no block behind.
     QStringList r;
-    r << inicio << Reglas << fin << resto;
+    if (!Reglas.isEmpty()) r << inicio << Reglas << fin;
+    r << resto;
     return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

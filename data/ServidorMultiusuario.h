@@ -77,7 +77,8 @@ void Eliminar_Usuario_Red(tConexionPostgres& Admin, const QString& Usuario);
 // every user must give its password (SCRAM).
 QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios);
 // The access-rules file with the block of Base_Datos replaced by Reglas (put first, where it
-// wins over the server's general rules); the rest of the file is kept as it was.
+// wins over the server's general rules), or removed when there are none; the rest of the file
+// is kept as it was.
 QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Datos, const QStringList& Reglas);
 // Rewrites the server's access rules for the users of the connection's database and makes the
 // server load them. Needs a superuser connection; a file the server cannot parse is put back.

@@ -241,10 +241,11 @@ class tst_ServidorMultiusuario : public QObject {
         QVERIFY(una.indexOf(reglas[0]) < una.indexOf(QLatin1String("trust")));
         // Written again: the same file, the block once.
         QCOMPARE(Reemplazar_Bloque_Reglas(una, QStringLiteral("Bd"), reglas), una);
-        // Another database's block stays.
-        const QString dos = Reemplazar_Bloque_Reglas(una, QStringLiteral("Otra"), {});
+        // Another database's block stays; a database left without users leaves nothing.
+        const QString dos = Reemplazar_Bloque_Reglas(una, QStringLiteral("Otra"), {QStringLiteral("host \"Otra\" \"x\" all reject")});
         QVERIFY(dos.contains(reglas[0]));
-        QCOMPARE(Reemplazar_Bloque_Reglas(dos, QStringLiteral("Bd"), {}).count(QLatin1String("luis")), 0);
+        QCOMPARE(Reemplazar_Bloque_Reglas(Reemplazar_Bloque_Reglas(dos, QStringLiteral("Otra"), {}), QStringLiteral("Bd"), {}),
+                 fichero);
     }
 
     // The connection asks for TLS by default: with a server that offers it, it is encrypted.
