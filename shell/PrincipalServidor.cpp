@@ -45,6 +45,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QPainter>
+#include <QPixmap>
 #include <QHelpEvent>
 
 using namespace CodigosErrorBd;
@@ -69,6 +71,27 @@ QString Modo_Ssl_Configurado() {
                                      QStringLiteral("verify-full")};
     const QString m = ini.value(QStringLiteral("Servidor/ModoSsl")).toString().trimmed().toLower();
     return validos.contains(m) ? m : QStringLiteral("prefer");
+}
+
+// The status bar's padlock, drawn once: a shackle over a body with a keyhole.
+QPixmap Imagen_Candado() {
+    static QPixmap p;
+    if (!p.isNull()) return p;
+    p = QPixmap(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    g.drawArc(QRectF(4, 1, 8, 10), 0, 180 * 16);
+    g.drawLine(QPointF(4, 6), QPointF(4, 8));
+    g.drawLine(QPointF(12, 6), QPointF(12, 8));
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(0xC8, 0x9B, 0x1E));
+    g.drawRoundedRect(QRectF(2, 7, 12, 8), 1.5, 1.5);
+    g.setBrush(QColor(0x40, 0x30, 0x10));
+    g.drawEllipse(QRectF(7, 9.5, 2, 2));
+    g.drawRect(QRectF(7.5, 11, 1, 2.5));
+    return p;
 }
 
 bool Ventana_Segura(QWidget* Activa, QWidget* Principal) {
@@ -473,7 +496,10 @@ void TFormPrincipal::Pasar_A_Datos_Locales() {
 void TFormPrincipal::Aplicacion_Inactiva() {
     if (!isVisible() || fCerrando) return;
     if (!isMinimized() && !isMaximized() && !Formulario_Visible_En_Monitor(this)) Devolver_Formulario_Monitor(this);
-    if (fCambioPendiente && Ventana_Segura(QApplication::activeWindow(), this)) Pasar_A_Datos_Locales();
+    // Not while a box or dialog waits for the user: the switch comes after the lost-connection
+    // notice, never over it.
+    if (fCambioPendiente && !QApplication::activeModalWidget() && Ventana_Segura(QApplication::activeWindow(), this))
+        Pasar_A_Datos_Locales();
     if (Conectado_Servidor() || !FormModuloDatos) return;
     // Now and then the open local tables write what they hold in memory to disk.
     const bool uno = QRandomGenerator::global()->bounded(100) == 7;
@@ -505,7 +531,7 @@ void TFormPrincipal::Mostrar_Fecha_Hora() {
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&FormModuloDatos->DbBds->Conexion())) candado = pg->Usa_Ssl();
     PanelCandado->setVisible(candado);
     if (candado) {
-        PanelCandado->setPixmap(style()->standardIcon(QStyle::SP_VistaShield).pixmap(16, 16));
+        PanelCandado->setPixmap(Imagen_Candado());
         PanelCandado->setToolTip(Conectado_Servidor() ? QStringLiteral("The connection to the server is encrypted")
                                                       : QStringLiteral("The data is protected with a password"));
     }
