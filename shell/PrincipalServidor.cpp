@@ -446,6 +446,9 @@ bool TFormPrincipal::Filtrar_Excepcion(const std::exception& E) {
     TimerInactivo->stop();
     QCoreApplication::processEvents();
     TimerInactivo->start();
+    // Already switched (nothing can get here first today, but a window left disabled for good
+    // would be far worse than a cursor).
+    if (!fCambioPendiente) return true;
     Poner_Cursor(Qt::WaitCursor);
     setEnabled(false);
     return true;
