@@ -20,6 +20,7 @@
 #include "shell/FormMdi.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
+#include "data/ConexionServidor.h"
 #include "shell/Principal.h"
 #include "shell/Progreso.h"
 #include "shell/TablaIdioma.h"
@@ -54,6 +55,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormAvisos"), [] { return std::unique_ptr<QWidget>(new TFormAvisos); }},
         {QStringLiteral("TFormAcercade"), [] { return std::unique_ptr<QWidget>(new TFormAcercade); }},
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
+        {QStringLiteral("TFormConexionServidor"), [] { return std::unique_ptr<QWidget>(new TFormConexionServidor); }},
         {QStringLiteral("TFmCalendario"), [] { return std::unique_ptr<QWidget>(new TFmCalendario); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
