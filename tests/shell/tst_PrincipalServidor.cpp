@@ -256,6 +256,9 @@ class tst_PrincipalServidor : public QObject {
         QCOMPARE(m_principal->Accion(QStringLiteral("AccBorrarRegistrosPrueba"))->isEnabled(), administrador);
         QVERIFY(m_datos->Tablas_Servidor_Abiertas());
 
+        // A record being typed when the server goes: the user is told it was not saved.
+        m_datos->TblIdiomas->Open();
+        m_datos->TblIdiomas->Append();
         // The server ends the session: the next database call fails, the reporter hands it to
         // the main window, which tells the user and switches to the local data when idle.
         const int pid = dynamic_cast<tConexionPostgres&>(m_datos->DbBds->Conexion()).Pid_Servidor();
@@ -272,6 +275,7 @@ class tst_PrincipalServidor : public QObject {
         QVERIFY(!Conectado_Servidor());
         QVERIFY(m_principal->isEnabled());
         QCOMPARE(avisos.Cuantos(QStringLiteral("The program is now connected to your local data.")), 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("could not be saved on the server")), 1);
         QVERIFY(m_principal->Accion(QStringLiteral("AccConectarRed"))->isEnabled());
         QVERIFY(!m_principal->BtnConexionRed->isChecked());
         QVERIFY(!m_principal->windowTitle().contains(QLatin1String("connected to")));
