@@ -266,6 +266,13 @@ bool TFormPrincipal::event(QEvent* e) {
         case WM_AYUDA_SEGURIDAD:
             Mensaje_Ayuda_Seguridad();
             return true;
+        case WM_CIERRE_FORZADO:
+            fCierreForzado = true;
+            close();
+            return true;
+        case WM_RECONECTAR:
+            Conectar_Red();
+            return true;
         default:
             return QMainWindow::event(e);
     }

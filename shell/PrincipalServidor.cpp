@@ -19,6 +19,7 @@
 #include "shell/FormMdi.h"
 #include "shell/HacerBackup.h"
 #include "shell/ListasFunciones.h"
+#include "shell/MensajesVentana.h"
 #include "shell/Password.h"
 #include "shell/PasswordDatos.h"
 #include "shell/Principal.h"
@@ -281,12 +282,10 @@ void TFormPrincipal::Conectar_Red() {
         return;
     }
     Poner_Boton_Conexion(false);
-    if (rechazado) {
-        QMetaObject::invokeMethod(this, &TFormPrincipal::Conectar_Red, Qt::QueuedConnection);
-    } else if (fMostrado) {
-        fCierreForzado = true;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    if (rechazado)
+        Enviar_Mensaje_Diferido(this, WM_RECONECTAR);
+    else if (fMostrado)
+        Enviar_Mensaje_Diferido(this, WM_CIERRE_FORZADO);
 }
 
 void TFormPrincipal::Desconectar_Red() {
