@@ -21,6 +21,14 @@ resultado=0
 (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
 echo "Test suites: $((SECONDS - inicio)) s"
 
+# The multi-user suites once more, against a server that offers TLS.
+(
+  export TEVO_PG_SSL=1
+  pg_throwaway_start
+  trap pg_throwaway_stop EXIT
+  cd "$here/build" && ctest --output-on-failure -R 'tst_ServidorMultiusuario|tst_PrincipalServidor' "$@"
+) || resultado=1
+
 if [ "${TEVO_SANITIZADORES:-1}" != 0 ]; then
   "$here/scripts/test-san.sh" "$@" || resultado=1
 fi

@@ -166,6 +166,23 @@ class TFormModuloDatos : public QObject {
     QDateTime FechaUltimoPost;
     QDateTime FechaUltimoErrorEdicion;
 
+    // ---- Server users' rights and identity (read from TblRedUsuarios while connected; the
+    // server enforces the same rights with its grants). User names match without regard to case.
+    // Empty when not connected; an administrator has 0x9F.
+    quint8 Derechos_Usuario(const QString& Usuario);
+    // The rights on the records of D: a catalogue's own rights, or on every other list the
+    // rights only with the auxiliary-tables element.
+    quint8 Derechos_Usuario_Dataset(const QString& Usuario, tDataset& D);
+    // True when not connected; an element above 7 is never held.
+    bool Usuario_Tiene_Derecho(const QString& Usuario, quint8 Elemento);
+    // Whether the user may work from that address (False when not connected).
+    bool Ip_Usuario_Permitida(const QString& Usuario, const QString& Ip);
+    // The user's IdRegistro; 0 when not connected or not found.
+    int Id_Usuario_Red(const QString& Usuario);
+    // Reads the users again while connected (a failure goes to the caller); True otherwise.
+    bool Refrescar_Usuarios_Red();
+    bool Tablas_Servidor_Abiertas() const;
+
     // Calculated fields.
     void TblTiposFicheroCalcFields(tDataset& D);
     void QryAgendaPeliculasCalcFields(tDataset& D);
@@ -181,6 +198,8 @@ class TFormModuloDatos : public QObject {
     void Definir_Campos_Lookup(const std::function<tDataset*(const QString&)>& Buscar);
     void Asignar_Manejadores();
     int Indice_Browse(const tDataset& D) const;
+    // Puts TblRedUsuarios on the user (the not-found box shown); false when not there.
+    bool Localizar_Usuario_Red(const QString& Usuario);
     void Construir_Query(int Indice, tQuery& Q, tGrid* Grid);
 
     std::vector<std::unique_ptr<tDataset>> m_datasets;

@@ -1,6 +1,9 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
+#include "data/ConexionServidor.h"
+#include "shell/FormMdi.h"
+
 #include "shell/FormComun.h"
 
 #include "data/ModuloDatos.h"
@@ -143,6 +146,11 @@ int Programa_Principal(int argc, char** argv) {
             tFormMdi::Comando_Buscar = Buscar_Texto_Lista;
             tFormMdi::Texto_Buscar = [] { return FormBuscarTexto ? FormBuscarTexto->Texto_Buscado() : QString(); };
             tFormMdi::Comando_Localizar = Localizar_Registro_Lista;
+            // The list windows enable their commands by the server user's rights.
+            tFormMdi::Derechos_Usuario_Dataset = [m](const QString& Usuario, tDataset& D) {
+                return m->Derechos_Usuario_Dataset(Usuario, D);
+            };
+            Contexto_Ayuda_Conexion_Servidor = 240010;
         } catch (...) {
             Restaurar_Cursor();
             throw;

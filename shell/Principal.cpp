@@ -79,6 +79,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
 
     Crear_Componentes();
     Crear_Menus();
+    Crear_Componentes_Servidor();
     Preparar_Formulario();
 
     // Single-user mode has no server session to connect or disconnect.
@@ -150,6 +151,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
 
 TFormPrincipal::~TFormPrincipal() {
     qApp->removeEventFilter(this);
+    Control_Excepciones().Filtro = nullptr;
     // The module windows are ours; they go before the rest of the window.
     for (auto& m : m_modulos) delete m.data();
     Borrar_Dir_Datos_Temp();
@@ -169,6 +171,16 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
         fPrimeraVez = true;
         Copiar_Menu(OpcEditarBDAux, PopupMenuBdAux);
         fMaximizarPendiente = false;
+        // Multi-user mode: the connection dialog first; a cancelled or failed connection ends
+        // the program here, before anything was opened.
+        if (Es_Multiusuario() && FormModuloDatos) {
+            Conectar_Red();
+            if (!Conectado_Servidor()) {
+                fMostrado = true;
+                QMetaObject::invokeMethod(qApp, []() { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                return;
+            }
+        }
         // The databases are opened here; a failure offers the repair, and when they stay
         // closed the application ends.
         // Multi-user mode opens them only once the server connection stands.
@@ -233,7 +245,9 @@ void TFormPrincipal::Actualizar_Titulo_Ventana() {
         if (Mayusculas_Con_Acentos(Directorio_Datos()) != Mayusculas_Con_Acentos(Carpeta_Datos()))
             titulo += QStringLiteral(" [Data in %1]").arg(Directorio_Datos());
     } else {
-        titulo += QStringLiteral(" [%1 connected]").arg(Nombre_Usuario_Actual);
+        const QString servidor = Conexion_Actual.Host.Texto().trimmed();
+        titulo += QStringLiteral(" [%1 connected to %2]")
+                      .arg(Nombre_Usuario_Actual, servidor.isEmpty() ? Conexion_Actual.Direccion.Texto() : servidor);
     }
     setWindowTitle(titulo);
 }
@@ -251,6 +265,13 @@ bool TFormPrincipal::event(QEvent* e) {
             return true;
         case WM_AYUDA_SEGURIDAD:
             Mensaje_Ayuda_Seguridad();
+            return true;
+        case WM_CIERRE_FORZADO:
+            fCierreForzado = true;
+            close();
+            return true;
+        case WM_RECONECTAR:
+            Conectar_Red();
             return true;
         default:
             return QMainWindow::event(e);
@@ -320,6 +341,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* e) {
     if (watched == qApp && int(e->type()) == WM_ACTIVAR_INSTANCIA) Mensaje_Activar_Instancia();
+    if (e->type() == QEvent::ToolTip && Mostrar_Hint(watched, e)) return true;
     return QMainWindow::eventFilter(watched, e);
 }
 

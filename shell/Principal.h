@@ -21,6 +21,8 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
+class QTimer;
+class tNotifyIcon;
 class QToolBar;
 class QToolButton;
 class tFormMdi;
@@ -133,6 +135,39 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     // The data-protection help asked for from the unprotected-data warning at close.
     void Mensaje_Ayuda_Seguridad();
 
+    // ---- Server session, idle work, status bar and tray (PrincipalServidor.cpp).
+    // Connected by the program: set after a complete connection, cleared by the disconnection.
+    bool fConectadoPrograma = false;
+    // A lost connection waits for a safe moment to switch to the local data.
+    bool fCambioPendiente = false;
+    bool fCambioEnCurso = false;
+    // The server database the connection opens (tests and set-ups name another).
+    QString BaseDatosServidor;
+    // The connect and disconnect commands.
+    void Conectar_Red();
+    void Desconectar_Red();
+    // The connect procedure: the dialog, then the checks; Rechazado when the server refused this
+    // program or this computer (the dialog comes back).
+    void Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Mostrar_Password_Guardado, bool& Rechazado);
+    void Desconectar_Servidor();
+    void Cerrar_Conexion_Datos();
+    void Habilitar_Mantenimiento();
+    // The error reporter's filter: claims the lost server connection (True: nothing shown).
+    bool Filtrar_Excepcion(const std::exception& E);
+    void Pasar_A_Datos_Locales();
+    // Work done whenever the program has nothing else to do.
+    void Aplicacion_Inactiva();
+    void Mostrar_Fecha_Hora();
+    void Minimizar_A_Bandeja();
+    void Restaurar_De_Bandeja();
+    // Shows a widget's hint for as long as its text asks; False when it has none.
+    bool Mostrar_Hint(QObject* Objeto, QEvent* Evento);
+    QToolButton* BtnConexionRed = nullptr;
+    QLabel *PanelCandado = nullptr, *PanelFecha = nullptr, *PanelHora = nullptr;
+    QTimer *TimerHora = nullptr, *TimerInactivo = nullptr;
+    tNotifyIcon* NotifyIcon = nullptr;
+    QMenu* PopupBarraTareas = nullptr;
+
     // ---- Components (names as designed).
     QStackedWidget* PageControl = nullptr;
     std::array<QWidget*, NUM_MODULOS> tsModulos{};
@@ -164,6 +199,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
    private:
+    void Crear_Componentes_Servidor();
+    void Poner_Boton_Conexion(bool Conectado);
     void Crear_Componentes();
     void Crear_Menus();
     QAction* Nueva_Accion(const char* Nombre, const QString& Caption, const QString& Atajo = QString());
@@ -195,3 +232,13 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
 };
 
 extern TFormPrincipal* FormPrincipal;
+
+// Version texts compared part by part as whole numbers ("3.20" is above "3.9"; a missing part
+// counts 0): negative, 0 or positive.
+int Comparar_Versiones(const QString& A, const QString& B);
+// The server's control record allows this program: its minimum program version and the
+// administration program's version. Tells the user and gives False otherwise.
+bool Comprobar_Version_Servidor();
+// A hint's text as shown and how long it stays: 90 s when it holds the marker "{<90>}" (which is
+// dropped when it ends the text), else 3 s.
+QString Texto_Hint(const QString& Texto, int& Duracion_Ms);

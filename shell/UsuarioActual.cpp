@@ -4,3 +4,4 @@
 int Id_Usuario_Actual = 0;
 QString Nombre_Usuario_Actual;
 bool Servidor_Conectado = false;
+trConexionServidor Conexion_Actual{};

@@ -40,6 +40,7 @@ void tBaseDatos::Open() {
         d.Usuario = m_sesion.RemoteUser;
         d.Password = m_sesion.RemotePassword;
         d.Tiempo_Espera_S = m_sesion.RemoteTimeout;
+        d.Modo_Ssl = m_sesion.RemoteSslMode;
         m_conexion = std::make_unique<tConexionPostgres>(d);
     } else {
         if (Directory.isEmpty() || !QFileInfo(Directory).isDir())

@@ -185,11 +185,12 @@ tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
     const QByteArray host = d.Servidor.toUtf8(), puerto = QByteArray::number(d.Puerto), bd = d.Base_Datos.toUtf8(),
                      usuario = d.Usuario.toUtf8(), password = d.Password.toUtf8(),
                      espera = QByteArray::number(qMax(1, qMin(d.Tiempo_Espera_S, 60)));
+    const QByteArray ssl = (d.Modo_Ssl.isEmpty() ? QStringLiteral("prefer") : d.Modo_Ssl).toLatin1();
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
-                            "application_name", "options", nullptr};
+                            "application_name", "options", "sslmode", nullptr};
     const char* valores[] = {host.constData(), puerto.constData(), bd.constData(), usuario.constData(),
                              password.isEmpty() ? nullptr : password.constData(), espera.constData(), "UTF8",
-                             "ColeccionesTevo", "-c standard_conforming_strings=on -c DateStyle=ISO", nullptr};
+                             "ColeccionesTevo", "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(), nullptr};
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {
         tExcepcionBd e = Error_Conexion(m_pg, d.Servidor);
@@ -259,3 +260,36 @@ QStringList tConexionPostgres::Tablas() {
 int tConexionPostgres::Pid_Servidor() const { return PQbackendPID(m_pg); }
 
 bool tConexionPostgres::En_Transaccion() const { return m_pg && PQtransactionStatus(m_pg) != PQTRANS_IDLE; }
+
+bool tConexionPostgres::Usa_Ssl() const { return m_pg && PQsslInUse(m_pg) == 1; }
+
+QByteArray tConexionPostgres::Verificador_Password(const QString& Rol, const QString& Password) {
+    QByteArray clave = Password.toUtf8();
+    char* v = PQencryptPasswordConn(m_pg, clave.constData(), Rol.toUtf8().constData(), "scram-sha-256");
+    clave.fill('\0');
+    if (!v)
+        throw tExcepcionBd(ERROR_NINGUNO, QString::fromUtf8(PQerrorMessage(m_pg)).trimmed(), QString(),
+                           QStringLiteral("Preparing the password of a server user"));
+    const QByteArray r(v);
+    PQfreemem(v);
+    return r;
+}
+
+void tConexionPostgres::Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido) {
+    PGresult* r = Ejecutar_Pg(m_pg, QStringLiteral("SELECT lo_from_bytea(0, ?)"), {Contenido});
+    const QByteArray oid(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    const auto borrar = [&]() {
+        try {
+            PQclear(Ejecutar_Pg(m_pg, QStringLiteral("SELECT lo_unlink(?::oid)"), {QString::fromLatin1(oid)}));
+        } catch (...) {
+        }
+    };
+    try {
+        PQclear(Ejecutar_Pg(m_pg, QStringLiteral("SELECT lo_export(?::oid, ?)"), {QString::fromLatin1(oid), Ruta}));
+    } catch (...) {
+        borrar();
+        throw;
+    }
+    borrar();
+}

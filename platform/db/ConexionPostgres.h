@@ -9,6 +9,8 @@ struct tDatosConexionPostgres {
     QString Servidor, Base_Datos, Usuario, Password;
     int Puerto = 5432;
     int Tiempo_Espera_S = 300;
+    // libpq's sslmode: "prefer" (encrypted when the server offers it), "require", "verify-full"...
+    QString Modo_Ssl = QStringLiteral("prefer");
 };
 
 class tConexionPostgres : public tConexion {
@@ -27,6 +29,14 @@ class tConexionPostgres : public tConexion {
     bool En_Transaccion() const;
     // The server's process id of this connection (the administration tools list sessions by it).
     int Pid_Servidor() const;
+    // Whether this connection is encrypted (TLS).
+    bool Usa_Ssl() const;
+    // The server-side verifier of a login role's password (SCRAM-SHA-256), computed here so that
+    // the plain password never travels to the server or reaches its statement log.
+    QByteArray Verificador_Password(const QString& Rol, const QString& Password);
+    // Writes a file on the server's machine with the server's rights (superuser only): used for
+    // the server's own access rules. Bytes go through a large object, exactly as given.
+    void Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido);
 
    private:
     pg_conn* m_pg = nullptr;

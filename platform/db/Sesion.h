@@ -21,6 +21,8 @@ struct tSesion {
     int RemoteCompression = 0;
     QString RemoteUser;
     QString RemotePassword;  // never logged
+    // How the remote connection asks for TLS (libpq's sslmode); "prefer" unless a setting says.
+    QString RemoteSslMode = QStringLiteral("prefer");
 
     int Espera_Bloqueo_Ms() const { return LockRetryCount * LockWaitTime; }
 };

@@ -24,6 +24,7 @@
 #include "shell/FormMdi.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
+#include "data/ConexionServidor.h"
 #include "shell/Principal.h"
 #include "shell/Progreso.h"
 #include "shell/TablaIdioma.h"
@@ -62,6 +63,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormPassword"), [] { return std::unique_ptr<QWidget>(new TFormPassword); }},
         {QStringLiteral("TFormBuscarTexto"), [] { return std::unique_ptr<QWidget>(new TFormBuscarTexto); }},
         {QStringLiteral("TFormLocalizarRegistro"), [] { return std::unique_ptr<QWidget>(new TFormLocalizarRegistro); }},
+        {QStringLiteral("TFormConexionServidor"), [] { return std::unique_ptr<QWidget>(new TFormConexionServidor); }},
         {QStringLiteral("TFmCalendario"), [] { return std::unique_ptr<QWidget>(new TFmCalendario); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},

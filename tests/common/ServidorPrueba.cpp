@@ -1,0 +1,61 @@
+#include "tests/common/ServidorPrueba.h"
+
+#include "data/EstructuraBd.h"
+
+#include <QRandomGenerator>
+
+namespace {
+tDatosConexionPostgres Servidor(const QString& Bd) {
+    tDatosConexionPostgres d;
+    d.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+    d.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+    d.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+    d.Base_Datos = Bd;
+    return d;
+}
+}  // namespace
+
+tServidorPrueba::tServidorPrueba(const QString& Version_Admin, const QString& Version_Min) {
+    if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
+    const quint32 n = QRandomGenerator::global()->generate() % 1000000;
+    m_sufijo = QStringLiteral("_%1").arg(n);
+    m_bd = QStringLiteral("TevoMU_%1").arg(n);
+    tConexionPostgres(Servidor(QStringLiteral("postgres")))
+        .Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(m_bd));
+    m_admin = std::make_unique<tConexionPostgres>(Servidor(m_bd));
+    for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) m_admin->Ejecutar(s);
+    m_admin->Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES (?, ?)"),
+                      {Version_Admin, Version_Min});
+    Preparar_Servidor_Multiusuario(*m_admin);
+}
+
+tServidorPrueba::~tServidorPrueba() {
+    if (!m_admin) return;
+    try {
+        for (const QString& u : m_usuarios) Eliminar_Usuario_Red(*m_admin, u);
+    } catch (...) {
+    }
+    m_admin.reset();
+    try {
+        tConexionPostgres(Servidor(QStringLiteral("postgres")))
+            .Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_bd));
+    } catch (...) {
+    }
+}
+
+void tServidorPrueba::Usuario(const tUsuarioRed& U, const QString& Password) {
+    Aplicar_Derechos_Usuario(*m_admin, U, Password);
+    const QString rol = Rol_Usuario(U.Usuario);
+    if (std::find(m_usuarios.begin(), m_usuarios.end(), rol) == m_usuarios.end()) m_usuarios.push_back(rol);
+}
+
+tDatosConexionPostgres tServidorPrueba::Datos(const QString& Usuario, const QString& Password) const {
+    tDatosConexionPostgres d = Servidor(m_bd);
+    d.Usuario = Usuario;
+    d.Password = Password;
+    return d;
+}
+
+std::unique_ptr<tConexionPostgres> tServidorPrueba::Conectar(const QString& Usuario, const QString& Password) const {
+    return std::make_unique<tConexionPostgres>(Datos(Usuario, Password));
+}

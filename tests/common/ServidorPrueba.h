@@ -1,0 +1,36 @@
+// A collection database on the test PostgreSQL server of ./test.sh prepared as a real server is:
+// the whole schema, the control record, the group roles and grants, and the users a test adds
+// through the same routine the administration program uses. Everything it made (database, login
+// roles, access rules) goes again at the end.
+#pragma once
+
+#include "data/ServidorMultiusuario.h"
+#include "platform/db/ConexionPostgres.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class tServidorPrueba {
+   public:
+    // Disponible() is false when no test server is there (the suite then skips).
+    tServidorPrueba(const QString& Version_Admin = QStringLiteral("2.30"), const QString& Version_Min = QStringLiteral("3.00"));
+    ~tServidorPrueba();
+    bool Disponible() const { return bool(m_admin); }
+    const QString& Base_Datos() const { return m_bd; }
+    // The superuser's connection to the database.
+    tConexionPostgres& Admin() { return *m_admin; }
+    // A user name unique to this run (role names are shared by the whole server).
+    QString Nombre(const QString& Base) const { return Base + m_sufijo; }
+    // Adds or updates a user through Aplicar_Derechos_Usuario.
+    void Usuario(const tUsuarioRed& U, const QString& Password);
+    // The connection details of a user to this database (address 127.0.0.1).
+    tDatosConexionPostgres Datos(const QString& Usuario, const QString& Password) const;
+    // Opens a connection as a user; throws tExcepcionBd as the program would see it.
+    std::unique_ptr<tConexionPostgres> Conectar(const QString& Usuario, const QString& Password) const;
+
+   private:
+    QString m_bd, m_sufijo;
+    std::unique_ptr<tConexionPostgres> m_admin;
+    std::vector<QString> m_usuarios;
+};

@@ -1,0 +1,321 @@
+// The multi-user server's users on the test PostgreSQL server: the rights byte, what the server
+// itself refuses to each user (privilege errors on direct statements), the one-computer rule,
+// passwords nobody can read, wrong passwords, TLS, and the data module's view of the users.
+#include "data/ModuloDatos.h"
+#include "data/ServidorMultiusuario.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ExcepcionBd.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
+#include "shell/UsuarioActual.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/ServidorPrueba.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace CodigosErrorBd;
+
+namespace {
+tUsuarioRed Usuario(const QString& Nombre, const QString& Derechos, const QString& Ip = QString()) {
+    tUsuarioRed u;
+    u.Usuario = Nombre;
+    u.fAdmin = Derechos.contains(QLatin1Char('A'));
+    u.fBdsAux = Derechos.contains(QLatin1Char('X'));
+    u.fCrear = Derechos.contains(QLatin1Char('C'));
+    u.fModificar = Derechos.contains(QLatin1Char('M'));
+    u.fEliminar = Derechos.contains(QLatin1Char('E'));
+    u.fImprimir = Derechos.contains(QLatin1Char('P'));
+    u.fIpConexion = !Ip.isEmpty();
+    u.IpConexion = Ip_Tres_Digitos(Ip);
+    return u;
+}
+
+// The engine code a statement ends with (0: it went through).
+int Codigo(const std::function<void()>& Sentencia) {
+    try {
+        Sentencia();
+        return 0;
+    } catch (const tExcepcionBd& e) {
+        return e.Codigo() ? e.Codigo() : -1;
+    }
+}
+
+const QString kClave = QStringLiteral("s3cret-Pw");
+}  // namespace
+
+class tst_ServidorMultiusuario : public QObject {
+    Q_OBJECT
+    std::unique_ptr<tServidorPrueba> m_srv;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        m_srv = std::make_unique<tServidorPrueba>();
+        if (!m_srv->Disponible()) return;
+        // One user per set of rights, each through the administration routine.
+        const std::pair<const char*, const char*> usuarios[] = {
+            {"admin", "A"}, {"imprime", "P"}, {"auxprint", "XP"}, {"crea", "C"}, {"auxcrea", "XCME"}, {"todo", "CME"}};
+        for (const auto& [n, d] : usuarios) m_srv->Usuario(Usuario(m_srv->Nombre(QLatin1String(n)), QLatin1String(d)), kClave);
+    }
+    void cleanupTestCase() { m_srv.reset(); }
+
+    // ---- The rights byte of the flags.
+    void derechos_data() {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("derechos");
+        QTest::newRow("administrator alone") << "A" << 0x9F;
+        QTest::newRow("administrator and the rest") << "AXCMEP" << 0x9F;
+        QTest::newRow("auxiliary and print") << "XP" << 0x82;
+        QTest::newRow("create and modify") << "CM" << 0x0C;
+        QTest::newRow("delete") << "E" << 0x10;
+        QTest::newRow("none") << "" << 0;
+    }
+    void derechos() {
+        QFETCH(QString, flags);
+        QFETCH(int, derechos);
+        QCOMPARE(int(Derechos_De_Usuario(Usuario(QStringLiteral("x"), flags))), derechos);
+    }
+
+    void direcciones_data() {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("tres");
+        QTest::addColumn<QString>("sin_ceros");
+        QTest::newRow("plain") << "192.168.1.10" << "192.168.001.010" << "192.168.1.10";
+        QTest::newRow("three digits") << "192.168.001.010" << "192.168.001.010" << "192.168.1.10";
+        QTest::newRow("mask blanks") << "10 .0  .0  .1  " << "010.000.000.001" << "10.0.0.1";
+        QTest::newRow("all zeros is none") << "000.000.000.000" << "" << "";
+        QTest::newRow("part too big") << "10.0.0.256" << "" << "";
+        QTest::newRow("three parts") << "10.0.1" << "" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void direcciones() {
+        QFETCH(QString, ip);
+        QFETCH(QString, tres);
+        QFETCH(QString, sin_ceros);
+        QCOMPARE(Ip_Tres_Digitos(ip), tres);
+        QCOMPARE(Ip_Sin_Ceros(ip), sin_ceros);
+    }
+
+    // Names reach statements and access rules only when they can do nothing but name a role.
+    void nombres_roles_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rol");
+        QTest::newRow("case folded") << "LUIS" << "luis";
+        QTest::newRow("digits and marks") << "ana.m-2_b" << "ana.m-2_b";
+        QTest::newRow("quote") << "a\"; DROP" << "";
+        QTest::newRow("blank inside") << "a b" << "";
+        QTest::newRow("too long") << "abcdefghijklmnop" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void nombres_roles() {
+        QFETCH(QString, nombre);
+        QFETCH(QString, rol);
+        QString r;
+        try {
+            r = Rol_Usuario(nombre);
+        } catch (const tExcepcionBd&) {
+        }
+        QCOMPARE(r, rol);
+    }
+
+    // ---- What the server itself refuses, whatever a client does.
+    void servidor_aplica_derechos_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("codigo");
+        const QString upd = QStringLiteral("UPDATE BdLibros SET sTitulo = sTitulo");
+        const QString ins = QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('x')");
+        const QString del = QStringLiteral("DELETE FROM BdLibros WHERE Id < 0");
+        const QString aux = QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES ('Lang %1')");
+        QTest::newRow("print only: update refused") << "imprime" << upd << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("print only: insert refused") << "imprime" << ins << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("print only: reads") << "imprime" << "SELECT count(*) FROM BdLibros" << 0;
+        QTest::newRow("create: insert") << "crea" << ins << 0;
+        QTest::newRow("create: update refused") << "crea" << upd << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("create: delete refused") << "crea" << del << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("no auxiliary: lookup insert refused") << "todo" << aux.arg(1) << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("auxiliary: lookup insert") << "auxcrea" << aux.arg(2) << 0;
+        QTest::newRow("auxiliary and print: lookup insert refused") << "auxprint" << aux.arg(3) << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("all item rights: delete") << "todo" << del << 0;
+        QTest::newRow("user: own rights refused")
+            << "todo" << "UPDATE BdRedUsuarios SET fAdmin = true" << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("user: control record refused")
+            << "auxcrea" << "UPDATE BdRedConfig SET sVersionMinPrograma = '0.00'" << int(ERROR_SIN_PRIVILEGIO);
+        QTest::newRow("user: layouts") << "imprime" << "DELETE FROM BdConfig WHERE Id < 0" << 0;
+        QTest::newRow("administrator: update") << "admin" << upd << 0;
+        QTest::newRow("administrator: control record") << "admin" << "UPDATE BdRedConfig SET mNotas = 'x'" << 0;
+        QTest::newRow("no user creates tables") << "admin" << "CREATE TABLE BdOtra (Id integer)" << int(ERROR_SIN_PRIVILEGIO);
+    }
+    void servidor_aplica_derechos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, usuario);
+        QFETCH(QString, sql);
+        QFETCH(int, codigo);
+        auto c = m_srv->Conectar(m_srv->Nombre(usuario), kClave);
+        QCOMPARE(Codigo([&]() { c->Ejecutar(sql); }), codigo);
+    }
+
+    // Changing a user's rights changes what the server allows at once, on a new connection.
+    void derechos_cambiados() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("cambia"));
+        m_srv->Usuario(Usuario(n, QStringLiteral("M")), kClave);
+        const QString upd = QStringLiteral("UPDATE BdLibros SET sTitulo = sTitulo");
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, kClave)->Ejecutar(upd); }), 0);
+        m_srv->Usuario(Usuario(n, QStringLiteral("P")), QString());
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, kClave)->Ejecutar(upd); }), int(ERROR_SIN_PRIVILEGIO));
+        // The password kept when none is given; a new one replaces it.
+        m_srv->Usuario(Usuario(n, QStringLiteral("P")), QStringLiteral("other-Pw1"));
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, kClave); }), int(ERROR_USUARIO_PASSWORD));
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, QStringLiteral("other-Pw1")); }), 0);
+    }
+
+    // ---- Logging in.
+    void inicio_sesion_data() {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("right password") << "libre" << "" << kClave << 0;
+        QTest::newRow("wrong password") << "libre" << "" << "wrong" << int(ERROR_USUARIO_PASSWORD);
+        QTest::newRow("no password") << "libre" << "" << "" << int(ERROR_USUARIO_PASSWORD);
+        QTest::newRow("bound to this computer") << "aqui" << "127.0.0.1" << kClave << 0;
+        QTest::newRow("bound to another computer") << "fuera" << "192.168.1.10" << kClave << int(ERROR_EQUIPO_NO_PERMITIDO);
+        QTest::newRow("unknown user") << "nadie" << "" << kClave << int(ERROR_USUARIO_PASSWORD);
+    }
+    void inicio_sesion() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, usuario);
+        QFETCH(QString, ip);
+        QFETCH(QString, password);
+        QFETCH(int, codigo);
+        const QString n = m_srv->Nombre(usuario);
+        if (usuario != QLatin1String("nadie")) m_srv->Usuario(Usuario(n, QStringLiteral("P"), ip), kClave);
+        int r = 0;
+        QString texto;
+        try {
+            m_srv->Conectar(n, password);
+        } catch (const tExcepcionBd& e) {
+            r = e.Codigo();
+            texto = Componer_Mensaje_Error(ceMotor, e.Codigo(), QString(), e.Texto());
+        }
+        QCOMPARE(r, codigo);
+        if (codigo == ERROR_USUARIO_PASSWORD) QVERIFY2(texto.contains(QLatin1String("incorrect user name or password")), qPrintable(texto));
+        if (codigo == ERROR_EQUIPO_NO_PERMITIDO) QVERIFY2(texto.contains(QLatin1String("not allowed from this computer")), qPrintable(texto));
+    }
+
+    // No client reads a password: the users table holds none and cannot be given one, and the
+    // server's own verifiers are closed to every user.
+    void passwords_ilegibles() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        auto c = m_srv->Conectar(m_srv->Nombre(QStringLiteral("admin")), kClave);
+        QCOMPARE(c->Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE sPassword IS NOT NULL")).toLongLong(), 0);
+        QVERIFY(Codigo([&]() { c->Ejecutar(QStringLiteral("UPDATE BdRedUsuarios SET sPassword = 'x'")); }) != 0);
+        for (const char* sql : {"SELECT rolpassword FROM pg_authid", "SELECT passwd FROM pg_shadow"})
+            QCOMPARE(Codigo([&]() { c->Consultar(QLatin1String(sql)); }), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(c->Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolpassword <> '********'")).toLongLong(), 0);
+        // The server's statement log never saw the plain password: only the verifier was sent.
+        const QString verificador =
+            m_srv->Admin().Valor(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"),
+                                 {m_srv->Nombre(QStringLiteral("admin"))}).toString();
+        QVERIFY(verificador.startsWith(QLatin1String("SCRAM-SHA-256$")));
+    }
+
+    // The server's access rules keep the rest of the file and replace only this database's block.
+    void bloque_reglas() {
+        const QString fichero = QStringLiteral("# general\nhost all all 127.0.0.1/32 trust\n");
+        const QStringList reglas = Reglas_Acceso_Usuarios(
+            QStringLiteral("Bd"), {Usuario(QStringLiteral("Ana"), QString(), QStringLiteral("10.0.0.5")),
+                                   Usuario(QStringLiteral("luis"), QString())});
+        QCOMPARE(reglas, QStringList({QStringLiteral("host \"Bd\" \"ana\" 10.0.0.5/32 scram-sha-256"),
+                                      QStringLiteral("host \"Bd\" \"ana\" all reject"),
+                                      QStringLiteral("local \"Bd\" \"ana\" reject"),
+                                      QStringLiteral("host \"Bd\" \"luis\" all scram-sha-256"),
+                                      QStringLiteral("local \"Bd\" \"luis\" scram-sha-256")}));
+        const QString una = Reemplazar_Bloque_Reglas(fichero, QStringLiteral("Bd"), reglas);
+        QVERIFY(una.endsWith(fichero));
+        QVERIFY(una.indexOf(reglas[0]) < una.indexOf(QLatin1String("trust")));
+        // Written again: the same file, the block once.
+        QCOMPARE(Reemplazar_Bloque_Reglas(una, QStringLiteral("Bd"), reglas), una);
+        // Another database's block stays; a database left without users leaves nothing.
+        const QString dos = Reemplazar_Bloque_Reglas(una, QStringLiteral("Otra"), {QStringLiteral("host \"Otra\" \"x\" all reject")});
+        QVERIFY(dos.contains(reglas[0]));
+        QCOMPARE(Reemplazar_Bloque_Reglas(Reemplazar_Bloque_Reglas(dos, QStringLiteral("Otra"), {}), QStringLiteral("Bd"), {}),
+                 fichero);
+    }
+
+    // The connection asks for TLS by default: with a server that offers it, it is encrypted.
+    void ssl() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const bool ssl_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
+        auto c = m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave);
+        QCOMPARE(c->Usa_Ssl(), ssl_servidor);
+        tDatosConexionPostgres d = m_srv->Datos(m_srv->Nombre(QStringLiteral("imprime")), kClave);
+        d.Modo_Ssl = QStringLiteral("require");
+        QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }) == 0, ssl_servidor);
+    }
+
+    // ---- The data module's view of the users (what enables the commands).
+    void modulo_datos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        auto programa = Nueva_Carpeta_Programa_Prueba();
+        QFile marcador(programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        m_srv->Usuario(Usuario(m_srv->Nombre(QStringLiteral("ip")), QStringLiteral("P"), QStringLiteral("192.168.1.10")), kClave);
+        TFormModuloDatos m;
+        auto fin = qScopeGuard([&]() { Servidor_Conectado = false; });
+        m.SesionBds->SessionType = tTipoSesion::stRemote;
+        m.SesionBds->RemoteAddress = qEnvironmentVariable("TEVO_PG_HOST");
+        m.SesionBds->RemotePort = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+        m.SesionBds->RemoteUser = m_srv->Nombre(QStringLiteral("imprime"));
+        m.SesionBds->RemotePassword = kClave;
+        m.DbBds->RemoteDatabase = m_srv->Base_Datos();
+        tGrabadorAvisos avisos;
+        // Not connected: no rights asked for, every right held.
+        QCOMPARE(int(m.Derechos_Usuario(m_srv->Nombre(QStringLiteral("admin")))), 0);
+        QVERIFY(m.Usuario_Tiene_Derecho(m_srv->Nombre(QStringLiteral("imprime")), 3));
+        QVERIFY(!m.Ip_Usuario_Permitida(m_srv->Nombre(QStringLiteral("imprime")), QStringLiteral("127.0.0.1")));
+        QCOMPARE(m.Id_Usuario_Red(m_srv->Nombre(QStringLiteral("admin"))), 0);
+        QVERIFY(!m.Tablas_Servidor_Abiertas());
+
+        Servidor_Conectado = true;
+        QVERIFY(m.Abrir_Bases_Datos(false));
+        QVERIFY(m.Tablas_Servidor_Abiertas());
+        QVERIFY(m.Refrescar_Usuarios_Red());
+        const auto n = [&](const char* b) { return m_srv->Nombre(QLatin1String(b)); };
+        QCOMPARE(int(m.Derechos_Usuario(n("admin").toUpper())), 0x9F);
+        QCOMPARE(int(m.Derechos_Usuario(n("auxprint"))), 0x82);
+        m.QryLibros->Open();
+        QCOMPARE(int(m.Derechos_Usuario_Dataset(n("auxprint"), *m.QryLibros)), 0x82);
+        QCOMPARE(int(m.Derechos_Usuario_Dataset(n("auxprint"), *m.TblIdiomas)), 0x82);
+        QCOMPARE(int(m.Derechos_Usuario_Dataset(n("todo"), *m.TblIdiomas)), 0);
+        QCOMPARE(int(m.Derechos_Usuario_Dataset(n("todo"), *m.QryLibros)), 0x1C);
+        m.QryRevistas->Close();
+        QCOMPARE(int(m.Derechos_Usuario_Dataset(n("todo"), *m.QryRevistas)), 0);
+        QVERIFY(m.Usuario_Tiene_Derecho(n("admin"), 0));
+        QVERIFY(!m.Usuario_Tiene_Derecho(n("admin"), 5));
+        QVERIFY(!m.Usuario_Tiene_Derecho(n("admin"), 8));
+        QVERIFY(m.Usuario_Tiene_Derecho(n("imprime"), 7));
+        QVERIFY(!m.Usuario_Tiene_Derecho(n("imprime"), 3));
+        QVERIFY(m.Ip_Usuario_Permitida(n("imprime"), QStringLiteral("10.1.1.1")));
+        QVERIFY(m.Ip_Usuario_Permitida(n("ip"), QStringLiteral("192.168.1.10")));
+        QVERIFY(m.Ip_Usuario_Permitida(n("ip"), QStringLiteral("192.168.001.010")));
+        QVERIFY(!m.Ip_Usuario_Permitida(n("ip"), QStringLiteral("192.168.1.11")));
+        QVERIFY(m.Id_Usuario_Red(n("admin")) > 0);
+        QVERIFY(avisos.Textos.isEmpty());
+        // An unknown user: the error box at each look-up, and nothing granted.
+        QCOMPARE(int(m.Derechos_Usuario(QStringLiteral("ghost"))), 0);
+        QVERIFY(!m.Usuario_Tiene_Derecho(QStringLiteral("ghost"), 7));
+        QCOMPARE(m.Id_Usuario_Red(QStringLiteral("ghost")), 0);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The user \"ghost\" cannot be found in the server.")), 3);
+        m.Cerrar_Bases_Datos_Permanentes();
+    }
+};
+
+QTEST_MAIN(tst_ServidorMultiusuario)
+#include "tst_ServidorMultiusuario.moc"

@@ -1,0 +1,117 @@
+// Prepares a PostgreSQL server for the collection manager's multi-user mode: the database, its
+// tables, the control record, the group roles and grants, and the first administrator ("user1"
+// with the password of the keys file). Run as a superuser of the server; its password, when one
+// is needed, comes from PGPASSWORD or ~/.pgpass, never from the command line. Users are added
+// with --usuario NAME RIGHTS [ADDRESS], their password read from standard input.
+//
+//   PrepararServidor --servidor HOST --puerto PORT --superusuario postgres --programa DIR
+//                    [--base-datos NAME] [--usuario NAME RIGHTS [ADDRESS]]...
+//
+// RIGHTS is a set of letters: A administrator, X auxiliary tables, C create, M modify, E delete,
+// P print. The program folder DIR holds the keys file (ColeccionesTevo_claves.ini).
+#include "data/ClavesPrograma.h"
+#include "data/EstructuraBd.h"
+#include "data/ServidorMultiusuario.h"
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/ExcepcionBd.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/Version.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+int Uso() {
+    std::fprintf(stderr, "Usage: PrepararServidor --servidor HOST --puerto PORT --superusuario ROLE --programa DIR "
+                         "[--base-datos NAME] [--usuario NAME RIGHTS [ADDRESS]]...\n");
+    return 2;
+}
+
+struct tNuevoUsuario {
+    QString Nombre, Derechos, Ip;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    tDatosConexionPostgres d;
+    d.Base_Datos = QStringLiteral("postgres");
+    QString bd = QLatin1String(NOMBRE_BD_MULTIUSUARIO), programa;
+    std::vector<tNuevoUsuario> usuarios;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString& o = a[i];
+        const bool hay = i + 1 < a.size();
+        if (o == QLatin1String("--servidor") && hay) d.Servidor = a[++i];
+        else if (o == QLatin1String("--puerto") && hay) d.Puerto = a[++i].toInt();
+        else if (o == QLatin1String("--superusuario") && hay) d.Usuario = a[++i];
+        else if (o == QLatin1String("--programa") && hay) programa = a[++i];
+        else if (o == QLatin1String("--base-datos") && hay) bd = a[++i];
+        else if (o == QLatin1String("--usuario") && i + 2 < a.size()) {
+            tNuevoUsuario u{a[i + 1], a[i + 2], QString()};
+            i += 2;
+            if (i + 1 < a.size() && !a[i + 1].startsWith(QLatin1String("--"))) u.Ip = a[++i];
+            usuarios.push_back(u);
+        } else return Uso();
+    }
+    if (d.Servidor.isEmpty() || d.Usuario.isEmpty() || programa.isEmpty()) return Uso();
+    Usar_Carpeta_Programa(programa, QStringLiteral("ColeccionesTevo"));
+    QTextStream salida(stdout);
+    try {
+        {
+            tConexionPostgres c(d);
+            if (c.Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {bd}).toLongLong() == 0) {
+                QString nombre = bd;
+                nombre.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                c.Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(nombre));
+                salida << "Database " << bd << " created\n";
+            }
+            // Stored verifiers are SCRAM (the default since PostgreSQL 14, made sure of here).
+            c.Ejecutar(QStringLiteral("ALTER SYSTEM SET password_encryption = 'scram-sha-256'"));
+            c.Ejecutar(QStringLiteral("SELECT pg_reload_conf()"));
+        }
+        d.Base_Datos = bd;
+        tConexionPostgres c(d);
+        if (!c.Tablas().contains(QStringLiteral("bdredconfig"), Qt::CaseInsensitive)) {
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) c.Ejecutar(s);
+            c.Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES ('2.30', ?)"),
+                       {Texto_Version()});
+            salida << "Tables created\n";
+        }
+        Preparar_Servidor_Multiusuario(c);
+        if (c.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios")).toLongLong() == 0) {
+            tUsuarioRed u;
+            u.Usuario = QStringLiteral("user1");
+            u.NombreCompleto = QStringLiteral("First administrator");
+            u.fAdmin = true;
+            QByteArray clave = Password_Usuario_Inicial();
+            Aplicar_Derechos_Usuario(c, u, QString::fromLatin1(clave));
+            clave.fill('\0');
+            salida << "First administrator user1 created (its password is the keys file's)\n";
+        }
+        QTextStream entrada(stdin);
+        for (const tNuevoUsuario& n : usuarios) {
+            tUsuarioRed u;
+            u.Usuario = n.Nombre;
+            u.fAdmin = n.Derechos.contains(QLatin1Char('A'));
+            u.fBdsAux = n.Derechos.contains(QLatin1Char('X'));
+            u.fCrear = n.Derechos.contains(QLatin1Char('C'));
+            u.fModificar = n.Derechos.contains(QLatin1Char('M'));
+            u.fEliminar = n.Derechos.contains(QLatin1Char('E'));
+            u.fImprimir = n.Derechos.contains(QLatin1Char('P'));
+            u.fIpConexion = !n.Ip.isEmpty();
+            u.IpConexion = Ip_Tres_Digitos(n.Ip);
+            const QString password = entrada.readLine();
+            Aplicar_Derechos_Usuario(c, u, password);
+            salida << "User " << n.Nombre << " set\n";
+        }
+        salida << "Server ready\n";
+        return 0;
+    } catch (const tExcepcionBd& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Texto()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
