@@ -26,6 +26,7 @@
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "shell/UtilFechas.h"
+#include "shell/UtilInternet.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
@@ -53,12 +54,11 @@
 using namespace CodigosErrorBd;
 
 namespace {
-// This computer's IPv4 address on its network (the first one that is up and not the loopback),
-// or empty.
+// This computer's IPv4 address on its network (not a loopback one), or empty.
 QString Ip_Equipo() {
-    for (const QHostAddress& a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
-    return QString();
+    QString nombre, ip, error;
+    Nombre_IP_Equipo(nombre, ip, error);
+    return Normalizar_IP(ip);
 }
 
 // How the connection asks for TLS: the setting "Servidor/ModoSsl" of the maker's settings file
