@@ -694,7 +694,10 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     en_panel->setContentsMargins(4, 4, 4, 4);
     en_panel->addWidget(imagen, 1);
     en_panel->addWidget(tamano);
-    const auto mostrar = [this, imagen, tamano]() { Mostrar_Imagen_Registro(Ds->DataSet(), imagen, tamano, true); };
+    // The data source itself, not the window: it also speaks from its own destructor, when the
+    // window around it is already gone.
+    tFuenteDatos* fuente = Ds;
+    const auto mostrar = [fuente, imagen, tamano]() { Mostrar_Imagen_Registro(fuente->DataSet(), imagen, tamano, true); };
     connect(Ds, &tFuenteDatos::Desplazado, imagen, mostrar);
     connect(Ds, &tFuenteDatos::DatosCambiados, imagen, mostrar);
     connect(Ds, &tFuenteDatos::RegistroCambiado, imagen, mostrar);
