@@ -371,8 +371,9 @@ bool TFormEditarLibro::Validar_Datos() {
 }
 
 bool TFormEditarLibro::Hijos_Con_Texto(QWidget* Pagina) const {
+    // A date edit's empty mask ("__/__/____") shows no value.
     for (QLineEdit* e : Pagina->findChildren<QLineEdit*>())
-        if (!e->text().trimmed().isEmpty()) return true;
+        if (!e->text().trimmed().isEmpty() && !Texto_Fecha_Vacio(e->text())) return true;
     return false;
 }
 

@@ -845,9 +845,10 @@ void TFormEditarItem::resizeEvent(QResizeEvent* E) {
 
 void TFormEditarItem::Habilitar_Controles(bool Editable) {
     // The navigator and the find commands serve browsing records: view mode only.
-    for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) b->setEnabled(!Editable);
-    DbNav->setEnabled(!Editable);
-    if (!Editable && FormComun) {
+    const bool ver = m_modo == meVer;
+    for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) b->setEnabled(ver);
+    DbNav->setEnabled(ver);
+    if (ver && FormComun) {
         // Those bound to the shared commands follow them.
         BtnBuscar->setEnabled(FormComun->AccBuscar->isEnabled());
         BtnRepBuscar->setEnabled(FormComun->AccRepBuscar->isEnabled());

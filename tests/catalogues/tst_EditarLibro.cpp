@@ -132,15 +132,19 @@ void Abrir_Lista(TFormModuloDatos& m) {
     m.QryLibros->Open();
 }
 
-// Runs the editor for a command while Paso drives the dialog once it is shown.
-bool Con_Dialogo(TFormEditarLibro& E, int Modo, bool Copiar, std::function<void(TFormEditarLibro*)> Paso) {
-    Responder_Modal_De<TFormEditarLibro>(std::move(Paso));
-    return E.Editar_Registro(Modo, Copiar);
-}
-
 void Cerrar(TFormEditarLibro* E) {
     tGrabadorAvisos avisos({true});
     E->reject();
+}
+
+// Runs the editor for a command while Paso drives the dialog once it is shown; a step that
+// failed half-way does not leave the dialog open.
+bool Con_Dialogo(TFormEditarLibro& E, int Modo, bool Copiar, std::function<void(TFormEditarLibro*)> Paso) {
+    Responder_Modal_De<TFormEditarLibro>([Paso](TFormEditarLibro* D) {
+        Paso(D);
+        if (D->isVisible()) Cerrar(D);
+    });
+    return E.Editar_Registro(Modo, Copiar);
 }
 }  // namespace
 
@@ -467,6 +471,8 @@ class tst_EditarLibro : public QObject {
                 return Campo == QLatin1String("pAutor") ? Autor : QVariant();
             }
         };
+        // The grid framework's own messages in a bare test program are recorded, not shown.
+        tGrabadorAvisos avisos;
         tListaFiltrada lista(nullptr, 1, 0, false);
         lista.Autor = autor;
         lista.show();
