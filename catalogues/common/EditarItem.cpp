@@ -226,6 +226,7 @@ TFormEditarItem::tFilaLookup TFormEditarItem::Crear_Lookup(QWidget* Padre, const
     f.Limpiar->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(f.Limpiar);
     tDBLookupComboBox* combo = f.Combo;
+    m_botones_limpiar.push_back(f.Limpiar);
     connect(f.Limpiar, &QToolButton::clicked, this, [combo] {
         // The combo's own change handler runs as for any other change by the user.
         combo->Limpiar();
@@ -846,7 +847,8 @@ void TFormEditarItem::resizeEvent(QResizeEvent* E) {
 void TFormEditarItem::Habilitar_Controles(bool Editable) {
     // The navigator and the find commands serve browsing records: view mode only.
     const bool ver = m_modo == meVer;
-    for (QToolButton* b : Toolbar->findChildren<QToolButton*>()) b->setEnabled(ver);
+    // The find buttons follow the shared commands: the bar itself is what turns them off.
+    Toolbar->setEnabled(ver);
     DbNav->setEnabled(ver);
     if (ver && FormComun) {
         // Those bound to the shared commands follow them.
@@ -859,6 +861,9 @@ void TFormEditarItem::Habilitar_Controles(bool Editable) {
     for (size_t i = 0; i < m_botones_lista.size(); ++i)
         m_botones_lista[i]->setEnabled(Editable && tFormMdi::Registrado(m_funciones_lista[i]));
     BtnSelecUbicacion->setEnabled(Editable && bool(Seleccionar_Ubicacion));
+    // Clearing is editing: off whenever the record may not be changed.
+    for (QToolButton* b : m_botones_limpiar) b->setEnabled(Editable);
+    BtnLimpiarUbicacionLogica->setEnabled(Editable);
     cbPropiedad->setEnabled(Editable);
     BtnFich->setEnabled(Editable);
     BtnAccion->setEnabled(false);
@@ -885,7 +890,6 @@ void TFormEditarItem::Actualizar_Boton_Aceptar() {
 void TFormEditarItem::Mostrar_Datos_Registro() {
     tDataset* d = Dataset();
     if (!d || !d->Active()) return;
-    Actualizar_Boton_Fichero();
     QString path;
     if (d->State() == dsInsert) {
         // A copy's folder: the row its key names (the looked-up text is not computed yet).
@@ -898,6 +902,8 @@ void TFormEditarItem::Mostrar_Datos_Registro() {
         path = Valor_Campo(d, QStringLiteral("sPath")).toString();
     }
     edPath->setText(path);
+    // With the folder known: whether the file is there to be opened.
+    Actualizar_Boton_Fichero();
     Mostrar_Imagen_Registro(d, Imagen, LblNumBytesImg, false);
     LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
     const QVariant propiedad = Valor_Campo(d, QStringLiteral("pPropiedad"));

@@ -209,5 +209,6 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     tDataset* m_dataset_scroll = nullptr;
     std::vector<tDBLookupComboBox*> m_lookups;
     std::vector<QToolButton*> m_botones_lista;
+    std::vector<QToolButton*> m_botones_limpiar;
     std::vector<quint8> m_funciones_lista;
 };
