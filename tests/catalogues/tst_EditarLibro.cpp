@@ -38,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -197,6 +198,11 @@ class tst_EditarLibro : public QObject {
             QCOMPARE(!d->edTitulo->isReadOnly(), editable);
             QCOMPARE(d->DbNav->isEnabled(), modo == 0);
             QCOMPARE(d->cbPropiedad->isEnabled(), editable);
+            // Clearing a field is a change: its buttons are off whenever the record may not change.
+            QCOMPARE(d->findChild<QToolButton*>("BtnLimpiarMateria")->isEnabled(), editable);
+            QCOMPARE(d->BtnLimpiarUbicacionLogica->isEnabled(), editable);
+            // A list window the program does not have yet is never offered.
+            QVERIFY(!d->findChild<QToolButton*>("BtnAutores")->isEnabled());
             // A new book is in my collection; every other run shows the record's ownership.
             QCOMPARE(d->cbPropiedad->currentIndex(), modo == 2 && !copia ? 0 : 1);
             if (editable) QVERIFY(!d->edPrestadoA->isEnabled() || d->edPrestadoA->isReadOnly());
