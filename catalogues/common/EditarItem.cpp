@@ -810,14 +810,19 @@ void TFormEditarItem::FormShow() {
     Mostrar_Propio();
     Habilitar_Botones_Pagina();
     m_listo = true;
-    if (m_copia) Actualizar_Boton_Aceptar();
+    m_tocado = false;
+    if (m_copia) {
+        Actualizar_Boton_Aceptar();
+        m_tocado = false;
+    }
 }
 
 void TFormEditarItem::done(int Resultado) {
     if (isVisible()) {
         BtnCancelar->setFocus();
         tDataset* d = Dataset();
-        const bool pendiente = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified();
+        // What the dialog itself filled in (ownership, the list's filters) is no change of the user's.
+        const bool pendiente = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified() && m_tocado;
         const bool aceptable = Resultado != QDialog::Accepted && Editable() && BtnAceptar->isEnabled();
         if ((Resultado != QDialog::Accepted) && (pendiente || aceptable) && !Confirmar_Cancelar_Modificaciones())
             return;
@@ -884,6 +889,7 @@ void TFormEditarItem::Habilitar_Botones_Pagina() {
 
 void TFormEditarItem::Actualizar_Boton_Aceptar() {
     if (!m_listo) return;
+    m_tocado = true;
     BtnAceptar->setEnabled(m_modo == meBorrar || (m_modo != meVer && !edTitulo->text().isEmpty()));
 }
 

@@ -203,6 +203,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     int m_modo = meVer;
     bool m_copia = false;
     bool m_listo = false;
+    // The user changed something since the dialog was shown.
+    bool m_tocado = false;
     bool m_recargar_detalles = true;
     qint64 m_id_origen_copia = 0;
     tDataset::tEvento m_after_scroll;

@@ -402,6 +402,35 @@ class tst_EditarLibro : public QObject {
         QVERIFY(Valor(m, QStringLiteral("SELECT pMateria FROM BdLibros")).isNull());
     }
 
+    // Cancelling asks only about what the user changed: an untouched new book just goes.
+    void cancelar_data() {
+        QTest::addColumn<bool>("escribir");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("cerrado");
+        QTest::newRow("untouched") << false << true << 0 << true;
+        QTest::newRow("typed, yes") << true << true << 1 << true;
+        QTest::newRow("typed, no") << true << false << 1 << false;
+    }
+    void cancelar() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QFETCH(bool, escribir);
+        QFETCH(bool, respuesta);
+        QFETCH(int, preguntas);
+        QFETCH(bool, cerrado);
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+            if (escribir) d->edTitulo->Escribir_Texto(QStringLiteral("Draft"));
+            tGrabadorAvisos avisos({respuesta});
+            d->reject();
+            QCOMPARE(avisos.Avisos.size(), preguntas);
+            QCOMPARE(!d->isVisible(), cerrado);
+        });
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 0);
+    }
+
     // Reading finished before it started is refused, on the additional page; the same day is fine.
     void fechas_lectura_data() {
         QTest::addColumn<QDate>("inicio");
