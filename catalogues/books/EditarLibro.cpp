@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QVariant Clave(tDataset* D, const QString& Campo) {
@@ -371,9 +372,11 @@ bool TFormEditarLibro::Validar_Datos() {
 }
 
 bool TFormEditarLibro::Hijos_Con_Texto(QWidget* Pagina) const {
-    // A date edit's empty mask ("__/__/____") shows no value.
-    for (QLineEdit* e : Pagina->findChildren<QLineEdit*>())
-        if (!e->text().trimmed().isEmpty() && !Texto_Fecha_Vacio(e->text())) return true;
+    // A date edit's empty mask ("__/__/____") shows no value: only letters or digits count.
+    for (QLineEdit* e : Pagina->findChildren<QLineEdit*>()) {
+        const QString t = e->text();
+        if (std::any_of(t.begin(), t.end(), [](QChar C) { return C.isLetterOrNumber(); })) return true;
+    }
     return false;
 }
 
