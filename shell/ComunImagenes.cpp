@@ -235,6 +235,13 @@ void Marcar_Pestana_Datos(tDataset* Dataset, QTabWidget* Paginas, QWidget* Pagin
     Pagina->setProperty(kPropiedadMarca, marca == 1);
 }
 
+void Marcar_Pestana(QTabWidget* Paginas, QWidget* Pagina, bool Marcada) {
+    const int i = Paginas && Pagina ? Paginas->indexOf(Pagina) : -1;
+    if (i < 0) return;
+    Paginas->setTabIcon(i, Marcada ? Icono_Marca() : QIcon());
+    Pagina->setProperty(kPropiedadMarca, Marcada);
+}
+
 bool Pestana_Marcada(const QTabWidget* Paginas, int Indice) {
     const QWidget* p = Paginas ? Paginas->widget(Indice) : nullptr;
     return p && p->property(kPropiedadMarca).toBool();

@@ -75,6 +75,8 @@ int Marca_Pestana(tDataset* Dataset, const QString& Nombre_Pagina, const QString
 // Marks the page (a page of Paginas) by Marca_Pestana; only while the dataset is open.
 void Marcar_Pestana_Datos(tDataset* Dataset, QTabWidget* Paginas, QWidget* Pagina, const QString& Campo);
 bool Pestana_Marcada(const QTabWidget* Paginas, int Indice);
+// Marks or unmarks a page by a rule of the window's own (a page whose controls show text).
+void Marcar_Pestana(QTabWidget* Paginas, QWidget* Pagina, bool Marcada);
 // The page that must be active: when the active page is one of the data pages and unmarked, the
 // first marked one in the order description, notes, history, document, spreadsheet, file
 // document, picture; otherwise the active one. Names compare without case.

@@ -27,6 +27,7 @@
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "shell/UtilSistema.h"
+#include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/PrepararGrid.h"
@@ -50,6 +51,11 @@ Q_LOGGING_CATEGORY(lcFormMdi, "tevo.shell.lists", QtWarningMsg)
 namespace {
 std::map<quint8, tFormMdi::tCreador>& Registro() {
     static std::map<quint8, tFormMdi::tCreador> r;
+    return r;
+}
+
+std::map<quint8, tFormMdi::tCreadorEditor>& Registro_Editores() {
+    static std::map<quint8, tFormMdi::tCreadorEditor> r;
     return r;
 }
 
@@ -611,6 +617,23 @@ QString tFormMdi::Titulo_Registro() const {
 
 QMenu* tFormMdi::Fusionar_Menu() { return nullptr; }
 
+QVariant tFormMdi::Clave_Filtro(const QString& Campo) const {
+    Q_UNUSED(Campo);
+    return QVariant();
+}
+
+void tFormMdi::Registrar_Editor(quint8 Funcion, tCreadorEditor Creador) {
+    Registro_Editores()[quint8(Funcion & 0x7F)] = std::move(Creador);
+}
+
+bool tFormMdi::Editor_Registrado(quint8 Funcion) { return Registro_Editores().count(quint8(Funcion & 0x7F)) != 0; }
+
+std::unique_ptr<tEditorItem> tFormMdi::Crear_Editor(tFormMdi& Lista) {
+    const auto i = Registro_Editores().find(quint8(Lista.pFuncion & 0x7F));
+    if (i == Registro_Editores().end()) return nullptr;
+    return i->second(Lista);
+}
+
 void tFormMdi::Registrar(quint8 Funcion, tCreador Creador) { Registro()[Funcion] = std::move(Creador); }
 
 bool tFormMdi::Registrado(quint8 Funcion) { return Registro().count(Funcion) != 0; }
@@ -636,8 +659,20 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     ppal->setObjectName(QStringLiteral("tbPpal"));
     // The shared record commands: the edits shown disabled (this window has no editor to run them);
     // the report works on the grid as it stands.
+    if (Editor_Registrado(Funcion)) {
+        // Viewing a record has no shared command: the window carries its own, with its key.
+        AccVer = new QAction(QStringLiteral("View record"), this);
+        AccVer->setObjectName(QStringLiteral("AccVer"));
+        AccVer->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_J));
+        AccVer->setShortcutContext(Qt::WindowShortcut);
+        if (FormComun) AccVer->setIcon(FormComun->ilEdicion->Icono(1));
+        Marcar_Texto_Programa(AccVer);
+        connect(AccVer, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Editor(0, false); }); });
+        addAction(AccVer);
+    }
     if (FormComun) {
         ppal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (AccVer) ppal->addAction(AccVer);
         ppal->addActions({FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar});
         ppal->addSeparator();
         ppal->addAction(FormComun->AccEliminar);
@@ -698,6 +733,7 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     // window around it is already gone.
     tFuenteDatos* fuente = Ds;
     const auto mostrar = [fuente, imagen, tamano]() { Mostrar_Imagen_Registro(fuente->DataSet(), imagen, tamano, true); };
+    m_mostrar_imagen = mostrar;
     connect(Ds, &tFuenteDatos::Desplazado, imagen, mostrar);
     connect(Ds, &tFuenteDatos::DatosCambiados, imagen, mostrar);
     connect(Ds, &tFuenteDatos::RegistroCambiado, imagen, mostrar);
@@ -731,14 +767,67 @@ tFormMdiProvisional::tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, i
     if (tDataset* d = Ds->DataSet(); d && FormModuloDatos) FormModuloDatos->Construir_Query_Browse(*d, grid);
 }
 
+tFormMdiProvisional::~tFormMdiProvisional() = default;
+
 void tFormMdiProvisional::Habilitar_Acciones(int Num_Registros) {
     tFormMdi::Habilitar_Acciones(Num_Registros);
-    // Until the catalogue's own window comes, nothing here would perform a record operation or
-    // delete the records shown: those commands are not offered rather than doing nothing.
-    if (FormComun)
+    if (AccVer) {
+        tDataset* d = Ds->DataSet();
+        bool hay = d && d->Active();
+        if (hay) hay = Num_Registros == -1 ? (cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) > 0
+                                                     : d->RecordCount() > 0)
+                                           : Num_Registros > 0;
+        AccVer->setEnabled(hay);
+    }
+    // Without an item editor nothing here would perform a record operation: those commands are
+    // not offered rather than doing nothing.
+    if (FormComun && !Editor_Registrado(pFuncion))
         for (QAction* a : {FormComun->AccCrear, FormComun->AccEditar, FormComun->AccCopiar, FormComun->AccEliminar})
             a->setEnabled(false);
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
+}
+
+void tFormMdiProvisional::Operacion_Registro(int Operacion) {
+    switch (Operacion) {
+        case orNuevo:
+            Ejecutar_Editor(2, false);
+            break;
+        case orEditar:
+            Ejecutar_Editor(1, false);
+            break;
+        case orCopiar:
+            Ejecutar_Editor(2, true);
+            break;
+        case orEliminar:
+            Ejecutar_Editor(3, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void tFormMdiProvisional::Ejecutar_Editor(int Modo, bool Copiar) {
+    if (!Editor_Registrado(pFuncion)) return;
+    tDataset* d = Ds->DataSet();
+    if (!d) return;
+    // Every command but "new" works on the record the list is on.
+    if (Modo != 2 || Copiar) {
+        if (!d->Active() || d->IsEmpty()) {
+            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            return;
+        }
+    }
+    Ejecutar_Protegido([&] {
+        // Made once, on first use, and kept for every later command of this window.
+        if (!m_editor) m_editor = Crear_Editor(*this);
+        if (m_editor) m_editor->Editar_Registro(Modo, Copiar);
+    });
+    // Whatever the result, the count, the commands and the picture follow the list as it is now.
+    if (auto* l = Componente<QLabel>(this, "PanelNumReg"); l && cxGrid)
+        l->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
+    Habilitar_Acciones(-1);
+    if (m_mostrar_imagen) m_mostrar_imagen();
+    if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
 }
 
 QMenu* tFormMdiProvisional::Fusionar_Menu() { return m_menu; }

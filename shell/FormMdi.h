@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QMenu;
 class tDataset;
@@ -45,6 +46,16 @@ struct tAccionesLista {
 // the connection is lost). Texto_Busqueda: the find window has a text to find again.
 tAccionesLista Acciones_Lista(bool Hay_Registros, bool Multiusuario, bool Conectado, quint8 Derechos,
                               bool Texto_Busqueda);
+
+// A catalogue's item editor as its list window drives it. The editors live in the catalogue
+// layer; a list reaches the one of its function through the registry below.
+class tEditorItem {
+   public:
+    virtual ~tEditorItem() = default;
+    // One record operation: Modo 0 view, 1 edit, 2 new (a copy of the current record with
+    // Copiar), 3 delete. True when a change was saved or the record deleted.
+    virtual bool Editar_Registro(int Modo, bool Copiar) = 0;
+};
 
 class tFormMdi : public QDialog, public tFormBase {
     Q_OBJECT
@@ -84,6 +95,17 @@ class tFormMdi : public QDialog, public tFormBase {
     QString Titulo_Registro() const;
 
     void Aplicar_Aspecto_Visual() override;
+
+    // The key a filter combo of the window's filter bar shows for Campo ("pAutor"), or an
+    // invalid value when that filter shows no choice (or the window has no such filter). A new
+    // item starts with the keys of the filters the list shows.
+    virtual QVariant Clave_Filtro(const QString& Campo) const;
+
+    // The item editor of a function (books 1...), made for the list that drives it.
+    using tCreadorEditor = std::function<std::unique_ptr<tEditorItem>(tFormMdi& Lista)>;
+    static void Registrar_Editor(quint8 Funcion, tCreadorEditor Creador);
+    static bool Editor_Registrado(quint8 Funcion);
+    static std::unique_ptr<tEditorItem> Crear_Editor(tFormMdi& Lista);
 
     // The window that Crear builds for Funcion from now on (replaces an earlier one).
     static void Registrar(quint8 Funcion, tCreador Creador);
@@ -145,11 +167,21 @@ class tFormMdiProvisional : public tFormMdi {
     Q_OBJECT
    public:
     tFormMdiProvisional(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
+    ~tFormMdiProvisional() override;
     void Habilitar_Acciones(int Num_Registros) override;
     QMenu* Fusionar_Menu() override;
+    // The view command (Ctrl+J), offered when the function has an item editor.
+    QAction* AccVer = nullptr;
+
+   protected:
+    // The record commands run the function's item editor, when it has one.
+    void Operacion_Registro(int Operacion) override;
 
    private:
+    void Ejecutar_Editor(int Modo, bool Copiar);
     QMenu* m_menu = nullptr;
+    std::unique_ptr<tEditorItem> m_editor;
+    std::function<void()> m_mostrar_imagen;
 };
 
 // Registers tFormMdiProvisional for each of the five module functions that has no window yet.

@@ -1,4 +1,5 @@
 // Program entry of the collection manager.
+#include "catalogues/books/EditarLibro.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
     // The lookup tables' list windows, which the menus open by function number.
     Registrar_Tablas_Referencia();
+    // The catalogues' item editors, which their list windows' record commands open.
+    Registrar_Editor_Libros();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.
     Registrar_Visores_Informes();
     // The picture viewer and picture printing, which the shared picture commands open.

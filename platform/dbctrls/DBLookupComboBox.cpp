@@ -89,6 +89,12 @@ void tDBLookupComboBox::SetListField(const QString& Campos) {
 
 QString tDBLookupComboBox::Campo_Mostrado() const { return m_campo_lista.section(QLatin1Char(';'), 0, 0); }
 
+void tDBLookupComboBox::Refiltrar() {
+    m_lista_sucia = true;
+    // Read now when it can be (a drop-down or typed completion sees the narrowed list at once).
+    Asegurar_Lista();
+}
+
 void tDBLookupComboBox::SetDropDownWidth(int Ancho, const QList<int>& Anchos_Columnas) {
     m_ancho_lista = Ancho;
     m_anchos = Anchos_Columnas;
@@ -160,6 +166,7 @@ void tDBLookupComboBox::Asegurar_Lista() {
         for (d->First(); !d->Eof(); d->Next()) {
             tCampo* k = d->FindField(m_clave);
             if (!k) break;
+            if (FiltroLista && !FiltroLista(*d)) continue;
             QStringList textos;
             for (const QString& n : campos) {
                 tCampo* c = d->FindField(n);

@@ -54,6 +54,12 @@ class tDBLookupComboBox : public QComboBox {
     // The text shown for the field's value.
     QString Texto_Mostrado() const { return m_texto_mostrado; }
 
+    // Which rows of the list dataset this combo offers (all when empty): a combo narrows its own
+    // list this way, leaving the shared dataset unfiltered for every other window. Refiltrar
+    // reads the list again after the rule's inputs changed.
+    std::function<bool(tDataset& Fila)> FiltroLista;
+    void Refiltrar();
+
     // A text that names no record of the list (the combo and the text typed).
     std::function<void(tDBLookupComboBox& Combo, const QString& Texto)> OnNewLookupDisplayText;
 

@@ -1,6 +1,7 @@
 // Every window built on the base form shows English: each of its design texts has its row in
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
+#include "catalogues/books/EditarLibro.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
@@ -88,6 +89,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormVerImagenesPrintDlg"),
          [] { return std::unique_ptr<QWidget>(new TFormVerImagenesPrintDlg(QImage(10, 10, QImage::Format_RGB32),
                                                                           QStringLiteral("A title"), QString(), QString())); }},
+        // The catalogues' item editors.
+        {QStringLiteral("TFormEditarLibro"), [] { return std::unique_ptr<QWidget>(new TFormEditarLibro); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
         {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},

@@ -1,0 +1,1148 @@
+// The frame every catalogue item editor shares.
+#include "catalogues/common/EditarItem.h"
+
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "data/CarpetasTrabajo.h"
+#include "data/ModuloDatos.h"
+#include "data/TextoSql.h"
+#include "documents/BotoneraWpTools.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBComboBox.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBNavigator.h"
+#include "platform/dbctrls/DBRichEdit.h"
+#include "platform/dbctrls/Imagen.h"
+#include "shell/AbrirDocumento.h"
+#include "shell/Avisos.h"
+#include "shell/CarpetaDatos.h"
+#include "shell/Comun.h"
+#include "shell/ComunDocumentos.h"
+#include "shell/ComunImagenes.h"
+#include "shell/Configuracion.h"
+#include "shell/CrearDesdeLookup.h"
+#include "shell/Excepciones.h"
+#include "shell/FormComun.h"
+#include "shell/ImgComboBox.h"
+#include "shell/ListasFunciones.h"
+#include "shell/PreguntasEdicion.h"
+#include "shell/Principal.h"
+#include "shell/UtilFicheros.h"
+#include "shell/UtilSistema.h"
+#include "shell/UtilSistemaEntrada.h"
+#include "shell/UtilSistemaEstilo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString kId = QStringLiteral("Id");
+
+// The location-detail combo fills its drop-down just before it opens.
+class tComboDetalles : public tDBComboBox {
+   public:
+    using tDBComboBox::tDBComboBox;
+    std::function<void()> Antes_De_Abrir;
+    void showPopup() override {
+        if (Antes_De_Abrir) Antes_De_Abrir();
+        tDBComboBox::showPopup();
+    }
+};
+
+QVariant Valor_Campo(tDataset* D, const QString& Campo) {
+    tCampo* c = D && D->Active() ? D->FindField(Campo) : nullptr;
+    return c && !c->IsNull() ? c->Value() : QVariant();
+}
+
+// The plural or singular display name of a function, lower-cased, for the captions.
+QString Nombre_Funcion(quint8 Funcion, bool Plural) {
+    const QStringList& l = Plural ? Lista_Funciones : Lista_Funciones_Singular;
+    return l.value(Funcion & 0x7F).toLower();
+}
+
+// The icon of the main window's command that opens a list, from the shared image list.
+QIcon Icono_Lista(quint8 Funcion) {
+    if (!FormComun) return QIcon();
+    for (const tAbridorLista& l : Abridores_Listas())
+        if (l.Funcion == Funcion) return FormComun->ilMenuPpal->Icono(l.Imagen);
+    return QIcon();
+}
+
+QIcon Icono_Limpiar(QWidget* W) {
+    if (FormComun) {
+        const QIcon i = FormComun->ilEdicion->Icono(61);
+        if (!i.isNull()) return i;
+    }
+    return W->style()->standardIcon(QStyle::SP_LineEditClearButton);
+}
+}  // namespace
+
+TFormEditarItem::TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_Ayuda, bool Con_Descripcion,
+                                 const QString& Campo_Titulo, QWidget* Padre)
+    : tFormBaseDialogo(Padre), m_lista(Lista), m_funcion(Funcion), m_campo_titulo(Campo_Titulo) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setModal(true);
+    iContextoAyuda = Contexto_Ayuda;
+    fCentradoPantalla = true;
+    Ds = new tFuenteDatos(this);
+    Ds->setObjectName(QStringLiteral("Ds"));
+    Ds->AutoEdit = false;
+    Crear_Componentes(Con_Descripcion);
+}
+
+TFormEditarItem::~TFormEditarItem() {
+    // A run never outlives the dialog, but a list closing mid-run must not leave its handler out.
+    if (m_dataset_scroll && m_after_scroll) m_dataset_scroll->AfterScroll = m_after_scroll;
+}
+
+tQuery* TFormEditarItem::Query_Browse() const {
+    return FormModuloDatos ? dynamic_cast<tQuery*>(FormModuloDatos->Dataset_De_Funcion(m_funcion)) : nullptr;
+}
+
+tQuery* TFormEditarItem::Query_Vivo() const {
+    tQuery* q = Query_Browse();
+    return q && FormModuloDatos ? dynamic_cast<tQuery*>(FormModuloDatos->Dataset(q->Name() + QStringLiteral("Vivo")))
+                                : nullptr;
+}
+
+tDataset* TFormEditarItem::Dataset() const { return Ds->DataSet(); }
+
+QLabel* TFormEditarItem::Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control) {
+    auto* l = new QLabel(Texto, Padre);
+    l->setObjectName(Nombre);
+    if (Control) l->setBuddy(Control);
+    return l;
+}
+
+void TFormEditarItem::Vigilar(QWidget* Control) {
+    auto cambio = [this] { Actualizar_Boton_Aceptar(); };
+    if (auto* e = qobject_cast<tDBEdit*>(Control)) connect(e, &tDBEdit::Cambiado, this, cambio);
+    else if (auto* m = qobject_cast<tDBMemo*>(Control)) connect(m, &tDBMemo::Cambiado, this, cambio);
+    else if (auto* c = qobject_cast<tDBComboBox*>(Control)) connect(c, &tDBComboBox::Cambiado, this, cambio);
+    else if (auto* l = qobject_cast<tDBLookupComboBox*>(Control)) connect(l, &tDBLookupComboBox::Cambiado, this, cambio);
+    else if (auto* r = qobject_cast<tDBRichEdit*>(Control)) connect(r, &tDBRichEdit::Cambiado, this, cambio);
+}
+
+bool TFormEditarItem::Puede_Crear_Desde_Combo(quint8 Funcion) {
+    switch (Funcion) {
+        case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 24:
+            return true;
+        default:
+            // Address book (6, 9, 25, 27), groups (19-23), locations (15) and storage media (18):
+            // their dialogs do not exist yet.
+            return false;
+    }
+}
+
+bool TFormEditarItem::Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
+                                        const QString& Padre) {
+    if (!Puede_Crear_Desde_Combo(Funcion)) return false;
+    switch (Funcion) {
+        case 11:
+            TFormEditarTema::Crear_Desde_Combo(Combo, Texto, Padre);
+            return true;
+        case 8:
+            TFormEditarColeccion::Crear_Desde_Combo(Combo, Texto, Padre);
+            return true;
+        default:
+            Crear_Desde_Combo_Referencia(Funcion, Combo, Texto);
+            return true;
+    }
+}
+
+TFormEditarItem::tFilaLookup TFormEditarItem::Crear_Lookup(QWidget* Padre, const QString& Nombre,
+                                                           const QString& Campo, quint8 Funcion_Lista,
+                                                           const QString& Boton_Lista, const QString& Boton_Limpiar,
+                                                           std::function<QString()> Padre_Nombre) {
+    tFilaLookup f;
+    f.Fila = new QWidget(Padre);
+    auto* h = new QHBoxLayout(f.Fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    f.Combo = new tDBLookupComboBox(f.Fila);
+    f.Combo->setObjectName(Nombre);
+    f.Combo->SetDataSource(Ds);
+    f.Combo->SetDataField(Campo);
+    f.Combo->SetKeyField(kId);
+    f.Combo->SetListField(QStringLiteral("sNombre"));
+    f.Combo->SetSorted(true);
+    if (FormModuloDatos) f.Combo->SetListSource(FormModuloDatos->DataSource_De_Funcion(Funcion_Lista));
+    f.Combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    h->addWidget(f.Combo, 1);
+    if (Puede_Crear_Desde_Combo(Funcion_Lista)) {
+        f.Combo->OnNewLookupDisplayText = [Funcion_Lista, Padre_Nombre](tDBLookupComboBox& Combo,
+                                                                          const QString& Texto) {
+            Crear_Desde_Combo(Funcion_Lista, Combo, Texto, Padre_Nombre ? Padre_Nombre() : QString());
+        };
+    }
+    connect(f.Combo, &tDBLookupComboBox::Cambiado, this, [this] { Actualizar_Boton_Aceptar(); });
+    m_lookups.push_back(f.Combo);
+    if (!Boton_Lista.isEmpty()) {
+        f.Lista = new QToolButton(f.Fila);
+        f.Lista->setObjectName(Boton_Lista);
+        f.Lista->setAutoRaise(true);
+        f.Lista->setIcon(Icono_Lista(Funcion_Lista));
+        if (f.Lista->icon().isNull()) f.Lista->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        // The list window opens as the main window's menu opens it; its name is the hint.
+        f.Lista->setToolTip(Lista_Funciones.value(Funcion_Lista));
+        Marcar_Texto_Programa(f.Lista);
+        connect(f.Lista, &QToolButton::clicked, this, [Funcion_Lista] {
+            Ejecutar_Protegido([Funcion_Lista] {
+                std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, Funcion_Lista, 0, true));
+                if (lista) lista->exec();
+            });
+        });
+        m_botones_lista.push_back(f.Lista);
+        m_funciones_lista.push_back(Funcion_Lista);
+        h->addWidget(f.Lista);
+    }
+    f.Limpiar = new QToolButton(f.Fila);
+    f.Limpiar->setObjectName(Boton_Limpiar);
+    f.Limpiar->setAutoRaise(true);
+    f.Limpiar->setIcon(Icono_Limpiar(this));
+    f.Limpiar->setToolTip(QStringLiteral("Clear the content of the field"));
+    Marcar_Texto_Programa(f.Limpiar);
+    tDBLookupComboBox* combo = f.Combo;
+    m_botones_limpiar.push_back(f.Limpiar);
+    connect(f.Limpiar, &QToolButton::clicked, this, [combo] {
+        // The combo's own change handler runs as for any other change by the user.
+        combo->Limpiar();
+        combo->setFocus();
+    });
+    h->addWidget(f.Limpiar);
+    return f;
+}
+
+QWidget* TFormEditarItem::Barra_Info(QWidget* Pagina, const QString& Nombre) {
+    auto* barra = new QFrame(Pagina);
+    barra->setObjectName(Nombre);
+    barra->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(barra);
+    h->setContentsMargins(2, 2, 2, 2);
+    auto* titulo = new tDBEdit(barra);
+    titulo->setObjectName(QStringLiteral("edInfo") + Nombre.mid(9));
+    titulo->SetDataSource(Ds);
+    titulo->SetDataField(m_campo_titulo);
+    titulo->SetReadOnly(true);
+    titulo->setFocusPolicy(Qt::NoFocus);
+    h->addWidget(titulo);
+    return barra;
+}
+
+QWidget* TFormEditarItem::Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo) {
+    auto* p = new QWidget(PageControl);
+    p->setObjectName(Nombre);
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfo") + Nombre.mid(2)));
+    Memo = new tDBMemo(p);
+    Memo->setObjectName(Campo);
+    Memo->SetDataSource(Ds);
+    Memo->SetDataField(Campo);
+    v->addWidget(Memo, 1);
+    Vigilar(Memo);
+    return p;
+}
+
+QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
+    auto* p = new QWidget(PageControl);
+    p->setObjectName(QStringLiteral("tsUbicacion"));
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoUbicacion")));
+
+    auto* fisica = new QGroupBox(QStringLiteral(" Ubicación física "), p);
+    fisica->setObjectName(QStringLiteral("gbUbicacionFisica"));
+    auto* g = new QGridLayout(fisica);
+    const tFilaLookup nombre = Crear_Lookup(fisica, QStringLiteral("luUbicacion"), QStringLiteral("pUbicacion"), 15,
+                                            QStringLiteral("BtnUbicaciones"), QStringLiteral("BtnLimpiarUbicacion"));
+    luUbicacion = nombre.Combo;
+    BtnUbicaciones = nombre.Lista;
+    BtnLimpiarUbicacion = nombre.Limpiar;
+    const tFilaLookup codigo = Crear_Lookup(fisica, QStringLiteral("luUbicacionCodigo"), QStringLiteral("pUbicacion"),
+                                            15, QString(), QStringLiteral("BtnLimpiarCodigo"));
+    luUbicacionCodigo = codigo.Combo;
+    BtnLimpiarCodigo = codigo.Limpiar;
+    Preparar_Lookup_Ubicacion(*luUbicacionCodigo, true);
+    Preparar_Lookup_Ubicacion(*luUbicacion, false);
+    // A new location keeps code and name apart by a carriage return: code before, name after.
+    if (Puede_Crear_Desde_Combo(15)) {
+        luUbicacionCodigo->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
+            Crear_Desde_Combo(15, Combo, Texto + QLatin1Char('\r'), QString());
+        };
+        luUbicacion->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
+            Crear_Desde_Combo(15, Combo, QLatin1Char('\r') + Texto, QString());
+        };
+    }
+    BtnSelecUbicacion = new QToolButton(codigo.Fila);
+    BtnSelecUbicacion->setObjectName(QStringLiteral("BtnSelecUbicacion"));
+    BtnSelecUbicacion->setAutoRaise(true);
+    BtnSelecUbicacion->setIcon(FormComun && !FormComun->ilEdicion->Icono(71).isNull()
+                                   ? FormComun->ilEdicion->Icono(71)
+                                   : style()->standardIcon(QStyle::SP_DirOpenIcon));
+    BtnSelecUbicacion->setToolTip(QStringLiteral("Select a location"));
+    Marcar_Texto_Programa(BtnSelecUbicacion);
+    qobject_cast<QHBoxLayout*>(codigo.Fila->layout())->insertWidget(1, BtnSelecUbicacion);
+    connect(BtnSelecUbicacion, &QToolButton::clicked, this, [this] {
+        if (!Seleccionar_Ubicacion || !Editable()) return;
+        const qint64 id = Seleccionar_Ubicacion(this);
+        tDataset* lista = luUbicacion->ListDataSet();
+        if (id <= 0 || !lista) return;
+        if (!lista->Active()) lista->Open();
+        const QVariant codigo = lista->Lookup(kId, id, QStringLiteral("sCodigo"));
+        if (lista->Lookup(kId, id, kId).isNull()) return;
+        tDBLookupComboBox* combo = codigo.toString().isEmpty() ? luUbicacion : luUbicacionCodigo;
+        if (combo->SetKeyValue(id)) Q_EMIT combo->Cambiado();
+    });
+    for (tDBLookupComboBox* c : {luUbicacion, luUbicacionCodigo})
+        connect(c, &tDBLookupComboBox::Cambiado, this, [this] { m_recargar_detalles = true; });
+
+    auto* detalles = new tComboDetalles(fisica);
+    detalles->setEditable(true);
+    detalles->setObjectName(QStringLiteral("cbUbicacion2"));
+    detalles->SetDataSource(Ds);
+    detalles->SetDataField(QStringLiteral("sUbicacionDetallada"));
+    detalles->setMaxCount(1000);
+    detalles->lineEdit()->setMaxLength(50);
+    detalles->Antes_De_Abrir = [this] { Cargar_Detalles_Ubicacion(); };
+    cbUbicacion2 = detalles;
+    Vigilar(cbUbicacion2);
+    g->addWidget(Etiqueta(fisica, QStringLiteral("LblUbicacion"), QStringLiteral("&Ubicación"), luUbicacion), 0, 0);
+    g->addWidget(nombre.Fila, 0, 1);
+    g->addWidget(Etiqueta(fisica, QStringLiteral("LblUbicacionCodigo"), QStringLiteral("Có&digo"), luUbicacionCodigo),
+                 1, 0);
+    g->addWidget(codigo.Fila, 1, 1);
+    g->addWidget(Etiqueta(fisica, QStringLiteral("LblUbicacion2"), QStringLiteral("Ad&icional"), cbUbicacion2), 2, 0);
+    g->addWidget(cbUbicacion2, 2, 1);
+    g->setColumnStretch(1, 1);
+    v->addWidget(fisica);
+
+    auto* logica = new QGroupBox(QStringLiteral(" Ubicación lógica "), p);
+    logica->setObjectName(QStringLiteral("gbUbicacionLogica"));
+    auto* gl = new QGridLayout(logica);
+    edFichero = new tDBEdit(logica);
+    edFichero->setObjectName(QStringLiteral("edFichero"));
+    edFichero->SetDataSource(Ds);
+    edFichero->SetDataField(QStringLiteral("sFichero"));
+    edFichero->SetReadOnly(true);
+    connect(edFichero, &QLineEdit::textChanged, this, [this] {
+        if (!m_listo) return;
+        Actualizar_Boton_Fichero();
+        Actualizar_Boton_Aceptar();
+    });
+    // Entering the empty file name while editing opens the file picker.
+    edFichero->installEventFilter(this);
+    BtnFich = new QToolButton(logica);
+    BtnFich->setObjectName(QStringLiteral("BtnFich"));
+    BtnFich->setAutoRaise(true);
+    BtnFich->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    BtnFich->setToolTip(QStringLiteral("Select a file"));
+    Marcar_Texto_Programa(BtnFich);
+    connect(BtnFich, &QToolButton::clicked, this, [this] { Ejecutar_Protegido([this] { BtnFichClick(); }); });
+    BtnAccion = new QToolButton(logica);
+    BtnAccion->setObjectName(QStringLiteral("BtnAccion"));
+    BtnAccion->setAutoRaise(true);
+    BtnAccion->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    Marcar_Texto_Programa(BtnAccion);
+    connect(BtnAccion, &QToolButton::clicked, this, [this] { BtnAccionClick(); });
+    edPath = new QLineEdit(logica);
+    edPath->setObjectName(QStringLiteral("edPath"));
+    edPath->setReadOnly(true);
+    Marcar_Texto_Programa(edPath);
+    BtnLimpiarUbicacionLogica = new QToolButton(logica);
+    BtnLimpiarUbicacionLogica->setObjectName(QStringLiteral("BtnLimpiarUbicacionLogica"));
+    BtnLimpiarUbicacionLogica->setAutoRaise(true);
+    BtnLimpiarUbicacionLogica->setIcon(Icono_Limpiar(this));
+    BtnLimpiarUbicacionLogica->setToolTip(QStringLiteral("Clear the folder and file fields"));
+    Marcar_Texto_Programa(BtnLimpiarUbicacionLogica);
+    connect(BtnLimpiarUbicacionLogica, &QToolButton::clicked, this, [this] { BtnLimpiarUbicacionLogicaClick(); });
+    const tFilaLookup soporte = Crear_Lookup(logica, QStringLiteral("luSoporte"), QStringLiteral("pSoporte"), 18,
+                                             QStringLiteral("BtnSoportes"), QStringLiteral("BtnLimpiarSoporte"));
+    luSoporte = soporte.Combo;
+    BtnSoportes = soporte.Lista;
+    BtnLimpiarSoporte = soporte.Limpiar;
+    auto* fila_fichero = new QHBoxLayout;
+    fila_fichero->setSpacing(1);
+    fila_fichero->addWidget(edFichero, 1);
+    fila_fichero->addWidget(BtnFich);
+    fila_fichero->addWidget(BtnAccion);
+    auto* fila_path = new QHBoxLayout;
+    fila_path->setSpacing(1);
+    fila_path->addWidget(edPath, 1);
+    fila_path->addWidget(BtnLimpiarUbicacionLogica);
+    gl->addWidget(Etiqueta(logica, QStringLiteral("LblFichero"), QStringLiteral("&Fichero"), edFichero), 0, 0);
+    gl->addLayout(fila_fichero, 0, 1);
+    gl->addWidget(Etiqueta(logica, QStringLiteral("LblPath"), QStringLiteral("Directorio"), edPath), 1, 0);
+    gl->addLayout(fila_path, 1, 1);
+    gl->addWidget(Etiqueta(logica, QStringLiteral("LblSoporte"), QStringLiteral("&Soporte"), luSoporte), 2, 0);
+    gl->addWidget(soporte.Fila, 2, 1);
+    gl->setColumnStretch(1, 1);
+    v->addWidget(logica);
+    v->addStretch(1);
+    return p;
+}
+
+QWidget* TFormEditarItem::Crear_Pagina_Documento() {
+    auto* p = new QWidget(PageControl);
+    p->setObjectName(QStringLiteral("tsDocRtf"));
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(1);
+    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoDocRtf")));
+    PanelBotonera = new QWidget(p);
+    PanelBotonera->setObjectName(QStringLiteral("PanelBotonera"));
+    auto* vb = new QVBoxLayout(PanelBotonera);
+    vb->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(PanelBotonera);
+    mDocRtf = new tDBRichEdit(p);
+    mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
+    mDocRtf->SetDataSource(Ds);
+    mDocRtf->SetDataField(QStringLiteral("mDocRtf"));
+    mDocRtf->setReadOnly(true);
+    v->addWidget(mDocRtf, 1);
+    return p;
+}
+
+QWidget* TFormEditarItem::Crear_Pagina_Imagen() {
+    auto* p = new QWidget(PageControl);
+    p->setObjectName(QStringLiteral("tsImagen"));
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(1);
+    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoImagen")));
+    tbImagen = new QToolBar(p);
+    tbImagen->setObjectName(QStringLiteral("tbImagen"));
+    tbImagen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnBuscarImg = new QToolButton(tbImagen);
+    BtnBuscarImg->setObjectName(QStringLiteral("BtnBuscarImg"));
+    BtnBuscarImg->setText(QStringLiteral("&Buscar"));
+    BtnBuscarImg->setToolTip(QStringLiteral("Select an image"));
+    BtnBuscarImg->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    BtnBuscarImg->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnBuscarImg->setAutoRaise(true);
+    connect(BtnBuscarImg, &QToolButton::clicked, this, [this] { BtnBuscarImgClick(); });
+    BtnLimpiarImg = new QToolButton(tbImagen);
+    BtnLimpiarImg->setObjectName(QStringLiteral("BtnLimpiarImg"));
+    BtnLimpiarImg->setText(QStringLiteral("&Eliminar"));
+    BtnLimpiarImg->setToolTip(QStringLiteral("Eliminar el gráfico"));
+    BtnLimpiarImg->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    BtnLimpiarImg->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnLimpiarImg->setAutoRaise(true);
+    connect(BtnLimpiarImg, &QToolButton::clicked, this, [this] { BtnLimpiarImgClick(); });
+    LblNumBytesImg = new QLabel(tbImagen);
+    LblNumBytesImg->setObjectName(QStringLiteral("LblNumBytesImg"));
+    Marcar_Texto_Programa(LblNumBytesImg);
+    tbImagen->addWidget(BtnBuscarImg);
+    tbImagen->addWidget(BtnLimpiarImg);
+    tbImagen->addSeparator();
+    tbImagen->addWidget(LblNumBytesImg);
+    v->addWidget(tbImagen);
+    ScrollBoxImg = new QScrollArea(p);
+    ScrollBoxImg->setObjectName(QStringLiteral("ScrollBoxImg"));
+    ScrollBoxImg->setWidgetResizable(true);
+    Imagen = new tImagen(ScrollBoxImg);
+    Imagen->setObjectName(QStringLiteral("Imagen"));
+    Imagen->SetProportional(true);
+    Imagen->SetCenter(true);
+    ScrollBoxImg->setWidget(Imagen);
+    v->addWidget(ScrollBoxImg, 1);
+    return p;
+}
+
+void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
+    Toolbar = new QToolBar(this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    PanelNav = new QWidget(Toolbar);
+    PanelNav->setObjectName(QStringLiteral("PanelNav"));
+    auto* hn = new QHBoxLayout(PanelNav);
+    hn->setContentsMargins(0, 0, 0, 0);
+    DbNav = new tDBNavigator(PanelNav);
+    DbNav->setObjectName(QStringLiteral("DbNav"));
+    DbNav->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});
+    DbNav->SetDataSource(Ds);
+    // The navigator's hints are the program's own English texts.
+    for (QToolButton* b : DbNav->findChildren<QToolButton*>()) Marcar_Texto_Programa(b);
+    hn->addWidget(DbNav);
+    Toolbar->addWidget(PanelNav);
+    Toolbar->addSeparator();
+    const std::pair<QToolButton**, const char*> busqueda[] = {
+        {&BtnBuscar, "BtnBuscar"}, {&BtnRepBuscar, "BtnRepBuscar"}, {&BtnLocalizar, "BtnLocalizar"}};
+    for (const auto& [b, n] : busqueda) {
+        *b = new QToolButton(Toolbar);
+        (*b)->setObjectName(QString::fromLatin1(n));
+        (*b)->setAutoRaise(true);
+        Toolbar->addWidget(*b);
+    }
+    if (FormComun) {
+        BtnBuscar->setDefaultAction(FormComun->AccBuscar);
+        BtnRepBuscar->setDefaultAction(FormComun->AccRepBuscar);
+        BtnLocalizar->setDefaultAction(FormComun->AccLocalizar);
+    } else {
+        for (QToolButton* b : {BtnBuscar, BtnRepBuscar, BtnLocalizar}) b->setEnabled(false);
+    }
+    for (QToolButton* b : {BtnBuscar, BtnRepBuscar, BtnLocalizar}) Marcar_Texto_Programa(b);
+
+    PanelDatos = new QFrame(this);
+    PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
+    auto* vd = new QVBoxLayout(PanelDatos);
+    vd->setContentsMargins(2, 2, 2, 2);
+    PageControl = new QTabWidget(PanelDatos);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    vd->addWidget(PageControl);
+
+    tsDatos = new QWidget(PageControl);
+    tsDatos->setObjectName(QStringLiteral("tsDatos"));
+    edTitulo = new tDBEdit(tsDatos);
+    edTitulo->setObjectName(QStringLiteral("edTitulo"));
+    edTitulo->SetDataSource(Ds);
+    edTitulo->SetDataField(m_campo_titulo);
+    Vigilar(edTitulo);
+    cbPropiedad = new TImgComboBox(tsDatos);
+    cbPropiedad->setObjectName(QStringLiteral("cbPropiedad"));
+    cbPropiedad->addItems({QStringLiteral("In my collection"), QStringLiteral("Borrowed"),
+                           QStringLiteral("Not in my collection")});
+    Marcar_Texto_Programa(cbPropiedad);
+    connect(cbPropiedad, QOverload<int>::of(&QComboBox::activated), this, [this] { Actualizar_Boton_Aceptar(); });
+    gbPrestamo = new QGroupBox(QStringLiteral(" Préstamo "), tsDatos);
+    gbPrestamo->setObjectName(QStringLiteral("gbPrestamo"));
+    auto* gp = new QGridLayout(gbPrestamo);
+    const std::pair<tDBEdit**, std::pair<const char*, const char*>> prestamo[] = {
+        {&edPrestadoA, {"edPrestadoA", "sPrestadoA"}},
+        {&edFechaPrestamo, {"edFechaPrestamo", "FechaPrestamo"}},
+        {&edFechaLimiteDevolucion, {"edFechaLimiteDevolucion", "FechaLimiteDevolucion"}}};
+    for (const auto& [e, n] : prestamo) {
+        *e = new tDBEdit(gbPrestamo);
+        (*e)->setObjectName(QString::fromLatin1(n.first));
+        (*e)->SetDataSource(Ds);
+        (*e)->SetDataField(QString::fromLatin1(n.second));
+        // Loans are made by the loan editor: shown here, never changed.
+        (*e)->SetReadOnly(true);
+    }
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblPrestadoA"), QStringLiteral("Prestado a"), edPrestadoA), 0, 0);
+    gp->addWidget(edPrestadoA, 0, 1, 1, 3);
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaPrestamo"), QStringLiteral("Prestado"), edFechaPrestamo),
+                  1, 0);
+    gp->addWidget(edFechaPrestamo, 1, 1);
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaLimiteDevolucion"),
+                           QStringLiteral("Límite de devolución"), edFechaLimiteDevolucion),
+                  1, 2);
+    gp->addWidget(edFechaLimiteDevolucion, 1, 3);
+    PageControl->addTab(tsDatos, QStringLiteral("Datos"));
+
+    tsUbicacion = Crear_Pagina_Ubicacion();
+    PageControl->addTab(tsUbicacion, QStringLiteral("Ubicación"));
+    if (Con_Descripcion) {
+        tsDescripcion = Crear_Pagina_Memo(QStringLiteral("tsDescripcion"), mDescripcion, QStringLiteral("mDescripcion"));
+        PageControl->addTab(tsDescripcion, QStringLiteral("Descripción"));
+    }
+    tsNotas = Crear_Pagina_Memo(QStringLiteral("tsNotas"), mNotas, QStringLiteral("mNotas"));
+    PageControl->addTab(tsNotas, QStringLiteral("Notas"));
+    tsDocRtf = Crear_Pagina_Documento();
+    PageControl->addTab(tsDocRtf, QStringLiteral("Documento"));
+    tsImagen = Crear_Pagina_Imagen();
+    PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { Habilitar_Botones_Pagina(); });
+
+    PanelBotones = new QFrame(this);
+    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
+    PanelBotones->setFixedHeight(42);
+    auto* hb = new QHBoxLayout(PanelBotones);
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnAceptar->setEnabled(false);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    hb->addStretch();
+    hb->addWidget(BtnAceptar);
+    hb->addSpacing(16);
+    hb->addWidget(BtnCancelar);
+    hb->addStretch();
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    if (FormComun) FormComun->Poner_Grip(PanelBotones);
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(Toolbar);
+    disposicion->addWidget(PanelDatos, 1);
+    disposicion->addWidget(PanelBotones);
+}
+
+void TFormEditarItem::Insertar_Pagina(QWidget* Pagina, const QString& Titulo) {
+    PageControl->insertTab(PageControl->indexOf(tsUbicacion), Pagina, Titulo);
+}
+
+void TFormEditarItem::Preparar() {
+    PageControl->setCurrentWidget(tsDatos);
+    Asignar_Eventos_Foco(PanelDatos);
+    Asignar_Degradado_Toolbar(Toolbar, false);
+    Asignar_Degradado_Toolbar(tbImagen, false);
+    if (FormComun) {
+        FormComun->Asignar_Memo(mNotas);
+        if (mDescripcion) FormComun->Asignar_Memo(mDescripcion);
+    }
+    Preparar_Formulario();
+}
+
+bool TFormEditarItem::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == edFichero && Evento->type() == QEvent::FocusIn && m_listo && Editable() &&
+        edFichero->text().isEmpty() && BtnFich->isEnabled()) {
+        // Queued: the picker must not open in the middle of the focus change.
+        QMetaObject::invokeMethod(this, [this] { Ejecutar_Protegido([this] { BtnFichClick(); }); },
+                                  Qt::QueuedConnection);
+    }
+    return tFormBaseDialogo::eventFilter(Objeto, Evento);
+}
+
+// ---- A run
+
+bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
+    m_modo = Modo;
+    m_copia = false;
+    m_id_origen_copia = 0;
+    setResult(QDialog::Rejected);
+    tQuery* lista = Query_Browse();
+    tQuery* vivo = Query_Vivo();
+    if (!lista || !vivo || !FormModuloDatos) return false;
+    bool mostrar = true, hecho = false, vivo_abierto = false;
+    m_dataset_scroll = nullptr;
+    m_after_scroll = nullptr;
+    try {
+        if (Modo == meVer) {
+            Ds->SetDataSet(lista);
+        } else {
+            FormModuloDatos->Asignar_Sql_Vivo(m_funcion, Modo, *vivo);
+            Ds->SetDataSet(vivo);
+            vivo->Open();
+            vivo_abierto = true;
+            if (Modo != meNuevo) {
+                // The row the list shows may have gone since the list read it.
+                const QVariant id = Valor_Campo(lista, kId);
+                if (!id.isValid() || !vivo->Locate(kId, {id})) {
+                    vivo->Close();
+                    Ds->SetDataSet(nullptr);
+                    Avisar(QString(), QStringLiteral("The record you are trying to access has been deleted"),
+                           taAdvertencia);
+                    return false;
+                }
+            }
+        }
+        tDataset* d = Ds->DataSet();
+        if (Modo == meNuevo && Copiar) {
+            const QVariant id = Valor_Campo(lista, kId);
+            if (id.isValid() && vivo->Locate(kId, {id})) vivo->CopyOnAppend = true;
+        }
+        m_dataset_scroll = d;
+        m_after_scroll = d->AfterScroll;
+        d->AfterScroll = nullptr;
+        BtnAceptar->setEnabled(false);
+        switch (Modo) {
+            case meVer:
+                setWindowTitle(QStringLiteral("View ") + Nombre_Funcion(m_funcion, true));
+                Colorear_Controles(PanelDatos, 0);
+                Habilitar_Controles(false);
+                break;
+            case meEditar:
+                setWindowTitle(QStringLiteral("Edit ") + Nombre_Funcion(m_funcion, false));
+                Colorear_Controles(PanelDatos, 1);
+                Habilitar_Controles(true);
+                d->Edit();
+                break;
+            case meNuevo: {
+                m_copia = vivo->CopyOnAppend;
+                setWindowTitle((m_copia ? QStringLiteral("Copy ") : QStringLiteral("New ")) +
+                               Nombre_Funcion(m_funcion, false));
+                Colorear_Controles(PanelDatos, 1);
+                PageControl->setCurrentWidget(tsDatos);
+                Habilitar_Controles(true);
+                if (m_copia) m_id_origen_copia = d->FieldByName(kId).AsInteger();
+                d->Append();
+                Prellenar_Desde_Filtros();
+                if (!m_copia) d->FieldByName(QStringLiteral("pPropiedad")).SetValue(1);
+                break;
+            }
+            case meBorrar:
+                if (Opciones.fVerDatosBorrado) {
+                    setWindowTitle(QStringLiteral("Delete ") + Nombre_Funcion(m_funcion, false));
+                    Colorear_Controles(PanelDatos, 2);
+                    Habilitar_Controles(false);
+                    BtnAceptar->setEnabled(true);
+                } else {
+                    mostrar = false;
+                    hecho = Borrar_Registro();
+                }
+                break;
+            default:
+                mostrar = false;
+                break;
+        }
+        Marcar_Texto_Programa(this);
+        if (Editable()) {
+            for (QWidget* w : {static_cast<QWidget*>(edFichero), static_cast<QWidget*>(edPath)})
+                Habilitar_Edicion_Control(w, 0, false);
+            // Entering the file name opens the picker, so it keeps its place in the tab order.
+            edFichero->setFocusPolicy(Qt::StrongFocus);
+        }
+        if (Modo == meVer) Asignar_Teclas_Busqueda(this, true);
+        if (mostrar) {
+            hecho = exec() == QDialog::Accepted;
+            QCoreApplication::processEvents();
+        }
+    } catch (const std::exception& e) {
+        if (tDataset* d = Ds->DataSet(); d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+        Restaurar_Tras_Ejecucion(vivo_abierto);
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return false;
+    }
+    Restaurar_Tras_Ejecucion(vivo_abierto);
+    setResult(hecho ? QDialog::Accepted : QDialog::Rejected);
+    return hecho;
+}
+
+void TFormEditarItem::Restaurar_Tras_Ejecucion(bool Vivo_Abierto) {
+    if (m_dataset_scroll) {
+        m_dataset_scroll->AfterScroll = m_after_scroll;
+        tDataset* d = m_dataset_scroll;
+        const tDataset::tEvento h = m_after_scroll;
+        m_dataset_scroll = nullptr;
+        m_after_scroll = nullptr;
+        // The list refreshes its detail pane for wherever it is now.
+        if (h && d->Active()) {
+            try {
+                h(*d);
+            } catch (const std::exception& e) {
+                Control_Excepciones().Tratar_Excepcion(e, QString());
+            }
+        }
+    }
+    if (tQuery* vivo = Query_Vivo()) {
+        vivo->CopyOnAppend = false;
+        if (m_modo == meVer) Asignar_Teclas_Busqueda(this, false);
+        if (Vivo_Abierto && vivo->Active()) {
+            if (vivo->State() == dsEdit || vivo->State() == dsInsert) vivo->Cancel();
+            vivo->Close();
+        }
+    }
+    Ds->SetDataSet(nullptr);
+}
+
+void TFormEditarItem::Prellenar_Desde_Filtros() {
+    tDataset* d = Dataset();
+    if (!m_lista || !d) return;
+    for (const QString& campo : Campos_Filtro()) {
+        const QVariant clave = m_lista->Clave_Filtro(campo);
+        if (!clave.isValid() || clave.isNull()) continue;
+        if (tCampo* c = d->FindField(campo)) c->SetValue(clave);
+    }
+}
+
+QString TFormEditarItem::Titulo_Actual() const {
+    tDataset* d = Dataset();
+    tCampo* c = d && d->Active() ? d->FindField(m_campo_titulo) : nullptr;
+    return c ? c->AsString() : QString();
+}
+
+// ---- The show step and the close
+
+void TFormEditarItem::FormShow() {
+    m_listo = false;
+    edPath->clear();
+    m_recargar_detalles = true;
+    Preparar_Texto_Rtf(mDocRtf);
+    tDataset* d = Dataset();
+    // The lists the combos offer must be open to show their names.
+    for (tDBLookupComboBox* c : m_lookups) {
+        tDataset* l = c->ListDataSet();
+        try {
+            if (l && !l->Active()) l->Open();
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+        }
+    }
+    if (m_modo == meVer && d) d->AfterScroll = [this](tDataset&) { Mostrar_Datos_Registro(); };
+    Mostrar_Datos_Registro();
+    if (Editable()) {
+        if (PageControl->currentWidget() == tsDocRtf)
+            mDocRtf->setFocus();
+        else {
+            PageControl->setCurrentWidget(tsDatos);
+            edTitulo->setFocus();
+        }
+    } else {
+        BtnCancelar->setFocus();
+    }
+    Preparar_Entrada(Editable());
+    for (const char* n : {"PanelInfoUbicacion", "PanelInfoNotas", "PanelInfoDocRtf", "PanelInfoImagen",
+                          "PanelInfoDescripcion", "PanelInfoAdicional", "PanelInfoEdicion"})
+        if (auto* w = findChild<QWidget*>(QLatin1String(n))) Colorear_Controles(w, 0);
+    if (Botonera) delete Botonera.data();
+    Botonera = new TFormBotoneraWpTools(this);
+    Botonera->setObjectName(QStringLiteral("Botonera"));
+    PanelBotonera->layout()->addWidget(Botonera);
+    Botonera->Asignar_Documento(PanelBotonera, mDocRtf, [this] { Editar_Documento(); },
+                                [this] { Actualizar_Boton_Aceptar(); }, m_modo);
+    Botonera->show();
+    Mostrar_Propio();
+    Habilitar_Botones_Pagina();
+    m_listo = true;
+    m_tocado = false;
+    if (m_copia) {
+        Actualizar_Boton_Aceptar();
+        m_tocado = false;
+    }
+}
+
+void TFormEditarItem::done(int Resultado) {
+    if (isVisible()) {
+        BtnCancelar->setFocus();
+        tDataset* d = Dataset();
+        // What the dialog itself filled in (ownership, the list's filters) is no change of the user's.
+        const bool pendiente = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified() && m_tocado;
+        const bool aceptable = Resultado != QDialog::Accepted && Editable() && BtnAceptar->isEnabled();
+        if ((Resultado != QDialog::Accepted) && (pendiente || aceptable) && !Confirmar_Cancelar_Modificaciones())
+            return;
+    }
+    m_listo = false;
+    tFormBaseDialogo::done(Resultado);
+}
+
+void TFormEditarItem::FormClose() {
+    // The toolbar gives the dataset back the handler it chained first; then the dialog's own goes.
+    if (Botonera) delete Botonera.data();
+    tDataset* d = Dataset();
+    if (d) {
+        d->AfterScroll = nullptr;
+        if (d->State() == dsEdit || d->State() == dsInsert) d->Cancel();
+    }
+    Liberar();
+}
+
+void TFormEditarItem::resizeEvent(QResizeEvent* E) {
+    tFormBaseDialogo::resizeEvent(E);
+    // The buttons stay centred by their layout.
+}
+
+// ---- States
+
+void TFormEditarItem::Habilitar_Controles(bool Editable) {
+    // The navigator and the find commands serve browsing records: view mode only.
+    const bool ver = m_modo == meVer;
+    // The find buttons follow the shared commands: the bar itself is what turns them off.
+    Toolbar->setEnabled(ver);
+    DbNav->setEnabled(ver);
+    if (ver && FormComun) {
+        // Those bound to the shared commands follow them.
+        BtnBuscar->setEnabled(FormComun->AccBuscar->isEnabled());
+        BtnRepBuscar->setEnabled(FormComun->AccRepBuscar->isEnabled());
+        BtnLocalizar->setEnabled(FormComun->AccLocalizar->isEnabled());
+    }
+    Habilitar_Controles_Pagina(PageControl, Editable);
+    // A button whose list window or picker the program does not have yet stays disabled.
+    for (size_t i = 0; i < m_botones_lista.size(); ++i)
+        m_botones_lista[i]->setEnabled(Editable && tFormMdi::Registrado(m_funciones_lista[i]));
+    BtnSelecUbicacion->setEnabled(Editable && bool(Seleccionar_Ubicacion));
+    // Clearing is editing: off whenever the record may not be changed.
+    for (QToolButton* b : m_botones_limpiar) b->setEnabled(Editable);
+    BtnLimpiarUbicacionLogica->setEnabled(Editable);
+    cbPropiedad->setEnabled(Editable);
+    BtnFich->setEnabled(Editable);
+    BtnAccion->setEnabled(false);
+    mDocRtf->setReadOnly(!Editable);
+    BtnBuscarImg->setEnabled(Editable);
+    if (m_modo != meBorrar)
+        for (QWidget* w : {edPrestadoA, edFechaPrestamo, edFechaLimiteDevolucion}) Habilitar_Edicion_Control(w, 0, false);
+}
+
+void TFormEditarItem::Habilitar_Botones_Pagina() {
+    QWidget* activa = PageControl->currentWidget();
+    if (Botonera) Botonera->Habilitar_Botones(activa == tsDocRtf);
+    BtnFich->setEnabled(Editable() && activa == tsUbicacion);
+    BtnBuscarImg->setEnabled(Editable() && activa == tsImagen);
+    BtnLimpiarImg->setEnabled(Editable() && activa == tsImagen && Valor_Campo(Dataset(), QStringLiteral("Imagen")).isValid());
+    Marcar_Pestanas();
+}
+
+void TFormEditarItem::Actualizar_Boton_Aceptar() {
+    if (!m_listo) return;
+    m_tocado = true;
+    BtnAceptar->setEnabled(m_modo == meBorrar || (m_modo != meVer && !edTitulo->text().isEmpty()));
+}
+
+void TFormEditarItem::Mostrar_Datos_Registro() {
+    tDataset* d = Dataset();
+    if (!d || !d->Active()) return;
+    QString path;
+    if (d->State() == dsInsert) {
+        // A copy's folder: the row its key names (the looked-up text is not computed yet).
+        const QVariant p = Valor_Campo(d, QStringLiteral("pPath"));
+        if (p.isValid() && FormModuloDatos)
+            path = FormModuloDatos->DbBds->Conexion()
+                       .Valor(QStringLiteral("SELECT sPath FROM BdPaths WHERE Id = ?"), {p})
+                       .toString();
+    } else {
+        path = Valor_Campo(d, QStringLiteral("sPath")).toString();
+    }
+    edPath->setText(path);
+    // With the folder known: whether the file is there to be opened.
+    Actualizar_Boton_Fichero();
+    Mostrar_Imagen_Registro(d, Imagen, LblNumBytesImg, false);
+    LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
+    const QVariant propiedad = Valor_Campo(d, QStringLiteral("pPropiedad"));
+    cbPropiedad->setCurrentIndex(propiedad.isValid() ? propiedad.toInt() - 1 : -1);
+    Marcar_Pestanas();
+}
+
+void TFormEditarItem::Marcar_Pestanas() {
+    tDataset* d = Dataset();
+    if (!d || !d->Active()) return;
+    if (tsDescripcion) Marcar_Pestana_Datos(d, PageControl, tsDescripcion, QStringLiteral("mDescripcion"));
+    Marcar_Pestana_Datos(d, PageControl, tsNotas, QStringLiteral("mNotas"));
+    Marcar_Pestana_Datos(d, PageControl, tsDocRtf, QStringLiteral("mDocRtf"));
+    Marcar_Pestana_Datos(d, PageControl, tsImagen, QStringLiteral("Imagen"));
+    Marcar_Pestana(PageControl, tsUbicacion,
+                   !luUbicacion->currentText().isEmpty() || !cbUbicacion2->currentText().isEmpty() ||
+                       !edFichero->text().isEmpty() || !luSoporte->currentText().isEmpty());
+    Marcar_Pestanas_Propias();
+}
+
+// ---- Acceptance, validation, deletion
+
+bool TFormEditarItem::Validar_Datos() {
+    if (edTitulo->text().trimmed().isEmpty()) {
+        Avisar(QStringLiteral("Warning"), QStringLiteral("This field can not be empty"), taAdvertencia);
+        PageControl->setCurrentWidget(tsDatos);
+        edTitulo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+qint64 TFormEditarItem::Resolver_Path(const QString& Carpeta) {
+    // The exact spelling: on this system two folders whose names differ only in case are two
+    // folders, and a record must point at its own (an engine comparing without case may offer
+    // both; only the exact one is taken).
+    tQuery q(*FormModuloDatos->DbBds, QStringLiteral("QryPaths"));
+    q.SQL = QStringList{QStringLiteral("select Id, sPath from BdPaths"),
+                        QStringLiteral("where sPath = ") + Literal_Sql(Carpeta), QStringLiteral("order by Id")};
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        if (q.FieldByName(QStringLiteral("sPath")).AsString() == Carpeta) return q.FieldByName(kId).AsInteger();
+    q.Close();
+    tTabla* t = FormModuloDatos->TblPaths;
+    if (!t->Active()) t->Open();
+    t->Append();
+    t->FieldByName(QStringLiteral("sPath")).SetValue(Carpeta);
+    t->Post();
+    return t->Ultima_Clave_Insertada().toLongLong();
+}
+
+void TFormEditarItem::BtnAceptarClick() {
+    // What the user typed last is settled first, as leaving the control would; a check that
+    // failed keeps the dialog open with the focus on its control.
+    Leer_Resultado_Verificacion();
+    BtnAceptar->setFocus();
+    for (tDBEdit* e : findChildren<tDBEdit*>()) e->Actualizar_Registro();
+    for (tDBLookupComboBox* c : m_lookups) c->Confirmar_Texto();
+    if (!Leer_Resultado_Verificacion()) return;
+    tDataset* d = Dataset();
+    if (!d) return;
+    if (m_modo == meVer) {
+        accept();
+        return;
+    }
+    if (m_modo == meBorrar) {
+        bool borrado = false;
+        Ejecutar_Protegido([&] { borrado = Borrar_Registro(); });
+        if (borrado) accept();
+        return;
+    }
+    if (!Validar_Datos()) return;
+    try {
+        QString titulo;
+        QDateTime momento;
+        if (m_copia) {
+            titulo = d->FieldByName(TFormModuloDatos::Campo_Titulo(m_funcion)).AsString();
+            momento = QDateTime::currentDateTime();
+        }
+        if (!edPath->text().isEmpty())
+            d->FieldByName(QStringLiteral("pPath")).SetValue(Resolver_Path(edPath->text()));
+        Preparar_Aceptacion();
+        if (cbPropiedad->currentIndex() >= 0)
+            d->FieldByName(QStringLiteral("pPropiedad")).SetValue(cbPropiedad->currentIndex() + 1);
+        if (m_copia) FormModuloDatos->Limpiar_Prestamo_Copia(*d);
+        Reglas_Campos();
+        d->Post();
+        if (m_copia) {
+            const qint64 nuevo = FormModuloDatos->Id_Registro_Nuevo(m_funcion, titulo, momento);
+            FormModuloDatos->Copiar_Blobs(m_funcion, m_id_origen_copia, nuevo);
+        }
+    } catch (const std::exception& e) {
+        // The record stays in the dialog, still being edited, for the user to mend or cancel.
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return;
+    }
+    m_listo = false;
+    accept();
+}
+
+bool TFormEditarItem::Borrar_Registro() {
+    tDataset* d = Dataset();
+    if (!d || !d->Active()) return false;
+    if (!Pedir_Confirmacion_Borrar(Titulo_Actual(), false)) return false;
+    const qint64 id = d->FieldByName(kId).AsInteger();
+    d->Delete();
+    FormModuloDatos->Borrar_Blobs(m_funcion, id);
+    return true;
+}
+
+// ---- The file on disk
+
+void TFormEditarItem::Actualizar_Boton_Fichero() {
+    const QString fichero = edFichero->text();
+    const QString ruta = Componer_Ruta(edPath->text(), fichero);
+    const bool existe = !fichero.isEmpty() && Existe_Fichero(ruta);
+    BtnAccion->setEnabled(existe);
+    if (existe)
+        BtnAccion->setToolTip(QStringLiteral("Open this file: %1").arg(fichero));
+    else if (!fichero.isEmpty())
+        BtnAccion->setToolTip(QStringLiteral("This file does not exist: %1").arg(fichero));
+    else
+        BtnAccion->setToolTip(QStringLiteral("Open the file with the associated program"));
+}
+
+void TFormEditarItem::BtnAccionClick() {
+    // Shown by the desktop as a document; a program is never run from a record.
+    const QString ruta = Componer_Ruta(edPath->text(), edFichero->text());
+    if (!Abrir_Documento(ruta, QString(), QString(), 1))
+        Avisar(QString(), QStringLiteral("This file cannot be opened: %1").arg(ruta), taAdvertencia);
+}
+
+void TFormEditarItem::BtnFichClick() {
+    tDataset* d = Dataset();
+    if (!Editable() || !d) return;
+    const QString actual = Componer_Ruta(edPath->text(), edFichero->text());
+    const QString inicial = !edFichero->text().isEmpty() && Existe_Fichero(actual)
+                                ? actual
+                                : Directorio_Inicial(QFileInfo(actual).path(), Opciones.sDirFicheros.Texto());
+    const QString elegido = Dialogo_Abrir_Fichero
+                                ? Dialogo_Abrir_Fichero(this, QStringLiteral("Select a file"), inicial)
+                                : QFileDialog::getOpenFileName(this, QStringLiteral("Select a file"), inicial);
+    if (elegido.isEmpty()) return;
+    const QFileInfo info(elegido);
+    const QString carpeta = QDir::toNativeSeparators(info.absolutePath()) + QDir::separator();
+    edPath->setText(carpeta);
+    d->FieldByName(QStringLiteral("sFichero")).SetValue(info.fileName());
+    if (carpeta.size() <= 255) Opciones.sDirFicheros = carpeta;
+    // The medium holding the folder, when one is catalogued with that volume's identity.
+    const QString volumen = Identificador_Volumen(carpeta);
+    QVariant soporte;
+    if (!volumen.isEmpty())
+        soporte = FormModuloDatos->DbBds->Conexion().Valor(
+            QStringLiteral("SELECT Id FROM BdSoportes WHERE UPPER(sIdentificacion) = ? ORDER BY Id"),
+            {volumen.toUpper()});
+    if (soporte.isValid() && !soporte.isNull())
+        luSoporte->SetKeyValue(soporte);
+    else
+        luSoporte->SetKeyValue(QVariant());
+    Actualizar_Boton_Fichero();
+    Actualizar_Boton_Aceptar();
+    Marcar_Pestanas();
+    if (!edFichero->text().isEmpty()) edFichero->setFocus();
+}
+
+void TFormEditarItem::BtnLimpiarUbicacionLogicaClick() {
+    tDataset* d = Dataset();
+    if (!Editable() || !d) return;
+    d->FieldByName(QStringLiteral("pPath")).Clear();
+    d->FieldByName(QStringLiteral("sFichero")).Clear();
+    edPath->clear();
+    Actualizar_Boton_Fichero();
+    Actualizar_Boton_Aceptar();
+    Marcar_Pestanas();
+}
+
+void TFormEditarItem::Cargar_Detalles_Ubicacion() {
+    if (!m_recargar_detalles || !FormModuloDatos) return;
+    m_recargar_detalles = false;
+    tCursorEspera cursor;
+    QStringList detalles;
+    try {
+        tQuery q(*FormModuloDatos->DbBds, QStringLiteral("QryDetalles"));
+        q.SQL = QStringList{QStringLiteral("select distinct sUbicacionDetallada from ") + Nombre_Tabla_Funcion(m_funcion)};
+        const QVariant ubicacion = luUbicacion->KeyValue();
+        if (ubicacion.isValid()) q.SQL << QStringLiteral("where pUbicacion = ") + QString::number(ubicacion.toLongLong());
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            const tCampo& c = q.Fields(0);
+            if (!c.IsNull() && !c.AsString().isEmpty()) detalles << c.AsString();
+        }
+        q.Close();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+    }
+    std::sort(detalles.begin(), detalles.end(),
+              [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+    const QString texto = cbUbicacion2->currentText();
+    const QSignalBlocker bloqueo(cbUbicacion2);
+    cbUbicacion2->clear();
+    cbUbicacion2->addItems(detalles);
+    cbUbicacion2->setEditText(texto);
+}
+
+// ---- Picture and document
+
+void TFormEditarItem::BtnBuscarImgClick() {
+    tDataset* d = Dataset();
+    if (!Editable() || !d) return;
+    Cargar_Imagen_Registro(*d, Imagen, LblNumBytesImg);
+    LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
+    Actualizar_Boton_Aceptar();
+    BtnLimpiarImg->setEnabled(Valor_Campo(d, QStringLiteral("Imagen")).isValid());
+    Marcar_Pestanas();
+}
+
+void TFormEditarItem::BtnLimpiarImgClick() {
+    tDataset* d = Dataset();
+    if (!Editable() || !d) return;
+    if (!Confirmar(QString(), QStringLiteral("Do you want to delete the image from current record?"), true,
+                   taConfirmacion, tbSiNo))
+        return;
+    Imagen->Clear();
+    d->FieldByName(QStringLiteral("Imagen")).Clear();
+    LblNumBytesImg->setText(QStringLiteral("  ") + QStringLiteral("Image size: %1 bytes").arg(0));
+    Actualizar_Boton_Aceptar();
+    BtnLimpiarImg->setEnabled(false);
+    Marcar_Pestanas();
+}
+
+void TFormEditarItem::Editar_Documento() {
+    if (Abrir_Documento_Rtf(m_modo, Ds, QStringLiteral("mDocRtf"))) {
+        Actualizar_Boton_Aceptar();
+        Marcar_Pestanas();
+    }
+}

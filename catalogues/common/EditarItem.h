@@ -1,0 +1,216 @@
+// The frame every catalogue item editor shares (books now; magazines, movies, albums, songs and
+// software build on it): the entry Editar_Registro that picks the dataset by mode (the list's
+// browse query to view, its live twin for every change), captions, colours and read-only state
+// by mode, copying with the copied record's attachments, pre-filling a new item from the list's
+// filters, the acceptance sequence, deletion, the cancel question, and the common pages (notes,
+// description, document, picture, physical and logical location) with their lookup combos.
+// Each editor adds its data page, its own pages, fields and checks.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "shell/FormBase.h"
+#include "shell/FormMdi.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <functional>
+
+class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TFormBotoneraWpTools;
+class TImgComboBox;
+class tDBComboBox;
+class tDBEdit;
+class tDBLookupComboBox;
+class tDBMemo;
+class tDBNavigator;
+class tDBRichEdit;
+class tFuenteDatos;
+class tImagen;
+class tQuery;
+
+class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
+    Q_OBJECT
+   public:
+    enum tModo { meVer = 0, meEditar = 1, meNuevo = 2, meBorrar = 3 };
+    ~TFormEditarItem() override;
+
+    // One run of the editor for a record operation of its list (see tEditorItem). True when a
+    // change was saved or the record deleted; the dialog's result says the same.
+    bool Editar_Registro(int Modo, bool Copiar) override;
+
+    int Modo_Edicion() const { return m_modo; }
+    bool Editable() const { return m_modo == meEditar || m_modo == meNuevo; }
+    bool Es_Copia() const { return m_copia; }
+    quint8 Funcion() const { return m_funcion; }
+    // False from the start of the show step to its end and again once a close was allowed;
+    // the change handlers do nothing meanwhile.
+    bool Listo() const { return m_listo; }
+    tQuery* Query_Browse() const;
+    tQuery* Query_Vivo() const;
+    tDataset* Dataset() const;
+
+    // The steps of a run, which editors extend.
+    virtual bool Validar_Datos();
+    bool Borrar_Registro();
+    void Actualizar_Boton_Aceptar();
+    void Habilitar_Controles(bool Editable);
+    void Habilitar_Botones_Pagina();
+    void Mostrar_Datos_Registro();
+    void Marcar_Pestanas();
+    void Actualizar_Boton_Fichero();
+    void Editar_Documento();
+
+    void BtnAceptarClick();
+    void BtnFichClick();
+    void BtnAccionClick();
+    void BtnLimpiarUbicacionLogicaClick();
+    void BtnBuscarImgClick();
+    void BtnLimpiarImgClick();
+    // Fills the location-detail drop-down with the details already used (for the chosen
+    // location, when there is one).
+    void Cargar_Detalles_Ubicacion();
+
+    // The folder's row of BdPaths (found without regard to case, appended when there is none):
+    // its key. Two spellings of a folder here are one folder only when they match exactly but
+    // for the case of the letters, as the lookups compare.
+    qint64 Resolver_Path(const QString& Carpeta);
+
+    // ---- Components (object names are the design's).
+    QToolBar* Toolbar = nullptr;
+    QWidget* PanelNav = nullptr;
+    tDBNavigator* DbNav = nullptr;
+    QToolButton *BtnBuscar = nullptr, *BtnRepBuscar = nullptr, *BtnLocalizar = nullptr;
+    QFrame* PanelDatos = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget *tsDatos = nullptr, *tsUbicacion = nullptr, *tsNotas = nullptr, *tsDocRtf = nullptr, *tsImagen = nullptr,
+            *tsDescripcion = nullptr;
+    tDBEdit* edTitulo = nullptr;
+    TImgComboBox* cbPropiedad = nullptr;
+    QGroupBox* gbPrestamo = nullptr;
+    tDBEdit *edPrestadoA = nullptr, *edFechaPrestamo = nullptr, *edFechaLimiteDevolucion = nullptr;
+    tDBLookupComboBox *luUbicacion = nullptr, *luUbicacionCodigo = nullptr;
+    tDBComboBox* cbUbicacion2 = nullptr;
+    QToolButton *BtnSelecUbicacion = nullptr, *BtnLimpiarCodigo = nullptr, *BtnUbicaciones = nullptr,
+                *BtnLimpiarUbicacion = nullptr;
+    tDBEdit* edFichero = nullptr;
+    QLineEdit* edPath = nullptr;
+    QToolButton *BtnFich = nullptr, *BtnAccion = nullptr, *BtnLimpiarUbicacionLogica = nullptr;
+    tDBLookupComboBox* luSoporte = nullptr;
+    QToolButton *BtnSoportes = nullptr, *BtnLimpiarSoporte = nullptr;
+    tDBMemo *mNotas = nullptr, *mDescripcion = nullptr;
+    QWidget* PanelBotonera = nullptr;
+    tDBRichEdit* mDocRtf = nullptr;
+    QScrollArea* ScrollBoxImg = nullptr;
+    tImagen* Imagen = nullptr;
+    QToolBar* tbImagen = nullptr;
+    QToolButton *BtnBuscarImg = nullptr, *BtnLimpiarImg = nullptr;
+    QLabel* LblNumBytesImg = nullptr;
+    QFrame* PanelBotones = nullptr;
+    QPushButton *BtnAceptar = nullptr, *BtnCancelar = nullptr;
+    tFuenteDatos* Ds = nullptr;
+    // The document toolbar, owned while the dialog is shown.
+    QPointer<TFormBotoneraWpTools> Botonera;
+
+    // The file picker's dialog (tests answer it): the chosen file or an empty text.
+    static inline std::function<QString(QWidget* Padre, const QString& Titulo, const QString& Inicial)>
+        Dialogo_Abrir_Fichero;
+    // The location picker of the locations' tree: a location's key (0 or less: none chosen).
+    // Until the locations' window offers one, the picker button stays disabled.
+    static inline std::function<qint64(QWidget* Padre)> Seleccionar_Ubicacion;
+
+    // Creating a record of a reference list from a name typed into a lookup combo (the list of
+    // function Funcion; Padre: the parent's name of a topic or a collection). False when that
+    // list has no creation routine yet: the typed text is then dropped.
+    static bool Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
+                                  const QString& Padre);
+    static bool Puede_Crear_Desde_Combo(quint8 Funcion);
+
+   public Q_SLOTS:
+    void done(int Resultado) override;
+
+   protected:
+    // Lista: the list window that drives the editor (its filters pre-fill a new item).
+    TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_Ayuda, bool Con_Descripcion,
+                    const QString& Campo_Titulo, QWidget* Padre);
+    // Called by each editor's constructor once its pages exist (translation goes by class).
+    void Preparar();
+    // An editor's page, before the common ones.
+    void Insertar_Pagina(QWidget* Pagina, const QString& Titulo);
+
+    // A lookup combo on Campo listing the records of function Funcion_Lista, with its list
+    // button (opening that list window, disabled while the program has none) and its clear
+    // button, in a row widget; a name typed that the list lacks is created through the list's
+    // own routine. Padre_Nombre gives the parent's name for topics and collections.
+    struct tFilaLookup {
+        QWidget* Fila = nullptr;
+        tDBLookupComboBox* Combo = nullptr;
+        QToolButton* Lista = nullptr;
+        QToolButton* Limpiar = nullptr;
+    };
+    tFilaLookup Crear_Lookup(QWidget* Padre, const QString& Nombre, const QString& Campo, quint8 Funcion_Lista,
+                             const QString& Boton_Lista, const QString& Boton_Limpiar,
+                             std::function<QString()> Padre_Nombre = {});
+    // A label with its buddy in a grid layout row.
+    QLabel* Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control);
+
+    // Editor hooks.
+    // Fields a new item takes from the list's filters ("pAutor"...).
+    virtual QStringList Campos_Filtro() const { return {}; }
+    // Before the post of an accepted record, after the folder was resolved.
+    virtual void Preparar_Aceptacion() {}
+    // Field rules of the editor, just before the post.
+    virtual void Reglas_Campos() {}
+    // When the dialog closes (after the dataset cancelled what was not posted).
+    virtual void Liberar() {}
+    // The editor's own pages' marks.
+    virtual void Marcar_Pestanas_Propias() {}
+    // Every run, after the common show step.
+    virtual void Mostrar_Propio() {}
+    // Numeric and date entry of the editor's own controls (show step, editable modes for dates).
+    virtual void Preparar_Entrada(bool Editable) { Q_UNUSED(Editable); }
+    // The controls whose change updates the accept button, besides the common ones.
+    void Vigilar(QWidget* Control);
+
+    void FormShow() override;
+    void FormClose() override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void resizeEvent(QResizeEvent* E) override;
+
+   private:
+    void Crear_Componentes(bool Con_Descripcion);
+    QWidget* Crear_Pagina_Ubicacion();
+    QWidget* Crear_Pagina_Imagen();
+    QWidget* Crear_Pagina_Documento();
+    QWidget* Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo);
+    QWidget* Barra_Info(QWidget* Pagina, const QString& Nombre);
+    void Restaurar_Tras_Ejecucion(bool Vivo_Abierto);
+    void Localizar_Ubicacion(bool Por_Codigo);
+    void Prellenar_Desde_Filtros();
+    QString Titulo_Actual() const;
+
+    QPointer<tFormMdi> m_lista;
+    quint8 m_funcion;
+    QString m_campo_titulo;
+    int m_modo = meVer;
+    bool m_copia = false;
+    bool m_listo = false;
+    // The user changed something since the dialog was shown.
+    bool m_tocado = false;
+    bool m_recargar_detalles = true;
+    qint64 m_id_origen_copia = 0;
+    tDataset::tEvento m_after_scroll;
+    tDataset* m_dataset_scroll = nullptr;
+    std::vector<tDBLookupComboBox*> m_lookups;
+    std::vector<QToolButton*> m_botones_lista;
+    std::vector<QToolButton*> m_botones_limpiar;
+    std::vector<quint8> m_funciones_lista;
+};

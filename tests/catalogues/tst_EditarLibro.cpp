@@ -1,0 +1,543 @@
+// The book editor on the item editors' frame, on an empty database of each engine: caption,
+// accept button and editability by mode; the delete matrix (show the record first, confirm
+// deletions, the answer); a copy with the same fields, a new key, no loan and its own
+// attachments, also when a same-titled book is posted in the same second; folders reused
+// exactly and inserted once; topics narrowed on the combo's own list and a topic of another
+// subject cleared; the reading dates check; a record gone between the list and the editor; and
+// the books list's record commands opening the editor.
+#include "catalogues/books/EditarLibro.h"
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBNavigator.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/FormComun.h"
+#include "shell/FormMdi.h"
+#include "shell/ImgComboBox.h"
+#include "shell/MensajesVentana.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
+#include "tools/CrearBd.h"
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The data module on an empty database of either engine, in a program folder of its own.
+class tModuloPrueba {
+   public:
+    explicit tModuloPrueba(const QString& Motor) {
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+        Servidor_Conectado = false;
+        if (Motor == QLatin1String("postgres")) {
+            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
+            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+            m_pg.Base_Datos = QStringLiteral("postgres");
+            m_nombre = QStringLiteral("tevo_libro_%1").arg(QRandomGenerator::global()->generate());
+            tConexionPostgres(m_pg).Ejecutar(
+                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
+            tDatosConexionPostgres e = m_pg;
+            e.Base_Datos = m_nombre;
+            tConexionPostgres esquema(e);
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+            marcador.open(QIODevice::WriteOnly);
+            marcador.close();
+            Modulo = std::make_unique<TFormModuloDatos>();
+            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
+            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
+            Modulo->SesionBds->RemotePort = m_pg.Puerto;
+            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
+            Modulo->DbBds->RemoteDatabase = m_nombre;
+            Servidor_Conectado = true;
+            Modulo->DbBds->Open();
+            // The server's administrator: every right on every list.
+            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
+        } else {
+            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
+            QDir().mkpath(datos);
+            sqlite3* bd = nullptr;
+            QString error;
+            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
+                    SQLITE_OK ||
+                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
+                qFatal("cannot create the test database: %s", qPrintable(error));
+            sqlite3_close(bd);
+            Opciones.sDirectorioDatos = datos;
+            Modulo = std::make_unique<TFormModuloDatos>();
+        }
+    }
+    ~tModuloPrueba() {
+        Modulo.reset();
+        tFormMdi::Derechos_Usuario_Dataset = nullptr;
+        Servidor_Conectado = false;
+        if (!m_nombre.isEmpty()) {
+            try {
+                tConexionPostgres(m_pg).Ejecutar(
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+            } catch (...) {
+            }
+        }
+    }
+    bool Disponible() const { return bool(Modulo); }
+    std::unique_ptr<TFormModuloDatos> Modulo;
+
+   private:
+    std::unique_ptr<QTemporaryDir> m_programa;
+    tDatosConexionPostgres m_pg;
+    QString m_nombre;
+};
+
+#define MODULO(p)                                                                               \
+    QFETCH(QString, motor);                                                                     \
+    tModuloPrueba p(motor);                                                                     \
+    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
+    TFormModuloDatos& m = *p.Modulo
+
+qint64 Insertar(TFormModuloDatos& m, const QString& Sql, const QVariantList& Valores) {
+    m.DbBds->Ejecutar_Sql(Sql, Valores);
+    return m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + Sql.section(QLatin1Char(' '), 2, 2)).toLongLong();
+}
+
+QVariant Valor(TFormModuloDatos& m, const QString& Sql, const QVariantList& Valores = {}) {
+    return m.DbBds->Conexion().Valor(Sql, Valores);
+}
+
+// The books list as the module window leaves it: ordered by title, on its first book.
+void Abrir_Lista(TFormModuloDatos& m) {
+    if (m.QryLibros->Active()) m.QryLibros->Close();
+    m.QryLibros->SQL = QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("order by sTitulo")};
+    m.QryLibros->Open();
+}
+
+void Cerrar(TFormEditarLibro* E) {
+    tGrabadorAvisos avisos({true});
+    E->reject();
+}
+
+// Runs the editor for a command while Paso drives the dialog once it is shown; a step that
+// failed half-way does not leave the dialog open.
+bool Con_Dialogo(TFormEditarLibro& E, int Modo, bool Copiar, std::function<void(TFormEditarLibro*)> Paso) {
+    Responder_Modal_De<TFormEditarLibro>([Paso](TFormEditarLibro* D) {
+        Paso(D);
+        if (D->isVisible()) Cerrar(D);
+    });
+    return E.Editar_Registro(Modo, Copiar);
+}
+}  // namespace
+
+class tst_EditarLibro : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+    }
+    void init() {
+        Opciones.fVerDatosBorrado = 0;
+        Opciones.fConfirmarBorrado = 0;
+    }
+
+    // Caption, accept button, editability and the navigator by mode.
+    void modos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("copia");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<bool>("editable");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " view")) << m << 0 << false << "View books" << false << false;
+            QTest::newRow(qPrintable(m + " edit")) << m << 1 << false << "Edit book" << false << true;
+            QTest::newRow(qPrintable(m + " new")) << m << 2 << false << "New book" << false << true;
+            // A copy carries its title: it may be accepted at once.
+            QTest::newRow(qPrintable(m + " copy")) << m << 2 << true << "Copy book" << true << true;
+            QTest::newRow(qPrintable(m + " delete")) << m << 3 << false << "Delete book" << true << false;
+        }
+    }
+    void modos() {
+        MODULO(p);
+        QFETCH(int, modo);
+        QFETCH(bool, copia);
+        QFETCH(QString, caption);
+        QFETCH(bool, aceptar);
+        QFETCH(bool, editable);
+        Opciones.fVerDatosBorrado = 1;
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pPropiedad) VALUES (?, ?)"), {"Dune", 2});
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        bool visto = false;
+        Con_Dialogo(e, modo, copia, [&](TFormEditarLibro* d) {
+            visto = true;
+            QCOMPARE(d->windowTitle(), caption);
+            QCOMPARE(d->BtnAceptar->isEnabled(), aceptar);
+            QCOMPARE(!d->edTitulo->isReadOnly(), editable);
+            QCOMPARE(d->DbNav->isEnabled(), modo == 0);
+            QCOMPARE(d->cbPropiedad->isEnabled(), editable);
+            // Clearing a field is a change: its buttons are off whenever the record may not change.
+            QCOMPARE(d->findChild<QToolButton*>("BtnLimpiarMateria")->isEnabled(), editable);
+            QCOMPARE(d->BtnLimpiarUbicacionLogica->isEnabled(), editable);
+            // A list window the program does not have yet is never offered.
+            QVERIFY(!d->findChild<QToolButton*>("BtnAutores")->isEnabled());
+            // A new book is in my collection; every other run shows the record's ownership.
+            QCOMPARE(d->cbPropiedad->currentIndex(), modo == 2 && !copia ? 0 : 1);
+            if (editable) QVERIFY(!d->edPrestadoA->isEnabled() || d->edPrestadoA->isReadOnly());
+            Cerrar(d);
+        });
+        QVERIFY(visto);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 1);
+    }
+
+    // Deleting: whether the record is shown first, whether deletions are confirmed, the answer.
+    void borrar_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("ver");
+        QTest::addColumn<bool>("confirmar");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("borrado");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " silent")) << m << false << false << true << 0 << true;
+            QTest::newRow(qPrintable(m + " asked yes")) << m << false << true << true << 1 << true;
+            QTest::newRow(qPrintable(m + " asked no")) << m << false << true << false << 1 << false;
+            QTest::newRow(qPrintable(m + " shown")) << m << true << false << true << 0 << true;
+            QTest::newRow(qPrintable(m + " shown asked no")) << m << true << true << false << 1 << false;
+        }
+    }
+    void borrar() {
+        MODULO(p);
+        QFETCH(bool, ver);
+        QFETCH(bool, confirmar);
+        QFETCH(bool, respuesta);
+        QFETCH(int, preguntas);
+        QFETCH(bool, borrado);
+        Opciones.fVerDatosBorrado = ver;
+        Opciones.fConfirmarBorrado = confirmar;
+        const qint64 id = Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Solaris"});
+        Insertar(m, QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (?, ?, ?, ?)"),
+                 {2, 1, id, QString()});
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        tGrabadorAvisos avisos({respuesta});
+        bool resultado = false;
+        if (ver) {
+            bool visto = false;
+            resultado = Con_Dialogo(e, 3, false, [&](TFormEditarLibro* d) {
+                visto = true;
+                d->BtnAceptarClick();
+                // Declined: the dialog stays for the user to cancel.
+                if (d->isVisible()) d->reject();
+            });
+            QVERIFY(visto);
+        } else {
+            resultado = e.Editar_Registro(3, false);
+        }
+        QCOMPARE(resultado, borrado);
+        QCOMPARE(avisos.Avisos.size(), preguntas);
+        if (preguntas) QVERIFY(avisos.Textos.first().contains("Solaris"));
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), borrado ? 0 : 1);
+        // The attachments go with the record; the list follows without being read again.
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdBlobs")).toInt(), borrado ? 0 : 1);
+        QCOMPARE(m.QryLibros->RecordCount(), borrado ? 0 : 1);
+    }
+
+    // A copy: the same fields under a new key, the loan cleared, the attachments its own, even
+    // with a same-titled book posted by someone else in the same second.
+    void copia_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+    void copia() {
+        MODULO(p);
+        const qint64 idioma = Insertar(m, QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES (?)"), {"Polish"});
+        const qint64 ruta = Insertar(m, QStringLiteral("INSERT INTO BdPaths (sPath) VALUES (?)"), {"/books/"});
+        const qint64 origen = Insertar(
+            m,
+            QStringLiteral("INSERT INTO BdLibros (sTitulo, AnioEdicion, pIdiomaOriginal, pPath, sFichero, fPrestado, "
+                           "pPrestamo, VecesPrestado, FechaPrestamo, pPropiedad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {"Solaris", -44, idioma, ruta, "solaris.pdf", true, 7, 3, QDate(2026, 1, 2), 3});
+        Insertar(m, QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre, Blob) VALUES (?, ?, ?, ?, ?)"),
+                 {2, 1, origen, QString(), QByteArray("hoja")});
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        qint64 ajeno = 0;
+        const bool ok = Con_Dialogo(e, 2, true, [&](TFormEditarLibro* d) {
+            QCOMPARE(d->edPath->text(), QStringLiteral("/books/"));
+            // Someone posts a book of the same title meanwhile.
+            ajeno = Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, FechaModif) VALUES (?, ?)"),
+                             {"Solaris", QDateTime::currentDateTime()});
+            d->BtnAceptarClick();
+        });
+        QVERIFY(ok);
+        const qint64 copia = Valor(m, QStringLiteral("SELECT MAX(Id) FROM BdLibros")).toLongLong();
+        QVERIFY(copia != origen && copia != ajeno);
+        tQuery q(*m.DbBds, QStringLiteral("QryPrueba"));
+        q.SQL = QStringList{QStringLiteral("select * from BdLibros where Id = ") + QString::number(copia)};
+        q.Open();
+        QCOMPARE(q.FieldByName("sTitulo").AsString(), QStringLiteral("Solaris"));
+        QCOMPARE(q.FieldByName("AnioEdicion").AsInteger(), -44);
+        QCOMPARE(q.FieldByName("pIdiomaOriginal").AsInteger(), idioma);
+        QCOMPARE(q.FieldByName("pPath").AsInteger(), ruta);
+        QCOMPARE(q.FieldByName("pPropiedad").AsInteger(), 3);
+        QCOMPARE(q.FieldByName("fPrestado").AsBoolean(), false);
+        QVERIFY(q.FieldByName("pPrestamo").IsNull());
+        QVERIFY(q.FieldByName("FechaPrestamo").IsNull());
+        QCOMPARE(q.FieldByName("VecesPrestado").AsInteger(), 0);
+        q.Close();
+        // The attachment was copied to the copy, and to nobody else.
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdBlobs WHERE pRegistro = ?"), {copia}).toInt(), 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdBlobs WHERE pRegistro = ?"), {ajeno}).toInt(), 0);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdBlobs WHERE pRegistro = ?"), {origen}).toInt(), 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdPaths")).toInt(), 1);
+        // The list shows the copy at once.
+        QVERIFY(m.QryLibros->Locate("Id", {copia}));
+    }
+
+    // Folders: the same spelling reuses its row, another spelling is another folder, and a new
+    // folder is stored once however many books name it.
+    void carpetas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+    void carpetas() {
+        MODULO(p);
+        const qint64 libros = Insertar(m, QStringLiteral("INSERT INTO BdPaths (sPath) VALUES (?)"), {"/data/Libros/"});
+        TFormEditarLibro e;
+        QCOMPARE(e.Resolver_Path(QStringLiteral("/data/Libros/")), libros);
+        const qint64 otra = e.Resolver_Path(QStringLiteral("/data/libros/"));
+        QVERIFY(otra != libros && otra > 0);
+        QCOMPARE(e.Resolver_Path(QStringLiteral("/data/libros/")), otra);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdPaths")).toInt(), 2);
+
+        // Two new books naming one new folder through the file picker.
+        Abrir_Lista(m);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("a.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        TFormEditarItem::Dialogo_Abrir_Fichero = [&](QWidget*, const QString&, const QString&) { return f.fileName(); };
+        for (const char* t : {"Uno", "Dos"}) {
+            QVERIFY(Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+                d->edTitulo->Escribir_Texto(QLatin1String(t));
+                d->PageControl->setCurrentWidget(d->tsUbicacion);
+                d->BtnFichClick();
+                QCOMPARE(d->edFichero->text(), QStringLiteral("a.pdf"));
+                // No storage medium carries this volume's identity.
+                QVERIFY(d->luSoporte->KeyValue().isNull() || !d->luSoporte->KeyValue().isValid());
+                d->BtnAceptarClick();
+            }));
+        }
+        TFormEditarItem::Dialogo_Abrir_Fichero = nullptr;
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdPaths")).toInt(), 3);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(DISTINCT pPath) FROM BdLibros")).toInt(), 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT sExtension FROM BdLibros WHERE sTitulo = 'Uno'")).toString(),
+                 QStringLiteral("pdf"));
+    }
+
+    // The topic list follows the subject on the combo's own list; the shared table stays whole.
+    void temas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+    void temas() {
+        MODULO(p);
+        const qint64 historia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"History"});
+        const qint64 ciencia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"Science"});
+        const qint64 roma = Insertar(m, QStringLiteral("INSERT INTO BdTemas (sNombre, pMateria) VALUES (?, ?)"),
+                                     {"Rome", historia});
+        Insertar(m, QStringLiteral("INSERT INTO BdTemas (sNombre, pMateria) VALUES (?, ?)"), {"Physics", ciencia});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pMateria, pTema) VALUES (?, ?, ?)"),
+                 {"SPQR", historia, roma});
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        QVERIFY(Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            auto lista = [d] {
+                d->luTema->Refiltrar();
+                QStringList l;
+                for (int i = 0; i < d->luTema->count(); ++i) l << d->luTema->itemText(i);
+                return l;
+            };
+            QCOMPARE(lista(), QStringList{"Rome"});
+            QCOMPARE(d->luTema->currentText(), QStringLiteral("Rome"));
+            // Another subject: the topic of the first one goes.
+            d->luMateria->SetKeyValue(ciencia);
+            Q_EMIT d->luMateria->Cambiado();
+            QVERIFY(d->Dataset()->FieldByName("pTema").IsNull());
+            QCOMPARE(lista(), QStringList{"Physics"});
+            QVERIFY(!m.TblTemas->Filtered());
+            // No subject: every topic.
+            d->luMateria->Limpiar();
+            QCOMPARE(lista(), (QStringList{"Physics", "Rome"}));
+            d->BtnAceptarClick();
+        }));
+        QVERIFY(Valor(m, QStringLiteral("SELECT pTema FROM BdLibros")).isNull());
+        QVERIFY(Valor(m, QStringLiteral("SELECT pMateria FROM BdLibros")).isNull());
+    }
+
+    // Cancelling asks only about what the user changed: an untouched new book just goes.
+    void cancelar_data() {
+        QTest::addColumn<bool>("escribir");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<bool>("cerrado");
+        QTest::newRow("untouched") << false << true << 0 << true;
+        QTest::newRow("typed, yes") << true << true << 1 << true;
+        QTest::newRow("typed, no") << true << false << 1 << false;
+    }
+    void cancelar() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QFETCH(bool, escribir);
+        QFETCH(bool, respuesta);
+        QFETCH(int, preguntas);
+        QFETCH(bool, cerrado);
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+            if (escribir) d->edTitulo->Escribir_Texto(QStringLiteral("Draft"));
+            tGrabadorAvisos avisos({respuesta});
+            d->reject();
+            QCOMPARE(avisos.Avisos.size(), preguntas);
+            QCOMPARE(!d->isVisible(), cerrado);
+        });
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 0);
+    }
+
+    // Reading finished before it started is refused, on the additional page; the same day is fine.
+    void fechas_lectura_data() {
+        QTest::addColumn<QDate>("inicio");
+        QTest::addColumn<QDate>("fin");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("end before start") << QDate(2026, 3, 2) << QDate(2026, 3, 1) << false;
+        QTest::newRow("same day") << QDate(2026, 3, 2) << QDate(2026, 3, 2) << true;
+        QTest::newRow("end after start") << QDate(2026, 3, 2) << QDate(2026, 4, 2) << true;
+        QTest::newRow("only the end") << QDate() << QDate(2026, 3, 1) << true;
+    }
+    void fechas_lectura() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QFETCH(QDate, inicio);
+        QFETCH(QDate, fin);
+        QFETCH(bool, aceptado);
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        tGrabadorAvisos avisos;
+        bool resultado = Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Diary"));
+            tDataset* ds = d->Dataset();
+            if (inicio.isValid()) ds->FieldByName("FechaInicioLectura").SetValue(inicio);
+            ds->FieldByName("FechaFinLectura").SetValue(fin);
+            d->BtnAceptarClick();
+            if (d->isVisible()) {
+                QCOMPARE(d->PageControl->currentWidget(), d->tsAdicional);
+                Cerrar(d);
+            }
+        });
+        QCOMPARE(resultado, aceptado);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("Final date can not be previous to initial date")), aceptado ? 0 : 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), aceptado ? 1 : 0);
+    }
+
+    // A book deleted by someone else after the list read it: reported, no dialog, nothing lost.
+    void borrado_entre_lista_y_editor_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (int modo : {1, 3}) QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(motor).arg(modo))) << QString(motor) << modo;
+    }
+    void borrado_entre_lista_y_editor() {
+        MODULO(p);
+        QFETCH(int, modo);
+        const qint64 id = Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Aelita"});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Zoo"});
+        Abrir_Lista(m);
+        QVERIFY(m.QryLibros->Locate("Id", {id}));
+        m.DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros WHERE Id = ?"), {id});
+        TFormEditarLibro e;
+        tGrabadorAvisos avisos;
+        QVERIFY(!e.Editar_Registro(modo, false));
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The record you are trying to access has been deleted")), 1);
+        QVERIFY(!e.isVisible());
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 1);
+        QVERIFY(!m.QryLibrosVivo->Active());
+    }
+
+    // The books list's record commands run the editor; a new book starts with the list's filters.
+    void lista_de_libros() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        Registrar_Editor_Libros();
+        const qint64 autor = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"),
+                                      {"Lem", 9});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Eden"});
+        class tListaFiltrada : public tFormMdiProvisional {
+           public:
+            using tFormMdiProvisional::tFormMdiProvisional;
+            QVariant Autor;
+            QVariant Clave_Filtro(const QString& Campo) const override {
+                return Campo == QLatin1String("pAutor") ? Autor : QVariant();
+            }
+        };
+        // The grid framework's own messages in a bare test program are recorded, not shown.
+        tGrabadorAvisos avisos;
+        tListaFiltrada lista(nullptr, 1, 0, false);
+        lista.Autor = autor;
+        lista.show();
+        QVERIFY(lista.AccVer);
+        QVERIFY(lista.AccVer->isEnabled());
+        tDataset* d = lista.Ds->DataSet();
+        const int antes = int(d->RecordCount());
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            QCOMPARE(e->windowTitle(), QStringLiteral("New book"));
+            QCOMPARE(e->Dataset()->FieldByName("pAutor").AsInteger(), autor);
+            QCOMPARE(e->luAutor->currentText(), QStringLiteral("Lem"));
+            QVERIFY(e->Dataset()->FieldByName("pMateria").IsNull());
+            e->edTitulo->Escribir_Texto(QStringLiteral("Fiasco"));
+            e->BtnAceptarClick();
+        });
+        tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
+        QCoreApplication::sendEvent(&lista, &nuevo);
+        QCOMPARE(int(d->RecordCount()), antes + 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT pAutor FROM BdLibros WHERE sTitulo = 'Fiasco'")).toLongLong(), autor);
+        // View through the window's own command.
+        bool visto = false;
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            visto = true;
+            QVERIFY(e->windowTitle().startsWith("View "));
+            e->reject();
+        });
+        lista.AccVer->trigger();
+        QVERIFY(visto);
+    }
+};
+
+QTEST_MAIN(tst_EditarLibro)
+#include "tst_EditarLibro.moc"
