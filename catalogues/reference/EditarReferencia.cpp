@@ -54,6 +54,9 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
     Ds = new tFuenteDatos(this);
     Ds->setObjectName(QStringLiteral("Ds"));
     Ds->AutoEdit = false;
+    connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this](tCampo*) {
+        if (m_mostrado) m_tocado = true;
+    });
     // The function's dataset: a table of the main module, or a view of the auxiliary one.
     if (FormModuloDatos) Ds->SetDataSet(FormModuloDatos->Dataset_De_Funcion(m_desc.Funcion));
 
@@ -204,6 +207,8 @@ int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, cons
     const quint8 f = FormModuloDatos ? quint8(FormModuloDatos->Funcion_De_Dataset(d) & 0xFF) : m_desc.Funcion;
     const QString singular = Singular(f ? f : m_desc.Funcion);
     m_modo = Modo;
+    m_solo_preparado = false;
+    m_tocado = false;
     BtnAceptar->setEnabled(false);
     setResult(QDialog::Rejected);
     try {
@@ -232,6 +237,7 @@ int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, cons
                 if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
                 if (luPadre && !Nombre.isEmpty() && !Nombre_Padre.isEmpty()) Preseleccionar_Padre(Nombre_Padre);
                 Registro_Nuevo(d->CopyOnAppend);
+                m_solo_preparado = !d->CopyOnAppend && Nombre.isEmpty();
                 break;
             case meBorrar:
                 if (!Opciones.fVerDatosBorrado) {
@@ -348,7 +354,8 @@ void TFormEditarReferencia::done(int Resultado) {
     tDataset* d = Dataset();
     if (isVisible() && Resultado != QDialog::Accepted) {
         BtnCancelar->setFocus();
-        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified();
+        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified() &&
+                             !(m_solo_preparado && !m_tocado);
         if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
     }
     m_mostrado = false;

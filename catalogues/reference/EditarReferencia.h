@@ -79,4 +79,9 @@ class TFormEditarReferencia : public tFormBaseDialogo {
     int m_modo = 0;
     // Set while the dialog is shown and may be closed by accepting; gates the accept button.
     bool m_mostrado = false;
+    // A new record holding only what the dialog filled in itself (the kind's number, the
+    // defaults of new entries), and whether the user has changed a field since it was shown:
+    // cancelling such a record untouched drops nothing the user typed, so nothing is asked.
+    bool m_solo_preparado = false;
+    bool m_tocado = false;
 };

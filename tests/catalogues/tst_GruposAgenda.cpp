@@ -236,6 +236,33 @@ class tst_GruposAgenda : public QObject {
         libro.Cancel();
     }
 
+    // Cancelling a new record asks before dropping what the user typed, but not what the dialog
+    // filled in by itself (the kind, the defaults of new entries).
+    void cancelar_nuevo_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("group untouched") << 40 << "" << false;
+        QTest::newRow("group typed") << 40 << "Western" << true;
+        QTest::newRow("entry with defaults untouched") << 25 << "" << false;
+        QTest::newRow("entry with defaults typed") << 25 << "Ana" << true;
+    }
+    void cancelar_nuevo() {
+        QFETCH(int, funcion);
+        QFETCH(QString, tecleado);
+        QFETCH(bool, pregunta);
+        Opciones.sPoblacionContactos = QStringLiteral("Ourense");
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+        tGrabadorAvisos avisos({true});
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(e->edNombre, tecleado);
+            e->reject();
+        });
+        e->Editar_Registro(TFormEditarReferencia::meNuevo);
+        QCOMPARE(avisos.Avisos.size(), pregunta ? 1 : 0);
+        QCOMPARE(Vista(quint8(funcion))->State(), dsBrowse);
+    }
+
     // The collections dialog creates the publisher typed into its combo through the address book.
     void editorial_de_coleccion() {
         std::unique_ptr<TFormEditarReferencia> coleccion(Crear_Editor_Referencia(8, nullptr));
