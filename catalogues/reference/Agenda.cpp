@@ -1,16 +1,21 @@
 // The address book's list window.
 #include "catalogues/reference/Agenda.h"
 
+#include "catalogues/reference/EditarAgenda.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/VerticalGrid.h"
 #include "platform/grid/VistaGrid.h"
+#include "shell/AbrirDocumento.h"
 #include "shell/Comun.h"
 #include "shell/ComunImagenes.h"
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
+#include "shell/ListasFunciones.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +50,10 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     pcInfo = new QTabWidget(PanelInfo);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     pcInfo->setDocumentMode(true);
-    tsNotas = new QWidget(pcInfo);
+    tsTodos = new QWidget(pcInfo);
+    tsTodos->setObjectName(QStringLiteral("tsTodos"));
+    Crear_Vertical_Grid();
+        tsNotas = new QWidget(pcInfo);
     tsNotas->setObjectName(QStringLiteral("tsNotas"));
     mNotasInfo = new tDBMemo(tsNotas);
     mNotasInfo->setObjectName(QStringLiteral("mNotas"));
@@ -59,7 +67,8 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     en_notas->addWidget(mNotasInfo);
     tsNinguna = new QWidget(pcInfo);
     tsNinguna->setObjectName(QStringLiteral("tsNinguna"));
-    pcInfo->addTab(tsNotas, QStringLiteral("Notas"));
+    pcInfo->addTab(tsTodos, QStringLiteral("Información completa"));
+        pcInfo->addTab(tsNotas, QStringLiteral("Notas"));
     pcInfo->addTab(tsNinguna, QStringLiteral("Ninguna"));
     // "None" is chosen from the menu, never as a tab.
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
@@ -76,7 +85,8 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
         MenuInfo->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { OnClick_MenuInfo(int(MenuInfo->actions().indexOf(a))); });
     };
-    opcion("OpcInfoNotas", QStringLiteral("Notas"));
+    opcion("OpcInfoTodos", QStringLiteral("Información completa"));
+        opcion("OpcInfoNotas", QStringLiteral("Notas"));
     MenuInfo->addSeparator();
     opcion("OpcInfoNinguna", QStringLiteral("&Ninguna"));
     AccVentanaInfo = new QAction(style()->standardIcon(QStyle::SP_FileDialogInfoView),
@@ -171,6 +181,99 @@ void TFormAgenda::SplitterMoved() {
 
 void TFormAgenda::pcInfoChange() {
     Marcar_Menu_Pagina_Activa(MenuInfo, nullptr, pcInfo);
+    // The vertical grid follows the list only while its page is shown.
+    if (pcInfo->currentWidget() == tsTodos) {
+        if (cxVerticalGrid->DataSource() != Ds) cxVerticalGrid->SetDataSource(Ds);
+        Ocultar_Filas_Vacias();
+    } else if (cxVerticalGrid->DataSource()) {
+        cxVerticalGrid->SetDataSource(nullptr);
+    }
+}
+
+void TFormAgenda::Crear_Vertical_Grid() {
+    cxVerticalGrid = new tVerticalGrid(tsTodos);
+    cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
+    cxVerticalGrid->SetRowHeaderWidth(150);
+    cxVerticalGrid->SetValueWidth(200);
+    auto* en_todos = new QVBoxLayout(tsTodos);
+    en_todos->setContentsMargins(0, 0, 0, 0);
+    en_todos->addWidget(cxVerticalGrid);
+    // The rows' captions, as the list's columns read.
+    static const std::map<QString, QString> kTitulos = {
+        {"sNombre", "Name"},        {"sCodigoCliente", "Code"}, {"sId", "Tax ID"},         {"sContacto", "Contact"},
+        {"sTelefono", "Telephone"}, {"sMovil", "Mobile"},       {"sFax", "Fax"},           {"sEmail", "Email"},
+        {"sWeb", "Web"},            {"mDireccion", "Address"},  {"sCodigo", "Postcode"},   {"sPoblacion", "Town"},
+        {"sProvincia", "Province"}, {"sPais", "Country"},       {"mNotas", "Notes"},       {"FechaModif", "Modified"},
+        {"FechaCreacion", "Created"}};
+    auto titulo = [](const char* Campo) { return kTitulos.at(QString::fromLatin1(Campo)); };
+    struct tCategoria {
+        const char* Nombre;
+        QString Titulo;
+        std::vector<const char*> Campos;
+    };
+    const tCategoria categorias[] = {
+        {"cxVerticalGridCategoryContacto", Lista_Funciones_Singular.value(pFuncion & 0x7F),
+         {"sNombre", "sCodigoCliente", "sId", "sContacto"}},
+        {"cxVerticalGridCategoryComunicacion", QStringLiteral("Communication"),
+         {"sTelefono", "sMovil", "sFax", "sEmail", "sWeb"}},
+        {"cxVerticalGridCategoryDireccion", QStringLiteral("Address"),
+         {"mDireccion", "sCodigo", "sPoblacion", "sProvincia", "sPais"}},
+        {"cxVerticalGridCategoryVarios", QStringLiteral("Miscelaneous"), {"mNotas", "FechaModif", "FechaCreacion"}},
+    };
+    // The buttons of the telephone, e-mail and web rows.
+    const std::map<QString, std::pair<QString, QString>> botones = {
+        {QStringLiteral("sTelefono"), {QStringLiteral("Tel"), QStringLiteral("Make a phone call to the phone number")}},
+        {QStringLiteral("sMovil"), {QStringLiteral("Mob"), QStringLiteral("Make a phone call to the mobile phone number")}},
+        {QStringLiteral("sFax"), {QStringLiteral("Fax"), QStringLiteral("Make a phone call to the fax number")}},
+        {QStringLiteral("sEmail"), {QStringLiteral("@"), QStringLiteral("Send an eMail to the electronic mail address")}},
+        {QStringLiteral("sWeb"), {QStringLiteral("www"), QStringLiteral("Visit the web page")}},
+    };
+    for (const tCategoria& c : categorias) {
+        tFilaVerticalGrid* categoria = cxVerticalGrid->AddCategory(c.Titulo);
+        categoria->setObjectName(QString::fromLatin1(c.Nombre));
+        for (const char* campo : c.Campos) {
+            tFilaVerticalGrid* fila = cxVerticalGrid->AddEditorRow(QString::fromLatin1(campo), titulo(campo), categoria);
+            fila->setObjectName(QStringLiteral("cxVerticalGrid") + QString::fromLatin1(campo));
+            const auto b = botones.find(QString::fromLatin1(campo));
+            if (b == botones.end()) continue;
+            tEditorVG& editor = fila->Editors(0);
+            editor.Buttons.push_back({Icono_Agenda(b->second.first), QString(), b->second.second, true});
+            editor.OnButtonClick = [this](tFilaVerticalGrid& F, int, int) { Boton_Fila(F); };
+            fila->Changed();
+        }
+    }
+}
+
+void TFormAgenda::Ocultar_Filas_Vacias() {
+    if (!cxVerticalGrid->DataSource()) return;
+    cxVerticalGrid->BeginUpdate();
+    for (int i = 0; i < cxVerticalGrid->TopRowCount(); ++i) {
+        tFilaVerticalGrid* categoria = cxVerticalGrid->TopRows(i);
+        bool alguna = false;
+        for (int j = 0; j < categoria->ChildCount(); ++j) {
+            tFilaVerticalGrid* fila = categoria->Children(j);
+            const QVariant v = cxVerticalGrid->Valor(fila);
+            const bool presente = !v.isNull() && !cxVerticalGrid->Texto(fila).trimmed().isEmpty();
+            fila->SetVisible(presente);
+            alguna = alguna || presente;
+        }
+        categoria->SetVisible(alguna);
+    }
+    cxVerticalGrid->EndUpdate();
+}
+
+void TFormAgenda::Boton_Fila(tFilaVerticalGrid& Fila) {
+    const QString campo = Fila.FieldName();
+    const QString valor = cxVerticalGrid->Texto(&Fila);
+    if (campo == QLatin1String("sEmail")) {
+        Abrir_Correo(valor);
+    } else if (campo == QLatin1String("sWeb")) {
+        Abrir_Web(valor);
+    } else if (!valor.trimmed().isEmpty()) {
+        tDataset* d = Ds->DataSet();
+        const tCampo* nombre = d ? d->FindField(QStringLiteral("sNombre")) : nullptr;
+        Marcar_Telefono(nombre ? nombre->AsString() : QString(), valor);
+    }
 }
 
 void TFormAgenda::Al_Desplazar() {
@@ -183,6 +286,7 @@ void TFormAgenda::Al_Desplazar() {
     if (!propia) return;
     Marcar_Pestana_Datos(d, pcInfo, tsNotas, QStringLiteral("mNotas"));
     Activar_Pestana_Con_Datos(d, pcInfo);
+    Ocultar_Filas_Vacias();
 }
 
 void TFormAgenda::FormShow() {

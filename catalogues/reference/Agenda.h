@@ -1,6 +1,8 @@
 // The address book's list window, one class for its five kinds: the window's name carries the
 // kind ("FormAgenda6"), so that each kind keeps its own position and grid layouts. Below the
-// grid an information pane shows the current entry: its notes, or nothing (the pane collapses).
+// grid an information pane shows the current entry: all its fields by category in a vertical
+// grid (empty ones hidden, the telephones, e-mail and web address with their buttons), its
+// notes, or nothing (the pane collapses).
 // The pane's page and height are one state shared by the five kinds, kept in the options.
 #pragma once
 
@@ -11,6 +13,8 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class tDBMemo;
+class tFilaVerticalGrid;
+class tVerticalGrid;
 
 class TFormAgenda : public TFormListaReferencia {
     Q_OBJECT
@@ -33,7 +37,8 @@ class TFormAgenda : public TFormListaReferencia {
     QSplitter* Splitter = nullptr;
     QWidget* PanelInfo = nullptr;
     QTabWidget* pcInfo = nullptr;
-    QWidget *tsNotas = nullptr, *tsNinguna = nullptr;
+    QWidget *tsTodos = nullptr, *tsNotas = nullptr, *tsNinguna = nullptr;
+    tVerticalGrid* cxVerticalGrid = nullptr;
     tDBMemo* mNotasInfo = nullptr;
     QMenu* MenuInfo = nullptr;
     QAction* AccVentanaInfo = nullptr;
@@ -49,6 +54,12 @@ class TFormAgenda : public TFormListaReferencia {
     void OnClick_MenuInfo(int Indice);
     void SplitterMoved();
     void pcInfoChange();
+    void Crear_Vertical_Grid();
+    // Shows only the rows of the vertical grid that hold a value, and the categories with a
+    // row shown.
+    void Ocultar_Filas_Vacias();
+    // A row button: dials the row's number, or opens its e-mail or web address.
+    void Boton_Fila(tFilaVerticalGrid& Fila);
     int m_altura_info = 313;
     int m_altura_pedida = 313;
 };

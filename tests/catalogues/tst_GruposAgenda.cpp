@@ -20,6 +20,7 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
+#include "platform/grid/VerticalGrid.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/FormMdi.h"
@@ -432,11 +433,12 @@ class tst_GruposAgenda : public QObject {
         QTest::addColumn<int>("pagina");
         QTest::addColumn<bool>("plegado");
         QTest::newRow("first") << QList<int>{0} << 0 << false;
-        QTest::newRow("past the end") << QList<int>{7} << 1 << true;
-        QTest::newRow("menu index of none") << QList<int>{2} << 1 << true;
-        QTest::newRow("next") << QList<int>{0, -1} << 1 << true;
-        QTest::newRow("next wraps") << QList<int>{0, -1, -1} << 0 << false;
-        QTest::newRow("none, then notes") << QList<int>{7, 0} << 0 << false;
+        QTest::newRow("past the end") << QList<int>{7} << 2 << true;
+        QTest::newRow("menu index of none") << QList<int>{3} << 2 << true;
+        QTest::newRow("next") << QList<int>{0, -1} << 1 << false;
+        QTest::newRow("next is none") << QList<int>{1, -1} << 2 << true;
+        QTest::newRow("next wraps") << QList<int>{1, -1, -1} << 0 << false;
+        QTest::newRow("none, then notes") << QList<int>{7, 1} << 1 << false;
     }
     void seleccionar_pagina() {
         QFETCH(QList<int>, indices);
@@ -458,7 +460,7 @@ class tst_GruposAgenda : public QObject {
         else QCOMPARE(agenda->Altura_Panel(), altura);
         // The menu's check follows the page.
         const QList<QAction*> menu = agenda->MenuInfo->actions();
-        QCOMPARE(menu.at(plegado ? 2 : 0)->isChecked(), true);
+        QVERIFY(menu.at(pagina == 2 ? 3 : pagina)->isChecked());
         agenda->close();
     }
 
@@ -466,33 +468,80 @@ class tst_GruposAgenda : public QObject {
     // windows' settings is on; each kind keeps its own window name all the same.
     void estado_compartido_data() {
         QTest::addColumn<bool>("recordar");
-        QTest::newRow("remembered") << true;
-        QTest::newRow("not remembered") << false;
+        QTest::addColumn<int>("pagina");
+        QTest::newRow("notes remembered") << true << 1;
+        QTest::newRow("none remembered") << true << 2;
+        QTest::newRow("not remembered") << false << 1;
     }
     void estado_compartido() {
         QFETCH(bool, recordar);
+        QFETCH(int, pagina);
         Opciones.fRecordarParametros = recordar ? 1 : 0;
         {
             std::unique_ptr<tFormMdi> editoriales(tFormMdi::Crear(nullptr, 6, 0, true));
             auto* a = qobject_cast<TFormAgenda*>(editoriales.get());
             a->show();
             QCoreApplication::processEvents();
-            a->Seleccionar_Pagina_Info(1);
+            a->Seleccionar_Pagina_Info(pagina);
             a->close();
         }
         QCOMPARE(int(Opciones.bAgendaMarcador), 255);
-        QCOMPARE(int(Opciones.bAgendaPagina), 1);
+        QCOMPARE(int(Opciones.bAgendaPagina), pagina);
         std::unique_ptr<tFormMdi> autores(tFormMdi::Crear(nullptr, 9, 0, true));
         auto* b = qobject_cast<TFormAgenda*>(autores.get());
         b->show();
         QCoreApplication::processEvents();
         QCOMPARE(b->objectName(), QString("FormAgenda9"));
-        QCOMPARE(b->pcInfo->currentIndex(), recordar ? 1 : 0);
-        QCOMPARE(b->Altura_Panel() == 0, recordar);
+        QCOMPARE(b->pcInfo->currentIndex(), recordar ? pagina : 0);
+        QCOMPARE(b->Altura_Panel() == 0, recordar && pagina == 2);
         // Back to the notes, the pane has its height again.
-        b->Seleccionar_Pagina_Info(0);
+        b->Seleccionar_Pagina_Info(1);
         QVERIFY(b->Altura_Panel() >= 120);
         b->close();
+    }
+
+    // The full-information page shows the entry's fields by category, without the empty ones;
+    // its row buttons open the address as the dialog's buttons do.
+    void panel_completo_data() {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("abierta");
+        QTest::newRow("web page") << "www.example.org" << "http://www.example.org";
+        QTest::newRow("a program's path") << "file:///bin/sh" << "";
+    }
+    void panel_completo() {
+        QFETCH(QString, web);
+        QFETCH(QString, abierta);
+        tDataset* d = Vista(6);
+        d->Open();
+        d->Append();
+        d->FieldByName("sNombre").SetValue("AAA Ediciones");
+        d->FieldByName("sWeb").SetValue(web);
+        d->Post();
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 6, 0, true));
+        auto* a = qobject_cast<TFormAgenda*>(lista.get());
+        a->show();
+        QCoreApplication::processEvents();
+        a->Seleccionar_Pagina_Info(0);
+        QVERIFY(d->Locate("sNombre", {"AAA Ediciones"}));
+        QCoreApplication::processEvents();
+        tVerticalGrid* vg = a->cxVerticalGrid;
+        QCOMPARE(vg->DataSource(), a->Ds);
+        auto fila = [vg](const char* n) { return vg->RowByName(QLatin1String(n)); };
+        QVERIFY(fila("cxVerticalGridsWeb")->Visible());
+        QVERIFY(!fila("cxVerticalGridsFax")->Visible());
+        QVERIFY(fila("cxVerticalGridCategoryComunicacion")->Visible());
+        // Nothing of the address is filled in: its category goes too.
+        QVERIFY(!fila("cxVerticalGridCategoryDireccion")->Visible());
+        QCOMPARE(fila("cxVerticalGridCategoryContacto")->Caption(), QString("Publishing house"));
+        tGrabadorAvisos avisos;
+        QVERIFY(vg->Pulsar_Boton(fila("cxVerticalGridsWeb"), 0, 0));
+        QCOMPARE(m_escritorio.Abiertas.size(), abierta.isEmpty() ? 0 : 1);
+        if (!abierta.isEmpty()) QCOMPARE(m_escritorio.Abiertas.first().toString(), abierta);
+        QCOMPARE(avisos.Avisos.size(), abierta.isEmpty() ? 1 : 0);
+        // On another page the grid follows nothing.
+        a->Seleccionar_Pagina_Info(1);
+        QVERIFY(!vg->DataSource());
+        a->close();
     }
 
     // The notes page follows the current entry.
