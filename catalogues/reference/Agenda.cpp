@@ -200,7 +200,7 @@ void TFormAgenda::Crear_Vertical_Grid() {
     en_todos->addWidget(cxVerticalGrid);
     // The rows' captions, as the list's columns read.
     static const std::map<QString, QString> kTitulos = {
-        {"sNombre", "Name"},        {"sCodigoCliente", "Code"}, {"sId", "Tax ID"},         {"sContacto", "Contact"},
+        {"sNombre", "Name"},        {"sCodigoCliente", "Code"}, {"sId", "Tax ID"},         {"sContacto", "Contact person"},
         {"sTelefono", "Telephone"}, {"sMovil", "Mobile"},       {"sFax", "Fax"},           {"sEmail", "Email"},
         {"sWeb", "Web"},            {"mDireccion", "Address"},  {"sCodigo", "Postcode"},   {"sPoblacion", "Town"},
         {"sProvincia", "Province"}, {"sPais", "Country"},       {"mNotas", "Notes"},       {"FechaModif", "Modified"},

@@ -211,8 +211,8 @@ void TFormEditarAgenda::BtnAceptarClick() {
     // dialog open.
     if (luPais->view() && luPais->view()->isVisible()) {
         const QModelIndex i = luPais->view()->currentIndex();
-        if (i.isValid()) luPais->setCurrentIndex(i.row());
         luPais->hidePopup();
+        if (i.isValid() && luPais->SetKeyValue(luPais->itemData(i.row()))) Actualizar_Boton_Aceptar();
         return;
     }
     TFormEditarReferencia::BtnAceptarClick();

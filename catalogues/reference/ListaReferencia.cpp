@@ -36,7 +36,7 @@ QString Titulo_Columna(const QString& Campo, quint8 Funcion) {
     // The file types' lists and the address book's fields.
     static const std::pair<const char*, const char*> kOtros[] = {
         {"sExtensionesStr", "Extensions"}, {"mExtensiones", "Extensions (2)"}, {"sCodigoCliente", "Code"},
-        {"sContacto", "Contact"},          {"sTelefono", "Telephone"},         {"sMovil", "Mobile"},
+        {"sContacto", "Contact person"},   {"sTelefono", "Telephone"},         {"sMovil", "Mobile"},
         {"sFax", "Fax"},                   {"sEmail", "Email"},                {"sWeb", "Web"},
         {"sId", "Tax ID"},                 {"mDireccion", "Address"},          {"sCodigo", "Postcode"},
         {"sPoblacion", "Town"},            {"sProvincia", "Province"},         {"sPais", "Country"}};

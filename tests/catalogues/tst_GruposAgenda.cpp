@@ -367,6 +367,33 @@ class tst_GruposAgenda : public QObject {
         QVERIFY(Valor("SELECT pPais FROM BdAgenda WHERE sNombre = 'Contacto sin pais'").isNull());
     }
 
+    // Accepting while the country list is dropped down picks the highlighted country and
+    // leaves the dialog open.
+    void aceptar_con_lista_abierta() {
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(27, nullptr));
+        auto* agenda = qobject_cast<TFormEditarAgenda*>(e.get());
+        bool abierto = false;
+        QVariant elegido;
+        QString mostrado;
+        Responder_Modal([&](QWidget*) {
+            QTest::keyClicks(agenda->edNombre, "Tienda del puerto");
+            agenda->luPais->showPopup();
+            QVERIFY(agenda->luPais->view()->isVisible());
+            agenda->luPais->view()->setCurrentIndex(agenda->luPais->model()->index(1, 0));
+            mostrado = agenda->luPais->model()->index(1, 0).data().toString();
+            agenda->BtnAceptar->click();
+            abierto = agenda->isVisible();
+            elegido = agenda->luPais->KeyValue();
+            agenda->BtnAceptar->click();
+        });
+        QCOMPARE(e->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
+        QVERIFY(abierto);
+        QVERIFY(elegido.isValid());
+        QCOMPARE(Valor("SELECT b.sNombre FROM BdAgenda a JOIN BdPaises b ON b.Id = a.pPais WHERE a.sNombre = ?",
+                       {"Tienda del puerto"}).toString(),
+                 mostrado);
+    }
+
     // What the dial, mail and web buttons hand to the desktop: only a tel: number, a mailto:
     // with one plain address, an http or https page; anything else is refused with a message
     // and nothing is opened. An empty field does nothing at all.
