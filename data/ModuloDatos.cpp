@@ -583,6 +583,9 @@ void TFormModuloDatos::Quitar_Solo_Lectura() {
 void TFormModuloDatos::TblTiposFicheroCalcFields(tDataset& D) {
     QString e = D.FieldByName(QStringLiteral("mExtensiones")).AsString();
     e.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    // A list typed before it was posted still has the memo's bare line ends.
+    e.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    e.replace(QLatin1Char('\r'), QLatin1Char(' '));
     D.FieldByName(QStringLiteral("sExtensionesStr")).SetValue(e);
 }
 

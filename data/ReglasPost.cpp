@@ -160,7 +160,16 @@ void TFormModuloDatos::TblTiposFicheroBeforePost(tDataset& D) {
     try {
         tCampo& e = D.FieldByName(QStringLiteral("mExtensiones"));
         const QString t = e.AsString();
-        if (t.size() > 2 && !t.endsWith(QLatin1String("\r\n"))) e.SetValue(QString(t + QLatin1String("\r\n")));
+        // Every line of the list ends in CR LF, the last one too, so that an entry is found as
+        // itself followed by its line end. The program's memos write bare LF line ends: they are
+        // stored as CR LF like the lists of older data. A list of at most two characters (a
+        // single "js") stays unterminated, as such lists always were.
+        QString n = t;
+        n.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        n.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        n.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        if (n.size() > 2 && !n.endsWith(QLatin1String("\r\n"))) n += QLatin1String("\r\n");
+        if (n != t) e.SetValue(n);
     } catch (const std::exception& ex) {
         Control_Excepciones().Escribir_Fichero_Errores(QStringLiteral("Error en TblTiposFicheroBeforePost\r") +
                                                        QString::fromUtf8(ex.what()));

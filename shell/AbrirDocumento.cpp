@@ -1,6 +1,8 @@
 // Opening documents and addresses, starting helper programs.
 #include "shell/AbrirDocumento.h"
 
+#include "shell/Avisos.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <map>
@@ -161,4 +164,81 @@ bool Ejecutar_Programa(const QString& Fichero, const QString& Parametros, const 
         Procesos()[Clase_Ventana] = p;
     }
     return true;
+}
+
+namespace {
+// A scheme in front ("javascript:", "file:", "http:"), but not a host followed by its port
+// ("example.org:8080"), which is a web address without its scheme.
+bool Tiene_Esquema(const QString& Texto, QString* Esquema) {
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):(.*)$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(Texto);
+    if (!m.hasMatch()) return false;
+    static const QRegularExpression puerto(QStringLiteral("^\\d+(/.*)?$"), QRegularExpression::DotMatchesEverythingOption);
+    if (m.captured(1).contains(QLatin1Char('.')) && puerto.match(m.captured(2)).hasMatch()) return false;
+    if (Esquema) *Esquema = m.captured(1).toLower();
+    return true;
+}
+
+bool Tiene_Blancos(const QString& Texto) {
+    for (const QChar c : Texto)
+        if (c.isSpace() || c.category() == QChar::Other_Control) return true;
+    return false;
+}
+}  // namespace
+
+QUrl Url_Web(const QString& Texto) {
+    QString t = Texto.trimmed();
+    if (t.isEmpty() || Tiene_Blancos(t)) return QUrl();
+    QString esquema;
+    if (!Tiene_Esquema(t, &esquema)) {
+        t.prepend(QStringLiteral("http://"));
+        esquema = QStringLiteral("http");
+    }
+    if (esquema != QLatin1String("http") && esquema != QLatin1String("https")) return QUrl();
+    const QUrl url(t, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return QUrl();
+    // A host is letters, digits, dots and hyphens (or an address in brackets).
+    static const QRegularExpression host(QStringLiteral("^[\\p{L}\\p{N}.\\-]+$|^\\[[0-9A-Fa-f:.]+\\]$"));
+    if (!host.match(url.host(QUrl::FullyDecoded)).hasMatch()) return QUrl();
+    return url;
+}
+
+QUrl Url_Correo(const QString& Texto) {
+    QString t = Texto.trimmed();
+    if (t.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) t = t.mid(7);
+    if (t.isEmpty() || Tiene_Blancos(t)) return QUrl();
+    // One plain address: no second address, no "?subject=...&attach=..." for the mail program.
+    static const QRegularExpression re(
+        QStringLiteral("^[^@\\s<>()\\[\\],;:\"?&/\\\\%]+@[\\p{L}\\p{N}\\-]+(\\.[\\p{L}\\p{N}\\-]+)*$"));
+    if (!re.match(t).hasMatch()) return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(t, QUrl::DecodedMode);
+    return url.isValid() ? url : QUrl();
+}
+
+namespace {
+bool Abrir_Direccion(const QString& Texto, const QUrl& Url, const QString& Rechazo) {
+    if (Texto.trimmed().isEmpty()) return false;
+    if (Url.isEmpty()) {
+        Avisar(QString(), Rechazo.arg(Texto.trimmed()), taAdvertencia);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(Url)) {
+        Avisar(QString(), QStringLiteral("The desktop has no program to open \"%1\".").arg(Url.toString()), taError);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Abrir_Web(const QString& Texto) {
+    return Abrir_Direccion(Texto, Url_Web(Texto),
+                           QStringLiteral("\"%1\" is not a web address.\r\rOnly web pages (http or https) are opened."));
+}
+
+bool Abrir_Correo(const QString& Texto) {
+    return Abrir_Direccion(Texto, Url_Correo(Texto),
+                           QStringLiteral("\"%1\" is not an e-mail address.\r\rOnly one address (name@domain) is opened."));
 }

@@ -30,3 +30,15 @@ bool Programa_En_Marcha(const QString& Clase);
 // Asks the program that this program started under Clase to end; nothing when there is none.
 // Processes this program did not start are never touched. Titulo is not used on Linux.
 bool Cerrar_Ventana_Clase(const QString& Clase, const QString& Titulo);
+
+// The address book's web and e-mail buttons. What a record holds is typed by anyone, so only
+// what those buttons are for is opened: a web page by http or https (a text without a scheme
+// is taken as a web address and gets "http://"), an e-mail address by mailto: with one plain
+// address and nothing after it. Any other scheme (file:, javascript:, ftp:, a program's path),
+// blanks inside the address or a malformed host give an empty address.
+QUrl Url_Web(const QString& Texto);
+QUrl Url_Correo(const QString& Texto);
+// Opens the address with the desktop's handler; nothing for an empty text. A refused text, or a
+// desktop without a handler, is reported in a box; False then.
+bool Abrir_Web(const QString& Texto);
+bool Abrir_Correo(const QString& Texto);

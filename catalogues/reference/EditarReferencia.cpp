@@ -54,7 +54,11 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
     Ds = new tFuenteDatos(this);
     Ds->setObjectName(QStringLiteral("Ds"));
     Ds->AutoEdit = false;
-    if (FormModuloDatos) Ds->SetDataSet(FormModuloDatos->Dataset(QString::fromLatin1(m_desc.Dataset)));
+    connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this](tCampo*) {
+        if (m_mostrado) m_tocado = true;
+    });
+    // The function's dataset: a table of the main module, or a view of the auxiliary one.
+    if (FormModuloDatos) Ds->SetDataSet(FormModuloDatos->Dataset_De_Funcion(m_desc.Funcion));
 
     PanelDatos = new QFrame(this);
     PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
@@ -93,12 +97,11 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         }
         LblPadre->setBuddy(luPadre);
         connect(luPadre, &tDBLookupComboBox::Cambiado, this, &TFormEditarReferencia::Actualizar_Boton_Aceptar);
-        // A subject typed that the list does not hold is created on the spot. Publishers belong to
-        // the address book, whose dialog creates them once it exists; until then the text is dropped.
-        if (materia)
-            luPadre->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
-                Crear_Desde_Combo_Referencia(10, Combo, Texto);
-            };
+        // A subject or publisher typed that the list does not hold is created on the spot: the
+        // publisher through the address book's dialog.
+        luPadre->OnNewLookupDisplayText = [materia](tDBLookupComboBox& Combo, const QString& Texto) {
+            Crear_Desde_Combo_Referencia(materia ? 10 : 6, Combo, Texto);
+        };
         const quint8 funcion_padre = materia ? 10 : 6;
         BtnListaPadre = new QToolButton(PanelDatos);
         BtnListaPadre->setObjectName(materia ? QStringLiteral("BtnMaterias") : QStringLiteral("BtnEditoriales"));
@@ -106,7 +109,7 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         BtnListaPadre->setToolTip(Lista_Funciones.value(funcion_padre));
         Marcar_Texto_Programa(BtnListaPadre);
         connect(BtnListaPadre, &QToolButton::clicked, this, [funcion_padre] { Abrir_Lista_Padre(funcion_padre); });
-        // The publishers' list window does not exist yet: its button stays off until it does.
+        // Off while the parent's list window is not registered (a program without it).
         BtnListaPadre->setEnabled(tFormMdi::Registrado(funcion_padre));
         BtnLimpiarPadre = new QToolButton(PanelDatos);
         BtnLimpiarPadre->setObjectName(materia ? QStringLiteral("BtnLimpiarMateria")
@@ -204,6 +207,8 @@ int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, cons
     const quint8 f = FormModuloDatos ? quint8(FormModuloDatos->Funcion_De_Dataset(d) & 0xFF) : m_desc.Funcion;
     const QString singular = Singular(f ? f : m_desc.Funcion);
     m_modo = Modo;
+    m_solo_preparado = false;
+    m_tocado = false;
     BtnAceptar->setEnabled(false);
     setResult(QDialog::Rejected);
     try {
@@ -231,6 +236,8 @@ int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, cons
                 d->Append();
                 if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
                 if (luPadre && !Nombre.isEmpty() && !Nombre_Padre.isEmpty()) Preseleccionar_Padre(Nombre_Padre);
+                Registro_Nuevo(d->CopyOnAppend);
+                m_solo_preparado = !d->CopyOnAppend && Nombre.isEmpty();
                 break;
             case meBorrar:
                 if (!Opciones.fVerDatosBorrado) {
@@ -347,7 +354,8 @@ void TFormEditarReferencia::done(int Resultado) {
     tDataset* d = Dataset();
     if (isVisible() && Resultado != QDialog::Accepted) {
         BtnCancelar->setFocus();
-        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified();
+        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified() &&
+                             !(m_solo_preparado && !m_tocado);
         if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
     }
     m_mostrado = false;

@@ -34,9 +34,9 @@ class TFormEditarReferencia : public tFormBaseDialogo {
                         bool Reservado = false);
     int Modo_Edicion() const { return m_modo; }
 
-    void BtnAceptarClick();
+    virtual void BtnAceptarClick();
     // Enables BtnAceptar when the record may be accepted (only once the dialog has been shown).
-    void Actualizar_Boton_Aceptar();
+    virtual void Actualizar_Boton_Aceptar();
 
     QFrame* PanelDatos = nullptr;
     QLabel* LblNombre = nullptr;
@@ -65,6 +65,10 @@ class TFormEditarReferencia : public tFormBaseDialogo {
     void Preparar();
     void FormShow() override;
     void FormClose() override;
+    // Called in mode new right after the insert and the typed name: what a kind fills in on a new
+    // record of its own. Copia: the record is a copy of the current one.
+    virtual void Registro_Nuevo(bool Copia) { Q_UNUSED(Copia); }
+    bool Mostrado() const { return m_mostrado; }
 
    private:
     tDataset* Dataset() const;
@@ -75,4 +79,9 @@ class TFormEditarReferencia : public tFormBaseDialogo {
     int m_modo = 0;
     // Set while the dialog is shown and may be closed by accepting; gates the accept button.
     bool m_mostrado = false;
+    // A new record holding only what the dialog filled in itself (the kind's number, the
+    // defaults of new entries), and whether the user has changed a field since it was shown:
+    // cancelling such a record untouched drops nothing the user typed, so nothing is asked.
+    bool m_solo_preparado = false;
+    bool m_tocado = false;
 };

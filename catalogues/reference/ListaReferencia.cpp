@@ -33,6 +33,15 @@ QString Titulo_Columna(const QString& Campo, quint8 Funcion) {
     if (Campo == QLatin1String("sMateria")) return Lista_Funciones_Singular.value(10);
     if (Campo == QLatin1String("sEditorial")) return Lista_Funciones_Singular.value(6);
     if (Campo == QLatin1String("Numero")) return QStringLiteral("Number");
+    // The file types' lists and the address book's fields.
+    static const std::pair<const char*, const char*> kOtros[] = {
+        {"sExtensionesStr", "Extensions"}, {"mExtensiones", "Extensions (2)"}, {"sCodigoCliente", "Code"},
+        {"sContacto", "Contact person"},   {"sTelefono", "Telephone"},         {"sMovil", "Mobile"},
+        {"sFax", "Fax"},                   {"sEmail", "Email"},                {"sWeb", "Web"},
+        {"sId", "Tax ID"},                 {"mDireccion", "Address"},          {"sCodigo", "Postcode"},
+        {"sPoblacion", "Town"},            {"sProvincia", "Province"},         {"sPais", "Country"}};
+    for (const auto& [campo, titulo] : kOtros)
+        if (Campo == QLatin1String(campo)) return QString::fromLatin1(titulo);
     return Campo;
 }
 }  // namespace

@@ -1,6 +1,11 @@
 // The thirteen lookup tables as named windows.
 #include "catalogues/reference/MiembrosReferencia.h"
 
+#include "catalogues/reference/Agenda.h"
+#include "catalogues/reference/EditarAgenda.h"
+#include "catalogues/reference/EditarGrupo.h"
+#include "catalogues/reference/TablasCompartidas.h"
+#include "catalogues/reference/TiposFichero.h"
 #include "shell/CrearDesdeLookup.h"
 
 #include <memory>
@@ -98,12 +103,18 @@ TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre) {
         case 33: return new TFormEditarPlataforma(Padre);
         case 34: return new TFormEditarTipoPrograma(Padre);
         case 36: return new TFormEditarTipoLicencia(Padre);
-        default: return nullptr;
+        case 16: return new TFormEditarTipoFichero(Padre);
+        default:
+            if (Es_Funcion_Grupo(Funcion)) return new TFormEditarGrupo(Padre, Funcion);
+            if (Es_Funcion_Agenda(Funcion)) return new TFormEditarAgenda(Padre, Funcion);
+            return nullptr;
     }
 }
 
 void Crear_Desde_Combo_Referencia(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
                                   const QString& Nombre_Padre) {
+    // File types are never created from a combo: an item's type comes from its file's extension.
+    if ((Funcion & 0x7F) == 16) return;
     std::unique_ptr<TFormEditarReferencia> editor(Crear_Editor_Referencia(Funcion, nullptr));
     if (!editor) return;
     TFormEditarReferencia* e = editor.get();
@@ -130,4 +141,16 @@ void Registrar_Tablas_Referencia() {
     tFormMdi::Registrar(33, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormPlataformas(P, F, I, M); });
     tFormMdi::Registrar(34, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormTipoPrograma(P, F, I, M); });
     tFormMdi::Registrar(36, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormTipoLicencia(P, F, I, M); });
+    // The groups, the address book and the file types.
+    for (const tDescTablaReferencia& d : Tablas_Compartidas()) {
+        if (Es_Funcion_Grupo(d.Funcion))
+            tFormMdi::Registrar(d.Funcion, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* {
+                return new TFormGrupos(P, F, I, M);
+            });
+        else if (Es_Funcion_Agenda(d.Funcion))
+            tFormMdi::Registrar(d.Funcion, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* {
+                return new TFormAgenda(P, F, I, M);
+            });
+    }
+    tFormMdi::Registrar(16, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormTiposFichero(P, F, I, M); });
 }

@@ -8,14 +8,16 @@
 
 class tDBLookupComboBox;
 
-// The edit dialog of a member's function number (null for another number).
+// The edit dialog of a member's function number, also of a group, an address-book kind or the
+// file types (null for another number).
 TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre);
 // Creates a record of the member from a combo's typed name: a fresh dialog opened in mode new
 // with the name (and, for topics and collections, the parent's name to preselect); the combo
 // shows the record once it is added. The dialog is freed whatever happens.
 void Crear_Desde_Combo_Referencia(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
                                   const QString& Nombre_Padre = QString());
-// Registers the thirteen list windows by function number, so the menus open them.
+// Registers the thirteen list windows by function number, so the menus open them, and the
+// windows of the groups, the address book and the file types.
 void Registrar_Tablas_Referencia();
 
 class TFormEditarMateria : public TFormEditarReferencia {
@@ -200,3 +202,7 @@ class TFormTipoLicencia : public TFormListaReferencia {
     TFormTipoLicencia(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
 };
 
+
+// The groups' and the address book's dialogs, with their creation from a combo by kind.
+#include "catalogues/reference/EditarAgenda.h"
+#include "catalogues/reference/EditarGrupo.h"

@@ -1,6 +1,8 @@
 // The thirteen lookup tables.
 #include "catalogues/reference/TablasReferencia.h"
 
+#include "catalogues/reference/TablasCompartidas.h"
+
 namespace {
 using E = tExtraReferencia;
 std::vector<tColumnaReferencia> Columnas(int Ancho_Nombre) {
@@ -46,6 +48,9 @@ const std::vector<tDescTablaReferencia>& Tablas_Referencia() {
 
 const tDescTablaReferencia* Tabla_Referencia(quint8 Funcion) {
     for (const tDescTablaReferencia& d : Tablas_Referencia())
+        if (d.Funcion == (Funcion & 0x7F)) return &d;
+    // The groups, the address book and the file types ride on the same frames.
+    for (const tDescTablaReferencia& d : Tablas_Compartidas())
         if (d.Funcion == (Funcion & 0x7F)) return &d;
     return nullptr;
 }

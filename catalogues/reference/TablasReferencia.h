@@ -41,5 +41,6 @@ struct tDescTablaReferencia {
 
 // Every member, in the order of the menus' auxiliary tables.
 const std::vector<tDescTablaReferencia>& Tablas_Referencia();
-// The member of a function number (bit 0x80 ignored), or null.
+// The member of a function number (bit 0x80 ignored), or null; also the descriptors of the
+// groups, the address book and the file types (TablasCompartidas.h), which use the same frames.
 const tDescTablaReferencia* Tabla_Referencia(quint8 Funcion);

@@ -2,7 +2,9 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/TiposFichero.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -118,6 +120,13 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTipoPrograma"), [] { return std::unique_ptr<QWidget>(new TFormTipoPrograma(nullptr, 34, 0, true)); }},
         {QStringLiteral("TFormEditarTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoLicencia); }},
         {QStringLiteral("TFormTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormTipoLicencia(nullptr, 36, 0, true)); }},
+        // The groups, the file types and the address book: one dialog and one list per family.
+        {QStringLiteral("TFormEditarGrupo"), [] { return std::unique_ptr<QWidget>(new TFormEditarGrupo(nullptr, 40)); }},
+        {QStringLiteral("TFormGrupos"), [] { return std::unique_ptr<QWidget>(new TFormGrupos(nullptr, 40, 0, true)); }},
+        {QStringLiteral("TFormEditarTipoFichero"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoFichero); }},
+        {QStringLiteral("TFormTiposFichero"), [] { return std::unique_ptr<QWidget>(new TFormTiposFichero(nullptr, 16, 0, true)); }},
+        {QStringLiteral("TFormEditarAgenda"), [] { return std::unique_ptr<QWidget>(new TFormEditarAgenda(nullptr, 6)); }},
+        {QStringLiteral("TFormAgenda"), [] { return std::unique_ptr<QWidget>(new TFormAgenda(nullptr, 6, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
