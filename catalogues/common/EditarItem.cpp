@@ -2,6 +2,9 @@
 #include "catalogues/common/EditarItem.h"
 
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/EditarAgenda.h"
+#include "catalogues/reference/EditarGrupo.h"
+#include "catalogues/reference/TablasCompartidas.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/ModuloDatos.h"
 #include "data/TextoSql.h"
@@ -151,9 +154,8 @@ bool TFormEditarItem::Puede_Crear_Desde_Combo(quint8 Funcion) {
         case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 24:
             return true;
         default:
-            // Address book (6, 9, 25, 27), groups (19-23), locations (15) and storage media (18):
-            // their dialogs do not exist yet.
-            return false;
+            // Locations (15) and storage media (18) have their own creation protocol.
+            return Es_Funcion_Grupo(Funcion) || Es_Funcion_Agenda(Funcion);
     }
 }
 
@@ -168,7 +170,12 @@ bool TFormEditarItem::Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo
             TFormEditarColeccion::Crear_Desde_Combo(Combo, Texto, Padre);
             return true;
         default:
-            Crear_Desde_Combo_Referencia(Funcion, Combo, Texto);
+            if (Es_Funcion_Grupo(Funcion))
+                TFormEditarGrupo::Crear_Desde_Combo(Combo, Texto, Funcion);
+            else if (Es_Funcion_Agenda(Funcion))
+                TFormEditarAgenda::Crear_Desde_Combo(Combo, Texto, Funcion);
+            else
+                Crear_Desde_Combo_Referencia(Funcion, Combo, Texto);
             return true;
     }
 }

@@ -490,6 +490,52 @@ class tst_EditarLibro : public QObject {
         QVERIFY(!m.QryLibrosVivo->Active());
     }
 
+    // A name typed into a combo over the address book or the groups creates the entry of that
+    // kind through its own dialog, and the book takes it.
+    void nombre_nuevo_en_combo_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<int>("funcion");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " author")) << m << "luAutor" << "pAutor" << "BdAgenda" << 9;
+            QTest::newRow(qPrintable(m + " publisher")) << m << "luEditorial" << "pEditorial" << "BdAgenda" << 6;
+            QTest::newRow(qPrintable(m + " shop")) << m << "luCompradoEn" << "pCentroCompra" << "BdAgenda" << 27;
+            QTest::newRow(qPrintable(m + " group")) << m << "luGrupo" << "pGrupo" << "BdGrupos" << 19;
+        }
+    }
+    void nombre_nuevo_en_combo() {
+        MODULO(p);
+        QFETCH(QString, combo);
+        QFETCH(QString, campo);
+        QFETCH(QString, tabla);
+        QFETCH(int, funcion);
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        const QString nombre = QStringLiteral("Harbour Light %1").arg(funcion);
+        QString caption;
+        Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+            d->edTitulo->setText(QStringLiteral("Tide Tables"));
+            auto* lu = d->findChild<tDBLookupComboBox*>(combo);
+            QVERIFY(lu && lu->OnNewLookupDisplayText);
+            Responder_Modal([&](QWidget* W) {
+                caption = W->windowTitle();
+                if (auto* b = W->findChild<QPushButton*>(QStringLiteral("BtnAceptar"))) b->click();
+            });
+            lu->OnNewLookupDisplayText(*lu, nombre);
+            QCOMPARE(lu->currentText(), nombre);
+            d->BtnAceptar->click();
+        });
+        QVERIFY(caption.startsWith(QLatin1String("New ")));
+        const qint64 id = Valor(m, QStringLiteral("SELECT Id FROM %1 WHERE sNombre = ?").arg(tabla), {nombre}).toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT pFuncion FROM %1 WHERE Id = ?").arg(tabla), {id}).toInt(), funcion);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT %1 FROM BdLibros WHERE sTitulo = 'Tide Tables'").arg(campo)).toLongLong(),
+                 id);
+    }
+
     // The books list's record commands run the editor; a new book starts with the list's filters.
     void lista_de_libros() {
         tModuloPrueba p(QStringLiteral("sqlite"));
