@@ -164,6 +164,34 @@ class tst_GridCriterios : public QObject {
         QCOMPARE(Comparar_Valores(QVariant(), QVariant(), true), 0);
     }
 
+    // The order rows are shown in puts an accented letter among its plain one, as the lists'
+    // SQL order does, while the filter's comparisons stay the engine's (code order); both call
+    // the same values equal.
+    void orden_de_filas_data() {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("sin_caso");
+        QTest::addColumn<int>("orden");   // Comparar_Orden_Valores
+        QTest::addColumn<int>("filtro");  // Comparar_Valores
+        QTest::newRow("accent before Z") << QVariant("álvarez") << QVariant("Zola") << true << -1 << 1;
+        QTest::newRow("accented capital beside its letter") << QVariant("Álvarez") << QVariant("Alvarado") << true << 1 << 1;
+        QTest::newRow("same name, other capitals") << QVariant("ÁLVAREZ") << QVariant("álvarez") << true << 0 << 0;
+        QTest::newRow("accent tells names apart") << QVariant("ALVAREZ") << QVariant("Álvarez") << true << -1 << -1;
+        QTest::newRow("with capitals: code order") << QVariant("árbol") << QVariant("Zoo") << false << 1 << 1;
+        QTest::newRow("null first") << QVariant() << QVariant("abejas") << true << -1 << -1;
+        QTest::newRow("numbers by value") << QVariant(9) << QVariant(10) << true << -1 << -1;
+    }
+    void orden_de_filas() {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, sin_caso);
+        QFETCH(int, orden);
+        QFETCH(int, filtro);
+        QCOMPARE(Comparar_Orden_Valores(a, b, sin_caso), orden);
+        QCOMPARE(Comparar_Orden_Valores(b, a, sin_caso), -orden);
+        QCOMPARE(Comparar_Valores(a, b, sin_caso), filtro);
+    }
+
     void avisa_una_vez_por_actualizacion() {
         tCriteriosFiltro f;
         QSignalSpy s(&f, &tCriteriosFiltro::Cambiado);
