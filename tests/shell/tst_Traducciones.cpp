@@ -15,6 +15,7 @@
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
 #include "shell/Calendario.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
