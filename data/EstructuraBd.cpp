@@ -398,7 +398,14 @@ QStringList Sentencias_Crear_Bd(MotorBd Motor) {
         r << QStringLiteral("INSERT INTO %1 (sTabla, Version) VALUES (%2, %3)")
                  .arg(QLatin1String(TABLA_VERSIONES_BD), Valor_Sql(t.Nombre))
                  .arg(t.Version);
+    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres();
     return r;
+}
+
+QString Sentencia_Version_Indices_Postgres() {
+    return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3'")
+        .arg(QLatin1String(TABLA_VERSIONES_BD), QLatin1String(MARCA_VERSION_INDICES_BD))
+        .arg(VERSION_INDICES_BD);
 }
 
 QString Ddl_Bd(MotorBd Motor) {
