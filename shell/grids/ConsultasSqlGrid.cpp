@@ -176,6 +176,10 @@ int Num_Registros_Disponibles(tVistaGrid* Vista) {
     auto cerrar = qScopeGuard(Cerrar_Aux);
     try {
         if (!query) return d->Active() ? int(d->RecordCount()) : 0;
+        // The open browse query is the list: its result's count is the count of its table under
+        // its own where line (the lookups it joins add no rows), asked of the engine once for
+        // the grid and for the record panel alike, instead of a second scan of the same rows.
+        if (d->Active() && !(d->Filtered() && !d->Filter().trimmed().isEmpty())) return int(d->RecordCount());
         tQuery& q = Query_Aux(*d);
         q.SQL << QStringLiteral("select count(*) from %1").arg(Tabla_Valida(*d));
         Anadir_Where(q.SQL, Condicion_Registros_Vista(*Vista, *d));
@@ -346,7 +350,8 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     const bool por_texto = lookup || Es_Texto(tipo) ||
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
     std::stable_sort(r.begin(), r.end(), [por_texto](const tValorListaFiltro& a, const tValorListaFiltro& b) {
-        return por_texto ? Comparar_Valores(a.Texto, b.Texto, true) < 0 : Comparar_Valores(a.Valor, b.Valor, true) < 0;
+        return por_texto ? Comparar_Orden_Valores(a.Texto, b.Texto, true) < 0
+                         : Comparar_Orden_Valores(a.Valor, b.Valor, true) < 0;
     });
     return r;
 }
