@@ -6,6 +6,7 @@
 #include "data/TextoSql.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Query.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
@@ -349,9 +350,20 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     }
     const bool por_texto = lookup || Es_Texto(tipo) ||
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
-    std::stable_sort(r.begin(), r.end(), [por_texto](const tValorListaFiltro& a, const tValorListaFiltro& b) {
-        return por_texto ? Comparar_Orden_Valores(a.Texto, b.Texto, true) < 0
-                         : Comparar_Orden_Valores(a.Valor, b.Valor, true) < 0;
+    if (por_texto) {
+        // A title column offers tens of thousands of texts: each one's sort key is made once,
+        // and the keys compare as plain texts in the order the lists sort by.
+        std::vector<std::pair<QString, int>> claves;
+        claves.reserve(size_t(r.size()));
+        for (int i = 0; i < r.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(r[i].Texto), i);
+        std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVector<tValorListaFiltro> ordenados;
+        ordenados.reserve(r.size());
+        for (const auto& c : claves) ordenados.push_back(std::move(r[c.second]));
+        return ordenados;
+    }
+    std::stable_sort(r.begin(), r.end(), [](const tValorListaFiltro& a, const tValorListaFiltro& b) {
+        return Comparar_Orden_Valores(a.Valor, b.Valor, true) < 0;
     });
     return r;
 }

@@ -1,6 +1,7 @@
 // The grid's filter criteria: every operator on values of each kind, nested and negated lists,
 // the date ranges counted from a fixed day, the change notification, and what a column's
 // drop-down does to the tree (its conditions replaced, the rest kept) with the panel's text.
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/CriteriosFiltro.h"
 
 #include <QSignalSpy>
@@ -180,6 +181,7 @@ class tst_GridCriterios : public QObject {
         QTest::newRow("with capitals: code order") << QVariant("árbol") << QVariant("Zoo") << false << 1 << 1;
         QTest::newRow("null first") << QVariant() << QVariant("abejas") << true << -1 << -1;
         QTest::newRow("numbers by value") << QVariant(9) << QVariant(10) << true << -1 << -1;
+        QTest::newRow("a name before the longer one it begins") << QVariant("Álva") << QVariant("alvarez") << true << -1 << 1;
     }
     void orden_de_filas() {
         QFETCH(QVariant, a);
@@ -190,6 +192,11 @@ class tst_GridCriterios : public QObject {
         QCOMPARE(Comparar_Orden_Valores(a, b, sin_caso), orden);
         QCOMPARE(Comparar_Orden_Valores(b, a, sin_caso), -orden);
         QCOMPARE(Comparar_Valores(a, b, sin_caso), filtro);
+        // The sort key of a long value list gives the same order by plain comparison.
+        if (sin_caso && a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString) {
+            const int c = TextoEspanol::Clave_Orden(a.toString()).compare(TextoEspanol::Clave_Orden(b.toString()));
+            QCOMPARE(c < 0 ? -1 : (c > 0 ? 1 : 0), orden);
+        }
     }
 
     void avisa_una_vez_por_actualizacion() {
