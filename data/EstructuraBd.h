@@ -21,11 +21,8 @@ inline constexpr char TABLA_VERSIONES_BD[] = "BdVersiones";
 // Version of the index set and of the order its case-insensitive indexes hold (accents sort
 // with their letters since 1). A single-user file with an older one has every index rebuilt when
 // it is opened (Poner_Al_Dia_Indices_Bd): an index ordered by an older collation would be read in
-// the wrong order. Kept in the SQLite file as PRAGMA user_version; on the server as the comment
-// of the versions table, MARCA_VERSION_INDICES_BD, a blank and the number (a database the
-// program creates carries it from the start).
+// the wrong order. Kept in the SQLite file as PRAGMA user_version.
 inline constexpr int VERSION_INDICES_BD = 1;
-inline constexpr char MARCA_VERSION_INDICES_BD[] = "ColeccionesTevo indexes";
 
 enum class MotorBd { SQLite, PostgreSQL };
 
@@ -85,10 +82,7 @@ QString Nombre_Indice_Sql(const TablaBd& Tabla, const IndiceBd& Indice);
 // CREATE TABLE followed by its CREATE INDEX statements. An index on the primary key alone is
 // served by the key and not created.
 QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor);
-// Every table and index, then the rows of BdVersiones (and on the server the version of the
-// index set): one statement per entry, no semicolons.
+// Every table and index, then the rows of BdVersiones: one statement per entry, no semicolons.
 QStringList Sentencias_Crear_Bd(MotorBd Motor);
-// The server statement that records VERSION_INDICES_BD on the versions table.
-QString Sentencia_Version_Indices_Postgres();
 // The same as one script, each statement ended by ";" and a line break.
 QString Ddl_Bd(MotorBd Motor);

@@ -215,3 +215,9 @@ bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
 }
 
 bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd) { return Poner_Al_Dia_Indices_Bd(Bd.Conexion()); }
+
+QString Sentencia_Version_Indices_Postgres() {
+    return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3'")
+        .arg(QLatin1String(TABLA_VERSIONES_BD), QLatin1String(MARCA_VERSION_INDICES_BD))
+        .arg(VERSION_INDICES_BD);
+}

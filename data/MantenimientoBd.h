@@ -38,3 +38,9 @@ void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara
 // unchanged (on the server, also when another session holds a table too long).
 bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd);
 bool Poner_Al_Dia_Indices_Bd(tConexion& Conexion);
+
+// The server keeps the version of its index set as the comment of the versions table: this
+// text, a blank and VERSION_INDICES_BD. A database the program creates carries it from the start
+// (Sentencias_Crear_Bd ends with Sentencia_Version_Indices_Postgres).
+inline constexpr char MARCA_VERSION_INDICES_BD[] = "ColeccionesTevo indexes";
+QString Sentencia_Version_Indices_Postgres();

@@ -1,6 +1,8 @@
 // The data controller: in-memory rows outside grid mode, a window of pages in grid mode.
 #include "platform/grid/ControladorDatos.h"
 
+#include "platform/grid/OrdenValores.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/LogGrid.h"

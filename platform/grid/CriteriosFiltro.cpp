@@ -2,6 +2,7 @@
 #include "platform/grid/CriteriosFiltro.h"
 
 #include "platform/db/TextoEspanol.h"
+#include "platform/grid/OrdenValores.h"
 #include "platform/grid/TextosGrid.h"
 
 #include <QDateTime>

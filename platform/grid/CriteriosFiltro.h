@@ -155,13 +155,6 @@ class tCriteriosFiltro : public QObject {
     bool m_pendiente = false;
 };
 
-// The comparison a filter condition makes: null below every value, numbers by value, dates by
-// time, texts in code order as the engine compares a column with a literal (optionally without
-// regard to case).
+// The in-memory order of values: null below every value, numbers by value, dates by time,
+// texts as the engine's collation orders them (optionally without regard to case).
 int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas);
-// The order rows, groups and value lists are shown in: as Comparar_Valores, but texts compared
-// without regard to case sort as the engine's TEVO_NOCASE collation sorts a list in grid mode,
-// accented letters among their plain ones ("Álvarez" beside "Alvarez", not after "Zola"), so a
-// list shows the same order whether the grid sorts it in memory or the query sorts it. Equal
-// exactly when Comparar_Valores calls the values equal.
-int Comparar_Orden_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas);

@@ -1,6 +1,7 @@
 // The filter drop-down of a column header.
 #include "platform/grid/ListaFiltroGrid.h"
 
+#include "platform/grid/DialogoFiltroColumna.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
@@ -71,7 +72,9 @@ void tListaFiltroGrid::Elegido(const QModelIndex& I) {
         case ePersonalizado:
             // The dialog opens once the pop-up has gone, so it does not open under it.
             QTimer::singleShot(0, vista, [vista, columna, valores]() {
-                if (vista && columna) vista->Filtro_Personalizado(*columna, valores);
+                if (!vista || !columna) return;
+                tDialogoFiltroColumna d(*vista, *columna, vista, valores);
+                d.exec();
             });
             break;
     }

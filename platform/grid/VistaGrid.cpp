@@ -286,8 +286,8 @@ QWidget* tVistaGrid::Mostrar_Lista_Filtro(tColumnaGrid& C, const QPoint& Global)
     return l;
 }
 
-bool tVistaGrid::Filtro_Personalizado(tColumnaGrid& C, std::shared_ptr<const QVector<tValorListaFiltro>> Valores) {
-    tDialogoFiltroColumna d(*this, C, this, std::move(Valores));
+bool tVistaGrid::Filtro_Personalizado(tColumnaGrid& C) {
+    tDialogoFiltroColumna d(*this, C, this);
     return d.exec() == QDialog::Accepted;
 }
 

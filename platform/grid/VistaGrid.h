@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 class tFuenteDatos;
 class tModeloGrid;
@@ -111,8 +110,7 @@ class tVistaGrid : public QWidget {
     // The drop-down of a column's filter under a point of the screen; the list it opened.
     QWidget* Mostrar_Lista_Filtro(tColumnaGrid& C, const QPoint& Global);
     // The custom filter of one column and the builder of the whole filter, modal; true when accepted.
-    // Valores: the column's values already read (by its drop-down); read again when absent.
-    bool Filtro_Personalizado(tColumnaGrid& C, std::shared_ptr<const QVector<tValorListaFiltro>> Valores = {});
+    bool Filtro_Personalizado(tColumnaGrid& C);
     bool Constructor_Filtro();
     // The value type a column filters by: its dataset field's, else its values'.
     tTipoCampo Tipo_Columna(const tColumnaGrid& C) const;

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/OrdenValores.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"

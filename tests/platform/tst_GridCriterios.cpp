@@ -3,6 +3,7 @@
 // drop-down does to the tree (its conditions replaced, the rest kept) with the panel's text.
 #include "platform/db/TextoEspanol.h"
 #include "platform/grid/CriteriosFiltro.h"
+#include "platform/grid/OrdenValores.h"
 
 #include <QSignalSpy>
 #include <QtTest>
