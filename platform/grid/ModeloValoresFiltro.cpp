@@ -2,6 +2,7 @@
 #include "platform/grid/ModeloValoresFiltro.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 tModeloValoresFiltro::tModeloValoresFiltro(tListaValoresFiltro Valores, QStringList Fijas, QObject* Padre)
     : QAbstractListModel(Padre),
