@@ -2,7 +2,6 @@
 #include "RespuestaModal.h"
 
 #include "shell/Avisos.h"
-#include "shell/FormAvisos.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,6 @@
 // The program's message boxes, driven on the offscreen platform.
 #include "tests/common/RespuestaModal.h"
 #include "shell/Avisos.h"
-#include "shell/FormAvisos.h"
 #include "shell/TablaIdioma.h"
 
 #include <QLabel>

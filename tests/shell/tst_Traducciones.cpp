@@ -15,7 +15,6 @@
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/Avisos.h"
-#include "shell/FormAvisos.h"
 #include "shell/Calendario.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
