@@ -347,9 +347,9 @@ class tst_GridControlador : public QObject {
         c.OnAfterSummary = [](tSumarioVista& S) { S.FooterSummaryItems[0].Value = 57.25; };
         c.Refrescar();
         QCOMPARE(s.Value.toDouble(), 57.25);
-        // Back out of grid mode: sorted in memory by what was asked.
+        // Back out of grid mode: sorted in memory by what was asked (accents among their letters).
         c.SetGridMode(false);
-        QCOMPARE(Filas(c), QStringLiteral("5,8,7,6"));
+        QCOMPARE(Filas(c), QStringLiteral("7,5,8,6"));
     }
 
     void dos_vistas_en_modo_grid_sobre_un_dataset() {
