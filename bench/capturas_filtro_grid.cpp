@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
         v->Mostrar_Lista_Filtro(*autor, cab->viewport()->mapToGlobal(QPoint(cab->sectionViewportPosition(autor->Index()), cab->height()))));
     bool ok = Guardar(dir + QStringLiteral("/grid_lista_filtro.png"));
     // Pick "Cervantes" out of it and show the result with its panel and the button marked.
-    const auto i = lista->Lista()->findItems(QStringLiteral("Cervantes"), Qt::MatchExactly);
-    if (!i.isEmpty()) lista->Elegir(lista->Lista()->row(i[0]));
+    const QModelIndexList i = lista->Modelo()->match(lista->Modelo()->index(0, 0), Qt::DisplayRole,
+                                                     QStringLiteral("Cervantes"), 1, Qt::MatchExactly);
+    if (!i.isEmpty()) lista->Elegir(i[0].row());
     ok = Guardar(dir + QStringLiteral("/grid_filtrado.png")) && ok;
     v->DataController()->Filter().Clear();
 

@@ -12,7 +12,9 @@
 #include "data/TextoSql.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/grid/DialogoFiltroColumna.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ListaFiltroGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
@@ -244,6 +246,33 @@ int main(int argc, char** argv) {
         });
     const int filas_twin = c->RowCount();
 
+    // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
+    // column's values (the view's SQL value list); beside the same DISTINCT read straight.
+    vista->Columns(1)->ClearSort();
+    tColumnaGrid* titulo = vista->Columns(0);
+    int valores_lista = 0;
+    const auto [lista_nuestra, lista_directa] = Alternando(
+        [&](int) {
+            QWidget* l = vista->Mostrar_Lista_Filtro(*titulo, QPoint(0, 0));
+            valores_lista = static_cast<tListaFiltroGrid*>(l)->Modelo()->rowCount();
+            l->close();
+            QApplication::processEvents();
+        },
+        [&](int) {
+            auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
+            tFila f;
+            while (lector->Siguiente(f)) {
+            }
+        });
+    const auto [dialogo_nuestro, dialogo_directo] = Alternando(
+        [&](int) { tDialogoFiltroColumna d(*vista, *titulo); },
+        [&](int) {
+            auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
+            tFila f;
+            while (lector->Siguiente(f)) {
+            }
+        });
+
     printf("books %lld, title filter rows %d, count %d\n", total, filas_filtro, n);
     printf("title filter:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", filtro_nuestro, filtro_directo,
            filtro_nuestro / std::max(filtro_directo, 1e-3));
@@ -257,6 +286,10 @@ int main(int argc, char** argv) {
            vuelta_directa, vuelta_nuestra / std::max(vuelta_directa, 1e-3), fila_vuelta, vuelta_ok ? "" : ", NOT FOUND");
     printf("twin post:         ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f (list rows after: %d)\n", twin_nuestro,
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
+    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d)\n", lista_nuestra, lista_directa,
+           lista_nuestra / std::max(lista_directa, 1e-3), valores_lista);
+    printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", dialogo_nuestro, dialogo_directo,
+           dialogo_nuestro / std::max(dialogo_directo, 1e-3));
     printf("filter SQL: %s\n", qPrintable(sql_filtro));
     printf("sort SQL:   %s\n", qPrintable(sql_orden));
     // The engine's plan of each list's default order and of its count, on this data: an index

@@ -1,6 +1,8 @@
 // The tables of the collection database and their DDL on both engines.
 #include "data/EstructuraBd.h"
 
+#include "data/MantenimientoBd.h"
+
 #include "platform/db/Dialecto.h"
 
 namespace {
@@ -398,6 +400,9 @@ QStringList Sentencias_Crear_Bd(MotorBd Motor) {
         r << QStringLiteral("INSERT INTO %1 (sTabla, Version) VALUES (%2, %3)")
                  .arg(QLatin1String(TABLA_VERSIONES_BD), Valor_Sql(t.Nombre))
                  .arg(t.Version);
+    // The server records the version of the index set just made (PRAGMA user_version on SQLite
+    // is set by whoever makes the file).
+    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres();
     return r;
 }
 

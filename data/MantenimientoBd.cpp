@@ -5,6 +5,7 @@
 #include "platform/db/TransaccionBd.h"
 
 #include "platform/db/BaseDatos.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/ExcepcionBd.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
@@ -160,22 +161,63 @@ void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara
     }
 }
 
-bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd) {
-    if (Bd.Motor() != tMotor::Sqlite) return false;
-    if (Bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt() >= VERSION_INDICES_BD) return false;
+namespace {
+// Where a database keeps the version of its index set: SQLite in PRAGMA user_version, the
+// server in the comment of the versions table (only the tables' owner may change either, as
+// only the owner may make the indexes again).
+int Version_Indices(tConexion& C) {
+    if (C.Motor() == tMotor::Sqlite) return C.Valor(QStringLiteral("PRAGMA user_version")).toInt();
+    const QString marca = C.Valor(QStringLiteral("SELECT obj_description(to_regclass(?), 'pg_class')"),
+                                  {QString::fromLatin1(TABLA_VERSIONES_BD).toLower()})
+                              .toString();
+    const QString prefijo = QLatin1String(MARCA_VERSION_INDICES_BD) + QLatin1Char(' ');
+    return marca.startsWith(prefijo) ? marca.mid(prefijo.size()).toInt() : 0;
+}
+
+// Every table of the server database is owned by the role that may drop and make its indexes.
+bool Duenyo_Tablas(tConexion& C) {
+    return C.Valor(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+                                  "NOT pg_has_role(current_user, tableowner, 'USAGE')"))
+               .toLongLong() == 0;
+}
+}  // namespace
+
+bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
+    if (Version_Indices(C) >= VERSION_INDICES_BD) return false;
+    const bool pg = C.Motor() != tMotor::Sqlite;
+    // A user of the server who does not own the tables cannot make their indexes: the lists work
+    // as they are until the administrator connects.
+    if (pg && !Duenyo_Tablas(C)) return false;
     // A file made by hand or by an older program may lack a table: its indexes wait for it.
-    const QStringList tablas = Bd.Conexion().Tablas();
+    const QStringList tablas = C.Tablas();
     auto existe = [&tablas](const QString& t) {
         return std::any_of(tablas.begin(), tablas.end(), [&t](const QString& x) { return x.compare(t, Qt::CaseInsensitive) == 0; });
     };
-    tTransaccionBd transaccion(Bd);
+    tTransaccionBd transaccion(C);
+    // Dropping an index locks its table: rather than wait behind another user's long work (and
+    // hold the tables already taken meanwhile), give up and try again at the next connection.
+    if (pg) C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+    const MotorBd motor = pg ? MotorBd::PostgreSQL : MotorBd::SQLite;
     for (const TablaBd& t : Tablas_Bd()) {
         if (!existe(t.Nombre)) continue;
         for (const IndiceBd& i : t.Indices)
-            Bd.Conexion().Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Nombre_Indice_Sql(t, i)));
-        for (const QString& s : Sentencias_Crear_Tabla(t, MotorBd::SQLite).mid(1)) Bd.Conexion().Ejecutar(s);
+            C.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(Nombre_Indice_Sql(t, i)));
+        for (const QString& s : Sentencias_Crear_Tabla(t, motor).mid(1)) C.Ejecutar(s);
     }
-    Bd.Conexion().Ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
+    if (!pg)
+        C.Ejecutar(QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
+    else if (existe(QLatin1String(TABLA_VERSIONES_BD)))
+        C.Ejecutar(Sentencia_Version_Indices_Postgres());
     transaccion.Commit();
+    // The planner learns the new expression indexes' contents at once, not at the next autovacuum.
+    if (pg) C.Ejecutar(QStringLiteral("ANALYZE"));
     return true;
+}
+
+bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd) { return Poner_Al_Dia_Indices_Bd(Bd.Conexion()); }
+
+QString Sentencia_Version_Indices_Postgres() {
+    return QStringLiteral("COMMENT ON TABLE %1 IS '%2 %3'")
+        .arg(QLatin1String(TABLA_VERSIONES_BD), QLatin1String(MARCA_VERSION_INDICES_BD))
+        .arg(VERSION_INDICES_BD);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class tBaseDatos;
+class tConexion;
 class QProgressBar;
 
 // The tables a mask selects. Local: Mascara is a file mask ("<folder>/Bd*", "<folder>/*.dat")
@@ -29,9 +30,17 @@ const QStringList& Extensiones_Obsoletas_Bd();
 // first failure goes to the error reporter.
 void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara, bool Borrado_Seguro);
 
-// Brings the indexes of an open single-user database up to VERSION_INDICES_BD: an older file has
-// every index of the structure dropped and made again in one transaction (the order of the
-// case-insensitive collation changed, indexes were added). True when it had to; a file already
-// up to date, or a server database, is left alone. Engine failures pass on as exceptions, with
-// the file unchanged.
+// Brings the indexes of an open database up to VERSION_INDICES_BD: an older one has every index
+// of the structure dropped and made again in one transaction (the order of the case-insensitive
+// indexes changed, indexes were added). True when it had to; a database already up to date is
+// left alone, and so is a server database whose tables the connected role does not own (only
+// the owner may make indexes). Engine failures pass on as exceptions, with the database
+// unchanged (on the server, also when another session holds a table too long).
 bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd);
+bool Poner_Al_Dia_Indices_Bd(tConexion& Conexion);
+
+// The server keeps the version of its index set as the comment of the versions table: this
+// text, a blank and VERSION_INDICES_BD. A database the program creates carries it from the start
+// (Sentencias_Crear_Bd ends with Sentencia_Version_Indices_Postgres).
+inline constexpr char MARCA_VERSION_INDICES_BD[] = "ColeccionesTevo indexes";
+QString Sentencia_Version_Indices_Postgres();

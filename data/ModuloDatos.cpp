@@ -450,6 +450,13 @@ void TFormModuloDatos::Abrir_Bd_Local() {
 
 bool TFormModuloDatos::Abrir_Permanentes(bool Abrir_Dataset_Lista) {
     if (Es_Multiusuario() && Servidor_Conectado) {
+        // A server database made by an older program gets the lists' indexes once, when its
+        // owner connects; another user's lists work meanwhile, only slower.
+        try {
+            if (Poner_Al_Dia_Indices_Bd(*DbBds)) qCInfo(lcModuloDatos) << "indexes of the server database rebuilt";
+        } catch (const tExcepcionBd& e) {
+            qCWarning(lcModuloDatos) << "The indexes of the server database could not be rebuilt:" << e.what();
+        }
         TblRedConfig->Open();
         TblRedUsuarios->Open();
     }

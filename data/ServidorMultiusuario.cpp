@@ -2,6 +2,7 @@
 #include "data/ServidorMultiusuario.h"
 
 #include "data/EstructuraBd.h"
+#include "data/MantenimientoBd.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
@@ -148,6 +149,8 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
             }
         }
     }
+    // A database made by an older program: its indexes as the lists' orders need them.
+    Poner_Al_Dia_Indices_Bd(C);
     C.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(bd));
     // Temporary tables hold the lists' work results.
     C.Ejecutar(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO tevo_lectura").arg(bd));

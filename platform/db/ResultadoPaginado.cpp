@@ -39,12 +39,19 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     if (m_total && desde >= *m_total && P > 0) return nullptr;
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
     auto abrir = [&](qint64 Desde) {
-        m_lector = m_conexion.Abrir_Lector(m_sql, m_parametros, Desde, servidor ? m_tramo : -1);
+        // SQLite: the first page read from the start is asked with a bound, so an order no index
+        // serves (a sorted lookup column) is found by keeping the first rows only (the engine's
+        // top-N sort) rather than by sorting every row for a page that may be left at once (a
+        // list reopened on its record jumps to that record's page). Reading on in order goes on
+        // from an unbounded statement.
+        const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql);
+        m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql,
+                                           m_parametros, Desde, servidor ? m_tramo : -1);
         m_pos_lector = Desde;
-        m_fin_ventana = servidor ? Desde + m_tramo : -1;
+        m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
         if (m_columnas.empty()) m_columnas = m_lector->Columnas();
     };
-    if (m_lector && m_conexion.Motor() == tMotor::Sqlite && desde > m_pos_lector) {
+    if (m_lector && m_conexion.Motor() == tMotor::Sqlite && m_fin_ventana < 0 && desde > m_pos_lector) {
         // Further down the running statement: stepping on costs no more than the engine's own
         // skipping from a new one, and a sorted result is not sorted again.
         m_pos_lector += Saltar_Filas_Sqlite(*m_lector, desde - m_pos_lector);

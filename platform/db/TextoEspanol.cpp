@@ -68,6 +68,15 @@ int Comparar_Orden(QStringView A, QStringView B) {
     return Comparar_Sin_Caso(A, B);
 }
 
+QString Clave_Orden(QStringView Texto) {
+    QString r(Texto.size() * 2 + 1, Qt::Uninitialized);
+    QChar* d = r.data();
+    for (qsizetype i = 0; i < Texto.size(); ++i) d[i] = QChar(Sin_Acento(A_Mayuscula(Texto[i].unicode())));
+    d[Texto.size()] = QChar(1);
+    for (qsizetype i = 0; i < Texto.size(); ++i) d[Texto.size() + 1 + i] = QChar(A_Mayuscula(Texto[i].unicode()));
+    return r;
+}
+
 QString Letras_Con_Acento() { return QString::fromUtf16(kConAcento); }
 QString Letras_Base() { return QString::fromUtf16(kBase); }
 }  // namespace TextoEspanol

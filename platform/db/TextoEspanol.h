@@ -14,6 +14,11 @@ int Comparar_Sin_Caso(QStringView A, QStringView B);
 // "Zola"). 0 exactly when Comparar_Sin_Caso gives 0, so a unique name index in this order still
 // tells "Alvarez" from "Álvarez".
 int Comparar_Orden(QStringView A, QStringView B);
+// A key whose plain comparison (QString::compare, code unit by code unit) gives the order of
+// Comparar_Orden: the letters without accents in capitals, a separator below every letter, the
+// capitals with their accents. For sorting many texts: each key is made once, not at every
+// comparison.
+QString Clave_Orden(QStringView Texto);
 // The accented letters of either case, and at the same places the capitals they sort with; for
 // an engine expression that folds accents the same way.
 QString Letras_Con_Acento();

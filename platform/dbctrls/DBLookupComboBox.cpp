@@ -4,6 +4,7 @@
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/dbctrls/EnlaceDatos.h"
 
 #include <QAction>
@@ -180,7 +181,8 @@ void tDBLookupComboBox::Asegurar_Lista() {
     }
     if (m_ordenada)
         std::stable_sort(filas.begin(), filas.end(), [](const auto& A, const auto& B) {
-            return A.second.value(0).compare(B.second.value(0), Qt::CaseInsensitive) < 0;
+            // The order the lists and the name indexes give: accents among their letters.
+            return TextoEspanol::Comparar_Orden(A.second.value(0), B.second.value(0)) < 0;
         });
     auto* modelo = qobject_cast<QStandardItemModel*>(model());
     modelo->setColumnCount(std::max(1, int(campos.size())));

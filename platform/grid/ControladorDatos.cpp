@@ -1,6 +1,8 @@
 // The data controller: in-memory rows outside grid mode, a window of pages in grid mode.
 #include "platform/grid/ControladorDatos.h"
 
+#include "platform/grid/OrdenValores.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/LogGrid.h"
@@ -225,7 +227,7 @@ void tControladorDatos::Reordenar() {
         const bool ci = m_filtro->CaseInsensitive;
         std::stable_sort(m_filtradas.begin(), m_filtradas.end(), [&](int a, int b) {
             for (const auto& [c, desc] : claves) {
-                const int r = Comparar_Valores(m_registros[size_t(a)][size_t(c)], m_registros[size_t(b)][size_t(c)], ci);
+                const int r = Comparar_Orden_Valores(m_registros[size_t(a)][size_t(c)], m_registros[size_t(b)][size_t(c)], ci);
                 if (r != 0) return desc ? r > 0 : r < 0;
             }
             return false;
@@ -376,7 +378,7 @@ QVector<tValorListaFiltro> tControladorDatos::Valores_Distintos(const QString& C
     }
     // Values equal as the filter compares them are one entry: picking it finds all of them.
     const bool ci = m_filtro->CaseInsensitive;
-    std::stable_sort(valores.begin(), valores.end(), [ci](const QVariant& a, const QVariant& b) { return Comparar_Valores(a, b, ci) < 0; });
+    std::stable_sort(valores.begin(), valores.end(), [ci](const QVariant& a, const QVariant& b) { return Comparar_Orden_Valores(a, b, ci) < 0; });
     for (size_t i = 0; i < valores.size(); ++i) {
         if (i > 0 && Comparar_Valores(valores[i], valores[i - 1], ci) == 0) continue;
         const QString t = Texto ? Texto(valores[i]) : valores[i].toString();
@@ -386,7 +388,7 @@ QVector<tValorListaFiltro> tControladorDatos::Valores_Distintos(const QString& C
     if (!Por_Texto) return r;
     // Values shown as something else (lookups, image descriptions) read in the order of the shown text.
     std::stable_sort(r.begin(), r.end(), [ci](const tValorListaFiltro& a, const tValorListaFiltro& b) {
-        return Comparar_Valores(a.Texto, b.Texto, ci) < 0;
+        return Comparar_Orden_Valores(a.Texto, b.Texto, ci) < 0;
     });
     return r;
 }

@@ -2,6 +2,7 @@
 #include "platform/grid/CriteriosFiltro.h"
 
 #include "platform/db/TextoEspanol.h"
+#include "platform/grid/OrdenValores.h"
 #include "platform/grid/TextosGrid.h"
 
 #include <QDateTime>
@@ -130,7 +131,8 @@ static QDateTime Como_Fecha_Hora(const QVariant& V) {
     }
 }
 
-int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) {
+namespace {
+int Comparar(const QVariant& A, const QVariant& B, bool Sin_Mayusculas, bool Orden_Lista) {
     const bool na = A.isNull(), nb = B.isNull();
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
     if (Es_Fecha(A) || Es_Fecha(B)) {
@@ -142,11 +144,22 @@ int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) 
         const double a = A.toDouble(&oka), b = B.toDouble(&okb);
         if (oka && okb) return a < b ? -1 : (b < a ? 1 : 0);
     }
-    // Texts compare as the engine's collation does (Spanish capitals, code order), so a list
-    // sorts the same in memory as by SQL in grid mode, whatever the machine's locale.
+    // Texts compare as the engine does (Spanish capitals, never the machine's locale); a sort
+    // without regard to case also folds the accents, as the collation the lists sort by.
     const QString a = A.toString(), b = B.toString();
-    const int r = Sin_Mayusculas ? TextoEspanol::Comparar_Sin_Caso(a, b) : a.compare(b);
+    const int r = !Sin_Mayusculas ? a.compare(b)
+                  : Orden_Lista   ? TextoEspanol::Comparar_Orden(a, b)
+                                  : TextoEspanol::Comparar_Sin_Caso(a, b);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+}  // namespace
+
+int Comparar_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) {
+    return Comparar(A, B, Sin_Mayusculas, false);
+}
+
+int Comparar_Orden_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusculas) {
+    return Comparar(A, B, Sin_Mayusculas, true);
 }
 
 static bool Es_Blanco(const QVariant& V) { return V.isNull() || (Es_Texto(V) && V.toString().isEmpty()); }

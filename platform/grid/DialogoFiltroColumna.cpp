@@ -5,48 +5,30 @@
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-// The column's values as one list both value boxes show: no item per value is made, and the
-// boxes do not measure every text for their width.
-class tModeloValores : public QAbstractListModel {
-   public:
-    tModeloValores(QVector<tValorListaFiltro> Valores, QObject* Padre) : QAbstractListModel(Padre), m_valores(std::move(Valores)) {}
-    int rowCount(const QModelIndex& Padre = {}) const override { return Padre.isValid() ? 0 : int(m_valores.size()); }
-    QVariant data(const QModelIndex& I, int Rol) const override {
-        if (!I.isValid() || I.row() >= m_valores.size()) return {};
-        const tValorListaFiltro& v = m_valores[I.row()];
-        if (Rol == Qt::DisplayRole || Rol == Qt::EditRole) return v.Texto;
-        if (Rol == Qt::UserRole) return v.Valor;
-        return {};
-    }
-
-   private:
-    QVector<tValorListaFiltro> m_valores;
-};
-}  // namespace
-
-tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre)
+tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre,
+                                             tListaValoresFiltro Valores)
     : QDialog(Padre), m_vista(Vista), m_columna(Columna), m_tipo(Vista.Tipo_Columna(Columna)) {
     setObjectName(QStringLiteral("DialogoFiltroColumna"));
     setWindowTitle(TextosGrid::Titulo_Filtro_Columna());
-    m_valores = m_vista.Valores_Filtro(m_columna);
+    if (!Valores) Valores = std::make_shared<const QVector<tValorListaFiltro>>(m_vista.Valores_Filtro(m_columna));
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(TextosGrid::Mostrar_Filas(), this));
     auto* titulo = new QLabel(QStringLiteral("<b>%1</b>").arg(m_columna.Caption().toHtmlEscaped()), this);
     titulo->setObjectName(QStringLiteral("Columna"));
     l->addWidget(titulo);
     auto* g = new QGridLayout;
-    auto* modelo = new tModeloValores(m_valores, this);
+    // Both value boxes show the one list, with a fixed width instead of one measured on every text.
+    auto* modelo = new tModeloValoresFiltro(std::move(Valores), {}, this);
     for (int i = 0; i < 2; ++i) {
         m_operador[i] = new QComboBox(this);
         m_operador[i]->setObjectName(QStringLiteral("Operador%1").arg(i + 1));
@@ -62,6 +44,8 @@ tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Co
         m_valor[i]->setModel(modelo);
         m_valor[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_valor[i]->setMinimumContentsLength(20);
+        // One line per value: the pop-up lays out none of them to know its size.
+        if (auto* v = qobject_cast<QListView*>(m_valor[i]->view())) v->setUniformItemSizes(true);
         m_valor[i]->setCurrentIndex(-1);
         m_valor[i]->setEditText(QString());
         connect(m_operador[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i]() { Operador_Cambiado(i); });

@@ -4,7 +4,7 @@
 // the dialog open with that edit marked.
 #pragma once
 #include "platform/db/TiposCampo.h"
-#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/ModeloValoresFiltro.h"
 
 #include <QDialog>
 
@@ -16,7 +16,9 @@ class tColumnaGrid;
 class tDialogoFiltroColumna : public QDialog {
     Q_OBJECT
    public:
-    tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre = nullptr);
+    // Valores: the column's values when already read (the drop-down's); absent, they are read here.
+    tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre = nullptr,
+                          tListaValoresFiltro Valores = {});
     QComboBox* Operador(int I) const { return m_operador[I]; }
     QComboBox* Valor(int I) const { return m_valor[I]; }
     QRadioButton* Y() const { return m_y; }
@@ -32,7 +34,6 @@ class tDialogoFiltroColumna : public QDialog {
     tVistaGrid& m_vista;
     tColumnaGrid& m_columna;
     tTipoCampo m_tipo;
-    QVector<tValorListaFiltro> m_valores;
     QComboBox* m_operador[2];
     QComboBox* m_valor[2];
     QRadioButton* m_y;

@@ -1,12 +1,13 @@
 // The filter drop-down of a column header.
 #include "platform/grid/ListaFiltroGrid.h"
 
+#include "platform/grid/DialogoFiltroColumna.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -19,39 +20,24 @@ tListaFiltroGrid::tListaFiltroGrid(tVistaGrid& Vista, tColumnaGrid& Columna)
     setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(1, 1, 1, 1);
-    m_lista = new QListWidget(this);
+    m_lista = new QListView(this);
     m_lista->setObjectName(QStringLiteral("FilterValues"));
+    // Every row is one line of text: the view lays out none of them to know its size.
     m_lista->setUniformItemSizes(true);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->addWidget(m_lista);
-    auto fija = [this](const QString& Texto, tEntrada E) {
-        auto* i = new QListWidgetItem(Texto, m_lista);
-        i->setData(Qt::UserRole, int(E));
-    };
-    fija(TextosGrid::Todos(), eTodos);
-    fija(TextosGrid::Personalizado(), ePersonalizado);
-    fija(TextosGrid::Vacios(), eVacios);
-    fija(TextosGrid::No_Vacios(), eNoVacios);
-    m_valores = m_vista.Valores_Filtro(m_columna);
-    for (int v = 0; v < m_valores.size(); ++v) {
-        auto* i = new QListWidgetItem(m_valores[v].Texto, m_lista);
-        i->setData(Qt::UserRole, int(eValor));
-        i->setData(Qt::UserRole + 1, v);
-    }
-    connect(m_lista, &QListWidget::itemClicked, this, &tListaFiltroGrid::Elegido);
-    connect(m_lista, &QListWidget::itemActivated, this, &tListaFiltroGrid::Elegido);
+    const QStringList fijas{TextosGrid::Todos(), TextosGrid::Personalizado(), TextosGrid::Vacios(), TextosGrid::No_Vacios()};
+    m_modelo = new tModeloValoresFiltro(std::make_shared<const QVector<tValorListaFiltro>>(m_vista.Valores_Filtro(m_columna)),
+                                        fijas, this);
+    m_lista->setModel(m_modelo);
+    connect(m_lista, &QListView::clicked, this, &tListaFiltroGrid::Elegido);
+    connect(m_lista, &QListView::activated, this, &tListaFiltroGrid::Elegido);
 }
 
 void tListaFiltroGrid::Mostrar(const QPoint& Global) {
-    const int filas = std::min(m_lista->count(), 15);
+    const int filas = std::min(m_modelo->rowCount(), 15);
     const int alto = filas * std::max(m_lista->sizeHintForRow(0), fontMetrics().height() + 2) + 4;
-    // The width from a sample of the texts: measuring every one of tens of thousands of values
-    // would cost more than reading them.
-    const QFontMetrics fm = m_lista->fontMetrics();
-    const int n = m_lista->count();
-    const int paso = std::max(1, n / 200);
-    int texto = 0;
-    for (int i = 0; i < n; i += (i < 4 ? 1 : paso)) texto = std::max(texto, fm.horizontalAdvance(m_lista->item(i)->text()));
-    const int ancho = std::clamp(texto + 30, std::max(160, m_columna.Width()), 400);
+    const int ancho = std::clamp(m_modelo->Ancho_Texto(m_lista->fontMetrics()) + 30, std::max(160, m_columna.Width()), 400);
     QRect r(Global, QSize(ancho, alto));
     // Kept on the screen: a header near the right or bottom edge opens the list inwards.
     if (const QScreen* s = QGuiApplication::screenAt(Global)) {
@@ -65,28 +51,30 @@ void tListaFiltroGrid::Mostrar(const QPoint& Global) {
 }
 
 void tListaFiltroGrid::Elegir(int Fila) {
-    if (QListWidgetItem* i = m_lista->item(Fila)) Elegido(i);
+    if (Fila >= 0 && Fila < m_modelo->rowCount()) Elegido(m_modelo->index(Fila));
 }
 
-void tListaFiltroGrid::Elegido(QListWidgetItem* I) {
-    if (!I) return;
-    const auto e = tEntrada(I->data(Qt::UserRole).toInt());
+void tListaFiltroGrid::Elegido(const QModelIndex& I) {
+    if (!I.isValid()) return;
+    const tValorListaFiltro* valor = m_modelo->Valor(I.row());
+    const auto e = valor ? eValor : tEntrada(I.row());
     QPointer<tVistaGrid> vista(&m_vista);
     QPointer<tColumnaGrid> columna(&m_columna);
+    // The values outlive the list: the custom filter dialog shows them without reading them again.
+    const tListaValoresFiltro valores = m_modelo->Valores();
+    const tValorListaFiltro elegido = valor ? *valor : tValorListaFiltro{};
     close();
     switch (e) {
         case eTodos: m_vista.Filtrar_Columna(m_columna, tEleccionFiltro::Todos); break;
         case eVacios: m_vista.Filtrar_Columna(m_columna, tEleccionFiltro::Vacios); break;
         case eNoVacios: m_vista.Filtrar_Columna(m_columna, tEleccionFiltro::No_Vacios); break;
-        case eValor: {
-            const tValorListaFiltro& v = m_valores.at(I->data(Qt::UserRole + 1).toInt());
-            m_vista.Filtrar_Columna(m_columna, tEleccionFiltro::Valor, v.Valor, v.Texto);
-            break;
-        }
+        case eValor: m_vista.Filtrar_Columna(m_columna, tEleccionFiltro::Valor, elegido.Valor, elegido.Texto); break;
         case ePersonalizado:
             // The dialog opens once the pop-up has gone, so it does not open under it.
-            QTimer::singleShot(0, vista, [vista, columna]() {
-                if (vista && columna) vista->Filtro_Personalizado(*columna);
+            QTimer::singleShot(0, vista, [vista, columna, valores]() {
+                if (!vista || !columna) return;
+                tDialogoFiltroColumna d(*vista, *columna, vista, valores);
+                d.exec();
             });
             break;
     }

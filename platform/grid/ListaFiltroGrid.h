@@ -1,32 +1,33 @@
 // The drop-down list of a column's filter button: (All), (Custom...), (Blanks), (NonBlanks) and
 // the values the view offers for the column. A click on an entry filters the column by it and
-// closes the list; (Custom...) opens the column's custom filter dialog.
+// closes the list; (Custom...) opens the column's custom filter dialog over the same values.
 #pragma once
-#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/ModeloValoresFiltro.h"
 
 #include <QFrame>
 
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class tVistaGrid;
 class tColumnaGrid;
 
 class tListaFiltroGrid : public QFrame {
     Q_OBJECT
    public:
-    // The roles of the entries: what picking them does.
+    // The entries in their rows: the fixed ones first, then the values.
     enum tEntrada { eTodos, ePersonalizado, eVacios, eNoVacios, eValor };
     tListaFiltroGrid(tVistaGrid& Vista, tColumnaGrid& Columna);
     // Shows the list with its top left corner at a point of the screen.
     void Mostrar(const QPoint& Global);
-    QListWidget* Lista() const { return m_lista; }
+    QListView* Lista() const { return m_lista; }
+    tModeloValoresFiltro* Modelo() const { return m_modelo; }
     // Does what picking the entry of that row does.
     void Elegir(int Fila);
 
    private:
-    void Elegido(QListWidgetItem* I);
+    void Elegido(const QModelIndex& I);
     tVistaGrid& m_vista;
     tColumnaGrid& m_columna;
-    QListWidget* m_lista;
-    QVector<tValorListaFiltro> m_valores;
+    QListView* m_lista;
+    tModeloValoresFiltro* m_modelo;
 };

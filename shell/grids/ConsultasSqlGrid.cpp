@@ -6,7 +6,9 @@
 #include "data/TextoSql.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Query.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/OrdenValores.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
@@ -176,6 +178,10 @@ int Num_Registros_Disponibles(tVistaGrid* Vista) {
     auto cerrar = qScopeGuard(Cerrar_Aux);
     try {
         if (!query) return d->Active() ? int(d->RecordCount()) : 0;
+        // The open browse query is the list: its result's count is the count of its table under
+        // its own where line (the lookups it joins add no rows), asked of the engine once for
+        // the grid and for the record panel alike, instead of a second scan of the same rows.
+        if (d->Active() && !(d->Filtered() && !d->Filter().trimmed().isEmpty())) return int(d->RecordCount());
         tQuery& q = Query_Aux(*d);
         q.SQL << QStringLiteral("select count(*) from %1").arg(Tabla_Valida(*d));
         Anadir_Where(q.SQL, Condicion_Registros_Vista(*Vista, *d));
@@ -345,8 +351,20 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     }
     const bool por_texto = lookup || Es_Texto(tipo) ||
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
-    std::stable_sort(r.begin(), r.end(), [por_texto](const tValorListaFiltro& a, const tValorListaFiltro& b) {
-        return por_texto ? Comparar_Valores(a.Texto, b.Texto, true) < 0 : Comparar_Valores(a.Valor, b.Valor, true) < 0;
+    if (por_texto) {
+        // A title column offers tens of thousands of texts: each one's sort key is made once,
+        // and the keys compare as plain texts in the order the lists sort by.
+        std::vector<std::pair<QString, int>> claves;
+        claves.reserve(size_t(r.size()));
+        for (int i = 0; i < r.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(r[i].Texto), i);
+        std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVector<tValorListaFiltro> ordenados;
+        ordenados.reserve(r.size());
+        for (const auto& c : claves) ordenados.push_back(std::move(r[c.second]));
+        return ordenados;
+    }
+    std::stable_sort(r.begin(), r.end(), [](const tValorListaFiltro& a, const tValorListaFiltro& b) {
+        return Comparar_Orden_Valores(a.Valor, b.Valor, true) < 0;
     });
     return r;
 }

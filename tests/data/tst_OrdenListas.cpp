@@ -105,22 +105,63 @@ class tst_OrdenListas : public QObject {
                  1);
     }
 
-    // A file made before accents sorted with their letters has its indexes made again once: it
-    // then gives the new order through the index, and the indexes added since exist.
+    // A database made before accents sorted with their letters has its indexes made again once:
+    // it then gives the new order through the index, and the indexes added since exist. On the
+    // server the old indexes were plain column indexes, which the lists' order expression cannot
+    // use.
+    void indices_al_dia_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("SQLite") << "sqlite";
+        QTest::newRow("PostgreSQL") << "postgres";
+    }
     void indices_al_dia() {
-        tBdPrueba p(QStringLiteral("sqlite"));
+        QFETCH(QString, motor);
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         tBaseDatos& bd = p.Bd();
-        // An older file: the books table with its title index but none on the magazines' title.
-        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas")});
+        const bool pg = bd.Motor() == tMotor::Postgres;
+        auto indice = [&](const char* Nombre) {
+            return bd.Conexion()
+                .Valor(pg ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
+                          : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                       {QString::fromLatin1(Nombre)})
+                .toInt();
+        };
+        auto version = [&]() {
+            return pg ? bd.Conexion()
+                            .Valor(QStringLiteral("SELECT obj_description(to_regclass('bdversiones'), 'pg_class')"))
+                            .toString()
+                      : bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toString();
+        };
+        // An older database: the books table with a title index of the old kind, none on the
+        // magazines' title, and no version of its index set.
+        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdVersiones")});
         bd.Conexion().Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTitulo"));
-        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+        bd.Conexion().Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTitulo"));
+        bd.Conexion().Ejecutar(QStringLiteral("CREATE INDEX BdLibros_IndTitulo ON BdLibros (sTitulo)"));
+        for (int i = 0; i < 300; ++i)
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro %1").arg(i)});
+        const QString orden = QStringLiteral("select * from BdLibros order by sTitulo COLLATE TEVO_NOCASE");
+        QVERIFY(version().isEmpty() || version() == QLatin1String("0"));
+        QVERIFY(Ordena(Plan(bd, orden)));
+
         QVERIFY(Poner_Al_Dia_Indices_Bd(bd));
-        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA user_version")).toInt(), VERSION_INDICES_BD);
-        QCOMPARE(bd.Conexion().Valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'BdRevistas_IndTitulo'")).toInt(), 1);
-        QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        // Once is enough; tables the file lacks were skipped, not created.
+        QVERIFY2(version().endsWith(QString::number(VERSION_INDICES_BD)), qPrintable(version()));
+        QCOMPARE(indice("BdRevistas_IndTitulo"), 1);
+        QVERIFY2(!Ordena(Plan(bd, orden)), qPrintable(Plan(bd, orden).join(QLatin1Char('\n'))));
+        if (!pg) QCOMPARE(bd.Conexion().Valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // Once is enough; tables the database lacks were skipped, not created.
         QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
-        QCOMPARE(bd.Conexion().Valor(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'BdPeliculas'")).toInt(), 0);
+        QVERIFY(!bd.Conexion().Tablas().contains(QStringLiteral("BdPeliculas"), Qt::CaseInsensitive));
+    }
+
+    // A server database the program creates carries the version of its index set: nothing to
+    // make again when it is first opened.
+    void indices_al_dia_desde_el_principio() {
+        tBdPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) p.Bd().Conexion().Ejecutar(s);
+        QVERIFY(!Poner_Al_Dia_Indices_Bd(p.Bd()));
     }
 
     // Every browse list's default order (the card view's and the table view's title sort) and the

@@ -18,7 +18,7 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GuionModal.h"
-#include "tests/common/RespuestaModal.h"
+#include "tests/common/GrabadorAvisos.h"
 
 #include <QDialog>
 #include <QFile>
@@ -152,13 +152,10 @@ class tst_BotoneraWpTools : public QObject {
         e.Botonera->Asignar_Documento(e.Panel, e.mDocRtf, [] {}, [] {}, 1);
         e.Ventana.show();
         m_vivo->Edit();
-        Responder_Modal([](QWidget* w) {
-            auto* a = qobject_cast<TFormAvisos*>(w);
-            QVERIFY(a);
-            QVERIFY(a->LblMensaje->text().contains(QStringLiteral("delete the document text")));
-            a->BtnAceptar->click();
-        });
+        tGrabadorAvisos avisos({true});
         e.Botonera->BtnEliminarClick();
+        QCOMPARE(avisos.Avisos.size(), 1);
+        QVERIFY(avisos.Avisos[0].Mensaje.contains(QStringLiteral("delete the document text")));
         QVERIFY(m_vivo->FieldByName(QStringLiteral("mDocRtf")).IsNull());
         QCOMPARE(e.Botonera->LblNumBytes->text(), QStringLiteral("  Size: 0 bytes"));
         QVERIFY(!e.Botonera->BtnEliminar->isEnabled());

@@ -56,14 +56,14 @@ class tst_GridControlador : public QObject {
         QTest::addColumn<QString>("ids");
         const QVariantList ninguno;
         QTest::newRow("como vienen") << "" << ninguno << "1,2,3,4,5,6,7,8";
-        QTest::newRow("título") << "sTitulo" << ninguno << "6,1,2,3,4,7,8,5";
-        QTest::newRow("título desc") << "sTitulo-" << ninguno << "5,8,7,4,3,2,1,6";
-        QTest::newRow("autor y año desc, nulos primero") << "sAutor;Anio-" << ninguno << "7,1,2,8,4,3,5,6";
+        QTest::newRow("título") << "sTitulo" << ninguno << "6,8,1,2,3,5,4,7";
+        QTest::newRow("título desc") << "sTitulo-" << ninguno << "7,4,5,3,2,1,8,6";
+        QTest::newRow("autor y año desc, nulos primero") << "sAutor;Anio-" << ninguno << "7,5,6,1,2,8,4,3";
         QTest::newRow("precio, nulo primero") << "Precio" << ninguno << "4,5,6,3,2,8,1,7";
         QTest::newRow("fecha desc, nulo al final") << "FechaCompra-" << ninguno << "5,2,7,1,8,3,6,4";
         QTest::newRow("año > 1950") << "" << QVariantList{"Anio", int(O::foGreater), 1950} << "5,6,7,8";
         QTest::newRow("título contiene a") << "" << QVariantList{"sTitulo", int(O::foLike), "%a%"} << "2,3,4,5,6";
-        QTest::newRow("prestados por título") << "sTitulo" << QVariantList{"fPrestado", int(O::foEqual), true} << "1,4,8";
+        QTest::newRow("prestados por título") << "sTitulo" << QVariantList{"fPrestado", int(O::foEqual), true} << "8,1,4";
         QTest::newRow("autor en blanco") << "" << QVariantList{"sAutor", int(O::foEqual), QVariant()} << "7";
         QTest::newRow("precio entre, desc") << "Precio-" << QVariantList{"Precio", int(O::foBetween), QVariantList{7, 15}}
                                             << "8,2,3,6";
@@ -94,18 +94,19 @@ class tst_GridControlador : public QObject {
         c.SetDataSource(&e.Ds);
         c.SetOrden(Orden(QStringLiteral("sTitulo")));
         c.SetAgrupacion({QStringLiteral("sAutor")});
-        QCOMPARE(Filas(c), QStringLiteral("G:,G:Cervantes,G:pérez,G:Unamuno,G:Álvarez"));
-        QCOMPARE(c.Registros_Grupo(1), 2);
-        QVERIFY(!c.Expandido(1));
-        c.Expandir(1, true);
-        QCOMPARE(Filas(c), QStringLiteral("G:,G:Cervantes,1,2,G:pérez,G:Unamuno,G:Álvarez"));
-        QCOMPARE(c.Calcular_Sumario(tTipoSumario::skSum, QStringLiteral("Precio"), 1).toDouble(), 32.5);
-        QCOMPARE(c.Nivel(2), 1);
+        // An accented name groups among its letter, as the lists sort it.
+        QCOMPARE(Filas(c), QStringLiteral("G:,G:Álvarez,G:Cervantes,G:pérez,G:Unamuno"));
+        QCOMPARE(c.Registros_Grupo(2), 2);
+        QVERIFY(!c.Expandido(2));
+        c.Expandir(2, true);
+        QCOMPARE(Filas(c), QStringLiteral("G:,G:Álvarez,G:Cervantes,1,2,G:pérez,G:Unamuno"));
+        QCOMPARE(c.Calcular_Sumario(tTipoSumario::skSum, QStringLiteral("Precio"), 2).toDouble(), 32.5);
+        QCOMPARE(c.Nivel(3), 1);
         c.FullExpand();
-        QCOMPARE(Filas(c), QStringLiteral("G:,7,G:Cervantes,1,2,G:pérez,8,G:Unamuno,3,4,G:Álvarez,6,5"));
+        QCOMPARE(Filas(c), QStringLiteral("G:,7,G:Álvarez,6,5,G:Cervantes,1,2,G:pérez,8,G:Unamuno,3,4"));
         // Collapsing one group out of "all expanded" keeps the others open.
-        c.Expandir(2, false);
-        QCOMPARE(Filas(c), QStringLiteral("G:,7,G:Cervantes,G:pérez,8,G:Unamuno,3,4,G:Álvarez,6,5"));
+        c.Expandir(5, false);
+        QCOMPARE(Filas(c), QStringLiteral("G:,7,G:Álvarez,6,5,G:Cervantes,G:pérez,8,G:Unamuno,3,4"));
         // The group order follows a sort key on the grouped field; a filter keeps the groups that still have rows.
         c.SetOrden(Orden(QStringLiteral("sAutor-;sTitulo")));
         c.Filter().Root().AddItem(QStringLiteral("Anio"), O::foLess, 1950);
@@ -116,7 +117,7 @@ class tst_GridControlador : public QObject {
         c.SetOrden({});
         c.SetAgrupacion({QStringLiteral("fPrestado"), QStringLiteral("sAutor")});
         c.FullExpand();
-        QCOMPARE(Filas(c), QStringLiteral("G:,G:Álvarez,6,G:false,G:,7,G:Cervantes,2,G:Unamuno,3,G:Álvarez,5,"
+        QCOMPARE(Filas(c), QStringLiteral("G:,G:Álvarez,6,G:false,G:,7,G:Álvarez,5,G:Cervantes,2,G:Unamuno,3,"
                                           "G:true,G:Cervantes,1,G:pérez,8,G:Unamuno,4"));
         QCOMPARE(c.Nivel(1), 1);
         QCOMPARE(c.Fila_De_Registro(7), 16);  // Id 8 is record 7
@@ -170,13 +171,13 @@ class tst_GridControlador : public QObject {
         QCOMPARE(v.Modelo()->rowCount(), 8);
         QCOMPARE(v.Modelo()->columnCount(), e.Qry.FieldCount());
         v.GetColumnByFieldName(QStringLiteral("sTitulo"))->SetSortOrder(Qt::DescendingOrder);
-        QCOMPARE(v.Modelo()->index(0, 0).data(tModeloGrid::RolValor).toInt(), 5);
+        QCOMPARE(v.Modelo()->index(0, 0).data(tModeloGrid::RolValor).toInt(), 7);
         v.GetColumnByFieldName(QStringLiteral("sAutor"))->SetGroupIndex(0);
         QCOMPARE(v.Modelo()->rowCount(), 5);
         QVERIFY(v.Modelo()->index(0, 0).data(tModeloGrid::RolGrupo).toBool());
         v.DataController()->FullExpand();
         QCOMPARE(v.Modelo()->rowCount(), 13);
-        QCOMPARE(v.Modelo()->index(11, 1).data().toString(), QStringLiteral("Órbita"));
+        QCOMPARE(v.Modelo()->index(3, 1).data().toString(), QStringLiteral("Órbita"));
         QCOMPARE(v.Modelo()->index(1, 0).data(tModeloGrid::RolNivel).toInt(), 1);
         v.DataController()->Expandir(0, false);
         QCOMPARE(v.Modelo()->rowCount(), 12);
@@ -287,11 +288,11 @@ class tst_GridControlador : public QObject {
         c.SetDataSource(&e.Ds);
         c.SetOrden(Orden(QStringLiteral("sTitulo")));
         QSignalSpy s(&c, &tControladorDatos::RegistroActualCambiado);
-        c.Ir_A_Fila(1);  // El Quijote, Id 1
+        c.Ir_A_Fila(2);  // El Quijote, Id 1
         QCOMPARE(e.Qry.FieldByName(QStringLiteral("Id")).AsInteger(), 1);
         e.Qry.Last();
-        QCOMPARE(s.last().at(0).toInt(), 6);  // árbol, Id 8, sorts after the unaccented titles
-        QCOMPARE(c.Fila_Actual(), 6);
+        QCOMPARE(s.last().at(0).toInt(), 1);  // árbol, Id 8, sorts among the a's, not after "Zoo"
+        QCOMPARE(c.Fila_Actual(), 1);
     }
 
     void edicion_del_registro_actual() {
@@ -346,9 +347,9 @@ class tst_GridControlador : public QObject {
         c.OnAfterSummary = [](tSumarioVista& S) { S.FooterSummaryItems[0].Value = 57.25; };
         c.Refrescar();
         QCOMPARE(s.Value.toDouble(), 57.25);
-        // Back out of grid mode: sorted in memory by what was asked.
+        // Back out of grid mode: sorted in memory by what was asked (accents among their letters).
         c.SetGridMode(false);
-        QCOMPARE(Filas(c), QStringLiteral("5,8,7,6"));
+        QCOMPARE(Filas(c), QStringLiteral("7,5,8,6"));
     }
 
     void dos_vistas_en_modo_grid_sobre_un_dataset() {

@@ -1,7 +1,9 @@
 // The grid's filter criteria: every operator on values of each kind, nested and negated lists,
 // the date ranges counted from a fixed day, the change notification, and what a column's
 // drop-down does to the tree (its conditions replaced, the rest kept) with the panel's text.
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/CriteriosFiltro.h"
+#include "platform/grid/OrdenValores.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -162,6 +164,40 @@ class tst_GridCriterios : public QObject {
         QVERIFY(f.Cumple([](const QString&) { return QVariant(); }));
         QCOMPARE(Comparar_Valores(QVariant(), QVariant(-1e9), true), -1);
         QCOMPARE(Comparar_Valores(QVariant(), QVariant(), true), 0);
+    }
+
+    // The order rows are shown in puts an accented letter among its plain one, as the lists'
+    // SQL order does, while the filter's comparisons stay the engine's (code order); both call
+    // the same values equal.
+    void orden_de_filas_data() {
+        QTest::addColumn<QVariant>("a");
+        QTest::addColumn<QVariant>("b");
+        QTest::addColumn<bool>("sin_caso");
+        QTest::addColumn<int>("orden");   // Comparar_Orden_Valores
+        QTest::addColumn<int>("filtro");  // Comparar_Valores
+        QTest::newRow("accent before Z") << QVariant("álvarez") << QVariant("Zola") << true << -1 << 1;
+        QTest::newRow("accented capital beside its letter") << QVariant("Álvarez") << QVariant("Alvarado") << true << 1 << 1;
+        QTest::newRow("same name, other capitals") << QVariant("ÁLVAREZ") << QVariant("álvarez") << true << 0 << 0;
+        QTest::newRow("accent tells names apart") << QVariant("ALVAREZ") << QVariant("Álvarez") << true << -1 << -1;
+        QTest::newRow("with capitals: code order") << QVariant("árbol") << QVariant("Zoo") << false << 1 << 1;
+        QTest::newRow("null first") << QVariant() << QVariant("abejas") << true << -1 << -1;
+        QTest::newRow("numbers by value") << QVariant(9) << QVariant(10) << true << -1 << -1;
+        QTest::newRow("a name before the longer one it begins") << QVariant("Álva") << QVariant("alvarez") << true << -1 << 1;
+    }
+    void orden_de_filas() {
+        QFETCH(QVariant, a);
+        QFETCH(QVariant, b);
+        QFETCH(bool, sin_caso);
+        QFETCH(int, orden);
+        QFETCH(int, filtro);
+        QCOMPARE(Comparar_Orden_Valores(a, b, sin_caso), orden);
+        QCOMPARE(Comparar_Orden_Valores(b, a, sin_caso), -orden);
+        QCOMPARE(Comparar_Valores(a, b, sin_caso), filtro);
+        // The sort key of a long value list gives the same order by plain comparison.
+        if (sin_caso && a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString) {
+            const int c = TextoEspanol::Clave_Orden(a.toString()).compare(TextoEspanol::Clave_Orden(b.toString()));
+            QCOMPARE(c < 0 ? -1 : (c > 0 ? 1 : 0), orden);
+        }
     }
 
     void avisa_una_vez_por_actualizacion() {

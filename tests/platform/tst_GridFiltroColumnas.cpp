@@ -13,7 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -21,28 +21,30 @@
 
 namespace {
 // Opens a column's drop-down with a click on its header's filter button; the list it shows.
-QListWidget* Abrir_Lista(tVistaLibros& W, const char* Campo) {
+QListView* Abrir_Lista(tVistaLibros& W, const char* Campo) {
     auto* cab = static_cast<tCabeceraGrid*>(W.Cabecera());
     const QRect b = cab->Rect_Boton_Filtro(W.Columna(Campo)->Index());
     if (b.isNull()) return nullptr;
     QTest::mouseClick(cab->viewport(), Qt::LeftButton, {}, b.center());
     QWidget* p = QApplication::activePopupWidget();
     if (!p || p->objectName() != QLatin1String("FilterDropDown")) return nullptr;
-    return p->findChild<QListWidget*>(QStringLiteral("FilterValues"));
+    return p->findChild<QListView*>(QStringLiteral("FilterValues"));
 }
 
-QString Entradas(const QListWidget* L) {
+QString Entradas(const QListView* L) {
     QStringList r;
-    for (int i = 0; i < L->count(); ++i) r << L->item(i)->text();
+    const QAbstractItemModel* m = L->model();
+    for (int i = 0; i < m->rowCount(); ++i) r << m->index(i, 0).data().toString();
     return r.join(QLatin1Char('|'));
 }
 
-void Pulsar(QListWidget* L, const QString& Texto) {
+void Pulsar(QListView* L, const QString& Texto) {
     QVERIFY(L);
-    const QList<QListWidgetItem*> i = L->findItems(Texto, Qt::MatchExactly);
+    const QModelIndexList i =
+        L->model()->match(L->model()->index(0, 0), Qt::DisplayRole, Texto, -1, Qt::MatchExactly);
     QVERIFY2(i.size() == 1, qPrintable(Texto));
-    L->scrollToItem(i[0]);
-    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, L->visualItemRect(i[0]).center());
+    L->scrollTo(i[0]);
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, L->visualRect(i[0]).center());
 }
 
 const QString kFijas = QStringLiteral("(All)|(Custom...)|(Blanks)|(NonBlanks)");
@@ -59,9 +61,9 @@ class tst_GridFiltroColumnas : public QObject {
     void lista_de_valores_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("valores");
-        // Texts in the order the sort gives them (the engine's collation puts accented capitals
-        // after the plain letters), the blank author left out.
-        QTest::newRow("author") << "sAutor" << "Cervantes|pérez|Unamuno|Álvarez";
+        // Texts in the order the lists sort them (an accented capital among its letter), the
+        // blank author left out.
+        QTest::newRow("author") << "sAutor" << "Álvarez|Cervantes|pérez|Unamuno";
         // Numbers by value, not by text.
         QTest::newRow("year") << "Anio" << "1585|1605|1914|1931|1990|1999|2001|2020";
         // An image lookup lists its descriptions, in their order.
@@ -74,7 +76,7 @@ class tst_GridFiltroColumnas : public QObject {
         QFETCH(QString, valores);
         tVistaLibros w;
         w.Mostrar();
-        QListWidget* l = Abrir_Lista(w, campo.toLatin1().constData());
+        QListView* l = Abrir_Lista(w, campo.toLatin1().constData());
         QVERIFY(l);
         QCOMPARE(Entradas(l), kFijas + QLatin1Char('|') + valores);
         l->window()->close();
@@ -103,7 +105,7 @@ class tst_GridFiltroColumnas : public QObject {
         w.Mostrar();
         tColumnaGrid* c = w.Columna(campo.toLatin1().constData());
         QVERIFY(!w.Vista->Columna_Filtrada(*c));
-        QListWidget* l = Abrir_Lista(w, campo.toLatin1().constData());
+        QListView* l = Abrir_Lista(w, campo.toLatin1().constData());
         QVERIFY(l);
         Pulsar(l, entrada);
         QTRY_VERIFY(!QApplication::activePopupWidget());
@@ -193,7 +195,7 @@ class tst_GridFiltroColumnas : public QObject {
             Valores = {{QStringLiteral("Unamuno"), QStringLiteral("Don Miguel")}, {QStringLiteral("Nadie"), QStringLiteral("Nobody")}};
         };
         w.Mostrar();
-        QListWidget* l = Abrir_Lista(w, "sAutor");
+        QListView* l = Abrir_Lista(w, "sAutor");
         QCOMPARE(Entradas(l), kFijas + QStringLiteral("|Don Miguel|Nobody"));
         Pulsar(l, QStringLiteral("Don Miguel"));
         QCOMPARE(llamadas, 1);
@@ -207,7 +209,7 @@ class tst_GridFiltroColumnas : public QObject {
         QVERIFY(c->GridMode());
         w.Mostrar();
         // Without a handler grid mode offers no values: its rows are only a window of the list.
-        QListWidget* l = Abrir_Lista(w, "sAutor");
+        QListView* l = Abrir_Lista(w, "sAutor");
         QCOMPARE(Entradas(l), kFijas);
         l->window()->close();
         w.Vista->OnGetFilterValues = [](tVistaGrid&, tColumnaGrid&, QVector<tValorListaFiltro>& Valores) {

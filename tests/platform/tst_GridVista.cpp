@@ -163,9 +163,9 @@ class tst_GridVista : public QObject {
         w.Mostrar();
         QWidget* cab = w.Tabla->Tabla()->horizontalHeader()->viewport();
         QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sTitulo")));
-        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("abejas|El Quijote|La Galatea|Niebla|San Manuel Bueno|Zoo|árbol|Órbita"));
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("abejas|árbol|El Quijote|La Galatea|Niebla|Órbita|San Manuel Bueno|Zoo"));
         QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("sTitulo")));
-        QCOMPARE(w.Titulos(w.Tabla).section(QLatin1Char('|'), 0, 0), QStringLiteral("Órbita"));
+        QCOMPARE(w.Titulos(w.Tabla).section(QLatin1Char('|'), 0, 0), QStringLiteral("Zoo"));
         // A plain click on another column replaces the sort; Ctrl+click adds a key after it.
         QTest::mouseClick(cab, Qt::LeftButton, {}, w.Centro_Cabecera(w.Tabla, QStringLiteral("fPrestado")));
         QTest::mouseClick(cab, Qt::LeftButton, Qt::ControlModifier, w.Centro_Cabecera(w.Tabla, QStringLiteral("Anio")));
@@ -196,7 +196,7 @@ class tst_GridVista : public QObject {
         QCOMPARE(s.count(), 1);
         QCOMPARE(w.Tabla->GroupedColumnCount(), 1);
         QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G"));
-        QCOMPARE(w.Tabla->Modelo()->index(1, 0).data().toString(), QStringLiteral("Author : Cervantes (Count = 2)"));
+        QCOMPARE(w.Tabla->Modelo()->index(1, 0).data().toString(), QStringLiteral("Author : Álvarez (Count = 2)"));
         QVERIFY(!w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
         w.Tabla->SetColumnHidingOnGrouping(true);
         QVERIFY(w.Tabla->Tabla()->isColumnHidden(w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index()));
@@ -206,13 +206,13 @@ class tst_GridVista : public QObject {
         const QPoint boton = w.Tabla->Rect_Boton_Expandir(1).center();
         QCOMPARE(w.Tabla->HitTest(t->viewport()->mapTo(w.Tabla, boton)).HitTestCode, htExpandButton);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, boton);
-        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|El Quijote|La Galatea|G|G|G"));
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|Órbita|abejas|G|G|G"));
         // A double click on a group row closes it again; Right opens it from the keyboard.
         QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, QPoint(200, t->rowViewportPosition(1) + 5));
         QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G"));
         w.Tabla->SetFocusedRow(4);
         QTest::keyClick(t, Qt::Key_Right);
-        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G|Órbita|abejas"));
+        QCOMPARE(w.Titulos(w.Tabla), QStringLiteral("G|G|G|G|G|Niebla|San Manuel Bueno"));
         // Records under groups leave the level indent free; it has its own hit area.
         const QRect celda = t->visualRect(w.Tabla->Modelo()->index(5, w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index()));
         QCOMPARE(w.Tabla->HitTest(t->viewport()->mapTo(w.Tabla, celda.topLeft() + QPoint(4, 4))).HitTestCode, htRowLevelIndent);

@@ -13,6 +13,7 @@
 #include "shell/RepButton.h"
 #include "shell/UtilFechas.h"
 #include "shell/UtilSistemaEntrada.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -81,8 +82,7 @@ class tst_Calendario : public QObject {
         ventana.show();
         QVERIFY(QTest::qWaitForWindowActive(&ventana));
         QVERIFY(boton->isEnabled());
-        QString mensaje;
-        if (aviso) Responder_Aviso(true, &mensaje);
+        tGrabadorAvisos avisos;
         QDate abierto;
         // Today's button then OK: the edit gets today in the short date format.
         Responder_Modal_De<TFmCalendario>([&abierto](TFmCalendario* Selector) {
@@ -90,7 +90,8 @@ class tst_Calendario : public QObject {
             Selector->BtnAceptar->click();
         });
         boton->Elegir_Fecha();
-        QCOMPARE(mensaje, aviso ? QStringLiteral("\"%1\" is not a valid date").arg(texto) : QString());
+        QCOMPARE(avisos.Textos.size(), aviso ? 1 : 0);
+        QCOMPARE(avisos.Textos.value(0), aviso ? QStringLiteral("\"%1\" is not a valid date").arg(texto) : QString());
         QCOMPARE(abierto, inicio);
         QCOMPARE(edit->text(), inicio.toString("dd/MM/yyyy"));
     }

@@ -25,6 +25,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QAction>
@@ -131,9 +132,10 @@ QList<std::pair<quint8, int>> Listas_Registradas() {
 
 QString Titulo_Dialogo_Tras(QWidget* Ventana, int Tecla, int Modificadores) {
     QString titulo;
+    // A record the key has changed asks before it is dropped: Yes.
+    tGrabadorAvisos avisos({true});
     Responder_Modal_De<TFormEditarReferencia>([&titulo](TFormEditarReferencia* e) {
         titulo = e->windowTitle();
-        if (e->Ds->DataSet()->Modified()) Responder_Aviso(true);
         e->reject();
     });
     QTest::keyClick(Ventana->focusWidget() ? Ventana->focusWidget() : Ventana, Qt::Key(Tecla),
@@ -338,14 +340,12 @@ class tst_ComandosVentanas : public QObject {
         const qint64 muestras = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE fPrueba = 1")) +
                                 Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE fPrueba = 1"));
         QVERIFY(muestras > 0);
-        QString pregunta, resultado;
-        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* a) {
-            pregunta = a->LblMensaje->text();
-            if (si) Responder_Aviso(true, &resultado);
-            (si ? a->BtnAceptar : a->BtnCancelar)->click();
-        });
+        tGrabadorAvisos avisos({si});
+        avisos.No_Sin_Guion = true;
         accion->trigger();
-        if (si) QTRY_VERIFY(!resultado.isEmpty());
+        // The question, and after Yes the closing message.
+        QCOMPARE(avisos.Textos.size(), si ? 2 : 1);
+        const QString pregunta = avisos.Textos.value(0), resultado = avisos.Textos.value(1);
         QVERIFY2(pregunta.contains(QStringLiteral("delete all the sample records")), qPrintable(pregunta));
         QVERIFY(m_principal->isEnabled());
         const QStringList tablas = {QStringLiteral("BdLibros"), QStringLiteral("BdIdiomas"),
@@ -371,10 +371,10 @@ class tst_ComandosVentanas : public QObject {
         m_principal->Aviso_Datos_Inseguros = [] { return true; };
         Opciones.fAvisoDatosInseguros = 1;
         Opciones.fEncriptarDatos = 0;
-        QString texto;
-        Responder_Aviso(true, &texto);
+        tGrabadorAvisos avisos;
         QVERIFY(!m_principal->close());
-        QTRY_VERIFY(!texto.isEmpty());
+        QTRY_VERIFY(!avisos.Textos.isEmpty());
+        const QString texto = avisos.Textos.last();
         QVERIFY(m_principal->isVisible());
         QVERIFY2(texto.contains(QStringLiteral("encrypted")) && texto.contains(QStringLiteral("password")),
                  qPrintable(texto));

@@ -19,7 +19,6 @@
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/GrabadorAvisos.h"
-#include "tests/common/RespuestaModal.h"
 
 #include <QAction>
 #include <QMenu>
@@ -354,18 +353,15 @@ class tst_ComunDocumentos : public QObject {
         QTextCursor c(texto->document());
         c.setPosition(3);
         const QPoint en_enlace = texto->cursorRect(c).center();
-        QString texto_pregunta;
-        bool preguntado = false;
-        if (pregunta)
-            Responder_Aviso(false, &texto_pregunta);
+        // The question before a link that runs a program is answered No.
+        tGrabadorAvisos avisos({false});
         QMouseEvent mover(QEvent::MouseMove, en_enlace, texto->viewport()->mapToGlobal(en_enlace), Qt::NoButton,
                           Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(texto->viewport(), &mover);
         QCOMPARE(texto->viewport()->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(texto->viewport(), Qt::LeftButton, control ? Qt::ControlModifier : Qt::NoModifier, en_enlace);
-        preguntado = !texto_pregunta.isEmpty();
-        QCOMPARE(preguntado, pregunta);
-        if (pregunta) QVERIFY(texto_pregunta.contains(QStringLiteral("file:///bin/sh")));
+        QCOMPARE(avisos.Textos.size(), pregunta ? 1 : 0);
+        if (pregunta) QVERIFY(avisos.Textos[0].contains(QStringLiteral("file:///bin/sh")));
     }
 
     // A prepared control destroyed while its window lives on: the events of its viewport's end

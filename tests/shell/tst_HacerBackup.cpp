@@ -16,6 +16,7 @@
 #include "shell/Principal.h"
 #include "shell/RestaurarBackup.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QDir>
@@ -47,17 +48,6 @@ QString Titulo(const QString& Datos) {
     sqlite3_close(db);
     return r;
 }
-// Presses the first button (Yes / Accept) of the next message boxes, collecting their texts.
-void Aceptar_Avisos(QStringList* Textos, int Cuantos) {
-    if (Cuantos <= 0) return;
-    Responder_Modal([Textos, Cuantos](QWidget* w) {
-        auto* a = qobject_cast<TFormAvisos*>(w);
-        if (!a) return;
-        *Textos << a->LblMensaje->text();
-        Aceptar_Avisos(Textos, Cuantos - 1);
-        a->BtnAceptar->click();
-    });
-}
 }  // namespace
 
 class tst_HacerBackup : public QObject {
@@ -88,17 +78,16 @@ class tst_HacerBackup : public QObject {
     void ida_y_vuelta() {
         QFETCH(QString, password);
         if (!password.isEmpty()) Guardar_Password(password);
-        QStringList avisos;
         {
+            tGrabadorAvisos avisos({true});
             TFormHacerBackup f;
             f.show();
             f.edDirBackup->setText(copias);
             QVERIFY(f.BtnAceptar->isEnabled());
-            Aceptar_Avisos(&avisos, 1);
             f.BtnAceptar->click();
             QCOMPARE(f.result(), int(QDialog::Accepted));
+            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("The backup operation has finished successfully")});
         }
-        QCOMPARE(avisos, QStringList{QStringLiteral("The backup operation has finished successfully")});
         const QString archivo = QDir(copias).filePath(Nombre_Fichero_Backup(false, QDate::currentDate()));
         QVERIFY(QFileInfo(archivo).isFile());
         QVERIFY(qAbs(Fecha_Opciones(Opciones.dUltimoBackup).secsTo(QDateTime::currentDateTime())) < 60);
@@ -116,13 +105,14 @@ class tst_HacerBackup : public QObject {
         }
 
         Ejecutar(datos, QStringLiteral("UPDATE BdLibros SET sTitulo = 'Cambiado' WHERE Id = 1"));
-        avisos.clear();
+        // Yes to "start restoring now?", then the closing message.
+        tGrabadorAvisos grabador({true, true});
+        const QStringList& avisos = grabador.Textos;
         {
             TFormRestaurarBackup f;
             f.show();
             // The last backup's archive is offered.
             QCOMPARE(QDir::cleanPath(f.edFichBackup->text()), QDir::cleanPath(archivo));
-            Aceptar_Avisos(&avisos, 2);
             f.BtnRestaurar->click();
         }
         QCOMPARE(avisos.size(), 2);
@@ -135,7 +125,8 @@ class tst_HacerBackup : public QObject {
 
     void restauracion_rechazada() {
         // An archive that is not a backup of the data (a damaged one) changes nothing.
-        QStringList avisos;
+        tGrabadorAvisos grabador({true, true});
+        const QStringList& avisos = grabador.Textos;
         const QString archivo = QDir(copias).filePath(QStringLiteral("otra.bck"));
         {
             TBackupFile b;
@@ -150,7 +141,6 @@ class tst_HacerBackup : public QObject {
         TFormRestaurarBackup f;
         f.show();
         f.edFichBackup->setText(archivo);
-        Aceptar_Avisos(&avisos, 2);
         f.BtnRestaurar->click();
         QCOMPARE(avisos.value(1), QStringLiteral("An error has been found while restoring the backup"));
         QFile d(Bd(datos));
@@ -178,24 +168,13 @@ class tst_HacerBackup : public QObject {
         QVERIFY(Encriptar_Datos(datos, Password_Guardado(), &error));
         QVERIFY(Borrar_Datos_Encriptados(datos, &error));
         const QByteArray paquete = [&] { QFile f(Fichero_Paquete(datos)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        // The password window is a real dialog, typed into; the program's messages ("The password
+        // is not correct.") go to the recorder.
+        tGrabadorAvisos avisos;
         auto responder = std::make_shared<std::function<void(int)>>();
         *responder = [&, responder](int i) {
-            if (i >= tecleadas.size()) {
-                // The last refusal's box.
-                if (!abierto)
-                    Responder_Modal([](QWidget* w) {
-                        if (auto* a = qobject_cast<TFormAvisos*>(w)) a->BtnAceptar->click();
-                    });
-                return;
-            }
-            Responder_Modal([&, i, responder](QWidget* w) {
-                if (auto* a = qobject_cast<TFormAvisos*>(w)) {  // "The password is not correct."
-                    (*responder)(i);
-                    a->BtnAceptar->click();
-                    return;
-                }
-                auto* p = qobject_cast<TFormPassword*>(w);
-                if (!p) return;
+            if (i >= tecleadas.size()) return;
+            Responder_Modal_De<TFormPassword>([&, i, responder](TFormPassword* p) {
                 p->EditPassword->setText(tecleadas[i]);
                 (*responder)(i + 1);
                 p->BtnAceptar->click();
@@ -205,6 +184,8 @@ class tst_HacerBackup : public QObject {
         const auto romper = qScopeGuard([responder] { *responder = {}; });
         (*responder)(0);
         QCOMPARE(Comprobar_Datos_Encriptados(), abierto);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The password is not correct.")),
+                 int(tecleadas.size() - tecleadas.count(QStringLiteral("buena"))));
         if (abierto) {
             QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
             QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));

@@ -280,18 +280,18 @@ class tst_ConsultasSqlGrid : public QObject {
         QTest::addColumn<QStringList>("esperado");
         Por_Motor([](const QString& m) {
             auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
-            // Distinct, blanks left out, in the grid's text order (the engine's: accented capitals
-            // fold to their small letters, which sort after z).
+            // Distinct, blanks left out, in the lists' text order (accented capitals among their
+            // plain letters).
             fila("texto") << "sTitulo" << QString() << QString()
-                          << QStringList{"O'Brien", "Zeta", "Árbol", "Ñandú"};
+                          << QStringList{"Árbol", "Ñandú", "O'Brien", "Zeta"};
             fila("texto con barra") << "sTitulo" << "pAutor = 2" << QString() << QStringList{"O'Brien", "Zeta"};
             fila("texto con filtro") << "sTitulo" << QString() << "Precio > 5" << QStringList{"Árbol", "Ñandú"};
             fila("barra y filtro") << "sTitulo" << "pAutor = 1 or pAutor = 3" << "Precio > 50" << QStringList{"Árbol"};
             // A memo lists every row's value: no DISTINCT.
             fila("memo") << "mNotas" << QString() << QString() << QStringList{"nota", "nota", "nota", "otra"};
             // A lookup field shows its text; the condition's Id is the list's, not the person's.
-            fila("lookup") << "sAutor" << QString() << QString() << QStringList{"O'Neil", "Pérez", "Álvarez"};
-            fila("lookup con barra") << "sAutor" << "Id = 2 or Id = 5" << QString() << QStringList{"O'Neil", "Álvarez"};
+            fila("lookup") << "sAutor" << QString() << QString() << QStringList{"Álvarez", "O'Neil", "Pérez"};
+            fila("lookup con barra") << "sAutor" << "Id = 2 or Id = 5" << QString() << QStringList{"Álvarez", "O'Neil"};
             // Numbers by value.
             fila("numeros") << "Precio" << QString() << QString()
                             << QStringList{QLocale().toString(2.25), QLocale().toString(7.0), QLocale().toString(10.5),
@@ -335,15 +335,15 @@ class tst_ConsultasSqlGrid : public QObject {
         k.ListFieldNames = QStringLiteral("sNombre");
         v = Valores_Filtro_Sql(*l.Vista, l.Columna("pAutor"));
         QCOMPARE(v.size(), 3);
-        QCOMPARE(v[1].Texto, QStringLiteral("Pérez"));
-        QCOMPARE(v[1].Valor.toLongLong(), 1);
-        QCOMPARE(v[2].Texto, QStringLiteral("Álvarez"));
-        QCOMPARE(v[2].Valor.toLongLong(), 3);
+        QCOMPARE(v[0].Texto, QStringLiteral("Álvarez"));
+        QCOMPARE(v[0].Valor.toLongLong(), 3);
+        QCOMPARE(v[2].Texto, QStringLiteral("Pérez"));
+        QCOMPARE(v[2].Valor.toLongLong(), 1);
         // The lookup field's entries carry the key.
         v = Valores_Filtro_Sql(*l.Vista, l.Columna("sAutor"));
         QCOMPARE(v.size(), 3);
-        QCOMPARE(v[0].Texto, QStringLiteral("O'Neil"));
-        QCOMPARE(v[0].Valor.toLongLong(), 2);
+        QCOMPARE(v[1].Texto, QStringLiteral("O'Neil"));
+        QCOMPARE(v[1].Valor.toLongLong(), 2);
         // Dates as dates.
         v = Valores_Filtro_Sql(*l.Vista, l.Columna("FechaCompra"));
         QCOMPARE(v.size(), 3);
