@@ -14,6 +14,7 @@
 // table holds is ever out of sight.
 #pragma once
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/db/FuenteDatos.h"
 #include "platform/grid/ControlConfig.h"
 
 #include <QObject>
