@@ -15,6 +15,10 @@
 #include "shell/grids/PrepararGrid.h"
 
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeView>
 
 Q_DECLARE_LOGGING_CATEGORY(lcGrids)
 
@@ -104,6 +108,17 @@ tInfocxGrid* Preparar_cxTreeList(tTreeList* Tree, const tParamPrepararTreeList& 
         Tree->OnDblClick = P.Doble_Clic;
     else if (P.Doble_Clic)
         Avisar(QStringLiteral("Error"), QStringLiteral("cxTreeList.OnDblClick asignada por código"), taAdvertencia);
+
+    // Over a node the window's own menu opens (its record commands). The tree's configuration
+    // menu is not built yet: its toolbar button stays off rather than do nothing.
+    if (P.Menu) {
+        QPointer<QMenu> menu = P.Menu;
+        Tree->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(Tree->Vista(), &QWidget::customContextMenuRequested, info, [Tree, menu](const QPoint& Punto) {
+            if (menu && Tree->Vista()->indexAt(Punto).isValid()) menu->popup(Tree->Vista()->viewport()->mapToGlobal(Punto));
+        });
+    }
+    if (P.Boton_Menu && !P.Boton_Menu->menu() && !P.Boton_Menu->defaultAction()) P.Boton_Menu->setEnabled(false);
 
     // A node the user dropped that cannot be written is reported like any failed post.
     Tree->OnMoveError = [](const std::exception& e) {

@@ -3,9 +3,14 @@
 // while false, categories left empty, an empty list, a closed dataset, a bulk operation that
 // leaves the panel alone), the picture button that follows its value, the tree list's search
 // column, added sort and double-click conflict, and the reports of a tree and of a record.
+#include "data/EstructuraBd.h"
 #include "platform/db/Tabla.h"
+#include "platform/grid/ModeloTreeList.h"
 #include "platform/grid/TreeList.h"
 #include "platform/report/Informe.h"
+#include "shell/FormBase.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/EntradasConfig.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
@@ -167,6 +172,57 @@ class tst_PrepararControles : public QObject {
         // The dataset's handlers now keep the window's count.
         p.Tabla.Refresh();
         QCOMPARE(contados, 8);
+    }
+
+    // The windows' layout entry points store and restore both controls in BdConfig.
+    void Configuracion_Guardada() {
+        tPanelLibros p;
+        for (const QString& sql : Sentencias_Crear_Tabla(*Buscar_Tabla_Bd(QStringLiteral("BdConfig")), MotorBd::SQLite))
+            p.Libros.Bd().Ejecutar_Sql(sql);
+        Usar_Base_Datos_Config(&p.Libros.Bd());
+        tFormBaseDialogo form;
+        form.setObjectName(QStringLiteral("FormLugares"));
+        auto* tree = new tTreeList(&form);
+        tree->SetParentField(QStringLiteral("pPropiedad"));
+        tree->CreateColumn(QStringLiteral("sTitulo"), QStringLiteral("Title"));
+        tree->CreateColumn(QStringLiteral("sAutor"), QStringLiteral("Author"));
+        tree->SetDataSource(&p.Ds);
+        p.Grid->setParent(&form);
+        const QString diseno_tree = tree->Guardar_Layout(), diseno_panel = p.Grid->Guardar_Layout();
+        const tOpcionesTreeList opciones_diseno = tree->Opciones();
+        // First show: the defaults are stored.
+        Restaurar_Config_cxTreeList(tree, true, false, 7);
+        Restaurar_Config_cxVerticalGrid(p.Grid, true, false, 7);
+        // The user's arrangement, stored at the close.
+        tree->MoveColumn(tree->GetColumnByFieldName(QStringLiteral("sAutor")), 0);
+        tree->GetColumnByFieldName(QStringLiteral("sAutor"))->SetSortOrder(Qt::DescendingOrder);
+        tOpcionesTreeList o = tree->Opciones();
+        o.GridLines = 1;
+        o.CellSelect = false;
+        tree->SetOpciones(o);
+        p.Grid->SetRowHeaderWidth(200);
+        p.Estado->SetExpanded(false);
+        const QString usuario_tree = tree->Guardar_Layout(), usuario_panel = p.Grid->Guardar_Layout();
+        Guardar_Config_cxTreeList(tree, 7);
+        Guardar_Config_cxVerticalGrid(p.Grid, 7);
+        // Back to the design, then the next show brings the user's layout back.
+        QVERIFY(tree->Restaurar_Layout(diseno_tree));
+        tree->SetOpciones(opciones_diseno);
+        QVERIFY(p.Grid->Restaurar_Layout(diseno_panel));
+        Restaurar_Config_cxTreeList(tree, true, false, 7);
+        Restaurar_Config_cxVerticalGrid(p.Grid, true, false, 7);
+        QCOMPARE(tree->Guardar_Layout(), usuario_tree);
+        QCOMPARE(tree->Opciones().GridLines, 1);
+        QVERIFY(!tree->Opciones().CellSelect);
+        QCOMPARE(p.Grid->Guardar_Layout(), usuario_panel);
+        QVERIFY(tree->FocusedKey().isValid());
+        // Without the remember option the design's default comes back.
+        Restaurar_Config_cxTreeList(tree, false, false, 7);
+        Restaurar_Config_Defecto_cxGrid(tree, 7);
+        QCOMPARE(tree->Guardar_Layout(), diseno_tree);
+        QVERIFY(tree->Opciones() == opciones_diseno);
+        p.Grid->setParent(&p.Ventana);
+        Usar_Base_Datos_Config(nullptr);
     }
 
     void Informes() {
