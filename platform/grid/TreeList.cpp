@@ -387,6 +387,10 @@ void tTreeList::Aplicar_Opciones() {
     m_vista->setSelectionBehavior(m_opciones.CellSelect ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     m_vista->setTextElideMode(m_opciones.CellEndEllipsis ? Qt::ElideRight : Qt::ElideNone);
     m_vista->setUniformRowHeights(!m_opciones.CellAutoHeight);
+    // The focused node shows selected the new way (its cell, or its whole row).
+    if (const QModelIndex c = m_vista->currentIndex(); c.isValid())
+        m_vista->selectionModel()->select(c, QItemSelectionModel::ClearAndSelect |
+                                                 (m_opciones.CellSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
     Aplicar_Columnas();
     m_vista->doItemsLayout();
     m_vista->viewport()->update();
