@@ -11,6 +11,7 @@
 #include "shell/UtilTexto.h"
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/MenucxGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/grids/PrepararGrid.h"
 
@@ -109,16 +110,8 @@ tInfocxGrid* Preparar_cxTreeList(tTreeList* Tree, const tParamPrepararTreeList& 
     else if (P.Doble_Clic)
         Avisar(QStringLiteral("Error"), QStringLiteral("cxTreeList.OnDblClick asignada por código"), taAdvertencia);
 
-    // Over a node the window's own menu opens (its record commands). The tree's configuration
-    // menu is not built yet: its toolbar button stays off rather than do nothing.
-    if (P.Menu) {
-        QPointer<QMenu> menu = P.Menu;
-        Tree->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(Tree->Vista(), &QWidget::customContextMenuRequested, info, [Tree, menu](const QPoint& Punto) {
-            if (menu && Tree->Vista()->indexAt(Punto).isValid()) menu->popup(Tree->Vista()->viewport()->mapToGlobal(Punto));
-        });
-    }
-    if (P.Boton_Menu && !P.Boton_Menu->menu() && !P.Boton_Menu->defaultAction()) P.Boton_Menu->setEnabled(false);
+    // 8. Its configuration menu outside the nodes, the window's own menu over them.
+    Asignar_Menu_cxTreeList(P.Form ? P.Form : Tree, Tree, P.Boton_Menu, P.Imagen_Menu, P.Menu, P.Id_Usuario, P.Campo_Notas);
 
     // A node the user dropped that cannot be written is reported like any failed post.
     Tree->OnMoveError = [](const std::exception& e) {

@@ -13,6 +13,7 @@
 #include "shell/grids/EntradasConfig.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
+#include "shell/grids/MenucxGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/grids/PrepararControles.h"
 #include "tests/common/CarpetaPrueba.h"
@@ -172,6 +173,55 @@ class tst_PrepararControles : public QObject {
         // The dataset's handlers now keep the window's count.
         p.Tabla.Refresh();
         QCOMPARE(contados, 8);
+    }
+
+    // The tree's configuration menu outside its nodes, the window's own menu over them, and the
+    // tree's own commands.
+    void Menu_TreeList() {
+        tPanelLibros p;
+        auto* tree = new tTreeList(&p.Ventana);
+        tree->setGeometry(0, 0, 400, 300);
+        tree->SetParentField(QStringLiteral("pPropiedad"));
+        tree->CreateColumn(QStringLiteral("sTitulo"), QStringLiteral("Title"));
+        tree->CreateColumn(QStringLiteral("sAutor"), QStringLiteral("Author"));
+        tree->SetDataSource(&p.Ds);
+        tree->show();
+        QMenu propio;
+        tParamPrepararTreeList par;
+        par.Form = &p.Ventana;
+        par.Menu = &propio;
+        par.Campo_Notas = QStringLiteral("mNotas");
+        Preparar_cxTreeList(tree, par);
+        TFormMenucxGrid* m = Menu_cxTreeList(tree);
+        QVERIFY(m);
+        QTreeView* v = tree->Vista();
+        const QPoint cabecera(v->header()->sectionViewportPosition(1) + 5, 5);
+        QCOMPARE(m->Mostrar_Menu_Tree(cabecera, true, false), tDestinoMenu::Configuracion);
+        QCOMPARE(m->Columna_Tree(), tree->Columns(1));
+        for (const char* oculto : {"OpcAgruparColumna", "OpcConfigFiltros", "OpcConfigColumnas", "OpcNavegador"})
+            QVERIFY2(!m->Item(QLatin1String(oculto))->isVisible(), oculto);
+        QVERIFY(m->Item(QStringLiteral("OpcOrdenDescendente"))->isEnabled());
+        QVERIFY(m->Item(QStringLiteral("OpcPreview"))->isEnabled());
+        m->Item(QStringLiteral("OpcOrdenDescendente"))->trigger();
+        QVERIFY(tree->Columns(1)->Sorted());
+        QCOMPARE(tree->Columns(1)->SortOrder(), Qt::DescendingOrder);
+        m->Item(QStringLiteral("OpcGridsHoriz"))->trigger();
+        QCOMPARE(tree->Opciones().GridLines, 1);
+        m->Item(QStringLiteral("OpcPreviewVisible5"))->trigger();
+        QCOMPARE(tree->Opciones().PreviewField, QStringLiteral("mNotas"));
+        QCOMPARE(tree->Modelo()->data(tree->Modelo()->Indice(1)).toString(), QStringLiteral("El Quijote\nPrimera parte"));
+        m->Item(QStringLiteral("OpcPreviewNoVisible"))->trigger();
+        QCOMPARE(tree->Modelo()->data(tree->Modelo()->Indice(1)).toString(), QStringLiteral("El Quijote"));
+        // The menu shows the options' state.
+        m->Mostrar_Menu_Tree(cabecera, true, false);
+        QVERIFY(m->Item(QStringLiteral("OpcGridsHoriz"))->isChecked());
+        QVERIFY(m->Item(QStringLiteral("OpcPie"))->isChecked());
+        m->Item(QStringLiteral("OpcPie"))->trigger();  // toggles the footer off
+        QVERIFY(!tree->Opciones().Footer);
+        // Over a node: the window's own menu; below the nodes: the configuration menu.
+        QCOMPARE(m->Mostrar_Menu_Tree(v->visualRect(tree->Modelo()->Indice(1)).center(), false, false), tDestinoMenu::Propio);
+        QCOMPARE(m->Mostrar_Menu_Tree(QPoint(10, v->viewport()->height() - 3), false, false), tDestinoMenu::Configuracion);
+        QVERIFY(!m->Columna_Tree());
     }
 
     // The windows' layout entry points store and restore both controls in BdConfig.
