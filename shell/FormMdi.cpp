@@ -31,6 +31,9 @@
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/PrepararGrid.h"
+#include "platform/grid/TreeList.h"
+#include "platform/grid/VerticalGrid.h"
+#include "shell/grids/PrepararControles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -222,6 +225,47 @@ void tFormMdi::Conectar_Componentes() {
         // The grid-menu button drops down a menu; without one it would be a button that does nothing.
         if (p.Boton_Menu && !p.Boton_Menu->menu() && !p.Boton_Menu->defaultAction()) p.Boton_Menu->setEnabled(false);
     }
+    // The tree list and the information panel, prepared with the grid's arguments.
+    auto impresora = [this]() {
+        auto* i = Componente<tImpresoraInforme>(this, "dxPrinter");
+        return i ? i : new tImpresoraInforme(this);
+    };
+    if (auto* t = Componente<tTreeList>(this, "cxTreeList")) {
+        tParamPrepararTreeList p;
+        p.Form = this;
+        p.Id_Usuario = Id_Usuario_Actual;
+        p.Caption = nombre;
+        p.Doble_Clic = [this](tTreeList&) {
+            if (FormComun)
+                FormComun->AccEditar->trigger();
+            else
+                Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
+        };
+        p.Num_Registros = [this](int n) { Mostrar_Num_Registros(n); };
+        p.Boton_Menu = Componente<QToolButton>(this, "BtnMenucxGrid");
+        p.Menu = Componente<QMenu>(this, "MenucxGrid");
+        if (!p.Menu && FormComun) p.Menu = FormComun->MenuEdicion;
+        p.Impresora = impresora();
+        p.Texto_Cabecera = &Texto_Cabecera_Informe;
+        p.Texto_Pie = &Texto_Pie_Informe;
+        p.Campos_Busqueda = TFormModuloDatos::Campo_Titulo(pFuncion);
+        p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
+        p.Campo_Notas = QStringLiteral("mNotas");
+        Preparar_cxTreeList(t, p);
+    }
+    if (auto* v = Componente<tVerticalGrid>(this, "cxVerticalGrid")) {
+        tParamPrepararVerticalGrid p;
+        p.Form = this;
+        p.Id_Usuario = Id_Usuario_Actual;
+        p.Caption = nombre;
+        p.Impresora = impresora();
+        p.Texto_Cabecera = &Texto_Cabecera_Informe;
+        p.Texto_Pie = &Texto_Pie_Informe;
+        p.Titulo_Informe = [this] { return Titulo_Registro(); };
+        p.Campos_Titulo = TFormModuloDatos::Campo_Titulo(pFuncion);
+        p.Panel_Solo_Lectura = true;
+        Preparar_cxVerticalGrid(v, p);
+    }
     if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
         l->setFixedWidth(55);
         l->setToolTip(QStringLiteral("Number of available records"));
@@ -403,6 +447,7 @@ void tFormMdi::Al_Mostrar_Lista() {
     Restaurar_Config_cxGrid(cxGrid, ultima, primera, Usuario_Config(this));
     Restaurar_Config_cxTreeList(Control_Config(this, "cxTreeList"), ultima, primera, Usuario_Config(this));
     Restaurar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), ultima, primera, Usuario_Config(this));
+    Ocultar_Filas_Vacias(findChild<QWidget*>(QStringLiteral("cxVerticalGrid")));
     if (cxGrid) {
         for (int i = 0; i < cxGrid->ViewCount(); ++i) {
             tVistaGrid* v = cxGrid->Views(i);

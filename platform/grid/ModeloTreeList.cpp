@@ -126,8 +126,19 @@ QVariant tModeloTreeList::data(const QModelIndex& I, int Rol) const {
     const tPropiedadesEditor* p = c->Properties();
     switch (Rol) {
         case Qt::DisplayRole: {
-            if (!p && v.metaType().id() == QMetaType::Bool) return QVariant();
-            return Texto_Editor(p, v);
+            QString t = !p && v.metaType().id() == QMetaType::Bool ? QString() : Texto_Editor(p, v);
+            // The preview: the field's text under the node's first cell, up to its line limit.
+            const tOpcionesTreeList& o = m_tree->m_opciones;
+            if (I.column() == 0 && !o.PreviewField.isEmpty()) {
+                const int k_previa = Indice_Campo(o.PreviewField);
+                const QString previa = k_previa >= 0 ? n->Valores[size_t(k_previa)].toString().remove(QLatin1Char('\r')) : QString();
+                if (!previa.isEmpty()) {
+                    QStringList lineas = previa.split(QLatin1Char('\n'));
+                    if (o.PreviewMaxLineCount > 0) lineas = lineas.mid(0, o.PreviewMaxLineCount);
+                    t += QLatin1Char('\n') + lineas.join(QLatin1Char('\n'));
+                }
+            }
+            return t;
         }
         case Qt::ToolTipRole:
             return m_tree->Opciones().CellHints ? QVariant(Texto_Editor(p, v)) : QVariant();

@@ -377,7 +377,10 @@ void tTreeList::Aplicar_Columnas() {
 }
 
 void tTreeList::SetOpciones(const tOpcionesTreeList& O) {
+    const bool previa = O.PreviewField != m_opciones.PreviewField || O.PreviewMaxLineCount != m_opciones.PreviewMaxLineCount;
     m_opciones = O;
+    // The preview is part of the first cell's text: the texts change.
+    if (previa && m_modelo->rowCount() > 0) Columna_Cambiada(nullptr);
     Aplicar_Opciones();
 }
 
@@ -387,12 +390,19 @@ void tTreeList::Aplicar_Opciones() {
     m_vista->setSelectionBehavior(m_opciones.CellSelect ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     m_vista->setTextElideMode(m_opciones.CellEndEllipsis ? Qt::ElideRight : Qt::ElideNone);
     m_vista->setUniformRowHeights(!m_opciones.CellAutoHeight);
+    // The focused node shows selected the new way (its cell, or its whole row).
+    if (const QModelIndex c = m_vista->currentIndex(); c.isValid())
+        m_vista->selectionModel()->select(c, QItemSelectionModel::ClearAndSelect |
+                                                 (m_opciones.CellSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::Rows));
     Aplicar_Columnas();
     m_vista->doItemsLayout();
     m_vista->viewport()->update();
 }
 
-void tTreeList::Quitar_Vista_Previa() { m_opciones.PreviewField.clear(); }
+void tTreeList::Quitar_Vista_Previa() {
+    m_opciones.PreviewField.clear();
+    Aplicar_Opciones();
+}
 
 int tTreeList::NodeCount() const { return m_modelo->Num_Nodos(); }
 bool tTreeList::HasNode(const QVariant& Clave) const { return m_modelo->Indice(Clave).isValid(); }

@@ -14,6 +14,7 @@
 // table holds is ever out of sight.
 #pragma once
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/db/FuenteDatos.h"
 #include "platform/grid/ControlConfig.h"
 
 #include <QObject>
@@ -144,7 +145,8 @@ class tTreeList : public QWidget, public tControlConfig {
     tColumnaTreeList* IncSearchItem = nullptr;
     bool Buscar_Incremental(const QString& Texto);
 
-    // The view's options (the user's options of the saved layouts).
+    // The view's options (the user's options of the saved layouts). A preview field shows its
+    // text under each node's first cell, up to PreviewMaxLineCount lines (0: all).
     tOpcionesTreeList Opciones() const { return m_opciones; }
     void SetOpciones(const tOpcionesTreeList& O);
     // Double-clicking a node; the tree list never expands a node on a double click itself.

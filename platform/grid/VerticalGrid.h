@@ -14,6 +14,7 @@
 // the value column's width and each category's expanded state, finds them again.
 #pragma once
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/db/FuenteDatos.h"
 #include "platform/grid/ControlConfig.h"
 
 #include <QColor>

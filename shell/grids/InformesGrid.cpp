@@ -3,7 +3,11 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/TreeList.h"
+#include "platform/grid/VerticalGrid.h"
 #include "platform/report/FuenteInformeGrid.h"
+#include "platform/report/FuenteInformeTreeList.h"
+#include "platform/report/FuenteInformeVerticalGrid.h"
 #include "platform/report/Informe.h"
 #include "shell/Avisos.h"
 #include "shell/Configuracion.h"
@@ -20,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
@@ -37,6 +42,39 @@ class tGeneradorGrid : public tGeneradorInforme {
     tFuenteInformeGrid m_fuente;
     tRenderizadorBandas m_renderizador;
 };
+
+// A tree list's or a record's rows through the band renderer, the source owned alike.
+template <typename Fuente, typename Control>
+class tGeneradorControl : public tGeneradorInforme {
+   public:
+    tGeneradorControl(Control& C, const tDisenoInforme& Diseno, tInforme& Informe)
+        : m_fuente(C), m_renderizador(m_fuente, Diseno, Informe) {}
+    bool Generar_Pagina(tInforme& Informe) override { return m_renderizador.Generar_Pagina(Informe); }
+
+   private:
+    Fuente m_fuente;
+    tRenderizadorBandas m_renderizador;
+};
+
+// The information object's prefix of a control: panels have their own.
+QString Prefijo_Info(QWidget* Control) {
+    return qobject_cast<tVerticalGrid*>(Control) ? QStringLiteral("InfoVerticalGrid") : QStringLiteral("InfocxGrid");
+}
+
+// Prints with the print dialog first, or previews modally.
+void Imprimir_O_Previsualizar(tImpresoraInforme* Impresora, const std::shared_ptr<tInforme>& Informe, bool Dialogo) {
+    if (Dialogo) {
+        QPrinter& p = Impresora->Impresora();
+        p.setDocName(Impresora->Titulo_Impresion);
+        QPrintDialog dlg(&p);
+        dlg.setObjectName(QStringLiteral("PrintDialog"));
+        if (dlg.exec() != QDialog::Accepted) return;
+        tCursorEspera espera;
+        Informe->Imprimir(p);
+    } else if (g_previsualizador) {
+        g_previsualizador(Informe, true);
+    }
+}
 
 // Takes the dataset's after-scroll handler away for its life and puts it back, also on error.
 class tSinAfterScroll {
@@ -109,7 +147,7 @@ void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QStr
     Diseno.Fuente_Titulo = Fuente_Impresion(12);
     Diseno.Fuente_Bandas = Fuente_Impresion();
     Diseno.Fuente_Datos = Fuente_Impresion();
-    tInfocxGrid* info = Control ? Info_Grid(Control) : nullptr;
+    tInfocxGrid* info = Control ? Info_Grid(Control, Prefijo_Info(Control)) : nullptr;
     if (!info) return;
     Poner_Cabecera_Pie(info, Diseno);
     Diseno.Titulo = Titulo.isEmpty() ? info->Caption : Titulo;
@@ -150,6 +188,57 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
             g_previsualizador(informe, true);
         }
         // The pages read the grid: nothing may go on making them once the call is over.
+        informe->Cancelar();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The report could not be built"));
+    }
+}
+
+void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dialogo_Impresion) {
+    if (!Tree) return;
+    tInfocxGrid* info = Info_Grid(Tree);
+    if (!Impresora && info) Impresora = info->Impresora;
+    if (!Impresora) return;
+    tDataset* d = Tree->DataSet();
+    const qint64 n = d && d->Active() ? d->RecordCount() : 0;
+    if (Informe_Necesita_Pregunta(int(std::min<qint64>(n, INT_MAX))) &&
+        !Confirmar(QString(),
+                   QStringLiteral("This database currently contains %1 available records.\r\rDo you want to build the "
+                                  "report now?")
+                       .arg(QLocale().toString(n)),
+                   true, taConfirmacion, tbSiNo))
+        return;
+    try {
+        tSinAfterScroll sin_scroll(d);
+        tDisenoInforme diseno;
+        // Always titled with the information object's caption.
+        Preparar_Informe(Impresora, Tree, QString(), true, diseno);
+        auto informe = std::make_shared<tInforme>();
+        informe->Titulo = diseno.Titulo;
+        informe->Poner_Generador(std::make_unique<tGeneradorControl<tFuenteInformeTreeList, tTreeList>>(*Tree, diseno, *informe));
+        Imprimir_O_Previsualizar(Impresora, informe, Dialogo_Impresion);
+        informe->Cancelar();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The report could not be built"));
+    }
+}
+
+void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo,
+                                     bool Dialogo_Impresion) {
+    if (!Grid) return;
+    if (!Impresora)
+        if (tInfocxGrid* info = Info_Grid(Grid, QStringLiteral("InfoVerticalGrid"))) Impresora = info->Impresora;
+    if (!Impresora) return;
+    try {
+        tDisenoInforme diseno;
+        Preparar_Informe(Impresora, Grid, Titulo, true, diseno);
+        // One record in two columns: it keeps the page upright.
+        diseno.Forzar_Vertical = true;
+        auto informe = std::make_shared<tInforme>();
+        informe->Titulo = diseno.Titulo;
+        informe->Poner_Generador(
+            std::make_unique<tGeneradorControl<tFuenteInformeVerticalGrid, tVerticalGrid>>(*Grid, diseno, *informe));
+        Imprimir_O_Previsualizar(Impresora, informe, Dialogo_Impresion);
         informe->Cancelar();
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The report could not be built"));

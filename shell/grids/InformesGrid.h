@@ -1,9 +1,8 @@
 // Grid reports: the report of a list's grid (its active view as the user set it up), the common
 // preparation of a report (paper, title, fonts, page header and footer texts), the question
 // before large reports, and saving a report as PDF with the overwrite question.
-//
-// The tree list and the vertical grid do not exist yet: their reports will feed the same band
-// renderer through tFuenteInforme (platform/report/FuenteInforme.h).
+// The tree list and the current record of a vertical grid are reported through the same band
+// renderer (platform/report/FuenteInformeTreeList.h, FuenteInformeVerticalGrid.h).
 #pragma once
 #include "platform/report/RenderizadorBandas.h"
 
@@ -17,6 +16,8 @@ class QWidget;
 class tGrid;
 class tInfocxGrid;
 class tInforme;
+class tTreeList;
+class tVerticalGrid;
 
 // The component printer of a window ("dxPrinter"): the printer its reports go to and the name of
 // the print jobs. One per window that prints grids.
@@ -46,6 +47,15 @@ bool Informe_Necesita_Pregunta(int Registros);
 // is asked first. The dataset's after-scroll handler is detached while the report is built and
 // shown, and put back even on error.
 void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo, bool Imprimir_Ya);
+
+// Report of a tree list, titled with its information object's caption; printer null: the
+// object's. Above 4,000 records in its dataset the user is asked first. Dialogo_Impresion opens
+// the print dialog, otherwise the modal preview.
+void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dialogo_Impresion);
+// Report of a vertical grid's current record (its visible rows), printer null: its information
+// object's; the captions' column 15% wider than on screen and the page upright.
+void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo,
+                                     bool Dialogo_Impresion);
 
 // The common preparation: the print job name, the print font, the report title (the given one,
 // else the information object's caption) and the page header and footer texts. Titulo_Informe

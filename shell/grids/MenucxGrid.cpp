@@ -3,7 +3,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ModeloTreeList.h"
 #include "platform/grid/PersonalizacionColumnas.h"
+#include "platform/grid/TreeList.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
 #include "shell/Avisos.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 #include <QToolButton>
 
 namespace {
@@ -218,11 +221,25 @@ TFormMenucxGrid::TFormMenucxGrid(QWidget* Ventana, tGrid* Grid, QMenu* Menu_Prop
         if (QAction* a = Item(QLatin1String(n))) Marcar_Texto_Programa(a);
     if (QMenu* m = findChild<QMenu*>(QStringLiteral("OpcExportar"))) Marcar_Texto_Programa(m);
     connect(MenucxGrid, &QMenu::aboutToShow, this, [this] {
-        if (!m_desde_clic) m_columna = nullptr;  // from the toolbar button: no column under the mouse
+        if (!m_desde_clic) {  // from the toolbar button: no column under the mouse
+            m_columna = nullptr;
+            m_columna_tree = nullptr;
+        }
         m_desde_clic = false;
         Ejecutar_Protegido([this] { MenucxGridPopup(); });
     });
     if (m_grid) m_grid->installEventFilter(this);
+}
+
+TFormMenucxGrid::TFormMenucxGrid(QWidget* Ventana, tTreeList* Tree, QMenu* Menu_Propio, int Usuario,
+                                 const QString& Campo_Notas)
+    : TFormMenucxGrid(Ventana, static_cast<tGrid*>(nullptr), Menu_Propio, Usuario, Campo_Notas) {
+    m_tree = Tree;
+    setObjectName(QStringLiteral("FormMenucxGrid_") + (Tree ? Tree->objectName() : QString()));
+    if (Tree) {
+        Tree->Vista()->viewport()->installEventFilter(this);
+        Tree->Vista()->header()->installEventFilter(this);
+    }
 }
 
 QMenu* TFormMenucxGrid::Nuevo_Submenu(QMenu* Menu, const char* Nombre, const QString& Texto, int Imagen) {
@@ -359,6 +376,7 @@ void TFormMenucxGrid::Crear_Items() {
 }
 
 tDescripcionVistaMenu TFormMenucxGrid::Describir() const {
+    if (m_tree) return Describir_Tree();
     tDescripcionVistaMenu d;
     QWidget* ventana = parentWidget();
     d.Ventana_Config = ventana && ventana->objectName() == QLatin1String("FormConfig");
@@ -414,6 +432,51 @@ tDescripcionVistaMenu TFormMenucxGrid::Describir() const {
     return d;
 }
 
+namespace {
+// A tree list's lines (0 none, 1 horizontal, 2 vertical, 3 both) as the menu counts the grid's
+// (0 both, 1 none, 2 vertical, 3 horizontal), and back.
+int Lineas_Tree_A_Grid(int L) {
+    static const int a[] = {1, 3, 2, 0};
+    return a[std::clamp(L, 0, 3)];
+}
+int Lineas_Grid_A_Tree(int L) {
+    static const int a[] = {3, 0, 2, 1};
+    return a[std::clamp(L, 0, 3)];
+}
+}  // namespace
+
+tTreeList* TFormMenucxGrid::TreeList() const { return m_tree; }
+tColumnaTreeList* TFormMenucxGrid::Columna_Tree() const { return m_columna_tree; }
+
+tDescripcionVistaMenu TFormMenucxGrid::Describir_Tree() const {
+    tDescripcionVistaMenu d;
+    d.Tipo = tTipoControlMenu::TreeList;
+    QWidget* ventana = parentWidget();
+    d.Ventana_Config = ventana && ventana->objectName() == QLatin1String("FormConfig");
+    tColumnaTreeList* c = m_columna_tree;
+    d.Hay_Columna = c != nullptr;
+    if (c) d.Titulo_Columna = c->Caption();
+    const tOpcionesTreeList o = m_tree->Opciones();
+    tDataset* ds = m_tree->DataSet();
+    d.Hay_Campo_Notas = ds && !m_campo_notas.isEmpty() && ds->FindField(m_campo_notas);
+    d.Celdas = o.CellSelect;
+    d.Registros = m_tree->NodeCount();
+    d.Alto_Auto = o.CellAutoHeight;
+    d.Lineas_Alto = o.CellTextMaxLineCount;
+    d.Ancho_Auto = o.ColumnAutoWidth;
+    d.Lineas = Lineas_Tree_A_Grid(o.GridLines);
+    d.Cabecera = o.Headers;
+    d.Pie = o.Footer;
+    d.Elipsis = o.CellEndEllipsis;
+    d.Indicador = o.Indicator;
+    d.Pistas = o.CellHints;
+    d.Previa = !o.PreviewField.isEmpty();
+    d.Lineas_Previa = o.PreviewMaxLineCount;
+    d.Sumarios_No_Nulos = o.SummaryIgnoreNulls;
+    d.Invertir_Seleccion = o.InvertSelect;
+    return d;
+}
+
 void TFormMenucxGrid::MenucxGridPopup() {
     const tDescripcionVistaMenu d = Describir();
     const QHash<QString, tEstadoItemMenu> e = Estado_MenucxGrid(d);
@@ -430,6 +493,36 @@ void TFormMenucxGrid::MenucxGridPopup() {
         a->setText(QStringLiteral("Column: %1").arg(d.Titulo_Columna));
         Marcar_Texto_Programa(a);
     }
+    // The tree list has no column chooser of its own: the item would do nothing.
+    if (m_tree)
+        if (QAction* a = m_items.value(QStringLiteral("OpcConfigColumnas"))) a->setVisible(false);
+}
+
+tDestinoMenu TFormMenucxGrid::Mostrar_Menu_Tree(const QPoint& Punto, bool Cabecera, bool Abrir) {
+    if (!m_tree) return tDestinoMenu::Ninguno;
+    QTreeView* v = m_tree->Vista();
+    tZonaTreeList zona = tZonaTreeList::FueraColumnas;
+    tColumnaTreeList* col = nullptr;
+    if (Cabecera) {
+        const int i = v->header()->logicalIndexAt(Punto);
+        zona = i >= 0 ? tZonaTreeList::CabeceraColumna : tZonaTreeList::FueraColumnas;
+        if (i >= 0 && i < m_tree->ColumnCount()) col = m_tree->Columns(i);
+    } else if (v->indexAt(Punto).isValid()) {
+        zona = tZonaTreeList::Celda;
+    }
+    const tDestinoMenu destino = Destino_Menu_TreeList(zona, m_menu_propio != nullptr);
+    const QPoint global = Cabecera ? v->header()->mapToGlobal(Punto) : v->viewport()->mapToGlobal(Punto);
+    if (destino == tDestinoMenu::Propio) {
+        if (Abrir) m_menu_propio->popup(global);
+    } else if (destino == tDestinoMenu::Configuracion) {
+        m_columna_tree = col;
+        m_desde_clic = Abrir;
+        if (Abrir)
+            MenucxGrid->popup(global);
+        else
+            Ejecutar_Protegido([this] { MenucxGridPopup(); });
+    }
+    return destino;
 }
 
 tDestinoMenu TFormMenucxGrid::Mostrar_Menu_Vista(const QPoint& Punto, bool Abrir) {
@@ -452,6 +545,11 @@ tDestinoMenu TFormMenucxGrid::Mostrar_Menu_Vista(const QPoint& Punto, bool Abrir
 }
 
 bool TFormMenucxGrid::eventFilter(QObject* O, QEvent* E) {
+    if (m_tree && E->type() == QEvent::ContextMenu &&
+        (O == m_tree->Vista()->viewport() || O == m_tree->Vista()->header())) {
+        Mostrar_Menu_Tree(static_cast<QContextMenuEvent*>(E)->pos(), O == m_tree->Vista()->header());
+        return true;
+    }
     if (O == m_grid && E->type() == QEvent::ContextMenu) {
         auto* c = static_cast<QContextMenuEvent*>(E);
         Mostrar_Menu_Vista(c->pos());
@@ -478,7 +576,98 @@ void TFormMenucxGrid::Agrupar_Columna() {
     }
 }
 
+void TFormMenucxGrid::Ejecutar_Tree(const QString& Nombre, int Tag) {
+    tTreeList* tree = m_tree;
+    tColumnaTreeList* c = m_columna_tree;
+    auto es = [&Nombre](const char* N) { return Nombre == QLatin1String(N); };
+    const bool marcado = m_items.value(Nombre) && m_items.value(Nombre)->isChecked();
+    tOpcionesTreeList o = tree->Opciones();
+    QTreeView* vista = tree->Vista();
+    if (es("OpcOrdenAscendente") || es("OpcOrdenDescendente")) {
+        const Qt::SortOrder orden = es("OpcOrdenAscendente") ? Qt::AscendingOrder : Qt::DescendingOrder;
+        if (c && !(c->Sorted() && c->SortOrder() == orden)) c->SetSortOrder(orden);
+    } else if (es("OpcEliminarOrden")) {
+        tree->ClearSorting();
+    } else if (Nombre.startsWith(QLatin1String("OpcAlinear"))) {
+        if (!c) return;
+        const Qt::Alignment a = Tag == 1 ? Qt::AlignRight : Tag == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        tPropiedadesEditor* p = c->Properties() ? c->Properties() : &c->Crear_Propiedades(tTipoEditor::Mascara);
+        p->Alignment = a | Qt::AlignVCenter;
+        vista->viewport()->update();
+    } else if (es("OpcAjustarAnchoColumna") || es("OpcAjustarAnchoColumnas")) {
+        // Widths only hold without automatic width: fitting a column turns it off.
+        o.ColumnAutoWidth = false;
+        tree->SetOpciones(o);
+        for (int i = 0; i < tree->ColumnCount(); ++i) {
+            tColumnaTreeList* col = tree->Columns(i);
+            if ((es("OpcAjustarAnchoColumna") && col != c) || !col->Visible()) continue;
+            const int ancho = std::max(static_cast<QAbstractItemView*>(vista)->sizeHintForColumn(i), vista->header()->sectionSizeHint(i));
+            col->SetWidth(std::max(ancho, 20));
+        }
+    } else if (es("OpcOcultarColumna")) {
+        if (c) c->SetVisible(false);
+    } else if (es("OpcCabecera")) {
+        o.Headers = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcPie")) {
+        o.Footer = marcado;
+        tree->SetOpciones(o);
+    } else if (Nombre.startsWith(QLatin1String("OpcPreview"))) {
+        if (Tag == 0) {
+            o.PreviewField.clear();
+        } else {
+            o.PreviewField = m_campo_notas;
+            o.PreviewMaxLineCount = kLimites[std::clamp(Tag, 1, 5)];
+        }
+        tree->SetOpciones(o);
+    } else if (Nombre.startsWith(QLatin1String("OpcAutoheight")) || Nombre.startsWith(QLatin1String("OpcAutoHeight"))) {
+        o.CellAutoHeight = Tag != 0;
+        if (Tag != 0) o.CellTextMaxLineCount = kLimites[std::clamp(Tag, 1, 5)];
+        tree->SetOpciones(o);
+    } else if (es("OpcAutowidth")) {
+        o.ColumnAutoWidth = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcSumariosNoNulos")) {
+        o.SummaryIgnoreNulls = marcado;
+        tree->SetOpciones(o);
+    } else if (Nombre.startsWith(QLatin1String("OpcGrids"))) {
+        o.GridLines = Lineas_Grid_A_Tree(Tag);
+        tree->SetOpciones(o);
+    } else if (es("OpcIndicador")) {
+        o.Indicator = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcSelecColumna")) {
+        o.CellSelect = !marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcInvertirSeleccion")) {
+        o.InvertSelect = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcCellHints")) {
+        o.CellHints = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcElipsis")) {
+        o.CellEndEllipsis = marcado;
+        tree->SetOpciones(o);
+    } else if (es("OpcExpandir")) {
+        tree->FullExpand();
+    } else if (es("OpcContraer")) {
+        tree->FullCollapse();
+    } else if (es("OpcGrabarConfiguracion")) {
+        Guardar_Config_Nombre_cxGrid(tree, m_usuario);
+    } else if (es("OpcRestaurarConfigGrabada")) {
+        Restaurar_Config_Grabada_cxGrid(tree, m_usuario);
+    } else if (es("OpcRestaurarConfigDefecto")) {
+        if (Confirmar(QString(), QStringLiteral("Do you want to restore the default configuration of this table?"), true,
+                      taConfirmacion, tbSiNo))
+            Restaurar_Config_Defecto_cxGrid(tree, m_usuario);
+    }
+}
+
 void TFormMenucxGrid::Ejecutar(const QString& Nombre, int Tag) {
+    if (m_tree) {
+        Ejecutar_Tree(Nombre, Tag);
+        return;
+    }
     tVistaGrid* v = m_grid ? m_grid->ActiveView() : nullptr;
     if (!v) return;
     auto* t = qobject_cast<tVistaTablaGrid*>(v);
@@ -638,5 +827,33 @@ TFormMenucxGrid* Menu_cxGrid(tGrid* Grid) {
             if (m->Grid() == Grid) return m;
         w = w->parentWidget();
     }
+    return nullptr;
+}
+
+TFormMenucxGrid* Asignar_Menu_cxTreeList(QWidget* Ventana, tTreeList* Tree, QToolButton* Boton, int Imagen,
+                                         QMenu* Menu_Propio, int Usuario, const QString& Campo_Notas) {
+    if (!Tree) return nullptr;
+    delete Menu_cxTreeList(Tree);
+    auto* form = new TFormMenucxGrid(Ventana ? Ventana : Tree, Tree, Menu_Propio, Usuario, Campo_Notas);
+    if (Boton) {
+        Boton->setMenu(form->MenucxGrid);
+        Boton->setPopupMode(QToolButton::InstantPopup);
+        Boton->setToolTip(QStringLiteral("Table configuration menu"));
+        Boton->setStatusTip(QStringLiteral("Table configuration menu"));
+        Marcar_Texto_Programa(Boton);
+        if (Imagen >= 0 && FormComun && FormComun->ilMenuPpal) {
+            const QIcon icono = FormComun->ilMenuPpal->Icono(Imagen);
+            if (!icono.isNull()) Boton->setIcon(icono);
+        }
+        Boton->setEnabled(true);
+    }
+    return form;
+}
+
+TFormMenucxGrid* Menu_cxTreeList(tTreeList* Tree) {
+    if (!Tree) return nullptr;
+    for (QWidget* w = Tree; w; w = w->parentWidget())
+        if (auto* m = w->findChild<TFormMenucxGrid*>(QStringLiteral("FormMenucxGrid_") + Tree->objectName()))
+            if (m->TreeList() == Tree) return m;
     return nullptr;
 }

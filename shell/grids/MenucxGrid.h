@@ -1,4 +1,4 @@
-// The configuration menu of every data grid (and, later, tree list): sort, grouping, alignment,
+// The configuration menu of every data grid and tree list: sort, grouping, alignment,
 // widths and visibility of columns, the parts of the table, row heights, lines, selection, the
 // notes preview, expand and collapse, the column chooser and filter builder, saved layouts and
 // export. It opens with the right mouse button over the parts of a grid that are not records
@@ -23,6 +23,8 @@ class QMenu;
 class QToolButton;
 class tGrid;
 class tVistaGrid;
+class tTreeList;
+class tColumnaTreeList;
 
 enum class tTipoControlMenu { Tabla, Bandas, Tarjetas, TreeList };
 
@@ -88,6 +90,15 @@ class TFormMenucxGrid : public QWidget, public tFormBase {
     Q_OBJECT
    public:
     TFormMenucxGrid(QWidget* Ventana, tGrid* Grid, QMenu* Menu_Propio, int Usuario, const QString& Campo_Notas);
+    // The menu of a tree list: the same items, the tree's own rules and commands.
+    TFormMenucxGrid(QWidget* Ventana, tTreeList* Tree, QMenu* Menu_Propio, int Usuario, const QString& Campo_Notas);
+    tTreeList* TreeList() const;
+    // The tree-list column the column items act on (a header right-clicked), or none.
+    tColumnaTreeList* Columna_Tree() const;
+    // A right-click at a point of the tree's view (viewport coordinates; Cabecera: the point is
+    // on the header, in its coordinates): the configuration menu outside the nodes, the own
+    // menu over them. Returns the menu chosen; the menus open only when Abrir.
+    tDestinoMenu Mostrar_Menu_Tree(const QPoint& Punto, bool Cabecera, bool Abrir = true);
 
     QMenu* MenucxGrid = nullptr;
     QAction* Item(const QString& Nombre) const { return m_items.value(Nombre); }
@@ -114,7 +125,11 @@ class TFormMenucxGrid : public QWidget, public tFormBase {
     QMenu* Nuevo_Submenu(QMenu* Menu, const char* Nombre, const QString& Texto, int Imagen = -1);
     void Ejecutar(const QString& Nombre, int Tag);
     void Agrupar_Columna();
+    tDescripcionVistaMenu Describir_Tree() const;
+    void Ejecutar_Tree(const QString& Nombre, int Tag);
     tGrid* m_grid;
+    QPointer<tTreeList> m_tree;
+    QPointer<tColumnaTreeList> m_columna_tree;
     QPointer<QMenu> m_menu_propio;
     int m_usuario;
     QString m_campo_notas;
@@ -129,3 +144,7 @@ TFormMenucxGrid* Asignar_Menu_cxGrid(QWidget* Ventana, tGrid* Grid, QToolButton*
                                      int Usuario, const QString& Campo_Notas);
 // The configuration menu of a grid, or null.
 TFormMenucxGrid* Menu_cxGrid(tGrid* Grid);
+// The same for a tree list.
+TFormMenucxGrid* Asignar_Menu_cxTreeList(QWidget* Ventana, tTreeList* Tree, QToolButton* Boton, int Imagen,
+                                         QMenu* Menu_Propio, int Usuario, const QString& Campo_Notas);
+TFormMenucxGrid* Menu_cxTreeList(tTreeList* Tree);
