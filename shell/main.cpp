@@ -1,5 +1,6 @@
 // Program entry of the collection manager.
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/Soportes.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
 #include "documents/VerImagenes.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
     // The lookup tables' list windows, which the menus open by function number.
     Registrar_Tablas_Referencia();
+    // The storage media's and the locations' list windows.
+    Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.
     Registrar_Visores_Informes();
     // The picture viewer and picture printing, which the shared picture commands open.
