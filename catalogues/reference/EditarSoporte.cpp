@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QAbstractItemView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,6 +113,8 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
         b->setObjectName(QString::fromLatin1(Nombre));
         b->setIcon(style()->standardIcon(Icono));
         b->setToolTip(Hint);
+        // The tab key goes from field to field, as the identification's own opening relies on.
+        b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     auto limpiar = [&](const char* Nombre, QWidget* Padre_) {
@@ -539,8 +542,13 @@ bool TFormEditarSoporte::eventFilter(QObject* Objeto, QEvent* Evento) {
         } else if (Evento->type() == QEvent::FocusOut &&
                    static_cast<QFocusEvent*>(Evento)->reason() != Qt::PopupFocusReason) {
             // Leaving the combo (not for its own list) puts the identification back in view.
-            QMetaObject::invokeMethod(this, [this] { if (!DriveComboBox->hasFocus()) Ocultar_Unidades(); },
-                                      Qt::QueuedConnection);
+            // Under a window manager the open list takes the focus as a window of its own.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!DriveComboBox->hasFocus() && !DriveComboBox->view()->isVisible()) Ocultar_Unidades();
+                },
+                Qt::QueuedConnection);
         }
     }
     return tFormBaseDialogo::eventFilter(Objeto, Evento);

@@ -103,6 +103,9 @@ TFormEditarUbicacion::TFormEditarUbicacion(QWidget* Padre) : tFormBaseDialogo(Pa
     BtnLimpiarPadre->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
     BtnLimpiarPadre->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(BtnLimpiarPadre);
+    // The tab key goes from field to field; typing into the parent field opens the picker.
+    BtnSelecUbicacion->setFocusPolicy(Qt::NoFocus);
+    BtnLimpiarPadre->setFocusPolicy(Qt::NoFocus);
     LblNotas = etiqueta("LblNotas", QStringLiteral("&Notas"));
     mNotas = new tDBMemo(PanelDatos);
     mNotas->setObjectName(QStringLiteral("mNotas"));
@@ -386,13 +389,11 @@ bool TFormEditarUbicacion::Borrar_Registro() {
         const QString destino = p.IsNull() ? QStringLiteral("the top level")
                                            : QStringLiteral("\"%1\"").arg(Nombre_Completo(p.AsInteger()));
         const QString texto =
-            QStringLiteral("The location \"%1\" contains %2 %3.\r\rIf you delete it, %4 will be moved to %5.\r\r"
-                           "Do you want to DELETE it and move %6?\r(No: nothing is deleted.)")
-                .arg(nombre)
-                .arg(hijos)
-                .arg(hijos == 1 ? QStringLiteral("location") : QStringLiteral("locations"),
-                     hijos == 1 ? QStringLiteral("it") : QStringLiteral("they"), destino,
-                     hijos == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+            (hijos == 1 ? QStringLiteral("The location \"%1\" contains another location.").arg(nombre)
+                        : QStringLiteral("The location \"%1\" contains %2 other locations.").arg(nombre).arg(hijos)) +
+            QStringLiteral("\r\rIf you delete it, %1 will be moved to %2.\r\rDo you want to DELETE it?\r"
+                           "(No: nothing is deleted.)")
+                .arg(hijos == 1 ? QStringLiteral("that location") : QStringLiteral("those locations"), destino);
         if (!Confirmar(QStringLiteral("Delete record"), texto, true, taConfirmacion, tbSiNo)) return false;
         Borrar_Ubicacion_Subiendo_Hijos(c, id);
         d->Refresh();

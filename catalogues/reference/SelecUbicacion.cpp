@@ -126,6 +126,9 @@ void TFormSelecUbicacion::Cargar() {
             QTreeWidgetItem* n = pila.back();
             pila.pop_back();
             n->setFlags(n->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            // Greyed whatever colours the data areas use, and saying why.
+            n->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+            n->setToolTip(0, Texto_Padre_No_Valido());
             for (int i = 0; i < n->childCount(); ++i) pila.push_back(n->child(i));
         }
     }

@@ -308,7 +308,7 @@ class tst_Ubicaciones : public QObject {
         TFormEditarUbicacion e;
         e.Editar_Registro(TFormEditarUbicacion::meBorrar);
         QCOMPARE(avisos.Avisos.size(), 1);
-        QVERIFY(avisos.Textos.first().contains("contains 1 location"));
+        QVERIFY(avisos.Textos.first().contains("contains another location"));
         QVERIFY(avisos.Textos.first().contains(borrar == "Room" ? "the top level" : "\"Room / R\""));
         QCOMPARE(Conexion().Valor("SELECT COUNT(*) FROM BdUbicaciones").toLongLong(), respuesta ? total - 1 : total);
         const QVariant p = Padre_De(hijo);

@@ -1,7 +1,11 @@
 // Every window built on the base form shows English: each of its design texts has its row in
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
+#include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/EditarUbicacion.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/SelecUbicacion.h"
+#include "catalogues/reference/Soportes.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -115,6 +119,11 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTipoPrograma"), [] { return std::unique_ptr<QWidget>(new TFormTipoPrograma(nullptr, 34, 0, true)); }},
         {QStringLiteral("TFormEditarTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoLicencia); }},
         {QStringLiteral("TFormTipoLicencia"), [] { return std::unique_ptr<QWidget>(new TFormTipoLicencia(nullptr, 36, 0, true)); }},
+        // Locations and storage media.
+        {QStringLiteral("TFormEditarUbicacion"), [] { return std::unique_ptr<QWidget>(new TFormEditarUbicacion); }},
+        {QStringLiteral("TFormSelecUbicacion"), [] { return std::unique_ptr<QWidget>(new TFormSelecUbicacion); }},
+        {QStringLiteral("TFormEditarSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarSoporte); }},
+        {QStringLiteral("TFormSoportes"), [] { return std::unique_ptr<QWidget>(new TFormSoportes(nullptr, 18, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
