@@ -10,6 +10,7 @@
 #include "data/PaqueteDatos.h"
 #include "data/RegistrosBd.h"
 #include "platform/system/FinSesion.h"
+#include "platform/system/NotifyIcon.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
@@ -34,8 +35,12 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <QToolBar>
 
 Q_LOGGING_CATEGORY(lcPrincipal, "tevo.shell.main", QtWarningMsg)
@@ -76,6 +81,10 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     setWindowIcon(QApplication::windowIcon());
     Aviso_Datos_Inseguros = Mostrar_Aviso_Datos_Inseguros;
     Registrar_Modulos_Provisionales();
+    m_timer_posicion = new QTimer(this);
+    m_timer_posicion->setSingleShot(true);
+    m_timer_posicion->setInterval(400);
+    connect(m_timer_posicion, &QTimer::timeout, this, [this]() { Posicion_Asentada(); });
 
     Crear_Componentes();
     Crear_Menus();
@@ -228,6 +237,51 @@ void TFormPrincipal::Colocar_Ventana() {
     }
 }
 
+// The window system reports a drag or a resize step by step, and under X11 a maximise arrives as
+// a resize before the maximised state does: the bookkeeping waits until the window has been still
+// for a moment and then looks at the state it has settled in.
+void TFormPrincipal::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (e->spontaneous()) m_timer_posicion->start();
+}
+
+void TFormPrincipal::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (e->spontaneous()) m_timer_posicion->start();
+}
+
+void TFormPrincipal::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    constexpr auto no_normal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & no_normal) && !(windowState() & no_normal)) {
+        fRestauracionPendiente = true;
+        m_timer_posicion->start();
+    }
+}
+
+void TFormPrincipal::Posicion_Asentada() {
+    // Only the user's own moves count: not the window manager's placing while the program
+    // starts, not the start in the tray (the window waits off the screen), not a closing window.
+    if (!fListo || fTerminado || fCerrando || !isVisible() || (NotifyIcon && NotifyIcon->Visible())) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    if (fRestauracionPendiente) {
+        fRestauracionPendiente = false;
+        // A window started maximised has never had its own bounds: its first restore takes the
+        // saved ones.
+        if (!fPosicionConocida && Opciones.fRecordarPosiciones && Opciones.iVentanaAncho + Opciones.iVentanaAlto != 0) {
+            ::Colocar_Ventana(this, QRect(Opciones.iVentanaIzquierda, Opciones.iVentanaArriba, Opciones.iVentanaAncho,
+                                          Opciones.iVentanaAlto));
+            if (!Formulario_Dentro_Monitor(this)) Devolver_Formulario_Monitor(this);
+            fPosicionConocida = true;
+        }
+        Guardar_Posicion();
+        return;
+    }
+    fPosicionConocida = true;
+    Guardar_Posicion();
+}
+
 void TFormPrincipal::Guardar_Posicion() {
     if (!fPosicionConocida || windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
@@ -325,6 +379,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
         update();
         Reiniciar_Cursor();
         if (Opciones.fPermitirBandeja && Opciones.fIniciarEnBandeja) {
+            Minimizar_A_Bandeja();
             const int alto = Area_Monitor(this).height();
             if (y() >= alto) move(x(), y() - alto);
         }

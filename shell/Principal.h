@@ -197,6 +197,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void closeEvent(QCloseEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
    private:
     void Crear_Componentes_Servidor();
@@ -210,6 +213,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Mensaje_Inicio_Programa();
     void Mensaje_Activar_Instancia();
     void Colocar_Ventana();
+    // A move or resize by the window system has settled: the bookkeeping of the normal bounds.
+    void Posicion_Asentada();
     void Abrir_Modulo_Inicio();
     void Recordar_Backup();
     void Fusionar_Menu_Modulo(QMenu* Menu);
@@ -221,6 +226,10 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     bool fCerrando = false;
     bool fTerminado = false;
     bool fMaximizarPendiente = false;
+    // The window left the maximised or minimised state and has not settled since.
+    bool fRestauracionPendiente = false;
+    // Waits for the end of a move or resize: the window system reports each step of a drag.
+    QTimer* m_timer_posicion = nullptr;
     // While off, a change of the open-modules bar's tab opens nothing.
     bool m_cambios_barra = true;
     std::array<QPointer<tFormMdi>, NUM_MODULOS> m_modulos{};

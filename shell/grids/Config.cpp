@@ -329,15 +329,6 @@ tNivelGrid* Nivel_Vista(tVistaGrid* V) {
 
 }  // namespace
 
-bool tOpcionesTreeList::operator==(const tOpcionesTreeList& O) const {
-    return CellAutoHeight == O.CellAutoHeight && CellTextMaxLineCount == O.CellTextMaxLineCount &&
-           ColumnAutoWidth == O.ColumnAutoWidth && CellSelect == O.CellSelect && GridLines == O.GridLines &&
-           Headers == O.Headers && Footer == O.Footer && CellEndEllipsis == O.CellEndEllipsis &&
-           Indicator == O.Indicator && CellHints == O.CellHints && PreviewField == O.PreviewField &&
-           PreviewMaxLineCount == O.PreviewMaxLineCount && SummaryIgnoreNulls == O.SummaryIgnoreNulls &&
-           InvertSelect == O.InvertSelect;
-}
-
 void Usar_Base_Datos_Config(tBaseDatos* Bd) { g_bd = Bd; }
 tBaseDatos* Base_Datos_Config() { return g_bd; }
 

@@ -1,5 +1,6 @@
 // Window placement under a real window manager: a list window opened and closed ten times, and
-// the program started three times, keep the same place and size. Frames exist only under a
+// the program started three times, keep the same place and size; the main window's bounds moved
+// by the user survive a maximised exit and come back at the first restore. Frames exist only under a
 // window manager, so the suite starts its own virtual display with openbox on it.
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
@@ -114,18 +115,46 @@ QRect Geometria_X(const QString& Display, const QString& Id) {
     return QRect(valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height"));
 }
 
-// The program's main window is framed by the window manager: its client is in the manager's
-// list and carries the frame's extents.
-bool Ventana_Enmarcada(const QString& Display) {
+// The X window of the program's main window once the window manager has framed it (its client
+// is in the manager's list and carries the frame's extents); empty before.
+QString Id_Ventana_Enmarcada(const QString& Display) {
     QProcess lista;
     lista.setProcessEnvironment(Entorno_Pantalla(Display));
     lista.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
     lista.waitForFinished(5000);
     const QString salida = QString::fromLatin1(lista.readAllStandardOutput());
     const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-    for (auto it = id.globalMatch(salida); it.hasNext();)
-        if (Id_Enmarcada(Display, it.next().captured(0))) return true;
-    return false;
+    for (auto it = id.globalMatch(salida); it.hasNext();) {
+        const QString candidata = it.next().captured(0);
+        if (Id_Enmarcada(Display, candidata)) return candidata;
+    }
+    return QString();
+}
+
+bool Ventana_Enmarcada(const QString& Display) { return !Id_Ventana_Enmarcada(Display).isEmpty(); }
+
+// Asks the window manager for something, as a user's click on the frame would.
+bool Pedir_Al_Gestor(const QString& Display, const QStringList& Argumentos) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("wmctrl"), Argumentos);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+bool Maximizada_X(const QString& Display, const QString& Id) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), Id, QStringLiteral("_NET_WM_STATE")});
+    p.waitForFinished(5000);
+    const QByteArray salida = p.readAllStandardOutput();
+    return salida.contains("_NET_WM_STATE_MAXIMIZED_VERT") && salida.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+quint8 Leer_Estado_Opciones(const QString& Fichero) {
+    QFile f(Fichero);
+    if (!f.open(QIODevice::ReadOnly)) return 0xFF;
+    const QByteArray d = f.readAll();
+    return d.size() == 15999 ? quint8(d.at(5654)) : 0xFF;
 }
 
 QRect Leer_Posicion_Opciones(const QString& Fichero) {
@@ -212,6 +241,69 @@ class tst_GeometriaVentanas : public QObject {
         }
         QCOMPARE(posiciones[1], posiciones[0]);
         QCOMPARE(posiciones[2], posiciones[0]);
+    }
+
+    // The user moves and resizes the main window, maximises it and ends the program: the next
+    // start is maximised, and its first restore gives back the bounds the user had chosen.
+    void ventana_principal_movida_y_maximizada() {
+        if (QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
+            QSKIP("wmctrl is needed (scripts/install-deps.sh)");
+        QTemporaryDir carpeta, runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString programa = Copiar_Programa(carpeta.path());
+        QVERIFY(!programa.isEmpty());
+        const QString opciones = carpeta.filePath(QStringLiteral("Coleccionestevo.opc"));
+        const QString& display = g_pantalla->Display;
+        auto arrancar = [&](tProcesoPrograma& p) {
+            QProcessEnvironment env = p.Proceso().processEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+            p.Proceso().setProcessEnvironment(env);
+            p.Iniciar();
+        };
+
+        QRect elegida;
+        {
+            tProcesoPrograma p(programa, runtime.path());
+            arrancar(p);
+            QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 120000), qPrintable(p.Salida()));
+            QString id;
+            QTRY_VERIFY_WITH_TIMEOUT(!(id = Id_Ventana_Enmarcada(display)).isEmpty(), 120000);
+            const QRect inicial = Geometria_X(display, id);
+            QVERIFY(Pedir_Al_Gestor(display, {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
+                                              QStringLiteral("0,130,110,760,520")}));
+            QTRY_VERIFY_WITH_TIMEOUT(Geometria_X(display, id).size() == QSize(760, 520), 30000);
+            elegida = Geometria_X(display, id);
+            QVERIFY(elegida != inicial);
+            // The program takes in a move once the window has been still for a moment.
+            QTest::qWait(1500);
+            QVERIFY(Pedir_Al_Gestor(display, {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+                                              QStringLiteral("add,maximized_vert,maximized_horz")}));
+            QTRY_VERIFY_WITH_TIMEOUT(Maximizada_X(display, id), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(Geometria_X(display, id).width() > 1200, 30000);
+            QTest::qWait(1500);
+            p.Proceso().terminate();
+            QVERIFY(p.Esperar_Fin(20000));
+        }
+        QCOMPARE(Leer_Estado_Opciones(opciones), quint8(2));
+        QCOMPARE(Leer_Posicion_Opciones(opciones), elegida);
+
+        {
+            tProcesoPrograma p(programa, runtime.path());
+            arrancar(p);
+            QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 120000), qPrintable(p.Salida()));
+            QString id;
+            QTRY_VERIFY_WITH_TIMEOUT(!(id = Id_Ventana_Enmarcada(display)).isEmpty(), 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(Maximizada_X(display, id), 30000);
+            QVERIFY(Pedir_Al_Gestor(display, {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+                                              QStringLiteral("remove,maximized_vert,maximized_horz")}));
+            QTRY_COMPARE_WITH_TIMEOUT(Geometria_X(display, id), elegida, 30000);
+            QTest::qWait(1500);
+            p.Proceso().terminate();
+            QVERIFY(p.Esperar_Fin(20000));
+        }
+        QCOMPARE(Leer_Estado_Opciones(opciones), quint8(0));
+        QCOMPARE(Leer_Posicion_Opciones(opciones), elegida);
     }
 };
 

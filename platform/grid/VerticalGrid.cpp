@@ -1,0 +1,603 @@
+// The vertical grid.
+#include "platform/grid/VerticalGrid.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/LogGrid.h"
+#include "platform/grid/ModeloVerticalGrid.h"
+#include "platform/grid/TextoEditor.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int kAnchoBoton = 20;
+
+bool Es_Check(const tEditorVG& E, const QVariant& V) {
+    return (E.Properties.Tipo == tTipoEditor::Booleano && E.Properties.DisplayChecked.isEmpty() &&
+            E.Properties.DisplayUnchecked.isEmpty()) ||
+           (E.Properties.Tipo == tTipoEditor::Texto && V.metaType().id() == QMetaType::Bool);
+}
+
+// The rectangles of the editors of a value cell: the cell split evenly among them.
+QRect Rect_Editor(const QRect& Celda, int Editores, int I) {
+    if (Editores <= 1) return Celda;
+    const int ancho = Celda.width() / Editores;
+    return QRect(Celda.left() + I * ancho, Celda.top(), I == Editores - 1 ? Celda.width() - I * ancho : ancho, Celda.height());
+}
+
+// Buttons sit at the right end of their editor, right to left.
+QRect Rect_Boton_Editor(const QRect& Editor, const tEditorVG& E, int B, const QFontMetrics& Fm) {
+    int derecha = Editor.right();
+    const int alto = std::min(Editor.height() - 2, Fm.height() + 6);
+    for (int i = int(E.Buttons.size()) - 1; i >= 0; --i) {
+        const tBotonEditorVG& b = E.Buttons[size_t(i)];
+        const int ancho = b.Glyph.isNull() && !b.Caption.isEmpty() ? Fm.horizontalAdvance(b.Caption) + 10 : kAnchoBoton;
+        const QRect r(derecha - ancho + 1, Editor.top() + 1, ancho, alto);
+        if (i == B) return r;
+        derecha -= ancho;
+    }
+    return {};
+}
+
+class tDelegadoVG : public QStyledItemDelegate {
+   public:
+    explicit tDelegadoVG(tVerticalGrid* Grid) : QStyledItemDelegate(Grid), m_grid(Grid) {}
+
+    void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
+        tFilaVerticalGrid* f = m_grid->Modelo()->Fila(I);
+        if (!f) return;
+        P->save();
+        const QPalette& pal = Opcion.palette;
+        if (f->Kind() == tTipoFilaVG::Categoria) {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Button));
+            QFont negrita = Opcion.font;
+            negrita.setBold(true);
+            P->setFont(negrita);
+            P->setPen(pal.color(QPalette::ButtonText));
+            P->drawText(Opcion.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, f->Caption());
+        } else if (I.column() == 0) {
+            const bool foco = Opcion.state & QStyle::State_Selected;
+            P->fillRect(Opcion.rect, foco ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window));
+            P->setPen(foco ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+            P->drawText(Opcion.rect.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+                        Opcion.fontMetrics.elidedText(f->Caption(), Qt::ElideRight, Opcion.rect.width() - 8));
+        } else {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Base));
+            for (int e = 0; e < f->EditorCount(); ++e) Pintar_Editor(P, Opcion, *f, e);
+        }
+        P->setPen(m_grid->GridLineColor);
+        P->drawLine(Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
+        if (I.column() == 0 && f->Kind() != tTipoFilaVG::Categoria) P->drawLine(Opcion.rect.topRight(), Opcion.rect.bottomRight());
+        P->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
+        const int linea = Opcion.fontMetrics.lineSpacing();
+        tFilaVerticalGrid* f = m_grid->Modelo()->Fila(I);
+        int lineas = 1;
+        if (f && f->Kind() != tTipoFilaVG::Categoria) {
+            const int ancho = std::max(m_grid->Vista()->columnWidth(1) - 8, 40);
+            for (int e = 0; e < f->EditorCount(); ++e) {
+                const QString t = m_grid->Texto(f, e);
+                if (t.isEmpty()) continue;
+                const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, ancho / std::max(1, f->EditorCount()), 100000),
+                                                                Qt::TextWordWrap, t);
+                lineas = std::max(lineas, (r.height() + linea - 1) / linea);
+            }
+            lineas = std::clamp(lineas, 1, std::max(1, m_grid->CellTextMaxLineCount));
+        }
+        return QSize(100, lineas * linea + 6);
+    }
+
+   private:
+    void Pintar_Editor(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int E) const {
+        const tEditorVG& ed = F.Editors(E);
+        QRect r = Rect_Editor(Opcion.rect, F.EditorCount(), E);
+        if (E > 0) {
+            P->setPen(m_grid->GridLineColor);
+            P->drawLine(r.topLeft(), r.bottomLeft());
+        }
+        for (int b = 0; b < int(ed.Buttons.size()); ++b) {
+            const QRect rb = Rect_Boton_Editor(r, ed, b, Opcion.fontMetrics);
+            QStyleOptionButton o;
+            o.rect = rb;
+            o.state = ed.Buttons[size_t(b)].Enabled ? QStyle::State_Enabled | QStyle::State_Raised : QStyle::State_Raised;
+            o.icon = ed.Buttons[size_t(b)].Glyph;
+            o.iconSize = QSize(14, 14);
+            o.text = o.icon.isNull() ? ed.Buttons[size_t(b)].Caption : QString();
+            QApplication::style()->drawControl(QStyle::CE_PushButton, &o, P);
+            r.setRight(std::min(r.right(), rb.left() - 2));
+        }
+        r.adjust(4, 2, -2, -2);
+        const QVariant v = m_grid->Valor(&F, E);
+        if (v.isNull()) return;
+        if (Es_Check(ed, v)) {
+            QStyleOptionButton o;
+            o.rect = QRect(r.left(), r.top(), 16, std::min(r.height(), 16));
+            o.state = QStyle::State_Enabled | (v.toBool() ? QStyle::State_On : QStyle::State_Off);
+            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, P);
+            return;
+        }
+        if (ed.Properties.Tipo == tTipoEditor::ImagenLookup) {
+            const tItemImagen* it = ed.Properties.Item(v);
+            if (it && it->ImageIndex >= 0 && it->ImageIndex < ed.Properties.Images.size()) {
+                ed.Properties.Images.at(it->ImageIndex).paint(P, QRect(r.left(), r.top(), 16, 16));
+                r.setLeft(r.left() + 20);
+            }
+        }
+        const QString t = m_grid->Texto(&F, E);
+        P->setPen(Opcion.palette.color(QPalette::Text));
+        const int linea = Opcion.fontMetrics.lineSpacing();
+        const int max = std::max(1, std::min(m_grid->CellTextMaxLineCount, r.height() / std::max(1, linea)));
+        // Up to the line limit, word-wrapped; what does not fit ends in an ellipsis when asked.
+        QStringList lineas;
+        for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
+            QString resto = parrafo;
+            resto.remove(QLatin1Char('\r'));
+            do {
+                int n = resto.size();
+                while (n > 1 && Opcion.fontMetrics.horizontalAdvance(resto.left(n)) > r.width()) {
+                    const int espacio = resto.lastIndexOf(QLatin1Char(' '), n - 1);
+                    n = espacio > 0 ? espacio : n - 1;
+                }
+                lineas << resto.left(n);
+                resto = resto.mid(n).trimmed();
+            } while (!resto.isEmpty() && lineas.size() <= max);
+            if (lineas.size() > max) break;
+        }
+        if (lineas.size() > max) {
+            lineas = lineas.mid(0, max);
+            if (m_grid->CellEndEllipsis)
+                lineas.last() = Opcion.fontMetrics.elidedText(lineas.last() + QStringLiteral("\u2026\u2026"), Qt::ElideRight, r.width());
+        }
+        const Qt::Alignment h = ed.Properties.Alignment & Qt::AlignHorizontal_Mask;
+        for (int i = 0; i < lineas.size(); ++i)
+            P->drawText(QRect(r.left(), r.top() + i * linea, r.width(), linea), h | Qt::AlignVCenter, lineas[i]);
+    }
+    tVerticalGrid* m_grid;
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+tModeloVerticalGrid::tModeloVerticalGrid(tVerticalGrid* Grid) : QAbstractItemModel(Grid), m_grid(Grid) {
+    setObjectName(QStringLiteral("ModeloVerticalGrid"));
+}
+
+tFilaVerticalGrid* tModeloVerticalGrid::Fila(const QModelIndex& I) const {
+    return I.isValid() ? static_cast<tFilaVerticalGrid*>(I.internalPointer()) : nullptr;
+}
+
+QModelIndex tModeloVerticalGrid::Indice(const tFilaVerticalGrid* F, int Columna) const {
+    if (!F) return {};
+    return createIndex(F->Index(), Columna, const_cast<tFilaVerticalGrid*>(F));
+}
+
+QModelIndex tModeloVerticalGrid::index(int Fila, int Columna, const QModelIndex& Padre) const {
+    if (Fila < 0 || Columna < 0 || Columna > 1) return {};
+    if (Padre.isValid() && Padre.column() != 0) return {};
+    tFilaVerticalGrid* p = this->Fila(Padre);
+    const int n = p ? p->ChildCount() : m_grid->TopRowCount();
+    if (Fila >= n) return {};
+    return createIndex(Fila, Columna, p ? p->Children(Fila) : m_grid->TopRows(Fila));
+}
+
+QModelIndex tModeloVerticalGrid::parent(const QModelIndex& I) const {
+    tFilaVerticalGrid* f = Fila(I);
+    return f && f->ParentRow() ? Indice(f->ParentRow()) : QModelIndex();
+}
+
+int tModeloVerticalGrid::rowCount(const QModelIndex& Padre) const {
+    if (Padre.isValid() && Padre.column() != 0) return 0;
+    tFilaVerticalGrid* p = Fila(Padre);
+    return p ? p->ChildCount() : m_grid->TopRowCount();
+}
+
+int tModeloVerticalGrid::columnCount(const QModelIndex&) const { return 2; }
+
+QVariant tModeloVerticalGrid::data(const QModelIndex& I, int Rol) const {
+    tFilaVerticalGrid* f = Fila(I);
+    if (!f) return {};
+    switch (Rol) {
+        case Qt::DisplayRole: {
+            if (I.column() == 0 || f->Kind() == tTipoFilaVG::Categoria) return I.column() == 0 ? f->Caption() : QVariant();
+            QStringList t;
+            for (int e = 0; e < f->EditorCount(); ++e) t << m_grid->Texto(f, e);
+            return t.join(QStringLiteral("  "));
+        }
+        case Qt::ToolTipRole:
+            if (I.column() == 1 && f->EditorCount() == 1) {
+                const QString t = m_grid->Texto(f, 0);
+                if (!t.isEmpty()) return t;
+            }
+            return {};
+        case RolTipo: return int(f->Kind());
+        case RolValor: return f->EditorCount() > 0 ? m_grid->Valor(f, 0) : QVariant();
+        default: return {};
+    }
+}
+
+Qt::ItemFlags tModeloVerticalGrid::flags(const QModelIndex& I) const {
+    return I.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void tModeloVerticalGrid::Reiniciar() {
+    beginResetModel();
+    endResetModel();
+}
+
+void tModeloVerticalGrid::Valores_Cambiados() {
+    std::function<void(const QModelIndex&)> avisar = [&](const QModelIndex& Padre) {
+        const int n = rowCount(Padre);
+        if (n == 0) return;
+        Q_EMIT dataChanged(index(0, 1, Padre), index(n - 1, 1, Padre));
+        for (int i = 0; i < n; ++i) avisar(index(i, 0, Padre));
+    };
+    avisar(QModelIndex());
+}
+
+void tModeloVerticalGrid::Fila_Cambiada(const tFilaVerticalGrid* F) {
+    if (F) Q_EMIT dataChanged(Indice(F, 0), Indice(F, 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+tFilaVerticalGrid::tFilaVerticalGrid(tVerticalGrid* Grid, tTipoFilaVG Tipo, tFilaVerticalGrid* Padre)
+    : QObject(Grid), m_grid(Grid), m_tipo(Tipo), m_padre(Padre) {}
+
+int tFilaVerticalGrid::Index() const {
+    const auto& h = m_padre ? m_padre->m_hijos : m_grid->m_raices;
+    return int(std::find(h.begin(), h.end(), this) - h.begin());
+}
+
+QString tFilaVerticalGrid::Caption() const {
+    if (m_tipo != tTipoFilaVG::MultiEditor || !m_titulo.isEmpty()) return m_titulo;
+    QStringList t;
+    for (const tEditorVG& e : m_editores) t << e.Caption;
+    return t.join(QStringLiteral(" / "));
+}
+
+void tFilaVerticalGrid::SetCaption(const QString& C) {
+    m_titulo = C;
+    Changed();
+}
+
+void tFilaVerticalGrid::SetVisible(bool V) {
+    if (m_visible == V) return;
+    m_visible = V;
+    m_grid->Aplicar_Visibilidad(this);
+}
+
+void tFilaVerticalGrid::SetExpanded(bool E) {
+    m_expandido = E;
+    m_grid->Vista()->setExpanded(m_grid->Modelo()->Indice(this), E);
+}
+
+tEditorVG& tFilaVerticalGrid::AddEditor(const QString& Campo, const QString& Titulo) {
+    m_editores.emplace_back(Campo, Titulo.isEmpty() ? Campo : Titulo);
+    Changed();
+    return m_editores.back();
+}
+
+void tFilaVerticalGrid::Changed() { m_grid->Fila_Cambiada(this); }
+
+// ---------------------------------------------------------------------------------------------
+tVerticalGrid::tVerticalGrid(QWidget* Padre) : QWidget(Padre) {
+    setObjectName(QStringLiteral("cxVerticalGrid"));
+    m_vista = new QTreeView(this);
+    m_vista->setObjectName(QStringLiteral("VerticalGridView"));
+    m_modelo = new tModeloVerticalGrid(this);
+    m_vista->setModel(m_modelo);
+    m_vista->setItemDelegate(new tDelegadoVG(this));
+    m_vista->setHeaderHidden(true);
+    m_vista->setUniformRowHeights(false);
+    m_vista->setRootIsDecorated(true);
+    m_vista->setIndentation(14);
+    m_vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_vista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_vista->setExpandsOnDoubleClick(true);
+    m_vista->setAllColumnsShowFocus(true);
+    m_vista->header()->setStretchLastSection(true);
+    m_vista->header()->setMinimumSectionSize(20);
+    m_vista->viewport()->installEventFilter(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_vista);
+    connect(m_vista, &QTreeView::expanded, this, [this](const QModelIndex& I) {
+        if (tFilaVerticalGrid* f = m_modelo->Fila(I)) f->m_expandido = true;
+    });
+    connect(m_vista, &QTreeView::collapsed, this, [this](const QModelIndex& I) {
+        if (tFilaVerticalGrid* f = m_modelo->Fila(I)) f->m_expandido = false;
+    });
+    Aplicar_Todo();
+}
+
+tVerticalGrid::~tVerticalGrid() {
+    if (m_fuente) disconnect(m_fuente, nullptr, this, nullptr);
+}
+
+tDataset* tVerticalGrid::DataSet() const { return m_fuente ? m_fuente->DataSet() : nullptr; }
+
+void tVerticalGrid::SetDataSource(tFuenteDatos* F) {
+    if (m_fuente) disconnect(m_fuente, nullptr, this, nullptr);
+    m_fuente = F;
+    if (F) {
+        // Every kind of news shows the current record again; nothing is ever written back.
+        connect(F, &tFuenteDatos::DatosCambiados, this, &tVerticalGrid::Valores_Cambiados);
+        connect(F, &tFuenteDatos::RegistroCambiado, this, &tVerticalGrid::Valores_Cambiados);
+        connect(F, &tFuenteDatos::EstadoCambiado, this, &tVerticalGrid::Valores_Cambiados);
+        connect(F, &tFuenteDatos::Desplazado, this, &tVerticalGrid::Valores_Cambiados);
+        connect(F, &QObject::destroyed, this, &tVerticalGrid::Valores_Cambiados, Qt::QueuedConnection);
+    }
+    Valores_Cambiados();
+}
+
+void tVerticalGrid::Valores_Cambiados() {
+    m_modelo->Valores_Cambiados();
+    // Heights follow the texts.
+    m_vista->doItemsLayout();
+    Q_EMIT RegistroMostrado();
+}
+
+bool tVerticalGrid::Hay_Registro() const {
+    tDataset* d = DataSet();
+    try {
+        return d && d->Active() && !d->IsEmpty();
+    } catch (...) {
+        return false;
+    }
+}
+
+QVariant tVerticalGrid::Valor(const tFilaVerticalGrid* Fila, int Editor) const {
+    if (!Fila || Editor < 0 || Editor >= Fila->EditorCount()) return {};
+    tDataset* d = DataSet();
+    if (!d || !d->Active() || (d->Eof() && d->Bof())) return {};
+    tCampo* c = d->FindField(Fila->Editors(Editor).FieldName);
+    try {
+        return c ? c->Value() : QVariant();
+    } catch (...) {
+        return {};
+    }
+}
+
+QString tVerticalGrid::Texto(const tFilaVerticalGrid* Fila, int Editor) const {
+    if (!Fila || Editor < 0 || Editor >= Fila->EditorCount()) return {};
+    const QVariant v = Valor(Fila, Editor);
+    const tEditorVG& e = Fila->Editors(Editor);
+    if (v.metaType().id() == QMetaType::Bool && e.Properties.Tipo == tTipoEditor::Texto) return QString();
+    return Texto_Editor(&e.Properties, v);
+}
+
+tFilaVerticalGrid* tVerticalGrid::Nueva_Fila(tTipoFilaVG Tipo, tFilaVerticalGrid* Padre) {
+    auto* f = new tFilaVerticalGrid(this, Tipo, Padre);
+    f->setObjectName(QStringLiteral("Row%1").arg(m_todas.size() + 1));
+    (Padre ? Padre->m_hijos : m_raices).push_back(f);
+    Rehacer_Lista();
+    m_modelo->Reiniciar();
+    Aplicar_Todo();
+    return f;
+}
+
+tFilaVerticalGrid* tVerticalGrid::AddCategory(const QString& Titulo, tFilaVerticalGrid* Padre) {
+    tFilaVerticalGrid* f = Nueva_Fila(tTipoFilaVG::Categoria, Padre);
+    f->m_titulo = Titulo;
+    return f;
+}
+
+tFilaVerticalGrid* tVerticalGrid::AddEditorRow(const QString& Campo, const QString& Titulo, tFilaVerticalGrid* Padre) {
+    tFilaVerticalGrid* f = Nueva_Fila(tTipoFilaVG::Editor, Padre);
+    f->m_titulo = Titulo.isEmpty() ? Campo : Titulo;
+    f->m_editores.emplace_back(Campo, f->m_titulo);
+    return f;
+}
+
+tFilaVerticalGrid* tVerticalGrid::AddMultiEditorRow(tFilaVerticalGrid* Padre) {
+    return Nueva_Fila(tTipoFilaVG::MultiEditor, Padre);
+}
+
+void tVerticalGrid::ClearRows() {
+    m_modelo->Reiniciar();
+    std::vector<tFilaVerticalGrid*> todas = m_todas;
+    m_raices.clear();
+    m_todas.clear();
+    m_modelo->Reiniciar();
+    for (tFilaVerticalGrid* f : todas) delete f;
+}
+
+void tVerticalGrid::Rehacer_Lista() {
+    m_todas.clear();
+    std::function<void(const std::vector<tFilaVerticalGrid*>&)> anadir = [&](const std::vector<tFilaVerticalGrid*>& Nivel) {
+        for (tFilaVerticalGrid* f : Nivel) {
+            m_todas.push_back(f);
+            anadir(f->m_hijos);
+        }
+    };
+    anadir(m_raices);
+}
+
+tFilaVerticalGrid* tVerticalGrid::RowByName(const QString& Nombre) const {
+    for (tFilaVerticalGrid* f : m_todas)
+        if (f->objectName() == Nombre) return f;
+    return nullptr;
+}
+
+tFilaVerticalGrid* tVerticalGrid::RowByFieldName(const QString& Campo) const {
+    for (tFilaVerticalGrid* f : m_todas)
+        for (int e = 0; e < f->EditorCount(); ++e)
+            if (f->Editors(e).FieldName.compare(Campo, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+void tVerticalGrid::FullExpand() {
+    for (tFilaVerticalGrid* f : m_todas)
+        if (f->ChildCount() > 0) f->SetExpanded(true);
+}
+
+void tVerticalGrid::FullCollapse() {
+    for (tFilaVerticalGrid* f : m_todas)
+        if (f->ChildCount() > 0) f->SetExpanded(false);
+}
+
+void tVerticalGrid::BeginUpdate() {
+    if (m_actualizando++ == 0) m_vista->setUpdatesEnabled(false);
+}
+
+void tVerticalGrid::EndUpdate() {
+    if (m_actualizando == 0 || --m_actualizando > 0) return;
+    m_vista->setUpdatesEnabled(true);
+    m_vista->doItemsLayout();
+    m_vista->viewport()->update();
+}
+
+void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
+    m_modelo->Fila_Cambiada(F);
+    m_vista->doItemsLayout();
+}
+
+void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
+    const QModelIndex i = m_modelo->Indice(F);
+    m_vista->setRowHidden(i.row(), i.parent(), !F->m_visible);
+}
+
+void tVerticalGrid::Aplicar_Todo() {
+    for (tFilaVerticalGrid* f : m_todas) {
+        const QModelIndex i = m_modelo->Indice(f);
+        m_vista->setRowHidden(i.row(), i.parent(), !f->m_visible);
+        if (f->m_tipo == tTipoFilaVG::Categoria) m_vista->setFirstColumnSpanned(i.row(), i.parent(), true);
+        m_vista->setExpanded(i, f->m_expandido);
+    }
+    m_vista->setColumnWidth(0, m_ancho_cabecera);
+    m_vista->setMinimumWidth(std::min(m_ancho_cabecera + m_ancho_valor / 2, 400));
+}
+
+int tVerticalGrid::RowHeaderWidth() const { return m_ancho_cabecera; }
+
+void tVerticalGrid::SetRowHeaderWidth(int W) {
+    m_ancho_cabecera = std::max(W, 20);
+    m_vista->setColumnWidth(0, m_ancho_cabecera);
+}
+
+void tVerticalGrid::SetValueWidth(int W) {
+    m_ancho_valor = std::max(W, 20);
+    Aplicar_Todo();
+}
+
+void tVerticalGrid::resizeEvent(QResizeEvent* E) {
+    QWidget::resizeEvent(E);
+    m_vista->setColumnWidth(0, m_ancho_cabecera);
+}
+
+QRect tVerticalGrid::Rect_Valor(const tFilaVerticalGrid* Fila, int Editor) const {
+    if (!Fila || Editor < 0 || Editor >= Fila->EditorCount()) return {};
+    QRect r = m_vista->visualRect(m_modelo->Indice(Fila, 1));
+    if (!r.isValid()) return {};
+    r = Rect_Editor(r, Fila->EditorCount(), Editor);
+    return r.translated(m_vista->viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+QRect tVerticalGrid::Rect_Boton(const tFilaVerticalGrid* Fila, int Editor, int Boton) const {
+    const QRect r = Rect_Valor(Fila, Editor);
+    if (!r.isValid() || Boton < 0 || Boton >= int(Fila->Editors(Editor).Buttons.size())) return {};
+    return Rect_Boton_Editor(r, Fila->Editors(Editor), Boton, m_vista->fontMetrics());
+}
+
+tInfoHitTestVG tVerticalGrid::HitTest(const QPoint& P) const {
+    tInfoHitTestVG h;
+    const QPoint pv = m_vista->viewport()->mapFrom(this, P);
+    if (!m_vista->viewport()->rect().contains(pv)) return h;
+    const QModelIndex i = m_vista->indexAt(pv);
+    tFilaVerticalGrid* f = m_modelo->Fila(i);
+    if (!f) return h;
+    h.Row = f;
+    if (f->Kind() == tTipoFilaVG::Categoria) {
+        h.Zona = tInfoHitTestVG::Categoria;
+        return h;
+    }
+    if (i.column() == 0) {
+        h.Zona = tInfoHitTestVG::Cabecera;
+        return h;
+    }
+    h.Zona = tInfoHitTestVG::Valor;
+    for (int e = 0; e < f->EditorCount(); ++e) {
+        if (!Rect_Valor(f, e).contains(P)) continue;
+        h.Editor = e;
+        for (int b = 0; b < int(f->Editors(e).Buttons.size()); ++b)
+            if (Rect_Boton(f, e, b).contains(P)) {
+                h.Zona = tInfoHitTestVG::Boton;
+                h.Button = b;
+            }
+    }
+    return h;
+}
+
+bool tVerticalGrid::Pulsar_Boton(tFilaVerticalGrid* Fila, int Editor, int Boton) {
+    if (!Fila || !Fila->Visible() || Editor < 0 || Editor >= Fila->EditorCount()) return false;
+    tEditorVG& e = Fila->Editors(Editor);
+    if (Boton < 0 || Boton >= int(e.Buttons.size()) || !e.Buttons[size_t(Boton)].Enabled || !e.OnButtonClick) return false;
+    e.OnButtonClick(*Fila, Editor, Boton);
+    return true;
+}
+
+bool tVerticalGrid::eventFilter(QObject* O, QEvent* E) {
+    if (O == m_vista->viewport() && E->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(E);
+        if (m->button() == Qt::LeftButton) {
+            const tInfoHitTestVG h = HitTest(m_vista->viewport()->mapTo(this, m->position().toPoint()));
+            if (h.Zona == tInfoHitTestVG::Boton) {
+                Pulsar_Boton(h.Row, h.Editor, h.Button);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(O, E);
+}
+
+// ---------------------------------------------------------------------------------------------
+QString tVerticalGrid::Guardar_Layout() const {
+    QJsonObject o;
+    o[QStringLiteral("version")] = 1;
+    o[QStringLiteral("kind")] = QStringLiteral("verticalgrid");
+    o[QStringLiteral("rowHeaderWidth")] = m_ancho_cabecera;
+    o[QStringLiteral("valueWidth")] = m_ancho_valor;
+    QJsonArray filas;
+    for (const tFilaVerticalGrid* f : m_todas) {
+        if (f->ChildCount() == 0) continue;
+        QJsonObject j;
+        j[QStringLiteral("name")] = f->objectName();
+        j[QStringLiteral("expanded")] = f->Expanded();
+        filas.append(j);
+    }
+    o[QStringLiteral("rows")] = filas;
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool tVerticalGrid::Restaurar_Layout(const QString& Texto) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(Texto.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+    const QJsonObject o = doc.object();
+    if (o.value(QStringLiteral("kind")).toString() != QLatin1String("verticalgrid")) return false;
+    const int cabecera = o.value(QStringLiteral("rowHeaderWidth")).toInt(m_ancho_cabecera);
+    const int valor = o.value(QStringLiteral("valueWidth")).toInt(m_ancho_valor);
+    if (cabecera < 0 || valor < 0) return false;
+    std::vector<std::pair<tFilaVerticalGrid*, bool>> expandidas;
+    for (const QJsonValue& v : o.value(QStringLiteral("rows")).toArray()) {
+        if (!v.isObject()) return false;
+        if (tFilaVerticalGrid* f = RowByName(v.toObject().value(QStringLiteral("name")).toString()))
+            expandidas.push_back({f, v.toObject().value(QStringLiteral("expanded")).toBool(true)});
+    }
+    m_ancho_cabecera = std::max(cabecera, 20);
+    m_ancho_valor = std::max(valor, 20);
+    for (auto& [f, e] : expandidas) f->m_expandido = e;
+    Aplicar_Todo();
+    return true;
+}

@@ -1,0 +1,199 @@
+// The vertical grid over a real SQLite record (the books of the grid suites): its item model
+// under QAbstractItemModelTester while rows are added, hidden and the record changes; the values
+// following the dataset's scrolling; the grid never writing to the dataset whatever the user
+// clicks or types, except that a button editor's button runs its handler; hit testing; and the
+// layout text.
+#include "platform/db/Tabla.h"
+#include "platform/grid/ModeloVerticalGrid.h"
+#include "platform/grid/VerticalGrid.h"
+#include "tests/platform/LibrosGrid.h"
+
+#include <QAbstractItemModelTester>
+#include <QCryptographicHash>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+struct tPanel {
+    tLibrosGrid Libros;
+    tTabla Tabla{Libros.Bd(), QStringLiteral("TbLibros")};
+    tFuenteDatos Ds;
+    QWidget Ventana;
+    tVerticalGrid* Grid;
+    tFilaVerticalGrid *General, *Titulo, *Autor, *AnioPrecio, *Notas, *Estado, *Prestado, *Web;
+    int Pulsaciones = 0;
+
+    tPanel() {
+        Libros.Ocho_Libros();
+        Tabla.TableName = QStringLiteral("BdLibros");
+        Ds.SetDataSet(&Tabla);
+        Tabla.Open();
+        Ventana.resize(420, 500);
+        Grid = new tVerticalGrid(&Ventana);
+        Grid->setGeometry(0, 0, 420, 500);
+        General = Grid->AddCategory(QStringLiteral("General"));
+        Titulo = Grid->AddEditorRow(QStringLiteral("sTitulo"), QStringLiteral("Title"), General);
+        Autor = Grid->AddEditorRow(QStringLiteral("sAutor"), QStringLiteral("Author"), General);
+        AnioPrecio = Grid->AddMultiEditorRow(General);
+        AnioPrecio->AddEditor(QStringLiteral("Anio"), QStringLiteral("Year"));
+        AnioPrecio->AddEditor(QStringLiteral("Precio"), QStringLiteral("Price")).Properties.Tipo = tTipoEditor::Moneda;
+        Notas = Grid->AddEditorRow(QStringLiteral("mNotas"), QStringLiteral("Notes"));
+        Notas->Editors(0).Properties.Tipo = tTipoEditor::Memo;
+        Notas->Editors(0).Properties.MemoLines = 5;
+        Estado = Grid->AddCategory(QStringLiteral("State"));
+        Prestado = Grid->AddEditorRow(QStringLiteral("fPrestado"), QStringLiteral("Lent"), Estado);
+        tPropiedadesEditor& p = Prestado->Editors(0).Properties;
+        p.Tipo = tTipoEditor::ImagenLookup;
+        p.Items = {{false, -1, QString()}, {true, 0, QStringLiteral("Lent")}};
+        // A button editor: the only thing in the panel the user may act on.
+        Web = Grid->AddEditorRow(QStringLiteral("sAutor"), QStringLiteral("Look up"), Estado);
+        Web->Editors(0).Buttons = {{QIcon(), QStringLiteral("Go"), QStringLiteral("Look the author up"), true},
+                                   {QIcon(), QStringLiteral("No"), QString(), false}};
+        Web->Editors(0).OnButtonClick = [this](tFilaVerticalGrid&, int, int) { ++Pulsaciones; };
+        Web->Changed();
+        Grid->SetDataSource(&Ds);
+        Ventana.show();
+    }
+
+    // The whole table as the file holds it.
+    QByteArray Huella() {
+        tTabla t(Libros.Bd(), QStringLiteral("Huella"));
+        t.TableName = QStringLiteral("BdLibros");
+        t.Open();
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (t.First(); !t.Eof(); t.Next())
+            for (int i = 0; i < t.FieldCount(); ++i) h.addData(QByteArray(t.Fields(i).AsString().toUtf8() + "\x1F"));
+        return h.result();
+    }
+};
+}  // namespace
+
+class tst_VerticalGrid : public QObject {
+    Q_OBJECT
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void Modelo() {
+        tPanel p;
+        QAbstractItemModelTester probador(p.Grid->Modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(p.Grid->RowCount(), 8);
+        QCOMPARE(p.Grid->TopRowCount(), 3);
+        QCOMPARE(p.Grid->RowByFieldName(QStringLiteral("precio")), p.AnioPrecio);
+        QCOMPARE(p.AnioPrecio->Caption(), QStringLiteral("Year / Price"));
+        tFilaVerticalGrid* mas = p.Grid->AddEditorRow(QStringLiteral("FechaCompra"), QStringLiteral("Bought"), p.General);
+        QCOMPARE(p.General->ChildCount(), 4);
+        mas->SetVisible(false);
+        QVERIFY(p.Grid->Vista()->isRowHidden(mas->Index(), p.Grid->Modelo()->Indice(p.General)));
+        mas->SetVisible(true);
+        QVERIFY(!p.Grid->Vista()->isRowHidden(mas->Index(), p.Grid->Modelo()->Indice(p.General)));
+        p.Grid->FullCollapse();
+        QVERIFY(!p.General->Expanded() && !p.Grid->Vista()->isExpanded(p.Grid->Modelo()->Indice(p.General)));
+        p.Grid->FullExpand();
+        QVERIFY(p.Estado->Expanded() && p.Grid->Vista()->isExpanded(p.Grid->Modelo()->Indice(p.Estado)));
+        p.Tabla.Last();
+        p.Grid->ClearRows();
+        QCOMPARE(p.Grid->RowCount(), 0);
+    }
+
+    void Sigue_Al_Dataset() {
+        tPanel p;
+        QSignalSpy mostrado(p.Grid, &tVerticalGrid::RegistroMostrado);
+        for (p.Tabla.First(); !p.Tabla.Eof(); p.Tabla.Next()) {
+            QCOMPARE(p.Grid->Texto(p.Titulo), p.Tabla.FieldByName(QStringLiteral("sTitulo")).AsString());
+            QCOMPARE(p.Grid->Modelo()->data(p.Grid->Modelo()->Indice(p.Titulo, 1)).toString(),
+                     p.Tabla.FieldByName(QStringLiteral("sTitulo")).AsString());
+            QCOMPARE(p.Grid->Valor(p.AnioPrecio, 0), p.Tabla.FieldByName(QStringLiteral("Anio")).Value());
+        }
+        QVERIFY(mostrado.count() >= 8);
+        // The flag shows by its description, empty when false.
+        QVERIFY(p.Tabla.Locate(QStringLiteral("Id"), {1}));
+        QCOMPARE(p.Grid->Texto(p.Prestado), QStringLiteral("Lent"));
+        QVERIFY(p.Tabla.Locate(QStringLiteral("Id"), {2}));
+        QCOMPARE(p.Grid->Texto(p.Prestado), QString());
+        p.Tabla.Close();
+        QVERIFY(!p.Grid->Hay_Registro());
+        QCOMPARE(p.Grid->Texto(p.Titulo), QString());
+    }
+
+    void Nunca_Escribe() {
+        tPanel p;
+        QVERIFY(p.Tabla.Locate(QStringLiteral("Id"), {1}));
+        p.Ds.AutoEdit = true;  // even a source that would let a control start editing
+        const QByteArray antes = p.Huella();
+        QTreeView* v = p.Grid->Vista();
+        v->setFocus();
+        for (tFilaVerticalGrid* f : {p.Titulo, p.Autor, p.AnioPrecio, p.Notas, p.Prestado}) {
+            const QRect r = p.Grid->Rect_Valor(f);
+            QVERIFY(r.isValid());
+            const QPoint c = v->viewport()->mapFrom(p.Grid, r.center());
+            QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, c);
+            QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, c);
+            for (int k : {int(Qt::Key_F2), int(Qt::Key_Return), int(Qt::Key_Delete), int(Qt::Key_Space)}) QTest::keyClick(v, Qt::Key(k));
+            QTest::keyClicks(v, QStringLiteral("xyz"));
+            QCOMPARE(p.Tabla.State(), dsBrowse);
+        }
+        QCOMPARE(p.Pulsaciones, 0);
+        // The button editor's enabled button runs its handler; the disabled one and the text do not.
+        const QPoint boton = v->viewport()->mapFrom(p.Grid, p.Grid->Rect_Boton(p.Web, 0, 0).center());
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, boton);
+        QCOMPARE(p.Pulsaciones, 1);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->viewport()->mapFrom(p.Grid, p.Grid->Rect_Boton(p.Web, 0, 1).center()));
+        QCOMPARE(p.Pulsaciones, 1);
+        QVERIFY(!p.Grid->Pulsar_Boton(p.Titulo, 0, 0));
+        QCOMPARE(p.Tabla.State(), dsBrowse);
+        QVERIFY(!p.Tabla.Modified());
+        QCOMPARE(p.Huella(), antes);
+        for (int i = 0; i < p.Grid->RowCount(); ++i) {
+            const QModelIndex ix = p.Grid->Modelo()->Indice(p.Grid->Rows(i), 1);
+            QVERIFY(!(p.Grid->Modelo()->flags(ix) & Qt::ItemIsEditable));
+        }
+    }
+
+    void Hit_Test() {
+        tPanel p;
+        p.Grid->Vista()->doItemsLayout();
+        auto centro = [&p](tFilaVerticalGrid* f, int col) {
+            return p.Grid->Vista()->viewport()->mapTo(p.Grid, p.Grid->Vista()->visualRect(p.Grid->Modelo()->Indice(f, col)).center());
+        };
+        tInfoHitTestVG h = p.Grid->HitTest(centro(p.Titulo, 0));
+        QCOMPARE(h.Zona, tInfoHitTestVG::Cabecera);
+        QCOMPARE(h.Row, p.Titulo);
+        h = p.Grid->HitTest(centro(p.General, 0));
+        QCOMPARE(h.Zona, tInfoHitTestVG::Categoria);
+        const QRect precio = p.Grid->Rect_Valor(p.AnioPrecio, 1);
+        h = p.Grid->HitTest(precio.center());
+        QCOMPARE(h.Zona, tInfoHitTestVG::Valor);
+        QCOMPARE(h.Editor, 1);
+        h = p.Grid->HitTest(p.Grid->Rect_Valor(p.AnioPrecio, 0).center());
+        QCOMPARE(h.Editor, 0);
+        h = p.Grid->HitTest(p.Grid->Rect_Boton(p.Web, 0, 0).center());
+        QCOMPARE(h.Zona, tInfoHitTestVG::Boton);
+        QCOMPARE(h.Button, 0);
+        h = p.Grid->HitTest(QPoint(200, 495));
+        QCOMPARE(h.Zona, tInfoHitTestVG::Nada);
+        QVERIFY(!h.Row);
+    }
+
+    void Layout() {
+        tPanel p;
+        p.Grid->SetRowHeaderWidth(180);
+        p.Estado->SetExpanded(false);
+        const QString texto = p.Grid->Guardar_Layout();
+        p.Grid->SetRowHeaderWidth(90);
+        p.Estado->SetExpanded(true);
+        for (const QString& malo : {QStringLiteral("x"), QStringLiteral("{\"kind\":\"treelist\"}"),
+                                    QStringLiteral("{\"kind\":\"verticalgrid\",\"rows\":[1]}")})
+            QVERIFY(!p.Grid->Restaurar_Layout(malo));
+        QCOMPARE(p.Grid->RowHeaderWidth(), 90);
+        QVERIFY(p.Grid->Restaurar_Layout(texto));
+        QCOMPARE(p.Grid->RowHeaderWidth(), 180);
+        QCOMPARE(p.Grid->Vista()->columnWidth(0), 180);
+        QVERIFY(!p.Estado->Expanded());
+        QVERIFY(!p.Grid->Vista()->isExpanded(p.Grid->Modelo()->Indice(p.Estado)));
+        QCOMPARE(p.Grid->Guardar_Layout(), texto);
+    }
+};
+
+QTEST_MAIN(tst_VerticalGrid)
+#include "tst_VerticalGrid.moc"
