@@ -2,6 +2,7 @@
 #include "catalogues/reference/Soportes.h"
 
 #include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/Ubicaciones.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/ColumnaGrid.h"
@@ -184,5 +185,6 @@ void TFormSoportes::Operacion_Registro(int Operacion) {
 }
 
 void Registrar_Soportes_Ubicaciones() {
+    tFormMdi::Registrar(15, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormUbicaciones(P, F, I, M); });
     tFormMdi::Registrar(18, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormSoportes(P, F, I, M); });
 }

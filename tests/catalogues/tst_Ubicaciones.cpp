@@ -4,6 +4,8 @@
 // own cursor, and deleting a location that holds others (they move up, or nothing goes).
 #include "catalogues/reference/EditarUbicacion.h"
 #include "catalogues/reference/SelecUbicacion.h"
+#include "catalogues/reference/Soportes.h"
+#include "catalogues/reference/Ubicaciones.h"
 #include "data/ArbolUbicaciones.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
@@ -12,6 +14,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/grid/TreeList.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
@@ -373,6 +376,55 @@ class tst_Ubicaciones : public QObject {
         TFormEditarUbicacion::Crear_Desde_Combo(combo, "\r");
         QTest::qWait(1000);
         QVERIFY(!abierto);
+    }
+    // The tree window: three levels as a tree; a location dropped under another moves there;
+    // under itself or its own child it is refused and nothing changes; "add child" puts the new
+    // location under the focused one.
+    void ventana_arbol() {
+        Registrar_Soportes_Ubicaciones();
+        const qint64 sala = Anadir("Room", "R");
+        const qint64 estante = Anadir("Shelf", "S", sala);
+        const qint64 caja = Anadir("Box", "B", estante);
+        const qint64 estudio = Id_De("Study");
+        std::unique_ptr<tFormMdi> f(tFormMdi::Crear(nullptr, 15, 0, true));
+        auto* v = qobject_cast<TFormUbicaciones*>(f.get());
+        QVERIFY(v);
+        QCOMPARE(v->Dataset(), Tabla());
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        tTreeList* t = v->cxTreeList;
+        QCOMPARE(t->ParentKey(caja).toLongLong(), estante);
+        QCOMPARE(t->ParentKey(estante).toLongLong(), sala);
+        QVERIFY(t->Expanded(sala));
+
+        // Onto its own child or grandchild, or itself: refused.
+        for (qint64 destino : {sala, estante, caja}) {
+            QVERIFY(!v->cxTreeListDragOver(sala, destino));
+            QVERIFY(!t->Mover_Nodo(sala, destino));
+        }
+        QVERIFY(Padre_De("Room").isNull());
+        // Under another branch: moved and stored.
+        QVERIFY(v->cxTreeListDragOver(estante, estudio));
+        QVERIFY(t->Mover_Nodo(estante, estudio));
+        QCOMPARE(Padre_De("Shelf").toLongLong(), estudio);
+        QCOMPARE(t->ParentKey(estante).toLongLong(), estudio);
+
+        // Add child on the box.
+        QVERIFY(t->SetFocusedKey(caja));
+        QVERIFY(v->AccCrearHijo->isEnabled());
+        QString padre;
+        Responder_Modal([&](QWidget* W) {
+            TFormEditarUbicacion* e = Dialogo(W);
+            padre = e->edNivelPadre->text();
+            QTest::keyClicks(e->edNombre, "Envelope");
+            e->BtnAceptar->click();
+        });
+        v->AccCrearHijo->trigger();
+        QCOMPARE(padre, QString("Box / B"));
+        QCOMPARE(Padre_De("Envelope").toLongLong(), caja);
+        QTRY_VERIFY(t->HasNode(Id_De("Envelope")));
+        QCOMPARE(t->ParentKey(Id_De("Envelope")).toLongLong(), caja);
+        v->close();
     }
 };
 

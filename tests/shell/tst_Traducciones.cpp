@@ -6,6 +6,7 @@
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/SelecUbicacion.h"
 #include "catalogues/reference/Soportes.h"
+#include "catalogues/reference/Ubicaciones.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -124,6 +125,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormSelecUbicacion"), [] { return std::unique_ptr<QWidget>(new TFormSelecUbicacion); }},
         {QStringLiteral("TFormEditarSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarSoporte); }},
         {QStringLiteral("TFormSoportes"), [] { return std::unique_ptr<QWidget>(new TFormSoportes(nullptr, 18, 0, true)); }},
+        {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
