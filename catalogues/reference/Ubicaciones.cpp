@@ -113,6 +113,8 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
         col->SetWidth(c.Ancho);
         col->SetVisible(c.Visible);
     }
+    // Each level in name order, as the picker shows it.
+    cxTreeList->Columns(0)->SetSortOrder(Qt::AscendingOrder);
     cxTreeList->IncSearch = true;
     cxTreeList->IncSearchItem = cxTreeList->Columns(0);
     cxTreeList->DragDrop = true;
