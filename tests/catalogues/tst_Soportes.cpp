@@ -12,6 +12,8 @@
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
@@ -26,6 +28,7 @@
 #include "tests/common/RespuestaModal.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -329,6 +332,42 @@ class tst_Soportes : public QObject {
         QCOMPARE(por_nombre, ubicacion);
         QCOMPARE(por_codigo, codigo);
         QCOMPARE(c.Valor("SELECT pUbicacion FROM BdSoportes WHERE sNombre = 'DVD box 1'").toLongLong(), id);
+    }
+
+    // A name typed into an item editor's storage-medium combo that the list lacks opens a new
+    // medium with that name; the combo then shows it and the item holds its key.
+    void crear_desde_combo() {
+        if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");
+        Abrir_Datos();
+        tTabla libro(*FormModuloDatos->DbBds, "TblLibroPrueba");
+        libro.TableName = "BdLibros";
+        libro.Open();
+        libro.Edit();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&libro);
+        tDBLookupComboBox combo;
+        combo.SetDataSource(&fuente);
+        combo.SetDataField("pSoporte");
+        combo.SetListSource(FormModuloDatos->Fuente_Datos("DsSoportes"));
+        combo.OnNewLookupDisplayText = [](tDBLookupComboBox& C, const QString& T) {
+            TFormEditarSoporte::Crear_Desde_Combo(C, T);
+        };
+        QString caption, nombre;
+        Responder_Modal([&](QWidget* W) {
+            auto* f = qobject_cast<TFormEditarSoporte*>(W);
+            caption = f->windowTitle();
+            nombre = f->edNombre->text();
+            f->BtnAceptar->click();
+        });
+        combo.lineEdit()->setText("Blu-ray box 3");
+        combo.Confirmar_Texto();
+        QVERIFY(caption.startsWith("New "));
+        QCOMPARE(nombre, QString("Blu-ray box 3"));
+        const qint64 id = Conexion().Valor("SELECT Id FROM BdSoportes WHERE sNombre = ?", {"Blu-ray box 3"}).toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(libro.FieldByName("pSoporte").AsInteger(), id);
+        QCOMPARE(combo.currentText(), QString("Blu-ray box 3"));
+        libro.Cancel();
     }
 
     // The menus open the storage media's own list window on its table.
