@@ -1,5 +1,6 @@
 // The before-post rules of the data module (audit fields, fields derived from others, the twin
 // record to carry into its list) and the edit and delete conflicts of multi-user work.
+#include "data/ArbolUbicaciones.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
@@ -178,6 +179,8 @@ void TFormModuloDatos::TblTiposFicheroBeforePost(tDataset& D) {
 }
 
 void TFormModuloDatos::TblUbicacionesBeforePost(tDataset& D) {
+    // A parent that would make the tree loop stops the post, whichever window wrote it.
+    Comprobar_Padre_Ubicacion(D);
     try {
         D.FieldByName(QStringLiteral("sNombreCompleto"))
             .SetValue(QString(D.FieldByName(QStringLiteral("sNombre")).AsString() + QLatin1String(" / ") +

@@ -2,6 +2,7 @@
 #include "shell/FormComun.h"
 
 #include "shell/Unidades.h"
+#include "shell/Volumenes.h"
 
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -29,5 +30,14 @@ QString Componer_Identificador_Volumen(const QString& Unidad, const QString& Nom
 }
 
 QString Identificador_Volumen(const QString& Ruta) {
-    return Componer_Identificador_Volumen(Unidad_De_Ruta(Ruta), Nombre_Volumen(Ruta), Numero_Serie_Volumen_Texto(Ruta));
+    // The same text the storage-media dialog stores for the volume picked in its drive combo.
+    tVolumen v;
+    v.Raiz = Unidad_De_Ruta(Ruta);
+    v.Tipo = Tipo_Unidad(Ruta);
+    v.Dispositivo = Dispositivo_De_Ruta(Ruta);
+    if (v.Dispositivo.startsWith(QLatin1Char('/')) && v.Tipo != tuRemota) {
+        v.Etiqueta = Etiqueta_Dispositivo(v.Dispositivo);
+        v.Uuid = Uuid_Dispositivo(v.Dispositivo);
+    }
+    return Identificacion_Volumen(v);
 }

@@ -149,6 +149,12 @@ uint32_t Numero_Serie_Dispositivo(const QString& Dispositivo) {
     return Serie_Desde_Uuid(Enlace_De_Dispositivo(QStringLiteral("/dev/disk/by-uuid"), Dispositivo));
 }
 
+QString Uuid_Dispositivo(const QString& Dispositivo) {
+    return Enlace_De_Dispositivo(QStringLiteral("/dev/disk/by-uuid"), Dispositivo);
+}
+
+QString Ruta_Sistema(const QString& Ruta) { return En_Raiz(Ruta); }
+
 QString Etiqueta_Dispositivo(const QString& Dispositivo) {
     return Decodificar_Nombre_Udev(Enlace_De_Dispositivo(QStringLiteral("/dev/disk/by-label"), Dispositivo));
 }

@@ -41,6 +41,11 @@ uint32_t Serie_Desde_Uuid(const QString& Uuid);
 QString Texto_Numero_Serie(uint32_t Serie);
 uint32_t Numero_Serie_Dispositivo(const QString& Dispositivo);
 QString Etiqueta_Dispositivo(const QString& Dispositivo);
+// The file system's UUID as udev names it under /dev/disk/by-uuid ("1A2B-3C4D" for FAT), empty
+// when there is none.
+QString Uuid_Dispositivo(const QString& Dispositivo);
+// A system path as this unit reads it (below the tests' root when one is set).
+QString Ruta_Sistema(const QString& Ruta);
 
 // 0 when it cannot be read.
 uint32_t Numero_Serie_Volumen(const QString& Ruta);

@@ -1,6 +1,7 @@
 // Program entry of the collection manager.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/Soportes.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
 #include "documents/VerImagenes.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     Registrar_Tablas_Referencia();
     // The catalogues' item editors, which their list windows' record commands open.
     Registrar_Editor_Libros();
+    // The storage media's and the locations' list windows.
+    Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.
     Registrar_Visores_Informes();
     // The picture viewer and picture printing, which the shared picture commands open.

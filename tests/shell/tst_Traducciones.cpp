@@ -3,8 +3,13 @@
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/reference/Agenda.h"
-#include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/TiposFichero.h"
+#include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/EditarUbicacion.h"
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/SelecUbicacion.h"
+#include "catalogues/reference/Soportes.h"
+#include "catalogues/reference/Ubicaciones.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -127,6 +132,12 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTiposFichero"), [] { return std::unique_ptr<QWidget>(new TFormTiposFichero(nullptr, 16, 0, true)); }},
         {QStringLiteral("TFormEditarAgenda"), [] { return std::unique_ptr<QWidget>(new TFormEditarAgenda(nullptr, 6)); }},
         {QStringLiteral("TFormAgenda"), [] { return std::unique_ptr<QWidget>(new TFormAgenda(nullptr, 6, 0, true)); }},
+        // Locations and storage media.
+        {QStringLiteral("TFormEditarUbicacion"), [] { return std::unique_ptr<QWidget>(new TFormEditarUbicacion); }},
+        {QStringLiteral("TFormSelecUbicacion"), [] { return std::unique_ptr<QWidget>(new TFormSelecUbicacion); }},
+        {QStringLiteral("TFormEditarSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarSoporte); }},
+        {QStringLiteral("TFormSoportes"), [] { return std::unique_ptr<QWidget>(new TFormSoportes(nullptr, 18, 0, true)); }},
+        {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),

@@ -1,0 +1,190 @@
+// The list window of the storage media.
+#include "catalogues/reference/Soportes.h"
+
+#include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/Ubicaciones.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+#include "shell/ListasFunciones.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+struct tColumnaSoporte {
+    const char* Campo;
+    const char* Titulo;
+    int Ancho;  // 0: the grid's own
+    bool Visible;
+};
+// The table view's columns; the card view shows the copies before the notes.
+const std::vector<tColumnaSoporte> kColumnas = {
+    {"sNombre", "Storage medium", 251, true},     {"sTipoSoporte", "Storage type", 132, true},
+    {"sIdentificacion", "Identification", 148, true}, {"sUbicacionCodigo", "Location code", 40, false},
+    {"sUbicacionNombre", "Location name", 100, false}, {"sUbicacionCompleta", "Location", 150, true},
+    {"sUbicacionDetallada", "Additional", 139, true}, {"mEtiqueta", "Label text", 125, true},
+    {"mNotas", "Notes", 200, true},                {"NumCopias", "Copies", 0, true},
+    {"FechaModif", "Modified", 0, true},           {"FechaCreacion", "Created", 0, true},
+};
+}  // namespace
+
+TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
+    : tFormMdi(Propietario, Funcion, Imagen, Modal) {
+    setObjectName(QStringLiteral("FormSoportes"));
+    resize(896, 665);
+
+    // The record commands come back to the window as the shared commands' message, so the
+    // toolbar, the keys and the shared commands all go the same way.
+    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
+        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
+        a->setObjectName(QString::fromLatin1(Nombre));
+        connect(a, &QAction::triggered, this, [this, Operacion] {
+            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion);
+        });
+        return a;
+    };
+    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
+    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
+    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
+    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
+                                   this);
+    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
+    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+
+    tbPpal = new QToolBar(this);
+    tbPpal->setObjectName(QStringLiteral("tbPpal"));
+    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* num = new QLabel(this);
+    num->setObjectName(QStringLiteral("PanelNumReg"));
+    tbPpal->addWidget(num);
+    auto* menu = new QToolButton(this);
+    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    tbPpal->addWidget(menu);
+    auto boton = [this](const char* Nombre, QAction* A) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(Nombre));
+        b->setDefaultAction(A);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        tbPpal->addWidget(b);
+    };
+    boton("BtnEditar", AccEditar);
+    boton("BtnCrear", AccCrear);
+    boton("BtnCopiar", AccCopiar);
+    boton("BtnEliminar", AccEliminar);
+    tbPpal->addSeparator();
+    if (FormPrincipal) {
+        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
+            if (a) {
+                auto* b = new QToolButton(this);
+                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
+                b->setDefaultAction(a);
+                b->setAutoRaise(true);
+                tbPpal->addWidget(b);
+            }
+    }
+    boton("BtnCerrar", AccCerrarFuncion);
+
+    auto* grid = new tGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
+    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
+    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
+    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    tabla->SetDataSource(Ds);
+    fichas->SetDataSource(Ds);
+    auto columna = [](tVistaGrid* V, const tColumnaSoporte& C) {
+        tColumnaGrid* c = V->CreateColumn(QString::fromLatin1(C.Campo), QString::fromLatin1(C.Titulo));
+        if (C.Ancho > 0) c->SetWidth(C.Ancho);
+        c->SetVisible(C.Visible);
+    };
+    for (const tColumnaSoporte& c : kColumnas) columna(tabla, c);
+    for (const tColumnaSoporte& c : kColumnas) {
+        if (QLatin1String(c.Campo) == QLatin1String("NumCopias")) continue;
+        if (QLatin1String(c.Campo) == QLatin1String("mNotas")) columna(fichas, kColumnas[9]);
+        columna(fichas, c);
+    }
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(2, 2, 2, 2);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(tbPpal);
+    disposicion->addWidget(grid, 1);
+    Preparar_Lista();
+}
+
+TFormSoportes::~TFormSoportes() = default;
+
+void TFormSoportes::FormShow() {
+    if (!m_editor) m_editor = std::make_unique<TFormEditarSoporte>();
+    Contar_Registros();
+}
+
+void TFormSoportes::FormClose() { m_editor.reset(); }
+
+void TFormSoportes::Contar_Registros() {
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active()) return;
+    Mostrar_Num_Registros(cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) : int(d->RecordCount()));
+}
+
+bool TFormSoportes::Hay_Registros() {
+    tDataset* d = Ds->DataSet();
+    if (d && d->Active() && !d->IsEmpty()) return true;
+    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+    return false;
+}
+
+void TFormSoportes::Operacion_Registro(int Operacion) {
+    tDataset* d = Ds->DataSet();
+    if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
+    Ejecutar_Protegido([&] {
+        if (!m_editor) m_editor = std::make_unique<TFormEditarSoporte>();
+        switch (Operacion) {
+            case orNuevo:
+                m_editor->Editar_Registro(TFormEditarSoporte::meNuevo);
+                break;
+            case orEditar:
+                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarSoporte::meEditar);
+                break;
+            case orCopiar:
+                if (!Hay_Registros()) break;
+                d->CopyOnAppend = true;
+                try {
+                    m_editor->Editar_Registro(TFormEditarSoporte::meNuevo);
+                } catch (...) {
+                    d->CopyOnAppend = false;
+                    throw;
+                }
+                d->CopyOnAppend = false;
+                break;
+            case orEliminar:
+                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarSoporte::meBorrar);
+                break;
+        }
+    });
+    Contar_Registros();
+    // The grid takes the focus back after every command.
+    if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
+}
+
+void Registrar_Soportes_Ubicaciones() {
+    tFormMdi::Registrar(15, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormUbicaciones(P, F, I, M); });
+    tFormMdi::Registrar(18, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormSoportes(P, F, I, M); });
+}
