@@ -4,6 +4,9 @@
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/EditarAgenda.h"
 #include "catalogues/reference/EditarGrupo.h"
+#include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/EditarUbicacion.h"
+#include "catalogues/reference/SelecUbicacion.h"
 #include "catalogues/reference/TablasCompartidas.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/ModuloDatos.h"
@@ -149,12 +152,18 @@ void TFormEditarItem::Vigilar(QWidget* Control) {
     else if (auto* r = qobject_cast<tDBRichEdit*>(Control)) connect(r, &tDBRichEdit::Cambiado, this, cambio);
 }
 
+std::function<qint64(QWidget*)> TFormEditarItem::Seleccionar_Ubicacion = [](QWidget*) {
+    qint64 id = -1;
+    QString nombre;
+    ::Seleccionar_Ubicacion(id, nombre);
+    return id;
+};
+
 bool TFormEditarItem::Puede_Crear_Desde_Combo(quint8 Funcion) {
     switch (Funcion) {
-        case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 24:
+        case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 15: case 18: case 24:
             return true;
         default:
-            // Locations (15) and storage media (18) have their own creation protocol.
             return Es_Funcion_Grupo(Funcion) || Es_Funcion_Agenda(Funcion);
     }
 }
@@ -168,6 +177,13 @@ bool TFormEditarItem::Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo
             return true;
         case 8:
             TFormEditarColeccion::Crear_Desde_Combo(Combo, Texto, Padre);
+            return true;
+        case 15:
+            // The text carries the location's code before a carriage return, its name after.
+            TFormEditarUbicacion::Crear_Desde_Combo(Combo, Texto);
+            return true;
+        case 18:
+            TFormEditarSoporte::Crear_Desde_Combo(Combo, Texto);
             return true;
         default:
             if (Es_Funcion_Grupo(Funcion))

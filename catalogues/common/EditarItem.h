@@ -123,9 +123,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // The file picker's dialog (tests answer it): the chosen file or an empty text.
     static inline std::function<QString(QWidget* Padre, const QString& Titulo, const QString& Inicial)>
         Dialogo_Abrir_Fichero;
-    // The location picker of the locations' tree: a location's key (0 or less: none chosen).
-    // Until the locations' window offers one, the picker button stays disabled.
-    static inline std::function<qint64(QWidget* Padre)> Seleccionar_Ubicacion;
+    // The location picker of the locations' tree (tests replace it): a location's key (0 or less:
+    // none chosen).
+    static std::function<qint64(QWidget* Padre)> Seleccionar_Ubicacion;
 
     // Creating a record of a reference list from a name typed into a lookup combo (the list of
     // function Funcion; Padre: the parent's name of a topic or a collection). False when that

@@ -201,8 +201,8 @@ class tst_EditarLibro : public QObject {
             // Clearing a field is a change: its buttons are off whenever the record may not change.
             QCOMPARE(d->findChild<QToolButton*>("BtnLimpiarMateria")->isEnabled(), editable);
             QCOMPARE(d->BtnLimpiarUbicacionLogica->isEnabled(), editable);
-            // A list window the program does not have yet is never offered.
-            QVERIFY(!d->findChild<QToolButton*>("BtnAutores")->isEnabled());
+            // A list button is offered only while the record may change and its window exists.
+            QCOMPARE(d->findChild<QToolButton*>("BtnAutores")->isEnabled(), editable && tFormMdi::Registrado(9));
             // A new book is in my collection; every other run shows the record's ownership.
             QCOMPARE(d->cbPropiedad->currentIndex(), modo == 2 && !copia ? 0 : 1);
             if (editable) QVERIFY(!d->edPrestadoA->isEnabled() || d->edPrestadoA->isReadOnly());

@@ -141,7 +141,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
-         [] { return std::unique_ptr<QWidget>(new TFormMenucxGrid(nullptr, nullptr, nullptr, 0, QStringLiteral("mNotas"))); }},
+         [] { return std::unique_ptr<QWidget>(new TFormMenucxGrid(nullptr, static_cast<tGrid*>(nullptr), nullptr, 0, QStringLiteral("mNotas"))); }},
         {QStringLiteral("TFormConfig"), [] {
              static tBdPrueba bd(QStringLiteral("sqlite"));
              Usar_Base_Datos_Config(&bd.Bd());
