@@ -122,8 +122,8 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     cxTreeList->OnMoveError = [](const std::exception& E) {
         Control_Excepciones().Tratar_Excepcion(E, QString());
     };
-    // A double click edits the location (it never only opens the node).
-    cxTreeList->OnDblClick = [this](tTreeList&) { Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar); };
+    // A double click edits the location (it never only opens the node): the list windows' tree
+    // set-up gives it the edit command.
     cxTreeList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxTreeList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& P) { MenucxGrid->popup(cxTreeList->mapToGlobal(P)); });

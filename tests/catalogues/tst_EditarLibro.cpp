@@ -517,7 +517,7 @@ class tst_EditarLibro : public QObject {
         const QString nombre = QStringLiteral("Harbour Light %1").arg(funcion);
         QString caption;
         Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
-            d->edTitulo->setText(QStringLiteral("Tide Tables"));
+            d->edTitulo->Escribir_Texto(QStringLiteral("Tide Tables"));
             auto* lu = d->findChild<tDBLookupComboBox*>(combo);
             QVERIFY(lu && lu->OnNewLookupDisplayText);
             Responder_Modal([&](QWidget* W) {
