@@ -30,6 +30,11 @@ echo "Test suites: $((SECONDS - inicio)) s"
 ) || resultado=1
 
 if [ "${TEVO_SANITIZADORES:-1}" != 0 ]; then
+  # On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) the normal build is not
+  # needed any more: its disk goes to the checking build.
+  if [ "${TEVO_SOLO_COMPROBAR:-0}" = 1 ]; then
+    rm -rf "$here/build"
+  fi
   "$here/scripts/test-san.sh" "$@" || resultado=1
 fi
 exit $resultado

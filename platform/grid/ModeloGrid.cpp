@@ -1,6 +1,8 @@
 // The item model of a grid view.
 #include "platform/grid/ModeloGrid.h"
 
+#include "platform/grid/TextoEditor.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
@@ -72,54 +74,19 @@ static bool Es_Numero(const QVariant& V) {
 
 QString tModeloGrid::Texto_Valor(const tColumnaGrid& C, const QVariant& V) const {
     const tPropiedadesEditor* p = C.Properties();
-    const QLocale l;
-    if (p) {
-        switch (p->Tipo) {
-            case tTipoEditor::Booleano:
-                if (V.isNull()) return QString();
-                return V.toBool() ? p->DisplayChecked : p->DisplayUnchecked;
-            case tTipoEditor::ImagenLookup: {
-                const tItemImagen* it = p->Item(V);
-                return it && p->ShowDescriptions ? it->Description : QString();
-            }
-            case tTipoEditor::Moneda:
-                if (V.isNull()) return QString();
-                return l.toCurrencyString(V.toDouble(), p->CurrencySymbol.isEmpty() ? l.currencySymbol() : p->CurrencySymbol,
-                                          p->Decimals);
-            case tTipoEditor::Lookup: {
-                if (V.isNull() || !p->ListSource) return QString();
-                tDataset* d = p->ListSource;
-                // The texts are kept until the list dataset changes.
-                if (m_version_lookup.value(d) != d->Version()) {
-                    m_lookups.clear();
-                    m_version_lookup.insert(d, d->Version());
-                }
-                const QString k = C.FieldName() + QChar(0x1F) + V.toString();
-                auto it = m_lookups.constFind(k);
-                if (it == m_lookups.constEnd())
-                    it = m_lookups.insert(k, d->Active() ? d->Lookup(p->KeyFieldNames, V, p->ListFieldNames) : QVariant());
-                return it->toString();
-            }
-            case tTipoEditor::Imagen: return QString();
-            case tTipoEditor::MemoBoton: return V.toString().section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
-            case tTipoEditor::Memo: {
-                const QStringList lineas = V.toString().split(QLatin1Char('\n'));
-                return lineas.mid(0, std::max(1, p->MemoLines)).join(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-            }
-            case tTipoEditor::Texto:
-            case tTipoEditor::Mascara: break;
-        }
+    if (!p || p->Tipo != tTipoEditor::Lookup) return Texto_Editor(p, V);
+    if (V.isNull() || !p->ListSource) return QString();
+    tDataset* d = p->ListSource;
+    // A grid shows many rows: the lookup texts are kept until the list dataset changes.
+    if (m_version_lookup.value(d) != d->Version()) {
+        m_lookups.clear();
+        m_version_lookup.insert(d, d->Version());
     }
-    switch (V.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float: return l.toString(V.toDouble(), 'g', 15);
-        case QMetaType::QDate: return l.toString(V.toDate(), QLocale::ShortFormat);
-        case QMetaType::QDateTime: return l.toString(V.toDateTime(), QLocale::ShortFormat);
-        case QMetaType::QTime: return l.toString(V.toTime(), QLocale::ShortFormat);
-        case QMetaType::Bool: return QString();  // shown as a check box
-        case QMetaType::QByteArray: return QString();
-        default: return V.toString();
-    }
+    const QString k = C.FieldName() + QChar(0x1F) + V.toString();
+    auto it = m_lookups.constFind(k);
+    if (it == m_lookups.constEnd())
+        it = m_lookups.insert(k, d->Active() ? d->Lookup(p->KeyFieldNames, V, p->ListFieldNames) : QVariant());
+    return it->toString();
 }
 
 QString tModeloGrid::Texto_Grupo(int Fila) const {
