@@ -16,6 +16,7 @@
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/ListasFunciones.h"
+#include "shell/grids/PrepararControles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -245,21 +246,8 @@ void TFormAgenda::Crear_Vertical_Grid() {
 }
 
 void TFormAgenda::Ocultar_Filas_Vacias() {
-    if (!cxVerticalGrid->DataSource()) return;
-    cxVerticalGrid->BeginUpdate();
-    for (int i = 0; i < cxVerticalGrid->TopRowCount(); ++i) {
-        tFilaVerticalGrid* categoria = cxVerticalGrid->TopRows(i);
-        bool alguna = false;
-        for (int j = 0; j < categoria->ChildCount(); ++j) {
-            tFilaVerticalGrid* fila = categoria->Children(j);
-            const QVariant v = cxVerticalGrid->Valor(fila);
-            const bool presente = !v.isNull() && !cxVerticalGrid->Texto(fila).trimmed().isEmpty();
-            fila->SetVisible(presente);
-            alguna = alguna || presente;
-        }
-        categoria->SetVisible(alguna);
-    }
-    cxVerticalGrid->EndUpdate();
+    // Only while the panel follows the list: a page not shown leaves it unbound.
+    if (cxVerticalGrid->DataSource()) ::Ocultar_Filas_Vacias(cxVerticalGrid);
 }
 
 void TFormAgenda::Boton_Fila(tFilaVerticalGrid& Fila) {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -215,8 +216,21 @@ void TFormEditarConfig::FormShow() {
 
 void TFormEditarConfig::Actualizar_Boton_Aceptar() {
     if (!m_mostrado || m_modo == mcBorrar) return;
-    const QString texto = m_modo == mcGuardar ? luNombre->currentText() : edNombre->text();
-    BtnAceptar->setEnabled(!texto.isEmpty());
+    if (!Nombre_Mostrado().isEmpty()) {
+        BtnAceptar->setEnabled(true);
+        return;
+    }
+    // The name also empties for a moment while the list of names reloads (a typed name being
+    // created as the focus leaves it): the button goes off only if the name is still empty
+    // afterwards. Going off at once would move the focus it just took to Cancel, and the click
+    // that settled the name would do nothing.
+    QTimer::singleShot(0, this, [this] {
+        if (m_mostrado && m_modo != mcBorrar && Nombre_Mostrado().isEmpty()) BtnAceptar->setEnabled(false);
+    });
+}
+
+QString TFormEditarConfig::Nombre_Mostrado() const {
+    return m_modo == mcGuardar ? luNombre->currentText() : edNombre->text();
 }
 
 void TFormEditarConfig::Nombre_Nuevo(const QString& Texto) {

@@ -32,6 +32,7 @@ class TFormEditarConfig : public tFormBaseDialogo {
     void Borrar_Config();
     void BtnAceptarClick();
     void Actualizar_Boton_Aceptar();
+    QString Nombre_Mostrado() const;
     // The combo's handler for a name that is not in its list.
     void Nombre_Nuevo(const QString& Texto);
 
