@@ -647,6 +647,9 @@ void TFormModuloLista::Crear_Panel_Info() {
             tFilaVerticalGrid* r = cxVerticalGrid->AddEditorRow(campo, f && !f->DisplayLabel.isEmpty() ? f->DisplayLabel : campo, c);
             r->setObjectName(QStringLiteral("vg") + campo);
             Marcar_Texto_Programa(r);
+            // Flags, money, pictures and ownership read as the table shows them.
+            if (tColumnaGrid* col = gvTable->GetColumnByFieldName(campo); col && col->Properties() && r->EditorCount() > 0)
+                r->Editors(0).Properties = *col->Properties();
             if (campo == QLatin1String("sFichero") && r->EditorCount() > 0) {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
