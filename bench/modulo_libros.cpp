@@ -15,6 +15,7 @@
 #include "platform/grid/VistaGrid.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
+#include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/UsuarioActual.h"
 
@@ -67,8 +68,9 @@ double Directo(sqlite3* Db, const QString& Sql) {
     QElapsedTimer t;
     t.start();
     const QString sql = Dialecto::Traducir(Sql, tMotor::Sqlite).Sql;
-    for (const QString& s : {sql + QStringLiteral(" LIMIT 100"),
-                             QStringLiteral("SELECT count(*) FROM (%1)").arg(Dialecto::Sin_Orden(sql))}) {
+    const QStringList sentencias{sql + QStringLiteral(" LIMIT 100"),
+                                 QStringLiteral("SELECT count(*) FROM (%1)").arg(Dialecto::Sin_Orden(sql))};
+    for (const QString& s : sentencias) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(Db, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
             printf("    (%s: %s)\n", sqlite3_errmsg(Db), qPrintable(s));

@@ -101,7 +101,9 @@ TFormLibros::TFormLibros(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
           tDefinicionModulo d = Definicion_Libros();
           d.Funcion = Funcion;
           return d;
-      }(), Imagen, Modal) {}
+      }(), Imagen, Modal) {
+    Preparar_Modulo();
+}
 
 void Registrar_Ventana_Libros() {
     tFormMdi::Registrar(1, [](QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal) -> tFormMdi* {

@@ -274,7 +274,12 @@ TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo
     disposicion->addWidget(tbPpal);
     disposicion->addWidget(PanelFiltros);
     disposicion->addWidget(Splitter, 1);
+}
 
+void TFormModuloLista::Preparar_Modulo() {
+    if (m_modulo_preparado) return;
+    m_modulo_preparado = true;
+    // Translated by the module window's own class: hence not from this frame's constructor.
     Preparar_Lista();
     // The frame sizes the pane itself, through the splitter.
     PanelInfo->setMinimumHeight(0);
@@ -837,6 +842,7 @@ void TFormModuloLista::Crear_Menus() {
 // Show and close.
 
 void TFormModuloLista::showEvent(QShowEvent* E) {
+    Preparar_Modulo();
     tFormMdi::showEvent(E);
     if (m_mostrada || E->spontaneous()) return;
     m_mostrada = true;

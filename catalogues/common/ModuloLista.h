@@ -184,6 +184,10 @@ class TFormModuloLista : public tFormMdi {
     QMenu* Fusionar_Menu() override;
 
    protected:
+    // The wiring of the base list window and the frame's own settings on top of it. A module
+    // window calls it at the end of its constructor (its texts are translated by its own class
+    // name, which is only known there); a window that does not gets it at its first show.
+    void Preparar_Modulo();
     void Operacion_Registro(int Operacion) override;
     void showEvent(QShowEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
@@ -223,4 +227,5 @@ class TFormModuloLista : public tFormMdi {
     bool m_mostrada = false;
     bool m_cerrada = false;
     bool m_construida = false;
+    bool m_modulo_preparado = false;
 };
