@@ -544,6 +544,10 @@ class tst_Libros : public QObject {
         w.Elegir_Filtro(0, autor);
         tDataset* d = w.Ds->DataSet();
         QCOMPARE(int(d->RecordCount()), 2);
+        // The pane shows the record the rebuilt list is on.
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))),
+                 d->FieldByName(QStringLiteral("sTitulo")).AsString());
+        QVERIFY(!d->FieldByName(QStringLiteral("sTitulo")).AsString().isEmpty());
         QCOMPARE(w.Clave_Filtro(QStringLiteral("pAutor")).toLongLong(), autor);
         QVERIFY(!w.Clave_Filtro(QStringLiteral("pGrupo")).isValid());
         Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
@@ -564,7 +568,15 @@ class tst_Libros : public QObject {
         });
         w.AccVer->trigger();
         QVERIFY(visto);
-        // A subject nobody has: the list is empty and editing refuses.
+        // A list of one book, stepped past its end, still shows that book in the pane.
+        w.edFiltroTitulo->setText(QStringLiteral("zalaca"));
+        w.Aplicar_Filtro_Titulo();
+        QCOMPARE(int(d->RecordCount()), 1);
+        d->Next();
+        QVERIFY(d->Eof() && d->Bof());
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))),
+                 QStringLiteral("Zalacaín"));
+        // A title nobody has: the list is empty and editing refuses.
         w.edFiltroTitulo->setText(QStringLiteral("no such book"));
         w.Aplicar_Filtro_Titulo();
         QVERIFY(d->IsEmpty());
