@@ -359,7 +359,7 @@ void TFormModuloLista::Crear_Acciones() {
     // Enter and Delete edit and delete the grid's record, not while the user types a filter:
     // there Enter settles the filter.
     connect(AccEditar, &QAction::triggered, this, [this] {
-        if (Foco_En_Filtros()) {
+        if (Foco_Fuera_Grid()) {
             if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtro_Titulo(); });
             return;
         }
@@ -368,7 +368,7 @@ void TFormModuloLista::Crear_Acciones() {
     connect(AccCrear, &QAction::triggered, this, protegido(2, false));
     connect(AccCopiar, &QAction::triggered, this, protegido(2, true));
     connect(AccEliminar, &QAction::triggered, this, [this] {
-        if (!Foco_En_Filtros()) Ejecutar_Protegido([this] { Ejecutar_Editor(3, false); });
+        if (!Foco_Fuera_Grid()) Ejecutar_Protegido([this] { Ejecutar_Editor(3, false); });
     });
     connect(AccInformes, &QAction::triggered, this, [this] {
         if (FormComun) FormComun->AccInformes->trigger();
@@ -1145,9 +1145,14 @@ void TFormModuloLista::Habilitar_Acciones(int Num_Registros) {
 
 QMenu* TFormModuloLista::Fusionar_Menu() { return MainMenu; }
 
-bool TFormModuloLista::Foco_En_Filtros() const {
-    QWidget* f = QApplication::focusWidget();
-    return f && PanelFiltros->isAncestorOf(f);
+bool TFormModuloLista::Foco_Fuera_Grid() const {
+    // A drop-down list open over the window takes the keys first.
+    if (QApplication::activePopupWidget()) return true;
+    QWidget* f = window()->focusWidget();
+    if (!f) return false;
+    // Enter and Delete belong to the grid: not to the filter bar, nor to a drop-down list open
+    // over it (a window of its own), nor to any other control.
+    return !(f == cxGrid || cxGrid->isAncestorOf(f));
 }
 
 // ---------------------------------------------------------------------------------------------

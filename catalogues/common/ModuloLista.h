@@ -195,8 +195,8 @@ class TFormModuloLista : public tFormMdi {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
-    // The user is working in the filter bar (its keys are not the grid's).
-    bool Foco_En_Filtros() const;
+    // The keyboard focus is somewhere other than the grid, whose keys Enter and Delete are.
+    bool Foco_Fuera_Grid() const;
 
    private:
     void Crear_Acciones();

@@ -582,6 +582,7 @@ class tst_Libros : public QObject {
         QVERIFY(d->IsEmpty());
         QVERIFY(!w.AccEditar->isEnabled());
         w.AccEditar->setEnabled(true);
+        w.cxGrid->setFocus();
         w.AccEditar->trigger();
         QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
     }
