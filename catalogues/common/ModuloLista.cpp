@@ -45,6 +45,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractItemView>
 #include <QScopeGuard>
 #include <QApplication>
 #include <QFormLayout>
@@ -359,6 +360,7 @@ void TFormModuloLista::Crear_Acciones() {
     // Enter and Delete edit and delete the grid's record, not while the user types a filter:
     // there Enter settles the filter.
     connect(AccEditar, &QAction::triggered, this, [this] {
+        if (m_intro_filtro.isValid() && m_intro_filtro.elapsed() < 500) return;
         if (Foco_Fuera_Grid()) {
             if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtro_Titulo(); });
             return;
@@ -518,6 +520,10 @@ void TFormModuloLista::Crear_Barra_Filtros() {
 
     Asignar_Intro_Combo(cbFiltroAnio);
     Asignar_Intro_Combo(cbEstado);
+    edFiltroTitulo->installEventFilter(this);
+    for (tComboFiltroLookup* c : Combos_Filtro) c->view()->installEventFilter(this);
+    cbFiltroAnio->view()->installEventFilter(this);
+    cbEstado->view()->installEventFilter(this);
     for (QComboBox* c : {static_cast<QComboBox*>(cbFiltroAnio), static_cast<QComboBox*>(cbEstado)}) {
         c->installEventFilter(this);
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { Ejecutar_Protegido([&] { Filtro_Cambiado(c); }); });
@@ -1073,6 +1079,12 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
 }
 
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
+        // Enter that settles a filter (its drop-down closed, its text applied) is that
+        // control's: it must not go on to edit the record the grid then shows.
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) m_intro_filtro.start();
+    }
     if (Evento->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(Evento);
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Period) {

@@ -9,6 +9,7 @@
 #include "shell/FormMdi.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -228,4 +229,6 @@ class TFormModuloLista : public tFormMdi {
     bool m_cerrada = false;
     bool m_construida = false;
     bool m_modulo_preparado = false;
+    // When Enter last settled a filter control.
+    QElapsedTimer m_intro_filtro;
 };
