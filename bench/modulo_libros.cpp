@@ -17,7 +17,10 @@
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
+#include "shell/ManejadorAvisos.h"
 #include "shell/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,7 +135,19 @@ int main(int argc, char** argv) {
     Opciones.fRecordarParametros = 0;
     Servidor_Conectado = false;
 
+    // A message would wait for a click nobody gives: it is printed and answered yes.
+    Instalar_Manejador_Avisos([](const QString& Titulo, const QString& Mensaje, bool, uint8_t, uint8_t) {
+        fprintf(stderr, "message: %s: %s\n", qPrintable(Titulo), qPrintable(Mensaje));
+        return true;
+    });
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     TFormModuloDatos m;
+    // As the program's start wires the grid framework to the data module.
+    Inicializar_UtilDevExpress(
+        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
+        [&m](tDataset& D, QString& Condicion) { m.Callback_Filtro_Externo(D, Condicion); },
+        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    Usar_Base_Datos_Config(m.DbBds.get());
     tConexion& cx = m.DbBds->Conexion();
     QElapsedTimer g;
     g.start();

@@ -304,6 +304,10 @@ void TFormModuloLista::Preparar_Modulo() {
         if (QAction* a = FormPrincipal->Accion(m_def.Accion_Modulo); a && !a->icon().isNull())
             ImgTitulo->setPixmap(a->icon().pixmap(20, 20));
     }
+    if (m_abierta_campos && !m_mostrada) {
+        if (tDataset* d = Ds->DataSet(); d && d->Active()) d->Close();
+    }
+    m_abierta_campos = false;
 }
 
 TFormModuloLista::~TFormModuloLista() {
@@ -552,8 +556,13 @@ void TFormModuloLista::Crear_Grid() {
     Marcar_Texto_Programa(grid->Levels(1));
     grid->SetTabsVisible(true);
     tDataset* d = Ds->DataSet();
-    // Opened for its fields; the show step rebuilds it with the filters and the grid's order.
-    if (d && !d->Active()) d->Open();
+    // Opened for its fields and closed again once the frame is wired: the show step opens it
+    // with the filters and the grid's order, and a list reopened on a record of a million
+    // would first have to count the rows before that record.
+    if (d && !d->Active()) {
+        d->Open();
+        m_abierta_campos = true;
+    }
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
@@ -987,9 +996,12 @@ void TFormModuloLista::Aplicar_Filtros() {
             FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
             m_construida = true;
             ++Num_Construcciones;
-            // The builder refreshes the panes for the record it reopens on.
+            // The builder refreshes the panes for the record it reopens on; a closed list is
+            // opened here, on its first record.
+            const bool abierta = d->Active();
             FormModuloDatos->Construir_Query_Browse(*d, cxGrid);
-            d = nullptr;
+            if (!abierta && !d->Active()) d->Open();
+            else d = nullptr;
         }
     }
     if (d && d->Active() && d->AfterScroll) d->AfterScroll(*d);

@@ -229,6 +229,7 @@ class TFormModuloLista : public tFormMdi {
     bool m_cerrada = false;
     bool m_construida = false;
     bool m_modulo_preparado = false;
+    bool m_abierta_campos = false;
     // When Enter last settled a filter control.
     QElapsedTimer m_intro_filtro;
 };
