@@ -185,10 +185,12 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     auto ventana = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+    const double crear = Ms(t.nsecsElapsed());
     ventana->resize(1400, 900);
     ventana->show();
     Esperar(*ventana);
     const double abrir = Ms(t.nsecsElapsed());
+    printf("window built in %.1f ms (filter lists, grid, pages, layouts), then shown\n", crear);
     TFormLibros& w = *ventana;
     printf("module opened with its first rows: %.1f ms (%s books listed); straight SQL %.1f ms\n", abrir,
            qPrintable(w.PanelNumReg->text()), Directo(db, Sql_Lista(w)));
