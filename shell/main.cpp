@@ -1,5 +1,6 @@
 // Program entry of the collection manager.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "documents/EditorRtf.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     Registrar_Tablas_Referencia();
     // The catalogues' item editors, which their list windows' record commands open.
     Registrar_Editor_Libros();
+    // The books module window, in place of the placeholder list.
+    Registrar_Ventana_Libros();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.

@@ -2,6 +2,7 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -138,6 +139,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormEditarSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarSoporte); }},
         {QStringLiteral("TFormSoportes"), [] { return std::unique_ptr<QWidget>(new TFormSoportes(nullptr, 18, 0, true)); }},
         {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
+        // The module windows.
+        {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
