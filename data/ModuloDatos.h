@@ -162,6 +162,8 @@ class TFormModuloDatos : public QObject {
 
     // The filter-bar condition of each browse query.
     std::array<QString, 8> Filtro_Externo;
+    // Which of them belongs to a browse query; -1 when D is none.
+    int Indice_Filtro_Externo(const tDataset& D) const { return Indice_Browse(D); }
     int IdRegistroASincronizar = -1;
     QDateTime FechaUltimoPost;
     QDateTime FechaUltimoErrorEdicion;

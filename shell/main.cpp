@@ -1,5 +1,6 @@
 // Program entry of the collection manager.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     // The catalogues' item editors, which their list windows' record commands open.
     Registrar_Editor_Libros();
     Registrar_Editor_Programas();
+    // The books module window, in place of the placeholder list.
+    Registrar_Ventana_Libros();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.

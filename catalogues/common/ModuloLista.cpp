@@ -1,0 +1,1280 @@
+// The module windows' common frame.
+#include "catalogues/common/ModuloLista.h"
+
+#include "catalogues/common/ComboFiltroLookup.h"
+#include "data/ModuloDatos.h"
+#include "data/TextoSql.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "platform/dbctrls/DBRichEdit.h"
+#include "platform/dbctrls/Imagen.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/EstiloGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/SumarioGrid.h"
+#include "platform/grid/VerticalGrid.h"
+#include "platform/grid/VistaGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "shell/AbrirDocumento.h"
+#include "shell/Avisos.h"
+#include "shell/ComboUpDn.h"
+#include "shell/Comun.h"
+#include "shell/ComunDocumentos.h"
+#include "shell/ComunImagenes.h"
+#include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
+#include "shell/FormComun.h"
+#include "shell/ImgComboBox.h"
+#include "shell/ListasFunciones.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+#include "shell/UtilFicheros.h"
+#include "shell/UtilSistema.h"
+#include "shell/UtilSistemaEntrada.h"
+#include "shell/UtilTexto.h"
+#include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/EstilosGrid.h"
+#include "platform/system/TiposBinarios.h"
+#include "shell/grids/PrepararControles.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QScopeGuard>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <cstring>
+#include <map>
+
+namespace {
+
+const char* const kEstadosComunes[] = {"On loan",          "On loan and expired", "Not on loan",
+                                       "In my collection", "Borrowed",            "Not in my collection"};
+
+// The year list: its drop-down starts on the present year when nothing is chosen yet.
+class tComboAnio : public QComboBox {
+   public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        if (currentIndex() < 0) {
+            const QSignalBlocker b(this);
+            setCurrentIndex(findText(QString::number(QDate::currentDate().year()) + QLatin1Char(' ')));
+        }
+        QComboBox::showPopup();
+    }
+};
+
+qint32 Leer_Entero(const unsigned char* P) { return qFromLittleEndian<qint32>(P); }
+void Escribir_Entero(unsigned char* P, qint32 V) { qToLittleEndian<qint32>(V, P); }
+
+// The state pictures: a coloured dot per entry, reading states first.
+tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
+    auto* l = new tListaImagenes(12, 12, Padre);
+    const QColor propios[] = {QColor(0, 128, 255), QColor(0, 160, 0), QColor(160, 160, 160), QColor(128, 0, 128),
+                              QColor(128, 128, 0)};
+    const QColor comunes[] = {QColor(255, 128, 0), QColor(220, 0, 0),   QColor(0, 170, 170),
+                              QColor(0, 128, 0),   QColor(0, 0, 200),   QColor(128, 128, 128)};
+    int i = 0;
+    auto dibujar = [&](const QColor& c) {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setBrush(c);
+        pintor.setPen(c.darker(140));
+        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        pintor.end();
+        l->Poner(i++, p);
+    };
+    for (int k = 0; k < Propios; ++k) dibujar(propios[k % 5]);
+    for (const QColor& c : comunes) dibujar(c);
+    return l;
+}
+
+QAction* Nueva_Accion(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Hint) {
+    auto* a = new QAction(Texto, Padre);
+    a->setObjectName(QLatin1String(Nombre));
+    if (!Hint.isEmpty()) {
+        a->setToolTip(Hint);
+        a->setStatusTip(Hint);
+    }
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Padre->addAction(a);
+    return a;
+}
+
+QToolButton* Boton_Suprimir(QWidget* Padre, const QString& Nombre, const QString& Hint) {
+    auto* b = new QToolButton(Padre);
+    b->setObjectName(Nombre);
+    b->setAutoRaise(true);
+    b->setIcon(Padre->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    b->setToolTip(Hint);
+    b->setEnabled(false);
+    return b;
+}
+
+QLabel* Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto) {
+    auto* l = new QLabel(Texto, Padre);
+    l->setObjectName(Nombre);
+    return l;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Condition, states and settings: the parts that need no window.
+
+QStringList TFormModuloLista::Estados(const tDefinicionModulo& Definicion) {
+    QStringList r;
+    for (const auto& e : Definicion.Estados_Propios) r << e.first;
+    for (const char* e : kEstadosComunes) r << QLatin1String(e);
+    return r;
+}
+
+QString TFormModuloLista::Condicion_Estado(const tDefinicionModulo& Definicion, int Indice, const QDate& Hoy) {
+    const int propios = int(Definicion.Estados_Propios.size());
+    if (Indice < 0) return QString();
+    if (Indice < propios) return Definicion.Estados_Propios[size_t(Indice)].second;
+    switch (Indice - propios) {
+        case 0: return QStringLiteral("fPrestado = True");
+        case 1: return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <= '%1'").arg(Fecha_Sql(Hoy));
+        case 2: return QStringLiteral("fPrestado <> True");
+        case 3: return QStringLiteral("pPropiedad = 1");
+        case 4: return QStringLiteral("pPropiedad = 2");
+        case 5: return QStringLiteral("pPropiedad = 3");
+        default: return QString();
+    }
+}
+
+QString TFormModuloLista::Condicion_Filtros(const tDefinicionModulo& Definicion, const tValoresFiltro& Valores,
+                                            const QDate& Hoy) {
+    QString condicion;
+    const auto anadir = [&condicion](const QString& Parte) {
+        if (!condicion.isEmpty()) condicion += QLatin1String(" and ");
+        condicion += QLatin1Char('(') + Parte + QLatin1Char(')');
+    };
+    for (size_t i = 0; i < Definicion.Filtros.size() && i < Valores.Claves.size(); ++i)
+        if (Valores.Claves[i] >= 0)
+            anadir(QStringLiteral("%1 = %2").arg(Definicion.Filtros[i].Campo).arg(Valores.Claves[i]));
+    if (!Valores.Anio.trimmed().isEmpty()) {
+        bool ok = false;
+        const int anio = Valores.Anio.trimmed().toInt(&ok);
+        // Only a number out of the list: anything else would be text in the SQL.
+        if (ok) anadir(QStringLiteral("%1 = %2").arg(Definicion.Campo_Anio).arg(anio));
+    }
+    const QString estado = Condicion_Estado(Definicion, Valores.Estado, Hoy);
+    if (!estado.isEmpty()) anadir(estado);
+    if (!Valores.Titulo.isEmpty()) {
+        // The text matches itself: its own wildcards are escaped and its quotes doubled.
+        const QString texto = Comillas_Sql(Dialecto::Escapar_Like(Mayusculas_Con_Acentos(Valores.Titulo)));
+        anadir(QStringLiteral("upper(%1) like '%%2%' ESCAPE '\\'")
+                   .arg(TFormModuloDatos::Campo_Titulo(Definicion.Funcion), texto));
+    }
+    return condicion;
+}
+
+tAjustesModulo TFormModuloLista::Leer_Ajustes(const tDefinicionModulo& Definicion) {
+    tAjustesModulo a;
+    const unsigned char* b = Definicion.Bloque;
+    a.Claves.assign(Definicion.Filtros.size(), -1);
+    if (!b) return a;
+    a.Guardado = b[0] != 0;
+    a.Barra_Filtros = b[1] != 0;
+    a.Pagina_Info = b[2];
+    a.Altura_Info = qFromLittleEndian<quint16>(b + 3);
+    for (size_t i = 0; i < Definicion.Filtros.size(); ++i) a.Claves[i] = Leer_Entero(b + Definicion.Filtros[i].Offset_Bloque);
+    a.Estado = Leer_Entero(b + Definicion.Offset_Estado);
+    a.Anio = Leer_Entero(b + Definicion.Offset_Anio);
+    const int largo = qMin<int>(b[Definicion.Offset_Titulo], 30);
+    a.Titulo = Ansi_A_Texto(reinterpret_cast<const char*>(b + Definicion.Offset_Titulo + 1), largo);
+    return a;
+}
+
+void TFormModuloLista::Escribir_Ajustes(const tDefinicionModulo& Definicion, const tAjustesModulo& Ajustes) {
+    unsigned char* b = Definicion.Bloque;
+    if (!b) return;
+    b[1] = Ajustes.Barra_Filtros ? 1 : 0;
+    b[2] = quint8(qBound(0, Ajustes.Pagina_Info, 255));
+    qToLittleEndian<quint16>(quint16(qBound(0, Ajustes.Altura_Info, 0xFFFF)), b + 3);
+    for (size_t i = 0; i < Definicion.Filtros.size(); ++i)
+        Escribir_Entero(b + Definicion.Filtros[i].Offset_Bloque, i < Ajustes.Claves.size() ? Ajustes.Claves[i] : -1);
+    Escribir_Entero(b + Definicion.Offset_Estado, Ajustes.Estado);
+    Escribir_Entero(b + Definicion.Offset_Anio, Ajustes.Anio);
+    // At most 30 characters; one the record's code page lacks is dropped rather than widened.
+    QByteArray t = Texto_A_Ansi(Ajustes.Titulo.left(30)).left(30);
+    std::memset(b + Definicion.Offset_Titulo, 0, 31);
+    b[Definicion.Offset_Titulo] = quint8(t.size());
+    std::memcpy(b + Definicion.Offset_Titulo + 1, t.constData(), size_t(t.size()));
+    b[0] = 255;
+}
+
+int TFormModuloLista::Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso) {
+    if (!Limite.isValid() || Limite > Hoy.addDays(Dias_Aviso)) return 0;
+    return Limite > Hoy ? 1 : 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window.
+
+TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo& Definicion, int Imagen, bool Modal)
+    : tFormMdi(Propietario, Definicion.Funcion, Imagen, Modal), m_def(Definicion) {
+    setObjectName(m_def.Clase.mid(1));  // "FormLibros": the name its layouts and position are kept by
+    iContextoAyuda = m_def.Contexto_Ayuda;
+    Filtrar_Al_Cambiar = true;
+    TimerFiltro = new QTimer(this);
+    TimerFiltro->setObjectName(QStringLiteral("TimerFiltro"));
+    TimerFiltro->setInterval(500);
+    TimerFiltro->setSingleShot(true);
+    connect(TimerFiltro, &QTimer::timeout, this, [this] {
+        TimerFiltro->stop();
+        // A failure here must not stop the user typing: the window stays usable.
+        if (Ds->DataSet()) {
+            try {
+                Aplicar_Filtros();
+            } catch (const std::exception& e) {
+                qWarning("title filter: %s", e.what());
+            }
+        }
+    });
+    TimerAfterScroll = new QTimer(this);
+    TimerAfterScroll->setObjectName(QStringLiteral("TimerAfterScroll"));
+    TimerAfterScroll->setInterval(250);
+
+    Crear_Acciones();
+    Crear_Barras();
+    Crear_Barra_Filtros();
+    Crear_Grid();
+    Crear_Panel_Info();
+    Crear_Menus();
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(tbTitulo);
+    disposicion->addWidget(tbPpal);
+    disposicion->addWidget(PanelFiltros);
+    disposicion->addWidget(Splitter, 1);
+
+    Preparar_Lista();
+    // The frame sizes the pane itself, through the splitter.
+    PanelInfo->setMinimumHeight(0);
+    PanelInfo->setMaximumHeight(QWIDGETSIZE_MAX);
+    cxGrid->setMinimumHeight(120);
+    Splitter->setChildrenCollapsible(true);
+    Splitter->setCollapsible(0, false);
+    // The card view shows money as money; the table's footer sums the price.
+    if (gvTable) {
+        auto& s = gvTable->DataController()->Summary();
+        if (s.FooterSummaryItems.empty() || s.FooterSummaryItems.front().FieldName != QLatin1String("PrecioCompra")) {
+            s.FooterSummaryItems.clear();
+            s.DefaultGroupSummaryItems.clear();
+            s.Anadir_Pie(QStringLiteral("PrecioCompra"), tTipoSumario::skSum);
+            s.Anadir_Grupo(QStringLiteral("PrecioCompra"), tTipoSumario::skSum, tPosicionSumario::spGroupFooter);
+        }
+    }
+    // The information pane's vertical grid costs nothing while its page is not shown.
+    cxVerticalGrid->SetDataSource(nullptr);
+    if (ImgTitulo && FormPrincipal) {
+        if (QAction* a = FormPrincipal->Accion(m_def.Accion_Modulo); a && !a->icon().isNull())
+            ImgTitulo->setPixmap(a->icon().pixmap(20, 20));
+    }
+}
+
+TFormModuloLista::~TFormModuloLista() {
+    try {
+        Paso_Cerrar();
+    } catch (const std::exception& e) {
+        qWarning("%s: closing: %s", qPrintable(objectName()), e.what());
+    }
+}
+
+void TFormModuloLista::Crear_Acciones() {
+    AccVer = Nueva_Accion(this, "AccVer", m_def.Ver, m_def.Ver_Hint);
+    AccVer->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_J));
+    AccEditar = Nueva_Accion(this, "AccEditar", m_def.Editar, m_def.Editar_Hint);
+    AccEditar->setShortcut(QKeySequence(Qt::Key_Return));
+    AccCrear = Nueva_Accion(this, "AccCrear", m_def.Crear, m_def.Crear_Hint);
+    AccCrear->setShortcut(QKeySequence(Qt::Key_Insert));
+    AccCopiar = Nueva_Accion(this, "AccCopiar", m_def.Copiar, m_def.Copiar_Hint);
+    AccCopiar->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Insert));
+    AccEliminar = Nueva_Accion(this, "AccEliminar", m_def.Eliminar, m_def.Eliminar_Hint);
+    AccEliminar->setShortcut(QKeySequence(Qt::Key_Delete));
+    AccInformes = Nueva_Accion(this, "AccInformes", QStringLiteral("&Informes"), m_def.Informes_Hint);
+    AccInformes->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_P));
+    AccAbrirDoc = Nueva_Accion(this, "AccAbrirDoc", QStringLiteral("Abrir fichero en disco"), QString());
+    AccAbrirDoc->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Return));
+    AccVentanaInfo = Nueva_Accion(this, "AccVentanaInfo", QStringLiteral("Ventana de In&formación"),
+                                  QStringLiteral("Seleccionar la siguiente ventana de información"));
+    AccSupFiltrosCategorias = Nueva_Accion(this, "AccSupFiltrosCategorias", QStringLiteral("Suprimir filtros globales"),
+                                           QStringLiteral("Suprimir todos los filtros globales"));
+    AccSupFiltrosCategorias->setEnabled(false);
+    AccVerBarraFiltros = Nueva_Accion(this, "AccVerBarraFiltros", QStringLiteral("Hide filters panel"),
+                                      QStringLiteral("Hide the global filters panel"));
+    AccVerBarraFiltros->setCheckable(true);
+    AccVerBarraFiltros->setChecked(true);
+    // Built at run time from the bar's state, already in English.
+    Marcar_Texto_Programa(AccVerBarraFiltros);
+    if (FormComun) {
+        AccVer->setIcon(FormComun->ilEdicion->Icono(1));
+        AccEditar->setIcon(FormComun->AccEditar->icon());
+        AccCrear->setIcon(FormComun->AccCrear->icon());
+        AccCopiar->setIcon(FormComun->AccCopiar->icon());
+        AccEliminar->setIcon(FormComun->AccEliminar->icon());
+        AccInformes->setIcon(FormComun->AccInformes->icon());
+    }
+    AccAbrirDoc->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    AccVentanaInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    AccSupFiltrosCategorias->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    AccVerBarraFiltros->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    const auto protegido = [this](int Modo, bool Copiar) {
+        return [this, Modo, Copiar] { Ejecutar_Protegido([&] { Ejecutar_Editor(Modo, Copiar); }); };
+    };
+    connect(AccVer, &QAction::triggered, this, protegido(0, false));
+    // Enter and Delete edit and delete the grid's record, not while the user types a filter:
+    // there Enter settles the filter.
+    connect(AccEditar, &QAction::triggered, this, [this] {
+        if (Foco_En_Filtros()) {
+            if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtro_Titulo(); });
+            return;
+        }
+        Ejecutar_Protegido([this] { Ejecutar_Editor(1, false); });
+    });
+    connect(AccCrear, &QAction::triggered, this, protegido(2, false));
+    connect(AccCopiar, &QAction::triggered, this, protegido(2, true));
+    connect(AccEliminar, &QAction::triggered, this, [this] {
+        if (!Foco_En_Filtros()) Ejecutar_Protegido([this] { Ejecutar_Editor(3, false); });
+    });
+    connect(AccInformes, &QAction::triggered, this, [this] {
+        if (FormComun) FormComun->AccInformes->trigger();
+        else Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orInformes);
+    });
+    connect(AccAbrirDoc, &QAction::triggered, this, [this] {
+        Ejecutar_Protegido([this] {
+            tDataset* d = Ds->DataSet();
+            if (!d || !d->Active() || d->IsEmpty()) return;
+            const QString ruta = Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(),
+                                               d->FieldByName(QStringLiteral("sFichero")).AsString());
+            Abrir_Documento(ruta, QString(), QString(), 1);
+        });
+    });
+    connect(AccVentanaInfo, &QAction::triggered, this, [this] { Mostrar_Pagina_Info(-1); });
+    connect(AccSupFiltrosCategorias, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Suprimir_Filtros(); }); });
+    connect(AccVerBarraFiltros, &QAction::toggled, this, [this](bool V) { Barra_Filtros(V); });
+}
+
+void TFormModuloLista::Crear_Barras() {
+    tbTitulo = new QToolBar(this);
+    tbTitulo->setObjectName(QStringLiteral("tbTitulo"));
+    ImgTitulo = new QLabel(tbTitulo);
+    ImgTitulo->setObjectName(QStringLiteral("ImgTitulo"));
+    tbTitulo->addWidget(ImgTitulo);
+    cxLblTitulo = new QLabel(tbTitulo);
+    cxLblTitulo->setObjectName(QStringLiteral("cxLblTitulo"));
+    tbTitulo->addWidget(cxLblTitulo);
+
+    tbPpal = new QToolBar(this);
+    tbPpal->setObjectName(QStringLiteral("tbPpal"));
+    tbPpal->setIconSize(QSize(20, 20));
+    PanelNumReg = new QLabel(tbPpal);
+    PanelNumReg->setObjectName(QStringLiteral("PanelNumReg"));
+    tbPpal->addWidget(PanelNumReg);
+    tbPpal->addAction(AccVerBarraFiltros);
+    tbPpal->addAction(AccSupFiltrosCategorias);
+    auto* menu_grid = new QToolButton(tbPpal);
+    menu_grid->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu_grid->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    menu_grid->setToolTip(QStringLiteral("Grid menu"));
+    menu_grid->setPopupMode(QToolButton::InstantPopup);
+    Marcar_Texto_Programa(menu_grid);
+    tbPpal->addWidget(menu_grid);
+    auto* info = new QToolButton(tbPpal);
+    info->setObjectName(QStringLiteral("BtnVentanaInfo"));
+    info->setDefaultAction(AccVentanaInfo);
+    info->setPopupMode(QToolButton::MenuButtonPopup);
+    tbPpal->addWidget(info);
+    tbPpal->addSeparator();
+    tbPpal->addAction(AccAbrirDoc);
+    tbPpal->addSeparator();
+    tbPpal->addActions({AccVer, AccEditar, AccCrear, AccCopiar});
+    tbPpal->addSeparator();
+    if (FormComun) {
+        auto* prestamos = new QToolButton(tbPpal);
+        prestamos->setObjectName(QStringLiteral("BtnPrestamos"));
+        tbPpal->addWidget(prestamos);
+    }
+    auto* eliminar = new QToolButton(tbPpal);
+    eliminar->setObjectName(QStringLiteral("BtnEliminar"));
+    eliminar->setDefaultAction(AccEliminar);
+    tbPpal->addWidget(eliminar);
+    tbPpal->addAction(AccInformes);
+    tbPpal->addSeparator();
+    if (FormComun) tbPpal->addActions({FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar});
+    tbPpal->addSeparator();
+    if (FormPrincipal && FormPrincipal->AccCerrarFuncion) tbPpal->addAction(FormPrincipal->AccCerrarFuncion);
+}
+
+void TFormModuloLista::Crear_Barra_Filtros() {
+    PanelFiltros = new QWidget(this);
+    PanelFiltros->setObjectName(QStringLiteral("PanelFiltros"));
+    ToolBarFiltros1 = new QToolBar(PanelFiltros);
+    ToolBarFiltros1->setObjectName(QStringLiteral("ToolBarFiltros1"));
+    ToolBarFiltros2 = new QToolBar(PanelFiltros);
+    ToolBarFiltros2->setObjectName(QStringLiteral("ToolBarFiltros2"));
+    auto* capas = new QVBoxLayout(PanelFiltros);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->setSpacing(0);
+    capas->addWidget(ToolBarFiltros1);
+    capas->addWidget(ToolBarFiltros2);
+
+    for (const tFiltroLookupModulo& f : m_def.Filtros) {
+        QToolBar* barra = f.Barra == 2 ? ToolBarFiltros2 : ToolBarFiltros1;
+        auto* combo = new tComboFiltroLookup(barra);
+        combo->setObjectName(QStringLiteral("lu") + f.Nombre);
+        combo->setToolTip(f.Hint);
+        if (FormModuloDatos) combo->SetListSource(FormModuloDatos->DataSource_De_Funcion(f.Funcion_Lista));
+        auto* paso = new tComboUpDn(barra);
+        paso->setObjectName(QStringLiteral("Ud") + f.Nombre);
+        paso->SetAssociate(combo);
+        auto* boton = Boton_Suprimir(barra, QStringLiteral("BtnSupFiltro") + f.Nombre, f.Hint_Suprimir);
+        barra->addWidget(Etiqueta(barra, QStringLiteral("Lbl") + f.Nombre, f.Etiqueta));
+        barra->addWidget(combo);
+        barra->addWidget(paso);
+        barra->addWidget(boton);
+        barra->addSeparator();
+        Combos_Filtro.push_back(combo);
+        Steppers_Filtro.push_back(paso);
+        Botones_Filtro.push_back(boton);
+        combo->installEventFilter(this);
+        connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo] {
+            Ejecutar_Protegido([&] { Filtro_Cambiado(combo); });
+        });
+        connect(boton, &QToolButton::clicked, this, [this, boton] { Ejecutar_Protegido([&] { Quitar_Filtro(boton); }); });
+        // Stepping is picking: the combo's own click runs.
+    }
+    // Year, after the first bar's lookups.
+    ToolBarFiltros1->addWidget(Etiqueta(ToolBarFiltros1, QStringLiteral("LblAnio"), QStringLiteral("Año ")));
+    cbFiltroAnio = new tComboAnio(ToolBarFiltros1);
+    cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
+    for (int a = 1900; a <= 2099; ++a) cbFiltroAnio->addItem(QString::number(a) + QLatin1Char(' '));
+    cbFiltroAnio->setCurrentIndex(-1);
+    {
+        QFont f = cbFiltroAnio->font();
+        f.setBold(true);
+        cbFiltroAnio->setFont(f);
+        QPalette p = cbFiltroAnio->palette();
+        p.setColor(QPalette::Text, QColor(0, 0, 128));
+        p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+        cbFiltroAnio->setPalette(p);
+    }
+    ToolBarFiltros1->addWidget(cbFiltroAnio);
+    BtnSupFiltroAnio = Boton_Suprimir(ToolBarFiltros1, QStringLiteral("BtnSupFiltroAnio"), QString());
+    ToolBarFiltros1->addWidget(BtnSupFiltroAnio);
+    // State and title on the second bar.
+    ToolBarFiltros2->addWidget(Etiqueta(ToolBarFiltros2, QStringLiteral("LblEstado"), QStringLiteral("Estado ")));
+    cbEstado = new TImgComboBox(ToolBarFiltros2);
+    cbEstado->setObjectName(QStringLiteral("cbEstado"));
+    cbEstado->setToolTip(QStringLiteral("Filtrar registros por estado"));
+    cbEstado->SetImageList(Imagenes_Estado(cbEstado, int(m_def.Estados_Propios.size())));
+    cbEstado->setMinimumContentsLength(18);
+    ToolBarFiltros2->addWidget(cbEstado);
+    BtnSupFiltroEstado = Boton_Suprimir(ToolBarFiltros2, QStringLiteral("BtnSupFiltroEstado"),
+                                        QStringLiteral("Suprimir el filtro de estado"));
+    ToolBarFiltros2->addWidget(BtnSupFiltroEstado);
+    ToolBarFiltros2->addSeparator();
+    ToolBarFiltros2->addWidget(Etiqueta(ToolBarFiltros2, QStringLiteral("LblTitulo"), m_def.Etiqueta_Titulo));
+    edFiltroTitulo = new QLineEdit(ToolBarFiltros2);
+    edFiltroTitulo->setObjectName(QStringLiteral("edFiltroTitulo"));
+    edFiltroTitulo->setMaxLength(30);
+    edFiltroTitulo->setMinimumWidth(160);
+    ToolBarFiltros2->addWidget(edFiltroTitulo);
+    BtnSupFiltroTitulo = Boton_Suprimir(ToolBarFiltros2, QStringLiteral("BtnSupFiltroTitulo"), QString());
+    ToolBarFiltros2->addWidget(BtnSupFiltroTitulo);
+
+    Asignar_Intro_Combo(cbFiltroAnio);
+    Asignar_Intro_Combo(cbEstado);
+    for (QComboBox* c : {static_cast<QComboBox*>(cbFiltroAnio), static_cast<QComboBox*>(cbEstado)}) {
+        c->installEventFilter(this);
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { Ejecutar_Protegido([&] { Filtro_Cambiado(c); }); });
+    }
+    for (QToolButton* b : {BtnSupFiltroAnio, BtnSupFiltroEstado, BtnSupFiltroTitulo})
+        connect(b, &QToolButton::clicked, this, [this, b] { Ejecutar_Protegido([&] { Quitar_Filtro(b); }); });
+    connect(edFiltroTitulo, &QLineEdit::textChanged, this, [this](const QString& T) {
+        BtnSupFiltroTitulo->setEnabled(!T.isEmpty());
+        TimerFiltro->start();
+    });
+    connect(edFiltroTitulo, &QLineEdit::returnPressed, this, [this] { Ejecutar_Protegido([this] { Aplicar_Filtro_Titulo(); }); });
+}
+
+void TFormModuloLista::Crear_Grid() {
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    auto* grid = new tGrid(Splitter);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    gvTable = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    gvCards = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glTable"));
+    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
+    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
+    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    Marcar_Texto_Programa(grid->Levels(0));
+    Marcar_Texto_Programa(grid->Levels(1));
+    grid->SetTabsVisible(true);
+    tDataset* d = Ds->DataSet();
+    // Opened for its fields; the show step rebuilds it with the filters and the grid's order.
+    if (d && !d->Active()) d->Open();
+    for (tVistaGrid* v : {gvTable, gvCards}) {
+        // Only the rows in sight are read, however many the list has.
+        v->DataController()->SetGridMode(true);
+        v->SetDataSource(Ds);
+        for (const QString& campo : m_def.Columnas) {
+            tColumnaGrid* c = v->CreateColumn(campo);
+            c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
+                                                        campo));
+            if (const tCampo* f = d ? d->FindField(campo) : nullptr; f && !f->DisplayLabel.isEmpty()) c->SetCaption(f->DisplayLabel);
+            c->SetVisible(v == gvTable ? m_def.Columnas_Visibles.contains(campo, Qt::CaseInsensitive)
+                                       : !m_def.Ocultas_Tarjetas.contains(campo, Qt::CaseInsensitive));
+        }
+        if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("Imagen"))) Preparar_Columna_Imagen(c);
+        if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("PrecioCompra")))
+            Preparar_Columna_Moneda(c, Qt::AlignRight);
+        if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
+            Preparar_Columna_Booleana(c, {}, true, QStringLiteral("Not on loan"), QStringLiteral("On loan"));
+        for (const QString& campo : m_def.Columnas_Centradas)
+            if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+        if (FormModuloDatos && FormModuloDatos->TblPropiedad)
+            if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("pPropiedad"))) {
+                try {
+                    if (!FormModuloDatos->TblPropiedad->Active()) FormModuloDatos->TblPropiedad->Open();
+                    Preparar_Columna_Imagen_Lookup(c, {}, *FormModuloDatos->TblPropiedad, QStringLiteral("Id"),
+                                                   QStringLiteral("Id"), QStringLiteral("sNombre"), -1);
+                } catch (const std::exception& e) {
+                    qWarning("ownership column: %s", e.what());
+                }
+            }
+        v->OnGetContentStyle = [this](tVistaGrid& Vista, qint64 Registro, tColumnaGrid& Columna) -> tEstiloGrid* {
+            return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
+        };
+    }
+    Splitter->addWidget(grid);
+}
+
+tEstiloGrid* TFormModuloLista::Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo) {
+    if (Campo.compare(QLatin1String("FechaLimiteDevolucion"), Qt::CaseInsensitive) != 0) return nullptr;
+    try {
+        const QVariant v = Vista.DataController()->Valor(Registro, Campo);
+        if (v.isNull() || !v.isValid()) return nullptr;
+        const QDate fecha = v.toDate().isValid() ? v.toDate() : v.toDateTime().date();
+        const int dias = Opciones.iDiasPrestamo;
+        switch (Estilo_Prestamo(fecha, QDate::currentDate(), dias)) {
+            case 1:
+                if (!m_granate) m_granate = Crear_Estilo(nullptr, &Vista, 0x000080, true, COLOR_NINGUNO);
+                return m_granate;
+            case 2:
+                if (!m_rojo) m_rojo = Crear_Estilo(nullptr, &Vista, 0x0000FF, true, COLOR_NINGUNO);
+                return m_rojo;
+            default: return nullptr;
+        }
+    } catch (...) {
+        // A cell that cannot be styled is drawn plain.
+        return nullptr;
+    }
+}
+
+void TFormModuloLista::Crear_Panel_Info() {
+    PanelInfo = new QWidget(Splitter);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    pcInfo = new QTabWidget(PanelInfo);
+    pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    pcInfo->setDocumentMode(true);
+    pcInfo->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
+    auto* capa = new QVBoxLayout(PanelInfo);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(pcInfo);
+    const auto pagina = [this](const char* Nombre, const QString& Titulo) {
+        auto* p = new QWidget(pcInfo);
+        p->setObjectName(QLatin1String(Nombre));
+        pcInfo->addTab(p, Titulo);
+        return p;
+    };
+    tsTodos = pagina("tsTodos", QStringLiteral("Información completa"));
+    tsInfo = pagina("tsInfo", QStringLiteral("Información"));
+    tsDescripcion = pagina("tsDescripcion", QStringLiteral("Descripción"));
+    tsNotas = pagina("tsNotas", QStringLiteral("Notas"));
+    tsDocRtf = pagina("tsDocRtf", QStringLiteral("Documento de texto"));
+    tsHojaCalc = pagina("tsHojaCalc", QStringLiteral("Hoja de cálculo"));
+    tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
+    tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
+    pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
+    // The record's spreadsheet is shown by a later version of this pane: until then its page is
+    // there, greyed, rather than a page that shows nothing.
+    pcInfo->setTabEnabled(pcInfo->indexOf(tsHojaCalc), false);
+
+    cxVerticalGrid = new tVerticalGrid(tsTodos);
+    cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
+    cxVerticalGrid->SetRowHeaderWidth(148);
+    bool primera = true;
+    for (const tCategoriaModulo& cat : m_def.Categorias) {
+        // The first category is the record's own kind, by the function's singular name.
+        const QString titulo = primera ? Lista_Funciones_Singular.value(m_def.Funcion & 0x7F, cat.Titulo) : cat.Titulo;
+        primera = false;
+        tFilaVerticalGrid* c = cxVerticalGrid->AddCategory(titulo);
+        c->setObjectName(QStringLiteral("cat") + cat.Titulo);
+        Marcar_Texto_Programa(c);
+        tDataset* d = Ds->DataSet();
+        for (const QString& campo : cat.Campos) {
+            const tCampo* f = d ? d->FindField(campo) : nullptr;
+            tFilaVerticalGrid* r = cxVerticalGrid->AddEditorRow(campo, f && !f->DisplayLabel.isEmpty() ? f->DisplayLabel : campo, c);
+            r->setObjectName(QStringLiteral("vg") + campo);
+            Marcar_Texto_Programa(r);
+            if (campo == QLatin1String("sFichero") && r->EditorCount() > 0) {
+                tEditorVG& e = r->Editors(0);
+                tBotonEditorVG b;
+                b.Glyph = AccAbrirDoc->icon();
+                b.Hint = AccAbrirDoc->text();
+                e.Buttons.push_back(b);
+                e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) { AccAbrirDoc->trigger(); };
+            }
+        }
+    }
+    cxVerticalGrid->FullExpand();
+    auto* l_todos = new QVBoxLayout(tsTodos);
+    l_todos->setContentsMargins(0, 0, 0, 0);
+    l_todos->addWidget(cxVerticalGrid);
+
+    // The summary: the picture and its size beside the main fields.
+    ImgInfo = new tImagen(tsInfo);
+    ImgInfo->setObjectName(QStringLiteral("ImgInfo"));
+    ImgInfo->setFixedSize(174, 250);
+    ImgInfo->SetProportional(true);
+    ImgInfo->SetCenter(true);
+    if (tComandosImagen* c = tComandosImagen::Instancia()) {
+        ImgInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(ImgInfo, &QWidget::customContextMenuRequested, c, [c, this](const QPoint& P) {
+            c->Habilitar_Acciones();
+            c->MenuImagen->popup(ImgInfo->mapToGlobal(P));
+        });
+    }
+    LblTamanoImgInfo = new QLabel(tsInfo);
+    LblTamanoImgInfo->setObjectName(QStringLiteral("LblTamanoImgInfo"));
+    Marcar_Texto_Programa(LblTamanoImgInfo);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(ImgInfo);
+    izquierda->addWidget(LblTamanoImgInfo);
+    izquierda->addStretch();
+    auto* campos = new QGridLayout;
+    campos->setVerticalSpacing(2);
+    int fila = 0, columna = 0;
+    const int filas = int(m_def.Campos_Info.size() + 1) / 2;
+    for (const auto& [texto, campo] : m_def.Campos_Info) {
+        auto* e = new tDBEdit(tsInfo);
+        e->setObjectName(QStringLiteral("edInfo") + campo);
+        e->SetDataSource(Ds);
+        e->SetDataField(campo);
+        e->SetReadOnly(true);
+        campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfo") + campo, texto), fila, columna);
+        campos->addWidget(e, fila, columna + 1);
+        if (++fila == filas) {
+            fila = 0;
+            columna += 2;
+        }
+    }
+    auto* descripcion = new tDBMemo(tsInfo);
+    descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
+    descripcion->SetDataSource(Ds);
+    descripcion->SetDataField(QStringLiteral("mDescripcion"));
+    descripcion->SetReadOnly(true);
+    campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), QStringLiteral("Descripción")), filas, 0);
+    campos->addWidget(descripcion, filas, 1, 1, 3);
+    campos->setColumnStretch(1, 1);
+    campos->setColumnStretch(3, 1);
+    auto* l_info = new QHBoxLayout(tsInfo);
+    l_info->addLayout(izquierda);
+    l_info->addLayout(campos, 1);
+
+    const auto memo = [this](QWidget* Pagina, const char* Nombre) {
+        auto* m = new tDBMemo(Pagina);
+        m->setObjectName(QLatin1String(Nombre));
+        m->SetDataSource(Ds);
+        m->SetDataField(QLatin1String(Nombre));
+        m->SetReadOnly(true);
+        auto* l = new QVBoxLayout(Pagina);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(m);
+        return m;
+    };
+    mDescripcion = memo(tsDescripcion, "mDescripcion");
+    mNotas = memo(tsNotas, "mNotas");
+    mDocRtf = new tDBRichEdit(tsDocRtf);
+    mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
+    mDocRtf->setToolTip(QStringLiteral("Documento de texto"));
+    mDocRtf->SetDataSource(Ds);
+    mDocRtf->SetDataField(QStringLiteral("mDocRtf"));
+    {
+        auto* l = new QVBoxLayout(tsDocRtf);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(mDocRtf);
+    }
+    auto* desplazable = new QScrollArea(tsImagen);
+    desplazable->setObjectName(QStringLiteral("sbImagen"));
+    desplazable->setWidgetResizable(true);
+    Imagen = new tImagen(desplazable);
+    Imagen->setObjectName(QStringLiteral("Imagen"));
+    desplazable->setWidget(Imagen);
+    {
+        auto* l = new QVBoxLayout(tsImagen);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(desplazable);
+    }
+    Splitter->addWidget(PanelInfo);
+    // A taller window gives its height to the grid; the pane keeps the height the user chose.
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+    connect(pcInfo, &QTabWidget::currentChanged, this, [this] { Ejecutar_Protegido([this] { pcInfoChange(); }); });
+    connect(Splitter, &QSplitter::splitterMoved, this, [this] {
+        if (m_plegado) return;
+        int h = Splitter->sizes().value(1);
+        // Not below the minimum while a page is shown.
+        m_altura = qMax(h, 120);
+        if (h < 120) Colocar_Panel_Info();
+    });
+}
+
+void TFormModuloLista::Crear_Menus() {
+    MenuInfo = new QMenu(this);
+    MenuInfo->setObjectName(QStringLiteral("MenuInfo"));
+    const char* nombres[] = {"OpcInfoTodos",  "OpcInfoInfo",     "OpcInfoDescripcion", "OpcInfoNotas",
+                             "OpcInfoDocRtf", "OpcInfoHojaCalc", "OpcInfoImagen"};
+    const QString textos[] = {QStringLiteral("Información completa"), QStringLiteral("Información"),
+                              QStringLiteral("Descripción"),          QStringLiteral("N&otas"),
+                              QStringLiteral("Documento de texto"),   QStringLiteral("Hoja de cálculo"),
+                              QStringLiteral("Imagen")};
+    auto* grupo = new QActionGroup(MenuInfo);
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = MenuInfo->addAction(textos[i]);
+        a->setObjectName(QLatin1String(nombres[i]));
+        a->setCheckable(true);
+        grupo->addAction(a);
+        if (i == 5) a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] { Mostrar_Pagina_Info(i); });
+    }
+    MenuInfo->addSeparator();
+    QAction* ninguna = MenuInfo->addAction(QStringLiteral("&Ninguna"));
+    ninguna->setObjectName(QStringLiteral("OpcInfoNinguna"));
+    ninguna->setCheckable(true);
+    grupo->addAction(ninguna);
+    connect(ninguna, &QAction::triggered, this, [this] { Mostrar_Pagina_Info(7); });
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("BtnVentanaInfo"))) b->setMenu(MenuInfo);
+
+    MenucxGrid = new QMenu(this);
+    MenucxGrid->setObjectName(QStringLiteral("MenucxGrid"));
+    MenucxGrid->addAction(AccAbrirDoc);
+    MenucxGrid->addSeparator();
+    MenucxGrid->addActions({AccVer, AccEditar, AccCrear, AccCopiar});
+    MenucxGrid->addSeparator();
+    if (FormComun) {
+        auto* p = MenucxGrid->addMenu(QStringLiteral("Préstamos"));
+        p->setObjectName(QStringLiteral("OpcPrestamosGrid"));
+        p->menuAction()->setText(FormComun->AccPrestamos->text());
+        Marcar_Texto_Programa(p);
+        MenucxGrid->addSeparator();
+    }
+    MenucxGrid->addAction(AccEliminar);
+    MenucxGrid->addSeparator();
+    MenucxGrid->addAction(AccInformes);
+    if (FormPrincipal && FormPrincipal->AccCerrarFuncion) {
+        MenucxGrid->addSeparator();
+        MenucxGrid->addAction(FormPrincipal->AccCerrarFuncion);
+    }
+
+    MainMenu = new QMenu(m_def.Menu, this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    MainMenu->addActions({AccVerBarraFiltros, AccSupFiltrosCategorias});
+    MainMenu->addSeparator();
+    OpcMenuVentanaInfo = MainMenu->addMenu(AccVentanaInfo->text());
+    OpcMenuVentanaInfo->setObjectName(QStringLiteral("OpcMenuVentanaInfo"));
+    MainMenu->addSeparator();
+    MainMenu->addAction(AccAbrirDoc);
+    MainMenu->addSeparator();
+    MainMenu->addActions({AccVer, AccEditar, AccCrear, AccCopiar});
+    MainMenu->addSeparator();
+    if (FormComun) {
+        auto* p = MainMenu->addMenu(QStringLiteral("Préstamos"));
+        p->setObjectName(QStringLiteral("OpcPrestamos"));
+        p->menuAction()->setText(FormComun->AccPrestamos->text());
+        Marcar_Texto_Programa(p);
+        MainMenu->addSeparator();
+    }
+    MainMenu->addAction(AccEliminar);
+    MainMenu->addSeparator();
+    MainMenu->addAction(AccInformes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Show and close.
+
+void TFormModuloLista::showEvent(QShowEvent* E) {
+    tFormMdi::showEvent(E);
+    if (m_mostrada || E->spontaneous()) return;
+    m_mostrada = true;
+    m_cerrada = false;
+    Ejecutar_Protegido([this] { Paso_Mostrar(); });
+}
+
+void TFormModuloLista::Paso_Mostrar() {
+    TimerAfterScroll->stop();
+    if (!Ds->DataSet() && Dataset()) Ds->SetDataSet(Dataset());
+    const tAjustesModulo a = Leer_Ajustes(m_def);
+    const bool recordar = Opciones.fRecordarParametros != 0 && a.Guardado;
+    {
+        const QSignalBlocker b(AccVerBarraFiltros);
+        AccVerBarraFiltros->setChecked(recordar ? a.Barra_Filtros : true);
+    }
+    Barra_Filtros(AccVerBarraFiltros->isChecked());
+
+    cbEstado->clear();
+    cbEstado->addItems(Estados(m_def));
+    cbEstado->setCurrentIndex(-1);
+
+    // One editor for the window's whole life, made before the first command needs it.
+    if (!m_editor) {
+        try {
+            m_editor = Crear_Editor(*this);
+        } catch (const std::exception& e) {
+            qWarning("%s: item editor: %s", qPrintable(objectName()), e.what());
+        }
+    }
+
+    // The information pages are offered in the main menu too.
+    OpcMenuVentanaInfo->clear();
+    for (QAction* a : MenuInfo->actions()) {
+        if (a->isSeparator()) {
+            OpcMenuVentanaInfo->addSeparator();
+            continue;
+        }
+        QAction* copia = OpcMenuVentanaInfo->addAction(a->text());
+        copia->setObjectName(a->objectName() + QStringLiteral("Menu"));
+        copia->setCheckable(true);
+        copia->setEnabled(a->isEnabled());
+        connect(copia, &QAction::triggered, a, &QAction::trigger);
+    }
+    Marcar_Texto_Programa(OpcMenuVentanaInfo);
+
+    Filtrar_Al_Cambiar = false;
+    if (recordar) {
+        for (size_t i = 0; i < Combos_Filtro.size(); ++i)
+            if (a.Claves[i] >= 0) {
+                Combos_Filtro[i]->SetKeyValue(a.Claves[i]);
+                Filtro_Cambiado(Combos_Filtro[i]);
+            }
+        if (a.Estado >= 0 && a.Estado < cbEstado->count()) {
+            cbEstado->setCurrentIndex(a.Estado);
+            Filtro_Cambiado(cbEstado);
+        }
+        if (a.Anio >= 0 && a.Anio < cbFiltroAnio->count()) {
+            cbFiltroAnio->setCurrentIndex(a.Anio);
+            Filtro_Cambiado(cbFiltroAnio);
+        }
+        if (!a.Titulo.isEmpty()) {
+            const QSignalBlocker b(edFiltroTitulo);
+            edFiltroTitulo->setText(a.Titulo);
+            BtnSupFiltroTitulo->setEnabled(true);
+        }
+        if (a.Altura_Info > 0) m_altura = a.Altura_Info;
+    }
+    Filtrar_Al_Cambiar = true;
+    Aplicar_Filtros();
+    Mostrar_Pagina_Info(recordar ? a.Pagina_Info : 0);
+
+    if (FormComun) {
+        FormComun->Asignar_Memo(mDescripcion);
+        FormComun->Asignar_Memo(mNotas);
+    }
+    if (tDataset* d = Ds->DataSet()) {
+        d->AfterScroll = [this](tDataset&) { Al_Desplazar_Registro(); };
+        Al_Desplazar_Registro();
+    }
+}
+
+void TFormModuloLista::closeEvent(QCloseEvent* E) {
+    try {
+        Paso_Cerrar();
+    } catch (const std::exception& e) {
+        qWarning("%s: closing: %s", qPrintable(objectName()), e.what());
+    }
+    tFormMdi::closeEvent(E);
+}
+
+void TFormModuloLista::Paso_Cerrar() {
+    if (!m_mostrada || m_cerrada) return;
+    m_cerrada = true;
+    m_mostrada = false;
+    TimerFiltro->stop();
+    TimerAfterScroll->stop();
+    tDataset* d = Ds->DataSet();
+    if (d) d->AfterScroll = nullptr;
+    for (tComboFiltroLookup* c : Combos_Filtro) c->hidePopup();
+    // Written at every close, whatever the option: it decides only whether they come back.
+    tAjustesModulo a;
+    a.Barra_Filtros = AccVerBarraFiltros->isChecked();
+    for (tComboFiltroLookup* c : Combos_Filtro) a.Claves.push_back(qint32(c->KeyValue()));
+    a.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
+    a.Anio = cbFiltroAnio->currentIndex();
+    a.Titulo = edFiltroTitulo->text().left(30);
+    a.Pagina_Info = Pagina_Info();
+    a.Altura_Info = Altura_Panel_Info();
+    Escribir_Ajustes(m_def, a);
+    m_editor.reset();
+    cxVerticalGrid->SetDataSource(nullptr);
+    if (d && d->Active() && !fModal) d->Close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters.
+
+tValoresFiltro TFormModuloLista::Valores_Filtro() const {
+    tValoresFiltro v;
+    for (tComboFiltroLookup* c : Combos_Filtro) v.Claves.push_back(c->KeyValue());
+    v.Anio = cbFiltroAnio->currentIndex() >= 0 ? cbFiltroAnio->currentText() : QString();
+    v.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
+    v.Titulo = edFiltroTitulo->text();
+    return v;
+}
+
+void TFormModuloLista::Aplicar_Filtros() {
+    if (!Filtrar_Al_Cambiar) return;
+    const QString condicion = Condicion_Filtros(m_def, Valores_Filtro(), QDate::currentDate());
+    AccSupFiltrosCategorias->setEnabled(!condicion.isEmpty());
+    tDataset* d = Ds->DataSet();
+    if (FormModuloDatos && d) {
+        const int i = FormModuloDatos->Indice_Filtro_Externo(*d);
+        if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !m_construida)) {
+            FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
+            m_construida = true;
+            ++Num_Construcciones;
+            // The builder refreshes the panes for the record it reopens on.
+            FormModuloDatos->Construir_Query_Browse(*d, cxGrid);
+            d = nullptr;
+        }
+    }
+    if (d && d->Active() && d->AfterScroll) d->AfterScroll(*d);
+    if (cxGrid && cxGrid->isVisible() && !edFiltroTitulo->hasFocus()) cxGrid->setFocus();
+}
+
+void TFormModuloLista::Aplicar_Filtro_Titulo() {
+    TimerFiltro->stop();
+    BtnSupFiltroTitulo->setEnabled(!edFiltroTitulo->text().isEmpty());
+    Aplicar_Filtros();
+}
+
+void TFormModuloLista::Filtro_Cambiado(QWidget* Control) {
+    for (size_t i = 0; i < Combos_Filtro.size(); ++i)
+        if (Combos_Filtro[i] == Control) Botones_Filtro[i]->setEnabled(Combos_Filtro[i]->KeyValue() >= 0);
+    if (Control == cbEstado) BtnSupFiltroEstado->setEnabled(!cbEstado->currentText().isEmpty());
+    if (Control == cbFiltroAnio) BtnSupFiltroAnio->setEnabled(!cbFiltroAnio->currentText().isEmpty());
+    Aplicar_Filtros();
+}
+
+void TFormModuloLista::Elegir_Filtro(int Indice, qint64 Clave) {
+    if (Indice < 0 || size_t(Indice) >= Combos_Filtro.size()) return;
+    Combos_Filtro[size_t(Indice)]->SetKeyValue(Clave);
+    Filtro_Cambiado(Combos_Filtro[size_t(Indice)]);
+}
+
+void TFormModuloLista::Quitar_Filtro(QToolButton* Boton) {
+    if (!Confirmar_Quitar_Filtros(!Filtrar_Al_Cambiar, false)) return;
+    Boton->setEnabled(false);
+    for (size_t i = 0; i < Botones_Filtro.size(); ++i)
+        if (Botones_Filtro[i] == Boton) {
+            Combos_Filtro[i]->SetKeyValue(-1);
+            Filtro_Cambiado(Combos_Filtro[i]);
+            return;
+        }
+    if (Boton == BtnSupFiltroEstado) {
+        cbEstado->setCurrentIndex(-1);
+        Filtro_Cambiado(cbEstado);
+    } else if (Boton == BtnSupFiltroAnio) {
+        cbFiltroAnio->setCurrentIndex(-1);
+        Filtro_Cambiado(cbFiltroAnio);
+    } else if (Boton == BtnSupFiltroTitulo) {
+        const QSignalBlocker b(edFiltroTitulo);
+        edFiltroTitulo->clear();
+        Aplicar_Filtro_Titulo();
+    }
+}
+
+void TFormModuloLista::Suprimir_Filtros() {
+    if (!Confirmar_Quitar_Filtros(!Filtrar_Al_Cambiar, true)) return;
+    Filtrar_Al_Cambiar = false;
+    // In the bar's order; a failure half-way still leaves the window filtering again.
+    auto fin = qScopeGuard([this] {
+        Filtrar_Al_Cambiar = true;
+        Aplicar_Filtros();
+    });
+    std::vector<QToolButton*> botones;
+    for (size_t i = 0; i < m_def.Filtros.size(); ++i)
+        if (m_def.Filtros[i].Barra != 2) botones.push_back(Botones_Filtro[i]);
+    botones.push_back(BtnSupFiltroAnio);
+    for (size_t i = 0; i < m_def.Filtros.size(); ++i)
+        if (m_def.Filtros[i].Barra == 2) botones.push_back(Botones_Filtro[i]);
+    botones.push_back(BtnSupFiltroEstado);
+    botones.push_back(BtnSupFiltroTitulo);
+    for (QToolButton* b : botones)
+        if (b->isEnabled()) b->click();
+}
+
+QVariant TFormModuloLista::Clave_Filtro(const QString& Campo) const {
+    for (size_t i = 0; i < m_def.Filtros.size(); ++i)
+        if (m_def.Filtros[i].Campo.compare(Campo, Qt::CaseInsensitive) == 0) {
+            const qint64 k = Combos_Filtro[i]->KeyValue();
+            return k >= 0 ? QVariant(k) : QVariant();
+        }
+    return QVariant();
+}
+
+void TFormModuloLista::Barra_Filtros(bool Visible) {
+    if (!Visible)
+        for (tComboFiltroLookup* c : Combos_Filtro) c->hidePopup();
+    PanelFiltros->setVisible(Visible);
+    AccVerBarraFiltros->setText(Visible ? QStringLiteral("Hide filters panel") : QStringLiteral("Show filters panel"));
+    const QString hint = Visible ? QStringLiteral("Hide the global filters panel") : QStringLiteral("Show the global filters panel");
+    AccVerBarraFiltros->setToolTip(hint);
+    AccVerBarraFiltros->setStatusTip(hint);
+    if (isVisible() && cxGrid) cxGrid->setFocus();
+}
+
+bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Period) {
+            QToolButton* boton = nullptr;
+            for (size_t i = 0; i < Combos_Filtro.size(); ++i)
+                if (Objeto == Combos_Filtro[i]) boton = Botones_Filtro[i];
+            if (Objeto == cbEstado) boton = BtnSupFiltroEstado;
+            if (Objeto == cbFiltroAnio) boton = BtnSupFiltroAnio;
+            if (boton && boton->isEnabled()) {
+                boton->click();
+                return true;
+            }
+        }
+    }
+    return tFormMdi::eventFilter(Objeto, Evento);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records.
+
+void TFormModuloLista::Operacion_Registro(int Operacion) {
+    // The shared commands' keys reach the window as record operations.
+    switch (Operacion) {
+        case orEditar:
+            if (AccEditar->isEnabled()) AccEditar->trigger();
+            break;
+        case orNuevo:
+            if (AccCrear->isEnabled()) AccCrear->trigger();
+            break;
+        case orCopiar:
+            if (AccCopiar->isEnabled()) AccCopiar->trigger();
+            break;
+        case orEliminar:
+            if (AccEliminar->isEnabled()) AccEliminar->trigger();
+            break;
+        default:
+            break;
+    }
+}
+
+void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
+    tDataset* d = Ds->DataSet();
+    if (!d) return;
+    if (Modo != 2 || Copiar) {
+        if (!d->Active() || d->IsEmpty()) {
+            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            return;
+        }
+    }
+    if (!m_editor) m_editor = Crear_Editor(*this);
+    if (!m_editor) return;
+    try {
+        m_editor->Editar_Registro(Modo, Copiar);
+    } catch (...) {
+        Habilitar_Acciones(-1);
+        Al_Desplazar_Registro();
+        throw;
+    }
+    if (cxGrid) PanelNumReg->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
+    Habilitar_Acciones(-1);
+    Al_Desplazar_Registro();
+    if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
+}
+
+void TFormModuloLista::Habilitar_Acciones(int Num_Registros) {
+    tFormMdi::Habilitar_Acciones(Num_Registros);
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active() || d->IsEmpty()) AccAbrirDoc->setEnabled(false);
+}
+
+QMenu* TFormModuloLista::Fusionar_Menu() { return MainMenu; }
+
+bool TFormModuloLista::Foco_En_Filtros() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && PanelFiltros->isAncestorOf(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The information pane.
+
+int TFormModuloLista::Pagina_Info() const { return m_plegado ? pcInfo->count() - 1 : pcInfo->currentIndex(); }
+bool TFormModuloLista::Panel_Info_Plegado() const { return m_plegado; }
+int TFormModuloLista::Altura_Panel_Info() const { return m_altura; }
+
+void TFormModuloLista::Colocar_Panel_Info() {
+    PanelInfo->setVisible(!m_plegado);
+    if (m_plegado) return;
+    const int total = Splitter->height() > 0 ? Splitter->height() : height();
+    const int h = total > 0 ? qMin(m_altura, qMax(120, total - 120)) : m_altura;
+    Splitter->setSizes({qMax(0, total - h), h});
+}
+
+void TFormModuloLista::Mostrar_Pagina_Info(int Indice) {
+    const int ultima = pcInfo->count() - 1;
+    if (Indice == -1) {
+        Indice = pcInfo->currentIndex() + 1;
+        // The greyed pages are passed over; the last one wraps to the first.
+        while (Indice <= ultima && !pcInfo->isTabEnabled(Indice)) ++Indice;
+        if (Indice > ultima) Indice = 0;
+    }
+    if (Indice > ultima || Indice < 0) Indice = ultima;
+    if (!pcInfo->isTabEnabled(Indice)) Indice = 0;
+    const bool plegar = Indice == ultima;
+    if (plegar && !m_plegado) {
+        m_plegado = true;
+    } else if (!plegar && m_plegado) {
+        m_plegado = false;
+    }
+    {
+        const QSignalBlocker b(pcInfo);
+        pcInfo->setCurrentIndex(Indice);
+    }
+    Colocar_Panel_Info();
+    pcInfoChange();
+    if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
+}
+
+void TFormModuloLista::pcInfoChange() {
+    // A collapsed pane shows no page, whatever the tabs hold.
+    QWidget* activa = m_plegado ? nullptr : pcInfo->currentWidget();
+    // Checks the page's item here and in the main menu's copy.
+    if (m_plegado) {
+        if (QAction* n = MenuInfo->findChild<QAction*>(QStringLiteral("OpcInfoNinguna"))) n->setChecked(true);
+    } else {
+        Marcar_Menu_Pagina_Activa(MenuInfo, nullptr, pcInfo);
+    }
+    const QList<QAction*> propias = MenuInfo->actions(), copias = OpcMenuVentanaInfo->actions();
+    for (int i = 0; i < propias.size() && i < copias.size(); ++i) copias[i]->setChecked(propias[i]->isChecked());
+    if (activa == tsTodos) {
+        cxVerticalGrid->SetDataSource(Ds);
+        Ocultar_Filas_Vacias(cxVerticalGrid);
+    } else {
+        cxVerticalGrid->SetDataSource(nullptr);
+    }
+    Mostrar_Imagen_Info();
+}
+
+void TFormModuloLista::Mostrar_Imagen_Info() {
+    tDataset* d = Ds->DataSet();
+    QWidget* activa = pcInfo->currentWidget();
+    if (activa == tsInfo) {
+        Mostrar_Imagen_Registro(d, ImgInfo, nullptr, true);
+        qint64 bytes = 0;
+        if (d && d->Active() && !d->IsEmpty())
+            if (tCampo* f = d->FindField(QStringLiteral("Imagen")); f && !f->IsNull()) bytes = f->Value().toByteArray().size();
+        LblTamanoImgInfo->setText(bytes < 1 ? QString() : QString::asprintf("%.1f Kbytes", double(bytes) / 1024.0));
+    } else if (activa == tsImagen) {
+        Mostrar_Imagen_Registro(d, Imagen, nullptr, false);
+    }
+}
+
+void TFormModuloLista::Marcar_Paginas() {
+    tDataset* d = Ds->DataSet();
+    Hint_Documento_Rtf(mDocRtf, d);
+    Marcar_Pestana_Datos(d, pcInfo, tsDescripcion, QStringLiteral("mDescripcion"));
+    Marcar_Pestana_Datos(d, pcInfo, tsNotas, QStringLiteral("mNotas"));
+    Marcar_Pestana_Datos(d, pcInfo, tsDocRtf, QStringLiteral("mDocRtf"));
+    Marcar_Pestana_Datos(d, pcInfo, tsImagen, QStringLiteral("Imagen"));
+    if (!m_plegado) {
+        const int antes = pcInfo->currentIndex();
+        Activar_Pestana_Con_Datos(d, pcInfo);
+        if (pcInfo->currentIndex() != antes) pcInfoChange();
+    }
+}
+
+void TFormModuloLista::Actualizar_Accion_Fichero() {
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active() || d->IsEmpty()) {
+        AccAbrirDoc->setEnabled(false);
+        return;
+    }
+    const tCampo* fichero = d->FindField(QStringLiteral("sFichero"));
+    const tCampo* carpeta = d->FindField(QStringLiteral("sPath"));
+    const QString nombre = fichero ? fichero->AsString() : QString();
+    const QString ruta = Componer_Ruta(carpeta ? carpeta->AsString() : QString(), nombre);
+    const bool existe = !nombre.isEmpty() && Existe_Fichero(ruta);
+    AccAbrirDoc->setEnabled(existe);
+    if (existe)
+        AccAbrirDoc->setToolTip(QStringLiteral("Open this file: %1").arg(nombre));
+    else if (!fichero || fichero->IsNull())
+        AccAbrirDoc->setToolTip(QStringLiteral("Open the file with the associated program"));
+    else
+        AccAbrirDoc->setToolTip(QStringLiteral("This file does not exist: %1").arg(nombre));
+    AccAbrirDoc->setStatusTip(AccAbrirDoc->toolTip());
+}
+
+void TFormModuloLista::Al_Desplazar_Registro() {
+    tDataset* d = Ds->DataSet();
+    if (!d || d->State() != dsBrowse) return;
+    // While an editor works on the record the pane waits for it to finish.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) return;
+    Mostrar_Imagen_Info();
+    Marcar_Paginas();
+    Actualizar_Accion_Fichero();
+    TimerAfterScroll->stop();
+    if (pcInfo->currentWidget() == tsTodos) {
+        Ocultar_Filas_Vacias(cxVerticalGrid);
+        if (tFilaVerticalGrid* r = cxVerticalGrid->RowByFieldName(QStringLiteral("sFichero")); r && r->EditorCount() > 0) {
+            tEditorVG& e = r->Editors(0);
+            if (!e.Buttons.empty()) e.Buttons.front().Enabled = AccAbrirDoc->isEnabled();
+        }
+    }
+}
+
+void TFormModuloLista::resizeEvent(QResizeEvent* E) {
+    tFormMdi::resizeEvent(E);
+    if (!m_mostrada || m_plegado) return;
+    // The grid keeps its minimum: the pane gives way.
+    const int total = Splitter->height();
+    if (total - Splitter->sizes().value(1) < 120 && total > 240) {
+        m_altura = qMax(120, qMin(m_altura, total - 120));
+        Colocar_Panel_Info();
+    }
+}

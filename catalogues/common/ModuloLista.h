@@ -1,0 +1,226 @@
+// The frame the five module windows (books, magazines, movies, music, software) share: the title
+// and command bars, the filter bar with its lookup filters, year, state and title filters, the
+// grid with its table and card views, the information pane under it with its pages, the
+// module's menu merged into the main window, the loan colours of the return date and the
+// window's settings block in the configuration record. A module window gives its own filters,
+// columns, pages and texts in a tDefinicionModulo; everything else lives here.
+#pragma once
+
+#include "shell/FormMdi.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TImgComboBox;
+class tComboFiltroLookup;
+class tComboUpDn;
+class tDBMemo;
+class tDBRichEdit;
+class tEstiloGrid;
+class tImagen;
+class tVerticalGrid;
+class tVistaGrid;
+
+// One lookup filter of the filter bar.
+struct tFiltroLookupModulo {
+    QString Nombre;          // "Autor": combo luAutor, stepper UdAutor, remove button BtnSupFiltroAutor, label LblAutor
+    QString Campo;           // the key field it filters on ("pAutor")
+    quint8 Funcion_Lista;    // the function whose data source lists the choices (authors: 9)
+    QString Etiqueta;        // design texts: the label, the combo's hint and the remove button's hint
+    QString Hint;
+    QString Hint_Suprimir;
+    int Barra = 1;           // 1: ToolBarFiltros1, 2: ToolBarFiltros2
+    int Offset_Bloque = 5;   // where the settings block keeps its key
+};
+
+// A category of the information pane's vertical grid and its rows.
+struct tCategoriaModulo {
+    QString Titulo;
+    QStringList Campos;
+};
+
+// What makes one module window: its function, filters, columns, pages and texts.
+struct tDefinicionModulo {
+    QString Clase;            // the window's class name: translation rows, saved layouts
+    quint8 Funcion = 0;
+    int Contexto_Ayuda = 0;
+    QString Accion_Modulo;    // the main window's command whose picture heads the window ("AccLibros")
+    QString Menu;             // the merged menu's caption ("Libros")
+    // Captions and hints of the record commands (design texts).
+    QString Ver, Ver_Hint, Editar, Editar_Hint, Crear, Crear_Hint, Copiar, Copiar_Hint, Eliminar, Eliminar_Hint,
+        Informes_Hint;
+    // In the order their conditions are joined.
+    std::vector<tFiltroLookupModulo> Filtros;
+    QString Campo_Anio;       // "AnioEdicion"
+    QString Etiqueta_Titulo;  // "Título "
+    // The catalogue's own states before the six common ones: entry and condition.
+    std::vector<std::pair<QString, QString>> Estados_Propios;
+    // The settings block inside the configuration record, and the places of its fields.
+    unsigned char* Bloque = nullptr;
+    int Offset_Estado = 17, Offset_Anio = 21, Offset_Titulo = 25;
+    // Table view columns in order, those shown by default, those the card view hides, the
+    // number columns shown centred.
+    QStringList Columnas, Columnas_Visibles, Ocultas_Tarjetas, Columnas_Centradas;
+    std::vector<tCategoriaModulo> Categorias;
+    // The summary page: label and field of each read-only edit (the description memo follows).
+    std::vector<std::pair<QString, QString>> Campos_Info;
+};
+
+// The values the filter bar holds, for building its condition.
+struct tValoresFiltro {
+    std::vector<qint64> Claves;  // one per lookup filter, in the definition's order; < 0: none
+    QString Anio;                // the year entry's text ("2011 "), empty: none
+    int Estado = -1;             // index in the state list, -1: none
+    QString Titulo;              // the title filter's text, empty: none
+};
+
+// The window's settings block, as read and written.
+struct tAjustesModulo {
+    bool Guardado = false;  // the window has written the block at least once
+    bool Barra_Filtros = true;
+    int Pagina_Info = 0;
+    int Altura_Info = 0;
+    std::vector<qint32> Claves;  // per lookup filter, -1 none
+    qint32 Estado = -1, Anio = -1;
+    QString Titulo;
+};
+
+class TFormModuloLista : public tFormMdi {
+    Q_OBJECT
+   public:
+    TFormModuloLista(QWidget* Propietario, const tDefinicionModulo& Definicion, int Imagen, bool Modal);
+    ~TFormModuloLista() override;
+
+    const tDefinicionModulo& Definicion() const { return m_def; }
+
+    // ---- What a module window is made of (object names as the design names them).
+    QToolBar *tbTitulo = nullptr, *tbPpal = nullptr, *ToolBarFiltros1 = nullptr, *ToolBarFiltros2 = nullptr;
+    QLabel *ImgTitulo = nullptr, *cxLblTitulo = nullptr, *PanelNumReg = nullptr;
+    QWidget* PanelFiltros = nullptr;
+    std::vector<tComboFiltroLookup*> Combos_Filtro;  // in the definition's order
+    std::vector<tComboUpDn*> Steppers_Filtro;
+    std::vector<QToolButton*> Botones_Filtro;
+    TImgComboBox* cbEstado = nullptr;
+    QComboBox* cbFiltroAnio = nullptr;
+    QLineEdit* edFiltroTitulo = nullptr;
+    QToolButton *BtnSupFiltroEstado = nullptr, *BtnSupFiltroAnio = nullptr, *BtnSupFiltroTitulo = nullptr;
+    tVistaGrid *gvTable = nullptr, *gvCards = nullptr;
+    QSplitter* Splitter = nullptr;
+    QWidget* PanelInfo = nullptr;
+    QTabWidget* pcInfo = nullptr;
+    QWidget *tsTodos = nullptr, *tsInfo = nullptr, *tsDescripcion = nullptr, *tsNotas = nullptr, *tsDocRtf = nullptr,
+            *tsHojaCalc = nullptr, *tsImagen = nullptr, *tsNinguna = nullptr;
+    tVerticalGrid* cxVerticalGrid = nullptr;
+    tImagen *ImgInfo = nullptr, *Imagen = nullptr;
+    QLabel* LblTamanoImgInfo = nullptr;
+    tDBMemo *mDescripcion = nullptr, *mNotas = nullptr;
+    tDBRichEdit* mDocRtf = nullptr;
+    QMenu *MainMenu = nullptr, *MenucxGrid = nullptr, *MenuInfo = nullptr, *OpcMenuVentanaInfo = nullptr;
+    QAction *AccVer = nullptr, *AccEditar = nullptr, *AccCrear = nullptr, *AccCopiar = nullptr, *AccEliminar = nullptr,
+            *AccInformes = nullptr, *AccAbrirDoc = nullptr, *AccVentanaInfo = nullptr,
+            *AccSupFiltrosCategorias = nullptr, *AccVerBarraFiltros = nullptr;
+    QTimer *TimerFiltro = nullptr, *TimerAfterScroll = nullptr;
+
+    // While False a filter change does not rebuild the query (all filters removed in one step).
+    bool Filtrar_Al_Cambiar = true;
+    // The pane's height kept while it is collapsed.
+    int Altura_Info = 320;
+    // How many times this window rebuilt its browse query.
+    int Num_Construcciones = 0;
+
+    // ---- The filter bar.
+    tValoresFiltro Valores_Filtro() const;
+    // The condition of the values, parts in the definition's order joined by " and ", each in
+    // parentheses. Every value typed by the user reaches the text through Comillas_Sql: the
+    // title's own "%", "_" and "\" match only themselves, its quotes are doubled.
+    static QString Condicion_Filtros(const tDefinicionModulo& Definicion, const tValoresFiltro& Valores,
+                                     const QDate& Hoy);
+    // The state entries: the catalogue's own, then the six common ones.
+    static QStringList Estados(const tDefinicionModulo& Definicion);
+    static QString Condicion_Estado(const tDefinicionModulo& Definicion, int Indice, const QDate& Hoy);
+    // Builds the condition and rebuilds the browse query when it changed (only while Filtrar_Al_Cambiar).
+    void Aplicar_Filtros();
+    // The title filter at once, without waiting for the timer.
+    void Aplicar_Filtro_Titulo();
+    // Every filter removed, asking once, with one rebuild.
+    void Suprimir_Filtros();
+    QVariant Clave_Filtro(const QString& Campo) const override;
+    // Sets a lookup filter as the user choosing it would (a key < 0 removes it).
+    void Elegir_Filtro(int Indice, qint64 Clave);
+
+    // ---- The information pane.
+    // -1: the next page; past the last: the last; the last collapses the pane.
+    void Mostrar_Pagina_Info(int Indice);
+    int Pagina_Info() const;
+    bool Panel_Info_Plegado() const;
+    int Altura_Panel_Info() const;
+    // Refreshes the pages for the current record (the dataset's after-scroll handler).
+    void Al_Desplazar_Registro();
+
+    // ---- Return-date colours: 0 none, 1 due soon (maroon), 2 due today or overdue (red).
+    static int Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso);
+
+    // ---- The settings block.
+    static tAjustesModulo Leer_Ajustes(const tDefinicionModulo& Definicion);
+    static void Escribir_Ajustes(const tDefinicionModulo& Definicion, const tAjustesModulo& Ajustes);
+
+    void Habilitar_Acciones(int Num_Registros) override;
+    QMenu* Fusionar_Menu() override;
+
+   protected:
+    void Operacion_Registro(int Operacion) override;
+    void showEvent(QShowEvent* E) override;
+    void closeEvent(QCloseEvent* E) override;
+    void resizeEvent(QResizeEvent* E) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
+    void Ejecutar_Editor(int Modo, bool Copiar);
+    // The user is working in the filter bar (its keys are not the grid's).
+    bool Foco_En_Filtros() const;
+
+   private:
+    void Crear_Acciones();
+    void Crear_Barras();
+    void Crear_Barra_Filtros();
+    void Crear_Grid();
+    void Crear_Panel_Info();
+    void Crear_Menus();
+    void Paso_Mostrar();
+    void Paso_Cerrar();
+    void Quitar_Filtro(QToolButton* Boton);
+    void Filtro_Cambiado(QWidget* Control);
+    void Barra_Filtros(bool Visible);
+    void pcInfoChange();
+    void Mostrar_Imagen_Info();
+    void Actualizar_Accion_Fichero();
+    void Marcar_Paginas();
+    void Colocar_Panel_Info();
+    void Calcular_Pie(tVistaGrid& Vista);
+    tEstiloGrid* Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo);
+
+    tDefinicionModulo m_def;
+    std::unique_ptr<tEditorItem> m_editor;
+    QPointer<QMenu> m_menu_principal_info;
+    tEstiloGrid *m_rojo = nullptr, *m_granate = nullptr;
+    int m_altura = 320;
+    bool m_plegado = false;
+    bool m_mostrada = false;
+    bool m_cerrada = false;
+    bool m_construida = false;
+};
