@@ -4,6 +4,7 @@
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
+#include "catalogues/software/Programas.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
 #include "documents/VerImagenes.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     Registrar_Editor_Programas();
     // The books module window, in place of the placeholder list.
     Registrar_Ventana_Libros();
+    // The software module window, in place of the placeholder list.
+    Registrar_Ventana_Programas();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.

@@ -2,6 +2,7 @@
 #include "catalogues/books/Libros.h"
 
 #include "shell/Configuracion.h"
+#include "shell/TraducirClaseFinal.h"
 
 tDefinicionModulo TFormLibros::Definicion_Libros() {
     tDefinicionModulo d;
@@ -101,7 +102,10 @@ TFormLibros::TFormLibros(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
           tDefinicionModulo d = Definicion_Libros();
           d.Funcion = Funcion;
           return d;
-      }(), Imagen, Modal) {}
+      }(), Imagen, Modal) {
+    // The frame read the texts as itself; this window's own rows apply now.
+    Traducir_Clase_Final(this);
+}
 
 void Registrar_Ventana_Libros() {
     tFormMdi::Registrar(1, [](QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal) -> tFormMdi* {

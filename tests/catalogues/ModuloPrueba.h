@@ -102,4 +102,5 @@ class tModuloPrueba {
     QFETCH(QString, motor);                                                                     \
     tModuloPrueba p(motor);                                                                     \
     if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo
+    TFormModuloDatos& m = *p.Modulo; \
+    (void)m

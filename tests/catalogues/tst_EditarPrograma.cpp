@@ -360,7 +360,6 @@ class tst_EditarPrograma : public QObject {
     // program type, group and manufacturer the list filters by, and is in my collection.
     void lista_de_programas() {
         tModuloPrueba p(QStringLiteral("sqlite"));
-        TFormModuloDatos& m = *p.Modulo;
         Registrar_Editor_Programas();
         const qint64 tipo = p.Insertar(QStringLiteral("INSERT INTO BdTipoPrograma (sNombre) VALUES (?)"), {"Editor"});
         const qint64 grupo = p.Insertar(QStringLiteral("INSERT INTO BdGrupos (sNombre, pFuncion) VALUES (?, ?)"),

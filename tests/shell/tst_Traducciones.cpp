@@ -2,6 +2,7 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -11,6 +12,7 @@
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/reference/Ubicaciones.h"
 #include "catalogues/software/EditarPrograma.h"
+#include "catalogues/software/Programas.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -100,6 +102,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         // The catalogues' item editors.
         {QStringLiteral("TFormEditarLibro"), [] { return std::unique_ptr<QWidget>(new TFormEditarLibro); }},
         {QStringLiteral("TFormEditarPrograma"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrograma); }},
+        // The module windows.
+        {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
+        {QStringLiteral("TFormProgramas"), [] { return std::unique_ptr<QWidget>(new TFormProgramas(nullptr, 5, 0, false)); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
         {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},
