@@ -11,6 +11,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/grid/Grid.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "tests/catalogues/ModuloPrueba.h"
@@ -241,6 +242,46 @@ class tst_Programas : public QObject {
             QCOMPARE(w.Pagina_Info(), 0);
             QCOMPARE(Nombres(w.Ds->DataSet()).size(), 2);
         }
+    }
+
+    // The window's record commands run the software editor in their modes on the program the
+    // list is on; what the editor saves or deletes, the list shows at once.
+    void ordenes_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("view") << "AccVer" << "View programs" << QStringList{"Gimp", "Zip Tool"};
+        QTest::newRow("edit") << "AccEditar" << "Edit program" << QStringList{"Gimp 3", "Zip Tool"};
+        QTest::newRow("copy") << "AccCopiar" << "Copy program" << QStringList{"Gimp", "Gimp 3", "Zip Tool"};
+        QTest::newRow("delete") << "AccEliminar" << "Delete program" << QStringList{"Zip Tool"};
+    }
+    void ordenes() {
+        QFETCH(QString, accion);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, nombres);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        p.Insertar(QStringLiteral("INSERT INTO BdProgramas (sNombre, mClaveRegistro) VALUES (?, ?)"), {"Gimp", "K-1"});
+        p.Insertar(QStringLiteral("INSERT INTO BdProgramas (sNombre) VALUES (?)"), {"Zip Tool"});
+        Opciones.fVerDatosBorrado = 1;
+        Opciones.fConfirmarBorrado = 0;
+        tGrabadorAvisos avisos;
+        TFormProgramas w(nullptr, 5, 0, false);
+        w.show();
+        w.cxGrid->setFocus();
+        QVERIFY(w.Ds->DataSet()->Locate("sNombre", {QStringLiteral("Gimp")}));
+        QString visto;
+        Responder_Modal_De<TFormEditarPrograma>([&](TFormEditarPrograma* e) {
+            visto = e->windowTitle();
+            if (e->Editable()) e->edNombre->Escribir_Texto(QStringLiteral("Gimp 3"));
+            e->BtnAceptarClick();
+        });
+        w.findChild<QAction*>(accion)->trigger();
+        QCOMPARE(visto, caption);
+        QCOMPARE(Nombres(w.Ds->DataSet()), nombres);
+        // A copy keeps the registration key of the program it copies.
+        if (accion == QLatin1String("AccCopiar"))
+            QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdProgramas WHERE mClaveRegistro = 'K-1'")).toInt(), 2);
+        Opciones.fVerDatosBorrado = 0;
     }
 
     // Adding a program through the window's own command: the editor starts from the window's
