@@ -1,6 +1,5 @@
 // The base of every window but the splash.
 #include "shell/FormBase.h"
-#include "shell/TraducirClaseFinal.h"
 
 #include "shell/CarpetaPrograma.h"
 #include "shell/GestorBarras.h"
@@ -288,9 +287,16 @@ void tFormBase::Restaurar_Posicion_Ventana() {
     m_mostrado_una_vez = true;
 }
 
-namespace {
-// The rows of the component's class applied to it and its named parts.
-void Aplicar_Filas_Clase(QObject* Componente, QWidget* ventana) {
+void Leer_Idioma(QObject* Componente) {
+    if (!Componente) return;
+    QWidget* ventana = qobject_cast<QWidget*>(Componente);
+    tFormBase* form = ventana ? Form_Base(ventana) : nullptr;
+    if (form && form->Traducido()) return;
+    if (!Tabla_Idioma_Abierta()) {
+        Aviso_Idioma(QStringLiteral("Error %1.Leer_Idioma: base de datos de idioma cerrada").arg(Componente->objectName()));
+        return;
+    }
+    if (form) form->Marcar_Traducido();
     std::vector<tFilaIdioma> filas;
     try {
         filas = Filas_Idioma(QString::fromLatin1(Componente->metaObject()->className()));
@@ -314,26 +320,6 @@ void Aplicar_Filas_Clase(QObject* Componente, QWidget* ventana) {
             ventana->setWindowTitle(*f.sTraduccion);
         }
     }
-}
-}  // namespace
-
-void Leer_Idioma(QObject* Componente) {
-    if (!Componente) return;
-    QWidget* ventana = qobject_cast<QWidget*>(Componente);
-    tFormBase* form = ventana ? Form_Base(ventana) : nullptr;
-    if (form && form->Traducido()) return;
-    if (!Tabla_Idioma_Abierta()) {
-        Aviso_Idioma(QStringLiteral("Error %1.Leer_Idioma: base de datos de idioma cerrada").arg(Componente->objectName()));
-        return;
-    }
-    if (form) form->Marcar_Traducido();
-    Aplicar_Filas_Clase(Componente, ventana);
-}
-
-void Traducir_Clase_Final(QWidget* Ventana) {
-    tFormBase* form = Ventana ? Form_Base(Ventana) : nullptr;
-    if (!form || form->fIgnorarIdioma || !Tabla_Idioma_Abierta()) return;
-    Aplicar_Filas_Clase(Ventana, Ventana);
 }
 
 void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso) { g_aviso_idioma = std::move(Aviso); }

@@ -2,7 +2,6 @@
 #include "catalogues/books/Libros.h"
 
 #include "shell/Configuracion.h"
-#include "shell/TraducirClaseFinal.h"
 
 tDefinicionModulo TFormLibros::Definicion_Libros() {
     tDefinicionModulo d;
@@ -103,8 +102,7 @@ TFormLibros::TFormLibros(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
           d.Funcion = Funcion;
           return d;
       }(), Imagen, Modal) {
-    // The frame read the texts as itself; this window's own rows apply now.
-    Traducir_Clase_Final(this);
+    Preparar_Modulo();
 }
 
 void Registrar_Ventana_Libros() {

@@ -45,6 +45,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QAbstractItemView>
 #include <QScopeGuard>
 #include <QApplication>
 #include <QFormLayout>
@@ -274,7 +275,12 @@ TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo
     disposicion->addWidget(tbPpal);
     disposicion->addWidget(PanelFiltros);
     disposicion->addWidget(Splitter, 1);
+}
 
+void TFormModuloLista::Preparar_Modulo() {
+    if (m_modulo_preparado) return;
+    m_modulo_preparado = true;
+    // Translated by the module window's own class: hence not from this frame's constructor.
     Preparar_Lista();
     // The frame sizes the pane itself, through the splitter.
     PanelInfo->setMinimumHeight(0);
@@ -354,7 +360,8 @@ void TFormModuloLista::Crear_Acciones() {
     // Enter and Delete edit and delete the grid's record, not while the user types a filter:
     // there Enter settles the filter.
     connect(AccEditar, &QAction::triggered, this, [this] {
-        if (Foco_En_Filtros()) {
+        if (m_intro_filtro.isValid() && m_intro_filtro.elapsed() < 500) return;
+        if (Foco_Fuera_Grid()) {
             if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtro_Titulo(); });
             return;
         }
@@ -363,7 +370,7 @@ void TFormModuloLista::Crear_Acciones() {
     connect(AccCrear, &QAction::triggered, this, protegido(2, false));
     connect(AccCopiar, &QAction::triggered, this, protegido(2, true));
     connect(AccEliminar, &QAction::triggered, this, [this] {
-        if (!Foco_En_Filtros()) Ejecutar_Protegido([this] { Ejecutar_Editor(3, false); });
+        if (!Foco_Fuera_Grid()) Ejecutar_Protegido([this] { Ejecutar_Editor(3, false); });
     });
     connect(AccInformes, &QAction::triggered, this, [this] {
         if (FormComun) FormComun->AccInformes->trigger();
@@ -513,6 +520,10 @@ void TFormModuloLista::Crear_Barra_Filtros() {
 
     Asignar_Intro_Combo(cbFiltroAnio);
     Asignar_Intro_Combo(cbEstado);
+    edFiltroTitulo->installEventFilter(this);
+    for (tComboFiltroLookup* c : Combos_Filtro) c->view()->installEventFilter(this);
+    cbFiltroAnio->view()->installEventFilter(this);
+    cbEstado->view()->installEventFilter(this);
     for (QComboBox* c : {static_cast<QComboBox*>(cbFiltroAnio), static_cast<QComboBox*>(cbEstado)}) {
         c->installEventFilter(this);
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { Ejecutar_Protegido([&] { Filtro_Cambiado(c); }); });
@@ -647,6 +658,9 @@ void TFormModuloLista::Crear_Panel_Info() {
             tFilaVerticalGrid* r = cxVerticalGrid->AddEditorRow(campo, f && !f->DisplayLabel.isEmpty() ? f->DisplayLabel : campo, c);
             r->setObjectName(QStringLiteral("vg") + campo);
             Marcar_Texto_Programa(r);
+            // Flags, money, pictures and ownership read as the table shows them.
+            if (tColumnaGrid* col = gvTable->GetColumnByFieldName(campo); col && col->Properties() && r->EditorCount() > 0)
+                r->Editors(0).Properties = *col->Properties();
             if (campo == QLatin1String("sFichero") && r->EditorCount() > 0) {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
@@ -834,6 +848,7 @@ void TFormModuloLista::Crear_Menus() {
 // Show and close.
 
 void TFormModuloLista::showEvent(QShowEvent* E) {
+    Preparar_Modulo();
     tFormMdi::showEvent(E);
     if (m_mostrada || E->spontaneous()) return;
     m_mostrada = true;
@@ -1064,6 +1079,12 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
 }
 
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
+        // Enter that settles a filter (its drop-down closed, its text applied) is that
+        // control's: it must not go on to edit the record the grid then shows.
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) m_intro_filtro.start();
+    }
     if (Evento->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(Evento);
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Period) {
@@ -1136,9 +1157,14 @@ void TFormModuloLista::Habilitar_Acciones(int Num_Registros) {
 
 QMenu* TFormModuloLista::Fusionar_Menu() { return MainMenu; }
 
-bool TFormModuloLista::Foco_En_Filtros() const {
-    QWidget* f = QApplication::focusWidget();
-    return f && PanelFiltros->isAncestorOf(f);
+bool TFormModuloLista::Foco_Fuera_Grid() const {
+    // A drop-down list open over the window takes the keys first.
+    if (QApplication::activePopupWidget()) return true;
+    QWidget* f = window()->focusWidget();
+    if (!f) return false;
+    // Enter and Delete belong to the grid: not to the filter bar, nor to a drop-down list open
+    // over it (a window of its own), nor to any other control.
+    return !(f == cxGrid || cxGrid->isAncestorOf(f));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "shell/FormMdi.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -184,6 +185,10 @@ class TFormModuloLista : public tFormMdi {
     QMenu* Fusionar_Menu() override;
 
    protected:
+    // The wiring of the base list window and the frame's own settings on top of it. A module
+    // window calls it at the end of its constructor (its texts are translated by its own class
+    // name, which is only known there); a window that does not gets it at its first show.
+    void Preparar_Modulo();
     void Operacion_Registro(int Operacion) override;
     void showEvent(QShowEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
@@ -191,8 +196,8 @@ class TFormModuloLista : public tFormMdi {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
-    // The user is working in the filter bar (its keys are not the grid's).
-    bool Foco_En_Filtros() const;
+    // The keyboard focus is somewhere other than the grid, whose keys Enter and Delete are.
+    bool Foco_Fuera_Grid() const;
 
    private:
     void Crear_Acciones();
@@ -223,4 +228,7 @@ class TFormModuloLista : public tFormMdi {
     bool m_mostrada = false;
     bool m_cerrada = false;
     bool m_construida = false;
+    bool m_modulo_preparado = false;
+    // When Enter last settled a filter control.
+    QElapsedTimer m_intro_filtro;
 };

@@ -2,7 +2,6 @@
 #include "catalogues/software/Programas.h"
 
 #include "shell/Configuracion.h"
-#include "shell/TraducirClaseFinal.h"
 
 tDefinicionModulo TFormProgramas::Definicion_Programas() {
     tDefinicionModulo d;
@@ -87,8 +86,7 @@ TFormProgramas::TFormProgramas(QWidget* Propietario, quint8 Funcion, int Imagen,
           d.Funcion = Funcion;
           return d;
       }(), Imagen, Modal) {
-    // The frame read the texts as itself; this window's own rows apply now.
-    Traducir_Clase_Final(this);
+    Preparar_Modulo();
 }
 
 void Registrar_Ventana_Programas() {

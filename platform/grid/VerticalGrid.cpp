@@ -360,7 +360,8 @@ bool tVerticalGrid::Hay_Registro() const {
 QVariant tVerticalGrid::Valor(const tFilaVerticalGrid* Fila, int Editor) const {
     if (!Fila || Editor < 0 || Editor >= Fila->EditorCount()) return {};
     tDataset* d = DataSet();
-    if (!d || !d->Active() || (d->Eof() && d->Bof())) return {};
+    // A one-row list is at both ends once a step past it was tried: only an empty one has no record.
+    if (!d || !d->Active() || d->IsEmpty()) return {};
     tCampo* c = d->FindField(Fila->Editors(Editor).FieldName);
     try {
         return c ? c->Value() : QVariant();

@@ -103,7 +103,6 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormEditarLibro"), [] { return std::unique_ptr<QWidget>(new TFormEditarLibro); }},
         {QStringLiteral("TFormEditarPrograma"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrograma); }},
         // The module windows.
-        {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
         {QStringLiteral("TFormProgramas"), [] { return std::unique_ptr<QWidget>(new TFormProgramas(nullptr, 5, 0, false)); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
@@ -145,6 +144,8 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormEditarSoporte"), [] { return std::unique_ptr<QWidget>(new TFormEditarSoporte); }},
         {QStringLiteral("TFormSoportes"), [] { return std::unique_ptr<QWidget>(new TFormSoportes(nullptr, 18, 0, true)); }},
         {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
+        // The module windows.
+        {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),

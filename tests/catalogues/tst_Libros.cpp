@@ -1,0 +1,614 @@
+// The books module window on the module windows' frame, on a small database of each engine:
+// the filter condition (its order, the year's trailing blank, quotes, accents and wildcards of
+// the title matching only themselves) run against real rows; every state over books whose
+// flags were never set; the query rebuilt only when the condition changes and once when every
+// filter goes; the settings block at its offsets and back; the information pages; the
+// return-date colours; and the record commands through the book editor.
+#include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
+#include "catalogues/common/ComboFiltroLookup.h"
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VerticalGrid.h"
+#include "shell/ComboUpDn.h"
+#include "shell/FormComun.h"
+#include "shell/grids/InfocxGrid.h"
+#include "shell/Configuracion.h"
+#include "shell/FormMdi.h"
+#include "shell/ImgComboBox.h"
+#include "shell/MensajesVentana.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
+#include "tools/CrearBd.h"
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The data module on an empty database of either engine, in a program folder of its own.
+class tModuloPrueba {
+   public:
+    explicit tModuloPrueba(const QString& Motor) {
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+        Servidor_Conectado = false;
+        if (Motor == QLatin1String("postgres")) {
+            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
+            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+            m_pg.Base_Datos = QStringLiteral("postgres");
+            m_nombre = QStringLiteral("tevo_libros_%1").arg(QRandomGenerator::global()->generate());
+            tConexionPostgres(m_pg).Ejecutar(
+                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
+            tDatosConexionPostgres e = m_pg;
+            e.Base_Datos = m_nombre;
+            tConexionPostgres esquema(e);
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+            marcador.open(QIODevice::WriteOnly);
+            marcador.close();
+            Modulo = std::make_unique<TFormModuloDatos>();
+            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
+            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
+            Modulo->SesionBds->RemotePort = m_pg.Puerto;
+            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
+            Modulo->DbBds->RemoteDatabase = m_nombre;
+            Servidor_Conectado = true;
+            Modulo->DbBds->Open();
+            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
+        } else {
+            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
+            QDir().mkpath(datos);
+            sqlite3* bd = nullptr;
+            QString error;
+            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
+                    SQLITE_OK ||
+                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
+                qFatal("cannot create the test database: %s", qPrintable(error));
+            sqlite3_close(bd);
+            Opciones.sDirectorioDatos = datos;
+            Modulo = std::make_unique<TFormModuloDatos>();
+        }
+        // As the program's start wires the grid framework to the data module.
+        TFormModuloDatos* m = Modulo.get();
+        Inicializar_UtilDevExpress(
+            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
+            &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    }
+    ~tModuloPrueba() {
+        Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Modulo.reset();
+        tFormMdi::Derechos_Usuario_Dataset = nullptr;
+        Servidor_Conectado = false;
+        if (!m_nombre.isEmpty()) {
+            try {
+                tConexionPostgres(m_pg).Ejecutar(
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+            } catch (...) {
+            }
+        }
+    }
+    bool Disponible() const { return bool(Modulo); }
+    std::unique_ptr<TFormModuloDatos> Modulo;
+
+   private:
+    std::unique_ptr<QTemporaryDir> m_programa;
+    tDatosConexionPostgres m_pg;
+    QString m_nombre;
+};
+
+#define MODULO(p)                                                                               \
+    QFETCH(QString, motor);                                                                     \
+    tModuloPrueba p(motor);                                                                     \
+    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
+    TFormModuloDatos& m = *p.Modulo
+
+qint64 Insertar(TFormModuloDatos& m, const QString& Tabla, const QStringList& Campos, const QVariantList& Valores) {
+    QStringList marcas;
+    for (int i = 0; i < Campos.size(); ++i) marcas << QStringLiteral("?");
+    m.DbBds->Ejecutar_Sql(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla, Campos.join(QLatin1Char(',')), marcas.join(QLatin1Char(','))),
+        Valores);
+    return m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + Tabla).toLongLong();
+}
+
+// Books whose flags and dates are set, cleared or never written, and titles with quotes, accents
+// and wildcards. Returns the author's and the subject's keys.
+std::pair<qint64, qint64> Fixture(TFormModuloDatos& m) {
+    const qint64 autor = Insertar(m, "BdAgenda", {"sNombre", "pFuncion"}, {"Baroja", 9});
+    Insertar(m, "BdAgenda", {"sNombre", "pFuncion"}, {"Cela", 9});
+    const qint64 materia = Insertar(m, "BdMaterias", {"sNombre"}, {"Novel"});
+    const QDate hoy = QDate::currentDate();
+    const QStringList campos{"sTitulo", "pAutor", "pMateria", "AnioEdicion", "FechaInicioLectura", "FechaFinLectura",
+                             "fPrestado", "FechaLimiteDevolucion", "pPropiedad"};
+    const QVariant n;
+    Insertar(m, "BdLibros", campos, {"Árbol de la ciencia", autor, materia, 2011, hoy.addDays(-5), n, n, n, 1});
+    Insertar(m, "BdLibros", campos, {"O'Brien Stories", autor, n, 1999, n, hoy.addDays(-1), true, hoy, 2});
+    Insertar(m, "BdLibros", campos, {"100% Cotton", n, materia, n, n, n, false, n, 3});
+    Insertar(m, "BdLibros", campos, {"1000 Cotton", n, n, n, n, n, true, hoy.addDays(3), n});
+    Insertar(m, "BdLibros", {"sTitulo"}, {"Plain"});
+    return {autor, materia};
+}
+
+QStringList Titulos(tDataset* D) {
+    QStringList r;
+    for (D->First(); !D->Eof(); D->Next()) r << D->FieldByName(QStringLiteral("sTitulo")).AsString();
+    r.sort();
+    return r;
+}
+
+void Motores() {
+    QTest::addColumn<QString>("motor");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgres") << QStringLiteral("postgres");
+}
+
+void Limpiar_Bloque() {
+    std::memset(&Opciones.VentanaLibros, 0, sizeof(Opciones.VentanaLibros));
+}
+
+}  // namespace
+
+class tst_Libros : public QObject {
+    Q_OBJECT
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Registrar_Editor_Libros();
+    }
+    void init() {
+        Limpiar_Bloque();
+        Opciones.fRecordarParametros = 1;
+        Opciones.iDiasPrestamo = 7;
+    }
+
+    // The condition's parts in their order, and what each value becomes in it.
+    void condicion_data() {
+        QTest::addColumn<QVector<qint64>>("claves");
+        QTest::addColumn<QString>("anio");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("esperada");
+        const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+        QTest::newRow("none") << QVector<qint64>{-1, -1, -1} << "" << -1 << "" << "";
+        QTest::newRow("author, subject, read") << QVector<qint64>{5, -1, 7} << "" << 1 << ""
+                                               << "(pAutor = 5) and (pMateria = 7) and (FechaFinLectura <> NULL)";
+        QTest::newRow("all, in order") << QVector<qint64>{1, 2, 3} << "2011 " << 4 << "x"
+                                       << QStringLiteral("(pAutor = 1) and (pGrupo = 2) and (pMateria = 3) and "
+                                                         "(AnioEdicion = 2011) and (fPrestado = True and "
+                                                         "FechaLimiteDevolucion <= '%1') and (upper(sTitulo) like "
+                                                         "'%X%' ESCAPE '\\')")
+                                              .arg(hoy);
+        QTest::newRow("year with its blank") << QVector<qint64>{-1, -1, -1} << "2011 " << -1 << ""
+                                             << "(AnioEdicion = 2011)";
+        QTest::newRow("quote doubled") << QVector<qint64>{-1, -1, -1} << "" << -1 << "O'Brien"
+                                       << "(upper(sTitulo) like '%O''BRIEN%' ESCAPE '\\')";
+        QTest::newRow("accent upper-cased") << QVector<qint64>{-1, -1, -1} << "" << -1 << "árbol ñ"
+                                            << "(upper(sTitulo) like '%ÁRBOL Ñ%' ESCAPE '\\')";
+        QTest::newRow("wildcards escaped") << QVector<qint64>{-1, -1, -1} << "" << -1 << "100%_\\"
+                                           << "(upper(sTitulo) like '%100\\%\\_\\\\%' ESCAPE '\\')";
+        QTest::newRow("common state after own") << QVector<qint64>{-1, -1, -1} << "" << 5 << ""
+                                                << "(fPrestado <> True)";
+    }
+    void condicion() {
+        QFETCH(QVector<qint64>, claves);
+        QFETCH(QString, anio);
+        QFETCH(int, estado);
+        QFETCH(QString, titulo);
+        QFETCH(QString, esperada);
+        tValoresFiltro v;
+        v.Claves.assign(claves.begin(), claves.end());
+        v.Anio = anio;
+        v.Estado = estado;
+        v.Titulo = titulo;
+        QCOMPARE(TFormModuloLista::Condicion_Filtros(TFormLibros::Definicion_Libros(), v, QDate::currentDate()),
+                 esperada);
+    }
+
+    // Each state over books whose flags were never written: a NULL flag counts as false.
+    void estados_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("titulos");
+        const QStringList esperados[] = {
+            {"Árbol de la ciencia"},
+            {"O'Brien Stories"},
+            {"100% Cotton", "1000 Cotton", "Plain"},
+            {"1000 Cotton", "O'Brien Stories"},
+            {"O'Brien Stories"},  // due today: expired
+            {"100% Cotton", "Plain", "Árbol de la ciencia"},
+            {"Árbol de la ciencia"},
+            {"O'Brien Stories"},
+            {"100% Cotton"},
+        };
+        for (const char* motor : {"sqlite", "postgres"})
+            for (int i = 0; i < 9; ++i) {
+                QStringList t = esperados[i];
+                t.sort();
+                QTest::addRow("%s %d", motor, i) << QString::fromLatin1(motor) << i << t;
+            }
+    }
+    void estados() {
+        QFETCH(int, estado);
+        QFETCH(QStringList, titulos);
+        MODULO(p);
+        Fixture(m);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        w.cbEstado->setCurrentIndex(estado);
+        Q_EMIT w.cbEstado->activated(estado);
+        QVERIFY(w.BtnSupFiltroEstado->isEnabled());
+        QVERIFY(w.AccSupFiltrosCategorias->isEnabled());
+        QCOMPARE(Titulos(w.Ds->DataSet()), titulos);
+    }
+
+    // Typed texts find exactly themselves on both engines; the year and the lookups join in.
+    void filtros_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("anio");
+        QTest::addColumn<bool>("autor");
+        QTest::addColumn<QStringList>("titulos");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString mo = QString::fromLatin1(motor);
+            QTest::addRow("%s accent", motor) << mo << "á" << "" << false << QStringList{"Árbol de la ciencia"};
+            QTest::addRow("%s quote", motor) << mo << "o'brien" << "" << false << QStringList{"O'Brien Stories"};
+            QTest::addRow("%s percent", motor) << mo << "100%" << "" << false << QStringList{"100% Cotton"};
+            QTest::addRow("%s underscore", motor) << mo << "1_0" << "" << false << QStringList{};
+            QTest::addRow("%s year", motor) << mo << "" << "2011 " << false << QStringList{"Árbol de la ciencia"};
+            QTest::addRow("%s author", motor) << mo << "" << "" << true
+                                              << QStringList{"O'Brien Stories", "Árbol de la ciencia"};
+            QTest::addRow("%s author and year", motor) << mo << "" << "1999 " << true << QStringList{"O'Brien Stories"};
+        }
+    }
+    void filtros() {
+        QFETCH(QString, titulo);
+        QFETCH(QString, anio);
+        QFETCH(bool, autor);
+        QFETCH(QStringList, titulos);
+        MODULO(p);
+        const qint64 id_autor = Fixture(m).first;
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        if (autor) {
+            w.Elegir_Filtro(0, id_autor);
+            QVERIFY(w.findChild<QToolButton*>("BtnSupFiltroAutor")->isEnabled());
+        }
+        if (!anio.isEmpty()) {
+            const int i = w.cbFiltroAnio->findText(anio);
+            QVERIFY(i >= 0);
+            w.cbFiltroAnio->setCurrentIndex(i);
+            Q_EMIT w.cbFiltroAnio->activated(i);
+        }
+        if (!titulo.isEmpty()) {
+            w.edFiltroTitulo->setText(titulo);
+            // The timer waits for the pause; Enter applies at once.
+            QVERIFY(w.TimerFiltro->isActive());
+            w.Aplicar_Filtro_Titulo();
+        }
+        QCOMPARE(Titulos(w.Ds->DataSet()), titulos);
+    }
+
+    // The query is rebuilt when the condition changes, not when it stays; removing every
+    // filter rebuilds once; a stepper picks the next author as a click would.
+    void reconstrucciones() {
+        MODULO(p);
+        const qint64 autor = Fixture(m).first;
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        const int inicio = w.Num_Construcciones;
+        w.edFiltroTitulo->setText(QStringLiteral("cotton"));
+        w.Aplicar_Filtro_Titulo();
+        QCOMPARE(w.Num_Construcciones, inicio + 1);
+        w.Aplicar_Filtro_Titulo();
+        w.Aplicar_Filtros();
+        QCOMPARE(w.Num_Construcciones, inicio + 1);
+        // The stepper goes from nothing to the first author by name, then to the next.
+        w.Steppers_Filtro[0]->Siguiente();
+        QCOMPARE(w.Combos_Filtro[0]->KeyValue(), autor);
+        QCOMPARE(w.Num_Construcciones, inicio + 2);
+        w.Steppers_Filtro[0]->Siguiente();
+        QCOMPARE(w.Combos_Filtro[0]->currentText(), QStringLiteral("Cela"));
+        w.cbEstado->setCurrentIndex(2);
+        Q_EMIT w.cbEstado->activated(2);
+        const int antes = w.Num_Construcciones;
+        w.AccSupFiltrosCategorias->trigger();
+        QCOMPARE(w.Num_Construcciones, antes + 1);
+        QCOMPARE(w.Combos_Filtro[0]->KeyValue(), qint64(-1));
+        QCOMPARE(w.cbEstado->currentIndex(), -1);
+        QVERIFY(w.edFiltroTitulo->text().isEmpty());
+        QVERIFY(!w.AccSupFiltrosCategorias->isEnabled());
+        QVERIFY(!w.BtnSupFiltroTitulo->isEnabled());
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+        QVERIFY(avisos.Avisos.isEmpty());
+    }
+    void reconstrucciones_data() { Motores(); }
+
+    // Removing every filter of a large table asks once; declining keeps them all.
+    void quitar_todos_pregunta_una_vez() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        m.DbBds->Ejecutar_Sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
+            "INSERT INTO BdLibros (sTitulo, AnioEdicion) SELECT 'Book ' || i, 2000 FROM n"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        w.cbFiltroAnio->setCurrentIndex(w.cbFiltroAnio->findText("2000 "));
+        Q_EMIT w.cbFiltroAnio->activated(w.cbFiltroAnio->currentIndex());
+        w.edFiltroTitulo->setText("Book 1");
+        w.Aplicar_Filtro_Titulo();
+        {
+            tGrabadorAvisos no({false});
+            w.AccSupFiltrosCategorias->trigger();
+            QCOMPARE(no.Avisos.size(), 1);
+            QCOMPARE(w.edFiltroTitulo->text(), QStringLiteral("Book 1"));
+        }
+        tGrabadorAvisos si({true});
+        const int antes = w.Num_Construcciones;
+        w.AccSupFiltrosCategorias->trigger();
+        QCOMPARE(si.Avisos.size(), 1);
+        QCOMPARE(w.Num_Construcciones, antes + 1);
+        QCOMPARE(w.cbFiltroAnio->currentIndex(), -1);
+    }
+
+    // The block is written at close at the books' offsets and read back only with the option on.
+    void ajustes() {
+        MODULO(p);
+        const auto [autor, materia] = Fixture(m);
+        const QString treinta = QStringLiteral("ÁbcdefghijklmnopqrstuvwxyzABCD");
+        QCOMPARE(treinta.size(), 30);
+        {
+            tGrabadorAvisos avisos;
+            TFormLibros w(nullptr, 1, 0, false);
+            w.show();
+            w.Elegir_Filtro(0, autor);
+            w.Elegir_Filtro(2, materia);
+            w.cbEstado->setCurrentIndex(1);
+            Q_EMIT w.cbEstado->activated(1);
+            w.cbFiltroAnio->setCurrentIndex(111);  // "2011 "
+            Q_EMIT w.cbFiltroAnio->activated(111);
+            w.edFiltroTitulo->setText(treinta + QStringLiteral("xyz"));  // the edit keeps 30
+            w.Aplicar_Filtro_Titulo();
+            w.Mostrar_Pagina_Info(3);
+            w.AccVerBarraFiltros->trigger();  // hidden
+            w.close();
+        }
+        const auto* b = reinterpret_cast<const unsigned char*>(&Opciones);
+        QCOMPARE(int(b[7394]), 255);
+        QCOMPARE(int(b[7395]), 0);
+        QCOMPARE(int(b[7396]), 3);
+        QVERIFY(qFromLittleEndian<quint16>(b + 7397) >= 120);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 7399), qint32(autor));
+        QCOMPARE(qFromLittleEndian<qint32>(b + 7403), qint32(materia));
+        QCOMPARE(qFromLittleEndian<qint32>(b + 7407), -1);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 7411), 1);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 7415), 111);
+        QCOMPARE(int(b[7419]), 30);
+        QCOMPARE(Opciones.VentanaLibros.sFiltroTitulo.Texto(), treinta);
+        {
+            tGrabadorAvisos avisos;
+            TFormLibros w(nullptr, 1, 0, false);
+            w.show();
+            QVERIFY(!w.PanelFiltros->isVisibleTo(&w));
+            QCOMPARE(w.Combos_Filtro[0]->KeyValue(), autor);
+            QCOMPARE(w.Combos_Filtro[2]->KeyValue(), materia);
+            QCOMPARE(w.Combos_Filtro[1]->KeyValue(), qint64(-1));
+            QCOMPARE(w.cbEstado->currentIndex(), 1);
+            QCOMPARE(w.cbFiltroAnio->currentText(), QStringLiteral("2011 "));
+            QCOMPARE(w.edFiltroTitulo->text(), treinta);
+            QCOMPARE(w.Pagina_Info(), 3);
+            QVERIFY(w.BtnSupFiltroTitulo->isEnabled());
+            QCOMPARE(w.Valores_Filtro().Claves[0], autor);
+            // Only the book by that author, of that subject, read, of 2011 whose title holds the text: none.
+            QCOMPARE(Titulos(w.Ds->DataSet()), QStringList{});
+            w.close();
+        }
+        // With the option off the window opens plain, though its block was saved.
+        Opciones.fRecordarParametros = 0;
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        QVERIFY(w.PanelFiltros->isVisibleTo(&w));
+        QCOMPARE(w.Combos_Filtro[0]->KeyValue(), qint64(-1));
+        QVERIFY(w.edFiltroTitulo->text().isEmpty());
+        QCOMPARE(w.Pagina_Info(), 0);
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+    }
+    void ajustes_data() { Motores(); }
+
+    // Reading and writing the block alone: a never-saved block reads as nothing saved, the
+    // title is cut to 30 characters, every filter key lands at its own offset.
+    void bloque_ida_y_vuelta() {
+        const tDefinicionModulo d = TFormLibros::Definicion_Libros();
+        QVERIFY(!TFormModuloLista::Leer_Ajustes(d).Guardado);
+        tAjustesModulo a;
+        a.Barra_Filtros = true;
+        a.Pagina_Info = 7;
+        a.Altura_Info = 412;
+        a.Claves = {11, 22, 33};
+        a.Estado = 8;
+        a.Anio = 199;
+        a.Titulo = QString(40, QLatin1Char('t'));
+        TFormModuloLista::Escribir_Ajustes(d, a);
+        const tAjustesModulo l = TFormModuloLista::Leer_Ajustes(d);
+        QVERIFY(l.Guardado);
+        QCOMPARE(l.Pagina_Info, 7);
+        QCOMPARE(l.Altura_Info, 412);
+        QCOMPARE(l.Claves, (std::vector<qint32>{11, 22, 33}));
+        QCOMPARE(l.Estado, 8);
+        QCOMPARE(l.Anio, 199);
+        QCOMPARE(l.Titulo, QString(30, QLatin1Char('t')));
+        QCOMPARE(qint32(Opciones.VentanaLibros.iAutor), 11);
+        QCOMPARE(qint32(Opciones.VentanaLibros.iGrupo), 22);
+        QCOMPARE(qint32(Opciones.VentanaLibros.iMateria), 33);
+        QCOMPARE(int(Opciones.VentanaLibros.wAlturaPanel), 412);
+    }
+
+    // Which page a choice selects, whether the pane is collapsed, and the vertical grid bound
+    // only while its page shows.
+    void paginas_info_data() {
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("eleccion");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<bool>("plegado");
+        QTest::newRow("next") << 0 << -1 << 1 << false;
+        QTest::newRow("next passes the spreadsheet") << 4 << -1 << 6 << false;
+        QTest::newRow("next from the picture collapses") << 6 << -1 << 7 << true;
+        QTest::newRow("next wraps") << 7 << -1 << 0 << false;
+        QTest::newRow("past the last") << 0 << 40 << 7 << true;
+        QTest::newRow("none") << 2 << 7 << 7 << true;
+        QTest::newRow("back from none") << 7 << 3 << 3 << false;
+        QTest::newRow("the spreadsheet is not offered") << 2 << 5 << 0 << false;
+    }
+    void paginas_info() {
+        QFETCH(int, desde);
+        QFETCH(int, eleccion);
+        QFETCH(int, pagina);
+        QFETCH(bool, plegado);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        Fixture(*p.Modulo);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        w.Mostrar_Pagina_Info(desde);
+        const int altura = w.Altura_Panel_Info();
+        w.Mostrar_Pagina_Info(eleccion);
+        QCOMPARE(w.Pagina_Info(), pagina);
+        QCOMPARE(w.Panel_Info_Plegado(), plegado);
+        QCOMPARE(w.PanelInfo->isVisibleTo(&w), !plegado);
+        QCOMPARE(w.Altura_Panel_Info(), altura);
+        QCOMPARE(w.cxVerticalGrid->DataSource() != nullptr, pagina == 0);
+        // The menu checks the page shown; "None" when collapsed.
+        const QList<QAction*> items = w.MenuInfo->actions();
+        QAction* marcada = nullptr;
+        for (QAction* a : items)
+            if (a->isChecked()) marcada = a;
+        QVERIFY(marcada);
+        QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
+    }
+
+    void estilo_prestamo_data() {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<int>("estilo");
+        QTest::newRow("overdue") << -2 << 2;
+        QTest::newRow("due today") << 0 << 2;
+        QTest::newRow("three days ahead") << 3 << 1;
+        QTest::newRow("on the last warning day") << 7 << 1;
+        QTest::newRow("beyond the warning") << 8 << 0;
+    }
+    void estilo_prestamo() {
+        QFETCH(int, dias);
+        QFETCH(int, estilo);
+        const QDate hoy(2024, 2, 28);
+        QCOMPARE(TFormModuloLista::Estilo_Prestamo(hoy.addDays(dias), hoy, 7), estilo);
+        QCOMPARE(TFormModuloLista::Estilo_Prestamo(QDate(), hoy, 7), 0);
+    }
+
+    // The record commands run the book editor; a new book starts with the filters shown; the
+    // shared commands' messages reach the same commands; an empty list refuses politely.
+    void comandos() {
+        MODULO(p);
+        const qint64 autor = Fixture(m).first;
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        w.Elegir_Filtro(0, autor);
+        tDataset* d = w.Ds->DataSet();
+        QCOMPARE(int(d->RecordCount()), 2);
+        // The pane shows the record the rebuilt list is on.
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))),
+                 d->FieldByName(QStringLiteral("sTitulo")).AsString());
+        QVERIFY(!d->FieldByName(QStringLiteral("sTitulo")).AsString().isEmpty());
+        QCOMPARE(w.Clave_Filtro(QStringLiteral("pAutor")).toLongLong(), autor);
+        QVERIFY(!w.Clave_Filtro(QStringLiteral("pGrupo")).isValid());
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            QCOMPARE(e->windowTitle(), QStringLiteral("New book"));
+            QCOMPARE(e->Dataset()->FieldByName("pAutor").AsInteger(), autor);
+            e->edTitulo->Escribir_Texto(QStringLiteral("Zalacaín"));
+            e->BtnAceptarClick();
+        });
+        tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
+        QCoreApplication::sendEvent(&w, &nuevo);
+        QCOMPARE(int(d->RecordCount()), 3);
+        QCOMPARE(w.PanelNumReg->text(), QStringLiteral("3"));
+        bool visto = false;
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            visto = true;
+            QVERIFY(e->windowTitle().startsWith(QLatin1String("View ")));
+            e->reject();
+        });
+        w.AccVer->trigger();
+        QVERIFY(visto);
+        // A list of one book, stepped past its end, still shows that book in the pane.
+        w.edFiltroTitulo->setText(QStringLiteral("zalaca"));
+        w.Aplicar_Filtro_Titulo();
+        QCOMPARE(int(d->RecordCount()), 1);
+        d->Next();
+        QVERIFY(d->Eof() && d->Bof());
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))),
+                 QStringLiteral("Zalacaín"));
+        // A title nobody has: the list is empty and editing refuses.
+        w.edFiltroTitulo->setText(QStringLiteral("no such book"));
+        w.Aplicar_Filtro_Titulo();
+        QVERIFY(d->IsEmpty());
+        QVERIFY(!w.AccEditar->isEnabled());
+        w.AccEditar->setEnabled(true);
+        w.cxGrid->setFocus();
+        w.AccEditar->trigger();
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
+    }
+    void comandos_data() { Motores(); }
+
+    // The merged menu and the grid's two views; the main menu's copy of the pages follows them.
+    void menus_y_vistas() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        Fixture(*p.Modulo);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        QCOMPARE(w.Fusionar_Menu(), w.MainMenu);
+        QVERIFY(w.MainMenu->actions().contains(w.AccVerBarraFiltros));
+        QCOMPARE(w.OpcMenuVentanaInfo->actions().size(), w.MenuInfo->actions().size());
+        w.OpcMenuVentanaInfo->actions().at(2)->trigger();
+        QCOMPARE(w.Pagina_Info(), 2);
+        QVERIFY(w.OpcMenuVentanaInfo->actions().at(2)->isChecked());
+        QCOMPARE(w.cxGrid->ViewCount(), 2);
+        QCOMPARE(w.AccVer->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_J));
+        // Hiding the bar toggles the command's text.
+        w.AccVerBarraFiltros->trigger();
+        QVERIFY(!w.PanelFiltros->isVisibleTo(&w));
+        QCOMPARE(w.AccVerBarraFiltros->text(), QStringLiteral("Show filters panel"));
+    }
+};
+
+QTEST_MAIN(tst_Libros)
+#include "tst_Libros.moc"
