@@ -3,6 +3,8 @@
 #include "catalogues/books/Libros.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
+#include "catalogues/software/EditarPrograma.h"
+#include "catalogues/software/Programas.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
 #include "documents/VerImagenes.h"
@@ -16,8 +18,11 @@ int main(int argc, char** argv) {
     Registrar_Tablas_Referencia();
     // The catalogues' item editors, which their list windows' record commands open.
     Registrar_Editor_Libros();
+    Registrar_Editor_Programas();
     // The books module window, in place of the placeholder list.
     Registrar_Ventana_Libros();
+    // The software module window, in place of the placeholder list.
+    Registrar_Ventana_Programas();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.

@@ -11,6 +11,8 @@
 #include "catalogues/reference/SelecUbicacion.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/reference/Ubicaciones.h"
+#include "catalogues/software/EditarPrograma.h"
+#include "catalogues/software/Programas.h"
 #include "data/PaqueteDatos.h"
 #include "documents/BotoneraWpTools.h"
 #include "documents/EditorRtf.h"
@@ -99,6 +101,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
                                                                           QStringLiteral("A title"), QString(), QString())); }},
         // The catalogues' item editors.
         {QStringLiteral("TFormEditarLibro"), [] { return std::unique_ptr<QWidget>(new TFormEditarLibro); }},
+        {QStringLiteral("TFormEditarPrograma"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrograma); }},
+        // The module windows.
+        {QStringLiteral("TFormProgramas"), [] { return std::unique_ptr<QWidget>(new TFormProgramas(nullptr, 5, 0, false)); }},
         // The lookup tables' edit dialogs and list windows.
         {QStringLiteral("TFormEditarMateria"), [] { return std::unique_ptr<QWidget>(new TFormEditarMateria); }},
         {QStringLiteral("TFormMaterias"), [] { return std::unique_ptr<QWidget>(new TFormMaterias(nullptr, 10, 0, true)); }},

@@ -1,0 +1,233 @@
+// The software editor.
+#include "catalogues/software/EditarPrograma.h"
+
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
+#include "shell/BotonFecha.h"
+#include "shell/ComunImagenes.h"
+#include "shell/FormBase.h"
+#include "shell/FormComun.h"
+#include "shell/ImgComboBox.h"
+#include "shell/UtilSistemaEntrada.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TFormEditarPrograma::TFormEditarPrograma(tFormMdi* Lista, QWidget* Padre)
+    : TFormEditarItem(Lista, 5, 36020, true, QStringLiteral("sNombre"), Padre) {
+    setObjectName(QStringLiteral("FormEditarPrograma"));
+    // This dialog's own names for two of the frame's components.
+    Toolbar->setObjectName(QStringLiteral("ToolBar"));
+    edNombre = edTitulo;
+    edNombre->setObjectName(QStringLiteral("edNombre"));
+    Crear_Pagina_Datos();
+    Crear_Pagina_Adicional();
+    resize(659, 530);
+    setMinimumSize(659, 530);
+    Preparar();
+    // The registration key has the memos' menu and opens in the memo viewer on a double click.
+    if (FormComun) FormComun->Asignar_Memo(mClaveRegistro);
+}
+
+tDBEdit* TFormEditarPrograma::Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud) {
+    auto* e = new tDBEdit(Padre);
+    e->setObjectName(Nombre);
+    e->SetDataSource(Ds);
+    e->SetDataField(Campo);
+    if (Longitud > 0) e->setMaxLength(Longitud);
+    Vigilar(e);
+    return e;
+}
+
+void TFormEditarPrograma::Crear_Pagina_Datos() {
+    auto* g = new QGridLayout(tsDatos);
+    int f = 0;
+    auto fila = [&](const QString& Lbl, const QString& Texto, QWidget* Control, QWidget* Buddy = nullptr,
+                    int Columnas = 3) {
+        g->addWidget(Etiqueta(tsDatos, Lbl, Texto, Buddy ? Buddy : Control), f, 0);
+        g->addWidget(Control, f++, 1, 1, Columnas);
+    };
+    edNombre->setMaxLength(100);
+    fila(QStringLiteral("LblNombre"), QStringLiteral("&Nombre"), edNombre);
+    edVersion = Edit(tsDatos, QStringLiteral("edVersion"), QStringLiteral("sVersion"), 15);
+    edCodigo = Edit(tsDatos, QStringLiteral("edCodigo"), QStringLiteral("sCodigo"), 30);
+    g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblVersion"), QStringLiteral("&Versión"), edVersion), f, 0);
+    g->addWidget(edVersion, f, 1);
+    g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblCodigo"), QStringLiteral("Cód&igo"), edCodigo), f, 2);
+    g->addWidget(edCodigo, f++, 3);
+    edNumSerie = Edit(tsDatos, QStringLiteral("edNumSerie"), QStringLiteral("sNumSerie"), 50);
+    fila(QStringLiteral("LblNumSerie"), QStringLiteral("Nú&mero de serie"), edNumSerie);
+    // A year of the common era, four digits at most: no sign typed or pasted gets in.
+    edAnio = Edit(tsDatos, QStringLiteral("edAnio"), QStringLiteral("Anio"), 4);
+    edAnio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edAnio));
+    edAnio->setMaximumWidth(80);
+    g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblAnio"), QStringLiteral("Añ&o"), edAnio), f, 0);
+    g->addWidget(edAnio, f, 1, Qt::AlignLeft);
+    g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblPropiedad"), QStringLiteral("P&ropiedad"), cbPropiedad), f, 2);
+    g->addWidget(cbPropiedad, f++, 3);
+
+    struct tLookup {
+        tDBLookupComboBox** Combo;
+        const char *Nombre, *Campo;
+        quint8 Funcion;
+        const char *Lista, *Limpiar, *Lbl, *Texto;
+    };
+    const tLookup lookups[] = {
+        {&luTipoPrograma, "luTipoPrograma", "pTipoPrograma", 34, "BtnTipoPrograma", "BtnLimpiarTipoPrograma",
+         "LblTipoPrograma", "&Tipo de programa"},
+        {&luFabricante, "luFabricante", "pFabricante", 35, "BtnFabricantes", "BtnLimpiarFabricante", "LblFabricante",
+         "&Fabricante"},
+        {&luPlataforma, "luPlataforma", "pPlataforma", 33, "BtnPlataformas", "BtnLimpiarPlataforma", "LblPlataforma",
+         "&Plataforma"},
+        {&luTipoLicencia, "luTipoLicencia", "pTipoLicencia", 36, "BtnTipoLicencia", "BtnLimpiarTipoLicencia",
+         "LblTipoLicencia", "Tipo de &licencia"},
+        {&luGrupo, "luGrupo", "pGrupo", 23, "BtnGrupos", "BtnLimpiarGrupo", "LblGrupo", "&Grupo"},
+    };
+    for (const tLookup& l : lookups) {
+        const tFilaLookup fl = Crear_Lookup(tsDatos, QString::fromLatin1(l.Nombre), QString::fromLatin1(l.Campo),
+                                            l.Funcion, QString::fromLatin1(l.Lista), QString::fromLatin1(l.Limpiar));
+        *l.Combo = fl.Combo;
+        fila(QString::fromLatin1(l.Lbl), QString::fromUtf8(l.Texto), fl.Fila, fl.Combo);
+    }
+    g->addWidget(gbPrestamo, f++, 0, 1, 4);
+    g->setRowStretch(f, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+}
+
+void TFormEditarPrograma::Crear_Pagina_Adicional() {
+    tsAdicional = new QWidget(PageControl);
+    tsAdicional->setObjectName(QStringLiteral("tsAdicional"));
+    auto* v = new QVBoxLayout(tsAdicional);
+    v->setContentsMargins(2, 2, 2, 2);
+
+    gbCompra = new QGroupBox(QStringLiteral(" Compra "), tsAdicional);
+    gbCompra->setObjectName(QStringLiteral("gbCompra"));
+    auto* gc = new QGridLayout(gbCompra);
+    const tFilaLookup propietario = Crear_Lookup(gbCompra, QStringLiteral("luPropietario"),
+                                                 QStringLiteral("pPropietario"), 25, QStringLiteral("BtnPropietario"),
+                                                 QStringLiteral("BtnLimpiarPropietario"));
+    luPropietario = propietario.Combo;
+    const tFilaLookup comprado = Crear_Lookup(gbCompra, QStringLiteral("luCompradoEn"), QStringLiteral("pCentroCompra"),
+                                              27, QStringLiteral("BtnCompradoEn"), QStringLiteral("BtnLimpiarCompradoEn"));
+    luCompradoEn = comprado.Combo;
+    edCompra = Edit(gbCompra, QStringLiteral("edCompra"), QStringLiteral("FechaCompra"));
+    BtnCompra = new tBotonFecha(gbCompra);
+    BtnCompra->setObjectName(QStringLiteral("BtnCompra"));
+    BtnCompra->SetEditComp(edCompra);
+    BtnCompra->Titulo = QStringLiteral("Fecha de compra");
+    BtnCompra->fVacia = true;
+    // Its hint is the program's own English text; its picker's title comes from the table.
+    Marcar_Texto_Programa(BtnCompra);
+    edPrecio = Edit(gbCompra, QStringLiteral("edPrecio"), QStringLiteral("PrecioCompra"), 10);
+    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblPropietario"), QStringLiteral("P&ropietario"), luPropietario), 0, 0);
+    gc->addWidget(propietario.Fila, 0, 1, 1, 3);
+    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblCompradoEn"), QStringLiteral("Co&mprado en"), luCompradoEn), 1, 0);
+    gc->addWidget(comprado.Fila, 1, 1, 1, 3);
+    auto* fecha_compra = new QHBoxLayout;
+    fecha_compra->setSpacing(1);
+    fecha_compra->addWidget(edCompra, 1);
+    fecha_compra->addWidget(BtnCompra);
+    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblCompra"), QStringLiteral("&Fecha de compra"), edCompra), 2, 0);
+    gc->addLayout(fecha_compra, 2, 1);
+    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblPrecio"), QStringLiteral("Pr&ecio de compra"), edPrecio), 2, 2);
+    gc->addWidget(edPrecio, 2, 3);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+    v->addWidget(gbCompra);
+
+    gbInfoAdicional = new QGroupBox(QStringLiteral(" Información adicional "), tsAdicional);
+    gbInfoAdicional->setObjectName(QStringLiteral("gbInfoAdicional"));
+    auto* gi = new QGridLayout(gbInfoAdicional);
+    const tFilaLookup valoracion = Crear_Lookup(gbInfoAdicional, QStringLiteral("luValoracion"),
+                                                QStringLiteral("pValoracion"), 14, QStringLiteral("BtnValoraciones"),
+                                                QStringLiteral("BtnLimpiarValoracion"));
+    luValoracion = valoracion.Combo;
+    // Ratings show their number beside the name.
+    luValoracion->SetListField(QStringLiteral("sNombre;Numero"));
+    luValoracion->SetDropDownWidth(300, {200, 100});
+    const tFilaLookup idioma = Crear_Lookup(gbInfoAdicional, QStringLiteral("luIdioma"), QStringLiteral("pIdioma"), 12,
+                                            QStringLiteral("BtnIdiomas"), QStringLiteral("BtnLimpiarIdioma"));
+    luIdioma = idioma.Combo;
+    const tFilaLookup tipo_soporte = Crear_Lookup(gbInfoAdicional, QStringLiteral("luTipoSoporte"),
+                                                  QStringLiteral("pTipoSoporte"), 17, QStringLiteral("BtnTipoSoporte"),
+                                                  QStringLiteral("BtnLimpiarTipoSoporte"));
+    luTipoSoporte = tipo_soporte.Combo;
+    edNumDiscos = Edit(gbInfoAdicional, QStringLiteral("edNumDiscos"), QStringLiteral("NumDiscos"), 5);
+    edNumDiscos->setMaximumWidth(80);
+    mClaveRegistro = new tDBMemo(gbInfoAdicional);
+    mClaveRegistro->setObjectName(QStringLiteral("mClaveRegistro"));
+    mClaveRegistro->SetDataSource(Ds);
+    mClaveRegistro->SetDataField(QStringLiteral("mClaveRegistro"));
+    // A key is copied letter for letter: it is kept as typed, never wrapped into another line.
+    mClaveRegistro->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Vigilar(mClaveRegistro);
+    gi->addWidget(Etiqueta(gbInfoAdicional, QStringLiteral("LblValoracion"), QStringLiteral("&Valoración"), luValoracion),
+                  0, 0);
+    gi->addWidget(valoracion.Fila, 0, 1, 1, 3);
+    gi->addWidget(Etiqueta(gbInfoAdicional, QStringLiteral("LblIdioma"), QStringLiteral("&Idioma"), luIdioma), 1, 0);
+    gi->addWidget(idioma.Fila, 1, 1, 1, 3);
+    gi->addWidget(Etiqueta(gbInfoAdicional, QStringLiteral("LblTipoSoporte"), QStringLiteral("&Tipo de soporte"),
+                           luTipoSoporte),
+                  2, 0);
+    gi->addWidget(tipo_soporte.Fila, 2, 1);
+    gi->addWidget(Etiqueta(gbInfoAdicional, QStringLiteral("LblNumDiscos"), QStringLiteral("Númer&o de discos"),
+                           edNumDiscos),
+                  2, 2);
+    gi->addWidget(edNumDiscos, 2, 3);
+    gi->addWidget(Etiqueta(gbInfoAdicional, QStringLiteral("LblClaveRegistro"),
+                           QStringLiteral("C&lave de registro necesaria para hacer funcionar el programa"),
+                           mClaveRegistro),
+                  3, 0, 1, 4);
+    gi->addWidget(mClaveRegistro, 4, 0, 1, 4);
+    gi->setRowStretch(4, 1);
+    gi->setColumnStretch(1, 1);
+    v->addWidget(gbInfoAdicional, 1);
+    Insertar_Pagina(tsAdicional, QStringLiteral("Adicional"));
+}
+
+QStringList TFormEditarPrograma::Campos_Filtro() const {
+    return {QStringLiteral("pTipoPrograma"), QStringLiteral("pGrupo"), QStringLiteral("pFabricante")};
+}
+
+void TFormEditarPrograma::Marcar_Pestanas_Propias() {
+    // A date edit's empty mask ("__/__/____") shows no value: only letters or digits count.
+    auto con_texto = [](const QString& T) {
+        return std::any_of(T.begin(), T.end(), [](QChar C) { return C.isLetterOrNumber(); });
+    };
+    bool marcada = !mClaveRegistro->toPlainText().trimmed().isEmpty();
+    for (QWidget* w : {static_cast<QWidget*>(luTipoSoporte), static_cast<QWidget*>(edNumDiscos),
+                       static_cast<QWidget*>(luPropietario), static_cast<QWidget*>(luCompradoEn),
+                       static_cast<QWidget*>(edCompra), static_cast<QWidget*>(edPrecio),
+                       static_cast<QWidget*>(luValoracion), static_cast<QWidget*>(luIdioma)}) {
+        if (marcada) break;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) marcada = con_texto(e->text());
+        else if (auto* c = qobject_cast<QComboBox*>(w)) marcada = con_texto(c->currentText());
+    }
+    Marcar_Pestana(PageControl, tsAdicional, marcada);
+}
+
+void TFormEditarPrograma::Preparar_Entrada(bool Editable) {
+    Asignar_Control_Numero(edNumDiscos, 0, false);
+    Asignar_Control_Numero(edAnio, 0, false);
+    Asignar_Control_Numero(edPrecio, 2, false);
+    if (Editable) Asignar_Control_Fecha(edCompra, true);
+}
+
+void Registrar_Editor_Programas() {
+    tFormMdi::Registrar_Editor(5, [](tFormMdi& Lista) -> std::unique_ptr<tEditorItem> {
+        return std::make_unique<TFormEditarPrograma>(&Lista);
+    });
+}

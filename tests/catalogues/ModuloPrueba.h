@@ -1,0 +1,106 @@
+// The data module on an empty database of either engine, in a program folder of its own, for the
+// catalogue suites that drive editors and list windows (link them with tevo_crear_bd).
+#pragma once
+
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/ConexionPostgres.h"
+#include "shell/Comun.h"
+#include "shell/Configuracion.h"
+#include "shell/FormMdi.h"
+#include "shell/UsuarioActual.h"
+#include "tests/common/CarpetaPrueba.h"
+#include "tools/CrearBd.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+
+class tModuloPrueba {
+   public:
+    // Motor "sqlite" or "postgres"; Disponible() is false when the test server is not there.
+    explicit tModuloPrueba(const QString& Motor) {
+        m_programa = Nueva_Carpeta_Programa_Prueba();
+        Servidor_Conectado = false;
+        if (Motor == QLatin1String("postgres")) {
+            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
+            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+            m_pg.Base_Datos = QStringLiteral("postgres");
+            m_nombre = QStringLiteral("tevo_cat_%1").arg(QRandomGenerator::global()->generate());
+            tConexionPostgres(m_pg).Ejecutar(
+                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
+            tDatosConexionPostgres e = m_pg;
+            e.Base_Datos = m_nombre;
+            tConexionPostgres esquema(e);
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+            marcador.open(QIODevice::WriteOnly);
+            marcador.close();
+            Modulo = std::make_unique<TFormModuloDatos>();
+            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
+            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
+            Modulo->SesionBds->RemotePort = m_pg.Puerto;
+            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
+            Modulo->DbBds->RemoteDatabase = m_nombre;
+            Servidor_Conectado = true;
+            Modulo->DbBds->Open();
+            // The server's administrator: every right on every list.
+            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
+        } else {
+            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
+            QDir().mkpath(datos);
+            sqlite3* bd = nullptr;
+            QString error;
+            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
+                    SQLITE_OK ||
+                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
+                qFatal("cannot create the test database: %s", qPrintable(error));
+            sqlite3_close(bd);
+            Opciones.sDirectorioDatos = datos;
+            Modulo = std::make_unique<TFormModuloDatos>();
+        }
+    }
+    ~tModuloPrueba() {
+        Modulo.reset();
+        tFormMdi::Derechos_Usuario_Dataset = nullptr;
+        Servidor_Conectado = false;
+        if (!m_nombre.isEmpty()) {
+            try {
+                tConexionPostgres(m_pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
+            } catch (...) {
+            }
+        }
+    }
+    tModuloPrueba(const tModuloPrueba&) = delete;
+    tModuloPrueba& operator=(const tModuloPrueba&) = delete;
+    bool Disponible() const { return bool(Modulo); }
+    std::unique_ptr<TFormModuloDatos> Modulo;
+
+    // Runs a statement and returns the greatest key of its table (the row it inserted).
+    qint64 Insertar(const QString& Sql, const QVariantList& Valores = {}) {
+        Modulo->DbBds->Ejecutar_Sql(Sql, Valores);
+        return Valor(QStringLiteral("SELECT MAX(Id) FROM ") + Sql.section(QLatin1Char(' '), 2, 2)).toLongLong();
+    }
+    QVariant Valor(const QString& Sql, const QVariantList& Valores = {}) {
+        return Modulo->DbBds->Conexion().Valor(Sql, Valores);
+    }
+
+   private:
+    std::unique_ptr<QTemporaryDir> m_programa;
+    tDatosConexionPostgres m_pg;
+    QString m_nombre;
+};
+
+// The fixture for the row's engine (column "motor"); skips when the test server is not there.
+#define MODULO(p)                                                                               \
+    QFETCH(QString, motor);                                                                     \
+    tModuloPrueba p(motor);                                                                     \
+    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
+    TFormModuloDatos& m = *p.Modulo; \
+    (void)m
