@@ -181,6 +181,7 @@ int Programa_Principal(int argc, char** argv) {
         }
         principal->show();
         resultado = app.exec();
+        principal->Cerrar_Si_Pendiente();
         principal.reset();
         comun.reset();
     }
