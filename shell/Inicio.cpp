@@ -181,7 +181,6 @@ int Programa_Principal(int argc, char** argv) {
         }
         principal->show();
         resultado = app.exec();
-        principal->Cerrar_Si_Pendiente();
         principal.reset();
         comun.reset();
     }

@@ -30,7 +30,6 @@
 #include "shell/Version.h"
 
 #include <QApplication>
-#include <QThread>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -146,11 +145,6 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
             // Still starting (a password or folder question is open): nothing has been opened
             // that needs the shut-down steps; the start-up sees the disabled window and ends.
             setEnabled(false);
-        } else if (QThread::currentThread()->loopLevel() > 1) {
-            // A box or dialog is open, its caller waiting on the stack for the answer: closing
-            // the windows under it would free what that caller goes on using once it returns.
-            // The close runs after the main loop, when the stack has unwound.
-            fCierrePendiente = true;
         } else {
             close();
         }
@@ -509,10 +503,4 @@ void TFormPrincipal::Mensaje_Ayuda_Seguridad() {
                "Make a backup) in a safe place.")
                .arg(QDir::toNativeSeparators(Directorio_Datos())),
            taInformacion);
-}
-
-void TFormPrincipal::Cerrar_Si_Pendiente() {
-    if (!fCierrePendiente) return;
-    fCierrePendiente = false;
-    close();
 }

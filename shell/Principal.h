@@ -89,11 +89,6 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     // Closes without any question (forced close, end of the desktop session).
     bool fCierreForzado = false;
     bool fFinSesion = false;
-    // The session ended while a dialog or box was open: the close waits for the main loop's end.
-    bool fCierrePendiente = false;
-    // After the main loop: the close a session end left pending, now that no caller of a dialog
-    // is waiting on the stack.
-    void Cerrar_Si_Pendiente();
     // The start-up table-format step converted tables.
     bool fFormatoConvertido = false;
     bool fPosicionConocida = false;
