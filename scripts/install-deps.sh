@@ -20,7 +20,7 @@ PACKAGES=(
   # fonts (Liberation Sans stands in for Arial) and a virtual display for headless runs
   fontconfig fonts-liberation fonts-dejavu-core xvfb xauth
   # a small window manager: window frames and placement are tested under it on the virtual display
-  openbox x11-utils wmctrl
+  openbox x11-utils wmctrl xdotool
 )
 
 missing=()

@@ -54,6 +54,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -735,8 +736,13 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
         }
         if (Modo == meVer) Asignar_Teclas_Busqueda(this, true);
         if (mostrar) {
+            // The session's end closes the program's windows while this dialog waits for the
+            // user, and this editor goes with its list window: nothing of it may be touched then.
+            const QPointer<TFormEditarItem> vivo(this);
             hecho = exec() == QDialog::Accepted;
+            if (!vivo) return false;
             QCoreApplication::processEvents();
+            if (!vivo) return false;
         }
     } catch (const std::exception& e) {
         if (tDataset* d = Ds->DataSet(); d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();

@@ -43,6 +43,7 @@
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QActionGroup>
 #include <QAbstractItemView>
@@ -1148,13 +1149,18 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     }
     if (!m_editor) m_editor = Crear_Editor(*this);
     if (!m_editor) return;
+    // The session's end may close this window while its editor is open: then nothing is left to
+    // refresh.
+    const QPointer<TFormModuloLista> vivo(this);
     try {
         m_editor->Editar_Registro(Modo, Copiar);
     } catch (...) {
+        if (!vivo) throw;
         Habilitar_Acciones(-1);
         Al_Desplazar_Registro();
         throw;
     }
+    if (!vivo) return;
     if (cxGrid) PanelNumReg->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
     Habilitar_Acciones(-1);
     Al_Desplazar_Registro();

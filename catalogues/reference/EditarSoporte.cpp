@@ -89,6 +89,10 @@ QStringList Ubicaciones_Detalladas(tConexion& Conexion, const QVariant& Ubicacio
     return r;
 }
 
+// The data source goes with the dialog's children and empties the name box on its way out: by
+// then this dialog is no longer whole, so the box no longer reaches it.
+TFormEditarSoporte::~TFormEditarSoporte() { disconnect(edNombre, nullptr, this, nullptr); }
+
 TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormEditarSoporte"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -36,6 +36,7 @@ class TFormEditarSoporte : public tFormBaseDialogo {
    public:
     enum tModoEdicion { meEditar = 1, meNuevo = 2, meBorrar = 3 };
     explicit TFormEditarSoporte(QWidget* Padre = nullptr);
+    ~TFormEditarSoporte() override;
 
     int Editar_Registro(int Modo, const QString& Nombre = QString());
     int Modo_Edicion() const { return m_modo; }

@@ -545,12 +545,14 @@ tDestinoMenu TFormMenucxGrid::Mostrar_Menu_Vista(const QPoint& Punto, bool Abrir
 }
 
 bool TFormMenucxGrid::eventFilter(QObject* O, QEvent* E) {
-    if (m_tree && E->type() == QEvent::ContextMenu &&
+    // The event's kind first: the tree's own destruction still sends events here, and reading
+    // the tree through its guard then would treat a half-destroyed object as a tree.
+    if (E->type() == QEvent::ContextMenu && m_tree &&
         (O == m_tree->Vista()->viewport() || O == m_tree->Vista()->header())) {
         Mostrar_Menu_Tree(static_cast<QContextMenuEvent*>(E)->pos(), O == m_tree->Vista()->header());
         return true;
     }
-    if (O == m_grid && E->type() == QEvent::ContextMenu) {
+    if (E->type() == QEvent::ContextMenu && O == m_grid) {
         auto* c = static_cast<QContextMenuEvent*>(E);
         Mostrar_Menu_Vista(c->pos());
         return true;

@@ -110,7 +110,9 @@ void TFormMenucxVerticalGrid::OpcCopiarClick() {
 }
 
 bool TFormMenucxVerticalGrid::eventFilter(QObject* O, QEvent* E) {
-    if (m_grid && O == m_grid->Vista()->viewport() && E->type() == QEvent::ContextMenu) {
+    // The event's kind first: the grid's own destruction still sends events here, and reading
+    // the grid through its guard then would treat a half-destroyed object as a grid.
+    if (E->type() == QEvent::ContextMenu && m_grid && O == m_grid->Vista()->viewport()) {
         auto* c = static_cast<QContextMenuEvent*>(E);
         const QPoint punto = m_grid->Vista()->viewport()->mapTo(m_grid, c->pos());
         if (Popup_Externo) {

@@ -1,6 +1,7 @@
 // Window placement under a real window manager: a list window opened and closed ten times, and
 // the program started three times, keep the same place and size; the main window's bounds moved
-// by the user survive a maximised exit and come back at the first restore. Frames exist only under a
+// by the user survive a maximised exit and come back at the first restore; a session end with a
+// dialog open still ends cleanly. Frames exist only under a
 // window manager, so the suite starts its own virtual display with openbox on it.
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
@@ -132,6 +133,37 @@ QString Id_Ventana_Enmarcada(const QString& Display) {
 }
 
 bool Ventana_Enmarcada(const QString& Display) { return !Id_Ventana_Enmarcada(Display).isEmpty(); }
+
+// How many of the program's windows the window manager has framed (main window, dialogs, boxes).
+int Ventanas_Enmarcadas(const QString& Display) {
+    QProcess lista;
+    lista.setProcessEnvironment(Entorno_Pantalla(Display));
+    lista.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    lista.waitForFinished(5000);
+    const QString salida = QString::fromLatin1(lista.readAllStandardOutput());
+    const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    int n = 0;
+    for (auto it = id.globalMatch(salida); it.hasNext();)
+        if (Id_Enmarcada(Display, it.next().captured(0))) ++n;
+    return n;
+}
+
+// A key pressed as the user would, into the window that has the focus.
+bool Pulsar_Tecla(const QString& Display, const QString& Tecla) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("key"), Tecla});
+    return p.waitForFinished(5000) && p.exitCode() == 0;
+}
+
+// The title of the window that has the focus.
+QString Titulo_Activa(const QString& Display) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+    p.waitForFinished(5000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
 
 // Asks the window manager for something, as a user's click on the frame would.
 bool Pedir_Al_Gestor(const QString& Display, const QStringList& Argumentos) {
@@ -304,6 +336,43 @@ class tst_GeometriaVentanas : public QObject {
         }
         QCOMPARE(Leer_Estado_Opciones(opciones), quint8(0));
         QCOMPARE(Leer_Posicion_Opciones(opciones), elegida);
+    }
+
+    // The session ends (SIGTERM) while the user has a book editor open: the editor's caller is
+    // waiting on the stack, so the program must not close its windows under it. It ends cleanly
+    // and still runs its shut-down steps (the options file is written).
+    void fin_de_sesion_con_un_editor_abierto() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is needed (scripts/install-deps.sh)");
+        QTemporaryDir carpeta, runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString programa = Copiar_Programa(carpeta.path());
+        QVERIFY(!programa.isEmpty());
+        const QString opciones = carpeta.filePath(QStringLiteral("Coleccionestevo.opc"));
+        const QString& display = g_pantalla->Display;
+        tProcesoPrograma p(programa, runtime.path());
+        QProcessEnvironment env = p.Proceso().processEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.Proceso().setProcessEnvironment(env);
+        p.Iniciar();
+        QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 120000), qPrintable(p.Salida()));
+        QTRY_VERIFY_WITH_TIMEOUT(Ventana_Enmarcada(display), 120000);
+        QTest::qWait(1500);
+        // The notice about the sample records may come first: it is answered as a user would.
+        while (Ventanas_Enmarcadas(display) > 1) {
+            QVERIFY(Pulsar_Tecla(display, QStringLiteral("Return")));
+            QTest::qWait(1000);
+        }
+        QFile::remove(opciones);
+        QVERIFY(Pulsar_Tecla(display, QStringLiteral("Insert")));
+        QTRY_VERIFY_WITH_TIMEOUT(Ventanas_Enmarcadas(display) == 2, 30000);
+        QVERIFY2(Titulo_Activa(display).contains(QLatin1String("book"), Qt::CaseInsensitive),
+                 qPrintable(Titulo_Activa(display)));
+        p.Proceso().terminate();
+        QVERIFY(p.Esperar_Fin(30000));
+        QCOMPARE(p.Proceso().exitStatus(), QProcess::NormalExit);
+        QVERIFY(QFile::exists(opciones));
     }
 };
 
