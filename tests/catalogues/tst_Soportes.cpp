@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -224,8 +225,15 @@ class tst_Soportes : public QObject {
         bool lista_visible = false, aceptar_sin_nombre = true, aceptar_con_nombre = false;
         Responder_Modal([&](QWidget* W) {
             auto* f = qobject_cast<TFormEditarSoporte*>(W);
+            // A failed check leaves the answer early: the dialog closes then, so the test fails
+            // instead of waiting for ever.
+            const auto cerrar = qScopeGuard([f] {
+                if (f->isVisible()) f->reject();
+            });
             aceptar_sin_nombre = f->BtnAceptar->isEnabled();
-            // Tabbing into the identification.
+            // Tabbing into the identification: focus reaches a widget only in the active window.
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
             f->edIdentificacion->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(f->DriveComboBox->isVisible());
             lista_visible = true;
