@@ -25,6 +25,7 @@
 #include "shell/MensajesVentana.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
+#include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -44,72 +45,6 @@
 
 namespace {
 
-// The data module on an empty database of either engine, in a program folder of its own.
-class tModuloPrueba {
-   public:
-    explicit tModuloPrueba(const QString& Motor) {
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        Servidor_Conectado = false;
-        if (Motor == QLatin1String("postgres")) {
-            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
-            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-            m_pg.Base_Datos = QStringLiteral("postgres");
-            m_nombre = QStringLiteral("tevo_libro_%1").arg(QRandomGenerator::global()->generate());
-            tConexionPostgres(m_pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
-            tDatosConexionPostgres e = m_pg;
-            e.Base_Datos = m_nombre;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
-            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
-            marcador.open(QIODevice::WriteOnly);
-            marcador.close();
-            Modulo = std::make_unique<TFormModuloDatos>();
-            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
-            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
-            Modulo->SesionBds->RemotePort = m_pg.Puerto;
-            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
-            Modulo->DbBds->RemoteDatabase = m_nombre;
-            Servidor_Conectado = true;
-            Modulo->DbBds->Open();
-            // The server's administrator: every right on every list.
-            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
-        } else {
-            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-            QDir().mkpath(datos);
-            sqlite3* bd = nullptr;
-            QString error;
-            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
-                    SQLITE_OK ||
-                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
-                qFatal("cannot create the test database: %s", qPrintable(error));
-            sqlite3_close(bd);
-            Opciones.sDirectorioDatos = datos;
-            Modulo = std::make_unique<TFormModuloDatos>();
-        }
-    }
-    ~tModuloPrueba() {
-        Modulo.reset();
-        tFormMdi::Derechos_Usuario_Dataset = nullptr;
-        Servidor_Conectado = false;
-        if (!m_nombre.isEmpty()) {
-            try {
-                tConexionPostgres(m_pg).Ejecutar(
-                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-            } catch (...) {
-            }
-        }
-    }
-    bool Disponible() const { return bool(Modulo); }
-    std::unique_ptr<TFormModuloDatos> Modulo;
-
-   private:
-    std::unique_ptr<QTemporaryDir> m_programa;
-    tDatosConexionPostgres m_pg;
-    QString m_nombre;
-};
 
 #define MODULO(p)                                                                               \
     QFETCH(QString, motor);                                                                     \
