@@ -43,16 +43,6 @@ TFormEditarLibro::TFormEditarLibro(tFormMdi* Lista, QWidget* Padre)
     Preparar();
 }
 
-tDBEdit* TFormEditarLibro::Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud) {
-    auto* e = new tDBEdit(Padre);
-    e->setObjectName(Nombre);
-    e->SetDataSource(Ds);
-    e->SetDataField(Campo);
-    if (Longitud > 0) e->setMaxLength(Longitud);
-    Vigilar(e);
-    return e;
-}
-
 tBotonFecha* TFormEditarLibro::Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit,
                                            const QString& Titulo) {
     auto* b = new tBotonFecha(Padre);

@@ -144,6 +144,16 @@ QLabel* TFormEditarItem::Etiqueta(QWidget* Padre, const QString& Nombre, const Q
     return l;
 }
 
+tDBEdit* TFormEditarItem::Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud) {
+    auto* e = new tDBEdit(Padre);
+    e->setObjectName(Nombre);
+    e->SetDataSource(Ds);
+    e->SetDataField(Campo);
+    if (Longitud > 0) e->setMaxLength(Longitud);
+    Vigilar(e);
+    return e;
+}
+
 void TFormEditarItem::Vigilar(QWidget* Control) {
     auto cambio = [this] { Actualizar_Boton_Aceptar(); };
     if (auto* e = qobject_cast<tDBEdit*>(Control)) connect(e, &tDBEdit::Cambiado, this, cambio);

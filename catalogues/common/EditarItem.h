@@ -161,6 +161,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
                              std::function<QString()> Padre_Nombre = {});
     // A label with its buddy in a grid layout row.
     QLabel* Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control);
+    // A text box bound to a field of the record, watched for the accept button.
+    tDBEdit* Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud = 0);
 
     // Editor hooks.
     // Fields a new item takes from the list's filters ("pAutor"...).

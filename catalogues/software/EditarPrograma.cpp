@@ -41,16 +41,6 @@ TFormEditarPrograma::TFormEditarPrograma(tFormMdi* Lista, QWidget* Padre)
     if (FormComun) FormComun->Asignar_Memo(mClaveRegistro);
 }
 
-tDBEdit* TFormEditarPrograma::Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud) {
-    auto* e = new tDBEdit(Padre);
-    e->setObjectName(Nombre);
-    e->SetDataSource(Ds);
-    e->SetDataField(Campo);
-    if (Longitud > 0) e->setMaxLength(Longitud);
-    Vigilar(e);
-    return e;
-}
-
 void TFormEditarPrograma::Crear_Pagina_Datos() {
     auto* g = new QGridLayout(tsDatos);
     int f = 0;

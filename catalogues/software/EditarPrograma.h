@@ -39,7 +39,6 @@ class TFormEditarPrograma : public TFormEditarItem {
    private:
     void Crear_Pagina_Datos();
     void Crear_Pagina_Adicional();
-    tDBEdit* Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud = 0);
 };
 
 // The software list's record commands open this editor.
