@@ -383,9 +383,17 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
             const int alto = Area_Monitor(this).height();
             if (y() >= alto) move(x(), y() - alto);
         }
+        // The start module's list is read while the splash finishes its wait, so that it is there
+        // when the splash goes; a due backup question keeps its place before the module.
+        const bool recordar = !Es_Multiusuario() && Toca_Recordar_Backup(Opciones.fRecordarBackup != 0,
+                                                                          Opciones.dUltimoBackup, Opciones.iDiasBackup,
+                                                                          QDateTime::currentDateTime());
+        if (!recordar) Abrir_Modulo_Inicio();
         if (FormSplash) FormSplash->Ocultar();
-        if (!Es_Multiusuario()) Recordar_Backup();
-        Abrir_Modulo_Inicio();
+        if (recordar) {
+            Recordar_Backup();
+            Abrir_Modulo_Inicio();
+        }
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {
         terminar();
