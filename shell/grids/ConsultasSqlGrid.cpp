@@ -4,7 +4,10 @@
 #include "data/EstructuraBd.h"
 #include "data/RegistrosBd.h"
 #include "data/TextoSql.h"
+#include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
 #include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
@@ -140,13 +143,14 @@ bool Es_Entero(tTipoCampo T) {
 bool Es_Texto(tTipoCampo T) { return T == tTipoCampo::String || T == tTipoCampo::Memo; }
 
 QString Texto_Defecto(const QVariant& V) {
-    const QLocale l;
+    // The locale only where a value needs it: making one takes a lock, and a text column's list
+    // asks this for tens of thousands of texts.
     switch (V.metaType().id()) {
         case QMetaType::Double:
-        case QMetaType::Float: return l.toString(V.toDouble(), 'g', 15);
-        case QMetaType::QDate: return l.toString(V.toDate(), QLocale::ShortFormat);
-        case QMetaType::QDateTime: return l.toString(V.toDateTime(), QLocale::ShortFormat);
-        case QMetaType::QTime: return l.toString(V.toTime(), QLocale::ShortFormat);
+        case QMetaType::Float: return QLocale().toString(V.toDouble(), 'g', 15);
+        case QMetaType::QDate: return QLocale().toString(V.toDate(), QLocale::ShortFormat);
+        case QMetaType::QDateTime: return QLocale().toString(V.toDateTime(), QLocale::ShortFormat);
+        case QMetaType::QTime: return QLocale().toString(V.toTime(), QLocale::ShortFormat);
         case QMetaType::Bool: return V.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::QByteArray: return QString();
         default: return V.toString();
@@ -325,17 +329,23 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         return k ? k->DataType : tTipoCampo::Desconocido;
     }();
 
-    auto cerrar = qScopeGuard(Cerrar_Aux);
-    tQuery& q = Query_Aux(*d);
-    q.SQL << sql;
-    q.Open();
-    const int col_texto = lookup ? int(Partes(lookup->KeyFields).size()) : -1;
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QVariant valor = Al_Tipo(q.Fields(0).Value(), tipo_valor);
-        QVariant texto = valor.isNull() ? QVariant(QString()) : QVariant(Texto_Defecto(valor));
+    // One statement read once from start to end: a paged query would run the DISTINCT again
+    // for its first page and for the rest, and wrap every value of tens of thousands in a field.
+    tBaseDatos* bd = d->Database();
+    if (!bd) return r;
+    const Dialecto::tTraduccion t = Dialecto::Traducir(sql, bd->Motor());
+    for (const QString& previa : t.Previas) bd->Conexion().Ejecutar(previa);
+    const std::unique_ptr<tLectorFilas> lector = bd->Conexion().Abrir_Lector(t.Sql, {}, 0, -1);
+    const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
+    std::vector<tValorListaFiltro> leidos;
+    tFila fila;
+    while (lector->Siguiente(fila)) {
+        if (fila.empty() || (lookup && fila.size() <= col_texto)) continue;
+        QVariant valor = Al_Tipo(fila[0], tipo_valor);
+        QString texto = valor.isNull() ? QString() : Texto_Defecto(valor);
         if (p && p->Tipo == tTipoEditor::Lookup && p->ListSource) {
-            texto = valor.isNull() ? QVariant()
-                                   : p->ListSource->Lookup(p->KeyFieldNames, valor, Partes(p->ListFieldNames).value(0));
+            texto = valor.isNull() ? QString()
+                                   : p->ListSource->Lookup(p->KeyFieldNames, valor, Partes(p->ListFieldNames).value(0)).toString();
         } else if (p && p->Tipo == tTipoEditor::ImagenLookup) {
             if (tipo_valor == tTipoCampo::Boolean) {
                 if (!valor.isNull() && p->Items.size() >= 2) texto = p->Items[valor.toBool() ? 1 : 0].Description;
@@ -343,29 +353,29 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
                 texto = it->Description;
             }
         } else if (lookup) {
-            const QVariant t = q.Fields(col_texto).Value();
-            if (!t.isNull()) texto = t.toString();
+            const QVariant& nombre = fila[col_texto];
+            if (!nombre.isNull()) texto = nombre.toString();
         }
-        if (texto.isNull() || texto.toString().isEmpty()) continue;
-        r.push_back({valor, texto.toString()});
+        if (texto.isEmpty()) continue;
+        leidos.push_back({std::move(valor), std::move(texto)});
     }
     const bool por_texto = lookup || Es_Texto(tipo) ||
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
+    r.reserve(qsizetype(leidos.size()));
     if (por_texto) {
         // A title column offers tens of thousands of texts: each one's sort key is made once,
         // and the keys compare as plain texts in the order the lists sort by.
-        std::vector<std::pair<QString, int>> claves;
-        claves.reserve(size_t(r.size()));
-        for (int i = 0; i < r.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(r[i].Texto), i);
+        std::vector<std::pair<QString, size_t>> claves;
+        claves.reserve(leidos.size());
+        for (size_t i = 0; i < leidos.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(leidos[i].Texto), i);
         std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        QVector<tValorListaFiltro> ordenados;
-        ordenados.reserve(r.size());
-        for (const auto& c : claves) ordenados.push_back(std::move(r[c.second]));
-        return ordenados;
+        for (const auto& c : claves) r.push_back(std::move(leidos[c.second]));
+        return r;
     }
-    std::stable_sort(r.begin(), r.end(), [](const tValorListaFiltro& a, const tValorListaFiltro& b) {
+    std::stable_sort(leidos.begin(), leidos.end(), [](const tValorListaFiltro& a, const tValorListaFiltro& b) {
         return Comparar_Orden_Valores(a.Valor, b.Valor, true) < 0;
     });
+    for (tValorListaFiltro& v : leidos) r.push_back(std::move(v));
     return r;
 }
 
