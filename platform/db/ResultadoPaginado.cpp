@@ -87,8 +87,14 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         m_lector.reset();
         m_total = desde + qint64(filas.size());
     } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
-        m_tramo = std::min<qint64>(m_tramo * 2, 6400);
-        abrir(m_pos_lector);
+        if (servidor) {
+            m_tramo = std::min<qint64>(m_tramo * 2, 6400);
+            abrir(m_pos_lector);
+        } else {
+            // SQLite's bounded first page: the statement for the rest sorts every row as it
+            // starts, so it is opened only when a later page is asked for, never ahead.
+            m_lector.reset();
+        }
     }
     if (filas.empty() && P > 0) return nullptr;
     if (int(m_paginas.size()) >= kPaginasCache) {

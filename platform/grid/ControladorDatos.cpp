@@ -431,7 +431,9 @@ void tControladorDatos::Leer_Pagina(qint64 P) {
         if (d->RecNo() == P * GridModeBufferCount + 1) {
             for (int i = 0; i < GridModeBufferCount && !d->Eof(); ++i) {
                 filas.push_back(Leer_Registro(*d));
-                d->Next();
+                // Not past the page's last row: stepping onto the next page's first row would
+                // read that page too, and on a sort no index serves, sort every row for it.
+                if (i + 1 < GridModeBufferCount) d->Next();
             }
         }
     }
