@@ -892,11 +892,14 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     // A record its source has just inserted can only lie among the rows that sort like it (a
     // result read again since then holds it there): no need to read a large result through.
     const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
-    const auto rango = nuevo && aqui < 0 ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
+    const bool con_rango = nuevo && aqui < 0;
+    const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
     if (presente) {
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
-        else aqui = m_resultado->Insertar(Posicion_Ordenada(fila), fila);
+        // The place found for the search is where it goes: the engine is not asked to count the
+        // rows before it a second time.
+        else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
         if (aqui == m_pos || m_pos < 0) Cargar(aqui);
     } else {
         if (aqui < 0) throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
