@@ -33,7 +33,7 @@ TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormBaseDialogo(Padre) {
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
     LblInfo->setWordWrap(true);
     LblInfo->setTextFormat(Qt::PlainText);
-    LblInfo->setMinimumHeight(150);
+    LblInfo->setMinimumHeight(110);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Marcar_Texto_Programa(LblInfo);
     (new QVBoxLayout(PanelInfo))->addWidget(LblInfo);
@@ -56,7 +56,7 @@ TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormBaseDialogo(Padre) {
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancelar);
     raiz->addLayout(botones);
-    resize(440, 300);
+    resize(440, 250);
 
     connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -131,7 +131,11 @@ void TFormReindexarBD::BtnAceptarClick() {
         fOcupado = true;
         // The databases come back and the window may close in every case, also after a failure.
         const auto fin = qScopeGuard([this]() {
-            if (FormModuloDatos) FormModuloDatos->Abrir_Bases_Datos(true);
+            try {
+                if (FormModuloDatos) FormModuloDatos->Abrir_Bases_Datos(true);
+            } catch (const std::exception& e) {
+                Control_Excepciones().Tratar_Excepcion(e, QString());
+            }
             fOcupado = false;
         });
         // Every list and editor lets go of the tables before their files are rewritten.

@@ -2,19 +2,24 @@
 // every row is still there afterwards, the databases are open again, the window cannot be closed
 // while it works, No to the start question touches nothing, and the main window's commands run
 // it.
+#include "data/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
+#include "data/Seguridad.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/ConexionPostgres.h"
+#include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/Principal.h"
 #include "shell/ReindexarBD.h"
 #include "shell/TablaIdioma.h"
+#include "shell/PasswordDatos.h"
 #include "shell/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
+#include "tests/common/ServidorPrueba.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -247,6 +252,57 @@ class tst_ReindexarBD : public QObject {
         QVERIFY(!principal.Ventana_Modulo(0));
         QVERIFY(m_datos->Bases_Datos_Abiertas());
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
+    }
+
+    // Connected to a server where another session is open: the command refuses with the
+    // server's warning and no maintenance window opens; the users table is shared again.
+    void servidor_con_otra_sesion() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        const QString usuario = qEnvironmentVariable("TEVO_PG_USER");
+        srv.Admin().Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, fAdmin) VALUES (?, true)"), {usuario});
+        Opciones.dUltimaConexion = 40000.0;
+        Opciones.Conexion.Host = QString();
+        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
+        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
+        Opciones.Conexion.Usuario = usuario;
+        Opciones.Conexion.Password.Asignar_Bytes(Encripta(QByteArray("unused"), Clave_Interna()));
+        Datos_Con_Password = true;
+        const auto fin = qScopeGuard([]() {
+            Datos_Con_Password = false;
+            Nombre_Usuario_Actual.clear();
+            Id_Usuario_Actual = 0;
+        });
+        m_datos = std::make_unique<TFormModuloDatos>();
+        tGrabadorAvisos avisos;
+        TFormPrincipal principal;
+        auto forzar = qScopeGuard([&]() { principal.fCierreForzado = true; });
+        principal.BaseDatosServidor = srv.Base_Datos();
+        principal.show();
+        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
+        QVERIFY(QTest::qWaitFor([&]() { return principal.Listo(); }));
+        QAction* a = principal.Accion(QStringLiteral("AccCompactar"));
+        QVERIFY(a->isEnabled());
+        avisos.Textos.clear();
+        // The test's own superuser connection to the database is the other session. Should the
+        // window open all the same, it is cancelled so that the test fails instead of waiting.
+        bool ventana = false;
+        Responder_Modal_De<TFormReindexarBD>(
+            [&](TFormReindexarBD* F) {
+                ventana = true;
+                F->BtnCancelar->click();
+            },
+            3000);
+        a->trigger();
+        QVERIFY(!ventana);
+        QCOMPARE(avisos.Textos.size(), 1);
+        QVERIFY2(avisos.Textos[0].startsWith(QLatin1String("The server databases cannot be exclusively opened.")),
+                 qPrintable(avisos.Textos[0]));
+        QVERIFY(m_datos->TblRedUsuarios->Active());
+        QVERIFY(m_datos->Bases_Datos_Abiertas());
     }
 };
 
