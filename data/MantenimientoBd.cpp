@@ -2,6 +2,7 @@
 #include "data/MantenimientoBd.h"
 
 #include "data/EstructuraBd.h"
+#include "data/ReconstruirBd.h"
 #include "platform/db/TransaccionBd.h"
 
 #include "platform/db/BaseDatos.h"
@@ -9,6 +10,7 @@
 #include "platform/db/ExcepcionBd.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
+#include "shell/FileWipe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,25 +113,29 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* B
                            });
 }
 
+bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, bool* Informado) {
+    if (Informado) *Informado = false;
+    if (Bd.Motor() == tMotor::Sqlite && Bd_Sqlite_Danada(Bd.Fichero_Local())) {
+        tResultadoReconstruccion r;
+        {
+            tCursorSql cursor;
+            if (Barra) Barra->setRange(0, 0);
+            r = Reconstruir_Bd_Sqlite(Bd.Fichero_Local());
+            if (Barra) Barra->setRange(0, 1), Barra->setValue(1);
+        }
+        Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
+               !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
+        if (Informado) *Informado = true;
+        return r.Hecha;
+    }
+    return Reparar_Tablas_Bd(Bd, Mascara, Barra);
+}
+
 const QStringList& Extensiones_Obsoletas_Bd() {
     static const QStringList e{QStringLiteral(".BBK"), QStringLiteral(".DBK"), QStringLiteral(".IBK"),
                                QStringLiteral(".BUP"), QStringLiteral(".IUP"), QStringLiteral(".DUP")};
     return e;
 }
-
-namespace {
-
-void Sobrescribir(const QString& Ruta) {
-    QFile f(Ruta);
-    if (!f.open(QIODevice::ReadWrite)) throw EErrorEntradaSalida(f.errorString().toStdString());
-    const QByteArray ceros(64 * 1024, '\0');
-    for (qint64 resto = f.size(); resto > 0; resto -= ceros.size())
-        if (f.write(ceros.constData(), qMin<qint64>(resto, ceros.size())) < 0)
-            throw EErrorEntradaSalida(f.errorString().toStdString());
-    if (!f.flush()) throw EErrorEntradaSalida(f.errorString().toStdString());
-}
-
-}  // namespace
 
 void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara, bool Borrado_Seguro) {
     try {
@@ -149,11 +155,10 @@ void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara
                 if (!re.match(f.fileName()).hasMatch()) continue;
                 // The live database and its journals are never leftovers, whatever the mask.
                 if (f.fileName().startsWith(vivo, Qt::CaseInsensitive)) continue;
-                if (Borrado_Seguro) Sobrescribir(f.absoluteFilePath());
-                QFile q(f.absoluteFilePath());
-                if (!q.remove())
-                    throw EErrorEntradaSalida(
-                        QStringLiteral("\"%1\": %2").arg(f.absoluteFilePath(), q.errorString()).toStdString());
+                const QStringList uno{f.absoluteFilePath()};
+                if (Borrado_Seguro) Sobrescribir_Ficheros(uno, 3);
+                if (!Borrar_Lista_Ficheros(uno))
+                    throw EErrorEntradaSalida(QStringLiteral("\"%1\" cannot be deleted").arg(f.absoluteFilePath()).toStdString());
             }
         }
     } catch (const std::exception& e) {

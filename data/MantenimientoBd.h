@@ -22,6 +22,12 @@ bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Bar
 bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr,
                          bool Mantener_Copias = false);
 
+// The repair of a whole database: a single-user file the engine finds damaged is rebuilt from
+// the rows it can still read and the account of the rebuild is shown (Informado set); a sound
+// one goes through Reparar_Tablas_Bd. True when the database came out sound. The database must
+// be closed.
+bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr, bool* Informado = nullptr);
+
 // The extensions of the engine's leftover backup files of a table.
 const QStringList& Extensiones_Obsoletas_Bd();
 // Deletes the files of Carpeta matching Mascara plus one of those extensions (overwritten first

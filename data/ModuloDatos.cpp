@@ -7,7 +7,6 @@
 #include "data/EtiquetasCampos.h"
 #include "data/ModDatosAux.h"
 #include "data/MantenimientoBd.h"
-#include "data/ReconstruirBd.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "shell/Avisos.h"
@@ -337,16 +336,7 @@ TFormModuloDatos::TFormModuloDatos(QObject* Padre) : QObject(Padre) {
     Reparar_Bases_Datos = [this]() {
         // A file the engine finds damaged is rebuilt from the rows it can still read; a sound one
         // has its tables' indexes rebuilt.
-        if (DbBds->Motor() == tMotor::Sqlite) {
-            const QString fichero = QDir(DbBds->Directory).filePath(tBaseDatos::kFicheroLocal);
-            if (Bd_Sqlite_Danada(fichero)) {
-                const tResultadoReconstruccion r = Reconstruir_Bd_Sqlite(fichero);
-                Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
-                       !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
-                return;
-            }
-        }
-        Reparar_Tablas_Bd(*DbBds, QDir(DbBds->Directory).filePath(QStringLiteral("Bd*")), nullptr);
+        Reparar_Bd(*DbBds, QDir(DbBds->Directory).filePath(QStringLiteral("Bd*")), nullptr);
     };
     Dataset_Lista_Activa = []() -> tDataset* { return nullptr; };
     Terminar_Aplicacion = []() {

@@ -7,6 +7,7 @@
 
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
+#include "shell/ReindexarBD.h"
 
 #include "platform/db/FuenteDatos.h"
 #include "shell/AbrirDocumento.h"
@@ -36,6 +37,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -349,6 +351,27 @@ void TFormPrincipal::Crear_Menus() {
     QAction* borrar_prueba = Accion(QStringLiteral("AccBorrarRegistrosPrueba"));
     borrar_prueba->setEnabled(true);
     connect(borrar_prueba, &QAction::triggered, this, &TFormPrincipal::Borrar_Registros_Prueba);
+
+    // Compact and repair rewrite every table: on a server only while no other user is connected
+    // (the exclusive opening refuses otherwise and says why), and given back in every case.
+    for (const auto& [nombre, modo] : {std::pair<const char*, int>{"AccCompactar", TFormReindexarBD::mrCompactar},
+                                       std::pair<const char*, int>{"AccReparar", TFormReindexarBD::mrReparar}}) {
+        QAction* mantenimiento = Accion(QString::fromLatin1(nombre));
+        mantenimiento->setEnabled(true);
+        connect(mantenimiento, &QAction::triggered, this, [this, modo = modo]() {
+            if (!fListo || !FormModuloDatos) return;
+            const auto devolver = qScopeGuard([]() { FormModuloDatos->Cerrar_Exclusivo(); });
+            if (!FormModuloDatos->Abrir_Exclusivo()) return;
+            Ejecutar_Protegido([this, modo]() {
+                TFormReindexarBD f(this);
+                if (modo == TFormReindexarBD::mrCompactar)
+                    f.Compactar_Bases_Datos();
+                else
+                    f.Reparar_Bases_Datos();
+            });
+            update();
+        });
+    }
 
     // The word processor on a free document, kept in files rather than in a record.
     QAction* procesador = Accion(QStringLiteral("AccWPTools"));

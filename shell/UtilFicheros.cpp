@@ -3,12 +3,15 @@
 
 #include "shell/CarpetaPrograma.h"
 #include "shell/Avisos.h"
+#include "shell/FileWipe.h"
+#include "shell/ShellFileOp.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilTexto.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <sys/stat.h>
 
@@ -117,4 +120,55 @@ bool Copiar_Fichero(const QString& Origen, const QString& Destino, bool Pregunta
     if (!destino.commit()) return false;
     QFile::setPermissions(Destino, origen.permissions());
     return true;
+}
+
+Q_LOGGING_CATEGORY(lcFicheros, "tevo.shell.files", QtWarningMsg)
+
+namespace {
+QStringList Ficheros_Mascara(const QString& Carpeta, const QString& Mascara) {
+    QStringList l;
+    Listar_Ficheros(Componer_Ruta(Carpeta, Mascara), l, true, true, false);
+    return l;
+}
+}  // namespace
+
+void Copiar_Ficheros(const QString& Carpeta, const QString& Mascara, const QString& Destino) {
+    const QStringList l = Ficheros_Mascara(Carpeta, Mascara);
+    if (l.isEmpty()) return;
+    TShellFileOp op;
+    op.NoConfirmation = true;
+    op.AddFiles(l);
+    op.CopyTo(Destino);
+}
+
+void Borrar_Ficheros(const QString& Carpeta, const QString& Mascara, bool Papelera, bool Borrado_Total) {
+    tCursorEspera cursor(Qt::WaitCursor);
+    const QStringList l = Ficheros_Mascara(Carpeta, Mascara);
+    if (l.isEmpty()) return;
+    if (!Borrado_Total) {
+        TShellFileOp op;
+        op.NoConfirmation = true;
+        op.AddFiles(l);
+        if (!(Papelera ? op.DeleteToRecycleBin() : op.Delete()))
+            qCWarning(lcFicheros) << "Not every file of" << Componer_Ruta(Carpeta, Mascara) << "could be deleted";
+        return;
+    }
+    if (Papelera) {
+        Avisar(QString(), QStringLiteral("A complete deletion cannot be done while sending the deleted files to the trash"),
+               taAdvertencia);
+        return;
+    }
+    bool hecho = false;
+    QString motivo;
+    try {
+        hecho = Sobrescribir_Ficheros(l, 3) && Borrar_Lista_Ficheros(l);
+    } catch (const std::exception& e) {
+        motivo = QString::fromUtf8(e.what());
+    }
+    if (!hecho) {
+        qCWarning(lcFicheros) << "The secure deletion of" << Componer_Ruta(Carpeta, Mascara) << "failed" << motivo;
+        Avisar(QString(),
+               QStringLiteral("An error has occurred while deleting the following files:\r\r%1").arg(Componer_Ruta(Carpeta, Mascara)),
+               taAdvertencia);
+    }
 }

@@ -34,3 +34,13 @@ bool Mismo_Fichero(const QString& Origen, const QString& Destino);
 // overwrite (with Preguntar), or when the copy fails. The target is replaced only once the copy
 // is complete, so a failed copy never leaves half a file where the old one was.
 bool Copiar_Fichero(const QString& Origen, const QString& Destino, bool Preguntar);
+
+// Copies the files (no folders) matching Componer_Ruta(Carpeta, Mascara) into the folder Destino,
+// replacing files of the same name without asking. Nothing happens when no file matches.
+void Copiar_Ficheros(const QString& Carpeta, const QString& Mascara, const QString& Destino);
+// Deletes the files (no folders) matching Componer_Ruta(Carpeta, Mascara) without asking: to the
+// desktop's trash with Papelera, else for good; with Borrado_Total each is first overwritten three
+// times (zeros, 0xFF, random data). Trash and overwrite together are refused with a warning. A
+// failed overwrite or deletion is reported to the user; a failed plain deletion is written to the
+// error log.
+void Borrar_Ficheros(const QString& Carpeta, const QString& Mascara, bool Papelera, bool Borrado_Total);

@@ -25,6 +25,7 @@
 #include "shell/LocalizarRegistro.h"
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
+#include "shell/ReindexarBD.h"
 #include "shell/Avisos.h"
 #include "shell/Calendario.h"
 #include "shell/CarpetaPrograma.h"
@@ -87,6 +88,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormAvisoDatosInseguros"), [] { return std::unique_ptr<QWidget>(new TFormAvisoDatosInseguros); }},
         {QStringLiteral("TFormHacerBackup"), [] { return std::unique_ptr<QWidget>(new TFormHacerBackup); }},
         {QStringLiteral("TFormRestaurarBackup"), [] { return std::unique_ptr<QWidget>(new TFormRestaurarBackup); }},
+        {QStringLiteral("TFormReindexarBD"), [] { return std::unique_ptr<QWidget>(new TFormReindexarBD); }},
         {QStringLiteral("TFormProgresoPackDatos"), [] { return std::unique_ptr<QWidget>(new TFormProgresoPackDatos); }},
         {QStringLiteral("TFormBotoneraWpTools"), [] { return std::unique_ptr<QWidget>(new TFormBotoneraWpTools); }},
         {QStringLiteral("TFormEditarDocRtf"), [] { return std::unique_ptr<QWidget>(new TFormEditarDocRtf); }},

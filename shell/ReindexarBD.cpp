@@ -1,0 +1,175 @@
+// Compaction and repair of every table of the open database.
+#include "shell/ReindexarBD.h"
+
+#include "data/MantenimientoBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/BaseDatos.h"
+#include "shell/Avisos.h"
+#include "shell/Excepciones.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+#include "shell/UtilFicheros.h"
+#include "shell/UtilSistema.h"
+#include "shell/UtilSistemaEstilo.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormBaseDialogo(Padre) {
+    setObjectName(QStringLiteral("FormReindexarBD"));
+    setWindowTitle(QStringLiteral("Reindexar nbnb ..."));
+    auto* raiz = new QVBoxLayout(this);
+    PanelInfo = new QFrame(this);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    PanelInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LblInfo = new QLabel(PanelInfo);
+    LblInfo->setObjectName(QStringLiteral("LblInfo"));
+    LblInfo->setWordWrap(true);
+    LblInfo->setTextFormat(Qt::PlainText);
+    LblInfo->setMinimumHeight(110);
+    LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Marcar_Texto_Programa(LblInfo);
+    (new QVBoxLayout(PanelInfo))->addWidget(LblInfo);
+    raiz->addWidget(PanelInfo, 1);
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    raiz->addWidget(ProgressBar);
+
+    BtnAceptar = new QPushButton(this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    Marcar_Texto_Programa(BtnAceptar);
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setDefault(true);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    raiz->addLayout(botones);
+    resize(440, 250);
+
+    connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    Colorear_Panel(PanelInfo, 1);
+    Preparar_Formulario();
+}
+
+namespace {
+const QString& Aviso_Copia() {
+    static const QString t = QStringLiteral(
+        "\r\rThis process may last several seconds and should not be interrupted to avoid data corruption.\r\rBefore "
+        "performing this operation you should make a backup of your data.");
+    return t;
+}
+// The message boxes' line break, shown by a plain label too.
+QString Lineas(QString Texto) { return Texto.replace(QLatin1Char('\r'), QLatin1Char('\n')); }
+}  // namespace
+
+void TFormReindexarBD::Preparar_Compactar() {
+    setWindowTitle(QStringLiteral("Compress databases"));
+    LblInfo->setText(Lineas(QStringLiteral("Warning: the databases are going to be compressed by releasing the unused "
+                                           "space left by deleted records.") +
+                            Aviso_Copia()));
+    fModo = mrCompactar;
+    BtnAceptar->setText(QStringLiteral("Co&mpress"));
+    BtnAceptar->setToolTip(QStringLiteral("Compress the databases"));
+    iContextoAyuda = 530;
+    fPreguntar = true;
+}
+
+void TFormReindexarBD::Preparar_Reparar() {
+    setWindowTitle(QStringLiteral("Repair databases"));
+    LblInfo->setText(Lineas(QStringLiteral("Warning: the program is going to analyze the databases and will repair "
+                                           "those found corrupted.") +
+                            Aviso_Copia()));
+    fModo = mrReparar;
+    BtnAceptar->setText(QStringLiteral("&Repair"));
+    BtnAceptar->setToolTip(QStringLiteral("Repair corrupted databases"));
+    iContextoAyuda = 532;
+    fPreguntar = true;
+}
+
+int TFormReindexarBD::Compactar_Bases_Datos() {
+    Preparar_Compactar();
+    return exec();
+}
+
+int TFormReindexarBD::Reparar_Bases_Datos() {
+    Preparar_Reparar();
+    return exec();
+}
+
+void TFormReindexarBD::FormShow() {
+    fOcupado = false;
+    BtnCancelar->setFocus();
+}
+
+void TFormReindexarBD::BtnAceptarClick() {
+    if (fOcupado || fModo == mrNinguno) return;
+    const QString palabra = fModo == mrCompactar ? QStringLiteral("compression") : QStringLiteral("repairing");
+    if (fPreguntar &&
+        !Confirmar(QString(), QStringLiteral("Do you want to start the data %1 now?").arg(palabra), true, taConfirmacion,
+                   tbSiNo)) {
+        done(QDialog::Accepted);
+        return;
+    }
+    bool hecho = false, informado = false;
+    {
+        tCursorEspera cursor(Qt::WaitCursor);
+        BtnAceptar->setEnabled(false);
+        BtnCancelar->setEnabled(false);
+        fOcupado = true;
+        // The databases come back and the window may close in every case, also after a failure.
+        const auto fin = qScopeGuard([this]() {
+            try {
+                if (FormModuloDatos) FormModuloDatos->Abrir_Bases_Datos(true);
+            } catch (const std::exception& e) {
+                Control_Excepciones().Tratar_Excepcion(e, QString());
+            }
+            fOcupado = false;
+        });
+        // Every list and editor lets go of the tables before their files are rewritten.
+        if (FormPrincipal) {
+            QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
+            QCoreApplication::sendEvent(FormPrincipal, &cerrar);
+        }
+        QCoreApplication::processEvents();
+        if (FormModuloDatos) {
+            FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
+            tBaseDatos& bd = *FormModuloDatos->DbBds;
+            const QString mascara = Componer_Ruta(bd.Directory, QStringLiteral("*.dat"));
+            try {
+                hecho = fModo == mrCompactar ? Optimizar_Tablas_Bd(bd, mascara, ProgressBar, false)
+                                             : Reparar_Bd(bd, mascara, ProgressBar, &informado);
+            } catch (const std::exception& e) {
+                // The table routines report their own failures; anything else goes here.
+                Control_Excepciones().Tratar_Excepcion(e, QString());
+            }
+        }
+    }
+    if (hecho && !informado)
+        Avisar(QString(), QStringLiteral("The data %1 has finished successfully").arg(palabra), taInformacion);
+    done(QDialog::Accepted);
+}
+
+void TFormReindexarBD::closeEvent(QCloseEvent* e) {
+    if (fOcupado) {
+        e->ignore();
+        return;
+    }
+    tFormBaseDialogo::closeEvent(e);
+}
+
+void TFormReindexarBD::reject() {
+    if (!fOcupado) tFormBaseDialogo::reject();
+}
