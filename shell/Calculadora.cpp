@@ -70,7 +70,9 @@ QPushButton* TFmCalculadora::Tecla(const char* Nombre, const QString& Texto, std
     // The keys leave the keyboard to the window, which maps it itself (Space is the sign key).
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
-    b->setMinimumSize(40, 26);
+    b->setFixedHeight(28);
+    b->setMinimumWidth(46);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     Marcar_Texto_Programa(b);
     connect(b, &QPushButton::clicked, this, [this, Accion = std::move(Accion)]() {
         Accion();
@@ -190,8 +192,8 @@ TFmCalculadora::TFmCalculadora(QWidget* Padre) : tFormBaseDialogo(Padre) {
         {BtnKC, BtnKR, BtnKS, BtnKSumar, BtnKRestar, BtnKMultiplicar, BtnKDividir},
         {BtnNum[7], BtnNum[8], BtnNum[9], BtnDividir, BtnRetroceso, BtnBorrar, BtnBorrarTodo},
         {BtnNum[4], BtnNum[5], BtnNum[6], BtnMultiplicar, BtnPorcentaje, BtnInverso, BtnRaizCuadrada},
-        {BtnNum[1], BtnNum[2], BtnNum[3], BtnRestar, BtnConvMonedaPropia, BtnConvMonedaDivisa},
-        {BtnNum[0], BtnPunto, BtnSigno, BtnSumar, BtnIgual},
+        {BtnNum[1], BtnNum[2], BtnNum[3], BtnRestar, BtnConvMonedaPropia},
+        {BtnNum[0], BtnPunto, BtnSigno, BtnSumar},
     };
     for (int f = 0; f < int(filas.size()); ++f)
         for (int c = 0; c < int(filas[size_t(f)].size()); ++c) teclado->addWidget(filas[size_t(f)][size_t(c)], f, c);
@@ -217,6 +219,7 @@ TFmCalculadora::TFmCalculadora(QWidget* Padre) : tFormBaseDialogo(Padre) {
         b->setPalette(p);
     }
 
+    m_estado.Al_Reiniciar = [this]() { Mostrar_Estado(); };
     Preparar_Monedas();
     Mostrar_Estado();
     Preparar_Formulario();
@@ -248,6 +251,13 @@ void TFmCalculadora::Mostrar_Estado() {
     PnlConstante->setText(e.Constante);
     Poner_Hint(PnlMemoria, e.Hint_Memoria);
     Poner_Hint(PnlConstante, e.Hint_Constante);
+}
+
+void TFmCalculadora::Usar_Separador(QChar Separador) {
+    m_estado = tEstadoCalculadora(Separador);
+    m_estado.Al_Reiniciar = [this]() { Mostrar_Estado(); };
+    BtnPunto->setText(QString(m_estado.Separador()));
+    Mostrar_Estado();
 }
 
 void TFmCalculadora::SetValor(double Valor) {

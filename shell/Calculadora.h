@@ -26,6 +26,8 @@ class TFmCalculadora : public tFormBaseDialogo {
     // Shows Valor in the display; 0 empties it.
     void SetValor(double Valor);
     tEstadoCalculadora& Estado() { return m_estado; }
+    // A fresh calculator writing Separador as the decimal separator (the locale's by default).
+    void Usar_Separador(QChar Separador);
     // Shows the state on the panels (after every key; tests that drive the state call it).
     void Mostrar_Estado();
 

@@ -108,6 +108,7 @@ void tEstadoCalculadora::Reiniciar_Con_Error(const QString& Mensaje) {
     Nuevo_Numero = true;
     Limpiar_Paneles = true;
     Mostrar_Primero = false;
+    if (Al_Reiniciar) Al_Reiniciar();
     Avisar(QString(), Mensaje, taError);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 
 struct trInfoCalculadora;
 
@@ -60,6 +61,10 @@ class tEstadoCalculadora {
     bool Nuevo_Numero = true;
     bool Limpiar_Paneles = false;
     bool Mostrar_Primero = false;
+
+    // Run after a fault has cleared the calculation and before its message (the window shows
+    // the cleared display under the box).
+    std::function<void()> Al_Reiniciar;
 
     QChar Separador() const { return m_sep; }
     // The number a text of the display or a panel stands for (0 for an empty or unreadable text).

@@ -52,7 +52,7 @@ class tst_Calculadora : public QObject {
         QFETCH(QString, paneles);
         tGrabadorAvisos avisos;
         TFmCalculadora c;
-        c.Estado() = tEstadoCalculadora(QLatin1Char('.'));
+        c.Usar_Separador(QLatin1Char('.'));
         c.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c));
         Teclear(&c, teclas);
@@ -68,11 +68,17 @@ class tst_Calculadora : public QObject {
     void teclas_pulsadas() {
         tGrabadorAvisos avisos;
         TFmCalculadora c;
-        c.Estado() = tEstadoCalculadora(QLatin1Char('.'));
+        c.Usar_Separador(QLatin1Char('.'));
+        // The box of a fault stands over the cleared display, not over the figures that caused it.
+        QString bajo_el_aviso = QStringLiteral("unset");
+        Instalar_Manejador_Avisos([&](const QString&, const QString&, bool, uint8_t, uint8_t) {
+            bajo_el_aviso = c.PnlDisplay->text();
+            return true;
+        });
         c.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c));
         for (QPushButton* b : {c.BtnNum[9], c.BtnMS, c.BtnDividir, c.BtnNum[0], c.BtnIgual}) QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(avisos.Cuantos(QStringLiteral("Division by zero")), 1);
+        QCOMPARE(bajo_el_aviso, QString());
         QCOMPARE(c.PnlDisplay->text(), QString());
         QCOMPARE(c.PnlMemoria->text(), QStringLiteral("M"));
         QCOMPARE(c.PnlMemoria->toolTip(), QStringLiteral("9"));
@@ -88,7 +94,7 @@ class tst_Calculadora : public QObject {
 
     void portapapeles() {
         TFmCalculadora c;
-        c.Estado() = tEstadoCalculadora(QLatin1Char('.'));
+        c.Usar_Separador(QLatin1Char('.'));
         QClipboard* cb = QGuiApplication::clipboard();
         cb->setText(QStringLiteral("  42.5 "));
         c.Pegar();
