@@ -138,6 +138,11 @@ bool Cerrar_Ventana_Clase(const QString& Clase, const QString& Titulo) {
 
 bool Ejecutar_Programa(const QString& Fichero, const QString& Parametros, const QString& Carpeta, int Modo_Ventana,
                        const QString& Clase_Ventana, bool Unica) {
+    return Ejecutar_Programa(Fichero, QProcess::splitCommand(Parametros), Carpeta, Modo_Ventana, Clase_Ventana, Unica);
+}
+
+bool Ejecutar_Programa(const QString& Fichero, const QStringList& Argumentos, const QString& Carpeta, int Modo_Ventana,
+                       const QString& Clase_Ventana, bool Unica) {
     const bool con_clase = Unica && !Clase_Ventana.isEmpty();
     if (con_clase && Programa_En_Marcha(Clase_Ventana)) {
         if (Modo_Ventana != 0) return true;  // already there: nothing is started twice
@@ -153,9 +158,9 @@ bool Ejecutar_Programa(const QString& Fichero, const QString& Parametros, const 
         Procesos().erase(Clase_Ventana);
     }
     QString programa;
-    if (!Es_Ejecutable(Fichero, Carpeta, &programa)) return Abrir_Documento(Fichero, Parametros, Carpeta, Modo_Ventana);
+    if (!Es_Ejecutable(Fichero, Carpeta, &programa)) return Abrir_Documento(Fichero, QString(), Carpeta, Modo_Ventana);
     qint64 pid = 0;
-    if (!QProcess::startDetached(programa, QProcess::splitCommand(Parametros), Carpeta, &pid)) return false;
+    if (!QProcess::startDetached(programa, Argumentos, Carpeta, &pid)) return false;
     if (!Clase_Ventana.isEmpty()) {
         bool vivo = false;
         tProceso p;

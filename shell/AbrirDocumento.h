@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The text that is opened: Fichero as given, with "mailto:" in front of a bare e-mail address
@@ -24,6 +25,10 @@ bool Abrir_Documento(const QString& Fichero, const QString& Parametros, const QS
 // and that still runs is not started twice: with Modo_Ventana 0 it is ended (waiting a bounded
 // time) and started anew, otherwise nothing happens. True when the program runs.
 bool Ejecutar_Programa(const QString& Fichero, const QString& Parametros, const QString& Carpeta, int Modo_Ventana,
+                       const QString& Clase_Ventana, bool Unica);
+// The same with the arguments as a list, handed to the program as they are (no shell, no
+// splitting or quoting of their own).
+bool Ejecutar_Programa(const QString& Fichero, const QStringList& Argumentos, const QString& Carpeta, int Modo_Ventana,
                        const QString& Clase_Ventana, bool Unica);
 // True while the program started under Clase by Ejecutar_Programa still runs.
 bool Programa_En_Marcha(const QString& Clase);

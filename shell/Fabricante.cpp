@@ -21,5 +21,7 @@ tFabricante Datos_Fabricante() {
     f.Nombre = ini.value(QStringLiteral("Nombre")).toString().trimmed();
     f.Web = ini.value(QStringLiteral("Web")).toString().trimmed();
     f.Email = ini.value(QStringLiteral("Email")).toString().trimmed();
+    f.Noticias = ini.value(QStringLiteral("Noticias")).toString().trimmed();
+    f.Descargas = ini.value(QStringLiteral("Descargas")).toString().trimmed();
     return f;
 }

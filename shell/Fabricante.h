@@ -9,6 +9,9 @@ struct tFabricante {
     QString Nombre;
     QString Web;
     QString Email;
+    // The maker's news page and download page (the Internet menu).
+    QString Noticias;
+    QString Descargas;
 };
 
 QString Fichero_Fabricante();

@@ -88,6 +88,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
 
     Crear_Componentes();
     Crear_Menus();
+    Crear_Comandos_Herramientas();
     Crear_Componentes_Servidor();
     Preparar_Formulario();
 
@@ -254,6 +255,11 @@ void TFormPrincipal::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange) return;
     constexpr auto no_normal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+    const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if ((windowState() & Qt::WindowMinimized) && !(antes & Qt::WindowMinimized))
+        Situar_Calculadora(false);
+    else if ((antes & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        Situar_Calculadora(true);
     if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & no_normal) && !(windowState() & no_normal)) {
         fRestauracionPendiente = true;
         m_timer_posicion->start();
@@ -464,6 +470,7 @@ void TFormPrincipal::Cerrar_Formulario() {
 void TFormPrincipal::Terminar_Programa() {
     if (fTerminado) return;
     fTerminado = true;
+    Cerrar_Herramientas();
     setEnabled(true);
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
         fPosicionConocida = true;

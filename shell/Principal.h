@@ -27,6 +27,8 @@ class QToolBar;
 class QToolButton;
 class tFormMdi;
 class tFuenteDatos;
+class tBotonCalculadora;
+class TFmCalculadora;
 
 constexpr int NUM_MODULOS = 5;
 
@@ -135,6 +137,15 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     // The data-protection help asked for from the unprotected-data warning at close.
     void Mensaje_Ayuda_Seguridad();
 
+    // ---- Tool and help commands (PrincipalHerramientas.cpp).
+    // The calculator command: the program's calculator, made on first use and kept for the run.
+    void Abrir_Calculadora();
+    // The calculator window, or null before the first calculator command.
+    TFmCalculadora* Calculadora() const;
+    // Mostrar False hides an open calculator while the program goes out of sight (minimised, in
+    // the tray); True shows it again when it was hidden that way.
+    void Situar_Calculadora(bool Mostrar);
+
     // ---- Server session, idle work, status bar and tray (PrincipalServidor.cpp).
     // Connected by the program: set after a complete connection, cleared by the disconnection.
     bool fConectadoPrograma = false;
@@ -219,6 +230,10 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Recordar_Backup();
     void Fusionar_Menu_Modulo(QMenu* Menu);
     void Cambiar_Opcion_Vista(QAction* Opcion);
+    void Crear_Comandos_Herramientas();
+    // At shut-down: the calculator window goes, the desktop programs started from here are ended.
+    void Cerrar_Herramientas();
+    QPointer<tBotonCalculadora> m_boton_calculadora;
 
     bool fPrimeraVez = false;
     bool fMostrado = false;

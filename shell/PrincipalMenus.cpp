@@ -452,9 +452,10 @@ void TFormPrincipal::Crear_Menus() {
         Ejecutar_Protegido([this]() {
             Cerrar_Modulos();
             Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
-            // Compacting the tables is the administrator's work on a server; the rights of a
-            // server user are not known here, so only the single-user database is compacted.
-            if (!Es_Multiusuario() && FormModuloDatos) FormModuloDatos->Optimizar_Bases_Datos();
+            // Compacting the tables is the administrator's work on a server.
+            if (FormModuloDatos && (!Conectado_Servidor() ||
+                                    FormModuloDatos->Usuario_Tiene_Derecho(Nombre_Usuario_Actual, 0)))
+                FormModuloDatos->Optimizar_Bases_Datos();
         });
         setEnabled(true);
     });

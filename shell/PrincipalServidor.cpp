@@ -542,6 +542,7 @@ void TFormPrincipal::Mostrar_Fecha_Hora() {
 void TFormPrincipal::Minimizar_A_Bandeja() {
     if (!Opciones.fPermitirBandeja || !tNotifyIcon::Bandeja_Disponible()) return;
     NotifyIcon->SetVisible(true);
+    Situar_Calculadora(false);
     Mostrar_Aplicacion(false);
 }
 
@@ -565,6 +566,7 @@ void TFormPrincipal::Restaurar_De_Bandeja() {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     Mostrar_Aplicacion(true);
+    Situar_Calculadora(true);
     QCoreApplication::processEvents();
     if (isEnabled()) {
         raise();

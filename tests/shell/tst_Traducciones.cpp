@@ -28,6 +28,9 @@
 #include "shell/ReindexarBD.h"
 #include "shell/Avisos.h"
 #include "shell/Calendario.h"
+#include "shell/Calculadora.h"
+#include "shell/OpcionesOrtografia.h"
+#include "shell/VisorAyuda.h"
 #include "shell/CarpetaPrograma.h"
 #include "shell/Configuracion.h"
 #include "shell/AvisoDatosInseguros.h"
@@ -77,6 +80,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormLocalizarRegistro"), [] { return std::unique_ptr<QWidget>(new TFormLocalizarRegistro); }},
         {QStringLiteral("TFormConexionServidor"), [] { return std::unique_ptr<QWidget>(new TFormConexionServidor); }},
         {QStringLiteral("TFmCalendario"), [] { return std::unique_ptr<QWidget>(new TFmCalendario); }},
+        {QStringLiteral("TFmCalculadora"), [] { return std::unique_ptr<QWidget>(new TFmCalculadora); }},
+        {QStringLiteral("TFormVisorAyuda"), [] { return std::unique_ptr<QWidget>(new TFormVisorAyuda); }},
+        {QStringLiteral("TFormOpcionesOrtografia"), [] { return std::unique_ptr<QWidget>(new TFormOpcionesOrtografia); }},
         {QStringLiteral("TFormPalabraAcceso"), [] { return std::unique_ptr<QWidget>(new TFormPalabraAcceso); }},
         {QStringLiteral("TFormPrincipal"), [] { return std::unique_ptr<QWidget>(new TFormPrincipal); }},
         // Never shown, but its actions and menus are the record commands every list shows.

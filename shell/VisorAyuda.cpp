@@ -1,0 +1,112 @@
+// The help viewer.
+#include "shell/VisorAyuda.h"
+
+#include "shell/Avisos.h"
+#include "shell/CarpetaPrograma.h"
+#include "shell/UtilFicheros.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<TFormVisorAyuda> g_visor;
+
+QString Pagina(const QString& Nombre) {
+    const QString r = Componer_Ruta(Carpeta_Ayuda(), Nombre);
+    return QFileInfo(r).isFile() ? r : QString();
+}
+
+void Avisar_Sin_Ayuda() {
+    Avisar(QString(),
+           QStringLiteral("The help pages of the program are not installed.\r\rThe program looks for them in the "
+                          "folder:\r%1")
+               .arg(QDir::toNativeSeparators(Carpeta_Ayuda())),
+           taInformacion);
+}
+
+bool Abrir(const QString& Fichero, QWidget* Padre) {
+    if (Fichero.isEmpty()) {
+        Avisar_Sin_Ayuda();
+        return false;
+    }
+    if (!g_visor) g_visor = new TFormVisorAyuda(Padre);
+    g_visor->Mostrar_Pagina(Fichero);
+    g_visor->show();
+    g_visor->raise();
+    g_visor->activateWindow();
+    return true;
+}
+}  // namespace
+
+QString Carpeta_Ayuda() { return Componer_Ruta(Carpeta_Programa(), QStringLiteral("Ayuda")); }
+
+QString Pagina_Ayuda(int Contexto) {
+    const QString propia = Pagina(QString::number(Contexto) + QStringLiteral(".html"));
+    return propia.isEmpty() ? Pagina(QStringLiteral("index.html")) : propia;
+}
+
+bool Mostrar_Contenido_Ayuda(QWidget* Padre) { return Abrir(Pagina(QStringLiteral("index.html")), Padre); }
+
+bool Mostrar_Indice_Ayuda(QWidget* Padre) {
+    const QString indice = Pagina(QStringLiteral("indice.html"));
+    return Abrir(indice.isEmpty() ? Pagina(QStringLiteral("index.html")) : indice, Padre);
+}
+
+bool Mostrar_Ayuda(int Contexto, QWidget* Padre) {
+    if (Contexto == 0) return false;
+    return Abrir(Pagina_Ayuda(Contexto), Padre);
+}
+
+TFormVisorAyuda::TFormVisorAyuda(QWidget* Padre) : tFormBaseDialogo(Padre) {
+    setObjectName(QStringLiteral("FormVisorAyuda"));
+    setWindowTitle(QStringLiteral("Ayuda"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setModal(false);
+    resize(760, 560);
+    Visor = new QTextBrowser(this);
+    Visor->setObjectName(QStringLiteral("Visor"));
+    // The pages are ours; a web address in them opens in the desktop's browser.
+    Visor->setOpenExternalLinks(true);
+    const auto boton = [this](const char* Nombre, const char* Texto) {
+        auto* b = new QPushButton(QString::fromUtf8(Texto), this);
+        b->setObjectName(QString::fromLatin1(Nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    BtnContenido = boton("BtnContenido", "&Contenido");
+    BtnIndice = boton("BtnIndice", "Í&ndice");
+    BtnAtras = boton("BtnAtras", "&Atrás");
+    BtnAdelante = boton("BtnAdelante", "A&delante");
+    BtnCerrar = boton("BtnCerrar", "&Cerrar");
+    BtnAtras->setEnabled(false);
+    BtnAdelante->setEnabled(false);
+    connect(Visor, &QTextBrowser::backwardAvailable, BtnAtras, &QPushButton::setEnabled);
+    connect(Visor, &QTextBrowser::forwardAvailable, BtnAdelante, &QPushButton::setEnabled);
+    connect(BtnAtras, &QPushButton::clicked, Visor, &QTextBrowser::backward);
+    connect(BtnAdelante, &QPushButton::clicked, Visor, &QTextBrowser::forward);
+    connect(BtnContenido, &QPushButton::clicked, this, [this]() { Mostrar_Pagina(Pagina(QStringLiteral("index.html"))); });
+    connect(BtnIndice, &QPushButton::clicked, this, [this]() {
+        const QString indice = Pagina(QStringLiteral("indice.html"));
+        Mostrar_Pagina(indice.isEmpty() ? Pagina(QStringLiteral("index.html")) : indice);
+    });
+    connect(BtnCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {BtnContenido, BtnIndice, BtnAtras, BtnAdelante}) botones->addWidget(b);
+    botones->addStretch(1);
+    botones->addWidget(BtnCerrar);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addLayout(botones);
+    raiz->addWidget(Visor, 1);
+    Preparar_Formulario();
+}
+
+void TFormVisorAyuda::Mostrar_Pagina(const QString& Fichero) {
+    if (Fichero.isEmpty()) return;
+    Visor->setSearchPaths({Carpeta_Ayuda()});
+    Visor->setSource(QUrl::fromLocalFile(Fichero));
+}
