@@ -510,7 +510,11 @@ void TFormPrincipal::Abrir_Opciones() {
     // One dialog at a time, and only once the program is ready.
     static QPointer<TFormOpciones> abierto;
     if (!fListo || abierto) return;
-    if (FormModuloDatos && !FormModuloDatos->Refrescar_Usuarios_Red()) return;
+    // Connected, the server's users are read again first (a user removed meanwhile shows).
+    bool usuarios = true;
+    if (FormModuloDatos && !Ejecutar_Protegido([&usuarios]() { usuarios = FormModuloDatos->Refrescar_Usuarios_Red(); }))
+        return;
+    if (!usuarios) return;
     if (Opciones.fPasswordOpciones &&
         !Pedir_Password(QStringLiteral("Access to program options"), Password_Datos(), Clave_Password(), 0, 2))
         return;

@@ -7,6 +7,7 @@
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "shell/TablaIdioma.h"
+#include "shell/UtilFicheros.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
@@ -390,6 +391,52 @@ class tst_Opciones : public QObject {
         QVERIFY(d->PageControl->indexOf(d->tsDirectorios) >= 0);
         QVERIFY(d->chbPasswordGeneral->isVisibleTo(d.get()));
         d->reject();
+    }
+
+    // Multi-user: the server page instead of the folders, the port checked, the typed details
+    // stored and no server password kept.
+    void pagina_servidor_data() {
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("puerto valido") << "12011" << true;
+        QTest::newRow("puerto fuera de rango") << "70000" << false;
+        QTest::newRow("puerto cero") << "0" << false;
+        QTest::newRow("puerto vacio") << "" << true;
+    }
+    void pagina_servidor() {
+        QFETCH(QString, puerto);
+        QFETCH(bool, aceptado);
+        QFile marcador(Fichero_Programa(QStringLiteral(".mu"), false));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        Opciones.Conexion.Password = QStringLiteral("clave");
+        Opciones.Conexion.TipoConexion = 6;
+        auto d = Abrir();
+        QCOMPARE(d->PageControl->indexOf(d->tsDirectorios), -1);
+        QVERIFY(d->PageControl->indexOf(d->tsServidor) >= 0);
+        QVERIFY(!d->chbPasswordGeneral->isVisibleTo(d.get()));
+        QVERIFY(!d->gbEncriptar->isVisibleTo(d.get()));
+        QVERIFY(d->rbInternet->isChecked());
+        d->edHost->setText(QStringLiteral("  servidor  "));
+        d->edIP->setText(QStringLiteral("10.0.0.5"));
+        d->edPuerto->setText(puerto);
+        d->rbRedLocal->setChecked(true);
+        tGrabadorAvisos avisos;
+        QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
+        QCOMPARE(d->isVisible(), !aceptado);
+        QCOMPARE(avisos.Avisos.size(), aceptado ? 0 : 1);
+        if (aceptado) {
+            QCOMPARE(Opciones.Conexion.Host.Texto(), QStringLiteral("servidor"));
+            QCOMPARE(Opciones.Conexion.Direccion.Texto(), QStringLiteral("010.000.000.005"));
+            QCOMPARE(int32_t(Opciones.Conexion.Puerto), puerto.toInt());
+            QCOMPARE(int32_t(Opciones.Conexion.TipoConexion), 0);
+            QCOMPARE(Opciones.Conexion.Password.Texto(), QString());
+        } else {
+            QCOMPARE(d->PageControl->currentWidget(), d->tsServidor);
+            d->reject();
+            QCOMPARE(Opciones.Conexion.Password.Texto(), QStringLiteral("clave"));
+        }
+        QFile::remove(Fichero_Programa(QStringLiteral(".mu"), false));
     }
 
     void linea_exec_data() {
