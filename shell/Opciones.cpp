@@ -147,8 +147,11 @@ tFlag Flag(const QCheckBox* c) { return c->isChecked() ? 1 : 0; }
 
 TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormOpciones"));
+    // Modal over the main window it stays above it. Not a stay-on-top window: a message box
+    // turns such windows into normal ones while it is up, and re-creating a window that runs
+    // its own modal loop would end that loop under the handler that asked.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Program options - %1").arg(Titulo_Programa()));
     Marcar_Texto_Programa(this);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -603,7 +606,10 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     Preparar_Formulario();
 }
 
-TFormOpciones::~TFormOpciones() = default;
+TFormOpciones::~TFormOpciones() {
+    // Closed by any other way than done() (its window hidden under it): the record still goes back.
+    if (m_mostrado && !m_cerrado) std::memcpy(&Opciones, &m_copia, sizeof(trOpciones));
+}
 
 void TFormOpciones::showEvent(QShowEvent* e) {
     tFormBaseDialogo::showEvent(e);
