@@ -99,7 +99,9 @@ class tVentanasEncima {
                 w->hide();
                 continue;
             }
-            if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint)) continue;
+            // A modal window is left alone: the box opens above it anyway, and re-creating it
+            // (which a flag change does) would end its modal loop under the code that asked.
+            if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || w->isModal()) continue;
             w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
             w->show();
             ventanas_.push_back(w);

@@ -216,12 +216,16 @@ void Configuracion_Por_Defecto() {
     Opciones.iSitioPeliculas = -1;
     Opciones.iCampoPeliculas = -1;
     Opciones.iReservado13691 = -1;
-    Opciones.sServidorCddb = QStringLiteral("gnudb.gnudb.org");
-    Opciones.sRutaCddb = QStringLiteral("/~cddb/cddb.cgi");
-    Opciones.sPuertoCddb = QStringLiteral("80");
+    Cddb_Por_Defecto();
     Opciones.fBarrasDegradado = 1;
     Opciones.fExpandirGrupos = 1;
     Opciones.fBarraModulos = 1;
+}
+
+void Cddb_Por_Defecto() {
+    Opciones.sServidorCddb = QStringLiteral("gnudb.gnudb.org");
+    Opciones.sRutaCddb = QStringLiteral("/~cddb/cddb.cgi");
+    Opciones.sPuertoCddb = QStringLiteral("80");
 }
 
 void Opciones_Por_Defecto() {

@@ -28,6 +28,8 @@ bool Configuracion_Plausible(const trOpciones& Registro);
 void Guardar_Configuracion();
 void Configuracion_Por_Defecto();
 void Opciones_Por_Defecto();
+// The CDDB server's host, path and port as a new record has them.
+void Cddb_Por_Defecto();
 void Crear_Configuracion();
 void Leer_Configuracion_Antigua(qint64 Tamanio);
 void Inicializar_Seguridad();

@@ -410,6 +410,8 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
 
 bool TFormPrincipal::eventFilter(QObject* watched, QEvent* e) {
     if (watched == qApp && int(e->type()) == WM_ACTIVAR_INSTANCIA) Mensaje_Activar_Instancia();
+    // Hints are shown only while the option says so.
+    if (e->type() == QEvent::ToolTip && !Opciones.fVerSugerencias) return true;
     if (e->type() == QEvent::ToolTip && Mostrar_Hint(watched, e)) return true;
     return QMainWindow::eventFilter(watched, e);
 }

@@ -130,6 +130,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
 
     void Actualizar_Titulo_Ventana();
     void Aplicar_Opciones_Vista();
+    // The options command: the password when option 8 asks for it, the dialog, then the view
+    // options again whatever the dialog's result.
+    void Abrir_Opciones();
 
     // ---- Maintenance and help commands.
     // Deletes every sample record (fPrueba set) after asking, with the window disabled meanwhile.

@@ -21,6 +21,15 @@
 #include "shell/Fabricante.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Opciones.h"
+#include "shell/Password.h"
+#include "shell/PasswordDatos.h"
+#include "shell/InfoCalculadora.h"
+#include "shell/UtilSistemaEstilo.h"
+#include "shell/Version.h"
+#include "data/ClavesPrograma.h"
+#include "platform/system/InicioAutomatico.h"
+#include "platform/system/NotifyIcon.h"
 #include "shell/UtilSistema.h"
 #include "shell/Avisos.h"
 #include "shell/TevoSoft.h"
@@ -44,6 +53,8 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -268,7 +279,9 @@ void TFormPrincipal::Crear_Menus() {
         connect(v, &QAction::triggered, this, [this, v]() { Cambiar_Opcion_Vista(v); });
     }
 
-    Nueva_Accion("AccOpciones", QStringLiteral("&Opciones"), QStringLiteral("Ctrl+O"));
+    QAction* opciones = Nueva_Accion("AccOpciones", QStringLiteral("&Opciones"), QStringLiteral("Ctrl+O"));
+    opciones->setEnabled(true);
+    connect(opciones, &QAction::triggered, this, &TFormPrincipal::Abrir_Opciones);
     Nueva_Accion("AccOrtografia", QStringLiteral("Opciones de ortografía"));
     Nueva_Accion("AccBackup", QStringLiteral("Realizar &copia de seguridad"));
     Nueva_Accion("AccRestore", QStringLiteral("Re&staurar copia de seguridad"));
@@ -517,7 +530,44 @@ void TFormPrincipal::Cambiar_Opcion_Vista(QAction* Opcion) {
     Aplicar_Opciones_Vista();
 }
 
+void TFormPrincipal::Abrir_Opciones() {
+    // One dialog at a time, and only once the program is ready.
+    static QPointer<TFormOpciones> abierto;
+    if (!fListo || abierto) return;
+    // Connected, the server's users are read again first (a user removed meanwhile shows).
+    bool usuarios = true;
+    if (FormModuloDatos && !Ejecutar_Protegido([&usuarios]() { usuarios = FormModuloDatos->Refrescar_Usuarios_Red(); }))
+        return;
+    if (!usuarios) return;
+    if (Opciones.fPasswordOpciones &&
+        !Pedir_Password(QStringLiteral("Access to program options"), Password_Datos(), Clave_Password(), 0, 2))
+        return;
+    Ejecutar_Protegido([this]() {
+        TFormOpciones dlg(this);
+        abierto = &dlg;
+        dlg.exec();
+        abierto = nullptr;
+    });
+    // Whatever the answer: a Cancel has put the record back, and the view follows it either way.
+    QApplication::processEvents();
+    const tCursorEspera espera(Qt::WaitCursor);
+    Ejecutar_Protegido([this]() { Aplicar_Opciones_Vista(); });
+}
+
 void TFormPrincipal::Aplicar_Opciones_Vista() {
+    // Start with the desktop session: 1 always; 0 and 2 remove the entry (2 registers itself
+    // only when the session ends while the program runs). A failure here changes nothing else.
+    if (Opciones.bInicioWindows == 1)
+        Registrar_Inicio_Automatico(Titulo_Programa(), QCoreApplication::applicationFilePath());
+    else if (Opciones.bInicioWindows == 0 || Opciones.bInicioWindows == 2)
+        Quitar_Inicio_Automatico(Titulo_Programa());
+    // Hints: bold, on the pale yellow of the design.
+    QFont fuente_hint = QToolTip::font();
+    fuente_hint.setBold(true);
+    QToolTip::setFont(fuente_hint);
+    QPalette paleta_hint = QToolTip::palette();
+    paleta_hint.setColor(QPalette::ToolTipBase, Color_De_Windows(0xE3FFFF));
+    QToolTip::setPalette(paleta_hint);
     Actualizar_Titulo_Ventana();
     Aplicar_Opciones_Aspecto();
     tbPrincipal->setToolButtonStyle(Opciones.fVerTextosBarra ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
@@ -535,13 +585,35 @@ void TFormPrincipal::Aplicar_Opciones_Vista() {
     Actualizar_PageControl_Modulos();
     cxPCModulos->setToolTip(QStringLiteral("Open modules"));
     statusBar()->setVisible(Opciones.fVerBarraEstado != 0);
+    if (QAction* bandeja = Accion(QStringLiteral("AccBarraTareas")))
+        bandeja->setEnabled(Opciones.fPermitirBandeja != 0 && tNotifyIcon::Bandeja_Disponible());
+    if (PanelFecha && PanelHora) {
+        if (Opciones.fResaltarTexto) {
+            Resaltar_Fuente(PanelFecha, true, uint32_t(int32_t(Opciones.cTextoResaltado)));
+            Resaltar_Fuente(PanelHora, true, uint32_t(int32_t(Opciones.cTextoResaltado)));
+        } else {
+            for (QLabel* l : {PanelFecha, PanelHora}) {
+                QFont f = l->font();
+                f.setBold(false);
+                l->setFont(f);
+                l->setPalette(QPalette());
+            }
+        }
+    }
     OpcVerBotonera->setChecked(Opciones.fVerBarraHerramientas != 0);
     OpcVerBarraModulos->setChecked(Opciones.fBarraModulos != 0);
     OpcVerBarraEstado->setChecked(Opciones.fVerBarraEstado != 0);
+    // The tray icon goes when the tray is no longer allowed.
+    if (!Opciones.fPermitirBandeja && NotifyIcon && NotifyIcon->Visible()) {
+        NotifyIcon->SetVisible(false);
+        if (!isVisible()) Restaurar_De_Bandeja();
+    }
+    Reiniciar_Info_Calculadora();
     PanelUsuario->setMinimumWidth(PanelUsuario->text().isEmpty()
                                       ? 90
                                       : PanelUsuario->fontMetrics().horizontalAdvance(
                                             QLatin1Char('X') + PanelUsuario->text() + QLatin1Char('X')));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (tFormBase* f = Form_Base(w)) f->Aplicar_Aspecto_Visual();
+    Habilitar_Mantenimiento();
 }

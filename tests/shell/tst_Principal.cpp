@@ -11,6 +11,7 @@
 #include "shell/Excepciones.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "shell/TablaIdioma.h"
 #include "shell/UsuarioActual.h"
@@ -20,6 +21,10 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -415,6 +420,37 @@ class tst_Principal : public QObject {
         QVERIFY(editable);
         QCOMPARE(titulo, QStringLiteral("Edit file document"));
         QVERIFY(!TFormEditarDocRtf::Instancia());
+    }
+
+    // The options command: one dialog at a time; whatever its answer the view options are applied
+    // again (a Cancel with the record as it was, an OK with the new values).
+    void opciones_data() {
+        QTest::addColumn<bool>("aceptar");
+        QTest::newRow("cancelar") << false;
+        QTest::newRow("aceptar") << true;
+    }
+    void opciones() {
+        QFETCH(bool, aceptar);
+        TFormPrincipal* p = Mostrar();
+        QAction* opciones = p->Accion(QStringLiteral("AccOpciones"));
+        QVERIFY(opciones && opciones->isEnabled());
+        QCOMPARE(p->toolBarArea(p->tbPrincipal), Qt::TopToolBarArea);
+        // Changed behind the window's back: only the re-application after the dialog shows it.
+        Opciones.fVerBarraEstado = 0;
+        int dialogos = -1;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TFormOpciones*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            opciones->trigger();  // a second one does not open
+            dialogos = int(p->findChildren<TFormOpciones*>().size());
+            d->cbPosBotonera->setCurrentIndex(2);
+            (aceptar ? d->BtnAceptar : d->BtnCancelar)->click();
+        });
+        opciones->trigger();
+        QCOMPARE(dialogos, 1);
+        QCOMPARE(p->toolBarArea(p->tbPrincipal), aceptar ? Qt::LeftToolBarArea : Qt::TopToolBarArea);
+        QCOMPARE(int(Opciones.bPosicionBarra), aceptar ? 3 : 1);
+        QVERIFY(!p->statusBar()->isVisible());
     }
 };
 

@@ -37,6 +37,7 @@
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
+#include "shell/Opciones.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "data/ConexionServidor.h"
@@ -158,6 +159,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
          [] { return std::unique_ptr<QWidget>(new TFormMenucxGrid(nullptr, static_cast<tGrid*>(nullptr), nullptr, 0, QStringLiteral("mNotas"))); }},
+        {QStringLiteral("TFormOpciones"), [] { return std::unique_ptr<QWidget>(new TFormOpciones); }},
         {QStringLiteral("TFormConfig"), [] {
              static tBdPrueba bd(QStringLiteral("sqlite"));
              Usar_Base_Datos_Config(&bd.Bd());
