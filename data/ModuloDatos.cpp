@@ -431,6 +431,7 @@ void TFormModuloDatos::FormModuloDatosCreate() {
         } catch (const std::exception& e) {
             qCWarning(lcModuloDatos) << "The local database could not be opened:" << e.what();
         }
+        Preparar_Primer_Uso();
     }
 }
 
