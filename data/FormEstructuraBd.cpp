@@ -32,6 +32,7 @@ TFormEstructuraBd::TFormEstructuraBd(QWidget* Padre) : tFormBaseDialogo(Padre) {
     BarraProgreso->setObjectName(QStringLiteral("BarraProgreso"));
     BarraProgreso->setGeometry(8, 114, 424, 22);
     BarraProgreso->setValue(0);
+    Preparar_Formulario();
 }
 
 TFormEstructuraBd::~TFormEstructuraBd() {

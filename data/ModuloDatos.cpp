@@ -431,7 +431,6 @@ void TFormModuloDatos::FormModuloDatosCreate() {
         } catch (const std::exception& e) {
             qCWarning(lcModuloDatos) << "The local database could not be opened:" << e.what();
         }
-        Preparar_Primer_Uso();
     }
 }
 

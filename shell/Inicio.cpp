@@ -143,6 +143,9 @@ int Programa_Principal(int argc, char** argv) {
                 &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
             // Saved layouts live in the data module's database.
             Usar_Base_Datos_Config(m->DbBds.get());
+            // The first run's fixed rows, once the layouts' store is known (the run's automatic
+            // layouts go with them). A server connection does it when it is made.
+            if (!Es_Multiusuario()) m->Preparar_Primer_Uso();
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
             m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
