@@ -15,22 +15,22 @@ TFormEstructuraBd::TFormEstructuraBd(QWidget* Padre) : tFormBaseDialogo(Padre) {
     // No border icons: the window goes away when the work ends, not before.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Cambiando la estructura de los datos nbnb"));
-    setFixedSize(440, 150);
+    setFixedSize(560, 150);
     fCentradoPantalla = true;
     setCursor(Qt::BusyCursor);
     PanelInfo = new QFrame(this);
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
-    PanelInfo->setGeometry(8, 8, 424, 96);
+    PanelInfo->setGeometry(8, 8, 544, 96);
     PanelInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
     LblInfo = new QLabel(PanelInfo);
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
-    LblInfo->setGeometry(10, 6, 404, 84);
+    LblInfo->setGeometry(10, 6, 524, 84);
     LblInfo->setWordWrap(true);
     LblInfo->setTextFormat(Qt::PlainText);
     Marcar_Texto_Programa(LblInfo);
     BarraProgreso = new QProgressBar(this);
     BarraProgreso->setObjectName(QStringLiteral("BarraProgreso"));
-    BarraProgreso->setGeometry(8, 114, 424, 22);
+    BarraProgreso->setGeometry(8, 114, 544, 22);
     BarraProgreso->setValue(0);
     Preparar_Formulario();
 }

@@ -162,25 +162,22 @@ bool TFormModuloDatos::Borrar_Registros_Disponibles(quint8 Funcion, QWidget* Con
         });
         tConexion& c = DbBds->Conexion();
         const QString t = DbBds->Nombre_Tabla_Valido(tabla);
-        // Records another user is editing are not deleted under them: their locks are taken
-        // first and held until the end.
-        QVector<qint64> bloqueadas;
-        auto soltar = qScopeGuard([&] {
-            for (qint64 k : bloqueadas) {
-                try {
-                    c.Liberar_Bloqueo(t, k);
-                } catch (...) {
-                }
-            }
-        });
         // Rows and attachments in one transaction: a failure half-way deletes nothing.
         tTransaccionBd transaccion(*DbBds);
         for (qint64 k : claves) {
             Avanzar_Progreso(kPasoBorrar, 1);
+            // A record another user is editing is not deleted under them. Its lock is held only
+            // for its own delete: the deleted row stays locked by the transaction until the end,
+            // and the server's lock table would not hold one lock per record of a long list.
             if (!c.Intentar_Bloqueo(t, k))
                 throw tExcepcionBd(CodigosErrorBd::ERROR_REGISTRO_BLOQUEADO,
                                    QStringLiteral("The record is being edited by another user"), tabla);
-            bloqueadas << k;
+            auto soltar = qScopeGuard([&] {
+                try {
+                    c.Liberar_Bloqueo(t, k);
+                } catch (...) {
+                }
+            });
             if (DbBds->Ejecutar_Sql(QStringLiteral("delete from %1 where Id = ?").arg(t), {k}) != 1)
                 throw tExcepcionBd(CodigosErrorBd::ERROR_REGISTRO_CAMBIADO, QStringLiteral("The record was deleted by another user"),
                                    tabla);

@@ -169,6 +169,8 @@ class tst_OperacionesRegistros : public QObject {
             QTest::addRow("%s otro usuario", mo) << mo << QList<bool>{true, true} << "otro" << true << 31;
             QTest::addRow("%s fallo a mitad", mo) << mo << QList<bool>{true, true} << "fallo" << true << 30;
         }
+        // A book another user is editing (its record lock held) stops the whole deletion.
+        QTest::newRow("postgres bloqueado") << "postgres" << QList<bool>{true, true} << "bloqueado" << true << 30;
     }
     void borrar_disponibles() {
         QFETCH(QList<bool>, respuestas);
@@ -217,6 +219,12 @@ class tst_OperacionesRegistros : public QObject {
             }
         }
 
+        std::unique_ptr<TFormModuloDatos> editor;
+        if (caso == QLatin1String("bloqueado")) {
+            editor = p.Otro_Usuario();
+            QVERIFY(editor->DbBds->Conexion().Intentar_Bloqueo(
+                QStringLiteral("BdLibros"), Cuenta(m, QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = 'Mesa 09'"))));
+        }
         tGrabadorAvisos avisos(std::deque<bool>(respuestas.begin(), respuestas.end()));
         avisos.No_Sin_Guion = true;
         bool r = false, fallo = false;
@@ -225,7 +233,7 @@ class tst_OperacionesRegistros : public QObject {
         } catch (const std::exception&) {
             fallo = true;
         }
-        QCOMPARE(fallo, caso == QLatin1String("fallo"));
+        QCOMPARE(fallo, caso == QLatin1String("fallo") || caso == QLatin1String("bloqueado"));
         if (!fallo) QCOMPARE(r, resultado);
         QCOMPARE(avisos.Respuestas_Pendientes(), 0);
         QCOMPARE(avisos.Avisos.first().Titulo, QStringLiteral("Delete available records"));
