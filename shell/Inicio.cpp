@@ -1,7 +1,12 @@
 // The collection manager's start-up.
 #include "shell/Inicio.h"
 
+#include "data/ActualizarEstructuraBd.h"
 #include "data/ConexionServidor.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/TreeList.h"
+#include "shell/HacerBackup.h"
+#include "shell/RestaurarBackup.h"
 #include "shell/FormMdi.h"
 
 #include "shell/FormComun.h"
@@ -138,6 +143,9 @@ int Programa_Principal(int argc, char** argv) {
                 &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
             // Saved layouts live in the data module's database.
             Usar_Base_Datos_Config(m->DbBds.get());
+            // The first run's fixed rows, once the layouts' store is known (the run's automatic
+            // layouts go with them). A server connection does it when it is made.
+            if (!Es_Multiusuario()) m->Preparar_Primer_Uso();
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
             m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
@@ -151,6 +159,24 @@ int Programa_Principal(int argc, char** argv) {
                 return m->Derechos_Usuario_Dataset(Usuario, D);
             };
             Contexto_Ayuda_Conexion_Servidor = 240010;
+            // A list's "Delete available records" deletes what its grid (or tree) shows. A
+            // failure has deleted nothing; it is reported here, after both questions were
+            // answered, so the list's commands are set again as after any deletion.
+            tFormMdi::Comando_Borrar_Disponibles = [m](tFormMdi& F) {
+                QWidget* control = F.cxGrid;
+                if (!control) control = F.findChild<tTreeList*>(QStringLiteral("cxTreeList"));
+                try {
+                    return m->Borrar_Registros_Disponibles(F.pFuncion, control);
+                } catch (const std::exception& e) {
+                    Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Delete available records"));
+                    return true;
+                }
+            };
+            // A restored set of data files is brought to this program's structure before it
+            // replaces the live data; a set that cannot be is not put in place.
+            Actualizar_Estructura_Restaurada = [](const QString& Carpeta) {
+                return Actualizar_Estructura_Bd(Carpeta, false, true, nullptr);
+            };
         } catch (...) {
             Restaurar_Cursor();
             throw;
@@ -170,6 +196,9 @@ int Programa_Principal(int argc, char** argv) {
                      Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio) &&
                      Comprobar_Datos_Encriptados();
             if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
+            // Tables in an older engine format would be converted here, before the lists open
+            // them; our engines have none, so this only clears the engine's leftover files.
+            if (seguir) Actualizar_Formato_Tablas(Directorio_Datos(), true, Hacer_Backup);
         }
         // A session end during the questions above leaves the window disabled: end as refused.
         if (!principal->isEnabled()) seguir = false;

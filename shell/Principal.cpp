@@ -4,6 +4,7 @@
 
 #include "shell/AvisoDatosInseguros.h"
 
+#include "data/ActualizarEstructuraBd.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
@@ -191,6 +192,11 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
                 return;
             }
         }
+        // Single-user data written by an older program gets this program's fields before any
+        // list reads it (the format pass at start-up never converts anything on our engines, so
+        // the backup is offered here).
+        if (!Es_Multiusuario() && FormModuloDatos)
+            Actualizar_Estructura_Bd(Directorio_Datos(), true, true, Hacer_Backup);
         // The databases are opened here; a failure offers the repair, and when they stay
         // closed the application ends.
         // Multi-user mode opens them only once the server connection stands.
@@ -211,6 +217,9 @@ void TFormPrincipal::showEvent(QShowEvent* e) {
             fMaximizarPendiente = false;
             setWindowState(windowState() | Qt::WindowMaximized);
         }
+        // Storage types and music lists that data older than 1.70 lacks.
+        if (FormModuloDatos && Programa_Actualizado && Version_Anterior < QLatin1String("1.70"))
+            Ejecutar_Protegido([] { FormModuloDatos->Actualizar_Datos_Version_170(); });
         Reiniciar_Cursor();
         PageControlChange();
         Enviar_Mensaje_Diferido(this, WM_INICIO_PROGRAMA);

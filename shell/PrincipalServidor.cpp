@@ -1,5 +1,6 @@
 // The main window's server session (connect, disconnect, the switch to local data after a lost
 // connection), its idle work, the status bar's date, time and padlock, and the tray.
+#include "data/ActualizarEstructuraBd.h"
 #include "data/ClavesPrograma.h"
 #include "data/ConexionServidor.h"
 #include "data/EstructuraBd.h"
@@ -349,6 +350,13 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
                 Desconectar_Servidor();
                 Rechazado = true;
             } else {
+                // A server database made by an older program gets this program's fields before
+                // anything reads its tables (only when its owner connects).
+                try {
+                    Actualizar_Estructura_Bd(m->DbBds->Conexion(), true);
+                } catch (const std::exception& e) {
+                    Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+                }
                 m->Abrir_Bases_Datos(true);
                 if (!m->Tablas_Servidor_Abiertas()) {
                     Avisar(QString(),
@@ -378,6 +386,7 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
                     }
                     fConectadoPrograma = true;
                     Actualizar_Titulo_Ventana();
+                    m->Preparar_Primer_Uso();
                 }
             }
         }

@@ -2,6 +2,7 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
+#include "data/FormEstructuraBd.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
@@ -165,6 +166,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
              Usar_Base_Datos_Config(&bd.Bd());
              return std::unique_ptr<QWidget>(new TFormConfig(nullptr, 0));
          }},
+        {QStringLiteral("TFormEstructuraBd"), [] { return std::unique_ptr<QWidget>(new TFormEstructuraBd); }},
     };
     return v;
 }

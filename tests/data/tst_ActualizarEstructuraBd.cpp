@@ -1,0 +1,214 @@
+// The structure upgrade on both engines: a database at the oldest structure versions reaches the
+// current one with its rows kept, a database half way there takes only the missing steps, one
+// that fails half-way is left exactly as it was, and an up-to-date one is not touched.
+#include "data/ActualizarEstructuraBd.h"
+#include "data/EstructuraBd.h"
+#include "platform/db/Conexion.h"
+#include "tests/common/BdPrueba.h"
+#include "shell/Avisos.h"
+#include "tests/common/GrabadorAvisos.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+// The structure each upgradable table had at version 1: the fields later versions brought are
+// missing and the ISBN is shorter.
+QVector<TablaBd> Esquema_Antiguo(int Version_Libros) {
+    QVector<TablaBd> r = Tablas_Bd();
+    auto quitar = [](TablaBd& t, const char* Campo) {
+        for (int i = 0; i < t.Campos.size(); ++i)
+            if (t.Campos[i].Nombre == QLatin1String(Campo)) t.Campos.remove(i);
+    };
+    for (TablaBd& t : r) {
+        if (t.Nombre == QLatin1String("BdLibros")) {
+            if (Version_Libros < 2) quitar(t, "pPropiedad");
+            for (CampoBd& c : t.Campos)
+                if (c.Nombre == QLatin1String("sISBN")) c.Tamano = 13;
+            t.Version = Version_Libros;
+        } else if (t.Nombre == QLatin1String("BdRevistas")) {
+            quitar(t, "pPropiedad"), quitar(t, "sISSN"), t.Version = 1;
+        } else if (t.Nombre == QLatin1String("BdPeliculas")) {
+            quitar(t, "fVersionOriginal"), t.Version = 1;
+        } else if (t.Nombre == QLatin1String("BdProgramas")) {
+            quitar(t, "pPropiedad"), quitar(t, "Anio"), t.Version = 1;
+        } else if (t.Nombre == QLatin1String("BdTipoRevista")) {
+            quitar(t, "sISSN"), t.Version = 1;
+        }
+    }
+    return r;
+}
+
+void Crear(tConexion& C, const QVector<TablaBd>& Tablas) {
+    const MotorBd motor = C.Motor() == tMotor::Sqlite ? MotorBd::SQLite : MotorBd::PostgreSQL;
+    for (const TablaBd& t : Tablas)
+        for (const QString& s : Sentencias_Crear_Tabla(t, motor)) C.Ejecutar(s);
+    for (const TablaBd& t : Tablas)
+        C.Ejecutar(QStringLiteral("INSERT INTO BdVersiones (sTabla, Version) VALUES (?, ?)"), {t.Nombre, t.Version});
+    C.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sISBN, sTitulo) VALUES ('8445071416', 'Uno'), ('8445071417', 'Dos')"));
+    C.Ejecutar(QStringLiteral("INSERT INTO BdPeliculas (sTitulo) VALUES ('Tres')"));
+    C.Ejecutar(QStringLiteral("INSERT INTO BdProgramas (sNombre) VALUES ('Cuatro')"));
+    C.Ejecutar(QStringLiteral("INSERT INTO BdTipoRevista (sNombre) VALUES ('Cinco')"));
+    // The last key given is above the rows left: it must not be handed out again.
+    C.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Borrado')"));
+    C.Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE sTitulo = 'Borrado'"));
+}
+
+// Lower-cased field name -> declared text size (0 for other types).
+QMap<QString, int> Campos(tConexion& C, const QString& Tabla) {
+    QMap<QString, int> r;
+    if (C.Motor() == tMotor::Sqlite) {
+        for (const tFila& f : C.Consultar(QStringLiteral("PRAGMA table_info(%1)").arg(Tabla))) {
+            const QString tipo = f.at(2).toString();
+            const int a = tipo.indexOf(QLatin1Char('('));
+            r.insert(f.at(1).toString().toLower(), a < 0 ? 0 : tipo.mid(a + 1, tipo.size() - a - 2).toInt());
+        }
+    } else {
+        for (const tFila& f : C.Consultar(QStringLiteral("SELECT column_name, character_maximum_length FROM "
+                                                         "information_schema.columns WHERE table_name = ?"),
+                                          {Tabla.toLower()}))
+            r.insert(f.at(0).toString(), f.at(1).toInt());
+    }
+    return r;
+}
+
+QStringList Columna(tConexion& C, const QString& Sql) {
+    QStringList r;
+    for (const tFila& f : C.Consultar(Sql)) r << f.at(0).toString();
+    return r;
+}
+
+// Everything the upgrade may touch, to compare before and after.
+QString Foto(tConexion& C) {
+    QStringList r;
+    for (const char* t : {"BdLibros", "BdRevistas", "BdPeliculas", "BdProgramas", "BdTipoRevista"}) {
+        const QMap<QString, int> c = Campos(C, QLatin1String(t));
+        QStringList campos;
+        for (auto i = c.begin(); i != c.end(); ++i) campos << QStringLiteral("%1:%2").arg(i.key()).arg(i.value());
+        r << QLatin1String(t) + QLatin1Char('=') + campos.join(QLatin1Char(','));
+    }
+    r << Columna(C, QStringLiteral("SELECT sTabla || ' ' || Version FROM BdVersiones ORDER BY sTabla"));
+    r << Columna(C, QStringLiteral("SELECT Id || ' ' || sTitulo FROM BdLibros ORDER BY Id"));
+    return r.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class tst_ActualizarEstructuraBd : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        Pausa_Fin_Estructura_Ms = 0;
+    }
+
+    // From the oldest versions, or with the books already at 2, every table reaches its target
+    // with its rows and keys; only the missing steps run.
+    void paso_a_paso_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("libros");
+        for (const char* m : {"sqlite", "postgres"}) {
+            QTest::addRow("%s desde la 1", m) << m << 1;
+            QTest::addRow("%s libros en la 2", m) << m << 2;
+        }
+    }
+    void paso_a_paso() {
+        QFETCH(QString, motor);
+        QFETCH(int, libros);
+        tBdPrueba bd(motor);
+        if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tConexion& c = bd.Bd().Conexion();
+        Crear(c, Esquema_Antiguo(libros));
+        QCOMPARE(Tablas_A_Actualizar(c),
+                 (QStringList{"BdLibros", "BdTipoRevista", "BdRevistas", "BdPeliculas", "BdProgramas"}));
+        tGrabadorAvisos avisos;
+        QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
+        QCOMPARE(avisos.Avisos.size(), 0);
+        QCOMPARE(Tablas_A_Actualizar(c), QStringList());
+        for (const TablaBd& t : Tablas_Bd()) {
+            QCOMPARE(Version_Tabla(c, t.Nombre), t.Version);
+            const QMap<QString, int> campos = Campos(c, t.Nombre);
+            for (const CampoBd& f : t.Campos) {
+                QVERIFY2(campos.contains(f.Nombre.toLower()), qPrintable(t.Nombre + QLatin1Char('.') + f.Nombre));
+                if (f.Tipo == TipoCampoBd::Texto) QCOMPARE(campos.value(f.Nombre.toLower()), f.Tamano);
+            }
+        }
+        QCOMPARE(Columna(c, QStringLiteral("SELECT sTitulo FROM BdLibros ORDER BY Id")), (QStringList{"Uno", "Dos"}));
+        QCOMPARE(Columna(c, QStringLiteral("SELECT sNombre FROM BdProgramas")), QStringList{"Cuatro"});
+        // The new Boolean field reads False on the film that was there.
+        QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdPeliculas WHERE fVersionOriginal = FALSE")).toInt(), 1);
+        // A 17-character ISBN fits now; the next book gets a new key, not the deleted one's.
+        c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sISBN, sTitulo) VALUES ('978-84-450-7141-6', 'Nuevo')"));
+        QCOMPARE(c.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = 'Nuevo'")).toInt(), 4);
+        // The indexes are there again (the unique title index refuses nothing, the lookup finds).
+        QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM BdLibros WHERE sTitulo = 'Dos'")).toInt(), 1);
+        // A second pass finds nothing to do.
+        QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
+    }
+
+    // A table that cannot be altered: every table stays as it was, the box names it.
+    void fallo_a_mitad_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+    void fallo_a_mitad() {
+        QFETCH(QString, motor);
+        tBdPrueba bd(motor);
+        if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tConexion& c = bd.Bd().Conexion();
+        Crear(c, Esquema_Antiguo(1));
+        // Widening the ISBN fails: SQLite cannot make the table anew under a name in use, and
+        // PostgreSQL does not change the type of a column a view reads.
+        if (motor == QLatin1String("sqlite"))
+            c.Ejecutar(QStringLiteral("CREATE TABLE BdLibros_Nueva (x INTEGER)"));
+        else
+            c.Ejecutar(QStringLiteral("CREATE VIEW VistaIsbn AS SELECT sISBN FROM BdLibros"));
+        const QString antes = Foto(c);
+        tGrabadorAvisos avisos;
+        QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList{"BdLibros"});
+        QCOMPARE(Foto(c), antes);
+        QCOMPARE(avisos.Avisos.size(), 1);
+        QCOMPARE(avisos.Avisos.first().Tipo, uint8_t(taError));
+        QVERIFY(avisos.Avisos.first().Mensaje.endsWith(QLatin1String("\r\rBdLibros")));
+        // Without the obstacle the next start gets there.
+        c.Ejecutar(motor == QLatin1String("sqlite") ? QStringLiteral("DROP TABLE BdLibros_Nueva")
+                                                    : QStringLiteral("DROP VIEW VistaIsbn"));
+        QCOMPARE(Actualizar_Estructura_Bd(c, false), QStringList());
+        QCOMPARE(Version_Tabla(c, QStringLiteral("BdLibros")), 3);
+    }
+
+    // The data folder's pass: nothing to do asks nothing; otherwise the backup is offered once
+    // and made only on Yes.
+    void carpeta_y_backup_data() {
+        QTest::addColumn<bool>("antigua");
+        QTest::addColumn<bool>("respuesta");
+        QTest::addColumn<int>("preguntas");
+        QTest::addColumn<int>("backups");
+        QTest::newRow("al dia") << false << true << 0 << 0;
+        QTest::newRow("antigua, si") << true << true << 1 << 1;
+        QTest::newRow("antigua, no") << true << false << 1 << 0;
+    }
+    void carpeta_y_backup() {
+        QFETCH(bool, antigua);
+        QFETCH(bool, respuesta);
+        QFETCH(int, preguntas);
+        QFETCH(int, backups);
+        tBdPrueba bd(QStringLiteral("sqlite"));
+        Crear(bd.Bd().Conexion(), antigua ? Esquema_Antiguo(1) : Tablas_Bd());
+        const QString carpeta = bd.Bd().Directory;
+        bd.Bd().Close();
+        tGrabadorAvisos avisos({respuesta});
+        int hechos = 0;
+        QVERIFY(Actualizar_Estructura_Bd(carpeta, true, true, [&hechos] { ++hechos; }));
+        QCOMPARE(avisos.Avisos.size(), preguntas);
+        QCOMPARE(hechos, backups);
+        bd.Bd().Open();
+        QCOMPARE(Tablas_A_Actualizar(bd.Bd().Conexion()), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_ActualizarEstructuraBd)
+#include "tst_ActualizarEstructuraBd.moc"
