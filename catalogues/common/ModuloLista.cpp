@@ -160,7 +160,11 @@ QString TFormModuloLista::Condicion_Estado(const tDefinicionModulo& Definicion, 
     if (Indice < propios) return Definicion.Estados_Propios[size_t(Indice)].second;
     switch (Indice - propios) {
         case 0: return QStringLiteral("fPrestado = True");
-        case 1: return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <= '%1'").arg(Fecha_Sql(Hoy));
+        // The lists compare a NULL as the lowest value, so "<=" alone would take a loan with
+        // no due date for an expired one; a loan without a due date never expires.
+        case 1:
+            return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <> NULL and FechaLimiteDevolucion <= '%1'")
+                .arg(Fecha_Sql(Hoy));
         case 2: return QStringLiteral("fPrestado <> True");
         case 3: return QStringLiteral("pPropiedad = 1");
         case 4: return QStringLiteral("pPropiedad = 2");
