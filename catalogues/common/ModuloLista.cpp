@@ -302,6 +302,8 @@ void TFormModuloLista::Preparar_Modulo() {
             s.Anadir_Pie(QStringLiteral("PrecioCompra"), tTipoSumario::skSum);
             s.Anadir_Grupo(QStringLiteral("PrecioCompra"), tTipoSumario::skSum, tPosicionSumario::spGroupFooter);
         }
+        tControladorDatos* c = gvTable->DataController();
+        if (c->OnAfterSummary) c->OnAfterSummary = [this](tSumarioVista& S) { Pedir_Pie(S); };
     }
     // The information pane's vertical grid costs nothing while its page is not shown.
     cxVerticalGrid->SetDataSource(nullptr);
@@ -310,7 +312,9 @@ void TFormModuloLista::Preparar_Modulo() {
             ImgTitulo->setPixmap(a->icon().pixmap(20, 20));
     }
     if (m_abierta_campos && !m_mostrada) {
-        if (tDataset* d = Ds->DataSet(); d && d->Active()) d->Close();
+        if (tDataset* d = Ds->DataSet(); d && d->Active()) {
+            d->Close();
+        }
     }
     m_abierta_campos = false;
 }
@@ -602,6 +606,43 @@ void TFormModuloLista::Crear_Grid() {
         };
     }
     Splitter->addWidget(grid);
+}
+
+QString TFormModuloLista::Clave_Pie() const {
+    auto* q = dynamic_cast<tQuery*>(Ds ? Ds->DataSet() : nullptr);
+    if (!q || !q->Active()) return QString();
+    QStringList partes;
+    for (const QString& l : q->SQL)
+        if (!l.trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)) partes << l;
+    return partes.join(QLatin1Char('\n'));
+}
+
+void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
+    const QString clave = Clave_Pie();
+    if (!clave.isEmpty() && clave == m_clave_pie && m_valores_pie.size() == int(Sumario.FooterSummaryItems.size())) {
+        for (size_t i = 0; i < Sumario.FooterSummaryItems.size(); ++i)
+            Sumario.FooterSummaryItems[i].Value = m_valores_pie[int(i)];
+        return;
+    }
+    // Blank until counted: a stale sum of another condition would be wrong.
+    for (tItemSumario& it : Sumario.FooterSummaryItems) it.Value = QVariant();
+    if (!m_timer_pie) {
+        m_timer_pie = new QTimer(this);
+        m_timer_pie->setSingleShot(true);
+        m_timer_pie->setInterval(0);
+        connect(m_timer_pie, &QTimer::timeout, this, [this] { Calcular_Pie(); });
+    }
+    m_timer_pie->start();
+}
+
+void TFormModuloLista::Calcular_Pie() {
+    if (!gvTable || m_cerrada) return;
+    const QString clave = Clave_Pie();
+    if (clave.isEmpty()) return;
+    Evento_Sumarios_Sql(*gvTable);
+    m_clave_pie = clave;
+    m_valores_pie.clear();
+    for (const tItemSumario& it : gvTable->DataController()->Summary().FooterSummaryItems) m_valores_pie << it.Value;
 }
 
 tEstiloGrid* TFormModuloLista::Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo) {
@@ -1001,6 +1042,11 @@ void TFormModuloLista::Aplicar_Filtros() {
         const int i = FormModuloDatos->Indice_Filtro_Externo(*d);
         if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !m_construida)) {
             FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
+            // The first build after the window is shown: the list stands on whatever record the
+            // layouts opened it on in table order, not one the user chose. Closed first, it
+            // opens on its first row in the list's order instead of looking for that record
+            // again, which at a million books means counting every row before it.
+            if (!m_construida && d->Active()) d->Close();
             m_construida = true;
             ++Num_Construcciones;
             // The builder refreshes the panes for the record it reopens on; a closed list is
@@ -1158,6 +1204,8 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     // The session's end may close this window while its editor is open: then nothing is left to
     // refresh.
     const QPointer<TFormModuloLista> vivo(this);
+    // A saved, added or deleted record changes the footer's sum under the same condition.
+    if (Modo != 0) m_clave_pie.clear();
     try {
         m_editor->Editar_Registro(Modo, Copiar);
     } catch (...) {
