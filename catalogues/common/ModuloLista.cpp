@@ -114,6 +114,23 @@ tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
     return l;
 }
 
+// The loan flag's pictures, the colours of the state filter's "Not on loan" and "On loan".
+QList<QIcon> Imagenes_Prestado() {
+    QList<QIcon> r;
+    for (const QColor& c : {QColor(0, 170, 170), QColor(255, 128, 0)}) {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setBrush(c);
+        pintor.setPen(c.darker(140));
+        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        pintor.end();
+        r << QIcon(p);
+    }
+    return r;
+}
+
 QAction* Nueva_Accion(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Hint) {
     auto* a = new QAction(Texto, Padre);
     a->setObjectName(QLatin1String(Nombre));
@@ -588,7 +605,8 @@ void TFormModuloLista::Crear_Grid() {
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("PrecioCompra")))
             Preparar_Columna_Moneda(c, Qt::AlignRight);
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
-            Preparar_Columna_Booleana(c, {}, true, QStringLiteral("Not on loan"), QStringLiteral("On loan"));
+            Preparar_Columna_Booleana(c, Imagenes_Prestado(), true, QStringLiteral("Not on loan"),
+                                      QStringLiteral("On loan"));
         for (const QString& campo : m_def.Columnas_Centradas)
             if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
         if (FormModuloDatos && FormModuloDatos->TblPropiedad)
@@ -729,6 +747,27 @@ void TFormModuloLista::Crear_Panel_Info() {
         }
     }
     cxVerticalGrid->FullExpand();
+    // The record card colours the due date as the lists do.
+    cxVerticalGrid->OnGetContentStyle = [this](const tFilaVerticalGrid& Fila, int Editor) {
+        tVerticalGrid::tEstiloValorVG estilo;
+        if (Fila.Editors(Editor).FieldName.compare(QLatin1String("FechaLimiteDevolucion"), Qt::CaseInsensitive) != 0)
+            return estilo;
+        try {
+            tDataset* d = Ds->DataSet();
+            const tCampo* limite = d && d->Active() && !d->IsEmpty() ? d->FindField(Fila.Editors(Editor).FieldName) : nullptr;
+            if (!limite || limite->IsNull()) return estilo;
+            const tCampo* prestado = d->FindField(QStringLiteral("fPrestado"));
+            const QVariant v = limite->Value();
+            const QDate fecha = v.toDate().isValid() ? v.toDate() : v.toDateTime().date();
+            const tColorPrestamo c = Color_Prestamo(!prestado || (!prestado->IsNull() && prestado->Value().toBool()),
+                                                    fecha, QDate::currentDate(), Opciones.iDiasPrestamo);
+            estilo.Color = Color_Texto_Prestamo(c);
+            estilo.Negrita = c != tColorPrestamo::Ninguno;
+        } catch (...) {
+            // A value that cannot be styled is drawn plain.
+        }
+        return estilo;
+    };
     auto* l_todos = new QVBoxLayout(tsTodos);
     l_todos->setContentsMargins(0, 0, 0, 0);
     l_todos->addWidget(cxVerticalGrid);

@@ -519,6 +519,39 @@ class tst_Libros : public QObject {
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
     }
 
+    // The record card (the vertical grid of the first page) colours the due date of the record
+    // shown as the lists do: red when due, maroon when due soon, plain otherwise.
+    void colores_ficha_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("due today") << "O'Brien Stories" << QColor(255, 0, 0);
+        QTest::newRow("due in three days") << "1000 Cotton" << QColor(128, 0, 0);
+        QTest::newRow("lent, no due date") << "Lent Undated" << QColor();
+        QTest::newRow("not lent") << "100% Cotton" << QColor();
+    }
+    void colores_ficha() {
+        QFETCH(QString, titulo);
+        QFETCH(QColor, color);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        Fixture(*p.Modulo);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        w.Mostrar_Pagina_Info(0);
+        QVERIFY(w.Ds->DataSet()->Locate(QStringLiteral("sTitulo"), {titulo}));
+        tFilaVerticalGrid* fila = w.cxVerticalGrid->RowByFieldName(QStringLiteral("FechaLimiteDevolucion"));
+        QVERIFY(fila);
+        QVERIFY(w.cxVerticalGrid->OnGetContentStyle);
+        const auto estilo = w.cxVerticalGrid->OnGetContentStyle(*fila, 0);
+        QCOMPARE(estilo.Color, color);
+        QCOMPARE(estilo.Negrita, color.isValid());
+        // Other rows are never coloured.
+        tFilaVerticalGrid* otra = w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"));
+        QVERIFY(otra);
+        QVERIFY(!w.cxVerticalGrid->OnGetContentStyle(*otra, 0).Color.isValid());
+    }
+
     void estilo_prestamo_data() {
         QTest::addColumn<int>("dias");
         QTest::addColumn<int>("estilo");
