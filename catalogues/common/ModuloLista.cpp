@@ -40,6 +40,7 @@
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InformesGrid.h"
 #include "shell/grids/EstilosGrid.h"
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
@@ -289,6 +290,9 @@ TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo
     Crear_Grid();
     Crear_Panel_Info();
     Crear_Menus();
+    // The window's one printer: the list's report and the record card's report print on it.
+    auto* impresora = new tImpresoraInforme(this);
+    impresora->setObjectName(QStringLiteral("dxPrinter"));
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
@@ -1183,6 +1187,13 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
 }
 
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (m_modal_info && Objeto == m_modal_info && Evento->type() == QEvent::Hide) {
+        // The dialog that held the pane back has closed: the pane shows the record now.
+        m_modal_info->removeEventFilter(this);
+        m_modal_info = nullptr;
+        QTimer::singleShot(0, this, [this] { Ejecutar_Protegido([this] { Al_Desplazar_Registro(); }); });
+        return false;
+    }
     if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
         // Enter that settles a filter (its drop-down closed, its text applied) is that
         // control's: it must not go on to edit the record the grid then shows.
@@ -1390,9 +1401,23 @@ void TFormModuloLista::Actualizar_Accion_Fichero() {
 void TFormModuloLista::Al_Desplazar_Registro() {
     tDataset* d = Ds->DataSet();
     if (!d || d->State() != dsBrowse) return;
-    // While an editor works on the record the pane waits for it to finish.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) return;
+    // While an editor or another dialog works on the record the pane waits for it to finish,
+    // and catches up once it closes.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) {
+        if (m_modal_info != modal) {
+            if (m_modal_info) m_modal_info->removeEventFilter(this);
+            m_modal_info = modal;
+            modal->installEventFilter(this);
+        }
+        return;
+    }
+    if (m_modal_info) {
+        m_modal_info->removeEventFilter(this);
+        m_modal_info = nullptr;
+    }
     Mostrar_Imagen_Info();
+    // The summary's edits follow the record themselves; the page around them is drawn again.
+    if (pcInfo->currentWidget() == tsInfo) tsInfo->update();
     Marcar_Paginas();
     Actualizar_Accion_Fichero();
     TimerAfterScroll->stop();

@@ -230,6 +230,8 @@ class TFormModuloLista : public tFormMdi {
     QPointer<QMenu> m_menu_principal_info;
     tEstiloGrid *m_rojo = nullptr, *m_granate = nullptr;
     QTimer* m_timer_pie = nullptr;
+    // The dialog that held the information pane back, watched until it closes.
+    QPointer<QWidget> m_modal_info;
     QString m_clave_pie;
     QVariantList m_valores_pie;
     int m_altura = 320;

@@ -20,6 +20,8 @@
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
@@ -35,6 +37,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -550,6 +553,34 @@ class tst_Libros : public QObject {
         tFilaVerticalGrid* otra = w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"));
         QVERIFY(otra);
         QVERIFY(!w.cxVerticalGrid->OnGetContentStyle(*otra, 0).Color.isValid());
+    }
+
+    // A record reached while a dialog is open is shown by the information pane once the dialog
+    // closes, not left at the record before it.
+    void panel_tras_dialogo() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        Fixture(m);
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sFichero = 'nowhere.pdf' WHERE sTitulo = 'Plain'"), {});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(!w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        QDialog dialogo;
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        dialogo.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialogo);
+        QVERIFY(w.Ds->DataSet()->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        QVERIFY(!w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        dialogo.hide();
+        QTRY_VERIFY(w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        // The card's report prints on the window's own printer.
+        auto* impresora = w.findChild<tImpresoraInforme*>(QStringLiteral("dxPrinter"));
+        QVERIFY(impresora);
+        TFormMenucxVerticalGrid* menu = Menu_cxVerticalGrid(w.cxVerticalGrid);
+        QVERIFY(menu);
+        QCOMPARE(menu->Impresora.data(), impresora);
     }
 
     void estilo_prestamo_data() {
