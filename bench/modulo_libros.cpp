@@ -44,8 +44,16 @@ double Ms(qint64 Ns) { return Ns / 1e6; }
 QStringList g_sentencias;
 bool g_grabando = false;
 QtMessageHandler g_anterior = nullptr;
+// With TEVO_BENCH_TRAZA set, every statement goes to stderr with the time since the one before,
+// which shows where a slow step spends it.
+QElapsedTimer g_traza;
 void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const QString& Texto) {
     if (g_grabando && Contexto.category && qstrcmp(Contexto.category, "tevo.db") == 0) {
+        if (qEnvironmentVariableIsSet("TEVO_BENCH_TRAZA")) {
+            fprintf(stderr, "%8.1f ms  %s\n", g_traza.isValid() ? g_traza.nsecsElapsed() / 1e6 : 0.0,
+                    qPrintable(Texto.left(160).simplified()));
+            g_traza.start();
+        }
         static const QRegularExpression re(QStringLiteral("^SQLite(?: rows from \\d+ :)?:? (.*)$"),
                                            QRegularExpression::DotMatchesEverythingOption);
         const auto m = re.match(Texto);

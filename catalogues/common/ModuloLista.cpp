@@ -1,6 +1,7 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/ModuloDatos.h"
 #include "data/TextoSql.h"
@@ -39,6 +40,7 @@
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InformesGrid.h"
 #include "shell/grids/EstilosGrid.h"
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
@@ -113,6 +115,23 @@ tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
     return l;
 }
 
+// The loan flag's pictures, the colours of the state filter's "Not on loan" and "On loan".
+QList<QIcon> Imagenes_Prestado() {
+    QList<QIcon> r;
+    for (const QColor& c : {QColor(0, 170, 170), QColor(255, 128, 0)}) {
+        QPixmap p(12, 12);
+        p.fill(Qt::transparent);
+        QPainter pintor(&p);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setBrush(c);
+        pintor.setPen(c.darker(140));
+        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+        pintor.end();
+        r << QIcon(p);
+    }
+    return r;
+}
+
 QAction* Nueva_Accion(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Hint) {
     auto* a = new QAction(Texto, Padre);
     a->setObjectName(QLatin1String(Nombre));
@@ -159,7 +178,11 @@ QString TFormModuloLista::Condicion_Estado(const tDefinicionModulo& Definicion, 
     if (Indice < propios) return Definicion.Estados_Propios[size_t(Indice)].second;
     switch (Indice - propios) {
         case 0: return QStringLiteral("fPrestado = True");
-        case 1: return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <= '%1'").arg(Fecha_Sql(Hoy));
+        // The lists compare a NULL as the lowest value, so "<=" alone would take a loan with
+        // no due date for an expired one; a loan without a due date never expires.
+        case 1:
+            return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <> NULL and FechaLimiteDevolucion <= '%1'")
+                .arg(Fecha_Sql(Hoy));
         case 2: return QStringLiteral("fPrestado <> True");
         case 3: return QStringLiteral("pPropiedad = 1");
         case 4: return QStringLiteral("pPropiedad = 2");
@@ -231,8 +254,7 @@ void TFormModuloLista::Escribir_Ajustes(const tDefinicionModulo& Definicion, con
 }
 
 int TFormModuloLista::Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso) {
-    if (!Limite.isValid() || Limite > Hoy.addDays(Dias_Aviso)) return 0;
-    return Limite > Hoy ? 1 : 2;
+    return int(Color_Prestamo(true, Limite, Hoy, Dias_Aviso));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,6 +290,9 @@ TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo
     Crear_Grid();
     Crear_Panel_Info();
     Crear_Menus();
+    // The window's one printer: the list's report and the record card's report print on it.
+    auto* impresora = new tImpresoraInforme(this);
+    impresora->setObjectName(QStringLiteral("dxPrinter"));
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
@@ -298,6 +323,8 @@ void TFormModuloLista::Preparar_Modulo() {
             s.Anadir_Pie(QStringLiteral("PrecioCompra"), tTipoSumario::skSum);
             s.Anadir_Grupo(QStringLiteral("PrecioCompra"), tTipoSumario::skSum, tPosicionSumario::spGroupFooter);
         }
+        tControladorDatos* c = gvTable->DataController();
+        if (c->OnAfterSummary) c->OnAfterSummary = [this](tSumarioVista& S) { Pedir_Pie(S); };
     }
     // The information pane's vertical grid costs nothing while its page is not shown.
     cxVerticalGrid->SetDataSource(nullptr);
@@ -306,7 +333,9 @@ void TFormModuloLista::Preparar_Modulo() {
             ImgTitulo->setPixmap(a->icon().pixmap(20, 20));
     }
     if (m_abierta_campos && !m_mostrada) {
-        if (tDataset* d = Ds->DataSet(); d && d->Active()) d->Close();
+        if (tDataset* d = Ds->DataSet(); d && d->Active()) {
+            d->Close();
+        }
     }
     m_abierta_campos = false;
 }
@@ -580,7 +609,8 @@ void TFormModuloLista::Crear_Grid() {
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("PrecioCompra")))
             Preparar_Columna_Moneda(c, Qt::AlignRight);
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
-            Preparar_Columna_Booleana(c, {}, true, QStringLiteral("Not on loan"), QStringLiteral("On loan"));
+            Preparar_Columna_Booleana(c, Imagenes_Prestado(), true, QStringLiteral("Not on loan"),
+                                      QStringLiteral("On loan"));
         for (const QString& campo : m_def.Columnas_Centradas)
             if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
         if (FormModuloDatos && FormModuloDatos->TblPropiedad)
@@ -600,18 +630,57 @@ void TFormModuloLista::Crear_Grid() {
     Splitter->addWidget(grid);
 }
 
+QString TFormModuloLista::Clave_Pie() const {
+    auto* q = dynamic_cast<tQuery*>(Ds ? Ds->DataSet() : nullptr);
+    if (!q || !q->Active()) return QString();
+    QStringList partes;
+    for (const QString& l : q->SQL)
+        if (!l.trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)) partes << l;
+    return partes.join(QLatin1Char('\n'));
+}
+
+void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
+    const QString clave = Clave_Pie();
+    if (!clave.isEmpty() && clave == m_clave_pie && m_valores_pie.size() == int(Sumario.FooterSummaryItems.size())) {
+        for (size_t i = 0; i < Sumario.FooterSummaryItems.size(); ++i)
+            Sumario.FooterSummaryItems[i].Value = m_valores_pie[int(i)];
+        return;
+    }
+    // Blank until counted: a stale sum of another condition would be wrong.
+    for (tItemSumario& it : Sumario.FooterSummaryItems) it.Value = QVariant();
+    if (!m_timer_pie) {
+        m_timer_pie = new QTimer(this);
+        m_timer_pie->setSingleShot(true);
+        m_timer_pie->setInterval(0);
+        connect(m_timer_pie, &QTimer::timeout, this, [this] { Calcular_Pie(); });
+    }
+    m_timer_pie->start();
+}
+
+void TFormModuloLista::Calcular_Pie() {
+    if (!gvTable || m_cerrada) return;
+    const QString clave = Clave_Pie();
+    if (clave.isEmpty()) return;
+    Evento_Sumarios_Sql(*gvTable);
+    m_clave_pie = clave;
+    m_valores_pie.clear();
+    for (const tItemSumario& it : gvTable->DataController()->Summary().FooterSummaryItems) m_valores_pie << it.Value;
+}
+
 tEstiloGrid* TFormModuloLista::Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo) {
     if (Campo.compare(QLatin1String("FechaLimiteDevolucion"), Qt::CaseInsensitive) != 0) return nullptr;
     try {
         const QVariant v = Vista.DataController()->Valor(Registro, Campo);
         if (v.isNull() || !v.isValid()) return nullptr;
         const QDate fecha = v.toDate().isValid() ? v.toDate() : v.toDateTime().date();
-        const int dias = Opciones.iDiasPrestamo;
-        switch (Estilo_Prestamo(fecha, QDate::currentDate(), dias)) {
-            case 1:
+        // A due date left behind on an item that came back is not a warning.
+        const int campo_prestado = Vista.DataController()->Indice_Campo(QStringLiteral("fPrestado"));
+        const bool prestado = campo_prestado < 0 || Vista.DataController()->Valor(Registro, campo_prestado).toBool();
+        switch (Color_Prestamo(prestado, fecha, QDate::currentDate(), Opciones.iDiasPrestamo)) {
+            case tColorPrestamo::Granate:
                 if (!m_granate) m_granate = Crear_Estilo(nullptr, &Vista, 0x000080, true, COLOR_NINGUNO);
                 return m_granate;
-            case 2:
+            case tColorPrestamo::Rojo:
                 if (!m_rojo) m_rojo = Crear_Estilo(nullptr, &Vista, 0x0000FF, true, COLOR_NINGUNO);
                 return m_rojo;
             default: return nullptr;
@@ -682,6 +751,27 @@ void TFormModuloLista::Crear_Panel_Info() {
         }
     }
     cxVerticalGrid->FullExpand();
+    // The record card colours the due date as the lists do.
+    cxVerticalGrid->OnGetContentStyle = [this](const tFilaVerticalGrid& Fila, int Editor) {
+        tVerticalGrid::tEstiloValorVG estilo;
+        if (Fila.Editors(Editor).FieldName.compare(QLatin1String("FechaLimiteDevolucion"), Qt::CaseInsensitive) != 0)
+            return estilo;
+        try {
+            tDataset* d = Ds->DataSet();
+            const tCampo* limite = d && d->Active() && !d->IsEmpty() ? d->FindField(Fila.Editors(Editor).FieldName) : nullptr;
+            if (!limite || limite->IsNull()) return estilo;
+            const tCampo* prestado = d->FindField(QStringLiteral("fPrestado"));
+            const QVariant v = limite->Value();
+            const QDate fecha = v.toDate().isValid() ? v.toDate() : v.toDateTime().date();
+            const tColorPrestamo c = Color_Prestamo(!prestado || (!prestado->IsNull() && prestado->Value().toBool()),
+                                                    fecha, QDate::currentDate(), Opciones.iDiasPrestamo);
+            estilo.Color = Color_Texto_Prestamo(c);
+            estilo.Negrita = c != tColorPrestamo::Ninguno;
+        } catch (...) {
+            // A value that cannot be styled is drawn plain.
+        }
+        return estilo;
+    };
     auto* l_todos = new QVBoxLayout(tsTodos);
     l_todos->setContentsMargins(0, 0, 0, 0);
     l_todos->addWidget(cxVerticalGrid);
@@ -995,6 +1085,11 @@ void TFormModuloLista::Aplicar_Filtros() {
         const int i = FormModuloDatos->Indice_Filtro_Externo(*d);
         if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !m_construida)) {
             FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
+            // The first build after the window is shown: the list stands on whatever record the
+            // layouts opened it on in table order, not one the user chose. Closed first, it
+            // opens on its first row in the list's order instead of looking for that record
+            // again, which at a million books means counting every row before it.
+            if (!m_construida && d->Active()) d->Close();
             m_construida = true;
             ++Num_Construcciones;
             // The builder refreshes the panes for the record it reopens on; a closed list is
@@ -1092,6 +1187,13 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
 }
 
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (m_modal_info && Objeto == m_modal_info && Evento->type() == QEvent::Hide) {
+        // The dialog that held the pane back has closed: the pane shows the record now.
+        m_modal_info->removeEventFilter(this);
+        m_modal_info = nullptr;
+        QTimer::singleShot(0, this, [this] { Ejecutar_Protegido([this] { Al_Desplazar_Registro(); }); });
+        return false;
+    }
     if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
         // Enter that settles a filter (its drop-down closed, its text applied) is that
         // control's: it must not go on to edit the record the grid then shows.
@@ -1152,6 +1254,8 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     // The session's end may close this window while its editor is open: then nothing is left to
     // refresh.
     const QPointer<TFormModuloLista> vivo(this);
+    // A saved, added or deleted record changes the footer's sum under the same condition.
+    if (Modo != 0) m_clave_pie.clear();
     try {
         m_editor->Editar_Registro(Modo, Copiar);
     } catch (...) {
@@ -1297,9 +1401,23 @@ void TFormModuloLista::Actualizar_Accion_Fichero() {
 void TFormModuloLista::Al_Desplazar_Registro() {
     tDataset* d = Ds->DataSet();
     if (!d || d->State() != dsBrowse) return;
-    // While an editor works on the record the pane waits for it to finish.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) return;
+    // While an editor or another dialog works on the record the pane waits for it to finish,
+    // and catches up once it closes.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) {
+        if (m_modal_info != modal) {
+            if (m_modal_info) m_modal_info->removeEventFilter(this);
+            m_modal_info = modal;
+            modal->installEventFilter(this);
+        }
+        return;
+    }
+    if (m_modal_info) {
+        m_modal_info->removeEventFilter(this);
+        m_modal_info = nullptr;
+    }
     Mostrar_Imagen_Info();
+    // The summary's edits follow the record themselves; the page around them is drawn again.
+    if (pcInfo->currentWidget() == tsInfo) tsInfo->update();
     Marcar_Paginas();
     Actualizar_Accion_Fichero();
     TimerAfterScroll->stop();

@@ -31,6 +31,7 @@ class QToolButton;
 class TImgComboBox;
 class tComboFiltroLookup;
 class tComboUpDn;
+class tSumarioVista;
 class tDBMemo;
 class tDBRichEdit;
 class tEstiloGrid;
@@ -216,13 +217,23 @@ class TFormModuloLista : public tFormMdi {
     void Actualizar_Accion_Fichero();
     void Marcar_Paginas();
     void Colocar_Panel_Info();
-    void Calcular_Pie(tVistaGrid& Vista);
+    // The table's footer sum: a full pass over the list's rows, so it runs once per condition
+    // (cached by the query's text without its order), after the rows are on screen, and again
+    // only after a record command.
+    void Pedir_Pie(tSumarioVista& Sumario);
+    void Calcular_Pie();
+    QString Clave_Pie() const;
     tEstiloGrid* Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo);
 
     tDefinicionModulo m_def;
     std::unique_ptr<tEditorItem> m_editor;
     QPointer<QMenu> m_menu_principal_info;
     tEstiloGrid *m_rojo = nullptr, *m_granate = nullptr;
+    QTimer* m_timer_pie = nullptr;
+    // The dialog that held the information pane back, watched until it closes.
+    QPointer<QWidget> m_modal_info;
+    QString m_clave_pie;
+    QVariantList m_valores_pie;
     int m_altura = 320;
     bool m_plegado = false;
     bool m_mostrada = false;

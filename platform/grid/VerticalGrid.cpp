@@ -137,6 +137,15 @@ class tDelegadoVG : public QStyledItemDelegate {
         }
         const QString t = m_grid->Texto(&F, E);
         P->setPen(Opcion.palette.color(QPalette::Text));
+        if (m_grid->OnGetContentStyle) {
+            const tVerticalGrid::tEstiloValorVG estilo = m_grid->OnGetContentStyle(F, E);
+            if (estilo.Color.isValid()) P->setPen(estilo.Color);
+            if (estilo.Negrita) {
+                QFont negrita = P->font();
+                negrita.setBold(true);
+                P->setFont(negrita);
+            }
+        }
         const int linea = Opcion.fontMetrics.lineSpacing();
         const int max = std::max(1, std::min(m_grid->CellTextMaxLineCount, r.height() / std::max(1, linea)));
         // Up to the line limit, word-wrapped; what does not fit ends in an ellipsis when asked.

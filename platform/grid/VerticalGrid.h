@@ -159,6 +159,13 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     int CellTextMaxLineCount = 5;
     bool CellEndEllipsis = true;
     QColor GridLineColor = QColor(0xC0, 0xC0, 0xC0);
+    // The owner's say on how an editor's value is drawn (a due date in red, say): a text
+    // colour (invalid: the palette's) and bold. Asked for every value painted.
+    struct tEstiloValorVG {
+        QColor Color;
+        bool Negrita = false;
+    };
+    std::function<tEstiloValorVG(const tFilaVerticalGrid& Fila, int Editor)> OnGetContentStyle;
 
     tInfoHitTestVG HitTest(const QPoint& P) const;  // in the grid's own coordinates
     // The rectangle of an editor's value (and of one of its buttons), in the grid's coordinates.

@@ -20,6 +20,8 @@
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
@@ -35,6 +37,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -150,6 +153,8 @@ std::pair<qint64, qint64> Fixture(TFormModuloDatos& m) {
     Insertar(m, "BdLibros", campos, {"100% Cotton", n, materia, n, n, n, false, n, 3});
     Insertar(m, "BdLibros", campos, {"1000 Cotton", n, n, n, n, n, true, hoy.addDays(3), n});
     Insertar(m, "BdLibros", {"sTitulo"}, {"Plain"});
+    // Lent with no due date: on loan, but never expired.
+    Insertar(m, "BdLibros", {"sTitulo", "fPrestado"}, {"Lent Undated", true});
     return {autor, materia};
 }
 
@@ -200,6 +205,7 @@ class tst_Libros : public QObject {
         QTest::newRow("all, in order") << QVector<qint64>{1, 2, 3} << "2011 " << 4 << "x"
                                        << QStringLiteral("(pAutor = 1) and (pGrupo = 2) and (pMateria = 3) and "
                                                          "(AnioEdicion = 2011) and (fPrestado = True and "
+                                                         "FechaLimiteDevolucion <> NULL and "
                                                          "FechaLimiteDevolucion <= '%1') and (upper(sTitulo) like "
                                                          "'%X%' ESCAPE '\\')")
                                               .arg(hoy);
@@ -237,9 +243,9 @@ class tst_Libros : public QObject {
         const QStringList esperados[] = {
             {"Árbol de la ciencia"},
             {"O'Brien Stories"},
-            {"100% Cotton", "1000 Cotton", "Plain"},
-            {"1000 Cotton", "O'Brien Stories"},
-            {"O'Brien Stories"},  // due today: expired
+            {"100% Cotton", "1000 Cotton", "Lent Undated", "Plain"},
+            {"1000 Cotton", "Lent Undated", "O'Brien Stories"},
+            {"O'Brien Stories"},  // due today: expired; no due date: never
             {"100% Cotton", "Plain", "Árbol de la ciencia"},
             {"Árbol de la ciencia"},
             {"O'Brien Stories"},
@@ -346,7 +352,7 @@ class tst_Libros : public QObject {
         QVERIFY(w.edFiltroTitulo->text().isEmpty());
         QVERIFY(!w.AccSupFiltrosCategorias->isEnabled());
         QVERIFY(!w.BtnSupFiltroTitulo->isEnabled());
-        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 6);
         QVERIFY(avisos.Avisos.isEmpty());
     }
     void reconstrucciones_data() { Motores(); }
@@ -440,7 +446,7 @@ class tst_Libros : public QObject {
         QCOMPARE(w.Combos_Filtro[0]->KeyValue(), qint64(-1));
         QVERIFY(w.edFiltroTitulo->text().isEmpty());
         QCOMPARE(w.Pagina_Info(), 0);
-        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 6);
     }
     void ajustes_data() { Motores(); }
 
@@ -514,6 +520,67 @@ class tst_Libros : public QObject {
             if (a->isChecked()) marcada = a;
         QVERIFY(marcada);
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
+    }
+
+    // The record card (the vertical grid of the first page) colours the due date of the record
+    // shown as the lists do: red when due, maroon when due soon, plain otherwise.
+    void colores_ficha_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("due today") << "O'Brien Stories" << QColor(255, 0, 0);
+        QTest::newRow("due in three days") << "1000 Cotton" << QColor(128, 0, 0);
+        QTest::newRow("lent, no due date") << "Lent Undated" << QColor();
+        QTest::newRow("not lent") << "100% Cotton" << QColor();
+    }
+    void colores_ficha() {
+        QFETCH(QString, titulo);
+        QFETCH(QColor, color);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        Fixture(*p.Modulo);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        w.Mostrar_Pagina_Info(0);
+        QVERIFY(w.Ds->DataSet()->Locate(QStringLiteral("sTitulo"), {titulo}));
+        tFilaVerticalGrid* fila = w.cxVerticalGrid->RowByFieldName(QStringLiteral("FechaLimiteDevolucion"));
+        QVERIFY(fila);
+        QVERIFY(w.cxVerticalGrid->OnGetContentStyle);
+        const auto estilo = w.cxVerticalGrid->OnGetContentStyle(*fila, 0);
+        QCOMPARE(estilo.Color, color);
+        QCOMPARE(estilo.Negrita, color.isValid());
+        // Other rows are never coloured.
+        tFilaVerticalGrid* otra = w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"));
+        QVERIFY(otra);
+        QVERIFY(!w.cxVerticalGrid->OnGetContentStyle(*otra, 0).Color.isValid());
+    }
+
+    // A record reached while a dialog is open is shown by the information pane once the dialog
+    // closes, not left at the record before it.
+    void panel_tras_dialogo() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        Fixture(m);
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sFichero = 'nowhere.pdf' WHERE sTitulo = 'Plain'"), {});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(!w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        QDialog dialogo;
+        dialogo.setWindowModality(Qt::ApplicationModal);
+        dialogo.show();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialogo);
+        QVERIFY(w.Ds->DataSet()->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        QVERIFY(!w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        dialogo.hide();
+        QTRY_VERIFY(w.AccAbrirDoc->toolTip().contains(QLatin1String("nowhere.pdf")));
+        // The card's report prints on the window's own printer.
+        auto* impresora = w.findChild<tImpresoraInforme*>(QStringLiteral("dxPrinter"));
+        QVERIFY(impresora);
+        TFormMenucxVerticalGrid* menu = Menu_cxVerticalGrid(w.cxVerticalGrid);
+        QVERIFY(menu);
+        QCOMPARE(menu->Impresora.data(), impresora);
     }
 
     void estilo_prestamo_data() {

@@ -107,9 +107,9 @@ class tst_Programas : public QObject {
         for (const char* motor : {"sqlite", "postgres"}) {
             const QString m = QLatin1String(motor);
             QTest::newRow(qPrintable(m + " on loan")) << m << 0 << QStringList{"Due later", "Due today", "No date"};
-            // A loan with no return date compares below every date, as the engine the data
-            // comes from compares a NULL: it is listed with the expired ones.
-            QTest::newRow(qPrintable(m + " expired")) << m << 1 << QStringList{"Due today", "No date"};
+            // A loan with no return date never expires, though the lists compare a NULL below
+            // every date.
+            QTest::newRow(qPrintable(m + " expired")) << m << 1 << QStringList{"Due today"};
             QTest::newRow(qPrintable(m + " not on loan")) << m << 2 << QStringList{"Never set", "Returned"};
             QTest::newRow(qPrintable(m + " mine")) << m << 3 << QStringList{"No date", "Returned"};
             QTest::newRow(qPrintable(m + " borrowed")) << m << 4 << QStringList{"Due today"};
