@@ -74,6 +74,8 @@ TFormEditarPrestamo::TFormEditarPrestamo(QWidget* Padre) : tFormBaseDialogo(Padr
     Ds->setObjectName(QStringLiteral("Ds"));
     Ds->AutoEdit = false;
     if (FormModuloDatos) Ds->SetDataSet(FormModuloDatos->TblPrestamos);
+    // A date settled into its field (typed, picked or cleared) counts as well as a keystroke.
+    connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this](tCampo*) { Cambio_Controles(); });
 
     PanelDatos = new QFrame(this);
     PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
