@@ -1,6 +1,7 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/ModuloDatos.h"
 #include "data/TextoSql.h"
@@ -159,7 +160,11 @@ QString TFormModuloLista::Condicion_Estado(const tDefinicionModulo& Definicion, 
     if (Indice < propios) return Definicion.Estados_Propios[size_t(Indice)].second;
     switch (Indice - propios) {
         case 0: return QStringLiteral("fPrestado = True");
-        case 1: return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <= '%1'").arg(Fecha_Sql(Hoy));
+        // The lists compare a NULL as the lowest value, so "<=" alone would take a loan with
+        // no due date for an expired one; a loan without a due date never expires.
+        case 1:
+            return QStringLiteral("fPrestado = True and FechaLimiteDevolucion <> NULL and FechaLimiteDevolucion <= '%1'")
+                .arg(Fecha_Sql(Hoy));
         case 2: return QStringLiteral("fPrestado <> True");
         case 3: return QStringLiteral("pPropiedad = 1");
         case 4: return QStringLiteral("pPropiedad = 2");
@@ -231,8 +236,7 @@ void TFormModuloLista::Escribir_Ajustes(const tDefinicionModulo& Definicion, con
 }
 
 int TFormModuloLista::Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso) {
-    if (!Limite.isValid() || Limite > Hoy.addDays(Dias_Aviso)) return 0;
-    return Limite > Hoy ? 1 : 2;
+    return int(Color_Prestamo(true, Limite, Hoy, Dias_Aviso));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -606,12 +610,14 @@ tEstiloGrid* TFormModuloLista::Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Reg
         const QVariant v = Vista.DataController()->Valor(Registro, Campo);
         if (v.isNull() || !v.isValid()) return nullptr;
         const QDate fecha = v.toDate().isValid() ? v.toDate() : v.toDateTime().date();
-        const int dias = Opciones.iDiasPrestamo;
-        switch (Estilo_Prestamo(fecha, QDate::currentDate(), dias)) {
-            case 1:
+        // A due date left behind on an item that came back is not a warning.
+        const int campo_prestado = Vista.DataController()->Indice_Campo(QStringLiteral("fPrestado"));
+        const bool prestado = campo_prestado < 0 || Vista.DataController()->Valor(Registro, campo_prestado).toBool();
+        switch (Color_Prestamo(prestado, fecha, QDate::currentDate(), Opciones.iDiasPrestamo)) {
+            case tColorPrestamo::Granate:
                 if (!m_granate) m_granate = Crear_Estilo(nullptr, &Vista, 0x000080, true, COLOR_NINGUNO);
                 return m_granate;
-            case 2:
+            case tColorPrestamo::Rojo:
                 if (!m_rojo) m_rojo = Crear_Estilo(nullptr, &Vista, 0x0000FF, true, COLOR_NINGUNO);
                 return m_rojo;
             default: return nullptr;

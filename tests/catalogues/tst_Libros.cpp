@@ -150,6 +150,8 @@ std::pair<qint64, qint64> Fixture(TFormModuloDatos& m) {
     Insertar(m, "BdLibros", campos, {"100% Cotton", n, materia, n, n, n, false, n, 3});
     Insertar(m, "BdLibros", campos, {"1000 Cotton", n, n, n, n, n, true, hoy.addDays(3), n});
     Insertar(m, "BdLibros", {"sTitulo"}, {"Plain"});
+    // Lent with no due date: on loan, but never expired.
+    Insertar(m, "BdLibros", {"sTitulo", "fPrestado"}, {"Lent Undated", true});
     return {autor, materia};
 }
 
@@ -200,6 +202,7 @@ class tst_Libros : public QObject {
         QTest::newRow("all, in order") << QVector<qint64>{1, 2, 3} << "2011 " << 4 << "x"
                                        << QStringLiteral("(pAutor = 1) and (pGrupo = 2) and (pMateria = 3) and "
                                                          "(AnioEdicion = 2011) and (fPrestado = True and "
+                                                         "FechaLimiteDevolucion <> NULL and "
                                                          "FechaLimiteDevolucion <= '%1') and (upper(sTitulo) like "
                                                          "'%X%' ESCAPE '\\')")
                                               .arg(hoy);
@@ -237,9 +240,9 @@ class tst_Libros : public QObject {
         const QStringList esperados[] = {
             {"Árbol de la ciencia"},
             {"O'Brien Stories"},
-            {"100% Cotton", "1000 Cotton", "Plain"},
-            {"1000 Cotton", "O'Brien Stories"},
-            {"O'Brien Stories"},  // due today: expired
+            {"100% Cotton", "1000 Cotton", "Lent Undated", "Plain"},
+            {"1000 Cotton", "Lent Undated", "O'Brien Stories"},
+            {"O'Brien Stories"},  // due today: expired; no due date: never
             {"100% Cotton", "Plain", "Árbol de la ciencia"},
             {"Árbol de la ciencia"},
             {"O'Brien Stories"},
@@ -346,7 +349,7 @@ class tst_Libros : public QObject {
         QVERIFY(w.edFiltroTitulo->text().isEmpty());
         QVERIFY(!w.AccSupFiltrosCategorias->isEnabled());
         QVERIFY(!w.BtnSupFiltroTitulo->isEnabled());
-        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 6);
         QVERIFY(avisos.Avisos.isEmpty());
     }
     void reconstrucciones_data() { Motores(); }
@@ -440,7 +443,7 @@ class tst_Libros : public QObject {
         QCOMPARE(w.Combos_Filtro[0]->KeyValue(), qint64(-1));
         QVERIFY(w.edFiltroTitulo->text().isEmpty());
         QCOMPARE(w.Pagina_Info(), 0);
-        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 5);
+        QCOMPARE(Titulos(w.Ds->DataSet()).size(), 6);
     }
     void ajustes_data() { Motores(); }
 
