@@ -1,8 +1,8 @@
 // The loans list.
 #include "catalogues/loans/Prestamos.h"
 
+#include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
-#include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
@@ -70,7 +70,10 @@ QString Condicion_Estado_Prestamo(int Estado, const QDate& Hoy) {
         case epPrestado:
             return QStringLiteral("FechaDevolucion = NULL");
         case epPrestadoVencido:
-            return QStringLiteral("FechaDevolucion = NULL and FechaLimiteDevolucion <= '%1'")
+            // A loan without a due date never expires: it must not pass as due because a missing
+            // date compares below every date.
+            return QStringLiteral(
+                       "FechaDevolucion = NULL and FechaLimiteDevolucion <> NULL and FechaLimiteDevolucion <= '%1'")
                 .arg(Hoy.toString(QStringLiteral("yyyy-MM-dd")));
         case epDevuelto:
             return QStringLiteral("FechaDevolucion <> NULL");
@@ -96,11 +99,11 @@ int Color_Celda_Prestamo(const QString& Campo, const QDate& Limite, const QDate&
                          int Dias) {
     if (Campo.compare(QLatin1String("FechaLimiteDevolucion"), Qt::CaseInsensitive) == 0) {
         // Only an open loan is due; a returned one is history.
-        if (Devolucion.isValid()) return 0;
-        return TFormModuloLista::Estilo_Prestamo(Limite, Hoy, Dias);
+        return int(Color_Prestamo(!Devolucion.isValid(), Limite, Hoy, Dias));
     }
+    // Returned after its due date: late, in red.
     if (Campo.compare(QLatin1String("FechaDevolucion"), Qt::CaseInsensitive) == 0)
-        return Limite.isValid() && Devolucion.isValid() && Limite < Devolucion ? 2 : 0;
+        return Limite.isValid() && Devolucion.isValid() && Limite < Devolucion ? int(tColorPrestamo::Rojo) : 0;
     return 0;
 }
 
@@ -257,6 +260,10 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
 }
 
 TFormPrestamos::~TFormPrestamos() {
+    // The grid outlives this part of the window and repaints while the base puts the table back:
+    // its cells no longer reach the styles kept here.
+    if (cxGrid)
+        for (int i = 0; i < cxGrid->ViewCount(); ++i) cxGrid->Views(i)->OnGetContentStyle = nullptr;
     if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
     m_editor.reset();
     // The window below refreshes its detail pane and its commands for where it is now.
@@ -300,6 +307,8 @@ void TFormPrestamos::FormShow() {
     Marcar_Texto_Programa(cbEstado);
     cbEstado->setCurrentIndex(-1);
     if (!m_editor) m_editor = std::make_unique<TFormEditarPrestamo>();
+    // The loans made since the table was last read (here or by another user) are listed too.
+    if (tDataset* d = Dataset(); d && d->Active()) d->Refresh();
     const trVentanaPrestamos& v = Opciones.VentanaPrestamos;
     bool aplicado = false;
     if (Opciones.fRecordarParametros && v.Marcador != 0) {
@@ -318,6 +327,9 @@ void TFormPrestamos::FormShow() {
     if (tDataset* d = Dataset()) d->AfterScroll = [this](tDataset&) { Al_Desplazar(); };
     m_mostrada = true;
     Al_Desplazar();
+    // The grid reads the table once it is laid out: the count and the commands follow it then.
+    QMetaObject::invokeMethod(
+        this, [this] { Ejecutar_Protegido([this] { if (m_mostrada) Contar_Registros(); }); }, Qt::QueuedConnection);
 }
 
 void TFormPrestamos::FormClose() {
