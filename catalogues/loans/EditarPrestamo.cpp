@@ -249,6 +249,8 @@ bool TFormEditarPrestamo::Mostrar_Prestamo(int Modo, bool Devolucion, quint8 Fun
     tMarcador marca;
     try {
         if (!t->Active()) t->Open();
+        // The kind's name shown beside the title comes from the functions' table.
+        if (!FormModuloDatos->TblFunciones->Active()) FormModuloDatos->TblFunciones->Open();
         if (Modo == meEditar)
             m_objetos = FormModuloDatos->Dataset_De_Funcion(desde_lista ? quint8(Valor("pFuncion").toInt()) : Funcion);
         else if (Modo == meNuevo)

@@ -180,8 +180,8 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     auto suprimir = [this](const char* Nombre, const QString& Hint) {
         auto* b = new QToolButton(ToolBarFiltros2);
         b->setObjectName(QString::fromLatin1(Nombre));
-        QIcon i = FormComun ? FormComun->ilEdicion->Icono(6) : QIcon();
-        b->setIcon(i.isNull() ? style()->standardIcon(QStyle::SP_DialogDiscardButton) : i);
+        // The same cross as the module windows' filter bars.
+        b->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
         b->setToolTip(Hint);
         b->setAutoRaise(true);
         b->setEnabled(false);
