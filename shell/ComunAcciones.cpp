@@ -1,7 +1,17 @@
 // The shared actions and their relays to the active list window, the shared pop-up menus and
 // the find keys of the windows.
+#include "data/ModuloDatos.h"
+#include "data/ParamBd.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
+#include "shell/Excepciones.h"
+#include "shell/ListasFunciones.h"
+#include "shell/TevoSoft.h"
+#include "shell/UsuarioActual.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
@@ -120,8 +130,7 @@ void TFormComun::Crear_Acciones() {
                        AccLocalizar, AccPrestamos, AccBorrarDisponibles})
         a->setEnabled(false);
 
-    // The loan commands. The loan editor and the loans list of an item do not exist yet: their
-    // commands stay disabled rather than offering what cannot be done.
+    // The loan commands; the loan menu's pop-up handler enables them for the active list's record.
     AccCrearPrestamo = Nueva_Accion("AccCrearPrestamo", QStringLiteral("Prestar objeto"), QKeySequence(), 3);
     Poner_Hint(AccCrearPrestamo, QStringLiteral("Prestar el objeto actual"));
     AccModificarPrestamo =
@@ -136,6 +145,10 @@ void TFormComun::Crear_Acciones() {
     AccPrestamosTodos = Nueva_Accion("AccPrestamosTodos", QStringLiteral("Editar préstamos"), QKeySequence(), 74);
     for (QAction* a : {AccCrearPrestamo, AccModificarPrestamo, AccDevolverPrestamo, AccPrestamosObjeto})
         a->setEnabled(false);
+    connect(AccCrearPrestamo, &QAction::triggered, this, [] { Ejecutar_Editor_Prestamo(2, false); });
+    connect(AccModificarPrestamo, &QAction::triggered, this, [] { Ejecutar_Editor_Prestamo(1, false); });
+    connect(AccDevolverPrestamo, &QAction::triggered, this, &Devolver_Prestamo);
+    connect(AccPrestamosObjeto, &QAction::triggered, this, &Prestamos_Objeto);
     // Every loan: the main window's loans list, when that list can be opened.
     QAction* lista = FormPrincipal ? FormPrincipal->AccPrestamos : nullptr;
     AccPrestamosTodos->setEnabled(lista && lista->isEnabled());
@@ -220,10 +233,127 @@ void TFormComun::Crear_Menus() {
 }
 
 void TFormComun::MenuPrestamosPopup() {
-    // The lend, modify and return commands wait for the loan editor; the loans of an item wait
-    // for the loans list. Every loan follows the main window's loans list.
-    for (QAction* a : {AccCrearPrestamo, AccModificarPrestamo, AccDevolverPrestamo, AccPrestamosObjeto})
-        a->setEnabled(false);
+    tFormMdi* lista = FormMdiActivo;
+    tDataset* d = lista ? lista->Dataset() : nullptr;
+    tEstadoPrestamos e;
+    if (d && d->Active()) {
+        try {
+            e.Hay_Registros = !d->IsEmpty();
+            if (tCampo* c = d->FindField(QStringLiteral("fPrestado")); c && !c->IsNull()) e.Prestado = c->AsBoolean();
+            const tCampo* propiedad = d->FindField(QStringLiteral("pPropiedad"));
+            e.Prestable = !propiedad || propiedad->IsNull() || propiedad->AsInteger() < 3;
+            e.Multiusuario = Es_Multiusuario();
+            if (e.Multiusuario && Conectado_Servidor() && tFormMdi::Derechos_Usuario_Dataset)
+                e.Derechos = tFormMdi::Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *d);
+        } catch (const std::exception& Error) {
+            Control_Excepciones().Tratar_Excepcion(Error, QString());
+        }
+    }
+    e.Editor = bool(Editor_Prestamo);
+    e.Lista_Prestamos = tFormMdi::Registrado(FUNCION_PRESTAMOS);
+    const tAccionesPrestamos a = Acciones_Prestamos(e);
+    AccCrearPrestamo->setEnabled(a.Crear);
+    AccModificarPrestamo->setEnabled(a.Modificar);
+    AccDevolverPrestamo->setEnabled(a.Devolver);
+    AccPrestamosObjeto->setEnabled(a.Prestamos_Objeto);
+}
+
+tAccionesPrestamos Acciones_Prestamos(const tEstadoPrestamos& E) {
+    tAccionesPrestamos a;
+    // In multi-user mode changing a loan changes the item: the modify right on its list.
+    const bool modificar = !E.Multiusuario || (E.Derechos & drModificar) != 0;
+    a.Crear = E.Editor && E.Hay_Registros && !E.Prestado && E.Prestable && modificar;
+    a.Modificar = E.Editor && E.Hay_Registros && E.Prestado && modificar;
+    a.Devolver = a.Modificar;
+    // The loan history of the record, in the loans list.
+    a.Prestamos_Objeto = E.Lista_Prestamos && E.Hay_Registros;
+    return a;
+}
+
+void Ejecutar_Editor_Prestamo(int Modo, bool Devolucion) {
+    tFormMdi* lista = FormMdiActivo;
+    if (!lista || !TFormComun::Editor_Prestamo) return;
+    const quint8 funcion = lista->pFuncion;
+    Ejecutar_Protegido([&] { TFormComun::Editor_Prestamo(Modo, Devolucion, funcion); });
+}
+
+void Devolver_Prestamo() {
+    tFormMdi* lista = FormMdiActivo;
+    if (!lista || !FormModuloDatos || !TFormComun::Editor_Prestamo) return;
+    const quint8 funcion = lista->pFuncion;
+    bool abrir = true;
+    Ejecutar_Protegido([&] {
+        tDataset* prestamos = FormModuloDatos->TblPrestamos;
+        if (!prestamos->Active()) prestamos->Open();
+        tDataset* objetos = FormModuloDatos->Dataset_De_Funcion(funcion);
+        if (!objetos || objetos == prestamos) return;
+        auto* vivo = dynamic_cast<tQuery*>(FormModuloDatos->Dataset(objetos->Name() + QStringLiteral("Vivo")));
+        if (!vivo) return;
+        const tCampo* id = objetos->Active() ? objetos->FindField(QStringLiteral("Id")) : nullptr;
+        if (!id || id->IsNull()) {
+            abrir = false;
+            return;
+        }
+        struct tCerrar {
+            tQuery* V;
+            ~tCerrar() {
+                try {
+                    if (V->State() == dsEdit || V->State() == dsInsert) V->Cancel();
+                    V->Close();
+                } catch (...) {
+                }
+            }
+        } cerrar{vivo};
+        FormModuloDatos->Asignar_Sql_Vivo(funcion, TFormModuloDatos::meEditar, *vivo);
+        vivo->Open();
+        if (!vivo->Locate(QStringLiteral("Id"), {id->Value()})) {
+            abrir = false;
+            return;
+        }
+        const tCampo& p = vivo->FieldByName(QStringLiteral("pPrestamo"));
+        if (!p.IsNull() && prestamos->Locate(QStringLiteral("Id"), {p.Value()})) return;
+        // The loan row has gone: the item is freed and the user told.
+        abrir = false;
+        vivo->Edit();
+        vivo->FieldByName(QStringLiteral("fPrestado")).SetValue(false);
+        for (const char* c : {"pPrestamo", "pPrestadoA", "FechaPrestamo", "FechaLimiteDevolucion"})
+            vivo->FieldByName(QLatin1String(c)).Clear();
+        vivo->Post();
+        Avisar(QString(),
+               QStringLiteral("The loan has been returned, but no annotation has been made in the Loans database "
+                              "because the lent object has been deleted."),
+               taAdvertencia);
+    });
+    if (abrir) Ejecutar_Protegido([&] { TFormComun::Editor_Prestamo(1, true, funcion); });
+}
+
+void Prestamos_Objeto() {
+    tFormMdi* lista = FormMdiActivo;
+    if (!lista || !FormModuloDatos) return;
+    tDataset* d = lista->Dataset();
+    const tCampo* id = d && d->Active() && !d->IsEmpty() ? d->FindField(QStringLiteral("Id")) : nullptr;
+    if (!id || id->IsNull()) return;
+    const quint8 funcion = lista->pFuncion;
+    const qint64 registro = id->AsInteger();
+    const QString titulo = d->FieldByName(TFormModuloDatos::Campo_Titulo(funcion)).AsString();
+    Ejecutar_Protegido([&] {
+        tDataset* prestamos = FormModuloDatos->TblPrestamos;
+        // The table's filter, position and handlers are back afterwards, whatever happens.
+        tParamBd estado(*prestamos);
+        // Both numbers are integers of the program's own: nothing typed reaches the filter.
+        prestamos->SetFilter(QStringLiteral("pFuncion = %1 and pRegistro = %2").arg(int(funcion & 0x7F)).arg(registro));
+        prestamos->SetFiltered(true);
+        std::unique_ptr<tFormMdi> ventana(
+            tFormMdi::Crear(nullptr, FUNCION_PRESTAMOS, FormComun ? 74 : 0, true));
+        if (!ventana) return;
+        ventana->setWindowTitle(ventana->windowTitle() + QStringLiteral(" - %1: %2")
+                                                           .arg(Lista_Funciones_Singular.value(funcion & 0x7F), titulo));
+        Marcar_Texto_Programa(ventana.get());
+        ventana->exec();
+        QCoreApplication::processEvents();
+        ventana.reset();
+        estado.Restaurar();
+    });
 }
 
 void Asignar_Teclas_Busqueda(QWidget* Form, bool Activar) {

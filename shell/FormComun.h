@@ -97,6 +97,10 @@ class TFormComun : public QWidget, public tFormBase {
     static inline std::function<void(QWidget* Control)> Ver_Memo;
     // Set only while the maximise command runs: the memo viewer opens whatever the option says.
     static inline bool fMaximizandoMemo = false;
+    // The loan editor (a window of the catalogues), handed over at start-up: Modo 1 edit, 2 lend,
+    // 3 delete; Devolucion for a return; Funcion the list's function. True when it saved. The
+    // lend, modify and return commands stay disabled while it is empty.
+    static inline std::function<bool(int Modo, bool Devolucion, quint8 Funcion)> Editor_Prestamo;
 
    private:
     void Crear_Acciones();
@@ -110,6 +114,29 @@ class TFormComun : public QWidget, public tFormBase {
 
 // The one instance, from its creation at start-up to the end of the program; null before.
 extern TFormComun* FormComun;
+
+// ---- The loan commands (the loan menu's), on the active list window.
+constexpr quint8 FUNCION_PRESTAMOS = 28;
+// What the loan menu knows of the active list's current record.
+struct tEstadoPrestamos {
+    bool Hay_Registros = false, Prestado = false, Prestable = true;
+    bool Multiusuario = false;
+    quint8 Derechos = 0;     // the user's rights on the list (multi-user mode, while connected)
+    bool Editor = false;     // the loan editor is there
+    bool Lista_Prestamos = false;  // the loans list is there
+};
+struct tAccionesPrestamos {
+    bool Crear = false, Modificar = false, Devolver = false, Prestamos_Objeto = false;
+};
+// Lend when the record is not lent and may be (its ownership is not "not in the collection");
+// modify and return when it is lent; the three only with the modify right in multi-user mode.
+tAccionesPrestamos Acciones_Prestamos(const tEstadoPrestamos& E);
+// Lend (2) or modify (1) the active list's current item.
+void Ejecutar_Editor_Prestamo(int Modo, bool Devolucion);
+// Returns the current item's loan; a loan row that has gone is repaired on the item instead.
+void Devolver_Prestamo();
+// The loans of the current item, in the loans list.
+void Prestamos_Objeto();
 
 // Gives Form the find, find-again and locate keys of the shared commands: a key released in
 // the window (any of its controls) that matches one of those actions' shortcuts runs it.

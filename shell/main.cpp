@@ -1,6 +1,7 @@
 // Program entry of the collection manager.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
+#include "catalogues/loans/Prestamos.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     Registrar_Ventana_Programas();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
+    // The loans list and the loan editor, which the loan commands open.
+    Registrar_Prestamos();
     // The report preview and the memo viewer, which the grid reports and the memo menu open.
     Registrar_Visores_Informes();
     // The picture viewer and picture printing, which the shared picture commands open.
