@@ -13,6 +13,7 @@
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunHojaCalculo.h"
 #include "shell/ComunImagenes.h"
 #include "platform/dbctrls/Imagen.h"
 #include "shell/Excepciones.h"
@@ -306,6 +307,7 @@ void tFormMdi::Conectar_Componentes() {
     }
     Preparar_DocRtf_Info(this);  // the information page's document control, "mDocRtf", when there is one
     Preparar_Imagen_Info(this);  // and its picture, "Imagen"
+    Preparar_HojaCalc_Info(this);  // and its spreadsheet, "cxSSBook"
     Conectar_Comunes();
 }
 

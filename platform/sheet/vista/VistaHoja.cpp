@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
@@ -91,9 +92,18 @@ QString Texto_Con_Formato(const tValor& Valor, const QString& Formato) {
     const int dec = Decimales(f);
     QString s = f.contains(QLatin1Char(',')) ? QLocale(QLocale::English).toString(n, 'f', dec)
                                             : QString::number(n, 'f', dec);
-    if (porcentaje) s += QLatin1Char('%');
-    if (f.contains(QLatin1Char('$'))) s.prepend(QLatin1Char('$'));
-    return s;
+    // What stands before the first digit place and after the last one ("$", "(", " kg") is
+    // written as it is, without its quotes and escapes.
+    static const QRegularExpression digito(QStringLiteral("[0#?]"));
+    const int primero = int(f.indexOf(digito)), ultimo = int(f.lastIndexOf(digito));
+    if (primero < 0) return Texto_Valor(Valor);
+    auto literal = [](QString t) {
+        // "_x" pads by a character's width and "*x" fills: neither shows a character of its own.
+        static const QRegularExpression relleno(QStringLiteral("[_*]."));
+        t.remove(relleno).remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
+        return t;
+    };
+    return literal(f.left(primero)) + s + literal(f.mid(ultimo + 1));
 }
 
 struct tVistaHoja::tCopia {
