@@ -14,6 +14,8 @@
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ComunHojaCalculo.h"
+#include "shell/grids/HojaCalculoGrid.h"
+#include "platform/sheet/vista/VistaHoja.h"
 #include "shell/ComunImagenes.h"
 #include "platform/dbctrls/Imagen.h"
 #include "shell/Excepciones.h"
@@ -267,6 +269,10 @@ void tFormMdi::Conectar_Componentes() {
         p.Panel_Solo_Lectura = true;
         Preparar_cxVerticalGrid(v, p);
     }
+    // The record's spreadsheet on the information pane.
+    if (auto* h = Componente<tVistaHoja>(this, "cxSSBook"))
+        Preparar_cxSpreadSheet(h, this, Id_Usuario_Actual, nombre, nullptr, impresora(), &Texto_Cabecera_Informe,
+                               &Texto_Pie_Informe);
     if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
         l->setFixedWidth(55);
         l->setToolTip(QStringLiteral("Number of available records"));

@@ -71,6 +71,9 @@ void tst_VistaHoja::escribir_en_celda() {
     v.resize(600, 400);
     v.show();
     v.Seleccionar_Celda(1, 0);
+    // A menu key is no typing.
+    QTest::keyClick(&v, Qt::Key_I, Qt::AltModifier);
+    QVERIFY(!v.Editando());
     QTest::keyClicks(&v, tecleado.left(1));
     QVERIFY(v.Editando());
     auto* editor = v.viewport()->findChild<QLineEdit*>("EditorCelda");

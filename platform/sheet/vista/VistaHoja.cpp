@@ -130,6 +130,10 @@ tVistaHoja::tVistaHoja(QWidget* Padre) : QAbstractScrollArea(Padre) {
     m_pestanas->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pestanas->installEventFilter(this);
     m_pestanas->setMinimumWidth(200);
+    // The tabs share the scroll bar's strip, so they are as low as the bar.
+    const int alto = horizontalScrollBar()->sizeHint().height();
+    m_pestanas->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; padding: 0 10px; margin: 0; }").arg(alto - 2));
+    m_pestanas->setFixedHeight(alto);
     addScrollBarWidget(m_pestanas, Qt::AlignLeft);
     connect(m_pestanas, &QTabBar::currentChanged, this, [this](int i) {
         if (m_actualizandoPestanas || !m_libro || i < 0) return;
@@ -650,7 +654,9 @@ void tVistaHoja::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString t = e->text();
-    if (!ctrl && !t.isEmpty() && t[0].isPrint()) {
+    // Alt and Ctrl keys belong to the menus; only plain typing starts the cell editor.
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !t.isEmpty() &&
+        t[0].isPrint()) {
         Editar_Celda(t);
         return;
     }
