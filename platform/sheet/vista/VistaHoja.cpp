@@ -174,7 +174,6 @@ void tVistaHoja::Poner_Libro(tLibro* Libro) {
             Recalcular_Medidas();
             viewport()->update();
         });
-        connect(m_libro, &QObject::destroyed, this, [this] { viewport()->update(); });
     }
     Actualizar_Pestanas();
     Recalcular_Medidas();
