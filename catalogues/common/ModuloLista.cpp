@@ -809,7 +809,6 @@ void TFormModuloLista::Crear_Menus() {
         a->setObjectName(QLatin1String(nombres[i]));
         a->setCheckable(true);
         grupo->addAction(a);
-        if (i == 5) a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, i] { Mostrar_Pagina_Info(i); });
     }
     MenuInfo->addSeparator();
