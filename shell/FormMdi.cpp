@@ -13,6 +13,9 @@
 #include "shell/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunHojaCalculo.h"
+#include "shell/grids/HojaCalculoGrid.h"
+#include "platform/sheet/vista/VistaHoja.h"
 #include "shell/ComunImagenes.h"
 #include "platform/dbctrls/Imagen.h"
 #include "shell/Excepciones.h"
@@ -266,6 +269,10 @@ void tFormMdi::Conectar_Componentes() {
         p.Panel_Solo_Lectura = true;
         Preparar_cxVerticalGrid(v, p);
     }
+    // The record's spreadsheet on the information pane.
+    if (auto* h = Componente<tVistaHoja>(this, "cxSSBook"))
+        Preparar_cxSpreadSheet(h, this, Id_Usuario_Actual, nombre, nullptr, impresora(), &Texto_Cabecera_Informe,
+                               &Texto_Pie_Informe);
     if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
         l->setFixedWidth(55);
         l->setToolTip(QStringLiteral("Number of available records"));
@@ -306,6 +313,7 @@ void tFormMdi::Conectar_Componentes() {
     }
     Preparar_DocRtf_Info(this);  // the information page's document control, "mDocRtf", when there is one
     Preparar_Imagen_Info(this);  // and its picture, "Imagen"
+    Preparar_HojaCalc_Info(this);  // and its spreadsheet, "cxSSBook"
     Conectar_Comunes();
 }
 

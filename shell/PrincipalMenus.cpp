@@ -14,6 +14,7 @@
 #include "shell/AcercaDe.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunHojaCalculo.h"
 #include "shell/ComunImagenes.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
@@ -392,6 +393,14 @@ void TFormPrincipal::Crear_Menus() {
     connect(procesador, &QAction::triggered, this, [this]() {
         if (fListo) Ejecutar_Protegido([] { Abrir_Documento_Rtf(1, nullptr, QString()); });
     });
+    // The spreadsheet editor on disk files; the list windows' spreadsheet commands live as long
+    // as this window.
+    QAction* hoja = Accion(QStringLiteral("AccHojaCalc"));
+    hoja->setEnabled(true);
+    connect(hoja, &QAction::triggered, this, [this]() {
+        if (fListo) Ejecutar_Protegido([] { Abrir_Hoja_Calculo(1, nullptr); });
+    });
+    if (!tComandosHojaCalculo::Instancia()) new tComandosHojaCalculo(this);
     // The document commands of the list windows' information pages live as long as this window.
     if (!tComandosDocumentoRtf::Instancia()) new tComandosDocumentoRtf(this);
     // The picture commands likewise; Tools > Picture viewer runs their view command on the

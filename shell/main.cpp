@@ -8,13 +8,17 @@
 #include "catalogues/software/Programas.h"
 #include "documents/EditorRtf.h"
 #include "documents/QRepPreview.h"
+#include "documents/EditarHojaCalc.h"
 #include "documents/VerImagenes.h"
 #include "shell/Comun.h"
+#include "shell/ComunHojaCalculo.h"
 #include "shell/Inicio.h"
 
 int main(int argc, char** argv) {
     // The shell reaches the document editor, a layer above it, through this hook.
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+    // ... and the spreadsheet editor.
+    Registrar_Editor_Hoja_Calculo(&Editar_Hoja_Calculo, [] { return TFormEditarHojaCalc::Instancia() != nullptr; });
     // The lookup tables' list windows, which the menus open by function number.
     Registrar_Tablas_Referencia();
     // The catalogues' item editors, which their list windows' record commands open.

@@ -8,6 +8,8 @@
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Dialecto.h"
+#include "platform/sheet/Libro.h"
+#include "platform/sheet/vista/VistaHoja.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -27,6 +29,7 @@
 #include "shell/ComboUpDn.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
+#include "shell/ComunHojaCalculo.h"
 #include "shell/ComunImagenes.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
@@ -716,9 +719,6 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
-    // The record's spreadsheet is shown by a later version of this pane: until then its page is
-    // there, greyed, rather than a page that shows nothing.
-    pcInfo->setTabEnabled(pcInfo->indexOf(tsHojaCalc), false);
 
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
@@ -849,6 +849,16 @@ void TFormModuloLista::Crear_Panel_Info() {
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(mDocRtf);
     }
+    // The record's spreadsheet, read-only, loaded once the selection rests on a record.
+    cxSSBook = new tVistaHoja(tsHojaCalc);
+    cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
+    cxSSBook->Poner_Libro(new tLibro(cxSSBook));
+    CargaHojaInfo = new tCargaHojaInfo(cxSSBook, Ds->DataSet());
+    {
+        auto* l = new QVBoxLayout(tsHojaCalc);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(cxSSBook);
+    }
     auto* desplazable = new QScrollArea(tsImagen);
     desplazable->setObjectName(QStringLiteral("sbImagen"));
     desplazable->setWidgetResizable(true);
@@ -889,7 +899,6 @@ void TFormModuloLista::Crear_Menus() {
         a->setObjectName(QLatin1String(nombres[i]));
         a->setCheckable(true);
         grupo->addAction(a);
-        if (i == 5) a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, i] { Mostrar_Pagina_Info(i); });
     }
     MenuInfo->addSeparator();
@@ -1340,6 +1349,7 @@ void TFormModuloLista::pcInfoChange() {
     }
     const QList<QAction*> propias = MenuInfo->actions(), copias = OpcMenuVentanaInfo->actions();
     for (int i = 0; i < propias.size() && i < copias.size(); ++i) copias[i]->setChecked(propias[i]->isChecked());
+    if (activa == tsHojaCalc) CargaHojaInfo->Registro_Cambiado();
     if (activa == tsTodos) {
         cxVerticalGrid->SetDataSource(Ds);
         Ocultar_Filas_Vacias(cxVerticalGrid);
@@ -1370,6 +1380,8 @@ void TFormModuloLista::Marcar_Paginas() {
     Marcar_Pestana_Datos(d, pcInfo, tsNotas, QStringLiteral("mNotas"));
     Marcar_Pestana_Datos(d, pcInfo, tsDocRtf, QStringLiteral("mDocRtf"));
     Marcar_Pestana_Datos(d, pcInfo, tsImagen, QStringLiteral("Imagen"));
+    Marcar_Pestana_Datos(d, pcInfo, tsHojaCalc, QString());
+    if (pcInfo->currentWidget() == tsHojaCalc) CargaHojaInfo->Registro_Cambiado();
     if (!m_plegado) {
         const int antes = pcInfo->currentIndex();
         Activar_Pestana_Con_Datos(d, pcInfo);

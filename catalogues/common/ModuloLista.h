@@ -18,6 +18,8 @@
 #include <vector>
 
 class QAction;
+class tCargaHojaInfo;
+class tVistaHoja;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -133,6 +135,8 @@ class TFormModuloLista : public tFormMdi {
     QLabel* LblTamanoImgInfo = nullptr;
     tDBMemo *mDescripcion = nullptr, *mNotas = nullptr;
     tDBRichEdit* mDocRtf = nullptr;
+    tVistaHoja* cxSSBook = nullptr;
+    tCargaHojaInfo* CargaHojaInfo = nullptr;
     QMenu *MainMenu = nullptr, *MenucxGrid = nullptr, *MenuInfo = nullptr, *OpcMenuVentanaInfo = nullptr;
     QAction *AccVer = nullptr, *AccEditar = nullptr, *AccCrear = nullptr, *AccCopiar = nullptr, *AccEliminar = nullptr,
             *AccInformes = nullptr, *AccAbrirDoc = nullptr, *AccVentanaInfo = nullptr,

@@ -286,3 +286,8 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
     }
     return tResultadoPdf::Hecho;
 }
+
+void Imprimir_O_Previsualizar_Informe(tImpresoraInforme* Impresora, const std::shared_ptr<tInforme>& Informe,
+                                      bool Dialogo) {
+    if (Impresora && Informe) Imprimir_O_Previsualizar(Impresora, Informe, Dialogo);
+}

@@ -79,3 +79,8 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe);
 // report (modal or not). Without it a report cannot be previewed (printing still works).
 using tPrevisualizador = std::function<void(std::shared_ptr<tInforme>, bool Modal)>;
 void Registrar_Previsualizador(tPrevisualizador P);
+
+// A finished report design handed out: printed after the print dialog (Dialogo), or previewed
+// modally through the registered preview window.
+void Imprimir_O_Previsualizar_Informe(tImpresoraInforme* Impresora, const std::shared_ptr<tInforme>& Informe,
+                                      bool Dialogo);

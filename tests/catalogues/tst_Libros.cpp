@@ -486,13 +486,13 @@ class tst_Libros : public QObject {
         QTest::addColumn<int>("pagina");
         QTest::addColumn<bool>("plegado");
         QTest::newRow("next") << 0 << -1 << 1 << false;
-        QTest::newRow("next passes the spreadsheet") << 4 << -1 << 6 << false;
+        QTest::newRow("next reaches the spreadsheet") << 4 << -1 << 5 << false;
         QTest::newRow("next from the picture collapses") << 6 << -1 << 7 << true;
         QTest::newRow("next wraps") << 7 << -1 << 0 << false;
         QTest::newRow("past the last") << 0 << 40 << 7 << true;
         QTest::newRow("none") << 2 << 7 << 7 << true;
         QTest::newRow("back from none") << 7 << 3 << 3 << false;
-        QTest::newRow("the spreadsheet is not offered") << 2 << 5 << 0 << false;
+        QTest::newRow("the spreadsheet is offered") << 2 << 5 << 5 << false;
     }
     void paginas_info() {
         QFETCH(int, desde);
