@@ -116,6 +116,35 @@ class tst_VerticalGrid : public QObject {
         QCOMPARE(p.Grid->Texto(p.Titulo), QString());
     }
 
+    // The owner's style reaches the painted value: only the styled row's text takes the colour.
+    void Estilo_Valor() {
+        tPanel p;
+        p.Grid->OnGetContentStyle = [&p](const tFilaVerticalGrid& Fila, int) {
+            tVerticalGrid::tEstiloValorVG e;
+            if (&Fila == p.Titulo) {
+                e.Color = QColor(255, 0, 0);
+                e.Negrita = true;
+            }
+            return e;
+        };
+        p.Grid->Vista()->viewport()->update();
+        const QImage imagen = p.Grid->Vista()->viewport()->grab().toImage();
+        const auto rojos = [&imagen](const QRect& Zona) {
+            int n = 0;
+            for (int y = Zona.top(); y <= Zona.bottom(); ++y)
+                for (int x = Zona.left(); x <= Zona.right(); ++x) {
+                    const QColor c = imagen.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++n;
+                }
+            return n;
+        };
+        const QRect titulo = p.Grid->Vista()->visualRect(p.Grid->Modelo()->Indice(p.Titulo, 1));
+        const QRect autor = p.Grid->Vista()->visualRect(p.Grid->Modelo()->Indice(p.Autor, 1));
+        QVERIFY(!p.Grid->Texto(p.Titulo).isEmpty());
+        QVERIFY(rojos(titulo) > 0);
+        QCOMPARE(rojos(autor), 0);
+    }
+
     void Nunca_Escribe() {
         tPanel p;
         QVERIFY(p.Tabla.Locate(QStringLiteral("Id"), {1}));
