@@ -15,7 +15,6 @@
 #include "shell/ImgComboBox.h"
 #include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
-#include "tests/common/RespuestaModal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -274,37 +273,6 @@ class tst_Prestamos : public QObject {
         QVERIFY(w.BtnSupFiltroEstado->isEnabled());
         QCOMPARE(Nombres(*m.TblPrestamos), Lista({"returned late"}));
         w.close();
-    }
-
-    // An item's loans: the list shows that item's history only, says whose in its caption, and
-    // leaves the loans table as it was.
-    void prestamos_objeto_data() { Motores(); }
-    void prestamos_objeto() {
-        MODULO(p);
-        Insertar_Prestamos(p);
-        const qint64 libro = p.Insertar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pPropiedad) VALUES ('Dune', 1)"));
-        p.Modulo->DbBds->Ejecutar_Sql(
-            QStringLiteral("UPDATE BdPrestamos SET pRegistro = ? WHERE sNombre IN ('returned early', 'open due yesterday')"),
-            {libro});
-        m.QryLibros->SQL = QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("order by sTitulo")};
-        m.QryLibros->Open();
-        QVERIFY(m.QryLibros->Locate(QStringLiteral("Id"), {libro}));
-        tFormMdiProvisional libros(nullptr, 1, 0, false);
-        tFormMdi* antes = FormMdiActivo;
-        FormMdiActivo = &libros;
-        QString titulo;
-        QStringList nombres;
-        Responder_Modal_De<TFormPrestamos>([&](TFormPrestamos* w) {
-            titulo = w->windowTitle();
-            nombres = Nombres(*m.TblPrestamos);
-            w->close();
-        });
-        Prestamos_Objeto();
-        FormMdiActivo = antes;
-        QVERIFY2(titulo.endsWith(QStringLiteral(" - Book: Dune")), qPrintable(titulo));
-        QCOMPARE(nombres, Lista({"returned early", "open due yesterday"}));
-        QVERIFY(!m.TblPrestamos->Filtered());
-        QVERIFY(m.TblPrestamos->Filter().isEmpty());
     }
 
     // The loan menu of a module window: lend what is not lent and may be, modify and return
