@@ -213,6 +213,8 @@ TFormEditarPrestamo::TFormEditarPrestamo(QWidget* Padre) : tFormBaseDialogo(Padr
     v->addWidget(PanelBotones);
     Asignar_Eventos_Foco(PanelDatos);
     if (FormComun) FormComun->Poner_Grip(PanelBotones);
+    // Translated as it is made, like the other editors: the texts the modes set later are English.
+    Preparar_Formulario();
     try {
         if (FormModuloDatos && !FormModuloDatos->TblPrestamos->Active()) FormModuloDatos->TblPrestamos->Open();
     } catch (const std::exception& e) {

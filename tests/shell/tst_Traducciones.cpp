@@ -4,6 +4,8 @@
 #include "catalogues/books/EditarLibro.h"
 #include "data/FormEstructuraBd.h"
 #include "catalogues/books/Libros.h"
+#include "catalogues/loans/EditarPrestamo.h"
+#include "catalogues/loans/Prestamos.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -156,6 +158,9 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
         // The module windows.
         {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
+        // The loan editor and the loans list.
+        {QStringLiteral("TFormEditarPrestamo"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrestamo); }},
+        {QStringLiteral("TFormPrestamos"), [] { return std::unique_ptr<QWidget>(new TFormPrestamos(nullptr, 28, 0, true)); }},
         // The layout windows; the list makes its table object on the layouts' database.
         {QStringLiteral("TFormEditarConfig"), [] { return std::unique_ptr<QWidget>(new TFormEditarConfig); }},
         {QStringLiteral("TFormMenucxGrid"),
