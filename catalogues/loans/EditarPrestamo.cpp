@@ -15,6 +15,7 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
+#include "shell/Principal.h"
 #include "shell/Avisos.h"
 #include "shell/BotonFecha.h"
 #include "shell/Comun.h"
@@ -325,6 +326,9 @@ bool TFormEditarPrestamo::Mostrar_Prestamo(int Modo, bool Devolucion, quint8 Fun
                 const QPointer<TFormEditarPrestamo> vivo(this);
                 hecho = exec() == QDialog::Accepted;
                 if (!vivo) return false;
+                // The session's end closed the program under this dialog: its module windows and
+                // tables are gone or closed, so nothing of them may be touched any more.
+                if (FormPrincipal && (FormPrincipal->fFinSesion || FormPrincipal->Cerrando())) return false;
             }
         }
     } catch (const std::exception& e) {
