@@ -344,6 +344,13 @@ void TFormModuloLista::Preparar_Modulo() {
 }
 
 TFormModuloLista::~TFormModuloLista() {
+    // The grids go after this window's own part: their handlers must not call back into it.
+    for (tVistaGrid* v : {gvTable, gvCards}) {
+        if (!v) continue;
+        v->OnGetContentStyle = nullptr;
+        if (tControladorDatos* c = v->DataController()) c->OnAfterSummary = nullptr;
+    }
+    if (cxVerticalGrid) cxVerticalGrid->OnGetContentStyle = nullptr;
     try {
         Paso_Cerrar();
     } catch (const std::exception& e) {
