@@ -28,6 +28,11 @@ void tCampo::SetValue(const QVariant& Valor) {
     m_dataset.Calcular();
     if (OnChange) OnChange(*this);
     m_dataset.Avisar_Registro(this);
+    // A lookup shown from this key changed with it: the controls that show it follow too.
+    for (const auto& c : m_dataset.m_campos)
+        if (c.get() != this && c->FieldKind == tClaseCampo::fkLookup &&
+            c->KeyFields.compare(FieldName, Qt::CaseInsensitive) == 0)
+            m_dataset.Avisar_Registro(c.get());
 }
 
 bool tCampo::IsNull() const { return Value().isNull(); }

@@ -98,10 +98,17 @@ class tst_Dataset : public QObject {
         t.Next();
         t.Next();
         QVERIFY(t.FieldByName(QStringLiteral("sAutor")).IsNull());
-        // A new value of the key shows the new lookup at once.
+        // A new value of the key shows the new lookup at once, and the controls bound to the
+        // lookup are told so, not only those bound to the key.
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&t);
+        QList<tCampo*> avisados;
+        QObject::connect(&fuente, &tFuenteDatos::RegistroCambiado, &fuente, [&avisados](tCampo* C) { avisados << C; });
         t.Edit();
         t.FieldByName(QStringLiteral("pAutor")).SetValue(3);
         QCOMPARE(t.FieldByName(QStringLiteral("sAutor")).AsString(), QStringLiteral("Núñez"));
+        QVERIFY(avisados.contains(&t.FieldByName(QStringLiteral("pAutor"))));
+        QVERIFY(avisados.contains(&t.FieldByName(QStringLiteral("sAutor"))));
         t.Post();
         QCOMPARE(t.FieldByName(QStringLiteral("sResumen")).AsString(), QStringLiteral("Tres / Núñez"));
     }
