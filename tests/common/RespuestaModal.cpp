@@ -2,6 +2,7 @@
 #include "RespuestaModal.h"
 
 #include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

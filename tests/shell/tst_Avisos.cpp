@@ -1,6 +1,7 @@
 // The program's message boxes, driven on the offscreen platform.
 #include "tests/common/RespuestaModal.h"
 #include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
 #include "shell/TablaIdioma.h"
 
 #include <QLabel>

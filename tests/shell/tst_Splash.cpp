@@ -2,6 +2,7 @@
 #include "shell/FormBase.h"
 #include "shell/Splash.h"
 #include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QLabel>

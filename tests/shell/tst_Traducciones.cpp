@@ -30,6 +30,7 @@
 #include "shell/RestaurarBackup.h"
 #include "shell/ReindexarBD.h"
 #include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
 #include "shell/Calendario.h"
 #include "shell/Calculadora.h"
 #include "shell/OpcionesOrtografia.h"

@@ -1,0 +1,62 @@
+// The window of the program's message box and the arithmetic of its layout. Only the code that
+// shows the box (shell/Avisos.cpp) and tests that look at the window itself need this header.
+#pragma once
+
+#include "shell/Avisos.h"
+#include "shell/FormBase.h"
+
+#include <QString>
+
+class QFrame;
+class QScreen;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Where the box's parts go, computed from the message label's measures.
+struct tDisposicionAviso {
+    Qt::Alignment Alineacion;
+    bool Ajuste_Linea = false;  // word wrap
+    int Ancho_Formulario = 0, Alto_Formulario = 0;
+    int Etiqueta_X = 0, Etiqueta_Y = 0, Etiqueta_Ancho = 0, Etiqueta_Alto = 0;
+    int Icono_X = 0, Icono_Y = 0;
+};
+// Ancho_Natural/Alto_Natural: the label's size on one line per paragraph; Alto_Ajustado: its
+// height when wrapped at 500 pixels; Alto_Inicial: its height before it got the message.
+tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural, int Alto_Ajustado,
+                                             int Alto_Inicial, bool Con_Retorno);
+// Half of Valor to the nearest integer, halves to even (the box's layout rounds that way).
+int Mitad_Redondeada(int Valor);
+
+// The box window itself, built by Mostrar_Aviso.
+class TFormAvisos : public tFormBaseDialogo {
+    Q_OBJECT
+   public:
+    static constexpr int ANCHO_CLIENTE = 352, ALTO_CLIENTE = 123, ALTO_BOTONERA = 48, ANCHO_BORDE = 4,
+                         LADO_ICONO = 38, ANCHO_BOTON = 100, ALTO_BOTON = 30, SEPARACION_BOTONES = 40;
+
+    explicit TFormAvisos(QWidget* parent = nullptr);
+    // Steps 2 to 10 of the box: caption, message, layout, icon, buttons, default button.
+    void Preparar(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
+                  uint8_t Botones);
+
+    QFrame* PanelDatos = nullptr;
+    QWidget* Shader = nullptr;
+    QLabel* LblMensaje = nullptr;
+    QLabel* ImgIcono = nullptr;
+    QFrame* PnlBotones = nullptr;
+    QPushButton* BtnAceptar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+
+    // Messages use a lone carriage return as line break; this is the text as the box shows it.
+    static QString Texto_Mostrado(const QString& Mensaje);
+
+   protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+   private:
+    bool fPrimerPintado = false;  // the first paint has placed the box on its monitor
+    bool fAceptarEsCancelar = false;  // Escape answers BtnAceptar (single-button boxes)
+    QScreen* Monitor_Destino = nullptr;
+};
