@@ -13,8 +13,10 @@
 #include "platform/grid/VistaGrid.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
+#include "shell/grids/InfocxGrid.h"
 #include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
 
 #include <QAction>
 #include <QLabel>
@@ -273,6 +275,49 @@ class tst_Prestamos : public QObject {
         QVERIFY(w.BtnSupFiltroEstado->isEnabled());
         QCOMPARE(Nombres(*m.TblPrestamos), Lista({"returned late"}));
         w.close();
+    }
+
+    // An item's loans: the list shows that item's history only, says whose in its caption, and
+    // leaves the loans table as it was.
+    void prestamos_objeto_data() { Motores(); }
+    void prestamos_objeto() {
+        MODULO(p);
+        Insertar_Prestamos(p);
+        // An Id no fixture loan points at (their items are 1 to 4).
+        const qint64 libro = p.Insertar(QStringLiteral("INSERT INTO BdLibros (Id, sTitulo, pPropiedad) VALUES (1000, 'Dune', 1)"));
+        p.Modulo->DbBds->Ejecutar_Sql(
+            QStringLiteral("UPDATE BdPrestamos SET pRegistro = ? WHERE sNombre IN ('returned early', 'open due yesterday')"),
+            {libro});
+        m.QryLibros->SQL = QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("order by sTitulo")};
+        m.QryLibros->Open();
+        QVERIFY(m.QryLibros->Locate(QStringLiteral("Id"), {libro}));
+        // The books list under the loans window sums its footer through the grids' query, as
+        // the program's start wires it; any message it would show is kept, not shown.
+        tGrabadorAvisos avisos;
+        TFormModuloDatos* md = p.Modulo.get();
+        Inicializar_UtilDevExpress(
+            md->QryAux, nullptr, [md](tDataset& D) { md->Callback_Construir_Query(D); },
+            [md](tDataset& D, QString& Condicion) { md->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        struct tSinGrids {
+            ~tSinGrids() { Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
+        } sin_grids;
+        tFormMdiProvisional libros(nullptr, 1, 0, false);
+        tFormMdi* antes = FormMdiActivo;
+        FormMdiActivo = &libros;
+        QString titulo;
+        QStringList nombres;
+        Responder_Modal_De<TFormPrestamos>([&](TFormPrestamos* w) {
+            titulo = w->windowTitle();
+            nombres = Nombres(*m.TblPrestamos);
+            w->close();
+        });
+        Prestamos_Objeto();
+        FormMdiActivo = antes;
+        QVERIFY2(titulo.endsWith(QStringLiteral(" - Book: Dune")), qPrintable(titulo));
+        QCOMPARE(nombres, Lista({"returned early", "open due yesterday"}));
+        QVERIFY(!m.TblPrestamos->Filtered());
+        QVERIFY(m.TblPrestamos->Filter().isEmpty());
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
     }
 
     // The loan menu of a module window: lend what is not lent and may be, modify and return
