@@ -619,8 +619,9 @@ void TFormModuloLista::Crear_Grid() {
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("PrecioCompra")))
             Preparar_Columna_Moneda(c, Qt::AlignRight);
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
+            // A new item's flag is never set until it is lent: it is not on loan.
             Preparar_Columna_Booleana(c, Imagenes_Prestado(), true, QStringLiteral("Not on loan"),
-                                      QStringLiteral("On loan"));
+                                      QStringLiteral("On loan"), true);
         for (const QString& campo : m_def.Columnas_Centradas)
             if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
         if (FormModuloDatos && FormModuloDatos->TblPropiedad)

@@ -5,7 +5,12 @@
 #include "platform/grid/VistaGrid.h"
 
 const tItemImagen* tPropiedadesEditor::Item(const QVariant& Valor) const {
-    if (Valor.isNull()) return nullptr;
+    if (Valor.isNull()) {
+        if (!NullAsFalse) return nullptr;
+        for (const tItemImagen& i : Items)
+            if (i.Value.metaType().id() == QMetaType::Bool && !i.Value.toBool()) return &i;
+        return nullptr;
+    }
     for (const tItemImagen& i : Items) {
         // Booleans against Booleans, everything else by value (codes are stored as integers).
         if (Valor.metaType().id() == QMetaType::Bool || i.Value.metaType().id() == QMetaType::Bool) {

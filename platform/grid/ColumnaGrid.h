@@ -33,6 +33,9 @@ class tPropiedadesEditor {
     QList<QIcon> Images;
     std::vector<tItemImagen> Items;
     bool ShowDescriptions = true;
+    // A null value shows as the item for False (a flag never set reads as off, as the filters
+    // count it), instead of an empty cell.
+    bool NullAsFalse = false;
     // Lookup: the key's value shows as the list field of the list dataset's row with that key.
     tDataset* ListSource = nullptr;
     QString KeyFieldNames;

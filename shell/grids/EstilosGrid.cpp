@@ -56,11 +56,12 @@ void Preparar_Columna_Imagen_Lookup(tColumnaGrid* Columna, const QList<QIcon>& I
 }
 
 void Preparar_Columna_Booleana(tColumnaGrid* Columna, const QList<QIcon>& Imagenes, bool Mostrar_Descripciones,
-                               const QString& Texto_Falso, const QString& Texto_Verdadero) {
+                               const QString& Texto_Falso, const QString& Texto_Verdadero, bool Nulo_Falso) {
     if (Con_Editor(Columna)) return;
     tPropiedadesEditor& p = Columna->Crear_Propiedades(tTipoEditor::ImagenLookup);
     p.Images = Imagenes;
     p.ShowDescriptions = Mostrar_Descripciones;
+    p.NullAsFalse = Nulo_Falso;
     p.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     p.Items = {{QVariant(false), 0, Texto_Falso}, {QVariant(true), 1, Texto_Verdadero}};
     Q_EMIT Columna->Cambiada();

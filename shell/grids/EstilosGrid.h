@@ -24,9 +24,10 @@ void Preparar_Columna_Imagen(tColumnaGrid* Columna);
 void Preparar_Columna_Imagen_Lookup(tColumnaGrid* Columna, const QList<QIcon>& Imagenes, tDataset& Tabla,
                                     const QString& Campo_Valor, const QString& Campo_Imagen,
                                     const QString& Campo_Descripcion, int Base_Imagen);
-// Picture 0 and Texto_Falso for false, picture 1 and Texto_Verdadero for true.
+// Picture 0 and Texto_Falso for false, picture 1 and Texto_Verdadero for true; with Nulo_Falso a
+// null shows as false too.
 void Preparar_Columna_Booleana(tColumnaGrid* Columna, const QList<QIcon>& Imagenes, bool Mostrar_Descripciones,
-                               const QString& Texto_Falso, const QString& Texto_Verdadero);
+                               const QString& Texto_Falso, const QString& Texto_Verdadero, bool Nulo_Falso = false);
 // Mask and currency editors aligned; table views align the footer alike.
 void Preparar_Columna_Alineada(tColumnaGrid* Columna, Qt::Alignment Alineacion);
 void Preparar_Columna_Moneda(tColumnaGrid* Columna, Qt::Alignment Alineacion);

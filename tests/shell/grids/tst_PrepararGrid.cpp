@@ -256,6 +256,27 @@ class tst_PrepararGrid : public QObject {
         QCOMPARE(c->Properties()->Items[1].Value, QVariant(true));
     }
 
+    // A flag never set (NULL) reads as off only where the column asks for it (the loan flag).
+    void booleana_nula_data() {
+        QTest::addColumn<bool>("nulo_falso");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("null as false") << true << QVariant() << QStringLiteral("Not on loan");
+        QTest::newRow("null left empty") << false << QVariant() << QString();
+        QTest::newRow("false") << true << QVariant(false) << QStringLiteral("Not on loan");
+        QTest::newRow("true") << true << QVariant(true) << QStringLiteral("On loan");
+    }
+    void booleana_nula() {
+        QFETCH(bool, nulo_falso);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        tGrid grid;
+        tColumnaGrid* c = grid.CreateView(tTipoVista::Tabla)->CreateColumn(QStringLiteral("fPrestado"));
+        Preparar_Columna_Booleana(c, {}, true, QStringLiteral("Not on loan"), QStringLiteral("On loan"), nulo_falso);
+        const tItemImagen* it = c->Properties()->Item(valor);
+        QCOMPARE(it ? it->Description : QString(), texto);
+    }
+
     void imagen_lookup_deja_la_tabla_data() {
         QTest::addColumn<bool>("abierta");
         QTest::newRow("abierta") << true;
