@@ -314,15 +314,34 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         sql = QStringLiteral("select DISTINCT %1, b.%2 from (select * from %3%4) as a left outer join %5 as b on (%6)")
                   .arg(seleccion.join(QLatin1String(", ")), resultado, tabla, where, tabla_lookup,
                        union_.join(QLatin1String(" and ")));
-    } else {
-        if (!campo || !Columna_Valida(*d, tabla, nombre)) return r;
-        // A memo or picture cannot be compared for DISTINCT on every engine.
-        const bool memo = campo->DataType == tTipoCampo::Memo || campo->DataType == tTipoCampo::Blob;
-        sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
     }
-
+    if (!lookup && (!campo || !Columna_Valida(*d, tabla, nombre))) return r;
     const tPropiedadesEditor* p = Columna.Properties();
     const tTipoCampo tipo = lookup ? tTipoCampo::Desconocido : campo->DataType;
+    // A memo or picture cannot be compared for DISTINCT on every engine.
+    const bool memo = tipo == tTipoCampo::Memo || tipo == tTipoCampo::Blob;
+    // A text column shown as it is (a title offers tens of thousands of texts) comes from the
+    // engine already in the lists' case-insensitive order: the title and name indexes are built
+    // on that order, so the engine reads them in order instead of sorting, and nothing is
+    // sorted here.
+    const bool orden_motor =
+        !lookup && Es_Texto(tipo) && !(p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
+    tBaseDatos* bd = d->Database();
+    if (!bd) return r;
+    if (!lookup) {
+        if (!orden_motor) {
+            sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
+        } else if (memo || bd->Motor() == tMotor::Sqlite) {
+            // No DISTINCT on SQLite: it compares texts with their case, so it could not use the
+            // case-insensitive index and would sort every row into a temporary tree. The
+            // repeats are dropped while reading instead.
+            sql = QStringLiteral("select %1 from %2%3 order by %1 COLLATE TEVO_NOCASE").arg(nombre, tabla, where);
+        } else {
+            // PostgreSQL would send every row over the connection: it drops the repeats itself.
+            sql = QStringLiteral("select %1 from (select DISTINCT %1 from %2%3) as v order by %1 COLLATE TEVO_NOCASE")
+                      .arg(nombre, tabla, where);
+        }
+    }
     const tTipoCampo tipo_valor = [&]() {
         if (!lookup) return tipo;
         const tCampo* k = Campo_De_Clase(*d, Partes(lookup->KeyFields).value(0), tClaseCampo::fkData);
@@ -331,14 +350,37 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
 
     // One statement read once from start to end: a paged query would run the DISTINCT again
     // for its first page and for the rest, and wrap every value of tens of thousands in a field.
-    tBaseDatos* bd = d->Database();
-    if (!bd) return r;
     const Dialecto::tTraduccion t = Dialecto::Traducir(sql, bd->Motor());
     for (const QString& previa : t.Previas) bd->Conexion().Ejecutar(previa);
     const std::unique_ptr<tLectorFilas> lector = bd->Conexion().Abrir_Lector(t.Sql, {}, 0, -1);
+    tFila fila;
+    if (orden_motor) {
+        // Texts equal in capitals arrive side by side, but their spellings ("Álvarez",
+        // "álvarez") may come in any order, each repeated: such a run is gathered, its repeats
+        // dropped (a memo keeps every row) and its spellings put in code order, so both engines
+        // give the same list.
+        std::vector<QString> grupo;
+        auto cerrar_grupo = [&]() {
+            if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
+            for (QString& g : grupo) r.push_back({QVariant(g), std::move(g)});
+            grupo.clear();
+        };
+        while (lector->Siguiente(fila)) {
+            if (fila.empty() || fila[0].isNull()) continue;
+            QString texto = fila[0].toString();
+            if (texto.isEmpty()) continue;
+            if (!grupo.empty()) {
+                if (!memo && texto == grupo.back()) continue;
+                if (TextoEspanol::Comparar_Sin_Caso(texto, grupo.front()) != 0) cerrar_grupo();
+                else if (!memo && std::find(grupo.begin(), grupo.end(), texto) != grupo.end()) continue;
+            }
+            grupo.push_back(std::move(texto));
+        }
+        cerrar_grupo();
+        return r;
+    }
     const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
     std::vector<tValorListaFiltro> leidos;
-    tFila fila;
     while (lector->Siguiente(fila)) {
         if (fila.empty() || (lookup && fila.size() <= col_texto)) continue;
         QVariant valor = Al_Tipo(fila[0], tipo_valor);
@@ -363,8 +405,9 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
     r.reserve(qsizetype(leidos.size()));
     if (por_texto) {
-        // A title column offers tens of thousands of texts: each one's sort key is made once,
-        // and the keys compare as plain texts in the order the lists sort by.
+        // Texts the column shows in place of its values (a lookup's names, a combo's
+        // descriptions): each one's sort key is made once, and the keys compare as plain texts
+        // in the order the lists sort by.
         std::vector<std::pair<QString, size_t>> claves;
         claves.reserve(leidos.size());
         for (size_t i = 0; i < leidos.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(leidos[i].Texto), i);
