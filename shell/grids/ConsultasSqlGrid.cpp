@@ -320,27 +320,22 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     const tTipoCampo tipo = lookup ? tTipoCampo::Desconocido : campo->DataType;
     // A memo or picture cannot be compared for DISTINCT on every engine.
     const bool memo = tipo == tTipoCampo::Memo || tipo == tTipoCampo::Blob;
-    // A text column shown as it is (a title offers tens of thousands of texts) comes from the
-    // engine already in the lists' case-insensitive order: the title and name indexes are built
-    // on that order, so the engine reads them in order instead of sorting, and nothing is
-    // sorted here.
-    const bool orden_motor =
-        !lookup && Es_Texto(tipo) && !(p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
     tBaseDatos* bd = d->Database();
     if (!bd) return r;
-    if (!lookup) {
-        if (!orden_motor) {
-            sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
-        } else if (memo || bd->Motor() == tMotor::Sqlite) {
-            // No DISTINCT on SQLite: it compares texts with their case, so it could not use the
-            // case-insensitive index and would sort every row into a temporary tree. The
-            // repeats are dropped while reading instead.
-            sql = QStringLiteral("select %1 from %2%3 order by %1 COLLATE TEVO_NOCASE").arg(nombre, tabla, where);
-        } else {
-            // PostgreSQL would send every row over the connection: it drops the repeats itself.
-            sql = QStringLiteral("select %1 from (select DISTINCT %1 from %2%3) as v order by %1 COLLATE TEVO_NOCASE")
-                      .arg(nombre, tabla, where);
-        }
+    // On SQLite a text column shown as it is (a title offers tens of thousands of texts) comes
+    // from the engine already in the lists' case-insensitive order: the title and name indexes
+    // are built on that order, so the engine reads them in order and nothing is sorted here.
+    // PostgreSQL computes its ordering key for every row it returns, even when it reads the
+    // index, which costs several times the DISTINCT read: its values are sorted here instead.
+    const bool orden_motor = bd->Motor() == tMotor::Sqlite && !lookup && Es_Texto(tipo) &&
+                             !(p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
+    if (orden_motor) {
+        // No DISTINCT: SQLite compares the texts with their case for it, so it could not use the
+        // case-insensitive index and would put every row into a temporary tree. The repeats
+        // are dropped while reading instead.
+        sql = QStringLiteral("select %1 from %2%3 order by %1 COLLATE TEVO_NOCASE").arg(nombre, tabla, where);
+    } else if (!lookup) {
+        sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
     }
     const tTipoCampo tipo_valor = [&]() {
         if (!lookup) return tipo;
@@ -359,10 +354,12 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         // "álvarez") may come in any order, each repeated: such a run is gathered, its repeats
         // dropped (a memo keeps every row) and its spellings put in code order, so both engines
         // give the same list.
-        std::vector<QString> grupo;
+        // The texts are gathered first and the entries made once their number is known: a
+        // list growing entry by entry would copy every entry again at each growth.
+        std::vector<QString> textos, grupo;
         auto cerrar_grupo = [&]() {
             if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
-            for (QString& g : grupo) r.push_back({QVariant(g), std::move(g)});
+            for (QString& g : grupo) textos.push_back(std::move(g));
             grupo.clear();
         };
         while (lector->Siguiente(fila)) {
@@ -377,6 +374,8 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
             grupo.push_back(std::move(texto));
         }
         cerrar_grupo();
+        r.reserve(qsizetype(textos.size()));
+        for (QString& t : textos) r.push_back({QVariant(t), std::move(t)});
         return r;
     }
     const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
@@ -405,13 +404,15 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
     r.reserve(qsizetype(leidos.size()));
     if (por_texto) {
-        // Texts the column shows in place of its values (a lookup's names, a combo's
-        // descriptions): each one's sort key is made once, and the keys compare as plain texts
-        // in the order the lists sort by.
+        // Each text's sort key is made once, and the keys compare as plain texts in the order
+        // the lists sort by; spellings equal in capitals go in code order, as on SQLite.
         std::vector<std::pair<QString, size_t>> claves;
         claves.reserve(leidos.size());
         for (size_t i = 0; i < leidos.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(leidos[i].Texto), i);
-        std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(claves.begin(), claves.end(), [&leidos](const auto& a, const auto& b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : leidos[a.second].Texto < leidos[b.second].Texto;
+        });
         for (const auto& c : claves) r.push_back(std::move(leidos[c.second]));
         return r;
     }
