@@ -353,9 +353,8 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         // Texts equal in capitals arrive side by side, but their spellings ("Álvarez",
         // "álvarez") may come in any order, each repeated: such a run is gathered, its repeats
         // dropped (a memo keeps every row) and its spellings put in code order, so both engines
-        // give the same list.
-        // The texts are gathered first and the entries made once their number is known: a
-        // list growing entry by entry would copy every entry again at each growth.
+        // give the same list. The texts are gathered first and the entries made once their
+        // number is known: a list growing entry by entry would move every entry at each growth.
         std::vector<QString> textos, grupo;
         auto cerrar_grupo = [&]() {
             if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
@@ -375,7 +374,7 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         }
         cerrar_grupo();
         r.reserve(qsizetype(textos.size()));
-        for (QString& t : textos) r.push_back({QVariant(t), std::move(t)});
+        for (QString& x : textos) r.push_back({QVariant(x), std::move(x)});
         return r;
     }
     const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
