@@ -299,6 +299,8 @@ int main(int argc, char** argv) {
         for (const char* t : {"BdLibros", "BdRevistas", "BdPeliculas", "BdMusica", "BdMusicaCanciones"})
             sqls << QStringLiteral("select * from %1 order by STITULO COLLATE TEVO_NOCASE ASC").arg(QLatin1String(t));
         sqls << QStringLiteral("select * from BdProgramas order by SNOMBRE COLLATE TEVO_NOCASE ASC");
+        // The title column's filter drop-down: the title index read in order, nothing sorted.
+        sqls << QStringLiteral("select sTitulo from BdLibros order by sTitulo COLLATE TEVO_NOCASE");
         for (const QString& s : sqls) {
             for (const QString& consulta : {s, QStringLiteral("select count(*) from (%1) as r").arg(Dialecto::Sin_Orden(s))}) {
                 printf("plan of %s\n", qPrintable(consulta));

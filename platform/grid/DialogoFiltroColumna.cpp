@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Columna, QWidget* Padre,
                                              tListaValoresFiltro Valores)
@@ -44,8 +45,12 @@ tDialogoFiltroColumna::tDialogoFiltroColumna(tVistaGrid& Vista, tColumnaGrid& Co
         m_valor[i]->setModel(modelo);
         m_valor[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         m_valor[i]->setMinimumContentsLength(20);
-        // One line per value: the pop-up lays out none of them to know its size.
-        if (auto* v = qobject_cast<QListView*>(m_valor[i]->view())) v->setUniformItemSizes(true);
+        // One line per value: the pop-up lays out none of them to know its size. It opens as
+        // wide as a sample of the texts needs (long titles would otherwise lose their middles).
+        if (auto* v = qobject_cast<QListView*>(m_valor[i]->view())) {
+            v->setUniformItemSizes(true);
+            v->setMinimumWidth(std::min(modelo->Ancho_Texto(v->fontMetrics()) + 30, 500));
+        }
         m_valor[i]->setCurrentIndex(-1);
         m_valor[i]->setEditText(QString());
         connect(m_operador[i], qOverload<int>(&QComboBox::currentIndexChanged), this, [this, i]() { Operador_Cambiado(i); });

@@ -73,8 +73,10 @@ void tListaFiltroGrid::Elegido(const QModelIndex& I) {
             // The dialog opens once the pop-up has gone, so it does not open under it.
             QTimer::singleShot(0, vista, [vista, columna, valores]() {
                 if (!vista || !columna) return;
-                tDialogoFiltroColumna d(*vista, *columna, vista, valores);
-                d.exec();
+                // On the heap: the view owns it and may go while it is open.
+                QPointer<tDialogoFiltroColumna> d = new tDialogoFiltroColumna(*vista, *columna, vista, valores);
+                d->exec();
+                delete d;
             });
             break;
     }

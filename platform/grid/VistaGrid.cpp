@@ -13,6 +13,7 @@
 #include "platform/grid/TextosGrid.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 
 tVistaGrid::tVistaGrid(tTipoVista Tipo, QWidget* Padre)
@@ -286,14 +287,21 @@ QWidget* tVistaGrid::Mostrar_Lista_Filtro(tColumnaGrid& C, const QPoint& Global)
     return l;
 }
 
+// The filter dialogs are the view's children, and the view can go while one is open (its
+// window closed at the end of the session): each lives on the heap, so that going with the
+// view ends it instead of freeing an object of this stack frame.
 bool tVistaGrid::Filtro_Personalizado(tColumnaGrid& C) {
-    tDialogoFiltroColumna d(*this, C, this);
-    return d.exec() == QDialog::Accepted;
+    QPointer<tDialogoFiltroColumna> d = new tDialogoFiltroColumna(*this, C, this);
+    const bool aceptado = d->exec() == QDialog::Accepted;
+    delete d;
+    return aceptado;
 }
 
 bool tVistaGrid::Constructor_Filtro() {
-    tConstructorFiltro d(*this, this);
-    return d.exec() == QDialog::Accepted;
+    QPointer<tConstructorFiltro> d = new tConstructorFiltro(*this, this);
+    const bool aceptado = d->exec() == QDialog::Accepted;
+    delete d;
+    return aceptado;
 }
 
 bool tVistaGrid::Mover_Columna(tColumnaGrid* C, int Nuevo) {

@@ -314,15 +314,29 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         sql = QStringLiteral("select DISTINCT %1, b.%2 from (select * from %3%4) as a left outer join %5 as b on (%6)")
                   .arg(seleccion.join(QLatin1String(", ")), resultado, tabla, where, tabla_lookup,
                        union_.join(QLatin1String(" and ")));
-    } else {
-        if (!campo || !Columna_Valida(*d, tabla, nombre)) return r;
-        // A memo or picture cannot be compared for DISTINCT on every engine.
-        const bool memo = campo->DataType == tTipoCampo::Memo || campo->DataType == tTipoCampo::Blob;
-        sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
     }
-
+    if (!lookup && (!campo || !Columna_Valida(*d, tabla, nombre))) return r;
     const tPropiedadesEditor* p = Columna.Properties();
     const tTipoCampo tipo = lookup ? tTipoCampo::Desconocido : campo->DataType;
+    // A memo or picture cannot be compared for DISTINCT on every engine.
+    const bool memo = tipo == tTipoCampo::Memo || tipo == tTipoCampo::Blob;
+    tBaseDatos* bd = d->Database();
+    if (!bd) return r;
+    // On SQLite a text column shown as it is (a title offers tens of thousands of texts) comes
+    // from the engine already in the lists' case-insensitive order: the title and name indexes
+    // are built on that order, so the engine reads them in order and nothing is sorted here.
+    // PostgreSQL computes its ordering key for every row it returns, even when it reads the
+    // index, which costs several times the DISTINCT read: its values are sorted here instead.
+    const bool orden_motor = bd->Motor() == tMotor::Sqlite && !lookup && Es_Texto(tipo) &&
+                             !(p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
+    if (orden_motor) {
+        // No DISTINCT: SQLite compares the texts with their case for it, so it could not use the
+        // case-insensitive index and would put every row into a temporary tree. The repeats
+        // are dropped while reading instead.
+        sql = QStringLiteral("select %1 from %2%3 order by %1 COLLATE TEVO_NOCASE").arg(nombre, tabla, where);
+    } else if (!lookup) {
+        sql = QStringLiteral("select %1%2 from %3%4").arg(memo ? QString() : QStringLiteral("DISTINCT "), nombre, tabla, where);
+    }
     const tTipoCampo tipo_valor = [&]() {
         if (!lookup) return tipo;
         const tCampo* k = Campo_De_Clase(*d, Partes(lookup->KeyFields).value(0), tClaseCampo::fkData);
@@ -331,14 +345,40 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
 
     // One statement read once from start to end: a paged query would run the DISTINCT again
     // for its first page and for the rest, and wrap every value of tens of thousands in a field.
-    tBaseDatos* bd = d->Database();
-    if (!bd) return r;
     const Dialecto::tTraduccion t = Dialecto::Traducir(sql, bd->Motor());
     for (const QString& previa : t.Previas) bd->Conexion().Ejecutar(previa);
     const std::unique_ptr<tLectorFilas> lector = bd->Conexion().Abrir_Lector(t.Sql, {}, 0, -1);
+    tFila fila;
+    if (orden_motor) {
+        // Texts equal in capitals arrive side by side, but their spellings ("Álvarez",
+        // "álvarez") may come in any order, each repeated: such a run is gathered, its repeats
+        // dropped (a memo keeps every row) and its spellings put in code order, so both engines
+        // give the same list. The texts are gathered first and the entries made once their
+        // number is known: a list growing entry by entry would move every entry at each growth.
+        std::vector<QString> textos, grupo;
+        auto cerrar_grupo = [&]() {
+            if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
+            for (QString& g : grupo) textos.push_back(std::move(g));
+            grupo.clear();
+        };
+        while (lector->Siguiente(fila)) {
+            if (fila.empty() || fila[0].isNull()) continue;
+            QString texto = fila[0].toString();
+            if (texto.isEmpty()) continue;
+            if (!grupo.empty()) {
+                if (!memo && texto == grupo.back()) continue;
+                if (TextoEspanol::Comparar_Sin_Caso(texto, grupo.front()) != 0) cerrar_grupo();
+                else if (!memo && std::find(grupo.begin(), grupo.end(), texto) != grupo.end()) continue;
+            }
+            grupo.push_back(std::move(texto));
+        }
+        cerrar_grupo();
+        r.reserve(qsizetype(textos.size()));
+        for (QString& x : textos) r.push_back({QVariant(x), std::move(x)});
+        return r;
+    }
     const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
     std::vector<tValorListaFiltro> leidos;
-    tFila fila;
     while (lector->Siguiente(fila)) {
         if (fila.empty() || (lookup && fila.size() <= col_texto)) continue;
         QVariant valor = Al_Tipo(fila[0], tipo_valor);
@@ -363,12 +403,15 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
                            (p && (p->Tipo == tTipoEditor::ImagenLookup || p->Tipo == tTipoEditor::Lookup));
     r.reserve(qsizetype(leidos.size()));
     if (por_texto) {
-        // A title column offers tens of thousands of texts: each one's sort key is made once,
-        // and the keys compare as plain texts in the order the lists sort by.
+        // Each text's sort key is made once, and the keys compare as plain texts in the order
+        // the lists sort by; spellings equal in capitals go in code order, as on SQLite.
         std::vector<std::pair<QString, size_t>> claves;
         claves.reserve(leidos.size());
         for (size_t i = 0; i < leidos.size(); ++i) claves.emplace_back(TextoEspanol::Clave_Orden(leidos[i].Texto), i);
-        std::stable_sort(claves.begin(), claves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(claves.begin(), claves.end(), [&leidos](const auto& a, const auto& b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : leidos[a.second].Texto < leidos[b.second].Texto;
+        });
         for (const auto& c : claves) r.push_back(std::move(leidos[c.second]));
         return r;
     }

@@ -10,10 +10,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -393,6 +395,34 @@ class tst_GridFiltroColumnas : public QObject {
         QTreeWidgetItem* hoy = d.Arbol()->topLevelItem(0)->child(0);
         d.Operador(hoy)->setCurrentIndex(d.Operador(hoy)->findText(QStringLiteral("is today")));
         QVERIFY(!d.Valor(hoy)->isEnabled());
+    }
+
+    // The grid goes while one of its filter dialogs is open (its window closed as the session
+    // ends): the dialog goes with it and its caller returns without touching either.
+    void la_vista_se_va_con_un_dialogo_abierto_data() {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("custom from the list") << "tDialogoFiltroColumna" << "lista";
+        QTest::newRow("custom of a column") << "tDialogoFiltroColumna" << "columna";
+        QTest::newRow("filter builder") << "tConstructorFiltro" << "constructor";
+    }
+    void la_vista_se_va_con_un_dialogo_abierto() {
+        QFETCH(QString, dialogo);
+        QFETCH(QString, como);
+        tVistaLibros w;
+        w.Mostrar();
+        QPointer<QDialog> abierto;
+        tGuionModal guion(qPrintable(dialogo), {[&](QWidget* D) {
+                              abierto = qobject_cast<QDialog*>(D);
+                              delete w.Grid;
+                          }});
+        if (como == QLatin1String("lista")) Pulsar(Abrir_Lista(w, "sAutor"), QStringLiteral("(Custom...)"));
+        else if (como == QLatin1String("columna")) QVERIFY(!w.Vista->Filtro_Personalizado(*w.Columna("sAutor")));
+        else QVERIFY(!w.Vista->Constructor_Filtro());
+        QTRY_VERIFY(guion.Pasos_Pendientes() == 0 && !QApplication::activeModalWidget());
+        QVERIFY(!abierto);
+        QVERIFY(!guion.Colgado);
+        QVERIFY(w.Form.findChildren<QWidget*>().isEmpty());
     }
 };
 

@@ -314,6 +314,33 @@ class tst_ConsultasSqlGrid : public QObject {
         QCOMPARE(l.Qry.RecNo(), l.Qry.IsEmpty() ? 0 : 1);
     }
 
+    // A text column comes in the lists' case-insensitive order, each spelling once, whether the
+    // engine reads a title index in order or sorts the rows: plain letters before the same
+    // letters accented, spellings equal in capitals in code order, repeats of a spelling that
+    // are not next to each other dropped, empty texts left out.
+    void valores_en_orden_de_las_listas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("indice");
+        Por_Motor([](const QString& m) {
+            QTest::newRow(qPrintable(m + QLatin1String(" con indice"))) << m << true;
+            QTest::newRow(qPrintable(m + QLatin1String(" sin indice"))) << m << false;
+        });
+    }
+    void valores_en_orden_de_las_listas() {
+        QFETCH(bool, indice);
+        LISTA(l);
+        if (indice) bd.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX IndTituloFichas ON BdFichas (sTitulo COLLATE TEVO_NOCASE)"));
+        for (const char* t : {"Zola", "álvarez", "ALVAREZ", "Álvarez", "álvarez", "", "Alvarez", "zola", "Ábaco", "ALVAREZ"})
+            bd.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdFichas (sTitulo) VALUES (?)"), {QString::fromUtf8(t)});
+        l.Abrir(QString(), QString());
+        const QStringList esperado{"Ábaco", "ALVAREZ", "Alvarez", "Álvarez", "álvarez", "Árbol",
+                                   "Ñandú", "O'Brien", "Zeta", "Zola", "zola"};
+        QCOMPARE(l.Textos("sTitulo"), esperado);
+        // Each entry's value is its own spelling, which is what the filter is then set to.
+        const QVector<tValorListaFiltro> v = Valores_Filtro_Sql(*l.Vista, l.Columna("sTitulo"));
+        for (const tValorListaFiltro& e : v) QCOMPARE(e.Valor, QVariant(e.Texto));
+    }
+
     // The entries' values are what the filter is set to: the lookup's key, the field's own type.
     void valores_y_textos_de_editores_data() { Motores(); }
     void valores_y_textos_de_editores() {
