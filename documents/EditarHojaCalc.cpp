@@ -457,13 +457,12 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         TFormEditarHojaCalcModif d(this);
         if (!d.Ejecutar(Insertar)) return;
         Insertar ? Insertar_Celdas(d.Modo) : Borrar_Celdas(d.Modo);
-        Marcar_Modificada(true);
     };
     connect(AccInsertarCeldas, &QAction::triggered, this, [celdas] { celdas(true); });
     connect(AccBorrarCeldas, &QAction::triggered, this, [celdas] { celdas(false); });
     connect(AccInsCeldas, &QAction::triggered, this, [celdas] { celdas(true); });
-    connect(AccInsFila, &QAction::triggered, this, [this] { Insertar_Celdas(dcFilas_Enteras); Marcar_Modificada(true); });
-    connect(AccInsColumna, &QAction::triggered, this, [this] { Insertar_Celdas(dcColumnas_Enteras); Marcar_Modificada(true); });
+    connect(AccInsFila, &QAction::triggered, this, [this] { Insertar_Celdas(dcFilas_Enteras); });
+    connect(AccInsColumna, &QAction::triggered, this, [this] { Insertar_Celdas(dcColumnas_Enteras); });
     auto nuevaHoja = [this] {
         // A failure (too many sheets) leaves the book as it was; nothing to tell.
         if (m_libro->Anadir_Hoja()) {
@@ -907,94 +906,35 @@ void TFormEditarHojaCalc::Aplicar_Bordes(int Item) {
     cxSSBook->viewport()->update();
 }
 
-void TFormEditarHojaCalc::Mover_Bloque(const tRango& Origen, int Filas, int Columnas, const tRango* Quitar) {
-    // Cells move with their formulas (whose relative references move along, as when copied) and
-    // their styles; what lands past the sheet's edge is lost, as in any spreadsheet.
+void TFormEditarHojaCalc::Insertar_Celdas(int Modo_) { Mover_Celdas(Modo_, true); }
+
+void TFormEditarHojaCalc::Borrar_Celdas(int Modo_) { Mover_Celdas(Modo_, false); }
+
+bool TFormEditarHojaCalc::Mover_Celdas(int Modo_, bool Insertar) {
+    if (!Es_Editable()) return false;
+    const tRango s = cxSSBook->Seleccion();
     const int h = cxSSBook->Hoja();
-    struct tMovida {
-        int Fila, Columna;
-        tCelda Celda;
-    };
-    QVector<tMovida> movidas;
-    for (const auto& [clave, celda] : m_libro->Hoja(h).Celdas) {
-        const int f = Fila_Clave(clave), c = Columna_Clave(clave);
-        if (Origen.Contiene(f, c)) movidas.append({f, c, celda});
-    }
-    const tEstiloCelda defecto;
-    auto vaciar = [&](int f, int c) {
-        m_libro->Poner_Valor(h, f, c, tValor());
-        m_libro->Cambiar_Estilo(h, tRango::Celda(f, c), [&defecto](tEstiloCelda& e) { e = defecto; });
-    };
-    if (Quitar)
-        for (const auto& [clave, celda] : std::map<uint32_t, tCelda>(m_libro->Hoja(h).Celdas))
-            if (Quitar->Contiene(Fila_Clave(clave), Columna_Clave(clave))) vaciar(Fila_Clave(clave), Columna_Clave(clave));
-    for (const tMovida& m : movidas) vaciar(m.Fila, m.Columna);
-    auto nombres = [this](int i) { return m_libro->Nombre_Hoja(i); };
-    for (const tMovida& m : movidas) {
-        const int f = m.Fila + Filas, c = m.Columna + Columnas;
-        if (f < 0 || f >= Max_Filas_Hoja || c < 0 || c >= Max_Columnas_Hoja) continue;
-        if (m.Celda.Es_Formula())
-            m_libro->Poner_Formula(h, f, c, Texto_Formula(Desplazar_Formula(m.Celda.Formula, Filas, Columnas), nombres, f, c));
-        else
-            m_libro->Poner_Valor(h, f, c, m.Celda.Valor);
-        const tEstiloCelda estilo = m_libro->Estilos().Estilo(m.Celda.Estilo);
-        m_libro->Cambiar_Estilo(h, tRango::Celda(f, c), [estilo](tEstiloCelda& e) { e = estilo; });
-    }
-}
-
-void TFormEditarHojaCalc::Insertar_Celdas(int Modo_) {
-    if (!Es_Editable()) return;
-    const tRango s = cxSSBook->Seleccion();
-    const int filas = s.Fila2 - s.Fila1 + 1, columnas = s.Columna2 - s.Columna1 + 1;
-    m_libro->Comenzar_Accion(QStringLiteral("Insert cells"));
-    switch (Modo_) {
-        case dcFila: Mover_Bloque({s.Fila1, s.Columna1, s.Fila2, Max_Columnas_Hoja - 1}, 0, columnas, nullptr); break;
-        case dcColumna: Mover_Bloque({s.Fila1, s.Columna1, Max_Filas_Hoja - 1, s.Columna2}, filas, 0, nullptr); break;
-        case dcColumnas_Enteras:
-            Mover_Bloque({0, s.Columna1, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, 0, columnas, nullptr);
-            break;
-        default: Mover_Bloque({s.Fila1, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, filas, 0, nullptr);
-    }
+    const tDesplazamiento modo = tDesplazamiento(Modo_);
+    // The print area is the report's, not the book's, but it covers cells of this sheet: it
+    // follows them in the same history action, so undo puts it back too.
+    const bool habia = m_hayArea;
+    const tRango antes = m_area;
+    tRango despues = m_area;
+    const bool queda = habia && tMovimientoCeldas::De(s, modo, Insertar).Mover_Rango(&despues);
+    m_libro->Comenzar_Accion(QString());
+    const bool hecho = Insertar ? m_libro->Insertar_Celdas(h, s, modo) : m_libro->Eliminar_Celdas(h, s, modo);
+    if (hecho && habia)
+        m_libro->Cambio_Asociado([this, queda, despues] { m_hayArea = queda; m_area = despues; Habilitar_Acciones_Hoja(); },
+                                 [this, antes] { m_hayArea = true; m_area = antes; Habilitar_Acciones_Hoja(); });
     m_libro->Terminar_Accion();
-    cxSSBook->viewport()->update();
-}
-
-void TFormEditarHojaCalc::Borrar_Celdas(int Modo_) {
-    if (!Es_Editable()) return;
-    const tRango s = cxSSBook->Seleccion();
-    const int filas = s.Fila2 - s.Fila1 + 1, columnas = s.Columna2 - s.Columna1 + 1;
-    m_libro->Comenzar_Accion(QStringLiteral("Delete cells"));
-    switch (Modo_) {
-        case dcFila:
-            if (s.Columna2 + 1 < Max_Columnas_Hoja)
-                Mover_Bloque({s.Fila1, s.Columna2 + 1, s.Fila2, Max_Columnas_Hoja - 1}, 0, -columnas, &s);
-            else
-                Mover_Bloque(s, 0, 0, &s);
-            break;
-        case dcColumna:
-            if (s.Fila2 + 1 < Max_Filas_Hoja)
-                Mover_Bloque({s.Fila2 + 1, s.Columna1, Max_Filas_Hoja - 1, s.Columna2}, -filas, 0, &s);
-            else
-                Mover_Bloque(s, 0, 0, &s);
-            break;
-        case dcColumnas_Enteras: {
-            const tRango quitar{0, s.Columna1, Max_Filas_Hoja - 1, s.Columna2};
-            if (s.Columna2 + 1 < Max_Columnas_Hoja)
-                Mover_Bloque({0, s.Columna2 + 1, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, 0, -columnas, &quitar);
-            else
-                Mover_Bloque(quitar, 0, 0, &quitar);
-            break;
-        }
-        default: {
-            const tRango quitar{s.Fila1, 0, s.Fila2, Max_Columnas_Hoja - 1};
-            if (s.Fila2 + 1 < Max_Filas_Hoja)
-                Mover_Bloque({s.Fila2 + 1, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, -filas, 0, &quitar);
-            else
-                Mover_Bloque(quitar, 0, 0, &quitar);
-        }
+    if (!hecho) {
+        Avisar(QString(), m_libro->Error(), taAdvertencia);
+        return false;
     }
-    m_libro->Terminar_Accion();
+    Marcar_Modificada(true);
+    Seguir_Seleccion();
     cxSSBook->viewport()->update();
+    return true;
 }
 
 void TFormEditarHojaCalc::Poner_Area_Impresion() {

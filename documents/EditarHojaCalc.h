@@ -97,6 +97,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     bool Contenido() const { return m_contenido; }
     bool Mostrada() const { return m_mostrada; }
     bool Area_Impresion() const { return m_hayArea; }
+    const tRango& Rango_Area_Impresion() const { return m_area; }
     const QString& Fichero() const { return m_fichero; }
     bool Es_Editable() const { return Modo == 1 || Modo == 2; }
     tLibro& Libro() { return *m_libro; }
@@ -162,7 +163,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Leer_Config();
     void Guardar_Config();
     void Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion);
-    void Mover_Bloque(const tRango& Origen, int Filas, int Columnas, const tRango* Quitar);
+    bool Mover_Celdas(int Modo_Desplazamiento, bool Insertar);
     void Llenar_Historia(QMenu* Menu, bool Deshacer);
     void Ocultar(bool Filas, bool Columnas, bool Ocultar_);
     QString Carpeta_Inicial() const;

@@ -3,6 +3,7 @@
 // caption and Save state, the discard questions, the summary formula, the border presets, and a
 // save whose row another user deleted meanwhile.
 #include "documents/EditarHojaCalc.h"
+#include "documents/EditarHojaCalcModif.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
@@ -97,6 +98,7 @@ class tst_EditarHojaCalc : public QObject {
     void fila_desaparecida_data();
     void fila_desaparecida();
     void una_sola_ventana();
+    void insertar_y_eliminar_celdas();
 
    private:
     QTemporaryDir m_dir;
@@ -451,6 +453,58 @@ void tst_EditarHojaCalc::una_sola_ventana() {
     tGrabadorAvisos avisos;
     tEditor e(1, nullptr, 0);
     QVERIFY(!Editar_Hoja_Calculo(0, QString(), nullptr, {}, {}, 1, nullptr, 0, 0));
+}
+
+void tst_EditarHojaCalc::insertar_y_eliminar_celdas() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    l.Poner_Texto(0, 0, 0, "1");
+    l.Poner_Texto(0, 1, 0, "2");
+    l.Poner_Texto(0, 2, 0, "3");
+    l.Poner_Texto(0, 4, 0, "=SUM(A1:A3)");
+    e.Form.cxSSBook->Seleccionar({1, 1, 2, 2}, 1, 1);
+    e.Form.Poner_Area_Impresion();
+    e.Form.Marcar_Modificada(false);
+    const int acciones = int(l.Acciones_Deshacer().size());
+
+    // A whole row inserted at row 2: the formula follows, the print area too, in one action.
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(1, 0), 1, 0);
+    e.Form.AccInsFila->trigger();
+    QCOMPARE(l.Texto_Formula_Celda(0, 5, 0), "=SUM(A1:A4)");
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+    QVERIFY(e.Form.Modificada());
+    QCOMPARE(int(l.Acciones_Deshacer().size()), acciones + 1);
+    QCOMPARE(l.Acciones_Deshacer().constFirst(), "Insert rows");
+    QVERIFY(l.Deshacer());
+    QCOMPARE(l.Texto_Formula_Celda(0, 4, 0), "=SUM(A1:A3)");
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+    QVERIFY(l.Rehacer());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+
+    // Deleting every row of the print area clears it; undo brings it back.
+    e.Form.Borrar_Celdas(dcFilas_Enteras);  // the selection is still row 2
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+    e.Form.cxSSBook->Seleccionar({1, 0, 2, 0}, 1, 0);
+    e.Form.Borrar_Celdas(dcFilas_Enteras);
+    QVERIFY(!e.Form.Area_Impresion());
+    QVERIFY(!e.Form.AccQuitarArea->isEnabled());
+    QCOMPARE(l.Texto_Formula_Celda(0, 2, 0), "=SUM(A1:A1)");
+    QVERIFY(l.Deshacer());
+    QVERIFY(e.Form.Area_Impresion());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+
+    // A refused insertion warns and changes nothing.
+    l.Poner_Texto(0, Max_Filas_Hoja - 1, 0, "last");
+    e.Form.Marcar_Modificada(false);
+    const QStringList antes = l.Acciones_Deshacer();
+    const int mensajes = int(avisos.Avisos.size());
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(0, 0), 0, 0);
+    e.Form.Insertar_Celdas(dcFilas_Enteras);
+    QCOMPARE(int(avisos.Avisos.size()), mensajes + 1);
+    QVERIFY(avisos.Avisos.last().Mensaje.contains("pushed off the sheet"));
+    QCOMPARE(l.Acciones_Deshacer(), antes);
+    QVERIFY(!e.Form.Modificada());
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)
