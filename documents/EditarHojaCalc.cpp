@@ -1,6 +1,7 @@
 // The spreadsheet editor.
 #include "documents/EditarHojaCalc.h"
 
+#include "documents/EditarHojaCalcHistoria.h"
 #include "documents/EditarHojaCalcModif.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -326,7 +327,9 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         b->setPopupMode(QToolButton::MenuButtonPopup);
         auto* m = new QMenu(b);
         b->setMenu(m);
-        connect(m, &QMenu::aboutToShow, this, [this, m, Deshacer] { Llenar_Historia(m, Deshacer); });
+        connect(m, &QMenu::aboutToShow, this, [this, m, Deshacer] {
+            if (tListaHistoriaHoja* l = Llenar_Historia(m, Deshacer)) l->setFocus();
+        });
         tbStandard->addWidget(b);
         return b;
     };
@@ -697,26 +700,26 @@ void TFormEditarHojaCalc::Ocultar(bool Filas, bool Columnas, bool Ocultar_) {
     if (hecho) Marcar_Modificada(true);
 }
 
-void TFormEditarHojaCalc::Llenar_Historia(QMenu* Menu, bool Deshacer) {
+tListaHistoriaHoja* TFormEditarHojaCalc::Llenar_Historia(QMenu* Menu, bool Deshacer) {
+    // The list is made anew each time, so the menu lays itself out for its new lines.
     Menu->clear();
+    tListaHistoriaHoja*& lista = Deshacer ? lstUndo : lstRedo;
+    lista = nullptr;
     const QStringList acciones = Deshacer ? m_libro->Acciones_Deshacer() : m_libro->Acciones_Rehacer();
-    if (acciones.isEmpty()) return;
-    const int n = std::min<int>(25, acciones.size());
-    QAction* pie = nullptr;
-    QList<QAction*> lineas;
-    for (int i = 0; i < n; ++i) lineas << Menu->addAction(acciones[i] + QString(16, QLatin1Char(' ')));
-    Menu->addSeparator();
-    pie = Menu->addAction(QStringLiteral("Cancel"));
-    pie->setObjectName(QStringLiteral("PieHistoria"));
-    connect(Menu, &QMenu::hovered, Menu, [lineas, pie, Deshacer](QAction* a) {
-        const int i = int(lineas.indexOf(a));
-        pie->setText(i < 0 ? QStringLiteral("Cancel")
-                           : (Deshacer ? QStringLiteral("Undo %1 actions") : QStringLiteral("Redo %1 actions")).arg(i + 1));
+    if (acciones.isEmpty()) return nullptr;
+    lista = new tListaHistoriaHoja(Deshacer, Menu);
+    lista->Llenar(acciones.mid(0, 25));
+    auto* wa = new QWidgetAction(Menu);
+    wa->setDefaultWidget(lista);
+    Menu->addAction(wa);
+    connect(lista, &tListaHistoriaHoja::Elegidas, this, [this, Menu, Deshacer](int Acciones) {
+        Menu->close();
+        Deshacer ? m_libro->Deshacer(Acciones) : m_libro->Rehacer(Acciones);
+        cxSSBook->viewport()->update();
+        cxSSBook->setFocus();
     });
-    for (int i = 0; i < n; ++i)
-        connect(lineas[i], &QAction::triggered, this, [this, i, Deshacer] {
-            Deshacer ? m_libro->Deshacer(i + 1) : m_libro->Rehacer(i + 1);
-        });
+    connect(lista, &tListaHistoriaHoja::Cerrar, Menu, &QMenu::close);
+    return lista;
 }
 
 void TFormEditarHojaCalc::Leer_Config() {

@@ -23,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class tDataset;
 class tImpresoraInforme;
+class tListaHistoriaHoja;
 class tRepositorioEstilos;
 class tVistaHoja;
 
@@ -125,6 +126,9 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Refrescar_Seleccion();
     void Seguir_Seleccion();
     QString Titulo_Informe() const;
+    // Fills the undo (or redo) drop-down's menu with the history's list and returns the list
+    // (none when the history is empty); the drop-down calls it as it opens.
+    tListaHistoriaHoja* Llenar_Historia(QMenu* Menu, bool Deshacer);
 
     tVistaHoja* cxSSBook = nullptr;
     QWidget* LoadingPanel = nullptr;
@@ -151,6 +155,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
             *AccBorrarHoja = nullptr, *AccFormatoCeldas = nullptr, *AccCombinarCentrar = nullptr,
             *AccSepararCeldas = nullptr, *AccOcultar = nullptr, *AccMostrar = nullptr;
     QMenu *MenuFilas = nullptr, *MenuColumnas = nullptr;
+    tListaHistoriaHoja *lstUndo = nullptr, *lstRedo = nullptr;  // while their drop-down is filled
 
    protected:
     void FormShow() override;
@@ -164,7 +169,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Guardar_Config();
     void Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion);
     bool Mover_Celdas(int Modo_Desplazamiento, bool Insertar);
-    void Llenar_Historia(QMenu* Menu, bool Deshacer);
+
     void Ocultar(bool Filas, bool Columnas, bool Ocultar_);
     QString Carpeta_Inicial() const;
     void Recordar_Carpeta(const QString& Fichero);

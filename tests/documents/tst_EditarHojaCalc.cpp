@@ -3,6 +3,7 @@
 // caption and Save state, the discard questions, the summary formula, the border presets, and a
 // save whose row another user deleted meanwhile.
 #include "documents/EditarHojaCalc.h"
+#include "documents/EditarHojaCalcHistoria.h"
 #include "documents/EditarHojaCalcModif.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dialecto.h"
@@ -14,6 +15,9 @@
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -99,6 +103,7 @@ class tst_EditarHojaCalc : public QObject {
     void fila_desaparecida();
     void una_sola_ventana();
     void insertar_y_eliminar_celdas();
+    void listas_deshacer_rehacer();
 
    private:
     QTemporaryDir m_dir;
@@ -505,6 +510,82 @@ void tst_EditarHojaCalc::insertar_y_eliminar_celdas() {
     QVERIFY(avisos.Avisos.last().Mensaje.contains("pushed off the sheet"));
     QCOMPARE(l.Acciones_Deshacer(), antes);
     QVERIFY(!e.Form.Modificada());
+}
+
+namespace {
+// The pointer as the list's viewport sees it: a move over, or a left click on, the line.
+void Raton(tListaHistoriaHoja* Lista, int Linea, QEvent::Type Tipo) {
+    const QPoint p = Lista->visualItemRect(Lista->item(Linea)).center();
+    const bool clic = Tipo != QEvent::MouseMove;
+    QMouseEvent ev(Tipo, p, Lista->viewport()->mapToGlobal(p), clic ? Qt::LeftButton : Qt::NoButton,
+                   Tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Lista->viewport(), &ev);
+}
+
+QList<int> Filas_Marcadas(tListaHistoriaHoja* Lista) {
+    QList<int> r;
+    for (const QModelIndex& i : Lista->selectionModel()->selectedIndexes()) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+}  // namespace
+
+void tst_EditarHojaCalc::listas_deshacer_rehacer() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    for (int i = 0; i < 4; ++i) l.Poner_Texto(0, i, 0, QString::number(i + 1));
+    QMenu* menu = e.Form.ComboUndo->menu();
+    menu->popup(e.Form.ComboUndo->mapToGlobal(QPoint(0, e.Form.ComboUndo->height())));
+    tListaHistoriaHoja* lista = e.Form.lstUndo;
+    QVERIFY(lista);
+    QCOMPARE(lista->Lineas(), 4);
+    QCOMPARE(lista->count(), 5);
+    QCOMPARE(lista->item(0)->text(), "Cell change" + QString(16, ' '));
+    QCOMPARE(lista->Pie()->text(), "Cancel");
+    QCOMPARE(lista->Pie()->sizeHint().height(), lista->item(0)->sizeHint().height() + 10);
+
+    // Over the third line the three newest actions are marked and counted.
+    Raton(lista, 2, QEvent::MouseMove);
+    QCOMPARE(Filas_Marcadas(lista), (QList<int>{0, 1, 2}));
+    QCOMPARE(lista->Pie()->text(), "Undo 3 actions");
+    Raton(lista, 0, QEvent::MouseMove);
+    QCOMPARE(Filas_Marcadas(lista), (QList<int>{0}));
+    QCOMPARE(lista->Pie()->text(), "Undo 1 actions");
+    // Over the footer nothing is marked, and choosing it undoes nothing.
+    Raton(lista, 4, QEvent::MouseMove);
+    QVERIFY(Filas_Marcadas(lista).isEmpty());
+    QCOMPARE(lista->Pie()->text(), "Cancel");
+    Raton(lista, 4, QEvent::MouseButtonPress);
+    Raton(lista, 4, QEvent::MouseButtonRelease);
+    QCOMPARE(l.Acciones_Deshacer().size(), 4);
+    QVERIFY(!menu->isVisible());
+
+    // Choosing the third line undoes three actions at once.
+    menu->popup(QPoint(0, 0));
+    lista = e.Form.lstUndo;
+    Raton(lista, 2, QEvent::MouseMove);
+    Raton(lista, 2, QEvent::MouseButtonPress);
+    QCOMPARE(l.Acciones_Deshacer().size(), 4);  // a press alone chooses nothing
+    Raton(lista, 2, QEvent::MouseButtonRelease);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(l.Acciones_Deshacer().size(), 1);
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 0)), "1");
+    QVERIFY(l.Valor(0, 1, 0).Es_Vacio());
+
+    // The redo list counts and redoes the same way; the keyboard chooses too.
+    QMenu* rehacer = e.Form.ComboRedo->menu();
+    rehacer->popup(QPoint(0, 0));
+    lista = e.Form.lstRedo;
+    QCOMPARE(lista->Lineas(), 3);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QCOMPARE(lista->Pie()->text(), "Redo 2 actions");
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCOMPARE(l.Acciones_Rehacer().size(), 1);
+    QCOMPARE(Texto_Valor(l.Valor(0, 2, 0)), "3");
+    QVERIFY(l.Valor(0, 3, 0).Es_Vacio());
+    QVERIFY(e.Form.Modificada());
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)
