@@ -211,6 +211,9 @@ TFormEditarHojaCalc::TFormEditarHojaCalc(QWidget* Padre) : tFormBaseDialogo(Padr
     g_instancia = this;
     m_libro = new tLibro(this);
     m_libro->Poner_Limite_Historia(100);
+    // New cells are written in Tahoma; where it is not installed the screen shows the closest
+    // sans font, while the name stays in the book and so in the files it writes.
+    m_libro->Poner_Fuente_Defecto(QStringLiteral("Tahoma"), 200);
     m_impresora = new tImpresoraInforme(this);
     m_impresora->setObjectName(QStringLiteral("dxPrinter"));
     Crear_Componentes();
@@ -363,6 +366,7 @@ void TFormEditarHojaCalc::Crear_Componentes() {
     cxSSBook = new tVistaHoja(this);
     cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
     cxSSBook->Poner_Libro(m_libro);
+    cxSSBook->Poner_Fuente_Cabeceras(QFont(QStringLiteral("Tahoma"), 8));
     capa->addWidget(cxSSBook, 1);
     LoadingPanel = new QWidget(this);
     LoadingPanel->setObjectName(QStringLiteral("LoadingPanel"));
@@ -549,7 +553,7 @@ void TFormEditarHojaCalc::Crear_Barra_Formato() {
     cbFuente = new QFontComboBox(tbFormat);
     cbFuente->setObjectName(QStringLiteral("cbFuente"));
     cbFuente->setToolTip(QStringLiteral("Font list"));
-    cbFuente->setCurrentFont(QFont(QStringLiteral("Tahoma")));
+    Mostrar_Fuente(m_libro->Fuente_Defecto());
     tbFormat->addWidget(cbFuente);
     BtnColor = new QToolButton(tbFormat);
     BtnColor->setObjectName(QStringLiteral("BtnColor"));
@@ -681,6 +685,12 @@ void TFormEditarHojaCalc::Crear_Barra_Formato() {
     connect(AccSeparar, &QAction::triggered, this, [this] {
         if (!m_actualizando) m_libro->Separar(cxSSBook->Hoja(), cxSSBook->Seleccion());
     });
+}
+
+void TFormEditarHojaCalc::Mostrar_Fuente(const QString& Fuente) {
+    cbFuente->setCurrentFont(QFont(Fuente));
+    // a font that is not installed is still the cell's: its name is shown, not the stand-in's
+    if (cbFuente->currentText().compare(Fuente, Qt::CaseInsensitive) != 0) cbFuente->setEditText(Fuente);
 }
 
 void TFormEditarHojaCalc::Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion) {
@@ -853,7 +863,7 @@ void TFormEditarHojaCalc::Seguir_Seleccion() {
     const int h = cxSSBook->Hoja();
     const tEstiloCelda& e = m_libro->Estilo_Celda(h, s.Fila1, s.Columna1);
     for (QAction* a : {AccAlIzq, AccAlCentro, AccAlDer}) a->setChecked(false);
-    cbFuente->setCurrentFont(QFont(e.Fuente));
+    Mostrar_Fuente(e.Fuente);
     seTamano->setValue(std::max(1, e.Tamano / 20));
     const QColor color = e.Color >= Primer_Color_Paleta && e.Color < Primer_Color_Paleta + Colores_Paleta
                              ? QColor(QRgb(m_libro->Paleta().Color(e.Color)))

@@ -168,6 +168,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Leer_Config();
     void Guardar_Config();
     void Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion);
+    void Mostrar_Fuente(const QString& Fuente);
     bool Mover_Celdas(int Modo_Desplazamiento, bool Insertar);
 
     void Ocultar(bool Filas, bool Columnas, bool Ocultar_);

@@ -836,7 +836,7 @@ void tLibro::Vaciar() {
     h->Forma.Nombre = QStringLiteral("Sheet 1");
     h->Solo_Lectura = m_soloLectura;
     m_hojas.push_back(std::move(h));
-    m_estilos.Limpiar();
+    m_estilos.Limpiar(m_estiloDefecto);
     m_paleta = tPaleta();
     m_hojaActiva = 0;
     m_pendientes.clear();
@@ -846,6 +846,16 @@ void tLibro::Vaciar() {
     m_rehacer.clear();
     Q_EMIT Hojas_Cambiadas();
     Q_EMIT Historia_Cambiada();
+}
+
+void tLibro::Poner_Fuente_Defecto(const QString& Fuente, int Tamano) {
+    m_estiloDefecto.Fuente = Fuente;
+    m_estiloDefecto.Tamano = Tamano;
+    tEstiloCelda e = m_estilos.Estilo(0);
+    e.Fuente = Fuente;
+    e.Tamano = Tamano;
+    m_estilos.Poner_Defecto(e);
+    for (int h = 0; h < Hojas(); ++h) Q_EMIT Forma_Cambiada(h);
 }
 
 void tLibro::Poner_Solo_Lectura(bool Valor) {

@@ -158,6 +158,12 @@ class tLibro : public QObject {
     void Reemplazar(tLibro& Otro);
     QString Error() const { return m_error; }
     QString Nombre_Nueva_Hoja() const;
+    // The font of cells without a format of their own and of new cells (Tamano in twentieths
+    // of a point); kept when the book is emptied. A file read in brings its own.
+    void Poner_Fuente_Defecto(const QString& Fuente, int Tamano);
+    QString Fuente_Defecto() const { return m_estilos.Estilo(0).Fuente; }
+    // The reader's progress through a file being loaded, 0 to 100, as Progreso.
+    void Informar_Progreso(int Porcentaje) { Q_EMIT Progreso(Porcentaje); }
 
     // ---- calculation
     bool Calculo_Automatico() const { return m_calculoAutomatico; }
@@ -191,6 +197,7 @@ class tLibro : public QObject {
     void Forma_Cambiada(int Hoja);    // rows, columns, merges or view options of a sheet
     void Hojas_Cambiadas();           // sheets added, removed, renamed; the whole book replaced
     void Historia_Cambiada();
+    void Progreso(int Porcentaje);    // a file being read into the book: 0 at its start, 100 at its end
 
    private:
     struct tAccion {
@@ -218,6 +225,7 @@ class tLibro : public QObject {
 
     std::vector<std::unique_ptr<tHoja>> m_hojas;
     tTablaEstilos m_estilos;
+    tEstiloCelda m_estiloDefecto;      // entry 0 of the style table of an emptied book
     tPaleta m_paleta;
     bool m_soloLectura = false;
     bool m_calculoAutomatico = true;

@@ -400,6 +400,14 @@ class tLectorLibro {
     void Preparar_Estilos() {
         if (m_xfs.isEmpty()) Falla("The workbook has no cell formats.");
         tTablaEstilos& tabla = m_libro.Estilos_Carga();
+        // the workbook's first font is its normal one: cells without a record of their own show
+        // it, and new cells start from it
+        if (!m_fuentes.isEmpty()) {
+            tEstiloCelda normal;
+            normal.Fuente = m_fuentes[0].Nombre;
+            normal.Tamano = m_fuentes[0].Tamano;
+            tabla.Poner_Defecto(normal);
+        }
         for (const QByteArray& x : m_xfs) {
             const char* p = x.constData();
             tEstiloCelda e;
@@ -899,7 +907,10 @@ class tEscritor {
 
     void Preparar() {
         const tTablaEstilos& t = m_libro.Estilos();
-        tClaveFuente defecto{QStringLiteral("Arial"), 200, 0, Color_Automatico};
+        // the first font is the workbook's normal one: the book's default format's
+        const tEstiloCelda& normal = t.Estilo(0);
+        const tClaveFuente defecto{normal.Fuente.isEmpty() ? QStringLiteral("Arial") : normal.Fuente.left(31),
+                                   std::clamp(normal.Tamano, 20, 8191), 0, Color_Automatico};
         for (int i = 0; i < 4; ++i) m_fuentes.append(defecto);
         m_indiceFuente.insert(defecto, 0);
         for (int i = 0; i < t.Cantidad(); ++i) {

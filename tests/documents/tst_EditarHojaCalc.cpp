@@ -15,6 +15,8 @@
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QAction>
+#include <QFontComboBox>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -104,6 +106,7 @@ class tst_EditarHojaCalc : public QObject {
     void una_sola_ventana();
     void insertar_y_eliminar_celdas();
     void listas_deshacer_rehacer();
+    void fuente_tahoma();
 
    private:
     QTemporaryDir m_dir;
@@ -586,6 +589,39 @@ void tst_EditarHojaCalc::listas_deshacer_rehacer() {
     QCOMPARE(Texto_Valor(l.Valor(0, 2, 0)), "3");
     QVERIFY(l.Valor(0, 3, 0).Es_Vacio());
     QVERIFY(e.Form.Modificada());
+}
+
+void tst_EditarHojaCalc::fuente_tahoma() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    QCOMPARE(l.Fuente_Defecto(), "Tahoma");
+    QCOMPARE(e.Form.cbFuente->currentText(), "Tahoma");
+    QCOMPARE(e.Form.seTamano->value(), 10);
+    QCOMPARE(e.Form.cxSSBook->Fuente_Cabeceras().family(), "Tahoma");
+    QCOMPARE(e.Form.cxSSBook->Fuente_Cabeceras().pointSize(), 8);
+    // A new cell, even one given a format of its own, carries Tahoma into the file, and the
+    // file's normal font is Tahoma too.
+    l.Poner_Texto(0, 0, 0, "plain");
+    l.Poner_Texto(0, 1, 0, "bold");
+    l.Cambiar_Estilo(0, tRango::Celda(1, 0), [](tEstiloCelda& s) { s.Estilo_Fuente = Fuente_Negrita; });
+    const QString ruta = m_dir.filePath("tahoma.xls");
+    QVERIFY(e.Form.Guardar_Fichero_En(ruta));
+    tLibro leido;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls_Fichero(ruta, leido, &error), qPrintable(error));
+    QCOMPARE(leido.Fuente_Defecto(), "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 0, 0).Fuente, "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 1, 0).Fuente, "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 1, 0).Tamano, 200);
+    // A new book keeps it; a file made elsewhere brings its own.
+    e.Form.Nuevo();
+    QCOMPARE(l.Fuente_Defecto(), "Tahoma");
+    tLibro arial;
+    arial.Poner_Texto(0, 0, 0, "x");
+    QVERIFY(Escribir_Libro_Xls_Fichero(arial, m_dir.filePath("arial.xls"), &error));
+    QVERIFY(e.Form.Abrir_Fichero(m_dir.filePath("arial.xls")));
+    QCOMPARE(l.Fuente_Defecto(), "Arial");
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)
