@@ -436,6 +436,7 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         Quitar_Area_Impresion();
         QTimer::singleShot(0, this, &TFormEditarHojaCalc::Refrescar_Seleccion);
     });
+    connect(m_libro, &tLibro::Progreso, this, &TFormEditarHojaCalc::Mostrar_Progreso);
     connect(m_libro, &tLibro::Historia_Cambiada, this, [this] {
         if (m_mostrada && !m_silencioHistoria) Marcar_Modificada(true);
         actUndo->setEnabled(!m_libro->Acciones_Deshacer().isEmpty() && Es_Editable());
@@ -799,18 +800,31 @@ void TFormEditarHojaCalc::FormShow() {
 
 void TFormEditarHojaCalc::Cargar_Hoja_Registro() {
     if (!Tabla || (Modo != 0 && Modo != 1)) return;
-    LoadingPanel->show();
-    Progress->setValue(0);
     m_silencioHistoria = true;
     const bool cargada = Cargar_Hoja_Calculo(*m_libro, Tabla, Funcion, Registro, QString());
     m_silencioHistoria = false;
-    Progress->setValue(100);
-    LoadingPanel->hide();
     if (cargada) {
         AccRejilla->setChecked(m_libro->Hoja(cxSSBook->Hoja()).Forma.Mostrar_Rejilla);
         Marcar_Modificada(false);
         Refrescar_Seleccion();
     }
+}
+
+void TFormEditarHojaCalc::Mostrar_Progreso(int Porcentaje) {
+    if (Porcentaje >= 100) {
+        Progress->setValue(100);
+        LoadingPanel->hide();
+        return;
+    }
+    if (!LoadingPanel->isVisible()) {
+        LoadingPanel->show();
+        Progress->setValue(0);
+        // the load holds the event loop: the panel is laid out and painted here and now
+        if (layout()) layout()->activate();
+        LoadingPanel->repaint();
+    }
+    Progress->setValue(std::max(0, Porcentaje));
+    Progress->repaint();
 }
 
 void TFormEditarHojaCalc::Marcar_Modificada(bool Flag) {

@@ -125,6 +125,8 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Quitar_Area_Impresion();
     void Refrescar_Seleccion();
     void Seguir_Seleccion();
+    // The book's loading progress: the panel shows at 0, follows, and hides at 100.
+    void Mostrar_Progreso(int Porcentaje);
     QString Titulo_Informe() const;
     // Fills the undo (or redo) drop-down's menu with the history's list and returns the list
     // (none when the history is empty); the drop-down calls it as it opens.

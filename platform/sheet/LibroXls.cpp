@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -264,7 +265,9 @@ struct tHojaArchivo {
 
 class tLectorLibro {
    public:
-    tLectorLibro(const QByteArray& Flujo, tLibro& Destino) : m_flujo(Flujo), m_libro(Destino), m_lector(Flujo) {
+    // Progreso hears how far through the stream the reader is, in whole percents below 100.
+    tLectorLibro(const QByteArray& Flujo, tLibro& Destino, std::function<void(int)> Progreso = {})
+        : m_flujo(Flujo), m_libro(Destino), m_lector(Flujo), m_progreso(std::move(Progreso)) {
         m_limiteCeldas = qint64(Flujo.size()) / 2 + 1024;
         m_limiteFormulas = qint64(Flujo.size()) * 64 + (16 << 20);
     }
@@ -277,6 +280,16 @@ class tLectorLibro {
     }
 
    private:
+    // Sheets follow each other in the stream, so the position read is the work done.
+    void Avanzar() {
+        if (!m_progreso) return;
+        const int p = int(qint64(m_lector.Posicion()) * 100 / std::max<qint64>(1, m_flujo.size()));
+        if (p > m_porcentaje && p < 100) {
+            m_porcentaje = p;
+            m_progreso(p);
+        }
+    }
+
     void Bof(const tRegistro& r, uint16_t Tipo) {
         if (r.Id != R_Bof) {
             if (r.Id == 0x0009 || r.Id == 0x0209 || r.Id == 0x0409)
@@ -292,6 +305,7 @@ class tLectorLibro {
         Bof(m_lector.Siguiente(), 0x0005);
         for (;;) {
             if (m_lector.Fin()) Falla("The workbook stream ends before its end record.");
+            Avanzar();
             const tRegistro r = m_lector.Siguiente();
             tLectorDatos d(r);
             switch (r.Id) {
@@ -560,6 +574,7 @@ class tLectorLibro {
         int formulaTexto = -1;  // key of the formula cell whose text result comes in STRING
         for (;;) {
             if (m_lector.Fin()) Falla("A sheet of the workbook ends before its end record.");
+            Avanzar();
             const tRegistro r = m_lector.Siguiente();
             tLectorDatos d(r);
             if (r.Id != R_String && r.Id != R_ShrFmla && r.Id != R_Array) formulaTexto = -1;
@@ -780,6 +795,8 @@ class tLectorLibro {
     const QByteArray& m_flujo;
     tLibro& m_libro;
     tLectorRegistros m_lector;
+    std::function<void(int)> m_progreso;
+    int m_porcentaje = 0;
     QVector<tFuenteLeida> m_fuentes;
     QHash<uint16_t, QString> m_formatos;
     QVector<QByteArray> m_xfs;
@@ -1266,20 +1283,24 @@ class tEscritor {
 }  // namespace
 
 bool Leer_Libro_Xls(const QByteArray& Datos, tLibro& Libro, QString* Error) {
+    // a load always ends at 100, read or refused, so whoever shows the progress can hide it
+    Libro.Informar_Progreso(0);
     try {
         const QByteArray flujo = Flujo_Libro(Datos);
         // the file fills a book of its own; the caller's book changes only once all of it was read
         tLibro destino;
         destino.Empezar_Carga();
-        tLectorLibro lector(flujo, destino);
+        tLectorLibro lector(flujo, destino, [&Libro](int p) { Libro.Informar_Progreso(p); });
         lector.Leer();
         Libro.Reemplazar(destino);
+        Libro.Informar_Progreso(100);
         return true;
     } catch (const tErrorXls& e) {
         if (Error) *Error = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc&) {
         if (Error) *Error = QStringLiteral("The workbook is too large to be read.");
     }
+    Libro.Informar_Progreso(100);
     return false;
 }
 

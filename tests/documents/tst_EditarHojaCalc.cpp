@@ -15,6 +15,7 @@
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QAction>
+#include <QProgressBar>
 #include <QFontComboBox>
 #include <QSpinBox>
 #include <QMenu>
@@ -107,6 +108,7 @@ class tst_EditarHojaCalc : public QObject {
     void insertar_y_eliminar_celdas();
     void listas_deshacer_rehacer();
     void fuente_tahoma();
+    void panel_de_carga();
 
    private:
     QTemporaryDir m_dir;
@@ -622,6 +624,39 @@ void tst_EditarHojaCalc::fuente_tahoma() {
     QVERIFY(Escribir_Libro_Xls_Fichero(arial, m_dir.filePath("arial.xls"), &error));
     QVERIFY(e.Form.Abrir_Fichero(m_dir.filePath("arial.xls")));
     QCOMPARE(l.Fuente_Defecto(), "Arial");
+}
+
+void tst_EditarHojaCalc::panel_de_carga() {
+    tLibro grande;
+    for (int f = 0; f < 3000; ++f)
+        for (int c = 0; c < 5; ++c) grande.Poner_Valor(0, f, c, tValor::De_Numero(f + c));
+    QString error;
+    const QString ruta = m_dir.filePath("large.xls");
+    QVERIFY(Escribir_Libro_Xls_Fichero(grande, ruta, &error));
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
+    // What the panel shows at each step of the load.
+    QList<QPair<int, bool>> pasos;
+    connect(e.Form.Progress, &QProgressBar::valueChanged, &e.Form,
+            [&](int v) { pasos << qMakePair(v, e.Form.LoadingPanel->isVisible()); });
+    QVERIFY(e.Form.Abrir_Fichero(ruta));
+    QVERIFY(pasos.size() > 10);
+    QCOMPARE(pasos.constFirst(), qMakePair(0, true));
+    QCOMPARE(pasos.constLast().first, 100);
+    for (int i = 1; i + 1 < pasos.size(); ++i) {
+        QVERIFY(pasos[i].second);  // shown all along the way
+        QVERIFY(pasos[i].first > pasos[i - 1].first);
+    }
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
+    QCOMPARE(e.Form.Libro().Valor(0, 2999, 4).Numero, 3003.0);
+    // A damaged file hides the panel too.
+    QFile f(m_dir.filePath("damaged.xls"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(!e.Form.Abrir_Fichero(f.fileName()));
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)
