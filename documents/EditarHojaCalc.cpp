@@ -950,9 +950,18 @@ bool TFormEditarHojaCalc::Mover_Celdas(int Modo_, bool Insertar) {
     const bool queda = habia && tMovimientoCeldas::De(s, modo, Insertar).Mover_Rango(&despues);
     m_libro->Comenzar_Accion(QString());
     const bool hecho = Insertar ? m_libro->Insertar_Celdas(h, s, modo) : m_libro->Eliminar_Celdas(h, s, modo);
-    if (hecho && habia)
-        m_libro->Cambio_Asociado([this, queda, despues] { m_hayArea = queda; m_area = despues; Habilitar_Acciones_Hoja(); },
-                                 [this, antes] { m_hayArea = true; m_area = antes; Habilitar_Acciones_Hoja(); });
+    if (hecho && habia) {
+        // Undo and redo move the area only while it is still the one this command left or
+        // found: an area set or cleared since is the user's newer choice and stays.
+        auto poner = [this](bool De_Hay, const tRango& De, bool A_Hay, const tRango& A) {
+            if (m_hayArea != De_Hay || (De_Hay && !(m_area == De))) return;
+            m_hayArea = A_Hay;
+            m_area = A;
+            Habilitar_Acciones_Hoja();
+        };
+        m_libro->Cambio_Asociado([poner, antes, queda, despues] { poner(true, antes, queda, despues); },
+                                 [poner, antes, queda, despues] { poner(queda, despues, true, antes); });
+    }
     m_libro->Terminar_Accion();
     if (!hecho) {
         Avisar(QString(), m_libro->Error(), taAdvertencia);

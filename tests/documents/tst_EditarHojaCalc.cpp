@@ -504,6 +504,15 @@ void tst_EditarHojaCalc::insertar_y_eliminar_celdas() {
     QVERIFY(e.Form.Area_Impresion());
     QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
 
+    // An area the user set after the command is not taken back by its undo.
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(1, 0), 1, 0);
+    e.Form.Insertar_Celdas(dcFilas_Enteras);
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+    e.Form.cxSSBook->Seleccionar({0, 3, 1, 4}, 0, 3);
+    e.Form.Poner_Area_Impresion();
+    QVERIFY(l.Deshacer());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "D1:E2");
+
     // A refused insertion warns and changes nothing.
     l.Poner_Texto(0, Max_Filas_Hoja - 1, 0, "last");
     e.Form.Marcar_Modificada(false);
