@@ -703,7 +703,9 @@ bool tLibro::Mover_Celdas(int h, const tRango& R, tDesplazamiento Modo, bool Ins
         if (m.Mover_Rango(&r)) {
             const uint32_t nueva = Clave_Celda(r.Fila1, r.Columna1);
             movida |= nueva != clave;
-            celdas.emplace(nueva, celda);
+            // every move but one down a band of columns keeps the cells' order: then each
+            // lands at the end, in constant time
+            celdas.emplace_hint(celdas.end(), nueva, celda);
             continue;
         }
         movida = true;
