@@ -933,6 +933,10 @@ void TFormEditarHojaCalc::Aplicar_Bordes(int Item) {
     cxSSBook->viewport()->update();
 }
 
+// The cells dialog's shift modes are the book's own, by number.
+static_assert(int(dcFila) == int(dsHorizontal) && int(dcColumna) == int(dsVertical) &&
+              int(dcColumnas_Enteras) == int(dsColumnas) && int(dcFilas_Enteras) == int(dsFilas));
+
 void TFormEditarHojaCalc::Insertar_Celdas(int Modo_) { Mover_Celdas(Modo_, true); }
 
 void TFormEditarHojaCalc::Borrar_Celdas(int Modo_) { Mover_Celdas(Modo_, false); }
