@@ -81,6 +81,14 @@ int main(int argc, char** argv) {
     leido.Poner_Texto(0, 5000, 0, "1");
     const qint64 cambio = t.elapsed();
 
+    // a whole row deleted near the top: every cell below moves and every formula follows
+    t.restart();
+    leido.Eliminar_Celdas(0, tRango::Celda(10, 0), dsFilas);
+    const qint64 borrarFila = t.elapsed();
+    t.restart();
+    leido.Deshacer();
+    const qint64 deshacerFila = t.elapsed();
+
     t.restart();
     const QByteArray flujo = Flujo_Libro_Xls(datos, &error);
     const QByteArray otra = Fichero_Con_Flujo_Xls(flujo);
@@ -92,6 +100,8 @@ int main(int argc, char** argv) {
     std::printf("write .xls:   %6lld ms\n", static_cast<long long>(escribir));
     std::printf("read .xls:    %6lld ms\n", static_cast<long long>(leer));
     std::printf("one change:   %6lld ms (automatic recalculation of its readers)\n", static_cast<long long>(cambio));
+    std::printf("delete a row: %6lld ms, its undo %lld ms\n", static_cast<long long>(borrarFila),
+                static_cast<long long>(deshacerFila));
     std::printf("container only (stream out of and into the compound file): %lld ms; write+read / container = %.1f\n",
                 static_cast<long long>(contenedor), double(escribir + leer) / double(contenedor));
     std::printf("peak memory:  %6ld MB\n", Memoria_Pico_Mb());

@@ -1,6 +1,7 @@
 // The spreadsheet editor.
 #include "documents/EditarHojaCalc.h"
 
+#include "documents/EditarHojaCalcHistoria.h"
 #include "documents/EditarHojaCalcModif.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -210,6 +211,9 @@ TFormEditarHojaCalc::TFormEditarHojaCalc(QWidget* Padre) : tFormBaseDialogo(Padr
     g_instancia = this;
     m_libro = new tLibro(this);
     m_libro->Poner_Limite_Historia(100);
+    // New cells are written in Tahoma; where it is not installed the screen shows the closest
+    // sans font, while the name stays in the book and so in the files it writes.
+    m_libro->Poner_Fuente_Defecto(QStringLiteral("Tahoma"), 200);
     m_impresora = new tImpresoraInforme(this);
     m_impresora->setObjectName(QStringLiteral("dxPrinter"));
     Crear_Componentes();
@@ -326,7 +330,9 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         b->setPopupMode(QToolButton::MenuButtonPopup);
         auto* m = new QMenu(b);
         b->setMenu(m);
-        connect(m, &QMenu::aboutToShow, this, [this, m, Deshacer] { Llenar_Historia(m, Deshacer); });
+        connect(m, &QMenu::aboutToShow, this, [this, m, Deshacer] {
+            if (tListaHistoriaHoja* l = Llenar_Historia(m, Deshacer)) l->setFocus();
+        });
         tbStandard->addWidget(b);
         return b;
     };
@@ -360,6 +366,7 @@ void TFormEditarHojaCalc::Crear_Componentes() {
     cxSSBook = new tVistaHoja(this);
     cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
     cxSSBook->Poner_Libro(m_libro);
+    cxSSBook->Poner_Fuente_Cabeceras(QFont(QStringLiteral("Tahoma"), 8));
     capa->addWidget(cxSSBook, 1);
     LoadingPanel = new QWidget(this);
     LoadingPanel->setObjectName(QStringLiteral("LoadingPanel"));
@@ -429,6 +436,7 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         Quitar_Area_Impresion();
         QTimer::singleShot(0, this, &TFormEditarHojaCalc::Refrescar_Seleccion);
     });
+    connect(m_libro, &tLibro::Progreso, this, &TFormEditarHojaCalc::Mostrar_Progreso);
     connect(m_libro, &tLibro::Historia_Cambiada, this, [this] {
         if (m_mostrada && !m_silencioHistoria) Marcar_Modificada(true);
         actUndo->setEnabled(!m_libro->Acciones_Deshacer().isEmpty() && Es_Editable());
@@ -457,13 +465,12 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         TFormEditarHojaCalcModif d(this);
         if (!d.Ejecutar(Insertar)) return;
         Insertar ? Insertar_Celdas(d.Modo) : Borrar_Celdas(d.Modo);
-        Marcar_Modificada(true);
     };
     connect(AccInsertarCeldas, &QAction::triggered, this, [celdas] { celdas(true); });
     connect(AccBorrarCeldas, &QAction::triggered, this, [celdas] { celdas(false); });
     connect(AccInsCeldas, &QAction::triggered, this, [celdas] { celdas(true); });
-    connect(AccInsFila, &QAction::triggered, this, [this] { Insertar_Celdas(dcFilas_Enteras); Marcar_Modificada(true); });
-    connect(AccInsColumna, &QAction::triggered, this, [this] { Insertar_Celdas(dcColumnas_Enteras); Marcar_Modificada(true); });
+    connect(AccInsFila, &QAction::triggered, this, [this] { Insertar_Celdas(dcFilas_Enteras); });
+    connect(AccInsColumna, &QAction::triggered, this, [this] { Insertar_Celdas(dcColumnas_Enteras); });
     auto nuevaHoja = [this] {
         // A failure (too many sheets) leaves the book as it was; nothing to tell.
         if (m_libro->Anadir_Hoja()) {
@@ -547,7 +554,7 @@ void TFormEditarHojaCalc::Crear_Barra_Formato() {
     cbFuente = new QFontComboBox(tbFormat);
     cbFuente->setObjectName(QStringLiteral("cbFuente"));
     cbFuente->setToolTip(QStringLiteral("Font list"));
-    cbFuente->setCurrentFont(QFont(QStringLiteral("Tahoma")));
+    Mostrar_Fuente(m_libro->Fuente_Defecto());
     tbFormat->addWidget(cbFuente);
     BtnColor = new QToolButton(tbFormat);
     BtnColor->setObjectName(QStringLiteral("BtnColor"));
@@ -681,6 +688,12 @@ void TFormEditarHojaCalc::Crear_Barra_Formato() {
     });
 }
 
+void TFormEditarHojaCalc::Mostrar_Fuente(const QString& Fuente) {
+    cbFuente->setCurrentFont(QFont(Fuente));
+    // a font that is not installed is still the cell's: its name is shown, not the stand-in's
+    if (cbFuente->currentText().compare(Fuente, Qt::CaseInsensitive) != 0) cbFuente->setEditText(Fuente);
+}
+
 void TFormEditarHojaCalc::Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion) {
     if (m_actualizando || !Es_Editable()) return;
     m_libro->Cambiar_Estilo(cxSSBook->Hoja(), cxSSBook->Seleccion(), Cambio, Accion);
@@ -698,26 +711,26 @@ void TFormEditarHojaCalc::Ocultar(bool Filas, bool Columnas, bool Ocultar_) {
     if (hecho) Marcar_Modificada(true);
 }
 
-void TFormEditarHojaCalc::Llenar_Historia(QMenu* Menu, bool Deshacer) {
+tListaHistoriaHoja* TFormEditarHojaCalc::Llenar_Historia(QMenu* Menu, bool Deshacer) {
+    // The list is made anew each time, so the menu lays itself out for its new lines.
     Menu->clear();
+    tListaHistoriaHoja*& lista = Deshacer ? lstUndo : lstRedo;
+    lista = nullptr;
     const QStringList acciones = Deshacer ? m_libro->Acciones_Deshacer() : m_libro->Acciones_Rehacer();
-    if (acciones.isEmpty()) return;
-    const int n = std::min<int>(25, acciones.size());
-    QAction* pie = nullptr;
-    QList<QAction*> lineas;
-    for (int i = 0; i < n; ++i) lineas << Menu->addAction(acciones[i] + QString(16, QLatin1Char(' ')));
-    Menu->addSeparator();
-    pie = Menu->addAction(QStringLiteral("Cancel"));
-    pie->setObjectName(QStringLiteral("PieHistoria"));
-    connect(Menu, &QMenu::hovered, Menu, [lineas, pie, Deshacer](QAction* a) {
-        const int i = int(lineas.indexOf(a));
-        pie->setText(i < 0 ? QStringLiteral("Cancel")
-                           : (Deshacer ? QStringLiteral("Undo %1 actions") : QStringLiteral("Redo %1 actions")).arg(i + 1));
+    if (acciones.isEmpty()) return nullptr;
+    lista = new tListaHistoriaHoja(Deshacer, Menu);
+    lista->Llenar(acciones.mid(0, 25));
+    auto* wa = new QWidgetAction(Menu);
+    wa->setDefaultWidget(lista);
+    Menu->addAction(wa);
+    connect(lista, &tListaHistoriaHoja::Elegidas, this, [this, Menu, Deshacer](int Acciones) {
+        Menu->close();
+        Deshacer ? m_libro->Deshacer(Acciones) : m_libro->Rehacer(Acciones);
+        cxSSBook->viewport()->update();
+        cxSSBook->setFocus();
     });
-    for (int i = 0; i < n; ++i)
-        connect(lineas[i], &QAction::triggered, this, [this, i, Deshacer] {
-            Deshacer ? m_libro->Deshacer(i + 1) : m_libro->Rehacer(i + 1);
-        });
+    connect(lista, &tListaHistoriaHoja::Cerrar, Menu, &QMenu::close);
+    return lista;
 }
 
 void TFormEditarHojaCalc::Leer_Config() {
@@ -787,18 +800,31 @@ void TFormEditarHojaCalc::FormShow() {
 
 void TFormEditarHojaCalc::Cargar_Hoja_Registro() {
     if (!Tabla || (Modo != 0 && Modo != 1)) return;
-    LoadingPanel->show();
-    Progress->setValue(0);
     m_silencioHistoria = true;
     const bool cargada = Cargar_Hoja_Calculo(*m_libro, Tabla, Funcion, Registro, QString());
     m_silencioHistoria = false;
-    Progress->setValue(100);
-    LoadingPanel->hide();
     if (cargada) {
         AccRejilla->setChecked(m_libro->Hoja(cxSSBook->Hoja()).Forma.Mostrar_Rejilla);
         Marcar_Modificada(false);
         Refrescar_Seleccion();
     }
+}
+
+void TFormEditarHojaCalc::Mostrar_Progreso(int Porcentaje) {
+    if (Porcentaje >= 100) {
+        Progress->setValue(100);
+        LoadingPanel->hide();
+        return;
+    }
+    if (!LoadingPanel->isVisible()) {
+        LoadingPanel->show();
+        Progress->setValue(0);
+        // the load holds the event loop: the panel is laid out and painted here and now
+        if (layout()) layout()->activate();
+        LoadingPanel->repaint();
+    }
+    Progress->setValue(std::max(0, Porcentaje));
+    Progress->repaint();
 }
 
 void TFormEditarHojaCalc::Marcar_Modificada(bool Flag) {
@@ -851,7 +877,7 @@ void TFormEditarHojaCalc::Seguir_Seleccion() {
     const int h = cxSSBook->Hoja();
     const tEstiloCelda& e = m_libro->Estilo_Celda(h, s.Fila1, s.Columna1);
     for (QAction* a : {AccAlIzq, AccAlCentro, AccAlDer}) a->setChecked(false);
-    cbFuente->setCurrentFont(QFont(e.Fuente));
+    Mostrar_Fuente(e.Fuente);
     seTamano->setValue(std::max(1, e.Tamano / 20));
     const QColor color = e.Color >= Primer_Color_Paleta && e.Color < Primer_Color_Paleta + Colores_Paleta
                              ? QColor(QRgb(m_libro->Paleta().Color(e.Color)))
@@ -907,94 +933,48 @@ void TFormEditarHojaCalc::Aplicar_Bordes(int Item) {
     cxSSBook->viewport()->update();
 }
 
-void TFormEditarHojaCalc::Mover_Bloque(const tRango& Origen, int Filas, int Columnas, const tRango* Quitar) {
-    // Cells move with their formulas (whose relative references move along, as when copied) and
-    // their styles; what lands past the sheet's edge is lost, as in any spreadsheet.
+// The cells dialog's shift modes are the book's own, by number.
+static_assert(int(dcFila) == int(dsHorizontal) && int(dcColumna) == int(dsVertical) &&
+              int(dcColumnas_Enteras) == int(dsColumnas) && int(dcFilas_Enteras) == int(dsFilas));
+
+void TFormEditarHojaCalc::Insertar_Celdas(int Modo_) { Mover_Celdas(Modo_, true); }
+
+void TFormEditarHojaCalc::Borrar_Celdas(int Modo_) { Mover_Celdas(Modo_, false); }
+
+bool TFormEditarHojaCalc::Mover_Celdas(int Modo_, bool Insertar) {
+    if (!Es_Editable()) return false;
+    const tRango s = cxSSBook->Seleccion();
     const int h = cxSSBook->Hoja();
-    struct tMovida {
-        int Fila, Columna;
-        tCelda Celda;
-    };
-    QVector<tMovida> movidas;
-    for (const auto& [clave, celda] : m_libro->Hoja(h).Celdas) {
-        const int f = Fila_Clave(clave), c = Columna_Clave(clave);
-        if (Origen.Contiene(f, c)) movidas.append({f, c, celda});
-    }
-    const tEstiloCelda defecto;
-    auto vaciar = [&](int f, int c) {
-        m_libro->Poner_Valor(h, f, c, tValor());
-        m_libro->Cambiar_Estilo(h, tRango::Celda(f, c), [&defecto](tEstiloCelda& e) { e = defecto; });
-    };
-    if (Quitar)
-        for (const auto& [clave, celda] : std::map<uint32_t, tCelda>(m_libro->Hoja(h).Celdas))
-            if (Quitar->Contiene(Fila_Clave(clave), Columna_Clave(clave))) vaciar(Fila_Clave(clave), Columna_Clave(clave));
-    for (const tMovida& m : movidas) vaciar(m.Fila, m.Columna);
-    auto nombres = [this](int i) { return m_libro->Nombre_Hoja(i); };
-    for (const tMovida& m : movidas) {
-        const int f = m.Fila + Filas, c = m.Columna + Columnas;
-        if (f < 0 || f >= Max_Filas_Hoja || c < 0 || c >= Max_Columnas_Hoja) continue;
-        if (m.Celda.Es_Formula())
-            m_libro->Poner_Formula(h, f, c, Texto_Formula(Desplazar_Formula(m.Celda.Formula, Filas, Columnas), nombres, f, c));
-        else
-            m_libro->Poner_Valor(h, f, c, m.Celda.Valor);
-        const tEstiloCelda estilo = m_libro->Estilos().Estilo(m.Celda.Estilo);
-        m_libro->Cambiar_Estilo(h, tRango::Celda(f, c), [estilo](tEstiloCelda& e) { e = estilo; });
-    }
-}
-
-void TFormEditarHojaCalc::Insertar_Celdas(int Modo_) {
-    if (!Es_Editable()) return;
-    const tRango s = cxSSBook->Seleccion();
-    const int filas = s.Fila2 - s.Fila1 + 1, columnas = s.Columna2 - s.Columna1 + 1;
-    m_libro->Comenzar_Accion(QStringLiteral("Insert cells"));
-    switch (Modo_) {
-        case dcFila: Mover_Bloque({s.Fila1, s.Columna1, s.Fila2, Max_Columnas_Hoja - 1}, 0, columnas, nullptr); break;
-        case dcColumna: Mover_Bloque({s.Fila1, s.Columna1, Max_Filas_Hoja - 1, s.Columna2}, filas, 0, nullptr); break;
-        case dcColumnas_Enteras:
-            Mover_Bloque({0, s.Columna1, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, 0, columnas, nullptr);
-            break;
-        default: Mover_Bloque({s.Fila1, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, filas, 0, nullptr);
+    const tDesplazamiento modo = tDesplazamiento(Modo_);
+    // The print area is the report's, not the book's, but it covers cells of this sheet: it
+    // follows them in the same history action, so undo puts it back too.
+    const bool habia = m_hayArea;
+    const tRango antes = m_area;
+    tRango despues = m_area;
+    const bool queda = habia && tMovimientoCeldas::De(s, modo, Insertar).Mover_Rango(&despues);
+    m_libro->Comenzar_Accion(QString());
+    const bool hecho = Insertar ? m_libro->Insertar_Celdas(h, s, modo) : m_libro->Eliminar_Celdas(h, s, modo);
+    if (hecho && habia) {
+        // Undo and redo move the area only while it is still the one this command left or
+        // found: an area set or cleared since is the user's newer choice and stays.
+        auto poner = [this](bool De_Hay, const tRango& De, bool A_Hay, const tRango& A) {
+            if (m_hayArea != De_Hay || (De_Hay && !(m_area == De))) return;
+            m_hayArea = A_Hay;
+            m_area = A;
+            Habilitar_Acciones_Hoja();
+        };
+        m_libro->Cambio_Asociado([poner, antes, queda, despues] { poner(true, antes, queda, despues); },
+                                 [poner, antes, queda, despues] { poner(queda, despues, true, antes); });
     }
     m_libro->Terminar_Accion();
-    cxSSBook->viewport()->update();
-}
-
-void TFormEditarHojaCalc::Borrar_Celdas(int Modo_) {
-    if (!Es_Editable()) return;
-    const tRango s = cxSSBook->Seleccion();
-    const int filas = s.Fila2 - s.Fila1 + 1, columnas = s.Columna2 - s.Columna1 + 1;
-    m_libro->Comenzar_Accion(QStringLiteral("Delete cells"));
-    switch (Modo_) {
-        case dcFila:
-            if (s.Columna2 + 1 < Max_Columnas_Hoja)
-                Mover_Bloque({s.Fila1, s.Columna2 + 1, s.Fila2, Max_Columnas_Hoja - 1}, 0, -columnas, &s);
-            else
-                Mover_Bloque(s, 0, 0, &s);
-            break;
-        case dcColumna:
-            if (s.Fila2 + 1 < Max_Filas_Hoja)
-                Mover_Bloque({s.Fila2 + 1, s.Columna1, Max_Filas_Hoja - 1, s.Columna2}, -filas, 0, &s);
-            else
-                Mover_Bloque(s, 0, 0, &s);
-            break;
-        case dcColumnas_Enteras: {
-            const tRango quitar{0, s.Columna1, Max_Filas_Hoja - 1, s.Columna2};
-            if (s.Columna2 + 1 < Max_Columnas_Hoja)
-                Mover_Bloque({0, s.Columna2 + 1, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, 0, -columnas, &quitar);
-            else
-                Mover_Bloque(quitar, 0, 0, &quitar);
-            break;
-        }
-        default: {
-            const tRango quitar{s.Fila1, 0, s.Fila2, Max_Columnas_Hoja - 1};
-            if (s.Fila2 + 1 < Max_Filas_Hoja)
-                Mover_Bloque({s.Fila2 + 1, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1}, -filas, 0, &quitar);
-            else
-                Mover_Bloque(quitar, 0, 0, &quitar);
-        }
+    if (!hecho) {
+        Avisar(QString(), m_libro->Error(), taAdvertencia);
+        return false;
     }
-    m_libro->Terminar_Accion();
+    Marcar_Modificada(true);
+    Seguir_Seleccion();
     cxSSBook->viewport()->update();
+    return true;
 }
 
 void TFormEditarHojaCalc::Poner_Area_Impresion() {

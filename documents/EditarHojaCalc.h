@@ -23,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class tDataset;
 class tImpresoraInforme;
+class tListaHistoriaHoja;
 class tRepositorioEstilos;
 class tVistaHoja;
 
@@ -97,6 +98,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     bool Contenido() const { return m_contenido; }
     bool Mostrada() const { return m_mostrada; }
     bool Area_Impresion() const { return m_hayArea; }
+    const tRango& Rango_Area_Impresion() const { return m_area; }
     const QString& Fichero() const { return m_fichero; }
     bool Es_Editable() const { return Modo == 1 || Modo == 2; }
     tLibro& Libro() { return *m_libro; }
@@ -123,7 +125,12 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Quitar_Area_Impresion();
     void Refrescar_Seleccion();
     void Seguir_Seleccion();
+    // The book's loading progress: the panel shows at 0, follows, and hides at 100.
+    void Mostrar_Progreso(int Porcentaje);
     QString Titulo_Informe() const;
+    // Fills the undo (or redo) drop-down's menu with the history's list and returns the list
+    // (none when the history is empty); the drop-down calls it as it opens.
+    tListaHistoriaHoja* Llenar_Historia(QMenu* Menu, bool Deshacer);
 
     tVistaHoja* cxSSBook = nullptr;
     QWidget* LoadingPanel = nullptr;
@@ -150,6 +157,7 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
             *AccBorrarHoja = nullptr, *AccFormatoCeldas = nullptr, *AccCombinarCentrar = nullptr,
             *AccSepararCeldas = nullptr, *AccOcultar = nullptr, *AccMostrar = nullptr;
     QMenu *MenuFilas = nullptr, *MenuColumnas = nullptr;
+    tListaHistoriaHoja *lstUndo = nullptr, *lstRedo = nullptr;  // while their drop-down is filled
 
    protected:
     void FormShow() override;
@@ -162,8 +170,9 @@ class TFormEditarHojaCalc : public tFormBaseDialogo {
     void Leer_Config();
     void Guardar_Config();
     void Formato_Celdas(const std::function<void(tEstiloCelda&)>& Cambio, const QString& Accion);
-    void Mover_Bloque(const tRango& Origen, int Filas, int Columnas, const tRango* Quitar);
-    void Llenar_Historia(QMenu* Menu, bool Deshacer);
+    void Mostrar_Fuente(const QString& Fuente);
+    bool Mover_Celdas(int Modo_Desplazamiento, bool Insertar);
+
     void Ocultar(bool Filas, bool Columnas, bool Ocultar_);
     QString Carpeta_Inicial() const;
     void Recordar_Carpeta(const QString& Fichero);

@@ -49,3 +49,11 @@ uint16_t tTablaEstilos::Indice(const tEstiloCelda& Estilo) {
     m_indices.insert(Estilo, i);
     return i;
 }
+
+void tTablaEstilos::Poner_Defecto(const tEstiloCelda& Defecto) {
+    const auto it = m_indices.constFind(m_estilos[0]);
+    if (it != m_indices.constEnd() && it.value() == 0) m_indices.erase(it);
+    m_estilos[0] = Defecto;
+    // an equal style further on keeps its own index; both look the same
+    if (!m_indices.contains(Defecto)) m_indices.insert(Defecto, 0);
+}

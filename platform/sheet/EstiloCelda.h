@@ -52,7 +52,9 @@ class tTablaEstilos {
         return Indice < m_estilos.size() ? m_estilos[Indice] : m_estilos[0];
     }
     int Cantidad() const { return m_estilos.size(); }
-    void Limpiar() { m_estilos.clear(); m_indices.clear(); Indice(tEstiloCelda()); }
+    void Limpiar(const tEstiloCelda& Defecto = tEstiloCelda()) { m_estilos.clear(); m_indices.clear(); Indice(Defecto); }
+    // Entry 0 is what cells without a format of their own show, and what new cells start from.
+    void Poner_Defecto(const tEstiloCelda& Defecto);
 
    private:
     QVector<tEstiloCelda> m_estilos;

@@ -4,6 +4,7 @@
 #include "platform/sheet/ValorCelda.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -672,6 +673,37 @@ QByteArray Desplazar_Formula(const QByteArray& Tokens, int Filas, int Columnas) 
         std::memcpy(copia, a, 8);
         if (!mover(copia, copia + 4) || !mover(copia + 2, copia + 6)) return false;
         std::memcpy(a, copia, 8);
+        return true;
+    });
+}
+
+QByteArray Cambiar_Referencias_Formula(const QByteArray& Tokens,
+                                       const std::function<bool(int Hoja, tRango* Rango)>& Cambio) {
+    return Reescribir(Tokens, [&](uint8_t base, char* a) {
+        int hoja = -1;
+        if (base == ptg::Ref3d || base == ptg::Area3d) {
+            hoja = Leer16(a);
+            a += 2;
+        }
+        if (base == ptg::Ref || base == ptg::Ref3d) {
+            const uint16_t cc = Leer16(a + 2);
+            tRango r = tRango::Celda(Leer16(a), cc & 0xFF);
+            if (!Cambio(hoja, &r)) return false;
+            qToLittleEndian<quint16>(uint16_t(r.Fila1), a);
+            qToLittleEndian<quint16>(uint16_t((cc & 0xC000) | r.Columna1), a + 2);
+            return true;
+        }
+        // an area's corners may come from a file in either order; they are written back in
+        // the order they had, so each keeps its own absolute and relative marks
+        const int f1 = Leer16(a), f2 = Leer16(a + 2);
+        const uint16_t c1 = Leer16(a + 4), c2 = Leer16(a + 6);
+        tRango r{std::min(f1, f2), std::min(c1 & 0xFF, c2 & 0xFF), std::max(f1, f2), std::max(c1 & 0xFF, c2 & 0xFF)};
+        if (!Cambio(hoja, &r)) return false;
+        const bool filasInvertidas = f1 > f2, columnasInvertidas = (c1 & 0xFF) > (c2 & 0xFF);
+        qToLittleEndian<quint16>(uint16_t(filasInvertidas ? r.Fila2 : r.Fila1), a);
+        qToLittleEndian<quint16>(uint16_t(filasInvertidas ? r.Fila1 : r.Fila2), a + 2);
+        qToLittleEndian<quint16>(uint16_t((c1 & 0xC000) | (columnasInvertidas ? r.Columna2 : r.Columna1)), a + 4);
+        qToLittleEndian<quint16>(uint16_t((c2 & 0xC000) | (columnasInvertidas ? r.Columna1 : r.Columna2)), a + 6);
         return true;
     });
 }

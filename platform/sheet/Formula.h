@@ -73,6 +73,12 @@ bool Formula_Evaluable(const QByteArray& Tokens, bool* Volatil = nullptr);
 // Moves the relative parts of the references by (Filas, Columnas), as when a formula is copied
 // or its row sorted elsewhere; a reference pushed off the sheet becomes a #REF! token.
 QByteArray Desplazar_Formula(const QByteArray& Tokens, int Filas, int Columnas);
+// Gives every cell and range reference to Cambio with its sheet (-1: the formula's own) and its
+// range, normalised. Cambio may move the range (it must stay on the sheet); the reference keeps
+// its absolute and relative marks. When Cambio returns false the reference becomes a #REF!
+// token. Used when cells are inserted or deleted and the references follow them.
+QByteArray Cambiar_Referencias_Formula(const QByteArray& Tokens,
+                                       const std::function<bool(int Hoja, tRango* Rango)>& Cambio);
 // Gives every sheet index of a 3-D reference to Cambio; a negative answer turns the reference
 // into a #REF! token. Used when sheets are removed and when files map their sheet tables.
 QByteArray Cambiar_Hojas_Formula(const QByteArray& Tokens, const std::function<int(int)>& Cambio);

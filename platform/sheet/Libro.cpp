@@ -8,6 +8,7 @@
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_set>
 
 bool tFormaHoja::operator==(const tFormaHoja& o) const {
@@ -150,6 +151,9 @@ void tLibro::Comenzar_Accion(const QString& Nombre) {
     if (m_profundidadAccion++ == 0) {
         m_actual = std::make_unique<tAccion>();
         m_actual->Nombre = Nombre;
+    } else if (m_actual && m_actual->Nombre.isEmpty()) {
+        // an unnamed outer action takes the name of the first change it holds
+        m_actual->Nombre = Nombre;
     }
 }
 
@@ -164,11 +168,7 @@ void tLibro::Terminar_Accion() {
     } else if (m_enHistoria && accion) {
         m_actual = std::move(accion);  // handed back to Deshacer/Rehacer
     }
-    if (m_calculoAutomatico && !m_pendientes.isEmpty()) {
-        const auto pendientes = std::move(m_pendientes);
-        m_pendientes.clear();
-        Recalcular_Desde(pendientes);
-    }
+    if (m_calculoAutomatico) Recalcular_Pendientes();
 }
 
 void tLibro::Accion_Simple(const QString& Nombre, const std::function<void()>& Hacer) {
@@ -321,6 +321,18 @@ std::unique_ptr<tHoja> tLibro::Quitar_Hoja_Interna(int Indice) {
     if (m_hojaActiva >= Hojas()) m_hojaActiva = Hojas() - 1;
     Q_EMIT Hojas_Cambiadas();
     return h;
+}
+
+void tLibro::Poner_Celdas_Interna(int h, std::map<uint32_t, tCelda> Celdas) {
+    auto& actuales = m_hojas[size_t(h)]->Celdas;
+    auto vieja = std::make_shared<const std::map<uint32_t, tCelda>>(std::move(actuales));
+    actuales = std::move(Celdas);
+    // a whole sheet rearranged: every formula of the book is recalculated once, rather than
+    // following the dependencies of each moved cell
+    m_recalculoTotal = true;
+    Marcar_Dependencias_Sucias();
+    Registrar([this, h, vieja] { Poner_Celdas_Interna(h, *vieja); });
+    if (m_silencio == 0) Q_EMIT Celdas_Cambiadas(h, {0, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1});
 }
 
 void tLibro::Poner_Paleta_Interna(const tPaleta& Paleta) {
@@ -595,6 +607,159 @@ bool tLibro::Poner_Color_Paleta(int Indice, uint32_t Rgb) {
     return true;
 }
 
+// ------------------------------------------------------------------ inserting and deleting cells
+
+tMovimientoCeldas tMovimientoCeldas::De(const tRango& R, tDesplazamiento Modo, bool Insertar) {
+    tMovimientoCeldas m;
+    m.Insercion = Insertar;
+    m.Filas = Modo == dsVertical || Modo == dsFilas;
+    m.Desde = m.Filas ? R.Fila1 : R.Columna1;
+    m.Cuantas = m.Filas ? R.Fila2 - R.Fila1 + 1 : R.Columna2 - R.Columna1 + 1;
+    switch (Modo) {
+        case dsHorizontal: m.Banda1 = R.Fila1; m.Banda2 = R.Fila2; break;
+        case dsVertical: m.Banda1 = R.Columna1; m.Banda2 = R.Columna2; break;
+        case dsColumnas: m.Banda1 = 0; m.Banda2 = Max_Filas_Hoja - 1; break;
+        default: m.Banda1 = 0; m.Banda2 = Max_Columnas_Hoja - 1;
+    }
+    return m;
+}
+
+bool tMovimientoCeldas::Mover_Rango(tRango* R) const {
+    const int b1 = Filas ? R->Columna1 : R->Fila1, b2 = Filas ? R->Columna2 : R->Fila2;
+    if (b1 < Banda1 || b2 > Banda2) return true;
+    int& a1 = Filas ? R->Fila1 : R->Columna1;
+    int& a2 = Filas ? R->Fila2 : R->Columna2;
+    const int maximo = Filas ? Max_Filas_Hoja : Max_Columnas_Hoja;
+    if (Insercion) {
+        if (a1 >= Desde) {
+            a1 += Cuantas;
+            a2 += Cuantas;
+            if (a1 >= maximo) return false;
+        } else if (a2 >= Desde) {
+            a2 += Cuantas;
+        }
+        // a range that reaches the sheet's edge (a whole column) keeps reaching it
+        a2 = std::min(a2, maximo - 1);
+        return true;
+    }
+    const int ultima = Desde + Cuantas - 1;
+    if (a1 >= Desde && a2 <= ultima) return false;
+    const int n1 = a1 < Desde ? a1 : a1 > ultima ? a1 - Cuantas : Desde;
+    const int n2 = a2 < Desde ? a2 : a2 > ultima ? a2 - Cuantas : Desde - 1;
+    a1 = n1;
+    a2 = n2;
+    return true;
+}
+
+bool tMovimientoCeldas::Corta(const tRango& R) const {
+    const int b1 = Filas ? R.Columna1 : R.Fila1, b2 = Filas ? R.Columna2 : R.Fila2;
+    if (b2 < Banda1 || b1 > Banda2) return false;  // beside the band: nothing moves under it
+    if (b1 >= Banda1 && b2 <= Banda2) return false;  // inside the band: it moves whole
+    return (Filas ? R.Fila2 : R.Columna2) >= Desde;
+}
+
+bool tLibro::Insertar_Celdas(int h, const tRango& R, tDesplazamiento Modo) { return Mover_Celdas(h, R, Modo, true); }
+
+bool tLibro::Eliminar_Celdas(int h, const tRango& R, tDesplazamiento Modo) { return Mover_Celdas(h, R, Modo, false); }
+
+void tLibro::Cambio_Asociado(const std::function<void()>& Hacer, const std::function<void()>& Deshacer) {
+    Hacer();
+    Registrar([this, Hacer, Deshacer] { Cambio_Asociado(Deshacer, Hacer); });
+}
+
+bool tLibro::Mover_Celdas(int h, const tRango& R, tDesplazamiento Modo, bool Insertar) {
+    if (!Puede_Cambiar(h)) return false;
+    if (!Rango_Valido(R)) { m_error = QStringLiteral("The range lies outside the sheet."); return false; }
+    const tMovimientoCeldas m = tMovimientoCeldas::De(R, Modo, Insertar);
+    const tHoja& hoja = Hoja(h);
+
+    // Merges move, grow and shrink as the cells they cover; one cut by the move would leave a
+    // merge that covers other cells than the user merged, so the move is refused instead.
+    tFormaHoja forma = hoja.Forma;
+    QVector<tRango> combinadas;
+    for (tRango c : forma.Combinadas) {
+        if (m.Corta(c)) {
+            m_error = QStringLiteral("This would move part of a merged range: select all of it, or split it first.");
+            return false;
+        }
+        if (m.Mover_Rango(&c) && !c.Es_Celda()) combinadas.append(c);
+    }
+    forma.Combinadas = combinadas;
+    // Heights, widths and hidden states belong to whole lines, so only whole lines carry them.
+    if (Modo == dsFilas || Modo == dsColumnas) {
+        auto& lineas = m.Filas ? forma.Filas : forma.Columnas;
+        std::map<int, tMedidaLinea> movidas;
+        for (const auto& [i, medida] : lineas) {
+            tRango r = m.Filas ? tRango::Celda(i, 0) : tRango::Celda(0, i);
+            if (m.Mover_Rango(&r)) movidas.emplace(m.Filas ? r.Fila1 : r.Columna1, medida);
+        }
+        lineas = std::move(movidas);
+    }
+
+    std::map<uint32_t, tCelda> celdas;
+    bool movida = false;
+    for (const auto& [clave, celda] : hoja.Celdas) {
+        tRango r = tRango::Celda(Fila_Clave(clave), Columna_Clave(clave));
+        if (m.Mover_Rango(&r)) {
+            const uint32_t nueva = Clave_Celda(r.Fila1, r.Columna1);
+            movida |= nueva != clave;
+            // every move but one down a band of columns keeps the cells' order: then each
+            // lands at the end, in constant time
+            celdas.emplace_hint(celdas.end(), nueva, celda);
+            continue;
+        }
+        movida = true;
+        // an insertion that would push content off the sheet would lose it without a word
+        if (Insertar && (!celda.Valor.Es_Vacio() || celda.Es_Formula())) {
+            m_error = QStringLiteral("Cells that are not empty would be pushed off the sheet: delete or move "
+                                     "their contents first.");
+            return false;
+        }
+    }
+
+    // Every formula of the book that reads this sheet follows the moved cells.
+    auto ajustar = [&](int Hoja_Formula, QByteArray& Tokens) {
+        const QByteArray nueva = Cambiar_Referencias_Formula(Tokens, [&](int Hoja_Ref, tRango* Rango) {
+            return (Hoja_Ref < 0 ? Hoja_Formula : Hoja_Ref) != h || m.Mover_Rango(Rango);
+        });
+        if (nueva == Tokens) return false;
+        Tokens = nueva;
+        return true;
+    };
+    for (auto& [clave, celda] : celdas)
+        if (celda.Es_Formula()) movida |= ajustar(h, celda.Formula);
+    std::vector<std::tuple<int, uint32_t, tCelda>> otras;
+    for (int i = 0; i < Hojas(); ++i) {
+        if (i == h) continue;
+        for (const auto& [clave, celda] : Hoja(i).Celdas) {
+            if (!celda.Es_Formula()) continue;
+            tCelda c = celda;
+            if (ajustar(i, c.Formula)) otras.emplace_back(i, clave, std::move(c));
+        }
+    }
+
+    QString nombre;
+    if (Modo == dsFilas) nombre = Insertar ? QStringLiteral("Insert rows") : QStringLiteral("Delete rows");
+    else if (Modo == dsColumnas) nombre = Insertar ? QStringLiteral("Insert columns") : QStringLiteral("Delete columns");
+    else nombre = Insertar ? QStringLiteral("Insert cells") : QStringLiteral("Delete cells");
+    ++m_silencio;
+    Accion_Simple(nombre, [&] {
+        Poner_Forma_Interna(h, forma);
+        if (movida) Poner_Celdas_Interna(h, std::move(celdas));
+        for (auto& [i, clave, c] : otras) Poner_Celda_Interna(i, clave, c);
+    });
+    --m_silencio;
+    const tRango todo{0, 0, Max_Filas_Hoja - 1, Max_Columnas_Hoja - 1};
+    QSet<int> avisadas{h};
+    Q_EMIT Celdas_Cambiadas(h, todo);
+    for (const auto& o : otras)
+        if (!avisadas.contains(std::get<0>(o))) {
+            avisadas.insert(std::get<0>(o));
+            Q_EMIT Celdas_Cambiadas(std::get<0>(o), todo);
+        }
+    return true;
+}
+
 bool tLibro::Ordenar(int h, const tRango& R, int Columna, bool Ascendente) {
     if (!Puede_Cambiar(h)) return false;
     if (!Rango_Valido(R) || Columna < R.Columna1 || Columna > R.Columna2) {
@@ -673,15 +838,26 @@ void tLibro::Vaciar() {
     h->Forma.Nombre = QStringLiteral("Sheet 1");
     h->Solo_Lectura = m_soloLectura;
     m_hojas.push_back(std::move(h));
-    m_estilos.Limpiar();
+    m_estilos.Limpiar(m_estiloDefecto);
     m_paleta = tPaleta();
     m_hojaActiva = 0;
     m_pendientes.clear();
+    m_recalculoTotal = false;
     Marcar_Dependencias_Sucias();
     m_deshacer.clear();
     m_rehacer.clear();
     Q_EMIT Hojas_Cambiadas();
     Q_EMIT Historia_Cambiada();
+}
+
+void tLibro::Poner_Fuente_Defecto(const QString& Fuente, int Tamano) {
+    m_estiloDefecto.Fuente = Fuente;
+    m_estiloDefecto.Tamano = Tamano;
+    tEstiloCelda e = m_estilos.Estilo(0);
+    e.Fuente = Fuente;
+    e.Tamano = Tamano;
+    m_estilos.Poner_Defecto(e);
+    for (int h = 0; h < Hojas(); ++h) Q_EMIT Forma_Cambiada(h);
 }
 
 void tLibro::Poner_Solo_Lectura(bool Valor) {
@@ -697,6 +873,7 @@ void tLibro::Reemplazar(tLibro& Otro) {
     m_hojaActiva = std::min(Otro.m_hojaActiva, Hojas() - 1);
     for (auto& h : m_hojas) h->Solo_Lectura = m_soloLectura;
     m_pendientes.clear();
+    m_recalculoTotal = false;
     Marcar_Dependencias_Sucias();
     m_deshacer.clear();
     m_rehacer.clear();
@@ -722,7 +899,13 @@ int tLibro::Anadir_Hoja_Carga(const QString& Nombre) {
 
 void tLibro::Poner_Calculo_Automatico(bool Valor) {
     m_calculoAutomatico = Valor;
-    if (Valor && !m_pendientes.isEmpty()) {
+    if (Valor) Recalcular_Pendientes();
+}
+
+void tLibro::Recalcular_Pendientes() {
+    if (m_recalculoTotal) {
+        Recalcular();
+    } else if (!m_pendientes.isEmpty()) {
         const auto pendientes = std::move(m_pendientes);
         m_pendientes.clear();
         Recalcular_Desde(pendientes);
@@ -730,6 +913,7 @@ void tLibro::Poner_Calculo_Automatico(bool Valor) {
 }
 
 void tLibro::Recalcular() {
+    m_recalculoTotal = false;
     QVector<std::pair<int, uint32_t>> todas;
     for (int h = 0; h < Hojas(); ++h)
         for (const auto& [clave, celda] : Hoja(h).Celdas)

@@ -51,6 +51,28 @@ struct tFormaHoja {
     bool operator==(const tFormaHoja& o) const;
 };
 
+// How the cells beside an inserted or deleted block make room or close the gap: along the row
+// (right on insert, left on delete), along the column (down, up), or whole columns or rows.
+enum tDesplazamiento { dsHorizontal = 0, dsVertical = 1, dsColumnas = 2, dsFilas = 3 };
+
+// One insertion or deletion of cells on a sheet, as the positions it moves: Cuantas rows (or
+// columns) from Desde on, within the band of columns (rows) Banda1..Banda2.
+struct tMovimientoCeldas {
+    bool Filas = true;        // rows are inserted or deleted (cells move down or up)
+    bool Insercion = true;
+    int Desde = 0, Cuantas = 0;
+    int Banda1 = 0, Banda2 = 0;
+    static tMovimientoCeldas De(const tRango& Rango, tDesplazamiento Modo, bool Insertar);
+    // Where a range of the sheet lands, as a reference to it follows its cells: it moves with
+    // them, grows when lines are inserted inside it, shrinks when some of its lines are
+    // deleted. False when it is deleted whole or pushed off the sheet. A range that lies only
+    // partly inside the band stays where it is.
+    bool Mover_Rango(tRango* Rango) const;
+    // True when Rango lies partly inside the band and partly in the way of the moving cells:
+    // moving would cut it (a merged range refuses that).
+    bool Corta(const tRango& Rango) const;
+};
+
 struct tHoja {
     tFormaHoja Forma;
     std::map<uint32_t, tCelda> Celdas;  // by Clave_Celda, so rows come in order
@@ -107,6 +129,17 @@ class tLibro : public QObject {
     bool Borrar_Hoja(int Hoja);  // a book keeps at least one sheet
     bool Renombrar_Hoja(int Hoja, const QString& Nombre);
     bool Poner_Color_Paleta(int Indice, uint32_t Rgb);
+    // Inserts empty cells where Rango is, or deletes its cells, the others moving as Modo says.
+    // Every formula of the book that reads moved cells follows them, a reference to a deleted
+    // cell becomes #REF!, merges move, grow and shrink with their cells, and whole rows or
+    // columns carry their height or width and hidden state. Refused (false, Error) when cells
+    // with content would be pushed off the sheet or a merged range would be cut.
+    bool Insertar_Celdas(int Hoja, const tRango& Rango, tDesplazamiento Modo);
+    bool Eliminar_Celdas(int Hoja, const tRango& Rango, tDesplazamiento Modo);
+    // Runs Hacer and records it in the current action, so that undoing the action runs Deshacer
+    // and redoing it runs Hacer again. For what the owner keeps beside the book and must
+    // follow its changes (a print area).
+    void Cambio_Asociado(const std::function<void()>& Hacer, const std::function<void()>& Deshacer);
     // Sorts the rows of Rango by the values in column Columna: numbers, then texts without
     // regard to case, then Booleans and errors, empty cells always last; equal keys keep
     // their order. Formulas moved with their row keep pointing where they pointed relative
@@ -125,6 +158,12 @@ class tLibro : public QObject {
     void Reemplazar(tLibro& Otro);
     QString Error() const { return m_error; }
     QString Nombre_Nueva_Hoja() const;
+    // The font of cells without a format of their own and of new cells (Tamano in twentieths
+    // of a point); kept when the book is emptied. A file read in brings its own.
+    void Poner_Fuente_Defecto(const QString& Fuente, int Tamano);
+    QString Fuente_Defecto() const { return m_estilos.Estilo(0).Fuente; }
+    // The reader's progress through a file being loaded, 0 to 100, as Progreso.
+    void Informar_Progreso(int Porcentaje) { Q_EMIT Progreso(Porcentaje); }
 
     // ---- calculation
     bool Calculo_Automatico() const { return m_calculoAutomatico; }
@@ -134,6 +173,8 @@ class tLibro : public QObject {
     void Recalcular();
 
     // ---- history
+    // Actions nest: the outermost one is recorded, under its name or, when it has none, under
+    // the name of the first action inside it.
     void Comenzar_Accion(const QString& Nombre);
     void Terminar_Accion();
     bool Deshacer(int Acciones = 1);
@@ -156,6 +197,7 @@ class tLibro : public QObject {
     void Forma_Cambiada(int Hoja);    // rows, columns, merges or view options of a sheet
     void Hojas_Cambiadas();           // sheets added, removed, renamed; the whole book replaced
     void Historia_Cambiada();
+    void Progreso(int Porcentaje);    // a file being read into the book: 0 at its start, 100 at its end
 
    private:
     struct tAccion {
@@ -172,14 +214,18 @@ class tLibro : public QObject {
     void Insertar_Hoja_Interna(int Indice, std::unique_ptr<tHoja> Hoja);
     std::unique_ptr<tHoja> Quitar_Hoja_Interna(int Indice);
     void Poner_Paleta_Interna(const tPaleta& Paleta);
+    void Poner_Celdas_Interna(int Hoja, std::map<uint32_t, tCelda> Celdas);
+    bool Mover_Celdas(int Hoja, const tRango& Rango, tDesplazamiento Modo, bool Insertar);
     bool Cambiar_Forma(int Hoja, const QString& Accion, const std::function<bool(tFormaHoja&)>& Cambio);
     void Accion_Simple(const QString& Nombre, const std::function<void()>& Hacer);
     void Recalcular_Desde(const QVector<std::pair<int, uint32_t>>& Cambiadas);
     void Evaluar(const QVector<std::pair<int, uint32_t>>& Formulas);
     void Marcar_Dependencias_Sucias() { m_dependenciasValidas = false; }
+    void Recalcular_Pendientes();
 
     std::vector<std::unique_ptr<tHoja>> m_hojas;
     tTablaEstilos m_estilos;
+    tEstiloCelda m_estiloDefecto;      // entry 0 of the style table of an emptied book
     tPaleta m_paleta;
     bool m_soloLectura = false;
     bool m_calculoAutomatico = true;
@@ -194,6 +240,7 @@ class tLibro : public QObject {
 
     // cells changed while calculation was manual or inside an action, waiting to recalculate
     QVector<std::pair<int, uint32_t>> m_pendientes;
+    bool m_recalculoTotal = false;      // ... or every formula of the book
     bool m_dependenciasValidas = false;
     struct tDependencia {
         int Hoja;

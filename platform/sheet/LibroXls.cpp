@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QtEndian>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -264,7 +265,9 @@ struct tHojaArchivo {
 
 class tLectorLibro {
    public:
-    tLectorLibro(const QByteArray& Flujo, tLibro& Destino) : m_flujo(Flujo), m_libro(Destino), m_lector(Flujo) {
+    // Progreso hears how far through the stream the reader is, in whole percents below 100.
+    tLectorLibro(const QByteArray& Flujo, tLibro& Destino, std::function<void(int)> Progreso = {})
+        : m_flujo(Flujo), m_libro(Destino), m_lector(Flujo), m_progreso(std::move(Progreso)) {
         m_limiteCeldas = qint64(Flujo.size()) / 2 + 1024;
         m_limiteFormulas = qint64(Flujo.size()) * 64 + (16 << 20);
     }
@@ -277,6 +280,16 @@ class tLectorLibro {
     }
 
    private:
+    // Sheets follow each other in the stream, so the position read is the work done.
+    void Avanzar() {
+        if (!m_progreso) return;
+        const int p = int(qint64(m_lector.Posicion()) * 100 / std::max<qint64>(1, m_flujo.size()));
+        if (p > m_porcentaje && p < 100) {
+            m_porcentaje = p;
+            m_progreso(p);
+        }
+    }
+
     void Bof(const tRegistro& r, uint16_t Tipo) {
         if (r.Id != R_Bof) {
             if (r.Id == 0x0009 || r.Id == 0x0209 || r.Id == 0x0409)
@@ -292,6 +305,7 @@ class tLectorLibro {
         Bof(m_lector.Siguiente(), 0x0005);
         for (;;) {
             if (m_lector.Fin()) Falla("The workbook stream ends before its end record.");
+            Avanzar();
             const tRegistro r = m_lector.Siguiente();
             tLectorDatos d(r);
             switch (r.Id) {
@@ -400,6 +414,14 @@ class tLectorLibro {
     void Preparar_Estilos() {
         if (m_xfs.isEmpty()) Falla("The workbook has no cell formats.");
         tTablaEstilos& tabla = m_libro.Estilos_Carga();
+        // the workbook's first font is its normal one: cells without a record of their own show
+        // it, and new cells start from it
+        if (!m_fuentes.isEmpty()) {
+            tEstiloCelda normal;
+            normal.Fuente = m_fuentes[0].Nombre;
+            normal.Tamano = m_fuentes[0].Tamano;
+            tabla.Poner_Defecto(normal);
+        }
         for (const QByteArray& x : m_xfs) {
             const char* p = x.constData();
             tEstiloCelda e;
@@ -552,6 +574,7 @@ class tLectorLibro {
         int formulaTexto = -1;  // key of the formula cell whose text result comes in STRING
         for (;;) {
             if (m_lector.Fin()) Falla("A sheet of the workbook ends before its end record.");
+            Avanzar();
             const tRegistro r = m_lector.Siguiente();
             tLectorDatos d(r);
             if (r.Id != R_String && r.Id != R_ShrFmla && r.Id != R_Array) formulaTexto = -1;
@@ -772,6 +795,8 @@ class tLectorLibro {
     const QByteArray& m_flujo;
     tLibro& m_libro;
     tLectorRegistros m_lector;
+    std::function<void(int)> m_progreso;
+    int m_porcentaje = 0;
     QVector<tFuenteLeida> m_fuentes;
     QHash<uint16_t, QString> m_formatos;
     QVector<QByteArray> m_xfs;
@@ -899,7 +924,10 @@ class tEscritor {
 
     void Preparar() {
         const tTablaEstilos& t = m_libro.Estilos();
-        tClaveFuente defecto{QStringLiteral("Arial"), 200, 0, Color_Automatico};
+        // the first font is the workbook's normal one: the book's default format's
+        const tEstiloCelda& normal = t.Estilo(0);
+        const tClaveFuente defecto{normal.Fuente.isEmpty() ? QStringLiteral("Arial") : normal.Fuente.left(31),
+                                   std::clamp(normal.Tamano, 20, 8191), 0, Color_Automatico};
         for (int i = 0; i < 4; ++i) m_fuentes.append(defecto);
         m_indiceFuente.insert(defecto, 0);
         for (int i = 0; i < t.Cantidad(); ++i) {
@@ -1255,20 +1283,24 @@ class tEscritor {
 }  // namespace
 
 bool Leer_Libro_Xls(const QByteArray& Datos, tLibro& Libro, QString* Error) {
+    // a load always ends at 100, read or refused, so whoever shows the progress can hide it
+    Libro.Informar_Progreso(0);
     try {
         const QByteArray flujo = Flujo_Libro(Datos);
         // the file fills a book of its own; the caller's book changes only once all of it was read
         tLibro destino;
         destino.Empezar_Carga();
-        tLectorLibro lector(flujo, destino);
+        tLectorLibro lector(flujo, destino, [&Libro](int p) { Libro.Informar_Progreso(p); });
         lector.Leer();
         Libro.Reemplazar(destino);
+        Libro.Informar_Progreso(100);
         return true;
     } catch (const tErrorXls& e) {
         if (Error) *Error = QString::fromUtf8(e.what());
     } catch (const std::bad_alloc&) {
         if (Error) *Error = QStringLiteral("The workbook is too large to be read.");
     }
+    Libro.Informar_Progreso(100);
     return false;
 }
 

@@ -16,7 +16,9 @@
 class tLibro;
 
 // Replaces the content of Libro by the workbook in Datos; its read-only state stays and its
-// history is cleared. False, with Error, when the bytes are no workbook we can read.
+// history is cleared. False, with Error, when the bytes are no workbook we can read. Libro's
+// Progreso signal tells 0 as the reading starts, how far it has gone, and 100 when it ends,
+// whether the workbook was read or not.
 bool Leer_Libro_Xls(const QByteArray& Datos, tLibro& Libro, QString* Error);
 bool Leer_Libro_Xls_Fichero(const QString& Fichero, tLibro& Libro, QString* Error);
 

@@ -3,6 +3,8 @@
 // caption and Save state, the discard questions, the summary formula, the border presets, and a
 // save whose row another user deleted meanwhile.
 #include "documents/EditarHojaCalc.h"
+#include "documents/EditarHojaCalcHistoria.h"
+#include "documents/EditarHojaCalcModif.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
@@ -13,6 +15,12 @@
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QAction>
+#include <QProgressBar>
+#include <QFontComboBox>
+#include <QSpinBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -97,6 +105,10 @@ class tst_EditarHojaCalc : public QObject {
     void fila_desaparecida_data();
     void fila_desaparecida();
     void una_sola_ventana();
+    void insertar_y_eliminar_celdas();
+    void listas_deshacer_rehacer();
+    void fuente_tahoma();
+    void panel_de_carga();
 
    private:
     QTemporaryDir m_dir;
@@ -451,6 +463,209 @@ void tst_EditarHojaCalc::una_sola_ventana() {
     tGrabadorAvisos avisos;
     tEditor e(1, nullptr, 0);
     QVERIFY(!Editar_Hoja_Calculo(0, QString(), nullptr, {}, {}, 1, nullptr, 0, 0));
+}
+
+void tst_EditarHojaCalc::insertar_y_eliminar_celdas() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    l.Poner_Texto(0, 0, 0, "1");
+    l.Poner_Texto(0, 1, 0, "2");
+    l.Poner_Texto(0, 2, 0, "3");
+    l.Poner_Texto(0, 4, 0, "=SUM(A1:A3)");
+    e.Form.cxSSBook->Seleccionar({1, 1, 2, 2}, 1, 1);
+    e.Form.Poner_Area_Impresion();
+    e.Form.Marcar_Modificada(false);
+    const int acciones = int(l.Acciones_Deshacer().size());
+
+    // A whole row inserted at row 2: the formula follows, the print area too, in one action.
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(1, 0), 1, 0);
+    e.Form.AccInsFila->trigger();
+    QCOMPARE(l.Texto_Formula_Celda(0, 5, 0), "=SUM(A1:A4)");
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+    QVERIFY(e.Form.Modificada());
+    QCOMPARE(int(l.Acciones_Deshacer().size()), acciones + 1);
+    QCOMPARE(l.Acciones_Deshacer().constFirst(), "Insert rows");
+    QVERIFY(l.Deshacer());
+    QCOMPARE(l.Texto_Formula_Celda(0, 4, 0), "=SUM(A1:A3)");
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+    QVERIFY(l.Rehacer());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+
+    // Deleting every row of the print area clears it; undo brings it back.
+    e.Form.Borrar_Celdas(dcFilas_Enteras);  // the selection is still row 2
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+    e.Form.cxSSBook->Seleccionar({1, 0, 2, 0}, 1, 0);
+    e.Form.Borrar_Celdas(dcFilas_Enteras);
+    QVERIFY(!e.Form.Area_Impresion());
+    QVERIFY(!e.Form.AccQuitarArea->isEnabled());
+    QCOMPARE(l.Texto_Formula_Celda(0, 2, 0), "=SUM(A1:A1)");
+    QVERIFY(l.Deshacer());
+    QVERIFY(e.Form.Area_Impresion());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B2:C3");
+
+    // An area the user set after the command is not taken back by its undo.
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(1, 0), 1, 0);
+    e.Form.Insertar_Celdas(dcFilas_Enteras);
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "B3:C4");
+    e.Form.cxSSBook->Seleccionar({0, 3, 1, 4}, 0, 3);
+    e.Form.Poner_Area_Impresion();
+    QVERIFY(l.Deshacer());
+    QCOMPARE(Nombre_Rango(e.Form.Rango_Area_Impresion()), "D1:E2");
+
+    // A refused insertion warns and changes nothing.
+    l.Poner_Texto(0, Max_Filas_Hoja - 1, 0, "last");
+    e.Form.Marcar_Modificada(false);
+    const QStringList antes = l.Acciones_Deshacer();
+    const int mensajes = int(avisos.Avisos.size());
+    e.Form.cxSSBook->Seleccionar(tRango::Celda(0, 0), 0, 0);
+    e.Form.Insertar_Celdas(dcFilas_Enteras);
+    QCOMPARE(int(avisos.Avisos.size()), mensajes + 1);
+    QVERIFY(avisos.Avisos.last().Mensaje.contains("pushed off the sheet"));
+    QCOMPARE(l.Acciones_Deshacer(), antes);
+    QVERIFY(!e.Form.Modificada());
+}
+
+namespace {
+// The pointer as the list's viewport sees it: a move over, or a left click on, the line.
+void Raton(tListaHistoriaHoja* Lista, int Linea, QEvent::Type Tipo) {
+    const QPoint p = Lista->visualItemRect(Lista->item(Linea)).center();
+    const bool clic = Tipo != QEvent::MouseMove;
+    QMouseEvent ev(Tipo, p, Lista->viewport()->mapToGlobal(p), clic ? Qt::LeftButton : Qt::NoButton,
+                   Tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Lista->viewport(), &ev);
+}
+
+QList<int> Filas_Marcadas(tListaHistoriaHoja* Lista) {
+    QList<int> r;
+    for (const QModelIndex& i : Lista->selectionModel()->selectedIndexes()) r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+}  // namespace
+
+void tst_EditarHojaCalc::listas_deshacer_rehacer() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    for (int i = 0; i < 4; ++i) l.Poner_Texto(0, i, 0, QString::number(i + 1));
+    QMenu* menu = e.Form.ComboUndo->menu();
+    menu->popup(e.Form.ComboUndo->mapToGlobal(QPoint(0, e.Form.ComboUndo->height())));
+    tListaHistoriaHoja* lista = e.Form.lstUndo;
+    QVERIFY(lista);
+    QCOMPARE(lista->Lineas(), 4);
+    QCOMPARE(lista->count(), 5);
+    QCOMPARE(lista->item(0)->text(), "Cell change" + QString(16, ' '));
+    QCOMPARE(lista->Pie()->text(), "Cancel");
+    QCOMPARE(lista->Pie()->sizeHint().height(), lista->item(0)->sizeHint().height() + 10);
+
+    // Over the third line the three newest actions are marked and counted.
+    Raton(lista, 2, QEvent::MouseMove);
+    QCOMPARE(Filas_Marcadas(lista), (QList<int>{0, 1, 2}));
+    QCOMPARE(lista->Pie()->text(), "Undo 3 actions");
+    Raton(lista, 0, QEvent::MouseMove);
+    QCOMPARE(Filas_Marcadas(lista), (QList<int>{0}));
+    QCOMPARE(lista->Pie()->text(), "Undo 1 actions");
+    // Over the footer nothing is marked, and choosing it undoes nothing.
+    Raton(lista, 4, QEvent::MouseMove);
+    QVERIFY(Filas_Marcadas(lista).isEmpty());
+    QCOMPARE(lista->Pie()->text(), "Cancel");
+    Raton(lista, 4, QEvent::MouseButtonPress);
+    Raton(lista, 4, QEvent::MouseButtonRelease);
+    QCOMPARE(l.Acciones_Deshacer().size(), 4);
+    QVERIFY(!menu->isVisible());
+
+    // Choosing the third line undoes three actions at once.
+    menu->popup(QPoint(0, 0));
+    lista = e.Form.lstUndo;
+    Raton(lista, 2, QEvent::MouseMove);
+    Raton(lista, 2, QEvent::MouseButtonPress);
+    QCOMPARE(l.Acciones_Deshacer().size(), 4);  // a press alone chooses nothing
+    Raton(lista, 2, QEvent::MouseButtonRelease);
+    QVERIFY(!menu->isVisible());
+    QCOMPARE(l.Acciones_Deshacer().size(), 1);
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 0)), "1");
+    QVERIFY(l.Valor(0, 1, 0).Es_Vacio());
+
+    // The redo list counts and redoes the same way; the keyboard chooses too.
+    QMenu* rehacer = e.Form.ComboRedo->menu();
+    rehacer->popup(QPoint(0, 0));
+    lista = e.Form.lstRedo;
+    QCOMPARE(lista->Lineas(), 3);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QCOMPARE(lista->Pie()->text(), "Redo 2 actions");
+    QTest::keyClick(lista, Qt::Key_Return);
+    QCOMPARE(l.Acciones_Rehacer().size(), 1);
+    QCOMPARE(Texto_Valor(l.Valor(0, 2, 0)), "3");
+    QVERIFY(l.Valor(0, 3, 0).Es_Vacio());
+    QVERIFY(e.Form.Modificada());
+}
+
+void tst_EditarHojaCalc::fuente_tahoma() {
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    tLibro& l = e.Form.Libro();
+    QCOMPARE(l.Fuente_Defecto(), "Tahoma");
+    QCOMPARE(e.Form.cbFuente->currentText(), "Tahoma");
+    QCOMPARE(e.Form.seTamano->value(), 10);
+    QCOMPARE(e.Form.cxSSBook->Fuente_Cabeceras().family(), "Tahoma");
+    QCOMPARE(e.Form.cxSSBook->Fuente_Cabeceras().pointSize(), 8);
+    // A new cell, even one given a format of its own, carries Tahoma into the file, and the
+    // file's normal font is Tahoma too.
+    l.Poner_Texto(0, 0, 0, "plain");
+    l.Poner_Texto(0, 1, 0, "bold");
+    l.Cambiar_Estilo(0, tRango::Celda(1, 0), [](tEstiloCelda& s) { s.Estilo_Fuente = Fuente_Negrita; });
+    const QString ruta = m_dir.filePath("tahoma.xls");
+    QVERIFY(e.Form.Guardar_Fichero_En(ruta));
+    tLibro leido;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls_Fichero(ruta, leido, &error), qPrintable(error));
+    QCOMPARE(leido.Fuente_Defecto(), "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 0, 0).Fuente, "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 1, 0).Fuente, "Tahoma");
+    QCOMPARE(leido.Estilo_Celda(0, 1, 0).Tamano, 200);
+    // A new book keeps it; a file made elsewhere brings its own.
+    e.Form.Nuevo();
+    QCOMPARE(l.Fuente_Defecto(), "Tahoma");
+    tLibro arial;
+    arial.Poner_Texto(0, 0, 0, "x");
+    QVERIFY(Escribir_Libro_Xls_Fichero(arial, m_dir.filePath("arial.xls"), &error));
+    QVERIFY(e.Form.Abrir_Fichero(m_dir.filePath("arial.xls")));
+    QCOMPARE(l.Fuente_Defecto(), "Arial");
+}
+
+void tst_EditarHojaCalc::panel_de_carga() {
+    tLibro grande;
+    for (int f = 0; f < 3000; ++f)
+        for (int c = 0; c < 5; ++c) grande.Poner_Valor(0, f, c, tValor::De_Numero(f + c));
+    QString error;
+    const QString ruta = m_dir.filePath("large.xls");
+    QVERIFY(Escribir_Libro_Xls_Fichero(grande, ruta, &error));
+    tGrabadorAvisos avisos;
+    tEditor e(1, nullptr, 0);
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
+    // What the panel shows at each step of the load.
+    QList<QPair<int, bool>> pasos;
+    connect(e.Form.Progress, &QProgressBar::valueChanged, &e.Form,
+            [&](int v) { pasos << qMakePair(v, e.Form.LoadingPanel->isVisible()); });
+    QVERIFY(e.Form.Abrir_Fichero(ruta));
+    QVERIFY(pasos.size() > 10);
+    QCOMPARE(pasos.constFirst(), qMakePair(0, true));
+    QCOMPARE(pasos.constLast().first, 100);
+    for (int i = 1; i + 1 < pasos.size(); ++i) {
+        QVERIFY(pasos[i].second);  // shown all along the way
+        QVERIFY(pasos[i].first > pasos[i - 1].first);
+    }
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
+    QCOMPARE(e.Form.Libro().Valor(0, 2999, 4).Numero, 3003.0);
+    // A damaged file hides the panel too.
+    QFile f(m_dir.filePath("damaged.xls"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(!e.Form.Abrir_Fichero(f.fileName()));
+    QVERIFY(!e.Form.LoadingPanel->isVisible());
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)

@@ -249,6 +249,7 @@ class tst_LibroXls : public QObject {
     void exportacion_de_grid();
     void lectura_conserva_solo_lectura();
     void formula_no_evaluada_se_conserva();
+    void progreso_de_lectura();
 
    private:
     QTemporaryDir m_dir;
@@ -414,6 +415,33 @@ void tst_LibroXls::formula_no_evaluada_se_conserva() {
     otra.Recalcular();
     QCOMPARE(otra.Celda(0, 3, 2)->Formula, tokens);
     QCOMPARE(otra.Valor(0, 3, 2), tValor::De_Numero(-1));
+}
+
+void tst_LibroXls::progreso_de_lectura() {
+    // Two sheets of 2,000 rows: the reader tells its way through both, in order, 0 to 100.
+    tLibro l;
+    l.Anadir_Hoja();
+    for (int h = 0; h < 2; ++h)
+        for (int f = 0; f < 2000; ++f)
+            for (int c = 0; c < 5; ++c) l.Poner_Valor(h, f, c, tValor::De_Numero(f * 10 + c));
+    QByteArray datos;
+    QString error;
+    QVERIFY(Escribir_Libro_Xls(l, &datos, &error));
+    tLibro leido;
+    QList<int> pasos;
+    connect(&leido, &tLibro::Progreso, this, [&pasos](int p) { pasos << p; });
+    QVERIFY(Leer_Libro_Xls(datos, leido, &error));
+    QCOMPARE(pasos.constFirst(), 0);
+    QCOMPARE(pasos.constLast(), 100);
+    QVERIFY2(pasos.size() > 50, qPrintable(QString::number(pasos.size())));
+    for (int i = 1; i < pasos.size(); ++i) QVERIFY(pasos[i] > pasos[i - 1]);
+    // A file that turns out damaged half way still ends the progress, and leaves the book.
+    pasos.clear();
+    const QByteArray flujo = Flujo_Libro_Xls(datos, &error);
+    QVERIFY(!Leer_Libro_Xls(Fichero_Con_Flujo_Xls(flujo.left(flujo.size() / 2)), leido, &error));
+    QCOMPARE(pasos.constFirst(), 0);
+    QCOMPARE(pasos.constLast(), 100);
+    QCOMPARE(leido.Valor(1, 1999, 4).Numero, 19994.0);
 }
 
 QTEST_GUILESS_MAIN(tst_LibroXls)

@@ -246,7 +246,20 @@ int tVistaHoja::Alto_Cabecera() const {
 
 int tVistaHoja::Ancho_Cabecera() const {
     if (!m_libro || !m_libro->Hoja(Hoja()).Forma.Mostrar_Cabeceras) return 0;
-    return fontMetrics().horizontalAdvance(QStringLiteral("655360")) + 6;
+    return QFontMetrics(Fuente_Cabeceras()).horizontalAdvance(QStringLiteral("655360")) + 6;
+}
+
+QFont tVistaHoja::Fuente_Cabeceras() const {
+    if (m_hayFuenteCabeceras) return m_fuenteCabeceras;
+    QFont f = font();
+    f.setPointSize(8);
+    return f;
+}
+
+void tVistaHoja::Poner_Fuente_Cabeceras(const QFont& Fuente) {
+    m_fuenteCabeceras = Fuente;
+    m_hayFuenteCabeceras = true;
+    viewport()->update();
 }
 
 void tVistaHoja::Actualizar_Barras() {
@@ -371,9 +384,7 @@ void tVistaHoja::Pintar_Cabeceras(QPainter& p, int f1, int f2, int c1, int c2) {
     const QColor fondo = m_xp ? QColor(0xF3, 0xF3, 0xF3) : palette().color(QPalette::Button);
     const QColor marcada = m_xp ? QColor(0xFF, 0xD5, 0x8C) : palette().color(QPalette::Midlight);
     const QColor linea = m_xp ? QColor(0xA0, 0xA0, 0xA0) : palette().color(QPalette::Dark);
-    QFont fuente = font();
-    fuente.setPointSize(8);
-    p.setFont(fuente);
+    p.setFont(Fuente_Cabeceras());
     p.fillRect(QRect(0, 0, vista.width(), cabY), fondo);
     p.fillRect(QRect(0, 0, cabX, vista.height()), fondo);
     p.save();

@@ -9,6 +9,7 @@
 #include "platform/sheet/NombresCelda.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPointer>
 #include <QVector>
 
@@ -59,6 +60,9 @@ class tVistaHoja : public QAbstractScrollArea {
     // Office XP headers (shaded) or the older flat ones.
     bool Estilo_XP() const { return m_xp; }
     void Poner_Estilo_XP(bool Si) { m_xp = Si; viewport()->update(); }
+    // The row and column headers' font; the view's own font at 8 points until one is given.
+    QFont Fuente_Cabeceras() const;
+    void Poner_Fuente_Cabeceras(const QFont& Fuente);
 
     // Geometry in viewport pixels (scrolled), for the pop-up menus and for tests.
     QRect Rect_Celda(int Fila, int Columna) const;
@@ -111,6 +115,8 @@ class tVistaHoja : public QAbstractScrollArea {
     int m_anclaFila = 0, m_anclaColumna = 0;
     enum class tArrastre { Nada, Celdas, Filas, Columnas } m_arrastre = tArrastre::Nada;
     bool m_r1c1 = false, m_buffer = true, m_xp = true, m_actualizandoPestanas = false;
+    QFont m_fuenteCabeceras;
+    bool m_hayFuenteCabeceras = false;
     // The last copy: its origin and its tab-separated text, so a paste of that same text keeps
     // formulas and styles.
     struct tCopia;
