@@ -14,6 +14,7 @@
 #include "shell/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
+#include "shell/MenuAdjunto.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 
@@ -196,17 +197,10 @@ tComandosDocumentoRtf::tComandosDocumentoRtf(QWidget* Padre) : QObject(Padre) {
     AccEditarDocRtf = accion("AccEditarDocRtf", QStringLiteral("Edit document"), 1);
     AccEliminarDocRtf = accion("AccEliminarDocRtf", QStringLiteral("Delete document"), 3);
     AccImprimirDocRtf = accion("AccImprimirDocRtf", QStringLiteral("Print document"), -1);
-    MenuDocRtf = new QMenu(Padre);
-    MenuDocRtf->setObjectName(QStringLiteral("MenuDocRtf"));
+    MenuDocRtf = Crear_Menu_Adjunto(Padre, QStringLiteral("MenuDocRtf"), AccVerDocRtf, AccEditarDocRtf,
+                                    AccEliminarDocRtf, AccImprimirDocRtf);
     m_menu = MenuDocRtf;
-    MenuDocRtf->addActions({AccVerDocRtf, AccEditarDocRtf});
-    MenuDocRtf->addSeparator();
-    MenuDocRtf->addAction(AccEliminarDocRtf);
-    MenuDocRtf->addSeparator();
-    MenuDocRtf->addAction(AccImprimirDocRtf);
     connect(MenuDocRtf, &QMenu::aboutToShow, this, &tComandosDocumentoRtf::Habilitar_Acciones);
-    // Off until a list shows its menu: the states depend on the list in front at that moment.
-    for (QAction* a : {AccVerDocRtf, AccEditarDocRtf, AccEliminarDocRtf, AccImprimirDocRtf}) a->setEnabled(false);
     g_comandos = this;
 }
 
@@ -225,11 +219,7 @@ void tComandosDocumentoRtf::Habilitar_Acciones() {
     tAccionesDocRtf a;
     if (d) {
         const bool hay = d->Active() && d->RecordCount() > 0;
-        const bool multiusuario = Es_Multiusuario(), conectado = Conectado_Servidor();
-        quint8 derechos = 0;
-        if (multiusuario && conectado && tFormMdi::Derechos_Usuario_Dataset)
-            derechos = tFormMdi::Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *d);
-        a = Acciones_Doc_Rtf(hay, control->document()->isEmpty(), multiusuario, conectado, derechos);
+        a = Acciones_Doc_Rtf(hay, control->document()->isEmpty(), Es_Multiusuario(), Conectado_Servidor(), Derechos_Dataset(d));
     }
     AccVerDocRtf->setEnabled(a.Ver);
     AccEditarDocRtf->setEnabled(a.Editar);

@@ -15,6 +15,7 @@
 #include "shell/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
+#include "shell/MenuAdjunto.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "shell/grids/HojaCalculoGrid.h"
@@ -149,16 +150,10 @@ tComandosHojaCalculo::tComandosHojaCalculo(QWidget* Padre) : QObject(Padre) {
     AccEditarHojaCalc = accion("AccEditarHojaCalc", QStringLiteral("Edit spreadsheet"), 2);
     AccEliminarHojaCalc = accion("AccEliminarHojaCalc", QStringLiteral("Delete spreadsheet"), 3);
     AccImprimirHojaCalc = accion("AccImprimirHojaCalc", QStringLiteral("Print spreadsheet"), 4);
-    MenuHojaCalc = new QMenu(Padre);
-    MenuHojaCalc->setObjectName(QStringLiteral("MenuHojaCalc"));
+    MenuHojaCalc = Crear_Menu_Adjunto(Padre, QStringLiteral("MenuHojaCalc"), AccVerHojaCalc, AccEditarHojaCalc,
+                                      AccEliminarHojaCalc, AccImprimirHojaCalc);
     m_menu = MenuHojaCalc;
-    MenuHojaCalc->addActions({AccVerHojaCalc, AccEditarHojaCalc});
-    MenuHojaCalc->addSeparator();
-    MenuHojaCalc->addAction(AccEliminarHojaCalc);
-    MenuHojaCalc->addSeparator();
-    MenuHojaCalc->addAction(AccImprimirHojaCalc);
     connect(MenuHojaCalc, &QMenu::aboutToShow, this, &tComandosHojaCalculo::Habilitar_Acciones);
-    for (QAction* a : {AccVerHojaCalc, AccEditarHojaCalc, AccEliminarHojaCalc, AccImprimirHojaCalc}) a->setEnabled(false);
     g_comandos = this;
 }
 
@@ -175,11 +170,7 @@ void tComandosHojaCalculo::Habilitar_Acciones() {
     tAccionesHojaCalc a;
     if (d) {
         const bool hay = d->Active() && d->RecordCount() > 0;
-        const bool multiusuario = Es_Multiusuario(), conectado = Conectado_Servidor();
-        quint8 derechos = 0;
-        if (multiusuario && conectado && tFormMdi::Derechos_Usuario_Dataset)
-            derechos = tFormMdi::Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *d);
-        a = Acciones_Hoja_Calc(hay, hay && Existe_Blob(2, d), multiusuario, conectado, derechos);
+        a = Acciones_Hoja_Calc(hay, hay && Existe_Blob(2, d), Es_Multiusuario(), Conectado_Servidor(), Derechos_Dataset(d));
     }
     AccVerHojaCalc->setEnabled(a.Ver);
     AccEditarHojaCalc->setEnabled(a.Editar);

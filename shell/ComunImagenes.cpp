@@ -18,6 +18,7 @@
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
 #include "shell/ListasFunciones.h"
+#include "shell/MenuAdjunto.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
 #include "shell/grids/InformesGrid.h"
@@ -42,11 +43,6 @@ tImagen* Control_Imagen(QWidget* Ventana) { return Ventana ? Ventana->findChild<
 
 tDataset* Dataset_Lista(tFormMdi* Ventana) {
     return Ventana && Ventana->Ds ? Ventana->Ds->DataSet() : nullptr;
-}
-
-quint8 Derechos_Dataset(tDataset* D) {
-    if (!D || !Es_Multiusuario() || !Conectado_Servidor() || !tFormMdi::Derechos_Usuario_Dataset) return 0;
-    return tFormMdi::Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *D);
 }
 
 // The live twin to write through when the list holds a read-only result, with the SQL of the
@@ -322,16 +318,10 @@ tComandosImagen::tComandosImagen(QWidget* Padre) : QObject(Padre) {
     AccNuevaImagen = accion("AccNuevaImagen", QStringLiteral("Add image"), [this] { Anadir(); });
     AccEliminarImagen = accion("AccEliminarImagen", QStringLiteral("Delete image"), [this] { Eliminar(); });
     AccImprimirImagen = accion("AccImprimirImagen", QStringLiteral("Print image"), [this] { Imprimir(); });
-    MenuImagen = new QMenu(Padre);
-    MenuImagen->setObjectName(QStringLiteral("MenuImagen"));
+    MenuImagen = Crear_Menu_Adjunto(Padre, QStringLiteral("MenuImagen"), AccVerImagen, AccNuevaImagen,
+                                    AccEliminarImagen, AccImprimirImagen);
     m_menu = MenuImagen;
-    MenuImagen->addActions({AccVerImagen, AccNuevaImagen});
-    MenuImagen->addSeparator();
-    MenuImagen->addAction(AccEliminarImagen);
-    MenuImagen->addSeparator();
-    MenuImagen->addAction(AccImprimirImagen);
     connect(MenuImagen, &QMenu::aboutToShow, this, &tComandosImagen::Habilitar_Acciones);
-    for (QAction* a : {AccVerImagen, AccNuevaImagen, AccEliminarImagen, AccImprimirImagen}) a->setEnabled(false);
     g_comandos = this;
 }
 
