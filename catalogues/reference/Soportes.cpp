@@ -9,17 +9,15 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
+#include "shell/BarraLista.h"
 #include "shell/Excepciones.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
-#include "shell/Principal.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,59 +43,23 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
     setObjectName(QStringLiteral("FormSoportes"));
     resize(896, 665);
 
-    // The record commands come back to the window as the shared commands' message, so the
-    // toolbar, the keys and the shared commands all go the same way.
     auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
-        a->setObjectName(QString::fromLatin1(Nombre));
-        connect(a, &QAction::triggered, this, [this, Operacion] {
-            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion);
-        });
-        return a;
+        return Nueva_Accion_Registro(this, Nombre, Texto, style()->standardIcon(Icono), Operacion);
     };
     AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
     AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
     AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
     AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
-    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
-                                   this);
-    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
-    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = new QToolBar(this);
-    tbPpal->setObjectName(QStringLiteral("tbPpal"));
-    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* num = new QLabel(this);
-    num->setObjectName(QStringLiteral("PanelNumReg"));
-    tbPpal->addWidget(num);
-    auto* menu = new QToolButton(this);
-    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    tbPpal->addWidget(menu);
-    auto boton = [this](const char* Nombre, QAction* A) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Nombre));
-        b->setDefaultAction(A);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        tbPpal->addWidget(b);
-    };
-    boton("BtnEditar", AccEditar);
-    boton("BtnCrear", AccCrear);
-    boton("BtnCopiar", AccCopiar);
-    boton("BtnEliminar", AccEliminar);
+    tbPpal = Nueva_Barra_Lista(this);
+    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
+    Anadir_Boton_Barra(tbPpal, "BtnCrear", AccCrear);
+    Anadir_Boton_Barra(tbPpal, "BtnCopiar", AccCopiar);
+    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
     tbPpal->addSeparator();
-    if (FormPrincipal) {
-        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
-            if (a) {
-                auto* b = new QToolButton(this);
-                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
-                b->setDefaultAction(a);
-                b->setAutoRaise(true);
-                tbPpal->addWidget(b);
-            }
-    }
-    boton("BtnCerrar", AccCerrarFuncion);
+    Anadir_Botones_Buscar(tbPpal);
+    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
     auto* grid = new tGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid"));

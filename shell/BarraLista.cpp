@@ -1,0 +1,65 @@
+// The parts of the lookup and loan list windows' main toolbar.
+#include "shell/BarraLista.h"
+
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+QAction* Nueva_Accion_Registro(QWidget* Ventana, const char* Nombre, const QString& Texto, const QIcon& Icono,
+                               int Operacion) {
+    auto* a = new QAction(Icono, Texto, Ventana);
+    a->setObjectName(QString::fromLatin1(Nombre));
+    QObject::connect(a, &QAction::triggered, Ventana,
+                     [Ventana, Operacion] { Enviar_Mensaje(Ventana, WM_OPERACION_REGISTRO, Operacion); });
+    return a;
+}
+
+QAction* Nueva_Accion_Cerrar(QDialog* Ventana) {
+    auto* a = new QAction(Ventana->style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
+                          Ventana);
+    a->setObjectName(QStringLiteral("AccCerrarFuncion"));
+    QObject::connect(a, &QAction::triggered, Ventana, &QDialog::close);
+    return a;
+}
+
+QToolBar* Nueva_Barra_Lista(QWidget* Ventana) {
+    auto* barra = new QToolBar(Ventana);
+    barra->setObjectName(QStringLiteral("tbPpal"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* num = new QLabel(Ventana);
+    num->setObjectName(QStringLiteral("PanelNumReg"));
+    barra->addWidget(num);
+    auto* menu = new QToolButton(Ventana);
+    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu->setIcon(Ventana->style()->standardIcon(QStyle::SP_FileDialogListView));
+    barra->addWidget(menu);
+    return barra;
+}
+
+QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A) {
+    auto* b = new QToolButton(Barra);
+    b->setObjectName(QString::fromLatin1(Nombre));
+    b->setDefaultAction(A);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    Barra->addWidget(b);
+    return b;
+}
+
+void Anadir_Botones_Buscar(QToolBar* Barra) {
+    if (!FormPrincipal) return;
+    for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar}) {
+        if (!a) continue;
+        auto* b = new QToolButton(Barra);
+        b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        Barra->addWidget(b);
+    }
+}
