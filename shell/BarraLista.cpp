@@ -10,15 +10,38 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <iterator>
 
-QAction* Nueva_Accion_Registro(QWidget* Ventana, const char* Nombre, const QString& Texto, const QIcon& Icono,
-                               int Operacion) {
-    auto* a = new QAction(Icono, Texto, Ventana);
-    a->setObjectName(QString::fromLatin1(Nombre));
+namespace {
+struct tAccionRegistro {
+    int Operacion;
+    const char* Nombre;
+    const char* Texto;
+    QStyle::StandardPixmap Icono;
+};
+const tAccionRegistro kAccionesRegistro[] = {
+    {orNuevo, "AccCrear", "&Añadir registro", QStyle::SP_FileDialogNewFolder},
+    {orEditar, "AccEditar", "&Editar registro", QStyle::SP_FileDialogDetailedView},
+    {orCopiar, "AccCopiar", "&Copiar registro", QStyle::SP_FileLinkIcon},
+    {orEliminar, "AccEliminar", "E&liminar registro", QStyle::SP_TrashIcon},
+    {orInformes, "AccInformes", "&Presentar informe", QStyle::SP_FileIcon},
+};
+}  // namespace
+
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Icono) {
+    const auto* d = std::find_if(std::begin(kAccionesRegistro), std::end(kAccionesRegistro),
+                                 [Operacion](const tAccionRegistro& A) { return A.Operacion == Operacion; });
+    if (d == std::end(kAccionesRegistro)) qFatal("no record command for operation %d", Operacion);
+    auto* a = new QAction(Icono.isNull() ? Ventana->style()->standardIcon(d->Icono) : Icono,
+                          QString::fromUtf8(d->Texto), Ventana);
+    a->setObjectName(QString::fromLatin1(d->Nombre));
     QObject::connect(a, &QAction::triggered, Ventana,
                      [Ventana, Operacion] { Enviar_Mensaje(Ventana, WM_OPERACION_REGISTRO, Operacion); });
     return a;
 }
+
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion) { return Nueva_Accion_Registro(Ventana, Operacion, QIcon()); }
 
 QAction* Nueva_Accion_Cerrar(QDialog* Ventana) {
     auto* a = new QAction(Ventana->style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),

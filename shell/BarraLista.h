@@ -11,11 +11,13 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-// A record command of Ventana's own: triggered, it comes back to the window as the shared
-// commands' message (WM_OPERACION_REGISTRO with Operacion), so the toolbar, the keys and the
+// Ventana's own command for a record operation (orNuevo "AccCrear", orEditar "AccEditar",
+// orCopiar "AccCopiar", orEliminar "AccEliminar", orInformes "AccInformes"), with its text and
+// the style's icon unless Icono is given. Triggered, it comes back to the window as the shared
+// commands' message (WM_OPERACION_REGISTRO with the operation), so the toolbar, the keys and the
 // shared commands all go the same way.
-QAction* Nueva_Accion_Registro(QWidget* Ventana, const char* Nombre, const QString& Texto, const QIcon& Icono,
-                               int Operacion);
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Icono);
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion);
 // The list's own close command "AccCerrarFuncion" ("Ce&rrar").
 QAction* Nueva_Accion_Cerrar(QDialog* Ventana);
 // Ventana's main toolbar "tbPpal", text beside the icons, opening with the record-count panel

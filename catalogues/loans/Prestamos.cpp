@@ -114,14 +114,11 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     resize(900, 560);
     if (tDataset* d = Dataset(); d && d->Filtered()) m_filtro_base = d->Filter();
 
-    auto accion = [this](const char* Nombre, const QString& Texto, int Imagen_, QStyle::StandardPixmap Icono,
-                         int Operacion) {
-        QIcon i = FormComun ? FormComun->ilEdicion->Icono(Imagen_) : QIcon();
-        return Nueva_Accion_Registro(this, Nombre, Texto, i.isNull() ? style()->standardIcon(Icono) : i, Operacion);
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), 2, QStyle::SP_FileDialogDetailedView, orEditar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), 5, QStyle::SP_TrashIcon, orEliminar);
-    AccInformes = accion("AccInformes", QStringLiteral("&Presentar informe"), 6, QStyle::SP_FileIcon, orInformes);
+    // The editing images of the shared commands where they are loaded.
+    const auto imagen = [](int Indice) { return FormComun ? FormComun->ilEdicion->Icono(Indice) : QIcon(); };
+    AccEditar = Nueva_Accion_Registro(this, orEditar, imagen(2));
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar, imagen(5));
+    AccInformes = Nueva_Accion_Registro(this, orInformes, imagen(6));
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
     tbPpal = Nueva_Barra_Lista(this);

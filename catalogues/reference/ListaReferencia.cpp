@@ -17,7 +17,6 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -49,15 +48,12 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     setObjectName(QString::fromLatin1(m_desc.Lista).mid(1));
     resize(870, 640);
 
-    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        return Nueva_Accion_Registro(this, Nombre, Texto, style()->standardIcon(Icono), Operacion);
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
-    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccEditar = Nueva_Accion_Registro(this, orEditar);
+    AccCrear = Nueva_Accion_Registro(this, orNuevo);
     // The keys (Ins, Alt+Ins, Enter, Del) are the shared commands', which reach this window as
     // the same message: the window's own actions carry none, or a key would be bound twice.
-    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
+    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
     tbPpal = Nueva_Barra_Lista(this);

@@ -16,7 +16,6 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -43,13 +42,10 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
     setObjectName(QStringLiteral("FormSoportes"));
     resize(896, 665);
 
-    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        return Nueva_Accion_Registro(this, Nombre, Texto, style()->standardIcon(Icono), Operacion);
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
-    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
-    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
+    AccEditar = Nueva_Accion_Registro(this, orEditar);
+    AccCrear = Nueva_Accion_Registro(this, orNuevo);
+    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
     tbPpal = Nueva_Barra_Lista(this);

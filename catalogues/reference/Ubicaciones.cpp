@@ -26,11 +26,8 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     setObjectName(QStringLiteral("FormUbicaciones"));
     resize(870, 640);
 
-    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        return Nueva_Accion_Registro(this, Nombre, Texto, style()->standardIcon(Icono), Operacion);
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
-    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccEditar = Nueva_Accion_Registro(this, orEditar);
+    AccCrear = Nueva_Accion_Registro(this, orNuevo);
     AccCrearHijo = new QAction(style()->standardIcon(QStyle::SP_FileDialogToParent), QStringLiteral("Añadir registro hijo"),
                                this);
     AccCrearHijo->setObjectName(QStringLiteral("AccCrearHijo"));
@@ -39,8 +36,8 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     AccCrearHijo->setShortcutContext(Qt::WindowShortcut);
     addAction(AccCrearHijo);
     connect(AccCrearHijo, &QAction::triggered, this, &TFormUbicaciones::AccCrearHijoExecute);
-    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
+    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
     tbPpal = Nueva_Barra_Lista(this);
