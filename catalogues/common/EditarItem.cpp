@@ -26,6 +26,7 @@
 #include "platform/dbctrls/Imagen.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
@@ -602,21 +603,7 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { Habilitar_Botones_Pagina(); });
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* hb = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    hb->addStretch();
-    hb->addWidget(BtnAceptar);
-    hb->addSpacing(16);
-    hb->addWidget(BtnCancelar);
-    hb->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     if (FormComun) FormComun->Poner_Grip(PanelBotones);

@@ -14,6 +14,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/CrearDesdeLookup.h"
@@ -134,21 +135,7 @@ TFormEditarUbicacion::TFormEditarUbicacion(QWidget* Padre) : tFormBaseDialogo(Pa
     connect(BtnSelecUbicacion, &QToolButton::clicked, this, &TFormEditarUbicacion::BtnSelecUbicacionClick);
     connect(BtnLimpiarPadre, &QToolButton::clicked, this, &TFormEditarUbicacion::BtnLimpiarPadreClick);
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* botones = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addSpacing(16);
-    botones->addWidget(BtnCancelar);
-    botones->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarUbicacion::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
