@@ -13,7 +13,6 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
-#include "shell/BarraLista.h"
 #include "shell/ComboUpDn.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
@@ -21,6 +20,7 @@
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/EstilosGrid.h"
@@ -190,16 +190,9 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     cbEstado->installEventFilter(this);
     Asignar_Intro_Combo(cbEstado);
 
-    auto* grid = new tGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid"));
-    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
-    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
-    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
-    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
-    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
-    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
-    tabla->SetDataSource(Ds);
-    fichas->SetDataSource(Ds);
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tVistaGrid* tabla = grid->Views(0);
+    tVistaGrid* fichas = grid->Views(1);
     for (const tColumnaPrestamo& c : kColumnas) {
         tColumnaGrid* col = tabla->CreateColumn(QString::fromLatin1(c.Campo), QString::fromLatin1(c.Titulo));
         col->setObjectName(QString::fromLatin1(c.Nombre));

@@ -9,10 +9,10 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
-#include "shell/BarraLista.h"
 #include "shell/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 #include "shell/ListasFunciones.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -65,16 +65,10 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     Anadir_Botones_Buscar(tbPpal);
     Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
-    auto* grid = new tGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid"));
-    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
-    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
-    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
-    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
-    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
-    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tVistaGrid* tabla = grid->Views(0);
+    tVistaGrid* fichas = grid->Views(1);
     for (tVistaGrid* v : {tabla, fichas}) {
-        v->SetDataSource(Ds);
         for (const tColumnaReferencia& c : m_desc.Columnas) {
             tColumnaGrid* columna = v->CreateColumn(QString::fromLatin1(c.Campo),
                                                     Titulo_Columna(QString::fromLatin1(c.Campo), m_desc.Funcion));

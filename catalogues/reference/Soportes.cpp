@@ -9,10 +9,10 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Avisos.h"
-#include "shell/BarraLista.h"
 #include "shell/Excepciones.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
@@ -57,16 +57,9 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
     Anadir_Botones_Buscar(tbPpal);
     Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
-    auto* grid = new tGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid"));
-    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
-    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
-    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
-    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
-    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
-    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
-    tabla->SetDataSource(Ds);
-    fichas->SetDataSource(Ds);
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tVistaGrid* tabla = grid->Views(0);
+    tVistaGrid* fichas = grid->Views(1);
     auto columna = [](tVistaGrid* V, const tColumnaSoporte& C) {
         tColumnaGrid* c = V->CreateColumn(QString::fromLatin1(C.Campo), QString::fromLatin1(C.Titulo));
         if (C.Ancho > 0) c->SetWidth(C.Ancho);

@@ -8,11 +8,11 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/TreeList.h"
 #include "shell/Avisos.h"
-#include "shell/BarraLista.h"
 #include "shell/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 
 #include <QAction>
 #include <QMenu>

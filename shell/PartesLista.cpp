@@ -1,6 +1,8 @@
-// The parts of the lookup and loan list windows' main toolbar.
-#include "shell/BarraLista.h"
+// The parts of the lookup and loan list windows: main toolbar and grid.
+#include "shell/PartesLista.h"
 
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
 
@@ -85,4 +87,18 @@ void Anadir_Botones_Buscar(QToolBar* Barra) {
         b->setAutoRaise(true);
         Barra->addWidget(b);
     }
+}
+
+tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente) {
+    auto* grid = new tGrid(Ventana);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
+    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
+    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
+    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    tabla->SetDataSource(Fuente);
+    fichas->SetDataSource(Fuente);
+    return grid;
 }

@@ -1,5 +1,6 @@
-// The parts the lookup and loan list windows build their main toolbar from, so that each list
-// names only its own commands and every such toolbar opens, lays out and finds the same way.
+// The parts the lookup and loan list windows are built from: the main toolbar, so that each list
+// names only its own commands and every such toolbar opens, lays out and finds the same way, and
+// the grid with its table and card views.
 #pragma once
 
 #include <QString>
@@ -10,6 +11,8 @@ class QIcon;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class tFuenteDatos;
+class tGrid;
 
 // Ventana's own command for a record operation (orNuevo "AccCrear", orEditar "AccEditar",
 // orCopiar "AccCopiar", orEliminar "AccEliminar", orInformes "AccInformes"), with its text and
@@ -29,3 +32,6 @@ QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A)
 // "BtnRepBuscar", "BtnLocalizar"), so a list finds through the same commands as the menu; none
 // without a main window.
 void Anadir_Botones_Buscar(QToolBar* Barra);
+// Ventana's grid "cxGrid" with its two views on Fuente: the table "gvTable" (level "glBand",
+// tab "Table") and the cards "gvCards" (level "glCards", tab "Cards"); the list adds the columns.
+tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente);
