@@ -3,6 +3,7 @@
 
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/OperacionLista.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/ColumnaGrid.h"
@@ -114,40 +115,12 @@ void TFormListaReferencia::FormClose() { m_editor.reset(); }
 
 void TFormListaReferencia::Habilitar_Acciones(int Num_Registros) { tFormMdi::Habilitar_Acciones(Num_Registros); }
 
-bool TFormListaReferencia::Hay_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (d && d->Active() && !d->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-    return false;
-}
-
 void TFormListaReferencia::Operacion_Registro(int Operacion) {
     tDataset* d = Ds->DataSet();
     if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
     Ejecutar_Protegido([&] {
         Crear_Editor();
-        switch (Operacion) {
-            case orNuevo:
-                m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
-                break;
-            case orEditar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meEditar);
-                break;
-            case orCopiar:
-                if (!Hay_Registros()) break;
-                d->CopyOnAppend = true;
-                try {
-                    m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
-                } catch (...) {
-                    d->CopyOnAppend = false;
-                    throw;
-                }
-                d->CopyOnAppend = false;
-                break;
-            case orEliminar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meBorrar);
-                break;
-        }
+        Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { m_editor->Editar_Registro(Modo); });
     });
     Contar_Registros();
     if (m_desc.Enfocar_Grid && cxGrid && cxGrid->isVisible()) cxGrid->setFocus();

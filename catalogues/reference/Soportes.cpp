@@ -2,6 +2,7 @@
 #include "catalogues/reference/Soportes.h"
 
 #include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/OperacionLista.h"
 #include "catalogues/reference/Ubicaciones.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
@@ -95,40 +96,12 @@ void TFormSoportes::Contar_Registros() {
     Mostrar_Num_Registros(cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) : int(d->RecordCount()));
 }
 
-bool TFormSoportes::Hay_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (d && d->Active() && !d->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-    return false;
-}
-
 void TFormSoportes::Operacion_Registro(int Operacion) {
     tDataset* d = Ds->DataSet();
     if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
     Ejecutar_Protegido([&] {
         if (!m_editor) m_editor = std::make_unique<TFormEditarSoporte>();
-        switch (Operacion) {
-            case orNuevo:
-                m_editor->Editar_Registro(TFormEditarSoporte::meNuevo);
-                break;
-            case orEditar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarSoporte::meEditar);
-                break;
-            case orCopiar:
-                if (!Hay_Registros()) break;
-                d->CopyOnAppend = true;
-                try {
-                    m_editor->Editar_Registro(TFormEditarSoporte::meNuevo);
-                } catch (...) {
-                    d->CopyOnAppend = false;
-                    throw;
-                }
-                d->CopyOnAppend = false;
-                break;
-            case orEliminar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarSoporte::meBorrar);
-                break;
-        }
+        Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { m_editor->Editar_Registro(Modo); });
     });
     Contar_Registros();
     // The grid takes the focus back after every command.

@@ -2,6 +2,7 @@
 #include "catalogues/reference/Ubicaciones.h"
 
 #include "catalogues/reference/EditarUbicacion.h"
+#include "catalogues/reference/OperacionLista.h"
 #include "data/ArbolUbicaciones.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Dataset.h"
@@ -126,13 +127,6 @@ void TFormUbicaciones::Habilitar_Acciones(int Num_Registros) {
     AccCrearHijo->setEnabled(FormComun ? FormComun->AccCrear->isEnabled() : AccCrear->isEnabled());
 }
 
-bool TFormUbicaciones::Hay_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (d && d->Active() && !d->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-    return false;
-}
-
 bool TFormUbicaciones::cxTreeListDragOver(const QVariant& Clave, const QVariant& Destino) const {
     return !Destino.isNull() && cxTreeList->Puede_Mover(Clave, Destino);
 }
@@ -153,20 +147,5 @@ void TFormUbicaciones::AccCrearHijoExecute() { Ejecutar(TFormEditarUbicacion::me
 void TFormUbicaciones::Operacion_Registro(int Operacion) {
     tDataset* d = Ds->DataSet();
     if (!d) return;
-    switch (Operacion) {
-        case orNuevo: Ejecutar(TFormEditarUbicacion::meNuevo, false); break;
-        case orEditar:
-            if (Hay_Registros()) Ejecutar(TFormEditarUbicacion::meEditar, false);
-            break;
-        case orCopiar:
-            if (!Hay_Registros()) break;
-            d->CopyOnAppend = true;
-            Ejecutar(TFormEditarUbicacion::meNuevo, false);
-            d->CopyOnAppend = false;
-            break;
-        case orEliminar:
-            if (Hay_Registros()) Ejecutar(TFormEditarUbicacion::meBorrar, false);
-            break;
-        default: break;
-    }
+    Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { Ejecutar(Modo, false); });
 }
