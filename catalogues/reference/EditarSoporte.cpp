@@ -3,6 +3,7 @@
 
 #include "catalogues/reference/EditarUbicacion.h"
 #include "catalogues/reference/FlCtrlEx.h"
+#include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/SelecUbicacion.h"
 #include "data/ModuloDatos.h"
@@ -551,34 +552,9 @@ void TFormEditarSoporte::BtnAceptarClick() {
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meEditar || m_modo == meNuevo) {
-        const QString nombre = edNombre->text().trimmed();
-        if (nombre.isEmpty()) {
-            Avisar(QString(), QStringLiteral("Please enter a name."), taAdvertencia);
-            edNombre->setFocus();
+        if (!Grabar_Con_Nombre(*d, edNombre, QStringLiteral("storage medium"), {},
+                               [this] { PageControl->setCurrentWidget(tsDatos); }))
             return;
-        }
-        try {
-            if (tCampo* campo = d->FindField(QStringLiteral("sNombre")); campo && campo->AsString() != nombre)
-                campo->SetValue(nombre);
-            d->Post();
-        } catch (const tExcepcionBd& e) {
-            if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {
-                Avisar(QString(),
-                       QStringLiteral("There is already a storage medium named \"%1\" (names are compared without "
-                                      "regard to case).\r\rPlease enter a different name.")
-                           .arg(edNombre->text()),
-                       taAdvertencia);
-                PageControl->setCurrentWidget(tsDatos);
-                edNombre->setFocus();
-                edNombre->selectAll();
-                return;
-            }
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        } catch (const std::exception& e) {
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        }
     } else if (m_modo == meBorrar) {
         Borrar_Registro();
     }
