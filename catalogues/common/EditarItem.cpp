@@ -26,6 +26,7 @@
 #include "platform/dbctrls/Imagen.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/Avisos.h"
+#include "shell/BotonFecha.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
@@ -1173,4 +1174,48 @@ void TFormEditarItem::Editar_Documento() {
         Actualizar_Boton_Aceptar();
         Marcar_Pestanas();
     }
+}
+
+tBotonFecha* TFormEditarItem::Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit,
+                                          const QString& Titulo) {
+    auto* b = new tBotonFecha(Padre);
+    b->setObjectName(Nombre);
+    b->SetEditComp(Edit);
+    b->Titulo = Titulo;
+    b->fVacia = true;
+    // Its hint is the program's own English text; its picker's title comes from the table.
+    Marcar_Texto_Programa(b);
+    return b;
+}
+
+TFormEditarItem::tGrupoCompra TFormEditarItem::Crear_Grupo_Compra(QWidget* Padre) {
+    tGrupoCompra r;
+    r.Grupo = new QGroupBox(QStringLiteral(" Compra "), Padre);
+    r.Grupo->setObjectName(QStringLiteral("gbCompra"));
+    auto* gc = new QGridLayout(r.Grupo);
+    const tFilaLookup propietario = Crear_Lookup(r.Grupo, QStringLiteral("luPropietario"),
+                                                 QStringLiteral("pPropietario"), 25, QStringLiteral("BtnPropietario"),
+                                                 QStringLiteral("BtnLimpiarPropietario"));
+    r.Propietario = propietario.Combo;
+    const tFilaLookup comprado = Crear_Lookup(r.Grupo, QStringLiteral("luCompradoEn"), QStringLiteral("pCentroCompra"),
+                                              27, QStringLiteral("BtnCompradoEn"), QStringLiteral("BtnLimpiarCompradoEn"));
+    r.Comprado_En = comprado.Combo;
+    r.Fecha = Edit(r.Grupo, QStringLiteral("edCompra"), QStringLiteral("FechaCompra"));
+    r.Boton_Fecha = Boton_Fecha(r.Grupo, QStringLiteral("BtnCompra"), r.Fecha, QStringLiteral("Fecha de compra"));
+    r.Precio = Edit(r.Grupo, QStringLiteral("edPrecio"), QStringLiteral("PrecioCompra"), 10);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPropietario"), QStringLiteral("P&ropietario"), r.Propietario), 0, 0);
+    gc->addWidget(propietario.Fila, 0, 1, 1, 3);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompradoEn"), QStringLiteral("Co&mprado en"), r.Comprado_En), 1, 0);
+    gc->addWidget(comprado.Fila, 1, 1, 1, 3);
+    auto* fecha_compra = new QHBoxLayout;
+    fecha_compra->setSpacing(1);
+    fecha_compra->addWidget(r.Fecha, 1);
+    fecha_compra->addWidget(r.Boton_Fecha);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompra"), QStringLiteral("&Fecha de compra"), r.Fecha), 2, 0);
+    gc->addLayout(fecha_compra, 2, 1);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPrecio"), QStringLiteral("Pr&ecio de compra"), r.Precio), 2, 2);
+    gc->addWidget(r.Precio, 2, 3);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+    return r;
 }
