@@ -20,6 +20,17 @@ const QString kSimboloRaiz = QStringLiteral("√");
 const QString kSimboloInverso = QStringLiteral("1/x");
 }  // namespace
 
+// The memory and constant keys' operation as one of the calculation's.
+int tEstadoCalculadora::Operacion_Binaria(tMemoria Operacion_) {
+    switch (Operacion_) {
+        case mSumar: return opSumar;
+        case mRestar: return opRestar;
+        case mMultiplicar: return opMultiplicar;
+        case mDividir: return opDividir;
+    }
+    return opNinguna;
+}
+
 tEstadoCalculadora::tEstadoCalculadora(QChar Separador)
     : Hint_Memoria(kVaciaMemoria), Hint_Constante(kVaciaConstante), m_sep(Separador.isNull() ? Separador_Locale() : Separador) {}
 
@@ -157,27 +168,34 @@ void tEstadoCalculadora::Entrada(const QString& Texto) {
     }
 }
 
-bool tEstadoCalculadora::Calcular() {
-    double r = A;
-    switch (Op) {
-        case opSumar: r = A + B; break;
-        case opRestar: r = A - B; break;
-        case opMultiplicar: r = A * B; break;
+bool tEstadoCalculadora::Operar(int Operacion_, double X, double Y, double& R) {
+    double r = X;
+    switch (Operacion_) {
+        case opSumar: r = X + Y; break;
+        case opRestar: r = X - Y; break;
+        case opMultiplicar: r = X * Y; break;
         case opDividir:
-            if (B == 0.0) {
+            if (Y == 0.0) {
                 Division_Cero();
                 return false;
             }
-            r = A / B;
+            r = X / Y;
             break;
         case opPorcentaje:
-            r = A * B / 100.0;
+            r = X * Y / 100.0;
             // A product beyond the range whose hundredth is not.
-            if (!std::isfinite(r)) r = A * (B / 100.0);
+            if (!std::isfinite(r)) r = X * (Y / 100.0);
             break;
         default: break;
     }
     if (!Resultado_Valido(r)) return false;
+    R = r;
+    return true;
+}
+
+bool tEstadoCalculadora::Calcular() {
+    double r = A;
+    if (!Operar(Op, A, B, r)) return false;
     A = r;
     if (!Display.isEmpty()) Display = Formatear(A);
     return true;
@@ -254,21 +272,9 @@ void tEstadoCalculadora::Unaria(bool Raiz) {
         }
         return Resultado_Valido(r);
     };
-    const QString simbolo = Raiz ? kSimboloRaiz : kSimboloInverso;
     double r = 0;
-    if (Display.isEmpty()) {
-        if (Operacion.isEmpty()) return;
-        A = Valor(Operando1);
-        Operando2.clear();
-        OperacionNueva.clear();
-        Operacion = simbolo;
-        if (!f(A, r)) return;
-        A = r;
-        Display = Formatear(A);
-        Op = opNinguna;
-        Nuevo_Numero = true;
-        Limpiar_Paneles = true;
-    } else if (Op != opNinguna) {
+    if (Display.isEmpty() && Operacion.isEmpty()) return;
+    if (!Display.isEmpty() && Op != opNinguna) {
         // Applied to the second operand.
         const double x = Valor(Display);
         Operando2.clear();
@@ -277,19 +283,25 @@ void tEstadoCalculadora::Unaria(bool Raiz) {
         Display = Formatear(r);
         B = 0;
         Nuevo_Numero = true;
+        return;
+    }
+    // Applied to the number shown, or with the display empty to the first operand of the
+    // operation pending: the result ends the calculation.
+    if (Display.isEmpty()) {
+        A = Valor(Operando1);
     } else {
         A = Valor(Display);
         Operando1 = Formatear(A);
-        Operando2.clear();
-        OperacionNueva.clear();
-        Operacion = simbolo;
-        if (!f(A, r)) return;
-        A = r;
-        Display = Formatear(A);
-        Op = opNinguna;
-        Nuevo_Numero = true;
-        Limpiar_Paneles = true;
     }
+    Operando2.clear();
+    OperacionNueva.clear();
+    Operacion = Raiz ? kSimboloRaiz : kSimboloInverso;
+    if (!f(A, r)) return;
+    A = r;
+    Display = Formatear(A);
+    Op = opNinguna;
+    Nuevo_Numero = true;
+    Limpiar_Paneles = true;
 }
 
 void tEstadoCalculadora::Inverso() { Unaria(false); }
@@ -379,19 +391,9 @@ void tEstadoCalculadora::Memoria_Operar(tMemoria Operacion_) {
     if (Display.isEmpty()) return;
     const double x = Valor(Display);
     double r = M;
-    switch (Operacion_) {
-        case mSumar: r = M + x; break;
-        case mRestar: r = M - x; break;
-        case mMultiplicar: r = M * x; break;
-        case mDividir:
-            if (M == 0.0) {
-                Division_Cero();
-                return;
-            }
-            r = x / M;
-            break;
-    }
-    if (!Resultado_Valido(r)) return;
+    // "M/" divides the display by the memory; the others work the display into the memory.
+    const bool hecho = Operacion_ == mDividir ? Operar(opDividir, x, M, r) : Operar(Operacion_Binaria(Operacion_), M, x, r);
+    if (!hecho) return;
     M = r;
     Mostrar_Memoria();
 }
@@ -421,19 +423,7 @@ void tEstadoCalculadora::Constante_Operar(tMemoria Operacion_) {
     if (Display.isEmpty() || Constante.isEmpty() || !OperacionNueva.isEmpty()) return;
     const double x = Valor(Display);
     double r = x;
-    switch (Operacion_) {
-        case mSumar: r = x + K; break;
-        case mRestar: r = x - K; break;
-        case mMultiplicar: r = x * K; break;
-        case mDividir:
-            if (K == 0.0) {
-                Division_Cero();
-                return;
-            }
-            r = x / K;
-            break;
-    }
-    if (!Resultado_Valido(r)) return;
+    if (!Operar(Operacion_Binaria(Operacion_), x, K, r)) return;
     Display = Formatear(r);
     if (Op == opNinguna) {
         Operando1.clear();
@@ -446,12 +436,8 @@ void tEstadoCalculadora::Convertir_Moneda(bool A_Divisa, const trInfoCalculadora
     if (Display.isEmpty()) return;
     const double x = Valor(Display);
     const double r = Info.Cambio;
-    if (!A_Divisa && r == 0.0) {
-        Division_Cero();
-        return;
-    }
-    const double resultado = A_Divisa ? x * r : x / r;
-    if (!Resultado_Valido(resultado)) return;
+    double resultado = x;
+    if (!Operar(A_Divisa ? opMultiplicar : opDividir, x, r, resultado)) return;
     A = resultado;
     B = r;
     Operando1 = Formatear(x);

@@ -81,6 +81,10 @@ class tEstadoCalculadora {
     void Division_Cero();
     // False (and the reset) when Valor is not a finite number.
     bool Resultado_Valido(double Valor);
+    // X Operacion Y into R (R untouched after a fault): the one place where the keys, the
+    // memory and the constant divide by zero or leave the range; False after a fault.
+    bool Operar(int Operacion, double X, double Y, double& R);
+    static int Operacion_Binaria(tMemoria Operacion);
     // Runs Op on A and B into A; False after a fault.
     bool Calcular();
     void Unaria(bool Raiz);

@@ -26,6 +26,8 @@
 #include "platform/dbctrls/Imagen.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/Avisos.h"
+#include "shell/BotonFecha.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
@@ -602,21 +604,7 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { Habilitar_Botones_Pagina(); });
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* hb = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    hb->addStretch();
-    hb->addWidget(BtnAceptar);
-    hb->addSpacing(16);
-    hb->addWidget(BtnCancelar);
-    hb->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     if (FormComun) FormComun->Poner_Grip(PanelBotones);
@@ -1186,4 +1174,48 @@ void TFormEditarItem::Editar_Documento() {
         Actualizar_Boton_Aceptar();
         Marcar_Pestanas();
     }
+}
+
+tBotonFecha* TFormEditarItem::Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit,
+                                          const QString& Titulo) {
+    auto* b = new tBotonFecha(Padre);
+    b->setObjectName(Nombre);
+    b->SetEditComp(Edit);
+    b->Titulo = Titulo;
+    b->fVacia = true;
+    // Its hint is the program's own English text; its picker's title comes from the table.
+    Marcar_Texto_Programa(b);
+    return b;
+}
+
+TFormEditarItem::tGrupoCompra TFormEditarItem::Crear_Grupo_Compra(QWidget* Padre) {
+    tGrupoCompra r;
+    r.Grupo = new QGroupBox(QStringLiteral(" Compra "), Padre);
+    r.Grupo->setObjectName(QStringLiteral("gbCompra"));
+    auto* gc = new QGridLayout(r.Grupo);
+    const tFilaLookup propietario = Crear_Lookup(r.Grupo, QStringLiteral("luPropietario"),
+                                                 QStringLiteral("pPropietario"), 25, QStringLiteral("BtnPropietario"),
+                                                 QStringLiteral("BtnLimpiarPropietario"));
+    r.Propietario = propietario.Combo;
+    const tFilaLookup comprado = Crear_Lookup(r.Grupo, QStringLiteral("luCompradoEn"), QStringLiteral("pCentroCompra"),
+                                              27, QStringLiteral("BtnCompradoEn"), QStringLiteral("BtnLimpiarCompradoEn"));
+    r.Comprado_En = comprado.Combo;
+    r.Fecha = Edit(r.Grupo, QStringLiteral("edCompra"), QStringLiteral("FechaCompra"));
+    r.Boton_Fecha = Boton_Fecha(r.Grupo, QStringLiteral("BtnCompra"), r.Fecha, QStringLiteral("Fecha de compra"));
+    r.Precio = Edit(r.Grupo, QStringLiteral("edPrecio"), QStringLiteral("PrecioCompra"), 10);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPropietario"), QStringLiteral("P&ropietario"), r.Propietario), 0, 0);
+    gc->addWidget(propietario.Fila, 0, 1, 1, 3);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompradoEn"), QStringLiteral("Co&mprado en"), r.Comprado_En), 1, 0);
+    gc->addWidget(comprado.Fila, 1, 1, 1, 3);
+    auto* fecha_compra = new QHBoxLayout;
+    fecha_compra->setSpacing(1);
+    fecha_compra->addWidget(r.Fecha, 1);
+    fecha_compra->addWidget(r.Boton_Fecha);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompra"), QStringLiteral("&Fecha de compra"), r.Fecha), 2, 0);
+    gc->addLayout(fecha_compra, 2, 1);
+    gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPrecio"), QStringLiteral("Pr&ecio de compra"), r.Precio), 2, 2);
+    gc->addWidget(r.Precio, 2, 3);
+    gc->setColumnStretch(1, 1);
+    gc->setColumnStretch(3, 1);
+    return r;
 }

@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class TFormBotoneraWpTools;
 class TImgComboBox;
+class tBotonFecha;
 class tDBComboBox;
 class tDBEdit;
 class tDBLookupComboBox;
@@ -163,6 +164,19 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     QLabel* Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control);
     // A text box bound to a field of the record, watched for the accept button.
     tDBEdit* Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud = 0);
+    // The calendar button of a date box: the date may be left empty; Titulo names the picker.
+    tBotonFecha* Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit, const QString& Titulo);
+    // The " Compra " group of the extra page: owner, where it was bought, purchase date with its
+    // calendar button, and price, laid out the same in every editor that has them.
+    struct tGrupoCompra {
+        QGroupBox* Grupo = nullptr;
+        tDBLookupComboBox* Propietario = nullptr;
+        tDBLookupComboBox* Comprado_En = nullptr;
+        tDBEdit* Fecha = nullptr;
+        tBotonFecha* Boton_Fecha = nullptr;
+        tDBEdit* Precio = nullptr;
+    };
+    tGrupoCompra Crear_Grupo_Compra(QWidget* Padre);
 
     // Editor hooks.
     // Fields a new item takes from the list's filters ("pAutor"...).

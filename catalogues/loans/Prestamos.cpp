@@ -20,7 +20,7 @@
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
-#include "shell/Principal.h"
+#include "shell/PartesLista.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/EstilosGrid.h"
@@ -114,60 +114,26 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     resize(900, 560);
     if (tDataset* d = Dataset(); d && d->Filtered()) m_filtro_base = d->Filter();
 
-    auto accion = [this](const char* Nombre, const QString& Texto, int Imagen_, QStyle::StandardPixmap Icono,
-                         int Operacion) {
-        auto* a = new QAction(Texto, this);
-        a->setObjectName(QString::fromLatin1(Nombre));
-        QIcon i = FormComun ? FormComun->ilEdicion->Icono(Imagen_) : QIcon();
-        a->setIcon(i.isNull() ? style()->standardIcon(Icono) : i);
-        connect(a, &QAction::triggered, this, [this, Operacion] { Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion); });
-        return a;
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), 2, QStyle::SP_FileDialogDetailedView, orEditar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), 5, QStyle::SP_TrashIcon, orEliminar);
-    AccInformes = accion("AccInformes", QStringLiteral("&Presentar informe"), 6, QStyle::SP_FileIcon, orInformes);
-    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"), this);
-    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
-    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+    // The editing images of the shared commands where they are loaded.
+    const auto imagen = [](int Indice) { return FormComun ? FormComun->ilEdicion->Icono(Indice) : QIcon(); };
+    AccEditar = Nueva_Accion_Registro(this, orEditar, imagen(2));
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar, imagen(5));
+    AccInformes = Nueva_Accion_Registro(this, orInformes, imagen(6));
+    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = new QToolBar(this);
-    tbPpal->setObjectName(QStringLiteral("tbPpal"));
-    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* num = new QLabel(this);
-    num->setObjectName(QStringLiteral("PanelNumReg"));
-    num->setToolTip(QStringLiteral("Número de registros"));
-    num->setMinimumWidth(50);
-    num->setAlignment(Qt::AlignCenter);
-    tbPpal->addWidget(num);
-    auto* menu = new QToolButton(this);
-    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    tbPpal->addWidget(menu);
-    auto boton = [this](const char* Nombre, QAction* A) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Nombre));
-        b->setDefaultAction(A);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        tbPpal->addWidget(b);
-        return b;
-    };
-    boton("BtnEditar", AccEditar);
-    if (FormComun) boton("BtnDevolver", FormComun->AccDevolverPrestamo);
-    boton("BtnEliminar", AccEliminar);
-    boton("BtnInformes", AccInformes);
-    tbPpal->addSeparator();
-    if (FormPrincipal) {
-        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
-            if (a) {
-                auto* b = new QToolButton(this);
-                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
-                b->setDefaultAction(a);
-                b->setAutoRaise(true);
-                tbPpal->addWidget(b);
-            }
+    tbPpal = Nueva_Barra_Lista(this);
+    if (auto* num = tbPpal->findChild<QLabel*>(QStringLiteral("PanelNumReg"))) {
+        num->setToolTip(QStringLiteral("Número de registros"));
+        num->setMinimumWidth(50);
+        num->setAlignment(Qt::AlignCenter);
     }
-    boton("BtnCerrar", AccCerrarFuncion);
+    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
+    if (FormComun) Anadir_Boton_Barra(tbPpal, "BtnDevolver", FormComun->AccDevolverPrestamo);
+    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
+    Anadir_Boton_Barra(tbPpal, "BtnInformes", AccInformes);
+    tbPpal->addSeparator();
+    Anadir_Botones_Buscar(tbPpal);
+    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
     // The filter bar: kind of item and loan state.
     ToolBarFiltros2 = new QToolBar(this);
@@ -224,16 +190,9 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     cbEstado->installEventFilter(this);
     Asignar_Intro_Combo(cbEstado);
 
-    auto* grid = new tGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid"));
-    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
-    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
-    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
-    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
-    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
-    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
-    tabla->SetDataSource(Ds);
-    fichas->SetDataSource(Ds);
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tVistaGrid* tabla = grid->Views(0);
+    tVistaGrid* fichas = grid->Views(1);
     for (const tColumnaPrestamo& c : kColumnas) {
         tColumnaGrid* col = tabla->CreateColumn(QString::fromLatin1(c.Campo), QString::fromLatin1(c.Titulo));
         col->setObjectName(QString::fromLatin1(c.Nombre));

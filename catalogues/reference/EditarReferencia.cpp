@@ -1,6 +1,7 @@
 // The edit dialog of a lookup table.
 #include "catalogues/reference/EditarReferencia.h"
 
+#include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
@@ -13,6 +14,7 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNumero.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
@@ -160,22 +162,7 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
     }
     rejilla->setColumnStretch(1, 1);
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* botones = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    // Centred, side by side, whatever the dialog's width.
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addSpacing(16);
-    botones->addWidget(BtnCancelar);
-    botones->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarReferencia::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -300,36 +287,7 @@ void TFormEditarReferencia::BtnAceptarClick() {
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meEditar || m_modo == meNuevo) {
-        // The name is stored without the blanks around it, and a name of blanks is refused (the
-        // accept button is off then, but a name can arrive from a combo or a copy).
-        const QString nombre = edNombre->text().trimmed();
-        if (nombre.isEmpty()) {
-            Avisar(QString(), QStringLiteral("Please enter a name."), taAdvertencia);
-            edNombre->setFocus();
-            return;
-        }
-        try {
-            if (tCampo* campo = d->FindField(QStringLiteral("sNombre")); campo && campo->AsString() != nombre)
-                campo->SetValue(nombre);
-            d->Post();
-        } catch (const tExcepcionBd& e) {
-            if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {
-                // The record stays in the dialog as typed: the user changes the name and accepts again.
-                Avisar(QString(),
-                       QStringLiteral("There is already a %1 named \"%2\" (names are compared without regard to "
-                                      "case).\r\rPlease enter a different name.")
-                           .arg(Singular(m_desc.Funcion).toLower(), edNombre->text()),
-                       taAdvertencia);
-                edNombre->setFocus();
-                edNombre->selectAll();
-                return;
-            }
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        } catch (const std::exception& e) {
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        }
+        if (!Grabar_Con_Nombre(*d, edNombre, Singular(m_desc.Funcion).toLower())) return;
     } else if (m_modo == meBorrar) {
         Borrar_Registro();
     }

@@ -3,6 +3,7 @@
 
 #include "catalogues/reference/EditarUbicacion.h"
 #include "catalogues/reference/FlCtrlEx.h"
+#include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/SelecUbicacion.h"
 #include "data/ModuloDatos.h"
@@ -19,6 +20,7 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNumero.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/CrearDesdeLookup.h"
@@ -264,21 +266,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
     PageControl->addTab(tsUbicacion, QStringLiteral("Ubicación"));
 
     // ---- Buttons.
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* botones = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addSpacing(16);
-    botones->addWidget(BtnCancelar);
-    botones->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
 
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(4, 4, 4, 0);
@@ -564,34 +552,9 @@ void TFormEditarSoporte::BtnAceptarClick() {
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meEditar || m_modo == meNuevo) {
-        const QString nombre = edNombre->text().trimmed();
-        if (nombre.isEmpty()) {
-            Avisar(QString(), QStringLiteral("Please enter a name."), taAdvertencia);
-            edNombre->setFocus();
+        if (!Grabar_Con_Nombre(*d, edNombre, QStringLiteral("storage medium"), {},
+                               [this] { PageControl->setCurrentWidget(tsDatos); }))
             return;
-        }
-        try {
-            if (tCampo* campo = d->FindField(QStringLiteral("sNombre")); campo && campo->AsString() != nombre)
-                campo->SetValue(nombre);
-            d->Post();
-        } catch (const tExcepcionBd& e) {
-            if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {
-                Avisar(QString(),
-                       QStringLiteral("There is already a storage medium named \"%1\" (names are compared without "
-                                      "regard to case).\r\rPlease enter a different name.")
-                           .arg(edNombre->text()),
-                       taAdvertencia);
-                PageControl->setCurrentWidget(tsDatos);
-                edNombre->setFocus();
-                edNombre->selectAll();
-                return;
-            }
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        } catch (const std::exception& e) {
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        }
     } else if (m_modo == meBorrar) {
         Borrar_Registro();
     }

@@ -1,6 +1,7 @@
 // The edit dialog of a location.
 #include "catalogues/reference/EditarUbicacion.h"
 
+#include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/SelecUbicacion.h"
 #include "data/ArbolUbicaciones.h"
 #include "data/ModuloDatos.h"
@@ -14,6 +15,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/CrearDesdeLookup.h"
@@ -134,21 +136,7 @@ TFormEditarUbicacion::TFormEditarUbicacion(QWidget* Padre) : tFormBaseDialogo(Pa
     connect(BtnSelecUbicacion, &QToolButton::clicked, this, &TFormEditarUbicacion::BtnSelecUbicacionClick);
     connect(BtnLimpiarPadre, &QToolButton::clicked, this, &TFormEditarUbicacion::BtnLimpiarPadreClick);
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* botones = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addSpacing(16);
-    botones->addWidget(BtnCancelar);
-    botones->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarUbicacion::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -327,42 +315,18 @@ void TFormEditarUbicacion::BtnAceptarClick() {
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meEditar || m_modo == meNuevo) {
-        const QString nombre = edNombre->text().trimmed();
-        if (nombre.isEmpty()) {
-            Avisar(QString(), QStringLiteral("Please enter a name."), taAdvertencia);
-            edNombre->setFocus();
-            return;
-        }
-        try {
-            // Checked again against the table as it is now: another user may have moved the
-            // chosen parent under this location since it was picked.
+        // The parent is checked again against the table as it is now: another user may have
+        // moved it under this location since it was picked.
+        const auto padre_valido = [this, d] {
             const tCampo& padre = d->FieldByName(QStringLiteral("pPadre"));
-            if (!padre.IsNull() &&
-                !Padre_Valido(Leer_Padres_Ubicaciones(d->Database()->Conexion()), Id_Actual(), padre.AsInteger())) {
-                Avisar(QString(), Texto_Padre_No_Valido(), taAdvertencia);
-                edNivelPadre->setFocus();
-                return;
-            }
-            if (tCampo* campo = d->FindField(QStringLiteral("sNombre")); campo && campo->AsString() != nombre)
-                campo->SetValue(nombre);
-            d->Post();
-        } catch (const tExcepcionBd& e) {
-            if (e.Codigo() == CodigosErrorBd::ERROR_CLAVE_DUPLICADA) {
-                Avisar(QString(),
-                       QStringLiteral("There is already a location named \"%1\" (names are compared without regard "
-                                      "to case).\r\rPlease enter a different name.")
-                           .arg(edNombre->text()),
-                       taAdvertencia);
-                edNombre->setFocus();
-                edNombre->selectAll();
-                return;
-            }
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        } catch (const std::exception& e) {
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-            return;
-        }
+            if (padre.IsNull() ||
+                Padre_Valido(Leer_Padres_Ubicaciones(d->Database()->Conexion()), Id_Actual(), padre.AsInteger()))
+                return true;
+            Avisar(QString(), Texto_Padre_No_Valido(), taAdvertencia);
+            edNivelPadre->setFocus();
+            return false;
+        };
+        if (!Grabar_Con_Nombre(*d, edNombre, QStringLiteral("location"), padre_valido)) return;
     } else if (m_modo == meBorrar) {
         Borrar_Registro();
     }

@@ -3,6 +3,7 @@
 
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/OperacionLista.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/ColumnaGrid.h"
@@ -12,15 +13,12 @@
 #include "shell/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 #include "shell/ListasFunciones.h"
-#include "shell/Principal.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,73 +49,27 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     setObjectName(QString::fromLatin1(m_desc.Lista).mid(1));
     resize(870, 640);
 
-    // The record commands come back to the window as the shared commands' message, so the
-    // toolbar, the keys and the shared commands all go the same way.
-    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
-        a->setObjectName(QString::fromLatin1(Nombre));
-        connect(a, &QAction::triggered, this, [this, Operacion] {
-            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion);
-        });
-        return a;
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
-    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccEditar = Nueva_Accion_Registro(this, orEditar);
+    AccCrear = Nueva_Accion_Registro(this, orNuevo);
     // The keys (Ins, Alt+Ins, Enter, Del) are the shared commands', which reach this window as
     // the same message: the window's own actions carry none, or a key would be bound twice.
-    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
-    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
-                                   this);
-    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
-    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
+    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = new QToolBar(this);
-    tbPpal->setObjectName(QStringLiteral("tbPpal"));
-    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* num = new QLabel(this);
-    num->setObjectName(QStringLiteral("PanelNumReg"));
-    tbPpal->addWidget(num);
-    auto* menu = new QToolButton(this);
-    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    tbPpal->addWidget(menu);
-    auto boton = [this](const char* Nombre, QAction* A) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Nombre));
-        b->setDefaultAction(A);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        tbPpal->addWidget(b);
-    };
-    boton("BtnEditar", AccEditar);
-    boton("BtnCrear", AccCrear);
-    boton("BtnCopiar", AccCopiar);
-    boton("BtnEliminar", AccEliminar);
+    tbPpal = Nueva_Barra_Lista(this);
+    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
+    Anadir_Boton_Barra(tbPpal, "BtnCrear", AccCrear);
+    Anadir_Boton_Barra(tbPpal, "BtnCopiar", AccCopiar);
+    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
     tbPpal->addSeparator();
-    // The find and locate commands are the main window's, when there is one.
-    if (FormPrincipal) {
-        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
-            if (a) {
-                auto* b = new QToolButton(this);
-                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
-                b->setDefaultAction(a);
-                b->setAutoRaise(true);
-                tbPpal->addWidget(b);
-            }
-    }
-    boton("BtnCerrar", AccCerrarFuncion);
+    Anadir_Botones_Buscar(tbPpal);
+    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
-    auto* grid = new tGrid(this);
-    grid->setObjectName(QStringLiteral("cxGrid"));
-    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
-    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
-    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
-    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
-    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
-    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tVistaGrid* tabla = grid->Views(0);
+    tVistaGrid* fichas = grid->Views(1);
     for (tVistaGrid* v : {tabla, fichas}) {
-        v->SetDataSource(Ds);
         for (const tColumnaReferencia& c : m_desc.Columnas) {
             tColumnaGrid* columna = v->CreateColumn(QString::fromLatin1(c.Campo),
                                                     Titulo_Columna(QString::fromLatin1(c.Campo), m_desc.Funcion));
@@ -163,40 +115,12 @@ void TFormListaReferencia::FormClose() { m_editor.reset(); }
 
 void TFormListaReferencia::Habilitar_Acciones(int Num_Registros) { tFormMdi::Habilitar_Acciones(Num_Registros); }
 
-bool TFormListaReferencia::Hay_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (d && d->Active() && !d->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-    return false;
-}
-
 void TFormListaReferencia::Operacion_Registro(int Operacion) {
     tDataset* d = Ds->DataSet();
     if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
     Ejecutar_Protegido([&] {
         Crear_Editor();
-        switch (Operacion) {
-            case orNuevo:
-                m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
-                break;
-            case orEditar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meEditar);
-                break;
-            case orCopiar:
-                if (!Hay_Registros()) break;
-                d->CopyOnAppend = true;
-                try {
-                    m_editor->Editar_Registro(TFormEditarReferencia::meNuevo);
-                } catch (...) {
-                    d->CopyOnAppend = false;
-                    throw;
-                }
-                d->CopyOnAppend = false;
-                break;
-            case orEliminar:
-                if (Hay_Registros()) m_editor->Editar_Registro(TFormEditarReferencia::meBorrar);
-                break;
-        }
+        Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { m_editor->Editar_Registro(Modo); });
     });
     Contar_Registros();
     if (m_desc.Enfocar_Grid && cxGrid && cxGrid->isVisible()) cxGrid->setFocus();

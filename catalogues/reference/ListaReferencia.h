@@ -37,7 +37,6 @@ class TFormListaReferencia : public tFormMdi {
    private:
     void Crear_Editor();
     void Contar_Registros();
-    bool Hay_Registros();
     const tDescTablaReferencia& m_desc;
     std::unique_ptr<TFormEditarReferencia> m_editor;
 };

@@ -29,7 +29,6 @@ class TFormSoportes : public tFormMdi {
 
    private:
     void Contar_Registros();
-    bool Hay_Registros();
     std::unique_ptr<TFormEditarSoporte> m_editor;
 };
 

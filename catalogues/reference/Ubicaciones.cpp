@@ -2,6 +2,7 @@
 #include "catalogues/reference/Ubicaciones.h"
 
 #include "catalogues/reference/EditarUbicacion.h"
+#include "catalogues/reference/OperacionLista.h"
 #include "data/ArbolUbicaciones.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Dataset.h"
@@ -12,10 +13,9 @@
 #include "shell/FormComun.h"
 #include "shell/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
-#include "shell/Principal.h"
+#include "shell/PartesLista.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -27,18 +27,8 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     setObjectName(QStringLiteral("FormUbicaciones"));
     resize(870, 640);
 
-    // The record commands come back to the window as the shared commands' message, so the
-    // toolbar, the keys and the shared commands all go the same way.
-    auto accion = [this](const char* Nombre, const QString& Texto, QStyle::StandardPixmap Icono, int Operacion) {
-        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
-        a->setObjectName(QString::fromLatin1(Nombre));
-        connect(a, &QAction::triggered, this, [this, Operacion] {
-            Enviar_Mensaje(this, WM_OPERACION_REGISTRO, Operacion);
-        });
-        return a;
-    };
-    AccEditar = accion("AccEditar", QStringLiteral("&Editar registro"), QStyle::SP_FileDialogDetailedView, orEditar);
-    AccCrear = accion("AccCrear", QStringLiteral("&Añadir registro"), QStyle::SP_FileDialogNewFolder, orNuevo);
+    AccEditar = Nueva_Accion_Registro(this, orEditar);
+    AccCrear = Nueva_Accion_Registro(this, orNuevo);
     AccCrearHijo = new QAction(style()->standardIcon(QStyle::SP_FileDialogToParent), QStringLiteral("Añadir registro hijo"),
                                this);
     AccCrearHijo->setObjectName(QStringLiteral("AccCrearHijo"));
@@ -47,48 +37,19 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     AccCrearHijo->setShortcutContext(Qt::WindowShortcut);
     addAction(AccCrearHijo);
     connect(AccCrearHijo, &QAction::triggered, this, &TFormUbicaciones::AccCrearHijoExecute);
-    AccCopiar = accion("AccCopiar", QStringLiteral("&Copiar registro"), QStyle::SP_FileLinkIcon, orCopiar);
-    AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon, orEliminar);
-    AccCerrarFuncion = new QAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
-                                   this);
-    AccCerrarFuncion->setObjectName(QStringLiteral("AccCerrarFuncion"));
-    connect(AccCerrarFuncion, &QAction::triggered, this, &QDialog::close);
+    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
+    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
+    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = new QToolBar(this);
-    tbPpal->setObjectName(QStringLiteral("tbPpal"));
-    tbPpal->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* num = new QLabel(this);
-    num->setObjectName(QStringLiteral("PanelNumReg"));
-    tbPpal->addWidget(num);
-    auto* menu = new QToolButton(this);
-    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    tbPpal->addWidget(menu);
-    auto boton = [this](const char* Nombre, QAction* A) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(Nombre));
-        b->setDefaultAction(A);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        tbPpal->addWidget(b);
-    };
-    boton("BtnEditar", AccEditar);
-    boton("BtnCrear", AccCrear);
-    boton("BtnCrearHijo", AccCrearHijo);
-    boton("BtnCopiar", AccCopiar);
-    boton("BtnEliminar", AccEliminar);
+    tbPpal = Nueva_Barra_Lista(this);
+    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
+    Anadir_Boton_Barra(tbPpal, "BtnCrear", AccCrear);
+    Anadir_Boton_Barra(tbPpal, "BtnCrearHijo", AccCrearHijo);
+    Anadir_Boton_Barra(tbPpal, "BtnCopiar", AccCopiar);
+    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
     tbPpal->addSeparator();
-    if (FormPrincipal) {
-        for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar})
-            if (a) {
-                auto* b = new QToolButton(this);
-                b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
-                b->setDefaultAction(a);
-                b->setAutoRaise(true);
-                tbPpal->addWidget(b);
-            }
-    }
-    boton("BtnCerrar", AccCerrarFuncion);
+    Anadir_Botones_Buscar(tbPpal);
+    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
     // The tree's pop-up menu: the record commands, "add child" just before "copy".
     MenucxGrid = new QMenu(this);
@@ -127,6 +88,7 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     cxTreeList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cxTreeList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& P) { MenucxGrid->popup(cxTreeList->mapToGlobal(P)); });
+    auto* menu = tbPpal->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
     menu->setMenu(MenucxGrid);
     menu->setPopupMode(QToolButton::InstantPopup);
     // The count follows every reread of the tree (a command, a move, another window's change).
@@ -165,13 +127,6 @@ void TFormUbicaciones::Habilitar_Acciones(int Num_Registros) {
     AccCrearHijo->setEnabled(FormComun ? FormComun->AccCrear->isEnabled() : AccCrear->isEnabled());
 }
 
-bool TFormUbicaciones::Hay_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (d && d->Active() && !d->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-    return false;
-}
-
 bool TFormUbicaciones::cxTreeListDragOver(const QVariant& Clave, const QVariant& Destino) const {
     return !Destino.isNull() && cxTreeList->Puede_Mover(Clave, Destino);
 }
@@ -192,20 +147,5 @@ void TFormUbicaciones::AccCrearHijoExecute() { Ejecutar(TFormEditarUbicacion::me
 void TFormUbicaciones::Operacion_Registro(int Operacion) {
     tDataset* d = Ds->DataSet();
     if (!d) return;
-    switch (Operacion) {
-        case orNuevo: Ejecutar(TFormEditarUbicacion::meNuevo, false); break;
-        case orEditar:
-            if (Hay_Registros()) Ejecutar(TFormEditarUbicacion::meEditar, false);
-            break;
-        case orCopiar:
-            if (!Hay_Registros()) break;
-            d->CopyOnAppend = true;
-            Ejecutar(TFormEditarUbicacion::meNuevo, false);
-            d->CopyOnAppend = false;
-            break;
-        case orEliminar:
-            if (Hay_Registros()) Ejecutar(TFormEditarUbicacion::meBorrar, false);
-            break;
-        default: break;
-    }
+    Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { Ejecutar(Modo, false); });
 }

@@ -39,7 +39,6 @@ class TFormUbicaciones : public tFormMdi {
 
    private:
     void Ejecutar(int Modo, bool Hijo);
-    bool Hay_Registros();
     std::unique_ptr<TFormEditarUbicacion> m_editor;
     bool m_expandido = false;
 };

@@ -103,39 +103,13 @@ void TFormEditarPrograma::Crear_Pagina_Adicional() {
     auto* v = new QVBoxLayout(tsAdicional);
     v->setContentsMargins(2, 2, 2, 2);
 
-    gbCompra = new QGroupBox(QStringLiteral(" Compra "), tsAdicional);
-    gbCompra->setObjectName(QStringLiteral("gbCompra"));
-    auto* gc = new QGridLayout(gbCompra);
-    const tFilaLookup propietario = Crear_Lookup(gbCompra, QStringLiteral("luPropietario"),
-                                                 QStringLiteral("pPropietario"), 25, QStringLiteral("BtnPropietario"),
-                                                 QStringLiteral("BtnLimpiarPropietario"));
-    luPropietario = propietario.Combo;
-    const tFilaLookup comprado = Crear_Lookup(gbCompra, QStringLiteral("luCompradoEn"), QStringLiteral("pCentroCompra"),
-                                              27, QStringLiteral("BtnCompradoEn"), QStringLiteral("BtnLimpiarCompradoEn"));
-    luCompradoEn = comprado.Combo;
-    edCompra = Edit(gbCompra, QStringLiteral("edCompra"), QStringLiteral("FechaCompra"));
-    BtnCompra = new tBotonFecha(gbCompra);
-    BtnCompra->setObjectName(QStringLiteral("BtnCompra"));
-    BtnCompra->SetEditComp(edCompra);
-    BtnCompra->Titulo = QStringLiteral("Fecha de compra");
-    BtnCompra->fVacia = true;
-    // Its hint is the program's own English text; its picker's title comes from the table.
-    Marcar_Texto_Programa(BtnCompra);
-    edPrecio = Edit(gbCompra, QStringLiteral("edPrecio"), QStringLiteral("PrecioCompra"), 10);
-    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblPropietario"), QStringLiteral("P&ropietario"), luPropietario), 0, 0);
-    gc->addWidget(propietario.Fila, 0, 1, 1, 3);
-    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblCompradoEn"), QStringLiteral("Co&mprado en"), luCompradoEn), 1, 0);
-    gc->addWidget(comprado.Fila, 1, 1, 1, 3);
-    auto* fecha_compra = new QHBoxLayout;
-    fecha_compra->setSpacing(1);
-    fecha_compra->addWidget(edCompra, 1);
-    fecha_compra->addWidget(BtnCompra);
-    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblCompra"), QStringLiteral("&Fecha de compra"), edCompra), 2, 0);
-    gc->addLayout(fecha_compra, 2, 1);
-    gc->addWidget(Etiqueta(gbCompra, QStringLiteral("LblPrecio"), QStringLiteral("Pr&ecio de compra"), edPrecio), 2, 2);
-    gc->addWidget(edPrecio, 2, 3);
-    gc->setColumnStretch(1, 1);
-    gc->setColumnStretch(3, 1);
+    const tGrupoCompra compra = Crear_Grupo_Compra(tsAdicional);
+    gbCompra = compra.Grupo;
+    luPropietario = compra.Propietario;
+    luCompradoEn = compra.Comprado_En;
+    edCompra = compra.Fecha;
+    BtnCompra = compra.Boton_Fecha;
+    edPrecio = compra.Precio;
     v->addWidget(gbCompra);
 
     gbInfoAdicional = new QGroupBox(QStringLiteral(" Información adicional "), tsAdicional);

@@ -9,6 +9,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "shell/Avisos.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
@@ -82,21 +83,7 @@ TFormEditarConfig::TFormEditarConfig(QWidget* Padre) : tFormBaseDialogo(Padre) {
     connect(luNombre, &QComboBox::editTextChanged, this, &TFormEditarConfig::Actualizar_Boton_Aceptar);
     connect(luNombre, QOverload<int>::of(&QComboBox::activated), this, &TFormEditarConfig::Actualizar_Boton_Aceptar);
 
-    PanelBotones = new QFrame(this);
-    PanelBotones->setObjectName(QStringLiteral("PanelBotones"));
-    PanelBotones->setFixedHeight(42);
-    auto* botones = new QHBoxLayout(PanelBotones);
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), PanelBotones);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), PanelBotones);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addSpacing(16);
-    botones->addWidget(BtnCancelar);
-    botones->addStretch();
+    PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarConfig::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 

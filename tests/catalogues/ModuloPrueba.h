@@ -1,5 +1,6 @@
 // The data module on an empty database of either engine, in a program folder of its own, for the
-// catalogue suites that drive editors and list windows (link them with tevo_crear_bd).
+// suites that drive the data module, its editors and list windows (link them with tevo_crear_bd).
+// What a suite needs beyond the plain module it asks for with the options below.
 #pragma once
 
 #include "data/EstructuraBd.h"
@@ -9,6 +10,7 @@
 #include "shell/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/UsuarioActual.h"
+#include "shell/grids/InfocxGrid.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tools/CrearBd.h"
 
@@ -18,12 +20,22 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtTest>
 #include <memory>
 
 class tModuloPrueba {
    public:
+    enum tOpcion : unsigned {
+        // On the server, the administrator: every right on every list, as the list windows ask.
+        opDerechosTodos = 0x1,
+        // The clock fixed at Ahora and the system user "ana", so audit fields can be checked.
+        opRelojFijo = 0x2,
+        // The grid framework wired to the data module, as the program's start does.
+        opMarcoGrid = 0x4,
+    };
     // Motor "sqlite" or "postgres"; Disponible() is false when the test server is not there.
-    explicit tModuloPrueba(const QString& Motor) {
+    explicit tModuloPrueba(const QString& Motor, unsigned Opciones_Prueba = opDerechosTodos)
+        : m_opciones(Opciones_Prueba) {
         m_programa = Nueva_Carpeta_Programa_Prueba();
         Servidor_Conectado = false;
         if (Motor == QLatin1String("postgres")) {
@@ -50,8 +62,8 @@ class tModuloPrueba {
             Modulo->DbBds->RemoteDatabase = m_nombre;
             Servidor_Conectado = true;
             Modulo->DbBds->Open();
-            // The server's administrator: every right on every list.
-            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
+            if (m_opciones & opDerechosTodos)
+                tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
         } else {
             const QString datos = m_programa->filePath(QStringLiteral("Datos"));
             QDir().mkpath(datos);
@@ -65,11 +77,26 @@ class tModuloPrueba {
             Opciones.sDirectorioDatos = datos;
             Modulo = std::make_unique<TFormModuloDatos>();
         }
+        if (m_opciones & opRelojFijo) {
+            Modulo->Reloj = [this]() { return Ahora; };
+            Modulo->Usuario_Sistema = []() { return QStringLiteral("ana"); };
+        }
+        if (m_opciones & opMarcoGrid) {
+            TFormModuloDatos* m = Modulo.get();
+            Inicializar_UtilDevExpress(
+                m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+                [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
+                &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+        }
     }
     ~tModuloPrueba() {
+        if (m_opciones & opMarcoGrid) Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         Modulo.reset();
         tFormMdi::Derechos_Usuario_Dataset = nullptr;
         Servidor_Conectado = false;
+        // A suite may act as a server user; the next fixture starts as nobody.
+        Id_Usuario_Actual = 0;
+        Nombre_Usuario_Actual.clear();
         if (!m_nombre.isEmpty()) {
             try {
                 tConexionPostgres(m_pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
@@ -81,6 +108,23 @@ class tModuloPrueba {
     tModuloPrueba& operator=(const tModuloPrueba&) = delete;
     bool Disponible() const { return bool(Modulo); }
     std::unique_ptr<TFormModuloDatos> Modulo;
+    // The fixed clock's time (opRelojFijo); a test may move it.
+    QDateTime Ahora = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53, 589));
+
+    // A second user on the same data: another session and database (on the same clock).
+    std::unique_ptr<TFormModuloDatos> Otro_Usuario() {
+        auto m = std::make_unique<TFormModuloDatos>();
+        if (!m_nombre.isEmpty()) {
+            m->SesionBds->SessionType = tTipoSesion::stRemote;
+            m->SesionBds->RemoteAddress = m_pg.Servidor;
+            m->SesionBds->RemotePort = m_pg.Puerto;
+            m->SesionBds->RemoteUser = m_pg.Usuario;
+            m->DbBds->RemoteDatabase = m_nombre;
+            m->DbBds->Open();
+        }
+        if (m_opciones & opRelojFijo) m->Reloj = [this]() { return Ahora; };
+        return m;
+    }
 
     // Runs a statement and returns the greatest key of its table (the row it inserted).
     qint64 Insertar(const QString& Sql, const QVariantList& Valores = {}) {
@@ -92,15 +136,25 @@ class tModuloPrueba {
     }
 
    private:
+    unsigned m_opciones;
     std::unique_ptr<QTemporaryDir> m_programa;
     tDatosConexionPostgres m_pg;
     QString m_nombre;
 };
 
-// The fixture for the row's engine (column "motor"); skips when the test server is not there.
-#define MODULO(p)                                                                               \
+// The rows of a test run on both engines (column "motor").
+inline void Motores() {
+    QTest::addColumn<QString>("motor");
+    QTest::newRow("sqlite") << "sqlite";
+    QTest::newRow("postgres") << "postgres";
+}
+
+// The fixture for the row's engine (column "motor") with the given options; skips when the
+// test server is not there.
+#define MODULO_CON(p, Opciones_Prueba)                                                          \
     QFETCH(QString, motor);                                                                     \
-    tModuloPrueba p(motor);                                                                     \
+    tModuloPrueba p(motor, Opciones_Prueba);                                                    \
     if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo; \
+    TFormModuloDatos& m = *p.Modulo;                                                            \
     (void)m
+#define MODULO(p) MODULO_CON(p, tModuloPrueba::opDerechosTodos)

@@ -45,13 +45,6 @@
 
 namespace {
 
-
-#define MODULO(p)                                                                               \
-    QFETCH(QString, motor);                                                                     \
-    tModuloPrueba p(motor);                                                                     \
-    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo
-
 qint64 Insertar(TFormModuloDatos& m, const QString& Sql, const QVariantList& Valores) {
     m.DbBds->Ejecutar_Sql(Sql, Valores);
     return m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + Sql.section(QLatin1Char(' '), 2, 2)).toLongLong();

@@ -51,12 +51,6 @@ bool Con_Dialogo(TFormEditarPrograma& E, int Modo, bool Copiar, std::function<vo
     return E.Editar_Registro(Modo, Copiar);
 }
 
-void Motores() {
-    QTest::addColumn<QString>("motor");
-    QTest::newRow("sqlite") << "sqlite";
-    QTest::newRow("postgres") << "postgres";
-}
-
 // Every message any category writes while it lives, with every category switched on.
 class tRegistroMensajes {
    public:

@@ -10,7 +10,6 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
-#include "platform/db/ConexionPostgres.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -28,20 +27,16 @@
 #include "shell/MensajesVentana.h"
 #include "shell/TevoSoft.h"
 #include "shell/UsuarioActual.h"
+#include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
-#include "tools/CrearBd.h"
-
-#include <sqlite3.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRandomGenerator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -50,84 +45,8 @@
 
 namespace {
 
-// The data module on an empty database of either engine, in a program folder of its own.
-class tModuloPrueba {
-   public:
-    explicit tModuloPrueba(const QString& Motor) {
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        Servidor_Conectado = false;
-        if (Motor == QLatin1String("postgres")) {
-            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
-            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-            m_pg.Base_Datos = QStringLiteral("postgres");
-            m_nombre = QStringLiteral("tevo_libros_%1").arg(QRandomGenerator::global()->generate());
-            tConexionPostgres(m_pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
-            tDatosConexionPostgres e = m_pg;
-            e.Base_Datos = m_nombre;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
-            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
-            marcador.open(QIODevice::WriteOnly);
-            marcador.close();
-            Modulo = std::make_unique<TFormModuloDatos>();
-            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
-            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
-            Modulo->SesionBds->RemotePort = m_pg.Puerto;
-            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
-            Modulo->DbBds->RemoteDatabase = m_nombre;
-            Servidor_Conectado = true;
-            Modulo->DbBds->Open();
-            tFormMdi::Derechos_Usuario_Dataset = [](const QString&, tDataset&) { return quint8(0xFF); };
-        } else {
-            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-            QDir().mkpath(datos);
-            sqlite3* bd = nullptr;
-            QString error;
-            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
-                    SQLITE_OK ||
-                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
-                qFatal("cannot create the test database: %s", qPrintable(error));
-            sqlite3_close(bd);
-            Opciones.sDirectorioDatos = datos;
-            Modulo = std::make_unique<TFormModuloDatos>();
-        }
-        // As the program's start wires the grid framework to the data module.
-        TFormModuloDatos* m = Modulo.get();
-        Inicializar_UtilDevExpress(
-            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
-            &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
-    }
-    ~tModuloPrueba() {
-        Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        Modulo.reset();
-        tFormMdi::Derechos_Usuario_Dataset = nullptr;
-        Servidor_Conectado = false;
-        if (!m_nombre.isEmpty()) {
-            try {
-                tConexionPostgres(m_pg).Ejecutar(
-                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-            } catch (...) {
-            }
-        }
-    }
-    bool Disponible() const { return bool(Modulo); }
-    std::unique_ptr<TFormModuloDatos> Modulo;
-
-   private:
-    std::unique_ptr<QTemporaryDir> m_programa;
-    tDatosConexionPostgres m_pg;
-    QString m_nombre;
-};
-
-#define MODULO(p)                                                                               \
-    QFETCH(QString, motor);                                                                     \
-    tModuloPrueba p(motor);                                                                     \
-    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo
+// The books window runs on the grid framework as the program's start wires it.
+constexpr unsigned kOpcionesModulo = tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid;
 
 qint64 Insertar(TFormModuloDatos& m, const QString& Tabla, const QStringList& Campos, const QVariantList& Valores) {
     QStringList marcas;
@@ -163,12 +82,6 @@ QStringList Titulos(tDataset* D) {
     for (D->First(); !D->Eof(); D->Next()) r << D->FieldByName(QStringLiteral("sTitulo")).AsString();
     r.sort();
     return r;
-}
-
-void Motores() {
-    QTest::addColumn<QString>("motor");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    QTest::newRow("postgres") << QStringLiteral("postgres");
 }
 
 void Limpiar_Bloque() {
@@ -261,7 +174,7 @@ class tst_Libros : public QObject {
     void estados() {
         QFETCH(int, estado);
         QFETCH(QStringList, titulos);
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         Fixture(m);
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -297,7 +210,7 @@ class tst_Libros : public QObject {
         QFETCH(QString, anio);
         QFETCH(bool, autor);
         QFETCH(QStringList, titulos);
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         const qint64 id_autor = Fixture(m).first;
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -324,7 +237,7 @@ class tst_Libros : public QObject {
     // The query is rebuilt when the condition changes, not when it stays; removing every
     // filter rebuilds once; a stepper picks the next author as a click would.
     void reconstrucciones() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         const qint64 autor = Fixture(m).first;
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -359,7 +272,7 @@ class tst_Libros : public QObject {
 
     // Removing every filter of a large table asks once; declining keeps them all.
     void quitar_todos_pregunta_una_vez() {
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         TFormModuloDatos& m = *p.Modulo;
         m.DbBds->Ejecutar_Sql(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2100) "
@@ -387,7 +300,7 @@ class tst_Libros : public QObject {
 
     // The block is written at close at the books' offsets and read back only with the option on.
     void ajustes() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         const auto [autor, materia] = Fixture(m);
         const QString treinta = QStringLiteral("ÁbcdefghijklmnopqrstuvwxyzABCD");
         QCOMPARE(treinta.size(), 30);
@@ -499,7 +412,7 @@ class tst_Libros : public QObject {
         QFETCH(int, eleccion);
         QFETCH(int, pagina);
         QFETCH(bool, plegado);
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         Fixture(*p.Modulo);
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -535,7 +448,7 @@ class tst_Libros : public QObject {
     void colores_ficha() {
         QFETCH(QString, titulo);
         QFETCH(QColor, color);
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         Fixture(*p.Modulo);
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -558,7 +471,7 @@ class tst_Libros : public QObject {
     // A record reached while a dialog is open is shown by the information pane once the dialog
     // closes, not left at the record before it.
     void panel_tras_dialogo() {
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         TFormModuloDatos& m = *p.Modulo;
         Fixture(m);
         m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sFichero = 'nowhere.pdf' WHERE sTitulo = 'Plain'"), {});
@@ -603,7 +516,7 @@ class tst_Libros : public QObject {
     // The record commands run the book editor; a new book starts with the filters shown; the
     // shared commands' messages reach the same commands; an empty list refuses politely.
     void comandos() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         const qint64 autor = Fixture(m).first;
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
@@ -657,7 +570,7 @@ class tst_Libros : public QObject {
 
     // The merged menu and the grid's two views; the main menu's copy of the pages follows them.
     void menus_y_vistas() {
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         Fixture(*p.Modulo);
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);

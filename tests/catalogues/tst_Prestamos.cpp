@@ -27,12 +27,6 @@
 namespace {
 const QDate kHoy(2026, 3, 10);
 
-void Motores() {
-    QTest::addColumn<QString>("motor");
-    QTest::newRow("sqlite") << "sqlite";
-    QTest::newRow("postgres") << "postgres";
-}
-
 // One loan: its name, item kind and item, and its dates relative to today (99: none).
 struct tPrestamoPrueba {
     const char* Nombre;

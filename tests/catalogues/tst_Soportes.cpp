@@ -378,6 +378,35 @@ class tst_Soportes : public QObject {
         libro.Cancel();
     }
 
+    // A name another medium already has, whatever its case, is refused naming a storage medium;
+    // the dialog stays open with the name as typed, back on the page that holds it.
+    void nombre_duplicado() {
+        if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");
+        Abrir_Datos();
+        TFormEditarSoporte e;
+        bool abierto = false;
+        QWidget* pagina = nullptr;
+        QString nombre;
+        // The notice is recorded; the question on cancelling what was typed is answered Yes.
+        tGrabadorAvisos avisos({true});
+        Responder_Modal([&](QWidget* W) {
+            auto* f = qobject_cast<TFormEditarSoporte*>(W);
+            f->PageControl->setCurrentWidget(f->tsUbicacion);
+            f->BtnAceptar->click();
+            abierto = f->isVisible();
+            pagina = f->PageControl->currentWidget();
+            nombre = f->edNombre->text();
+            f->reject();
+        });
+        e.Editar_Registro(TFormEditarSoporte::meNuevo, QStringLiteral("dvd BOX 1"));
+        QVERIFY(abierto);
+        QCOMPARE(pagina, e.tsDatos);
+        QCOMPARE(nombre, QStringLiteral("dvd BOX 1"));
+        QVERIFY2(avisos.Cuantos(QStringLiteral("There is already a storage medium named \"dvd BOX 1\"")) == 1,
+                 qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        QCOMPARE(Conexion().Valor("SELECT COUNT(*) FROM BdSoportes WHERE upper(sNombre) = 'DVD BOX 1'").toInt(), 1);
+    }
+
     // The menus open the storage media's own list window on its table.
     void ventana_registrada() {
         if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");

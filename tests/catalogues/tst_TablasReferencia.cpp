@@ -167,6 +167,41 @@ class tst_TablasReferencia : public QObject {
         lista->close();
     }
 
+    // On an empty list, edit, copy and delete open no dialog and say there is no record to work
+    // on; the copy's flag is off again afterwards, so the next new record is not a copy.
+    void sin_registros_data() {
+        QTest::addColumn<int>("operacion");
+        QTest::newRow("edit") << int(orEditar);
+        QTest::newRow("copy") << int(orCopiar);
+        QTest::newRow("delete") << int(orEliminar);
+    }
+    void sin_registros() {
+        QFETCH(int, operacion);
+        FormModuloDatos->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM ") + QString::fromLatin1(Tabla_Referencia(36)->Tabla));
+        tDataset* d = Tabla(36);
+        if (d->Active()) d->Close();
+        d->Open();
+        QVERIFY(d->IsEmpty());
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 36, 0, true));
+        lista->show();
+        bool dialogo = false;
+        // A dialog that should not come is closed at once rather than left blocking the test.
+        Responder_Modal(
+            [&](QWidget* W) {
+                dialogo = true;
+                if (TFormEditarReferencia* e = Editor(W)) Cancelar(e);
+            },
+            300);
+        tGrabadorAvisos avisos;
+        QVERIFY(Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, operacion));
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
+        QVERIFY(!d->CopyOnAppend);
+        // The answerer gives up before the next test can meet it.
+        QTest::qWait(400);
+        QVERIFY(!dialogo);
+        lista->close();
+    }
+
     // The accept button: a name (blanks alone are none), and for a rating a number; a parent does
     // not count.
     void aceptar_data() {

@@ -5,7 +5,6 @@
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
-#include "platform/db/ConexionPostgres.h"
 #include "platform/db/Query.h"
 #include "platform/grid/CriteriosFiltro.h"
 #include "platform/grid/Grid.h"
@@ -16,111 +15,18 @@
 #include "shell/UsuarioActual.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/PrepararGrid.h"
+#include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
-#include "tools/CrearBd.h"
 
-#include <sqlite3.h>
-
-#include <QFile>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
 
 namespace {
 
-// The data module on an empty database of either engine, in a program folder of its own.
-class tModuloPrueba {
-   public:
-    explicit tModuloPrueba(const QString& Motor) {
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        Servidor_Conectado = false;
-        if (Motor == QLatin1String("postgres")) {
-            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
-            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-            m_pg.Base_Datos = QStringLiteral("postgres");
-            m_nombre = QStringLiteral("tevo_conjunto_%1").arg(QRandomGenerator::global()->generate());
-            tConexionPostgres(m_pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
-            tDatosConexionPostgres e = m_pg;
-            e.Base_Datos = m_nombre;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
-            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
-            marcador.open(QIODevice::WriteOnly);
-            marcador.close();
-            Modulo = std::make_unique<TFormModuloDatos>();
-            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
-            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
-            Modulo->SesionBds->RemotePort = m_pg.Puerto;
-            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
-            Modulo->DbBds->RemoteDatabase = m_nombre;
-            Servidor_Conectado = true;
-            Modulo->DbBds->Open();
-        } else {
-            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-            QDir().mkpath(datos);
-            sqlite3* bd = nullptr;
-            QString error;
-            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) != SQLITE_OK ||
-                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
-                qFatal("cannot create the test database: %s", qPrintable(error));
-            sqlite3_close(bd);
-            Opciones.sDirectorioDatos = datos;
-            Modulo = std::make_unique<TFormModuloDatos>();
-        }
-        Modulo->Reloj = [this]() { return Ahora; };
-        Modulo->Usuario_Sistema = []() { return QStringLiteral("ana"); };
-    }
-    ~tModuloPrueba() {
-        Modulo.reset();
-        Servidor_Conectado = false;
-        Id_Usuario_Actual = 0;
-        Nombre_Usuario_Actual.clear();
-        if (!m_nombre.isEmpty()) {
-            try {
-                tConexionPostgres(m_pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-            } catch (...) {
-            }
-        }
-    }
-    bool Disponible() const { return bool(Modulo); }
-    // A second user on the same data: another session and database.
-    std::unique_ptr<TFormModuloDatos> Otro_Usuario() {
-        auto m = std::make_unique<TFormModuloDatos>();
-        if (!m_nombre.isEmpty()) {
-            m->SesionBds->SessionType = tTipoSesion::stRemote;
-            m->SesionBds->RemoteAddress = m_pg.Servidor;
-            m->SesionBds->RemotePort = m_pg.Puerto;
-            m->SesionBds->RemoteUser = m_pg.Usuario;
-            m->DbBds->RemoteDatabase = m_nombre;
-            m->DbBds->Open();
-        }
-        m->Reloj = [this]() { return Ahora; };
-        return m;
-    }
-    std::unique_ptr<TFormModuloDatos> Modulo;
-    QDateTime Ahora = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53, 589));
-
-   private:
-    std::unique_ptr<QTemporaryDir> m_programa;
-    tDatosConexionPostgres m_pg;
-    QString m_nombre;
-};
-
-void Motores() {
-    QTest::addColumn<QString>("motor");
-    QTest::newRow("sqlite") << "sqlite";
-    QTest::newRow("postgres") << "postgres";
-}
-
-#define MODULO(p)                                                                          \
-    QFETCH(QString, motor);                                                                \
-    tModuloPrueba p(motor);                                                                \
-    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo
+// Audit fields are checked against a fixed clock; the lists are the data module's, without the
+// server's rights of a list window.
+constexpr unsigned kOpcionesModulo = tModuloPrueba::opRelojFijo;
 
 qint64 Cuenta(TFormModuloDatos& m, const QString& Sql) { return m.DbBds->Conexion().Valor(Sql).toLongLong(); }
 
@@ -177,7 +83,7 @@ class tst_OperacionesRegistros : public QObject {
         QFETCH(QString, caso);
         QFETCH(bool, resultado);
         QFETCH(int, quedan);
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         m.Pausa_Fin_Borrado_Ms = 0;
         Libros(m);
         tGrid grid;
@@ -254,7 +160,7 @@ class tst_OperacionesRegistros : public QObject {
     // A table list (storage types) with a filter: only its shown rows go.
     void borrar_disponibles_tabla_data() { Motores(); }
     void borrar_disponibles_tabla() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         m.Pausa_Fin_Borrado_Ms = 0;
         for (const char* n : {"Caja 1", "Caja 2", "Disco"})
             m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdTipoSoporte (sNombre) VALUES (?)"), {QString::fromUtf8(n)});
@@ -290,7 +196,7 @@ class tst_OperacionesRegistros : public QObject {
     void primer_uso() {
         QFETCH(QString, fila1);
         QFETCH(QStringList, propiedad);
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         if (!fila1.isEmpty()) {
             m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdPropiedad (Id, sNombre) VALUES (1, ?)"), {fila1});
             m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdPropiedad (Id, sNombre) VALUES (2, 'Mia')"));
@@ -314,7 +220,7 @@ class tst_OperacionesRegistros : public QObject {
     // case is not added again; a music list the user has started is left alone.
     void version_170_data() { Motores(); }
     void version_170() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdTipoSoporte (sNombre) VALUES ('cd audio')"));
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (44, 'Mis tipos')"));
         for (int vez = 0; vez < 2; ++vez) {
@@ -336,7 +242,7 @@ class tst_OperacionesRegistros : public QObject {
     // and a missing album are never touched.
     void canciones_album_data() { Motores(); }
     void canciones_album() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdMusica (sTitulo, NumCanciones) VALUES ('A', 0), ('B', 0)"));
         const qint64 a = Cuenta(m, QStringLiteral("SELECT Id FROM BdMusica WHERE sTitulo = 'A'"));
         const qint64 b = Cuenta(m, QStringLiteral("SELECT Id FROM BdMusica WHERE sTitulo = 'B'"));

@@ -5,7 +5,6 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/CodigosErrorBd.h"
-#include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
 #include "platform/db/LogBd.h"
@@ -18,16 +17,12 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "platform/grid/ModeloGrid.h"
+#include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/RespuestaModal.h"
-#include "tools/CrearBd.h"
 
-#include <sqlite3.h>
-
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -44,98 +39,9 @@ void Contar(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto)
     if (g_anterior) g_anterior(Tipo, Ctx, Texto);
 }
 
-// The data module on an empty database of either engine, in a program folder of its own.
-class tModuloPrueba {
-   public:
-    explicit tModuloPrueba(const QString& Motor) {
-        m_programa = Nueva_Carpeta_Programa_Prueba();
-        Servidor_Conectado = false;
-        if (Motor == QLatin1String("postgres")) {
-            if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
-            m_pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-            m_pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-            m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-            m_pg.Base_Datos = QStringLiteral("postgres");
-            m_nombre = QStringLiteral("tevo_vivo_%1").arg(QRandomGenerator::global()->generate());
-            tConexionPostgres(m_pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
-            tDatosConexionPostgres e = m_pg;
-            e.Base_Datos = m_nombre;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
-            QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
-            marcador.open(QIODevice::WriteOnly);
-            marcador.close();
-            Modulo = std::make_unique<TFormModuloDatos>();
-            Modulo->SesionBds->SessionType = tTipoSesion::stRemote;
-            Modulo->SesionBds->RemoteAddress = m_pg.Servidor;
-            Modulo->SesionBds->RemotePort = m_pg.Puerto;
-            Modulo->SesionBds->RemoteUser = m_pg.Usuario;
-            Modulo->DbBds->RemoteDatabase = m_nombre;
-            Servidor_Conectado = true;
-            Modulo->DbBds->Open();
-        } else {
-            const QString datos = m_programa->filePath(QStringLiteral("Datos"));
-            QDir().mkpath(datos);
-            sqlite3* bd = nullptr;
-            QString error;
-            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) != SQLITE_OK ||
-                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
-                qFatal("cannot create the test database: %s", qPrintable(error));
-            sqlite3_close(bd);
-            Opciones.sDirectorioDatos = datos;
-            Modulo = std::make_unique<TFormModuloDatos>();
-        }
-        Modulo->Reloj = [this]() { return Ahora; };
-        Modulo->Usuario_Sistema = []() { return QStringLiteral("ana"); };
-    }
-    ~tModuloPrueba() {
-        Modulo.reset();
-        Servidor_Conectado = false;
-        Id_Usuario_Actual = 0;
-        Nombre_Usuario_Actual.clear();
-        if (!m_nombre.isEmpty()) {
-            try {
-                tConexionPostgres(m_pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-            } catch (...) {
-            }
-        }
-    }
-    bool Disponible() const { return bool(Modulo); }
-    // A second user on the same data: another session and database.
-    std::unique_ptr<TFormModuloDatos> Otro_Usuario() {
-        auto m = std::make_unique<TFormModuloDatos>();
-        if (!m_nombre.isEmpty()) {
-            m->SesionBds->SessionType = tTipoSesion::stRemote;
-            m->SesionBds->RemoteAddress = m_pg.Servidor;
-            m->SesionBds->RemotePort = m_pg.Puerto;
-            m->SesionBds->RemoteUser = m_pg.Usuario;
-            m->DbBds->RemoteDatabase = m_nombre;
-            m->DbBds->Open();
-        }
-        m->Reloj = [this]() { return Ahora; };
-        return m;
-    }
-    std::unique_ptr<TFormModuloDatos> Modulo;
-    QDateTime Ahora = QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53, 589));
-
-   private:
-    std::unique_ptr<QTemporaryDir> m_programa;
-    tDatosConexionPostgres m_pg;
-    QString m_nombre;
-};
-
-void Motores() {
-    QTest::addColumn<QString>("motor");
-    QTest::newRow("sqlite") << "sqlite";
-    QTest::newRow("postgres") << "postgres";
-}
-
-#define MODULO(p)                                                                          \
-    QFETCH(QString, motor);                                                                \
-    tModuloPrueba p(motor);                                                                \
-    if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
-    TFormModuloDatos& m = *p.Modulo
+// Audit fields are checked against a fixed clock; the lists are the data module's, without the
+// server's rights of a list window.
+constexpr unsigned kOpcionesModulo = tModuloPrueba::opRelojFijo;
 
 QStringList Titulos(tDataset& D) {
     const tDataset::tEvento desplazado = std::move(D.AfterScroll);
@@ -162,7 +68,7 @@ class tst_QueriesVivo : public QObject {
 
     void twin_copia_en_la_lista_data() { Motores(); }
     void twin_copia_en_la_lista() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         for (const char* t : {"Bravo", "Delta", "Foxtrot"}) Insertar_Libro(m, QLatin1String(t));
         m.QryLibros->SQL = QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("where sTitulo <> 'Zulu'"),
                                        QStringLiteral("order by sTitulo")};
@@ -216,7 +122,7 @@ class tst_QueriesVivo : public QObject {
     // query is patched, not opened again.
     void twin_en_la_lista_en_modo_grid_data() { Motores(); }
     void twin_en_la_lista_en_modo_grid() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         QStringList valores;
         for (int i = 0; i < 250; ++i) valores << QStringLiteral("('Libro %1')").arg(i, 3, 10, QLatin1Char('0'));
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ") + valores.join(QLatin1Char(',')));
@@ -280,7 +186,7 @@ class tst_QueriesVivo : public QObject {
     // A delete that did not pass through BeforeDelete only warns.
     void borrado_sin_clave_data() { Motores(); }
     void borrado_sin_clave() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         Insertar_Libro(m, QStringLiteral("Uno"));
         m.QryLibros->Open();
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meBorrar, *m.QryLibrosVivo);
@@ -299,7 +205,7 @@ class tst_QueriesVivo : public QObject {
     // the same title in the same second neither gives nor takes a key.
     void copia_data() { Motores(); }
     void copia() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, fPrestado, VecesPrestado, FechaPrestamo) "
                                              "VALUES ('O''Brien', ?, 3, ?)"),
                               {true, QDate(2026, 1, 2)});
@@ -361,7 +267,7 @@ class tst_QueriesVivo : public QObject {
     // the new record with none of them, and the attachments table usable.
     void copia_a_medias_data() { Motores(); }
     void copia_a_medias() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         tConexion& c = m.DbBds->Conexion();
         for (int i = 0; i < 3; ++i)
             m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (1, 1, 7, ?)"),
@@ -381,7 +287,7 @@ class tst_QueriesVivo : public QObject {
 
     void auditoria_data() { Motores(); }
     void auditoria() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         const bool multi = motor == QLatin1String("postgres");
         if (multi) {
             Id_Usuario_Actual = 7;
@@ -439,7 +345,7 @@ class tst_QueriesVivo : public QObject {
         }
     }
     void tipo_fichero() {
-        MODULO(p);
+        MODULO_CON(p, kOpcionesModulo);
         QFETCH(QString, Fichero);
         QFETCH(QString, Extension);
         QFETCH(QString, Tipo);
@@ -485,7 +391,7 @@ class tst_QueriesVivo : public QObject {
         QFETCH(bool, Reciente);
         QFETCH(int, Respuesta);
         QFETCH(int, Accion);
-        tModuloPrueba p(QStringLiteral("sqlite"));
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         TFormModuloDatos& m = *p.Modulo;
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES ('Gallego')"));
         m.TblIdiomas->Open();

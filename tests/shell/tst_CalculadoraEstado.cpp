@@ -36,6 +36,7 @@ void Pulsar(tEstadoCalculadora& c, const QString& Guion) {
         else if (t == "KR") c.Constante_Recuperar();
         else if (t == "KC") c.Constante_Borrar();
         else if (t == "K+") c.Constante_Operar(tEstadoCalculadora::mSumar);
+        else if (t == "K-") c.Constante_Operar(tEstadoCalculadora::mRestar);
         else if (t == "K/") c.Constante_Operar(tEstadoCalculadora::mDividir);
         else if (t.startsWith("paste:")) c.Pegar(t.mid(6));
         else
@@ -83,6 +84,9 @@ class tst_CalculadoraEstado : public QObject {
         QTest::newRow("memory recall enters the value") << "7 MS CA 1 + MR =" << "8" << "1|+|7|";
         QTest::newRow("constant add") << "3 KS CA 10 K+" << "13" << "|||";
         QTest::newRow("memory divide") << "4 MS 2 M/ MR" << "0.5" << "|||";
+        // The keys differ in which side the entry takes.
+        QTest::newRow("memory subtract takes the entry from the memory") << "10 MS 3 M- MR" << "7" << "|||";
+        QTest::newRow("constant subtract takes the constant from the entry") << "3 KS CA 10 K-" << "7" << "|||";
         QTest::newRow("paste") << "paste:12.5 * 2 =" << "25" << "12.5|x|2|";
         QTest::newRow("paste of no number is ignored") << "3 paste:abc" << "3" << "|||";
         QTest::newRow("one third") << "1 / 3 =" << "0.333333333333333" << "1|/|3|";

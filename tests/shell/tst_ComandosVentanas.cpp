@@ -4,8 +4,10 @@
 // the main window and of the windows it opens has a handler; the commands whose work is not built
 // yet are off; the sample records can be deleted as the first-run notice says; and the help asked
 // for at close shows its text.
+#include "catalogues/loans/Prestamos.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/Soportes.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "documents/EditorRtf.h"
@@ -379,6 +381,46 @@ class tst_ComandosVentanas : public QObject {
         QVERIFY2(texto.contains(QStringLiteral("encrypted")) && texto.contains(QStringLiteral("password")),
                  qPrintable(texto));
         Opciones.fAvisoDatosInseguros = 0;
+    }
+
+    // The lists with a toolbar of their own open it with the record count and the grid menu and
+    // end it with the main window's find, find-again and locate commands, then Close.
+    void barras_de_listas_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("languages") << 12;
+        QTest::newRow("locations") << 15;
+        QTest::newRow("storage media") << 18;
+        QTest::newRow("loans") << int(FUNCION_PRESTAMOS);
+    }
+    void barras_de_listas() {
+        QFETCH(int, funcion);
+        // Last in the suite: the lists it registers stay registered for the tests after it.
+        Registrar_Soportes_Ubicaciones();
+        Registrar_Prestamos();
+        std::unique_ptr<tFormMdi> lista = Abrir(quint8(funcion), 0);
+        QVERIFY(lista);
+        auto* barra = lista->findChild<QToolBar*>(QStringLiteral("tbPpal"));
+        QVERIFY(barra);
+        const QList<QAction*> acciones = barra->actions();
+        QVERIFY(acciones.size() > 7);
+        const auto nombre = [&](qsizetype I) {
+            QWidget* w = barra->widgetForAction(acciones.at(I < 0 ? acciones.size() + I : I));
+            return w ? w->objectName() : QString();
+        };
+        QCOMPARE(nombre(0), QStringLiteral("PanelNumReg"));
+        QCOMPARE(nombre(1), QStringLiteral("BtnMenucxGrid"));
+        QVERIFY(acciones.at(acciones.size() - 5)->isSeparator());
+        const QStringList finales{"BtnBuscar", "BtnRepBuscar", "BtnLocalizar", "BtnCerrar"};
+        const QList<QAction*> ordenes{m_principal->AccBuscar, m_principal->AccRepBuscar, m_principal->AccLocalizar};
+        for (int i = 0; i < 4; ++i) {
+            auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(acciones.at(acciones.size() - 4 + i)));
+            QVERIFY(b);
+            QCOMPARE(b->objectName(), finales.at(i));
+            if (i < 3) QCOMPARE(b->defaultAction(), ordenes.at(i));
+        }
+        QCOMPARE(qobject_cast<QToolButton*>(barra->widgetForAction(acciones.last()))->defaultAction()->objectName(),
+                 QStringLiteral("AccCerrarFuncion"));
+        lista->close();
     }
 };
 

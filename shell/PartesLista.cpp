@@ -1,0 +1,104 @@
+// The parts of the lookup and loan list windows: main toolbar and grid.
+#include "shell/PartesLista.h"
+
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+struct tAccionRegistro {
+    int Operacion;
+    const char* Nombre;
+    const char* Texto;
+    QStyle::StandardPixmap Icono;
+};
+const tAccionRegistro kAccionesRegistro[] = {
+    {orNuevo, "AccCrear", "&Añadir registro", QStyle::SP_FileDialogNewFolder},
+    {orEditar, "AccEditar", "&Editar registro", QStyle::SP_FileDialogDetailedView},
+    {orCopiar, "AccCopiar", "&Copiar registro", QStyle::SP_FileLinkIcon},
+    {orEliminar, "AccEliminar", "E&liminar registro", QStyle::SP_TrashIcon},
+    {orInformes, "AccInformes", "&Presentar informe", QStyle::SP_FileIcon},
+};
+}  // namespace
+
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Icono) {
+    const auto* d = std::find_if(std::begin(kAccionesRegistro), std::end(kAccionesRegistro),
+                                 [Operacion](const tAccionRegistro& A) { return A.Operacion == Operacion; });
+    if (d == std::end(kAccionesRegistro)) qFatal("no record command for operation %d", Operacion);
+    auto* a = new QAction(Icono.isNull() ? Ventana->style()->standardIcon(d->Icono) : Icono,
+                          QString::fromUtf8(d->Texto), Ventana);
+    a->setObjectName(QString::fromLatin1(d->Nombre));
+    QObject::connect(a, &QAction::triggered, Ventana,
+                     [Ventana, Operacion] { Enviar_Mensaje(Ventana, WM_OPERACION_REGISTRO, Operacion); });
+    return a;
+}
+
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion) { return Nueva_Accion_Registro(Ventana, Operacion, QIcon()); }
+
+QAction* Nueva_Accion_Cerrar(QDialog* Ventana) {
+    auto* a = new QAction(Ventana->style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
+                          Ventana);
+    a->setObjectName(QStringLiteral("AccCerrarFuncion"));
+    QObject::connect(a, &QAction::triggered, Ventana, &QDialog::close);
+    return a;
+}
+
+QToolBar* Nueva_Barra_Lista(QWidget* Ventana) {
+    auto* barra = new QToolBar(Ventana);
+    barra->setObjectName(QStringLiteral("tbPpal"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* num = new QLabel(Ventana);
+    num->setObjectName(QStringLiteral("PanelNumReg"));
+    barra->addWidget(num);
+    auto* menu = new QToolButton(Ventana);
+    menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu->setIcon(Ventana->style()->standardIcon(QStyle::SP_FileDialogListView));
+    barra->addWidget(menu);
+    return barra;
+}
+
+QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A) {
+    auto* b = new QToolButton(Barra);
+    b->setObjectName(QString::fromLatin1(Nombre));
+    b->setDefaultAction(A);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    Barra->addWidget(b);
+    return b;
+}
+
+void Anadir_Botones_Buscar(QToolBar* Barra) {
+    if (!FormPrincipal) return;
+    for (QAction* a : {FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar}) {
+        if (!a) continue;
+        auto* b = new QToolButton(Barra);
+        b->setObjectName(QStringLiteral("Btn") + a->objectName().mid(3));
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        Barra->addWidget(b);
+    }
+}
+
+tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente) {
+    auto* grid = new tGrid(Ventana);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    tVistaGrid* tabla = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    tVistaGrid* fichas = grid->CreateView(tTipoVista::Tarjetas, QStringLiteral("gvCards"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
+    grid->Levels(1)->setObjectName(QStringLiteral("glCards"));
+    grid->Levels(0)->SetCaption(QStringLiteral("Table"));
+    grid->Levels(1)->SetCaption(QStringLiteral("Cards"));
+    tabla->SetDataSource(Fuente);
+    fichas->SetDataSource(Fuente);
+    return grid;
+}

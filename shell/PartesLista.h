@@ -1,0 +1,37 @@
+// The parts the lookup and loan list windows are built from: the main toolbar, so that each list
+// names only its own commands and every such toolbar opens, lays out and finds the same way, and
+// the grid with its table and card views.
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QDialog;
+class QIcon;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class tFuenteDatos;
+class tGrid;
+
+// Ventana's own command for a record operation (orNuevo "AccCrear", orEditar "AccEditar",
+// orCopiar "AccCopiar", orEliminar "AccEliminar", orInformes "AccInformes"), with its text and
+// the style's icon unless Icono is given. Triggered, it comes back to the window as the shared
+// commands' message (WM_OPERACION_REGISTRO with the operation), so the toolbar, the keys and the
+// shared commands all go the same way.
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Icono);
+QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion);
+// The list's own close command "AccCerrarFuncion" ("Ce&rrar").
+QAction* Nueva_Accion_Cerrar(QDialog* Ventana);
+// Ventana's main toolbar "tbPpal", text beside the icons, opening with the record-count panel
+// "PanelNumReg" and the grid menu button "BtnMenucxGrid", which the list base wires by name.
+QToolBar* Nueva_Barra_Lista(QWidget* Ventana);
+// A flat button of Barra for A, its text beside its icon.
+QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A);
+// The main window's find, find-again and locate commands as flat buttons of Barra ("BtnBuscar",
+// "BtnRepBuscar", "BtnLocalizar"), so a list finds through the same commands as the menu; none
+// without a main window.
+void Anadir_Botones_Buscar(QToolBar* Barra);
+// Ventana's grid "cxGrid" with its two views on Fuente: the table "gvTable" (level "glBand",
+// tab "Table") and the cards "gvCards" (level "glCards", tab "Cards"); the list adds the columns.
+tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente);
