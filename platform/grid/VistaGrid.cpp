@@ -325,13 +325,21 @@ bool tVistaGrid::Editar_Memo(int Fila, tColumnaGrid& C) {
     tCampo* campo = d ? d->FindField(C.FieldName()) : nullptr;
     // Only a view that edits, on a dataset that can change that field, gets a writable editor.
     const bool escribir = Editing && campo && !campo->ReadOnly && !campo->Calculado() && d->CanModify();
-    tDialogoMemoGrid dlg(C.Caption(), m_controlador->Valor(r, C.FieldName()).toString(), !escribir, this);
-    if (dlg.exec() != QDialog::Accepted || !escribir || !dlg.Modificado()) return false;
+    // On the heap, as the filter dialogs: the view can go while the text is open.
+    const QPointer<tVistaGrid> vista(this);
+    QPointer<tDialogoMemoGrid> dlg =
+        new tDialogoMemoGrid(C.Caption(), m_controlador->Valor(r, C.FieldName()).toString(), !escribir, this);
+    const bool aceptado = dlg->exec() == QDialog::Accepted;
+    if (!vista || !dlg) return false;
+    const bool modificado = dlg->Modificado();
+    const QString texto = dlg->Texto();
+    delete dlg;
+    if (!aceptado || !escribir || !modificado) return false;
     m_controlador->Ir_A_Fila(Fila);
     if (d->RecNo() != r + 1) return false;
     try {
         d->Edit();
-        campo->SetValue(dlg.Texto());
+        campo->SetValue(texto);
         d->Post();
     } catch (const std::exception& e) {
         // This runs from a click on the cell: an exception must not leave the event handler.

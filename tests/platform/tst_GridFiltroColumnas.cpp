@@ -405,6 +405,7 @@ class tst_GridFiltroColumnas : public QObject {
         QTest::newRow("custom from the list") << "tDialogoFiltroColumna" << "lista";
         QTest::newRow("custom of a column") << "tDialogoFiltroColumna" << "columna";
         QTest::newRow("filter builder") << "tConstructorFiltro" << "constructor";
+        QTest::newRow("a cell's text") << "tDialogoMemoGrid" << "memo";
     }
     void la_vista_se_va_con_un_dialogo_abierto() {
         QFETCH(QString, dialogo);
@@ -418,6 +419,7 @@ class tst_GridFiltroColumnas : public QObject {
                           }});
         if (como == QLatin1String("lista")) Pulsar(Abrir_Lista(w, "sAutor"), QStringLiteral("(Custom...)"));
         else if (como == QLatin1String("columna")) QVERIFY(!w.Vista->Filtro_Personalizado(*w.Columna("sAutor")));
+        else if (como == QLatin1String("memo")) QVERIFY(!w.Vista->Editar_Memo(0, *w.Columna("sAutor")));
         else QVERIFY(!w.Vista->Constructor_Filtro());
         QTRY_VERIFY(guion.Pasos_Pendientes() == 0 && !QApplication::activeModalWidget());
         QVERIFY(!abierto);
