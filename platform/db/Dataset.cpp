@@ -307,7 +307,9 @@ void tDataset::Etiqueta_Campo(const QString& Nombre, const QString& Etiqueta) {
     if (tCampo* c = FindField(Nombre)) c->DisplayLabel = Etiqueta;
 }
 
-void tDataset::Open() {
+void tDataset::Open() { Open(QVariant()); }
+
+void tDataset::Open(const QVariant& Clave) {
     if (Active()) return;
     if (!m_bd) throw Error(QStringLiteral("The dataset has no database"));
     Evento(BeforeOpen);
@@ -330,7 +332,20 @@ void tDataset::Open() {
     Crear_Campos(m_resultado->Columnas());
     m_estado = dsBrowse;
     ++m_version;
-    Cargar(0);
+    qint64 aqui = -1;
+    const int k = Clave.isNull() ? -1 : Indice_Columna(Campo_Clave);
+    if (k >= 0) {
+        aqui = Posicion_Por_Clave(*m_resultado, k, -1, Clave, Orden(), m_bd->Conexion(), t, parametros,
+                                  [this](const tFila& F) { return Rango_Ordenado(F); });
+        if (aqui == -1) {
+            // Not known from the engine (an order it cannot be asked about): the rows are looked
+            // through, as Locate does.
+            tFila f;
+            for (qint64 i = 0; aqui < 0 && m_resultado->Fila(i, f); ++i)
+                if (Mismos(f[size_t(k)], Clave)) aqui = i;
+        }
+    }
+    Cargar(aqui >= 0 ? aqui : 0);
     Evento(AfterOpen);
     Evento(AfterScroll);
     Avisar_Estado();

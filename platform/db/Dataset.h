@@ -53,6 +53,10 @@ class tDataset {
     void Borrar_Campos_Persistentes();
 
     void Open();
+    // Opens on the record with the key (the first record when the result has none such): a list
+    // reopened after its order or filter changed reads that record's page only, not the first
+    // page as well.
+    void Open(const QVariant& Clave);
     void Close();
     bool Active() const { return m_estado != dsInactive; }
     void SetActive(bool A) { A ? Open() : Close(); }
