@@ -372,8 +372,16 @@ void tDataset::Close() {
 void tDataset::Cargar(qint64 Pos) {
     tFila f;
     if (Pos >= 0 && m_resultado && m_resultado->Fila(Pos, f)) {
+        Cargar_Fila(Pos, std::move(f));
+        return;
+    }
+    Cargar_Fila(-1, {});
+}
+
+void tDataset::Cargar_Fila(qint64 Pos, tFila&& Fila) {
+    if (Pos >= 0) {
         m_pos = Pos;
-        m_fila = std::move(f);
+        m_fila = std::move(Fila);
         m_bof = Pos == 0;
         m_eof = false;
     } else {
@@ -443,7 +451,7 @@ void tDataset::Next() {
     tFila f;
     Evento(BeforeScroll);
     if (m_resultado->Fila(m_pos + 1, f)) {
-        Cargar(m_pos + 1);
+        Cargar_Fila(m_pos + 1, std::move(f));
         m_bof = false;
     } else {
         m_eof = true;

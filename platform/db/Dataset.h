@@ -165,6 +165,7 @@ class tDataset {
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
+    void Cargar_Fila(qint64 Pos, tFila&& Fila);  // the same with the row already read
     void Calcular();
     void Ir_A(qint64 Pos, bool Con_Eventos);
     int Indice_Columna(const QString& Nombre) const;

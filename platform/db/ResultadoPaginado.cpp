@@ -20,13 +20,12 @@ tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVarian
 }
 
 void tResultadoPaginado::Abrir(qint64 Desde) {
-    // SQLite: the first page read from the start is asked with a bound, so an order no index
-    // serves (a sorted lookup column) is found by keeping the first rows only (the engine's
-    // top-N sort) rather than by sorting every row for a page that may be left at once (a list
-    // reopened on its record jumps to that record's page). Reading on in order goes on from an
-    // unbounded statement.
+    // SQLite: the first page of rows the engine must sort first (an order no index serves, a
+    // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
+    // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
+    // once. Any other statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
-    const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql);
+    const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql) && Ordena_En_Temporal();
     m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql, m_parametros,
                                        Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;
@@ -54,8 +53,11 @@ void tResultadoPaginado::Reiniciar() {
 const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {
-        m_uso.remove(P);
-        m_uso.push_front(P);
+        // Rows are mostly read one after another from the same page: no reordering then.
+        if (m_uso.front() != P) {
+            m_uso.remove(P);
+            m_uso.push_front(P);
+        }
         return &it->second;
     }
     if (m_generacion != m_conexion.Generacion()) {
@@ -79,9 +81,12 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         if (m_total && desde >= *m_total) return nullptr;
         if (!m_lector) return nullptr;
     }
-    if (m_lector && !servidor && m_fin_ventana < 0 && desde > m_pos_lector) {
-        // Further down the running statement: stepping on costs no more than the engine's own
-        // skipping from a new one, and a sorted result is not sorted again.
+    if (m_lector && !servidor && m_fin_ventana < 0 && desde > m_pos_lector &&
+        (desde - m_pos_lector <= kPaginasPaso * kFilasPagina || Ordena_En_Temporal())) {
+        // A little further down the running statement, or anywhere down a sorted one: stepping
+        // on costs no more than the engine's own skipping from a new one, and a sorted result
+        // is not sorted again. Far down an index's order an OFFSET is cheaper: the engine skips
+        // rows there without reading them from the table.
         m_pos_lector += Saltar_Filas_Sqlite(*m_lector, desde - m_pos_lector);
         if (m_pos_lector < desde) {
             m_lector.reset();

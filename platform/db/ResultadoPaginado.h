@@ -25,6 +25,8 @@ class tResultadoPaginado {
    public:
     static constexpr int kFilasPagina = 100;
     static constexpr int kPaginasCache = 64;
+    // Pages a running statement is stepped over rather than opened again further down.
+    static constexpr int kPaginasPaso = 4;
 
     tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
     const std::vector<tColumna>& Columnas() const { return m_columnas; }
