@@ -200,8 +200,9 @@ void TFormModuloDatos::Construir_Query(int Indice, tQuery& Q, tGrid* Grid) {
     if (!filtro.trimmed().isEmpty()) Q.SQL << QStringLiteral("where ") + filtro;
     if (!orden.isEmpty()) Q.SQL << QStringLiteral("order by ") + orden;
     if (abierto) {
-        Q.Open();
-        if (clave > 0) Q.Locate(QStringLiteral("Id"), {clave});
+        // Back on the record the list stood on: its page is the one read.
+        if (clave > 0) Q.Open(clave);
+        else Q.Open();
     }
 }
 

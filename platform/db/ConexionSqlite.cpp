@@ -203,6 +203,24 @@ sqlite3_stmt* Preparar(sqlite3* db, const QString& Sql) {
     if (rc != SQLITE_OK) throw Error_Sqlite(db, rc);
     return st;
 }
+
+bool Ordena_En_Temporal(sqlite3* Db, const QString& Sql) {
+    if (Dialecto::Tiene_Limit(Sql)) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + Sql.toUtf8();
+    if (sqlite3_prepare_v2(Db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;  // the statement's own preparation reports the error
+    }
+    bool ordena = false;
+    const int detalle = sqlite3_column_count(st) - 1;
+    while (!ordena && detalle >= 0 && sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray d(reinterpret_cast<const char*>(sqlite3_column_text(st, detalle)));
+        ordena = d.contains("TEMP B-TREE FOR") && d.contains("ORDER BY");
+    }
+    sqlite3_finalize(st);
+    return ordena;
+}
 }  // namespace
 
 tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Crear) : m_fichero(Fichero) {
@@ -297,6 +315,11 @@ QStringList tConexionSqlite::Tablas() {
 }
 
 bool tConexionSqlite::En_Transaccion() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql) {
+    auto* c = dynamic_cast<tConexionSqlite*>(&Conexion);
+    return c && Ordena_En_Temporal(c->Manejador(), Sql);
+}
 
 qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N) {
     auto* l = dynamic_cast<tLectorSqlite*>(&Lector);

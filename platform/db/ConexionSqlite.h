@@ -12,6 +12,10 @@ struct sqlite3;
 // case-insensitive indexes of the file would be ordered two different ways.
 void Registrar_Funciones_Texto(sqlite3* Bd);
 
+// Whether SQLite sorts the statement's rows in a temporary b-tree (an order no index serves), as
+// its query plan says; false for a statement with a LIMIT, and on any other engine.
+bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql);
+
 // Passes over up to N rows of a reader of this engine without reading their values; how many
 // there were. -1 when the reader is not one of SQLite's.
 qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N);

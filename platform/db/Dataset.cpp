@@ -109,9 +109,11 @@ struct tComparadorOrden {
 qint64 Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros, const std::vector<tColumna>& Cols,
                       const tFila& Fila, const std::vector<tClaveOrden>& Claves) {
     const bool pg = C.Motor() == tMotor::Postgres;
-    // Rows before: for some key, every earlier key equal and this one before.
+    // Rows before: for some key, every earlier key equal and this one before. The conditions
+    // are disjoint, so their counts add up.
     QStringList terminos, iguales;
-    QVariantList valores, valores_iguales;
+    std::vector<QVariantList> valores;
+    QVariantList valores_iguales;
     for (const tClaveOrden& k : Claves) {
         const QString& n = Cols[k.Columna].Nombre;
         if (!Nombre_Simple(n)) return -1;
@@ -122,28 +124,46 @@ qint64 Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Para
         const QString valor = k.Sin_Caso && pg ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("CAST(? AS text)"))
                                                : QStringLiteral("?");
         const QVariant& v = Fila[k.Columna];
-        QString antes;
-        QVariantList valores_antes;
+        auto anadir = [&](const QString& Antes, const QVariantList& Valores_Antes) {
+            terminos << QStringList(iguales + QStringList{Antes}).join(QStringLiteral(" AND "));
+            valores.push_back(valores_iguales + Valores_Antes);
+        };
         if (v.isNull()) {
-            if (k.Descendente) antes = c + QStringLiteral(" IS NOT NULL");
+            if (k.Descendente) anadir(c + QStringLiteral(" IS NOT NULL"), {});
+        } else if (k.Descendente) {
+            anadir(QStringLiteral("%1 > %2").arg(c, valor), {v});
         } else {
-            antes = k.Descendente ? QStringLiteral("%1 > %2").arg(c, valor) : QStringLiteral("(%1 IS NULL OR %1 < %2)").arg(c, valor);
-            valores_antes << v;
-        }
-        if (!antes.isEmpty()) {
-            terminos << QStringList(iguales + QStringList{antes}).join(QStringLiteral(" AND "));
-            valores << valores_iguales << valores_antes;
+            anadir(c + QStringLiteral(" IS NULL"), {});
+            anadir(QStringLiteral("%1 < %2").arg(c, valor), {v});
         }
         iguales << (v.isNull() ? c + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(c, valor));
         if (!v.isNull()) valores_iguales << v;
     }
     if (terminos.isEmpty()) return 0;
+    // The order left out: it changes nothing in a count.
+    const QString desde = QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE ").arg(Dialecto::Sin_Orden(Sql));
+    QVariantList todos = Parametros;
+    for (const QVariantList& v : valores) todos << v;
+    const QString una = desde + QStringLiteral("(") + terminos.join(QStringLiteral(") OR (")) + QStringLiteral(")");
     try {
-        // The order left out: it changes nothing in a count.
-        return C.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE (%2)")
-                           .arg(Dialecto::Sin_Orden(Sql), terminos.join(QStringLiteral(") OR ("))),
-                       Parametros + valores)
-            .toLongLong();
+        if (!pg && terminos.size() > 1) {
+            // Where SQLite would answer the OR from an index per condition, it gathers every
+            // matching row to drop doubles first (a pass as long as the count itself): the
+            // conditions are disjoint, so each is counted on its own index range and added up.
+            bool por_indices = false;
+            for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + una, todos))
+                if (!f.empty() && f.back().toString().contains(QLatin1String("MULTI-INDEX OR"))) por_indices = true;
+            if (por_indices) {
+                QStringList sumandos;
+                QVariantList parametros;
+                for (int i = 0; i < terminos.size(); ++i) {
+                    sumandos << QStringLiteral("(") + desde + terminos[i] + QStringLiteral(")");
+                    parametros << Parametros << valores[size_t(i)];
+                }
+                return C.Valor(QStringLiteral("SELECT ") + sumandos.join(QStringLiteral(" + ")), parametros).toLongLong();
+            }
+        }
+        return C.Valor(una, todos).toLongLong();
     } catch (const tExcepcionBd& e) {
         qCDebug(lcBd) << "position asked of the engine failed, looking for it among the rows:" << e.what();
         return -1;
@@ -307,7 +327,9 @@ void tDataset::Etiqueta_Campo(const QString& Nombre, const QString& Etiqueta) {
     if (tCampo* c = FindField(Nombre)) c->DisplayLabel = Etiqueta;
 }
 
-void tDataset::Open() {
+void tDataset::Open() { Open(QVariant()); }
+
+void tDataset::Open(const QVariant& Clave) {
     if (Active()) return;
     if (!m_bd) throw Error(QStringLiteral("The dataset has no database"));
     Evento(BeforeOpen);
@@ -330,7 +352,20 @@ void tDataset::Open() {
     Crear_Campos(m_resultado->Columnas());
     m_estado = dsBrowse;
     ++m_version;
-    Cargar(0);
+    qint64 aqui = -1;
+    const int k = Clave.isNull() ? -1 : Indice_Columna(Campo_Clave);
+    if (k >= 0) {
+        aqui = Posicion_Por_Clave(*m_resultado, k, -1, Clave, Orden(), m_bd->Conexion(), t, parametros,
+                                  [this](const tFila& F) { return Rango_Ordenado(F); });
+        if (aqui == -1) {
+            // Not known from the engine (an order it cannot be asked about): the rows are looked
+            // through, as Locate does.
+            tFila f;
+            for (qint64 i = 0; aqui < 0 && m_resultado->Fila(i, f); ++i)
+                if (Mismos(f[size_t(k)], Clave)) aqui = i;
+        }
+    }
+    Cargar(aqui >= 0 ? aqui : 0);
     Evento(AfterOpen);
     Evento(AfterScroll);
     Avisar_Estado();
@@ -357,8 +392,16 @@ void tDataset::Close() {
 void tDataset::Cargar(qint64 Pos) {
     tFila f;
     if (Pos >= 0 && m_resultado && m_resultado->Fila(Pos, f)) {
+        Cargar_Fila(Pos, std::move(f));
+        return;
+    }
+    Cargar_Fila(-1, {});
+}
+
+void tDataset::Cargar_Fila(qint64 Pos, tFila&& Fila) {
+    if (Pos >= 0) {
         m_pos = Pos;
-        m_fila = std::move(f);
+        m_fila = std::move(Fila);
         m_bof = Pos == 0;
         m_eof = false;
     } else {
@@ -428,7 +471,7 @@ void tDataset::Next() {
     tFila f;
     Evento(BeforeScroll);
     if (m_resultado->Fila(m_pos + 1, f)) {
-        Cargar(m_pos + 1);
+        Cargar_Fila(m_pos + 1, std::move(f));
         m_bof = false;
     } else {
         m_eof = true;

@@ -53,6 +53,10 @@ class tDataset {
     void Borrar_Campos_Persistentes();
 
     void Open();
+    // Opens on the record with the key (the first record when the result has none such): a list
+    // reopened after its order or filter changed reads that record's page only, not the first
+    // page as well.
+    void Open(const QVariant& Clave);
     void Close();
     bool Active() const { return m_estado != dsInactive; }
     void SetActive(bool A) { A ? Open() : Close(); }
@@ -161,6 +165,7 @@ class tDataset {
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
+    void Cargar_Fila(qint64 Pos, tFila&& Fila);  // the same with the row already read
     void Calcular();
     void Ir_A(qint64 Pos, bool Con_Eventos);
     int Indice_Columna(const QString& Nombre) const;

@@ -8,8 +8,34 @@
 
 tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros)
     : m_conexion(Conexion), m_sql(std::move(Sql)), m_parametros(std::move(Parametros)), m_generacion(Conexion.Generacion()) {
+    if (m_conexion.Motor() == tMotor::Sqlite) {
+        // The statement is prepared (its columns are known) but no row is read until a page is
+        // asked for: a list reopened on its record may never want the first page, and on an
+        // order no index serves even the first page costs a pass over every row.
+        Abrir(0);
+        return;
+    }
     // The first page comes with the statement, so opening costs what the first page costs.
     Pagina(0);
+}
+
+void tResultadoPaginado::Abrir(qint64 Desde) {
+    // SQLite: the first page of rows the engine must sort first (an order no index serves, a
+    // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
+    // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
+    // once. Any other statement streams: the second page goes on from where the first ended.
+    const bool servidor = m_conexion.Motor() == tMotor::Postgres;
+    const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql) && Ordena_En_Temporal();
+    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql, m_parametros,
+                                       Desde, servidor ? m_tramo : -1);
+    m_pos_lector = Desde;
+    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
+    if (m_columnas.empty()) m_columnas = m_lector->Columnas();
+}
+
+bool tResultadoPaginado::Ordena_En_Temporal() {
+    if (!m_ordena_en_temporal) m_ordena_en_temporal = Ordena_En_Temporal_Sqlite(m_conexion, m_sql);
+    return *m_ordena_en_temporal;
 }
 
 void tResultadoPaginado::Reiniciar() {
@@ -27,8 +53,11 @@ void tResultadoPaginado::Reiniciar() {
 const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {
-        m_uso.remove(P);
-        m_uso.push_front(P);
+        // Rows are mostly read one after another from the same page: no reordering then.
+        if (m_uso.front() != P) {
+            m_uso.remove(P);
+            m_uso.push_front(P);
+        }
         return &it->second;
     }
     if (m_generacion != m_conexion.Generacion()) {
@@ -38,22 +67,26 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     const qint64 desde = P * kFilasPagina;
     if (m_total && desde >= *m_total && P > 0) return nullptr;
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
-    auto abrir = [&](qint64 Desde) {
-        // SQLite: the first page read from the start is asked with a bound, so an order no index
-        // serves (a sorted lookup column) is found by keeping the first rows only (the engine's
-        // top-N sort) rather than by sorting every row for a page that may be left at once (a
-        // list reopened on its record jumps to that record's page). Reading on in order goes on
-        // from an unbounded statement.
-        const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql);
-        m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql,
-                                           m_parametros, Desde, servidor ? m_tramo : -1);
-        m_pos_lector = Desde;
-        m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
-        if (m_columnas.empty()) m_columnas = m_lector->Columnas();
-    };
-    if (m_lector && m_conexion.Motor() == tMotor::Sqlite && m_fin_ventana < 0 && desde > m_pos_lector) {
-        // Further down the running statement: stepping on costs no more than the engine's own
-        // skipping from a new one, and a sorted result is not sorted again.
+    if (!servidor && P > 0 && (!m_lector || m_fin_ventana >= 0 || desde < m_pos_lector) && Ordena_En_Temporal()) {
+        // A jump into rows SQLite must sort first: the sort of the whole result is the cost,
+        // whatever the row, so it is read from the start and stepped on (an OFFSET would make
+        // the engine sort into a b-tree row by row, several times slower), and the first page,
+        // which comes on the way, is kept.
+        m_lector.reset();
+        m_tramo = kFilasPagina;
+        m_lector = m_conexion.Abrir_Lector(m_sql, m_parametros, 0, -1);
+        m_pos_lector = 0;
+        m_fin_ventana = -1;
+        if (m_paginas.find(0) == m_paginas.end() && !Pagina(0)) return nullptr;
+        if (m_total && desde >= *m_total) return nullptr;
+        if (!m_lector) return nullptr;
+    }
+    if (m_lector && !servidor && m_fin_ventana < 0 && desde > m_pos_lector &&
+        (desde - m_pos_lector <= kPaginasPaso * kFilasPagina || Ordena_En_Temporal())) {
+        // A little further down the running statement, or anywhere down a sorted one: stepping
+        // on costs no more than the engine's own skipping from a new one, and a sorted result
+        // is not sorted again. Far down an index's order an OFFSET is cheaper: the engine skips
+        // rows there without reading them from the table.
         m_pos_lector += Saltar_Filas_Sqlite(*m_lector, desde - m_pos_lector);
         if (m_pos_lector < desde) {
             m_lector.reset();
@@ -62,7 +95,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         }
     } else if (!m_lector || m_pos_lector != desde) {
         m_tramo = kFilasPagina;  // a jump: a short window again
-        abrir(desde);
+        Abrir(desde);
     }
     std::vector<tFila> filas;
     filas.reserve(kFilasPagina);
@@ -77,7 +110,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
             // The server's window is used up, not the result: the next one is twice as long.
             m_tramo = std::min<qint64>(m_tramo * 2, 6400);
-            abrir(m_pos_lector);
+            Abrir(m_pos_lector);
             continue;
         }
         fin = true;
@@ -89,7 +122,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
         if (servidor) {
             m_tramo = std::min<qint64>(m_tramo * 2, 6400);
-            abrir(m_pos_lector);
+            Abrir(m_pos_lector);
         } else {
             // SQLite's bounded first page: the statement for the rest sorts every row as it
             // starts, so it is opened only when a later page is asked for, never ahead.

@@ -25,6 +25,8 @@ class tResultadoPaginado {
    public:
     static constexpr int kFilasPagina = 100;
     static constexpr int kPaginasCache = 64;
+    // Pages a running statement is stepped over rather than opened again further down.
+    static constexpr int kPaginasPaso = 4;
 
     tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
     const std::vector<tColumna>& Columnas() const { return m_columnas; }
@@ -51,6 +53,10 @@ class tResultadoPaginado {
     qint64 Visibles_Antes(qint64 R) const;  // engine rows before engine row R still shown
     void Reiniciar();
     qint64 Total_Crudo();
+    // Opens the statement at row Desde (SQLite: the first page with a bound).
+    void Abrir(qint64 Desde);
+    // Whether SQLite sorts the result's rows in a temporary b-tree (asked once).
+    bool Ordena_En_Temporal();
 
     tConexion& m_conexion;
     QString m_sql;
@@ -65,6 +71,7 @@ class tResultadoPaginado {
     qint64 m_fin_ventana = -1;  // where the server's window ends; -1 for a stream
     qint64 m_tramo = kFilasPagina;
     std::optional<qint64> m_total;  // engine rows, once known
+    std::optional<bool> m_ordena_en_temporal;
 
     std::map<qint64, tFila> m_cambiadas;  // engine row -> patched row
     std::vector<qint64> m_borradas;       // engine rows removed, sorted
