@@ -129,8 +129,20 @@ void tBaseDatos::Optimizar_Tabla(const QString& Tabla) {
 
 void tBaseDatos::Vaciar_Buffers() {
     // Every post is committed on its own and reaches the file at once (synchronous=FULL);
-    // a write-ahead log, if someone turned it on, is folded into the file here.
-    if (Motor() == tMotor::Sqlite && m_conexion) Conexion().Consultar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // a write-ahead log, if someone turned it on, is folded into the file here. Without one
+    // there is nothing to fold; with one, a list still reading its rows keeps part of the log
+    // in use, and what cannot be folded now is folded next time: that is not an error.
+    if (Motor() != tMotor::Sqlite || !m_conexion) return;
+    const std::vector<tFila> modo = Conexion().Consultar(QStringLiteral("PRAGMA journal_mode"));
+    if (modo.empty() || modo.front().empty() ||
+        modo.front().front().toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return;
+    try {
+        Conexion().Consultar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    } catch (const tExcepcionBd& e) {
+        if (e.Codigo() != CodigosErrorBd::ERROR_TABLA_BLOQUEADA) throw;
+        qCDebug(lcBd) << "write-ahead log not folded now:" << e.what();
+    }
 }
 
 void tBaseDatos::Anadir_Campo(const QString& Tabla, const QString& Campo, tTipoCampo Tipo, int Tamano) {

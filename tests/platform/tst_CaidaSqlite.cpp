@@ -62,6 +62,42 @@ class tst_CaidaSqlite : public QObject {
             QVERIFY(bd.Num_Registros_Fisicos(QStringLiteral("BdNotas")) > 20);
         }
     }
+
+    // The idle flush while a list still reads its rows (a statement left open on the table):
+    // nothing to fold without a write-ahead log, and with one what cannot be folded now waits;
+    // neither is an error. Once the reader is done, the log is folded into the file.
+    void vaciar_con_lectura_abierta_data() {
+        QTest::addColumn<QString>("diario");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+        QTest::newRow("write-ahead log") << QStringLiteral("wal");
+    }
+    void vaciar_con_lectura_abierta() {
+        QFETCH(QString, diario);
+        QTemporaryDir dir;
+        tSesion s(QStringLiteral("S"));
+        tBaseDatos bd(s, QStringLiteral("Db"));
+        bd.Directory = dir.path();
+        bd.CrearSiFalta = true;
+        bd.Open();
+        bd.Conexion().Consultar(QStringLiteral("PRAGMA journal_mode = %1").arg(diario));
+        bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNotas (Id INTEGER PRIMARY KEY, mNotas TEXT)"));
+        for (int i = 0; i < 300; ++i)
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdNotas (mNotas) VALUES (?)"), {QString(200, QLatin1Char('n'))});
+        {
+            auto lector = bd.Conexion().Abrir_Lector(QStringLiteral("SELECT * FROM BdNotas"), {}, 0, -1);
+            tFila f;
+            QVERIFY(lector->Siguiente(f));
+            try {
+                bd.Vaciar_Buffers();
+            } catch (const std::exception& e) {
+                QFAIL(e.what());
+            }
+            QVERIFY(lector->Siguiente(f));
+        }
+        bd.Vaciar_Buffers();
+        const QFileInfo wal(bd.Fichero_Local() + QStringLiteral("-wal"));
+        if (diario == QLatin1String("wal")) QCOMPARE(wal.exists() ? wal.size() : 0, qint64(0));
+    }
 };
 
 int main(int argc, char** argv) {
