@@ -441,6 +441,8 @@ void TFormEditarHojaCalc::Crear_Componentes() {
         if (m_mostrada && !m_silencioHistoria) Marcar_Modificada(true);
         actUndo->setEnabled(!m_libro->Acciones_Deshacer().isEmpty() && Es_Editable());
         actRedo->setEnabled(!m_libro->Acciones_Rehacer().isEmpty() && Es_Editable());
+        // An undo or redo changes cells under the selection: the bars show what they hold now.
+        if (m_mostrada && !m_actualizando) Seguir_Seleccion();
     });
     connect(actCut, &QAction::triggered, cxSSBook, &tVistaHoja::Cortar);
     connect(actCopy, &QAction::triggered, cxSSBook, &tVistaHoja::Copiar);

@@ -575,7 +575,10 @@ void tst_EditarHojaCalc::listas_deshacer_rehacer() {
     QCOMPARE(l.Acciones_Deshacer().size(), 4);
     QVERIFY(!menu->isVisible());
 
-    // Choosing the third line undoes three actions at once.
+    // Choosing the third line undoes three actions at once; the cell-text box follows the
+    // active cell's new content.
+    e.Form.cxSSBook->Seleccionar_Celda(1, 0);
+    QCOMPARE(e.Form.edTextoCelda->text(), "2");
     menu->popup(QPoint(0, 0));
     lista = e.Form.lstUndo;
     Raton(lista, 2, QEvent::MouseMove);
@@ -586,6 +589,7 @@ void tst_EditarHojaCalc::listas_deshacer_rehacer() {
     QCOMPARE(l.Acciones_Deshacer().size(), 1);
     QCOMPARE(Texto_Valor(l.Valor(0, 0, 0)), "1");
     QVERIFY(l.Valor(0, 1, 0).Es_Vacio());
+    QCOMPARE(e.Form.edTextoCelda->text(), QString());
 
     // The redo list counts and redoes the same way; the keyboard chooses too.
     QMenu* rehacer = e.Form.ComboRedo->menu();
