@@ -94,6 +94,19 @@ class tComboAnio : public QComboBox {
 qint32 Leer_Entero(const unsigned char* P) { return qFromLittleEndian<qint32>(P); }
 void Escribir_Entero(unsigned char* P, qint32 V) { qToLittleEndian<qint32>(V, P); }
 
+// A 12 x 12 dot of one colour with a darker rim: the state and loan pictures.
+QPixmap Punto_Color(const QColor& C) {
+    QPixmap p(12, 12);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(C);
+    pintor.setPen(C.darker(140));
+    pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    pintor.end();
+    return p;
+}
+
 // The state pictures: a coloured dot per entry, reading states first.
 tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
     auto* l = new tListaImagenes(12, 12, Padre);
@@ -102,17 +115,7 @@ tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
     const QColor comunes[] = {QColor(255, 128, 0), QColor(220, 0, 0),   QColor(0, 170, 170),
                               QColor(0, 128, 0),   QColor(0, 0, 200),   QColor(128, 128, 128)};
     int i = 0;
-    auto dibujar = [&](const QColor& c) {
-        QPixmap p(12, 12);
-        p.fill(Qt::transparent);
-        QPainter pintor(&p);
-        pintor.setRenderHint(QPainter::Antialiasing);
-        pintor.setBrush(c);
-        pintor.setPen(c.darker(140));
-        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        pintor.end();
-        l->Poner(i++, p);
-    };
+    auto dibujar = [&](const QColor& c) { l->Poner(i++, Punto_Color(c)); };
     for (int k = 0; k < Propios; ++k) dibujar(propios[k % 5]);
     for (const QColor& c : comunes) dibujar(c);
     return l;
@@ -122,15 +125,7 @@ tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
 QList<QIcon> Imagenes_Prestado() {
     QList<QIcon> r;
     for (const QColor& c : {QColor(0, 170, 170), QColor(255, 128, 0)}) {
-        QPixmap p(12, 12);
-        p.fill(Qt::transparent);
-        QPainter pintor(&p);
-        pintor.setRenderHint(QPainter::Antialiasing);
-        pintor.setBrush(c);
-        pintor.setPen(c.darker(140));
-        pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-        pintor.end();
-        r << QIcon(p);
+        r << QIcon(Punto_Color(c));
     }
     return r;
 }

@@ -37,6 +37,15 @@ void Crear_Blobs(tBaseDatos& Bd) {
                              t(tTipoCampo::Blob)));
 }
 
+// The attachments table, made and opened as the editor finds it.
+std::unique_ptr<tTabla> Abrir_Blobs(tBaseDatos& Bd) {
+    Crear_Blobs(Bd);
+    auto blobs = std::make_unique<tTabla>(Bd, QStringLiteral("TblBlobs"));
+    blobs->TableName = QStringLiteral("BdBlobs");
+    blobs->Open();
+    return blobs;
+}
+
 void Anadir_Hoja(tTabla& Blobs, int Registro, const QString& Texto) {
     tLibro l;
     l.Poner_Texto(0, 0, 0, Texto);
@@ -203,10 +212,8 @@ void tst_EditarHojaCalc::config_vista() {
 
 void tst_EditarHojaCalc::nueva_anade_una_fila() {
     tBdPrueba p(QStringLiteral("sqlite"));
-    Crear_Blobs(p.Bd());
-    tTabla blobs(p.Bd(), QStringLiteral("TblBlobs"));
-    blobs.TableName = QStringLiteral("BdBlobs");
-    blobs.Open();
+    const std::unique_ptr<tTabla> tabla = Abrir_Blobs(p.Bd());
+    tTabla& blobs = *tabla;
     Anadir_Hoja(blobs, 9, "other record");
     tGrabadorAvisos avisos;
     tEditor e(2, &blobs, 7);
@@ -231,10 +238,8 @@ void tst_EditarHojaCalc::nueva_anade_una_fila() {
 
 void tst_EditarHojaCalc::ver_solo_lectura_sin_preguntas() {
     tBdPrueba p(QStringLiteral("sqlite"));
-    Crear_Blobs(p.Bd());
-    tTabla blobs(p.Bd(), QStringLiteral("TblBlobs"));
-    blobs.TableName = QStringLiteral("BdBlobs");
-    blobs.Open();
+    const std::unique_ptr<tTabla> tabla = Abrir_Blobs(p.Bd());
+    tTabla& blobs = *tabla;
     Anadir_Hoja(blobs, 7, "stored");
     tGrabadorAvisos avisos;
     tEditor e(0, &blobs, 7);
@@ -260,10 +265,8 @@ void tst_EditarHojaCalc::fichero_en_hoja_bd_sigue_modificada() {
     QString error;
     QVERIFY(Escribir_Libro_Xls_Fichero(l, fichero, &error));
     tBdPrueba p(QStringLiteral("sqlite"));
-    Crear_Blobs(p.Bd());
-    tTabla blobs(p.Bd(), QStringLiteral("TblBlobs"));
-    blobs.TableName = QStringLiteral("BdBlobs");
-    blobs.Open();
+    const std::unique_ptr<tTabla> tabla = Abrir_Blobs(p.Bd());
+    tTabla& blobs = *tabla;
     Anadir_Hoja(blobs, 7, "stored");
     tGrabadorAvisos avisos;
     tEditor e(1, &blobs, 7);
@@ -434,10 +437,8 @@ void tst_EditarHojaCalc::fila_desaparecida() {
     QFETCH(QString, motor);
     tBdPrueba p(motor);
     if (!p.Disponible()) QSKIP("no PostgreSQL server for this run");
-    Crear_Blobs(p.Bd());
-    tTabla blobs(p.Bd(), QStringLiteral("TblBlobs"));
-    blobs.TableName = QStringLiteral("BdBlobs");
-    blobs.Open();
+    const std::unique_ptr<tTabla> tabla = Abrir_Blobs(p.Bd());
+    tTabla& blobs = *tabla;
     Anadir_Hoja(blobs, 7, "mine");
     Anadir_Hoja(blobs, 9, "someone else's");
     tGrabadorAvisos avisos;
