@@ -6,20 +6,16 @@
 #include "data/ClavesPrograma.h"
 #include "data/IntercambioDatos.h"
 #include "data/MantenimientoBd.h"
-#include "data/ModuloDatos.h"
 #include "data/Seguridad.h"
 #include "shell/Avisos.h"
 #include "shell/CarpetaDatos.h"
 #include "shell/Configuracion.h"
-#include "shell/MensajesVentana.h"
 #include "shell/PasswordDatos.h"
-#include "shell/Principal.h"
 #include "shell/UtilFechas.h"
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -82,26 +78,7 @@ bool Es_Carpeta_Disquete(const QString& Carpeta) {
     return c.size() >= 2 && (c[0] == QLatin1Char('A') || c[0] == QLatin1Char('B')) && c[1] == QLatin1Char(':');
 }
 
-tDatosCerrados::tDatosCerrados() {
-    Poner_Cursor(Qt::WaitCursor);
-    if (FormPrincipal) {
-        QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
-        QCoreApplication::sendEvent(FormPrincipal, &cerrar);
-    }
-    QCoreApplication::processEvents();
-    if (FormModuloDatos) {
-        m_abiertas = FormModuloDatos->Bases_Datos_Abiertas();
-        // The connection goes too, so that no file of the database stays open during the work.
-        FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
-    }
-}
-
-tDatosCerrados::~tDatosCerrados() {
-    if (FormModuloDatos && m_abiertas) FormModuloDatos->Abrir_Bases_Datos(true);
-    Restaurar_Cursor();
-}
-
-TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
+TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     setObjectName(QStringLiteral("FormHacerBackup"));
     setWindowTitle(QStringLiteral("Realizar una copia de seguridad"));
     iContextoAyuda = 420;
@@ -170,22 +147,9 @@ TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
     v4->addWidget(LblNombreFich);
     raiz->addWidget(rgNombreFich);
 
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    raiz->addWidget(ProgressBar);
-
     BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    auto* hb = new QHBoxLayout;
-    hb->addStretch();
-    hb->addWidget(BtnAceptar);
-    hb->addWidget(BtnCancelar);
-    raiz->addLayout(hb);
+    Crear_Pie(raiz, BtnAceptar, true);
     resize(520, 420);
 
     MiBackup->OnProgress = [this](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
@@ -196,8 +160,7 @@ TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
     connect(rbConFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
     connect(rbSinFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    edDirBackup->installEventFilter(this);  // a double click browses too
+    Examinar_Con_Doble_Clic(edDirBackup, [this]() { BtnBuscarClick(); });
     Preparar_Formulario();
 }
 
@@ -225,7 +188,7 @@ void TFormHacerBackup::FormShow() {
         BtnAceptar->setFocus();
 }
 
-void TFormHacerBackup::Habilitar_Aceptar() { BtnAceptar->setEnabled(!fOcupado && !edDirBackup->text().isEmpty()); }
+void TFormHacerBackup::Habilitar_Aceptar() { BtnAceptar->setEnabled(!Ocupado() && !edDirBackup->text().isEmpty()); }
 
 void TFormHacerBackup::Calcular_Nombre() {
     LblNombreFich->setText(Nombre_Fichero_Backup(rbSinFecha->isChecked(), QDate::currentDate()));
@@ -244,7 +207,7 @@ void TFormHacerBackup::BtnBuscarClick() {
 }
 
 void TFormHacerBackup::BtnAceptarClick() {
-    if (fOcupado) return;
+    if (Ocupado()) return;
     const quint8 eleccion = rbSinFecha->isChecked() ? 1 : 0;
     if (eleccion != Opciones.bNombreBackup) {
         Opciones.bNombreBackup = eleccion;
@@ -271,9 +234,7 @@ void TFormHacerBackup::BtnAceptarClick() {
         return;
 
     setResult(QDialog::Accepted);
-    fOcupado = true;
-    BtnAceptar->setEnabled(false);
-    BtnCancelar->setEnabled(false);
+    Empezar_Trabajo(BtnAceptar);
     {
         tDatosCerrados cerrados;
         const QString datos = Directorio_Datos();
@@ -310,29 +271,9 @@ void TFormHacerBackup::BtnAceptarClick() {
                            true, taConfirmacion, tbSiNo))
                 break;
         }
-        fOcupado = false;
+        Terminar_Trabajo();
     }
     done(QDialog::Accepted);
-}
-
-bool TFormHacerBackup::eventFilter(QObject* Objeto, QEvent* e) {
-    if (Objeto == edDirBackup && e->type() == QEvent::MouseButtonDblClick) {
-        BtnBuscarClick();
-        return true;
-    }
-    return tFormBaseDialogo::eventFilter(Objeto, e);
-}
-
-void TFormHacerBackup::closeEvent(QCloseEvent* e) {
-    if (fOcupado) {
-        e->ignore();
-        return;
-    }
-    tFormBaseDialogo::closeEvent(e);
-}
-
-void TFormHacerBackup::reject() {
-    if (!fOcupado) tFormBaseDialogo::reject();
 }
 
 void Hacer_Backup() {

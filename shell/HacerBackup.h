@@ -3,7 +3,7 @@
 // been written and read back complete. Also the shared routines of both backup windows.
 #pragma once
 
-#include "shell/FormBase.h"
+#include "shell/FormTrabajoDatos.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,7 +28,7 @@ QString Texto_Ultimo_Backup(double Valor);
 // size. Only the drive-letter form counts, so an ordinary folder named "Backups" is one file.
 bool Es_Carpeta_Disquete(const QString& Carpeta);
 
-class TFormHacerBackup : public tFormBaseDialogo {
+class TFormHacerBackup : public tFormTrabajoDatos {
     Q_OBJECT
    public:
     explicit TFormHacerBackup(QWidget* Padre = nullptr);
@@ -48,38 +48,20 @@ class TFormHacerBackup : public tFormBaseDialogo {
     QRadioButton* rbConFecha = nullptr;
     QRadioButton* rbSinFecha = nullptr;
     QLabel* LblNombreFich = nullptr;
-    QProgressBar* ProgressBar = nullptr;
     QPushButton* BtnAceptar = nullptr;
-    QPushButton* BtnCancelar = nullptr;
 
     void Habilitar_Aceptar();
     // The archive's full path from the folder edit and the naming choice.
     QString Fichero_Backup() const;
-    bool Ocupado() const { return fOcupado; }
 
    protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-    bool eventFilter(QObject* Objeto, QEvent* e) override;
 
    private:
     void Calcular_Nombre();
     void BtnBuscarClick();
     void BtnAceptarClick();
-    bool fOcupado = false;
 };
 
 // Shows the backup window modally.
 void Hacer_Backup();
-
-// Closes every module window and the databases before the data files are touched, and reopens
-// the databases afterwards (when they were open), also when the work fails.
-class tDatosCerrados {
-   public:
-    tDatosCerrados();
-    ~tDatosCerrados();
-
-   private:
-    bool m_abiertas = false;
-};

@@ -6,23 +6,18 @@
 #include "platform/db/BaseDatos.h"
 #include "shell/Avisos.h"
 #include "shell/Excepciones.h"
-#include "shell/MensajesVentana.h"
-#include "shell/Principal.h"
 #include "shell/UtilFicheros.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEstilo.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormBaseDialogo(Padre) {
+TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     setObjectName(QStringLiteral("FormReindexarBD"));
     setWindowTitle(QStringLiteral("Reindexar nbnb ..."));
     auto* raiz = new QVBoxLayout(this);
@@ -39,27 +34,13 @@ TFormReindexarBD::TFormReindexarBD(QWidget* Padre) : tFormBaseDialogo(Padre) {
     (new QVBoxLayout(PanelInfo))->addWidget(LblInfo);
     raiz->addWidget(PanelInfo, 1);
 
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    raiz->addWidget(ProgressBar);
-
     BtnAceptar = new QPushButton(this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     Marcar_Texto_Programa(BtnAceptar);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setDefault(true);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    raiz->addLayout(botones);
+    Crear_Pie(raiz, BtnAceptar, false);
     resize(440, 250);
 
     connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     Colorear_Panel(PanelInfo, 1);
     Preparar_Formulario();
 }
@@ -110,12 +91,12 @@ int TFormReindexarBD::Reparar_Bases_Datos() {
 }
 
 void TFormReindexarBD::FormShow() {
-    fOcupado = false;
+    Terminar_Trabajo();
     BtnCancelar->setFocus();
 }
 
 void TFormReindexarBD::BtnAceptarClick() {
-    if (fOcupado || fModo == mrNinguno) return;
+    if (Ocupado() || fModo == mrNinguno) return;
     const QString palabra = fModo == mrCompactar ? QStringLiteral("compression") : QStringLiteral("repairing");
     if (fPreguntar &&
         !Confirmar(QString(), QStringLiteral("Do you want to start the data %1 now?").arg(palabra), true, taConfirmacion,
@@ -125,27 +106,13 @@ void TFormReindexarBD::BtnAceptarClick() {
     }
     bool hecho = false, informado = false;
     {
-        tCursorEspera cursor(Qt::WaitCursor);
-        BtnAceptar->setEnabled(false);
-        BtnCancelar->setEnabled(false);
-        fOcupado = true;
-        // The databases come back and the window may close in every case, also after a failure.
-        const auto fin = qScopeGuard([this]() {
-            try {
-                if (FormModuloDatos) FormModuloDatos->Abrir_Bases_Datos(true);
-            } catch (const std::exception& e) {
-                Control_Excepciones().Tratar_Excepcion(e, QString());
-            }
-            fOcupado = false;
-        });
-        // Every list and editor lets go of the tables before their files are rewritten.
-        if (FormPrincipal) {
-            QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
-            QCoreApplication::sendEvent(FormPrincipal, &cerrar);
-        }
-        QCoreApplication::processEvents();
+        Empezar_Trabajo(BtnAceptar);
+        // The window may close in every case, also after a failure.
+        const auto fin = qScopeGuard([this]() { Terminar_Trabajo(); });
+        // Every list and editor lets go of the tables before their files are rewritten, and the
+        // databases come back afterwards.
+        const tDatosCerrados cerrados;
         if (FormModuloDatos) {
-            FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
             tBaseDatos& bd = *FormModuloDatos->DbBds;
             const QString mascara = Componer_Ruta(bd.Directory, QStringLiteral("*.dat"));
             try {
@@ -160,16 +127,4 @@ void TFormReindexarBD::BtnAceptarClick() {
     if (hecho && !informado)
         Avisar(QString(), QStringLiteral("The data %1 has finished successfully").arg(palabra), taInformacion);
     done(QDialog::Accepted);
-}
-
-void TFormReindexarBD::closeEvent(QCloseEvent* e) {
-    if (fOcupado) {
-        e->ignore();
-        return;
-    }
-    tFormBaseDialogo::closeEvent(e);
-}
-
-void TFormReindexarBD::reject() {
-    if (!fOcupado) tFormBaseDialogo::reject();
 }

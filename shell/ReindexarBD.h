@@ -3,14 +3,14 @@
 // interrupted compaction could leave the tables half done).
 #pragma once
 
-#include "shell/FormBase.h"
+#include "shell/FormTrabajoDatos.h"
 
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TFormReindexarBD : public tFormBaseDialogo {
+class TFormReindexarBD : public tFormTrabajoDatos {
     Q_OBJECT
    public:
     enum tModo : quint8 { mrNinguno = 0, mrCompactar = 1, mrReparar = 2 };
@@ -25,22 +25,16 @@ class TFormReindexarBD : public tFormBaseDialogo {
     void Preparar_Reparar();
 
     quint8 Modo() const { return fModo; }
-    bool Ocupado() const { return fOcupado; }
 
     QFrame* PanelInfo = nullptr;
     QLabel* LblInfo = nullptr;
-    QProgressBar* ProgressBar = nullptr;
     QPushButton* BtnAceptar = nullptr;
-    QPushButton* BtnCancelar = nullptr;
 
    protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
    private:
     void BtnAceptarClick();
     quint8 fModo = mrNinguno;
     bool fPreguntar = false;
-    bool fOcupado = false;
 };

@@ -17,7 +17,6 @@
 #include "shell/UtilFechas.h"
 #include "shell/Version.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -69,7 +68,7 @@ bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString&
     return ok;
 }
 
-TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormBaseDialogo(Padre) {
+TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     setObjectName(QStringLiteral("FormRestaurarBackup"));
     setWindowTitle(QStringLiteral("Restaurar una copia de seguridad"));
     iContextoAyuda = 430;
@@ -115,22 +114,9 @@ TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormBaseDialogo(Pa
     v2->addLayout(h2);
     raiz->addWidget(GroupBox2);
 
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    raiz->addWidget(ProgressBar);
-
     BtnRestaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
     BtnRestaurar->setObjectName(QStringLiteral("BtnRestaurar"));
-    BtnRestaurar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    auto* hb = new QHBoxLayout;
-    hb->addStretch();
-    hb->addWidget(BtnRestaurar);
-    hb->addWidget(BtnCancelar);
-    raiz->addLayout(hb);
+    Crear_Pie(raiz, BtnRestaurar, true);
     resize(520, 360);
 
     MiBackup->OnProgress = [this](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
@@ -139,8 +125,7 @@ TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormBaseDialogo(Pa
     connect(edFichBackup, &QLineEdit::textChanged, this, [this]() { Habilitar_Aceptar(); });
     connect(BtnBuscar, &QPushButton::clicked, this, [this]() { BtnBuscarClick(); });
     connect(BtnRestaurar, &QPushButton::clicked, this, [this]() { BtnRestaurarClick(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    edFichBackup->installEventFilter(this);  // a double click browses too
+    Examinar_Con_Doble_Clic(edFichBackup, [this]() { BtnBuscarClick(); });
     Preparar_Formulario();
 }
 
@@ -166,7 +151,7 @@ void TFormRestaurarBackup::FormShow() {
 }
 
 void TFormRestaurarBackup::Habilitar_Aceptar() {
-    BtnRestaurar->setEnabled(!fOcupado && !edFichBackup->text().isEmpty());
+    BtnRestaurar->setEnabled(!Ocupado() && !edFichBackup->text().isEmpty());
 }
 
 void TFormRestaurarBackup::BtnBuscarClick() {
@@ -226,7 +211,7 @@ bool TFormRestaurarBackup::Acceso_Permitido() {
 }
 
 void TFormRestaurarBackup::BtnRestaurarClick() {
-    if (fOcupado) return;
+    if (Ocupado()) return;
     const QString archivo = edFichBackup->text().trimmed();
     if (!QFileInfo(archivo).isFile()) {
         Avisar(QStringLiteral("Warning"), QStringLiteral("The backup file does no exist"), taAdvertencia);
@@ -260,9 +245,7 @@ void TFormRestaurarBackup::BtnRestaurarClick() {
     }
 
     setResult(QDialog::Accepted);
-    fOcupado = true;
-    BtnRestaurar->setEnabled(false);
-    BtnCancelar->setEnabled(false);
+    Empezar_Trabajo(BtnRestaurar);
     bool ok = false;
     QString error;
     {
@@ -272,31 +255,11 @@ void TFormRestaurarBackup::BtnRestaurarClick() {
         MiBackup->RestoreMode = rmAll;
         MiBackup->RestoreFullPath = false;
         ok = Restaurar_Datos(*MiBackup, archivo, datos, &error);
-        fOcupado = false;
+        Terminar_Trabajo();
     }
     if (ok)
         Avisar(QStringLiteral("Warning"), QStringLiteral("The restore operation has finished successfully"), taInformacion);
     else
         Avisar(QStringLiteral("Warning"), QStringLiteral("An error has been found while restoring the backup"), taAdvertencia);
     done(QDialog::Accepted);
-}
-
-bool TFormRestaurarBackup::eventFilter(QObject* Objeto, QEvent* e) {
-    if (Objeto == edFichBackup && e->type() == QEvent::MouseButtonDblClick) {
-        BtnBuscarClick();
-        return true;
-    }
-    return tFormBaseDialogo::eventFilter(Objeto, e);
-}
-
-void TFormRestaurarBackup::closeEvent(QCloseEvent* e) {
-    if (fOcupado) {
-        e->ignore();
-        return;
-    }
-    tFormBaseDialogo::closeEvent(e);
-}
-
-void TFormRestaurarBackup::reject() {
-    if (!fOcupado) tFormBaseDialogo::reject();
 }

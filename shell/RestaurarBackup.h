@@ -3,7 +3,7 @@
 // structure and only then swapped in; the previous data stays until the swap has succeeded.
 #pragma once
 
-#include "shell/FormBase.h"
+#include "shell/FormTrabajoDatos.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +26,7 @@ extern std::function<bool(const QString& Carpeta)> Actualizar_Estructura_Restaur
 // checked preparation and the swap. False leaves Datos as it was.
 bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString& Datos, QString* Error);
 
-class TFormRestaurarBackup : public tFormBaseDialogo {
+class TFormRestaurarBackup : public tFormTrabajoDatos {
     Q_OBJECT
    public:
     explicit TFormRestaurarBackup(QWidget* Padre = nullptr);
@@ -41,9 +41,7 @@ class TFormRestaurarBackup : public tFormBaseDialogo {
     QLabel* Label1 = nullptr;
     QLineEdit* edFichBackup = nullptr;
     QPushButton* BtnBuscar = nullptr;
-    QProgressBar* ProgressBar = nullptr;
     QPushButton* BtnRestaurar = nullptr;
-    QPushButton* BtnCancelar = nullptr;
 
     void Habilitar_Aceptar();
     // The archive's title names a backup of this program.
@@ -51,17 +49,12 @@ class TFormRestaurarBackup : public tFormBaseDialogo {
     // The archive may be opened: no password, the current one, or one the user types; sets the
     // archive's block key.
     bool Acceso_Permitido();
-    bool Ocupado() const { return fOcupado; }
 
    protected:
     void FormShow() override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-    bool eventFilter(QObject* Objeto, QEvent* e) override;
 
    private:
     void BtnBuscarClick();
     void BtnRestaurarClick();
     QByteArray m_titulo;  // the deciphered title
-    bool fOcupado = false;
 };

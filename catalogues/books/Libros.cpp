@@ -1,6 +1,7 @@
 // The books module window.
 #include "catalogues/books/Libros.h"
 
+#include "catalogues/common/DefinicionModulo.h"
 #include "shell/Configuracion.h"
 
 tDefinicionModulo TFormLibros::Definicion_Libros() {
@@ -10,26 +11,13 @@ tDefinicionModulo TFormLibros::Definicion_Libros() {
     d.Contexto_Ayuda = 32010;
     d.Accion_Modulo = QStringLiteral("AccLibros");
     d.Menu = QStringLiteral("Libros");
-    d.Ver = QStringLiteral("&Ver libros");
-    d.Ver_Hint = QStringLiteral("Ver información de libros");
-    d.Editar = QStringLiteral("&Editar libro");
-    d.Editar_Hint = QStringLiteral("Editar el libro actual");
-    d.Crear = QStringLiteral("&Añadir libro");
-    d.Crear_Hint = QStringLiteral("Añadir un nuevo libro");
-    d.Copiar = QStringLiteral("Copiar libro");
-    d.Copiar_Hint = QStringLiteral("Añadir un nuevo libro con los datos del registro actual");
-    d.Eliminar = QStringLiteral("E&liminar libro");
-    d.Eliminar_Hint = QStringLiteral("Eliminar el libro actual");
-    d.Informes_Hint = QStringLiteral("Presentar informes de libros");
+    Textos_Acciones_Modulo(d, QStringLiteral("libro"), QStringLiteral("libros"));
     // Joined in this order: author, group, subject; the settings block keeps the first bar's
     // two lookups at 5 and 13 and the second bar's at 9.
     d.Filtros = {
-        {QStringLiteral("Autor"), QStringLiteral("pAutor"), 9, QStringLiteral("Autor "),
-         QStringLiteral("Filtrar registros por autor"), QStringLiteral("Suprimir el filtro de autor"), 1, 5},
-        {QStringLiteral("Grupo"), QStringLiteral("pGrupo"), 19, QStringLiteral("Grupo "),
-         QStringLiteral("Filtrar registros por grupo"), QStringLiteral("Suprimir el filtro de grupo"), 1, 13},
-        {QStringLiteral("Materia"), QStringLiteral("pMateria"), 10, QStringLiteral("Materia "),
-         QStringLiteral("Filtrar registros por materia"), QStringLiteral("Suprimir el filtro de materia"), 2, 9},
+        Filtro_Lookup_Modulo(QStringLiteral("Autor"), 9, QStringLiteral("Autor "), QStringLiteral("autor"), 1, 5),
+        Filtro_Lookup_Modulo(QStringLiteral("Grupo"), 19, QStringLiteral("Grupo "), QStringLiteral("grupo"), 1, 13),
+        Filtro_Lookup_Modulo(QStringLiteral("Materia"), 10, QStringLiteral("Materia "), QStringLiteral("materia"), 2, 9),
     };
     d.Campo_Anio = QStringLiteral("AnioEdicion");
     d.Etiqueta_Titulo = QStringLiteral("Título ");
@@ -39,19 +27,15 @@ tDefinicionModulo TFormLibros::Definicion_Libros() {
         {QStringLiteral("Not read"), QStringLiteral("FechaInicioLectura = NULL and FechaFinLectura = NULL")},
     };
     d.Bloque = reinterpret_cast<unsigned char*>(&Opciones.VentanaLibros);
-    d.Columnas = QStringList{
+    d.Columnas = Columnas_Modulo_Items(QStringList{
         "Imagen", "sISBN", "sTitulo", "sSubtitulo", "sCodigo", "pPropiedad", "sMateria", "sTema", "sGrupo",
         "sColeccion", "sAutor", "sCoAutor", "sTraductor", "sPrologista", "sIlustrador", "sEditorial", "NumEdicion",
         "AnioEdicion", "sLugarEdicion", "sEncuadernacion", "NumPaginas", "NumVolumenes", "NumEjemplares",
         "FechaCompra", "PrecioCompra", "sCentroCompra", "sPropietario", "FechaInicioLectura", "FechaFinLectura",
         "sIdioma", "sIdiomaOriginal", "sTituloOriginal", "sSubtituloOriginal", "sNivel", "ValoracionNum",
-        "sValoracion", "sFormato", "sUbicacionNombre", "sUbicacionCodigo", "sUbicacionCompleta",
-        "sUbicacionDetallada", "sSoporte", "sPath", "sFichero", "sTipoFichero", "sExtension", "fPrestado",
-        "sPrestadoA", "FechaPrestamo", "FechaLimiteDevolucion", "VecesPrestado", "mDescripcion", "mNotas",
-        "FechaModif", "FechaCreacion"};
+        "sValoracion", "sFormato"});
     d.Columnas_Visibles = QStringList{"Imagen",    "sISBN",       "sTitulo",      "sMateria",      "sTema",    "sAutor",
                                       "sEditorial", "FechaCompra", "PrecioCompra", "ValoracionNum", "fPrestado"};
-    d.Ocultas_Tarjetas = QStringList{"sUbicacionNombre", "sUbicacionCodigo"};
     d.Columnas_Centradas = QStringList{"NumEdicion",    "AnioEdicion",   "NumPaginas",   "NumVolumenes",
                                        "NumEjemplares", "ValoracionNum", "VecesPrestado"};
     d.Categorias = {
@@ -63,12 +47,6 @@ tDefinicionModulo TFormLibros::Definicion_Libros() {
           "sColeccion", "sEncuadernacion", "sIdioma", "sIdiomaOriginal", "sTituloOriginal", "sSubtituloOriginal"}},
         {QStringLiteral("Additional"), {"ValoracionNum", "sValoracion", "FechaInicioLectura", "FechaFinLectura"}},
         {QStringLiteral("Purchase"), {"FechaCompra", "PrecioCompra", "sCentroCompra", "sPropietario"}},
-        {QStringLiteral("Location"),
-         {"sUbicacionNombre", "sUbicacionCodigo", "sUbicacionCompleta", "sUbicacionDetallada", "sPath", "sFichero",
-          "sSoporte", "sExtension", "sTipoFichero"}},
-        {QStringLiteral("Loan"), {"fPrestado", "sPrestadoA", "FechaPrestamo", "FechaLimiteDevolucion", "VecesPrestado"}},
-        {QStringLiteral("Miscelaneous"), {"mDescripcion", "mNotas", "FechaModif", "FechaCreacion"}},
-        {QStringLiteral("Image"), {"Imagen"}},
     };
     d.Campos_Info = {
         {QStringLiteral("Título"), "sTitulo"},
@@ -90,23 +68,14 @@ tDefinicionModulo TFormLibros::Definicion_Libros() {
         {QStringLiteral("Idioma original"), "sIdiomaOriginal"},
         {QStringLiteral("Título original"), "sTituloOriginal"},
         {QStringLiteral("Subtítulo original"), "sSubtituloOriginal"},
-        {QStringLiteral("Ubicación"), "sUbicacionCompleta"},
-        {QStringLiteral("Soporte"), "sSoporte"},
     };
+    Completar_Definicion_Items(d);
     return d;
 }
 
 TFormLibros::TFormLibros(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
-    : TFormModuloLista(Propietario, [Funcion] {
-          tDefinicionModulo d = Definicion_Libros();
-          d.Funcion = Funcion;
-          return d;
-      }(), Imagen, Modal) {
+    : TFormModuloLista(Propietario, Definicion_Con_Funcion(Definicion_Libros, Funcion), Imagen, Modal) {
     Preparar_Modulo();
 }
 
-void Registrar_Ventana_Libros() {
-    tFormMdi::Registrar(1, [](QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal) -> tFormMdi* {
-        return new TFormLibros(Propietario, Funcion, Imagen, Modal);
-    });
-}
+void Registrar_Ventana_Libros() { Registrar_Ventana_Modulo<TFormLibros>(1); }

@@ -1,0 +1,50 @@
+// The item catalogues' shared definition parts.
+#include "catalogues/common/DefinicionModulo.h"
+
+void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const QString& Plural) {
+    d.Ver = QStringLiteral("&Ver ") + Plural;
+    d.Ver_Hint = QStringLiteral("Ver información de ") + Plural;
+    d.Editar = QStringLiteral("&Editar ") + Singular;
+    d.Editar_Hint = QStringLiteral("Editar el %1 actual").arg(Singular);
+    d.Crear = QStringLiteral("&Añadir ") + Singular;
+    d.Crear_Hint = QStringLiteral("Añadir un nuevo ") + Singular;
+    d.Copiar = QStringLiteral("Copiar ") + Singular;
+    d.Copiar_Hint = QStringLiteral("Añadir un nuevo %1 con los datos del registro actual").arg(Singular);
+    d.Eliminar = QStringLiteral("E&liminar ") + Singular;
+    d.Eliminar_Hint = QStringLiteral("Eliminar el %1 actual").arg(Singular);
+    d.Informes_Hint = QStringLiteral("Presentar informes de ") + Plural;
+}
+
+tFiltroLookupModulo Filtro_Lookup_Modulo(const QString& Tabla, quint8 Funcion_Lista, const QString& Etiqueta,
+                                         const QString& Nombre_Filtro, int Barra, int Offset_Bloque) {
+    return {Tabla,
+            QStringLiteral("p") + Tabla,
+            Funcion_Lista,
+            Etiqueta,
+            QStringLiteral("Filtrar registros por ") + Nombre_Filtro,
+            QStringLiteral("Suprimir el filtro de ") + Nombre_Filtro,
+            Barra,
+            Offset_Bloque};
+}
+
+QStringList Columnas_Modulo_Items(const QStringList& Propias, const QStringList& Propias_Final) {
+    return Propias +
+           QStringList{"sUbicacionNombre", "sUbicacionCodigo", "sUbicacionCompleta", "sUbicacionDetallada",
+                       "sSoporte",         "sPath",            "sFichero",           "sTipoFichero",
+                       "sExtension",       "fPrestado",        "sPrestadoA",         "FechaPrestamo",
+                       "FechaLimiteDevolucion", "VecesPrestado"} +
+           Propias_Final + QStringList{"mDescripcion", "mNotas", "FechaModif", "FechaCreacion"};
+}
+
+void Completar_Definicion_Items(tDefinicionModulo& d) {
+    d.Ocultas_Tarjetas = QStringList{"sUbicacionNombre", "sUbicacionCodigo"};
+    d.Categorias.push_back({QStringLiteral("Location"),
+                            {"sUbicacionNombre", "sUbicacionCodigo", "sUbicacionCompleta", "sUbicacionDetallada",
+                             "sPath", "sFichero", "sSoporte", "sExtension", "sTipoFichero"}});
+    d.Categorias.push_back(
+        {QStringLiteral("Loan"), {"fPrestado", "sPrestadoA", "FechaPrestamo", "FechaLimiteDevolucion", "VecesPrestado"}});
+    d.Categorias.push_back({QStringLiteral("Miscelaneous"), {"mDescripcion", "mNotas", "FechaModif", "FechaCreacion"}});
+    d.Categorias.push_back({QStringLiteral("Image"), {"Imagen"}});
+    d.Campos_Info.emplace_back(QStringLiteral("Ubicación"), QStringLiteral("sUbicacionCompleta"));
+    d.Campos_Info.emplace_back(QStringLiteral("Soporte"), QStringLiteral("sSoporte"));
+}

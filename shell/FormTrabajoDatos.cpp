@@ -1,0 +1,92 @@
+// The data-file windows' shared frame and the closing of the databases around their work.
+#include "shell/FormTrabajoDatos.h"
+
+#include "data/ModuloDatos.h"
+#include "shell/Excepciones.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+#include "shell/UtilSistema.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+tFormTrabajoDatos::tFormTrabajoDatos(QWidget* Padre) : tFormBaseDialogo(Padre) {}
+
+void tFormTrabajoDatos::Crear_Pie(QVBoxLayout* Raiz, QPushButton* Accion, bool Accion_Defecto) {
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    Raiz->addWidget(ProgressBar);
+
+    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    (Accion_Defecto ? Accion : BtnCancelar)->setDefault(true);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(Accion);
+    botones->addWidget(BtnCancelar);
+    Raiz->addLayout(botones);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void tFormTrabajoDatos::Examinar_Con_Doble_Clic(QLineEdit* Edit, std::function<void()> Examinar) {
+    m_edExaminar = Edit;
+    m_examinar = std::move(Examinar);
+    Edit->installEventFilter(this);
+}
+
+void tFormTrabajoDatos::Empezar_Trabajo(QPushButton* Accion) {
+    fOcupado = true;
+    Accion->setEnabled(false);
+    BtnCancelar->setEnabled(false);
+}
+
+bool tFormTrabajoDatos::eventFilter(QObject* Objeto, QEvent* e) {
+    if (Objeto == m_edExaminar && e->type() == QEvent::MouseButtonDblClick && m_examinar) {
+        m_examinar();
+        return true;
+    }
+    return tFormBaseDialogo::eventFilter(Objeto, e);
+}
+
+void tFormTrabajoDatos::closeEvent(QCloseEvent* e) {
+    if (fOcupado) {
+        e->ignore();
+        return;
+    }
+    tFormBaseDialogo::closeEvent(e);
+}
+
+void tFormTrabajoDatos::reject() {
+    if (!fOcupado) tFormBaseDialogo::reject();
+}
+
+tDatosCerrados::tDatosCerrados() {
+    Poner_Cursor(Qt::WaitCursor);
+    if (FormPrincipal) {
+        QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
+        QCoreApplication::sendEvent(FormPrincipal, &cerrar);
+    }
+    QCoreApplication::processEvents();
+    if (FormModuloDatos) {
+        m_abiertas = FormModuloDatos->Bases_Datos_Abiertas();
+        // The connection goes too, so that no file of the database stays open during the work.
+        FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
+    }
+}
+
+tDatosCerrados::~tDatosCerrados() {
+    // A failure to reopen is reported, not thrown: a destructor that throws ends the program.
+    try {
+        if (FormModuloDatos && m_abiertas) FormModuloDatos->Abrir_Bases_Datos(true);
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+    }
+    Restaurar_Cursor();
+}

@@ -1,0 +1,57 @@
+// What the windows that rewrite the data files share (backup, restore, compaction and repair):
+// the progress bar and the button row under the work, the busy time during which the window
+// can be neither closed nor cancelled, and the closing and reopening of the databases around
+// the work.
+#pragma once
+
+#include "shell/FormBase.h"
+
+#include <functional>
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+class tFormTrabajoDatos : public tFormBaseDialogo {
+    Q_OBJECT
+   public:
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+
+    bool Ocupado() const { return fOcupado; }
+
+   protected:
+    explicit tFormTrabajoDatos(QWidget* Padre);
+
+    // Adds to Raiz the progress bar (0 to 100) and, right-aligned, Accion and "&Cancelar"
+    // (BtnCancelar, which rejects); Accion_Defecto: Accion is the default button, else Cancelar.
+    void Crear_Pie(QVBoxLayout* Raiz, QPushButton* Accion, bool Accion_Defecto);
+    // A double click on Edit runs Examinar, as its browse button does.
+    void Examinar_Con_Doble_Clic(QLineEdit* Edit, std::function<void()> Examinar);
+    // From here until Terminar_Trabajo the buttons are disabled and the window stays open.
+    void Empezar_Trabajo(QPushButton* Accion);
+    void Terminar_Trabajo() { fOcupado = false; }
+
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* Objeto, QEvent* e) override;
+
+   private:
+    bool fOcupado = false;
+    QLineEdit* m_edExaminar = nullptr;
+    std::function<void()> m_examinar;
+};
+
+// Closes every module window and the databases before the data files are touched, and reopens
+// the databases afterwards (when they were open), also when the work fails.
+class tDatosCerrados {
+   public:
+    tDatosCerrados();
+    ~tDatosCerrados();
+    tDatosCerrados(const tDatosCerrados&) = delete;
+    tDatosCerrados& operator=(const tDatosCerrados&) = delete;
+
+   private:
+    bool m_abiertas = false;
+};
