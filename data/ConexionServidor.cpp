@@ -39,6 +39,51 @@ bool Tecla_Ip_Aceptada(QChar Tecla, int Posicion) {
     return false;
 }
 
+bool Tecla_Ip_Rechazada(const QLineEdit* edIP, const QEvent* Evento) {
+    if (Evento->type() != QEvent::KeyPress) return false;
+    const QString t = static_cast<const QKeyEvent*>(Evento)->text();
+    // Movement and editing keys without a character pass; a typed character obeys the rule.
+    return t.size() == 1 && t[0].isPrint() && !Tecla_Ip_Aceptada(t[0], edIP->cursorPosition());
+}
+
+tEditsServidor Crear_Edits_Servidor(QWidget* Padre, QFormLayout* Formulario, QObject* Filtro_Ip) {
+    const auto edit = [Padre](const char* Nombre, int Max) {
+        auto* e = new QLineEdit(Padre);
+        e->setObjectName(QString::fromLatin1(Nombre));
+        e->setMaxLength(Max);
+        return e;
+    };
+    const auto fila = [Padre, Formulario](const char* Nombre, const QString& Texto, QLineEdit* Edit) {
+        auto* l = new QLabel(Texto, Padre);
+        l->setObjectName(QString::fromLatin1(Nombre));
+        l->setBuddy(Edit);
+        Formulario->addRow(l, Edit);
+    };
+    tEditsServidor r;
+    r.edHost = edit("edHost", 255);
+    r.edIP = edit("edIP", 15);
+    r.edIP->setInputMask(QStringLiteral("999.999.999.999; "));
+    r.edIP->installEventFilter(Filtro_Ip);
+    r.edPuerto = edit("edPuerto", 5);
+    fila("LblHost", QStringLiteral("No&mbre del ordenador"), r.edHost);
+    fila("LblIP", QStringLiteral("&Dirección IP"), r.edIP);
+    fila("LblPuerto", QStringLiteral("P&uerto de acceso"), r.edPuerto);
+    return r;
+}
+
+QGroupBox* Crear_Tipo_Conexion(QWidget* Padre, QRadioButton*& Red_Local, QRadioButton*& Internet) {
+    auto* g = new QGroupBox(QStringLiteral(" Tipo de conexión "), Padre);
+    g->setObjectName(QStringLiteral("rgTipoConexion"));
+    Red_Local = new QRadioButton(QStringLiteral("&Red local"), g);
+    Red_Local->setObjectName(QStringLiteral("rbRedLocal"));
+    Internet = new QRadioButton(QStringLiteral("&Internet"), g);
+    Internet->setObjectName(QStringLiteral("rbInternet"));
+    auto* l = new QHBoxLayout(g);
+    l->addWidget(Red_Local);
+    l->addWidget(Internet);
+    return g;
+}
+
 namespace {
 QString Sin_Blancos(const QString& t) {
     QString r = t;
@@ -91,25 +136,13 @@ TFormConexionServidor::TFormConexionServidor(QWidget* Padre) : tFormBaseDialogo(
 
     gbServidor = new QGroupBox(QStringLiteral(" Información de conexión del servidor "), this);
     gbServidor->setObjectName(QStringLiteral("gbServidor"));
-    edHost = edit("edHost", 255);
-    edIP = edit("edIP", 15);
-    edIP->setInputMask(QStringLiteral("999.999.999.999; "));
-    edIP->installEventFilter(this);
-    edPuerto = edit("edPuerto", 5);
-    rgTipoConexion = new QGroupBox(QStringLiteral(" Tipo de conexión "), gbServidor);
-    rgTipoConexion->setObjectName(QStringLiteral("rgTipoConexion"));
-    rbRedLocal = new QRadioButton(QStringLiteral("&Red local"), rgTipoConexion);
-    rbRedLocal->setObjectName(QStringLiteral("rbRedLocal"));
-    rbInternet = new QRadioButton(QStringLiteral("&Internet"), rgTipoConexion);
-    rbInternet->setObjectName(QStringLiteral("rbInternet"));
-    auto* lt = new QHBoxLayout(rgTipoConexion);
-    lt->addWidget(rbRedLocal);
-    lt->addWidget(rbInternet);
-    rbRedLocal->setChecked(true);
     auto* fs = new QFormLayout(gbServidor);
-    fs->addRow(etiqueta("LblHost", QStringLiteral("No&mbre del ordenador"), edHost), edHost);
-    fs->addRow(etiqueta("LblIP", QStringLiteral("&Dirección IP"), edIP), edIP);
-    fs->addRow(etiqueta("LblPuerto", QStringLiteral("P&uerto de acceso"), edPuerto), edPuerto);
+    const tEditsServidor servidor = Crear_Edits_Servidor(this, fs, this);
+    edHost = servidor.edHost;
+    edIP = servidor.edIP;
+    edPuerto = servidor.edPuerto;
+    rgTipoConexion = Crear_Tipo_Conexion(gbServidor, rbRedLocal, rbInternet);
+    rbRedLocal->setChecked(true);
     fs->addRow(rgTipoConexion);
 
     BtnConfig = new QPushButton(QStringLiteral("Con&figurar"), this);
@@ -172,12 +205,7 @@ void TFormConexionServidor::Habilitar_Conectar() {
 }
 
 bool TFormConexionServidor::eventFilter(QObject* o, QEvent* e) {
-    if (o == edIP && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        // Movement and editing keys without a character pass; a typed character obeys the rule.
-        if (t.size() == 1 && t[0].isPrint() && !Tecla_Ip_Aceptada(t[0], edIP->cursorPosition())) return true;
-    }
+    if (o == edIP && Tecla_Ip_Rechazada(edIP, e)) return true;
     return tFormBaseDialogo::eventFilter(o, e);
 }
 

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+class QEvent;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,19 @@ bool Conectar_Habilitado(const QString& Usuario, const QString& Password, const 
 // Whether the address edit takes a key at the caret position: digits and backspace anywhere, a
 // "." except at the start of a part (positions 0, 4, 8, 12); nothing else.
 bool Tecla_Ip_Aceptada(QChar Tecla, int Posicion);
+// True when Evento is a character typed into the address edit that the edit refuses; the
+// owner's event filter swallows it.
+bool Tecla_Ip_Rechazada(const QLineEdit* edIP, const QEvent* Evento);
+
+// The server's address, as this dialog and the options dialog's server page both ask for it:
+// the host name, the address (masked, its keys sent to Filtro_Ip, which refuses them with
+// Tecla_Ip_Rechazada) and the port, each with its labelled row in Formulario.
+struct tEditsServidor {
+    QLineEdit *edHost, *edIP, *edPuerto;
+};
+tEditsServidor Crear_Edits_Servidor(QWidget* Padre, QFormLayout* Formulario, QObject* Filtro_Ip);
+// The connection type group (rgTipoConexion) with its two buttons, local network first.
+QGroupBox* Crear_Tipo_Conexion(QWidget* Padre, QRadioButton*& Red_Local, QRadioButton*& Internet);
 
 class TFormConexionServidor : public tFormBaseDialogo {
     Q_OBJECT

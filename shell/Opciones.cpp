@@ -164,27 +164,15 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
 
     // ---- Servidor
     tsServidor = Pagina(PageControl, "tsServidor", QStringLiteral("Servidor"));
-    edHost = Edit(tsServidor, "edHost", 255);
-    edIP = Edit(tsServidor, "edIP", 15);
-    edIP->setInputMask(QStringLiteral("999.999.999.999; "));
-    edIP->installEventFilter(this);
-    edPuerto = Edit(tsServidor, "edPuerto", 5);
-    edUsuario = Edit(tsServidor, "edUsuario", 15);
-    rgTipoConexion = new QGroupBox(QStringLiteral(" Tipo de conexión "), tsServidor);
-    rgTipoConexion->setObjectName(QStringLiteral("rgTipoConexion"));
-    rbRedLocal = new QRadioButton(QStringLiteral("&Red local"), rgTipoConexion);
-    rbRedLocal->setObjectName(QStringLiteral("rbRedLocal"));
-    rbInternet = new QRadioButton(QStringLiteral("&Internet"), rgTipoConexion);
-    rbInternet->setObjectName(QStringLiteral("rbInternet"));
     {
-        auto* lt = new QHBoxLayout(rgTipoConexion);
-        lt->addWidget(rbRedLocal);
-        lt->addWidget(rbInternet);
         auto* f = new QFormLayout(tsServidor);
-        f->addRow(Etiqueta(tsServidor, "LblHost", QStringLiteral("No&mbre del ordenador"), edHost), edHost);
-        f->addRow(Etiqueta(tsServidor, "LblIP", QStringLiteral("&Dirección IP"), edIP), edIP);
-        f->addRow(Etiqueta(tsServidor, "LblPuerto", QStringLiteral("P&uerto de acceso"), edPuerto), edPuerto);
+        const tEditsServidor servidor = Crear_Edits_Servidor(tsServidor, f, this);
+        edHost = servidor.edHost;
+        edIP = servidor.edIP;
+        edPuerto = servidor.edPuerto;
+        edUsuario = Edit(tsServidor, "edUsuario", 15);
         f->addRow(Etiqueta(tsServidor, "LblUsuario", QStringLiteral("&Nombre de usuario"), edUsuario), edUsuario);
+        rgTipoConexion = Crear_Tipo_Conexion(tsServidor, rbRedLocal, rbInternet);
         f->addRow(rgTipoConexion);
     }
 
@@ -1044,7 +1032,7 @@ bool TFormOpciones::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
         if (o == edIP) {
-            if (t.size() == 1 && t[0].isPrint() && !Tecla_Ip_Aceptada(t[0], edIP->cursorPosition())) return true;
+            if (Tecla_Ip_Rechazada(edIP, e)) return true;
         } else if (o == luPais || o == cbWebIMDB || o == cbCampoIMDB) {
             if (k->key() == Qt::Key_Backspace || t == QLatin1String(".")) {
                 auto* c = static_cast<QComboBox*>(o);
