@@ -1,6 +1,7 @@
 // The edit dialog of a lookup table.
 #include "catalogues/reference/EditarReferencia.h"
 
+#include "catalogues/reference/EdicionReferencia.h"
 #include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "data/ModDatosAux.h"
@@ -198,55 +199,21 @@ int TFormEditarReferencia::Editar_Registro(int Modo, const QString& Nombre, cons
     m_tocado = false;
     BtnAceptar->setEnabled(false);
     setResult(QDialog::Rejected);
-    try {
-        if (!d->Active()) d->Open();
-        // Editing, copying or deleting needs a record: on an empty table the edit would
-        // silently become an insert and the delete would fail.
-        if (Modo != meNuevo || d->CopyOnAppend) {
-            if (d->IsEmpty()) {
-                Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-                return QDialog::Rejected;
-            }
-        }
-        switch (Modo) {
-            case meEditar:
-                setWindowTitle(QStringLiteral("Edit ") + singular);
-                Colorear_Controles(1);
-                PanelDatos->setEnabled(true);
-                d->Edit();
-                break;
-            case meNuevo:
-                setWindowTitle((d->CopyOnAppend ? QStringLiteral("Copy ") : QStringLiteral("New ")) + singular);
-                Colorear_Controles(1);
-                PanelDatos->setEnabled(true);
-                // A copy starts as the current record (the copy-on-append of the list's command).
-                d->Append();
-                if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
-                if (luPadre && !Nombre.isEmpty() && !Nombre_Padre.isEmpty()) Preseleccionar_Padre(Nombre_Padre);
-                Registro_Nuevo(d->CopyOnAppend);
-                m_solo_preparado = !d->CopyOnAppend && Nombre.isEmpty();
-                break;
-            case meBorrar:
-                if (!Opciones.fVerDatosBorrado) {
-                    Borrar_Registro();
-                    setResult(QDialog::Accepted);
-                    return QDialog::Accepted;
-                }
-                setWindowTitle(QStringLiteral("Delete ") + singular);
-                Colorear_Controles(2);
-                PanelDatos->setEnabled(false);
-                BtnAceptar->setEnabled(true);
-                break;
-            default:
-                return QDialog::Rejected;
-        }
-    } catch (const std::exception& e) {
-        if (d->State() == dsEdit || d->State() == dsInsert) d->Cancel();
-        Control_Excepciones().Tratar_Excepcion(e, QString());
-        return QDialog::Rejected;
-    }
-    Marcar_Texto_Programa(this);
-    return exec();
+    tPasosEdicion pasos;
+    pasos.Preparar_Controles = [this](int Modo_Color) {
+        Colorear_Controles(Modo_Color);
+        PanelDatos->setEnabled(Modo_Color == 1);
+    };
+    pasos.Nuevo = [&] {
+        // A copy starts as the current record (the copy-on-append of the list's command).
+        d->Append();
+        if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
+        if (luPadre && !Nombre.isEmpty() && !Nombre_Padre.isEmpty()) Preseleccionar_Padre(Nombre_Padre);
+        Registro_Nuevo(d->CopyOnAppend);
+        m_solo_preparado = !d->CopyOnAppend && Nombre.isEmpty();
+    };
+    pasos.Borrar = [this] { return Borrar_Registro(); };
+    return Ejecutar_Edicion_Referencia(*this, *d, Modo, singular, BtnAceptar, pasos);
 }
 
 void TFormEditarReferencia::Preseleccionar_Padre(const QString& Nombre_Padre) {

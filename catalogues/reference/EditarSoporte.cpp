@@ -1,6 +1,7 @@
 // The edit dialog of a storage medium.
 #include "catalogues/reference/EditarSoporte.h"
 
+#include "catalogues/reference/EdicionReferencia.h"
 #include "catalogues/reference/EditarUbicacion.h"
 #include "catalogues/reference/FlCtrlEx.h"
 #include "catalogues/reference/GrabarNombre.h"
@@ -321,61 +322,35 @@ bool TFormEditarSoporte::Editando() const {
 int TFormEditarSoporte::Editar_Registro(int Modo, const QString& Nombre) {
     tDataset* d = Dataset();
     if (!d) return QDialog::Rejected;
-    const QString singular = Lista_Funciones_Singular.value(FUNCION_SOPORTES);
     m_modo = Modo;
     BtnAceptar->setEnabled(false);
     setResult(QDialog::Rejected);
     Ocultar_Unidades();
-    try {
-        if (!d->Active()) d->Open();
-        if ((Modo != meNuevo || d->CopyOnAppend) && d->IsEmpty()) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-            return QDialog::Rejected;
-        }
-        switch (Modo) {
-            case meEditar:
-                setWindowTitle(QStringLiteral("Edit ") + singular);
-                d->Edit();
-                break;
-            case meNuevo:
-                setWindowTitle((d->CopyOnAppend ? QStringLiteral("Copy ") : QStringLiteral("New ")) + singular);
-                PageControl->setCurrentWidget(tsDatos);
-                d->Append();
-                if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
-                break;
-            case meBorrar:
-                if (!Opciones.fVerDatosBorrado) {
-                    Borrar_Registro();
-                    setResult(QDialog::Accepted);
-                    return QDialog::Accepted;
-                }
-                setWindowTitle(QStringLiteral("Delete ") + singular);
-                BtnAceptar->setEnabled(true);
-                break;
-            default:
-                return QDialog::Rejected;
-        }
-        const int modo_color = Modo == meBorrar ? 2 : 1;
-        Colorear_Controles(tsDatos, modo_color);
-        Colorear_Controles(tsUbicacion, modo_color);
-        Habilitar_Controles_Pagina(PageControl, Modo != meBorrar);
+    tPasosEdicion pasos;
+    pasos.Preparar_Controles = [this](int Modo_Color) {
+        const bool editable = Modo_Color == 1;
+        Colorear_Controles(tsDatos, Modo_Color);
+        Colorear_Controles(tsUbicacion, Modo_Color);
+        Habilitar_Controles_Pagina(PageControl, editable);
         for (QWidget* w : {static_cast<QWidget*>(edNombre), static_cast<QWidget*>(mEtiqueta),
                            static_cast<QWidget*>(edCopias), static_cast<QWidget*>(mNotas),
                            static_cast<QWidget*>(luTipoSoporte), static_cast<QWidget*>(luUbicacion),
                            static_cast<QWidget*>(luUbicacionCodigo), static_cast<QWidget*>(cbUbicacion2)})
-            w->setEnabled(Modo != meBorrar);
-        if (Modo != meBorrar) {
+            w->setEnabled(editable);
+        if (editable) {
             // Read-only, yet reached with the tab key: entering it empty opens the drive list.
             Habilitar_Edicion_Control(edIdentificacion, 0, false);
             edIdentificacion->setFocusPolicy(Qt::StrongFocus);
         }
-    } catch (const std::exception& e) {
-        if (Editando()) d->Cancel();
-        Control_Excepciones().Tratar_Excepcion(e, QString());
-        return QDialog::Rejected;
-    }
-    Marcar_Texto_Programa(this);
-    return exec();
+    };
+    pasos.Nuevo = [&] {
+        PageControl->setCurrentWidget(tsDatos);
+        d->Append();
+        if (!Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
+    };
+    pasos.Borrar = [this] { return Borrar_Registro(); };
+    return Ejecutar_Edicion_Referencia(*this, *d, Modo, Lista_Funciones_Singular.value(FUNCION_SOPORTES), BtnAceptar,
+                                       pasos);
 }
 
 void TFormEditarSoporte::FormShow() {

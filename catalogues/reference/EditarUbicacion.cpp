@@ -1,6 +1,7 @@
 // The edit dialog of a location.
 #include "catalogues/reference/EditarUbicacion.h"
 
+#include "catalogues/reference/EdicionReferencia.h"
 #include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/SelecUbicacion.h"
 #include "data/ArbolUbicaciones.h"
@@ -181,67 +182,39 @@ int TFormEditarUbicacion::Editar_Registro(int Modo, const QString& Texto) {
     m_modo = Modo;
     BtnAceptar->setEnabled(false);
     setResult(QDialog::Rejected);
-    try {
-        if (!d->Active()) d->Open();
+    bool hijo = false;
+    tPasosEdicion pasos;
+    pasos.Antes = [&] {
         const bool hay_filas = !d->IsEmpty();
-        if ((Modo != meNuevo || d->CopyOnAppend) && !hay_filas) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
-            return QDialog::Rejected;
-        }
-        const bool hijo = crear_hijo && hay_filas && Modo == meNuevo;
+        hijo = crear_hijo && hay_filas && Modo == meNuevo;
         if (!hijo) {
             const tCampo* p = hay_filas ? d->FindField(QStringLiteral("pPadre")) : nullptr;
             const bool sin_padre = (Modo == meNuevo && !d->CopyOnAppend) || !p || p->IsNull();
             edNivelPadre->setText(sin_padre ? QString() : Nombre_Completo(p->AsInteger()));
         }
-        switch (Modo) {
-            case meEditar:
-                setWindowTitle(QStringLiteral("Edit ") + Singular());
-                Colorear_Controles(PanelDatos, 1);
-                PanelDatos->setEnabled(true);
-                d->Edit();
-                break;
-            case meNuevo: {
-                setWindowTitle((d->CopyOnAppend ? QStringLiteral("Copy ") : QStringLiteral("New ")) + Singular());
-                Colorear_Controles(PanelDatos, 1);
-                PanelDatos->setEnabled(true);
-                qint64 id_padre = 0;
-                QString nombre_padre;
-                if (hijo) {
-                    id_padre = d->FieldByName(QStringLiteral("Id")).AsInteger();
-                    nombre_padre = d->FieldByName(QStringLiteral("sNombreCompleto")).AsString();
-                }
-                d->Append();
-                if (hijo) {
-                    edNivelPadre->setText(nombre_padre);
-                    d->FieldByName(QStringLiteral("pPadre")).SetValue(id_padre);
-                }
-                const tTextoComboUbicacion t = Interpretar_Texto_Combo_Ubicacion(Texto);
-                if (!t.Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(t.Nombre);
-                if (!t.Codigo.isEmpty()) d->FieldByName(QStringLiteral("sCodigo")).SetValue(t.Codigo);
-                break;
-            }
-            case meBorrar:
-                if (!Opciones.fVerDatosBorrado) {
-                    Borrar_Registro();
-                    setResult(QDialog::Accepted);
-                    return QDialog::Accepted;
-                }
-                setWindowTitle(QStringLiteral("Delete ") + Singular());
-                Colorear_Controles(PanelDatos, 2);
-                PanelDatos->setEnabled(false);
-                BtnAceptar->setEnabled(true);
-                break;
-            default:
-                return QDialog::Rejected;
+    };
+    pasos.Preparar_Controles = [this](int Modo_Color) {
+        Colorear_Controles(PanelDatos, Modo_Color);
+        PanelDatos->setEnabled(Modo_Color == 1);
+    };
+    pasos.Nuevo = [&] {
+        qint64 id_padre = 0;
+        QString nombre_padre;
+        if (hijo) {
+            id_padre = d->FieldByName(QStringLiteral("Id")).AsInteger();
+            nombre_padre = d->FieldByName(QStringLiteral("sNombreCompleto")).AsString();
         }
-    } catch (const std::exception& e) {
-        if (d->State() == dsEdit || d->State() == dsInsert) d->Cancel();
-        Control_Excepciones().Tratar_Excepcion(e, QString());
-        return QDialog::Rejected;
-    }
-    Marcar_Texto_Programa(this);
-    return exec();
+        d->Append();
+        if (hijo) {
+            edNivelPadre->setText(nombre_padre);
+            d->FieldByName(QStringLiteral("pPadre")).SetValue(id_padre);
+        }
+        const tTextoComboUbicacion t = Interpretar_Texto_Combo_Ubicacion(Texto);
+        if (!t.Nombre.isEmpty()) d->FieldByName(QStringLiteral("sNombre")).SetValue(t.Nombre);
+        if (!t.Codigo.isEmpty()) d->FieldByName(QStringLiteral("sCodigo")).SetValue(t.Codigo);
+    };
+    pasos.Borrar = [this] { return Borrar_Registro(); };
+    return Ejecutar_Edicion_Referencia(*this, *d, Modo, Singular(), BtnAceptar, pasos);
 }
 
 void TFormEditarUbicacion::FormShow() {

@@ -1,0 +1,59 @@
+// The lookup editors' run of one command.
+#include "catalogues/reference/EdicionReferencia.h"
+
+#include "platform/db/Dataset.h"
+#include "shell/Avisos.h"
+#include "shell/Configuracion.h"
+#include "shell/Excepciones.h"
+#include "shell/FormBase.h"
+
+#include <QPushButton>
+
+namespace {
+enum { kEditar = 1, kNuevo = 2, kBorrar = 3 };
+}
+
+int Ejecutar_Edicion_Referencia(tFormBaseDialogo& Ventana, tDataset& Datos, int Modo, const QString& Singular,
+                                QPushButton* Aceptar, const tPasosEdicion& Pasos) {
+    try {
+        if (!Datos.Active()) Datos.Open();
+        // Editing, copying or deleting needs a record: on an empty table the edit would
+        // silently become an insert and the delete would fail.
+        if ((Modo != kNuevo || Datos.CopyOnAppend) && Datos.IsEmpty()) {
+            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            return QDialog::Rejected;
+        }
+        if (Pasos.Antes) Pasos.Antes();
+        switch (Modo) {
+            case kEditar:
+                Ventana.setWindowTitle(QStringLiteral("Edit ") + Singular);
+                Pasos.Preparar_Controles(1);
+                Datos.Edit();
+                break;
+            case kNuevo:
+                Ventana.setWindowTitle((Datos.CopyOnAppend ? QStringLiteral("Copy ") : QStringLiteral("New ")) +
+                                       Singular);
+                Pasos.Preparar_Controles(1);
+                Pasos.Nuevo();
+                break;
+            case kBorrar:
+                if (!Opciones.fVerDatosBorrado) {
+                    Pasos.Borrar();
+                    Ventana.setResult(QDialog::Accepted);
+                    return QDialog::Accepted;
+                }
+                Ventana.setWindowTitle(QStringLiteral("Delete ") + Singular);
+                Pasos.Preparar_Controles(2);
+                Aceptar->setEnabled(true);
+                break;
+            default:
+                return QDialog::Rejected;
+        }
+    } catch (const std::exception& e) {
+        if (Datos.State() == dsEdit || Datos.State() == dsInsert) Datos.Cancel();
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return QDialog::Rejected;
+    }
+    Marcar_Texto_Programa(&Ventana);
+    return Ventana.exec();
+}
