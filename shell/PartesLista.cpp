@@ -89,6 +89,17 @@ void Anadir_Botones_Buscar(QToolBar* Barra) {
     }
 }
 
+QToolBar* Nueva_Barra_Comandos(QWidget* Ventana, std::initializer_list<std::pair<const char*, QAction*>> Botones,
+                               QAction* Cerrar) {
+    QToolBar* barra = Nueva_Barra_Lista(Ventana);
+    for (const auto& [nombre, accion] : Botones)
+        if (accion) Anadir_Boton_Barra(barra, nombre, accion);
+    barra->addSeparator();
+    Anadir_Botones_Buscar(barra);
+    Anadir_Boton_Barra(barra, "BtnCerrar", Cerrar);
+    return barra;
+}
+
 tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente) {
     auto* grid = new tGrid(Ventana);
     grid->setObjectName(QStringLiteral("cxGrid"));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QAction;
 class QDialog;
@@ -32,6 +34,11 @@ QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A)
 // "BtnRepBuscar", "BtnLocalizar"), so a list finds through the same commands as the menu; none
 // without a main window.
 void Anadir_Botones_Buscar(QToolBar* Barra);
+// Ventana's main toolbar (as Nueva_Barra_Lista) with a button for each command of Botones (its
+// name, its action; a null action gets none), then a separator, the find buttons and the close
+// command's button "BtnCerrar": the layout every list's toolbar shares.
+QToolBar* Nueva_Barra_Comandos(QWidget* Ventana, std::initializer_list<std::pair<const char*, QAction*>> Botones,
+                               QAction* Cerrar);
 // Ventana's grid "cxGrid" with its two views on Fuente: the table "gvTable" (level "glBand",
 // tab "Table") and the cards "gvCards" (level "glCards", tab "Cards"); the list adds the columns.
 tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente);

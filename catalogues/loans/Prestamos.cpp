@@ -121,19 +121,17 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     AccInformes = Nueva_Accion_Registro(this, orInformes, imagen(6));
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = Nueva_Barra_Lista(this);
+    tbPpal = Nueva_Barra_Comandos(this,
+                                  {{"BtnEditar", AccEditar},
+                                   {"BtnDevolver", FormComun ? FormComun->AccDevolverPrestamo : nullptr},
+                                   {"BtnEliminar", AccEliminar},
+                                   {"BtnInformes", AccInformes}},
+                                  AccCerrarFuncion);
     if (auto* num = tbPpal->findChild<QLabel*>(QStringLiteral("PanelNumReg"))) {
         num->setToolTip(QStringLiteral("Número de registros"));
         num->setMinimumWidth(50);
         num->setAlignment(Qt::AlignCenter);
     }
-    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
-    if (FormComun) Anadir_Boton_Barra(tbPpal, "BtnDevolver", FormComun->AccDevolverPrestamo);
-    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
-    Anadir_Boton_Barra(tbPpal, "BtnInformes", AccInformes);
-    tbPpal->addSeparator();
-    Anadir_Botones_Buscar(tbPpal);
-    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
 
     // The filter bar: kind of item and loan state.
     ToolBarFiltros2 = new QToolBar(this);

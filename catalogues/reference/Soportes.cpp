@@ -49,14 +49,12 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
     AccEliminar = Nueva_Accion_Registro(this, orEliminar);
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = Nueva_Barra_Lista(this);
-    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
-    Anadir_Boton_Barra(tbPpal, "BtnCrear", AccCrear);
-    Anadir_Boton_Barra(tbPpal, "BtnCopiar", AccCopiar);
-    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
-    tbPpal->addSeparator();
-    Anadir_Botones_Buscar(tbPpal);
-    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
+    tbPpal = Nueva_Barra_Comandos(this,
+                                  {{"BtnEditar", AccEditar},
+                                   {"BtnCrear", AccCrear},
+                                   {"BtnCopiar", AccCopiar},
+                                   {"BtnEliminar", AccEliminar}},
+                                  AccCerrarFuncion);
 
     tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
     tVistaGrid* tabla = grid->Views(0);

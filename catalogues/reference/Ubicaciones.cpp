@@ -41,15 +41,13 @@ TFormUbicaciones::TFormUbicaciones(QWidget* Propietario, quint8 Funcion, int Ima
     AccEliminar = Nueva_Accion_Registro(this, orEliminar);
     AccCerrarFuncion = Nueva_Accion_Cerrar(this);
 
-    tbPpal = Nueva_Barra_Lista(this);
-    Anadir_Boton_Barra(tbPpal, "BtnEditar", AccEditar);
-    Anadir_Boton_Barra(tbPpal, "BtnCrear", AccCrear);
-    Anadir_Boton_Barra(tbPpal, "BtnCrearHijo", AccCrearHijo);
-    Anadir_Boton_Barra(tbPpal, "BtnCopiar", AccCopiar);
-    Anadir_Boton_Barra(tbPpal, "BtnEliminar", AccEliminar);
-    tbPpal->addSeparator();
-    Anadir_Botones_Buscar(tbPpal);
-    Anadir_Boton_Barra(tbPpal, "BtnCerrar", AccCerrarFuncion);
+    tbPpal = Nueva_Barra_Comandos(this,
+                                  {{"BtnEditar", AccEditar},
+                                   {"BtnCrear", AccCrear},
+                                   {"BtnCrearHijo", AccCrearHijo},
+                                   {"BtnCopiar", AccCopiar},
+                                   {"BtnEliminar", AccEliminar}},
+                                  AccCerrarFuncion);
 
     // The tree's pop-up menu: the record commands, "add child" just before "copy".
     MenucxGrid = new QMenu(this);
