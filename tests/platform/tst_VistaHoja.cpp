@@ -26,6 +26,8 @@ class tst_VistaHoja : public QObject {
     void pegar_texto_ajeno();
     void solo_lectura();
     void pestanas();
+    void pestana_muestra_nombre_data();
+    void pestana_muestra_nombre();
 };
 
 void tst_VistaHoja::formato_data() {
@@ -213,6 +215,32 @@ void tst_VistaHoja::pestanas() {
     QVERIFY(l.Borrar_Hoja(1));
     QCOMPARE(v.Pestanas()->count(), 1);
     QCOMPARE(v.Hoja(), 0);
+}
+
+// A sheet's tab shows its whole name: as wide as the name and as high as the letters, also for
+// names with descenders and wide letters.
+void tst_VistaHoja::pestana_muestra_nombre_data() {
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("default name") << "Sheet 1";
+    QTest::newRow("descenders") << "Gypsy quay";
+    QTest::newRow("wide letters") << "WWWWWWWWWWWW";
+}
+
+void tst_VistaHoja::pestana_muestra_nombre() {
+    QFETCH(QString, nombre);
+    tLibro l;
+    QVERIFY(l.Renombrar_Hoja(0, nombre));
+    tVistaHoja v;
+    v.Poner_Libro(&l);
+    v.resize(900, 300);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QTabBar* t = v.Pestanas();
+    const QFontMetrics fm(t->font());
+    const QRect r = t->tabRect(0);
+    QVERIFY2(r.width() >= fm.horizontalAdvance(nombre) + 10, qPrintable(QStringLiteral("width %1").arg(r.width())));
+    QVERIFY2(r.height() >= fm.height(), qPrintable(QStringLiteral("height %1 for letters %2").arg(r.height()).arg(fm.height())));
+    QVERIFY(t->geometry().height() >= r.height());
 }
 
 QTEST_MAIN(tst_VistaHoja)

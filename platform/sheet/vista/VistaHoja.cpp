@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -130,8 +131,14 @@ tVistaHoja::tVistaHoja(QWidget* Padre) : QAbstractScrollArea(Padre) {
     m_pestanas->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pestanas->installEventFilter(this);
     m_pestanas->setMinimumWidth(200);
-    // The tabs share the scroll bar's strip, so they are as low as the bar.
+    // The tabs share the scroll bar's strip, so they are as low as the bar; their names take a
+    // font low enough for that height, or the letters would be cut at the tab's edges. The tab
+    // bar then sizes each tab to its name in that same font, plus the padding.
     const int alto = horizontalScrollBar()->sizeHint().height();
+    QFont letra = m_pestanas->font();
+    while (QFontMetrics(letra).height() > alto - 3 && letra.pointSizeF() > 5.0)
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    m_pestanas->setFont(letra);
     m_pestanas->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; padding: 0 10px; margin: 0; }").arg(alto - 2));
     m_pestanas->setFixedHeight(alto);
     addScrollBarWidget(m_pestanas, Qt::AlignLeft);
