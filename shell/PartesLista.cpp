@@ -100,6 +100,20 @@ QToolBar* Nueva_Barra_Comandos(QWidget* Ventana, std::initializer_list<std::pair
     return barra;
 }
 
+QToolBar* Nueva_Barra_Registros(QDialog* Ventana, QAction*& Editar, QAction*& Crear, QAction*& Copiar,
+                                QAction*& Eliminar, QAction*& Cerrar) {
+    // The keys (Ins, Alt+Ins, Enter, Del) are the shared commands', which reach the window as
+    // the same message: the window's own actions carry none, or a key would be bound twice.
+    Editar = Nueva_Accion_Registro(Ventana, orEditar);
+    Crear = Nueva_Accion_Registro(Ventana, orNuevo);
+    Copiar = Nueva_Accion_Registro(Ventana, orCopiar);
+    Eliminar = Nueva_Accion_Registro(Ventana, orEliminar);
+    Cerrar = Nueva_Accion_Cerrar(Ventana);
+    return Nueva_Barra_Comandos(
+        Ventana, {{"BtnEditar", Editar}, {"BtnCrear", Crear}, {"BtnCopiar", Copiar}, {"BtnEliminar", Eliminar}},
+        Cerrar);
+}
+
 tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente) {
     auto* grid = new tGrid(Ventana);
     grid->setObjectName(QStringLiteral("cxGrid"));

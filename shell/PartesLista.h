@@ -39,6 +39,10 @@ void Anadir_Botones_Buscar(QToolBar* Barra);
 // command's button "BtnCerrar": the layout every list's toolbar shares.
 QToolBar* Nueva_Barra_Comandos(QWidget* Ventana, std::initializer_list<std::pair<const char*, QAction*>> Botones,
                                QAction* Cerrar);
+// The record commands of a plain list (edit, new, copy, delete, and close) made for Ventana's
+// members, and its main toolbar with their buttons in that order.
+QToolBar* Nueva_Barra_Registros(QDialog* Ventana, QAction*& Editar, QAction*& Crear, QAction*& Copiar,
+                                QAction*& Eliminar, QAction*& Cerrar);
 // Ventana's grid "cxGrid" with its two views on Fuente: the table "gvTable" (level "glBand",
 // tab "Table") and the cards "gvCards" (level "glCards", tab "Cards"); the list adds the columns.
 tGrid* Nuevo_Grid_Tabla_Fichas(QWidget* Ventana, tFuenteDatos* Fuente);

@@ -49,20 +49,7 @@ TFormListaReferencia::TFormListaReferencia(QWidget* Propietario, quint8 Funcion,
     setObjectName(QString::fromLatin1(m_desc.Lista).mid(1));
     resize(870, 640);
 
-    AccEditar = Nueva_Accion_Registro(this, orEditar);
-    AccCrear = Nueva_Accion_Registro(this, orNuevo);
-    // The keys (Ins, Alt+Ins, Enter, Del) are the shared commands', which reach this window as
-    // the same message: the window's own actions carry none, or a key would be bound twice.
-    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
-    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
-    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
-
-    tbPpal = Nueva_Barra_Comandos(this,
-                                  {{"BtnEditar", AccEditar},
-                                   {"BtnCrear", AccCrear},
-                                   {"BtnCopiar", AccCopiar},
-                                   {"BtnEliminar", AccEliminar}},
-                                  AccCerrarFuncion);
+    tbPpal = Nueva_Barra_Registros(this, AccEditar, AccCrear, AccCopiar, AccEliminar, AccCerrarFuncion);
 
     tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
     tVistaGrid* tabla = grid->Views(0);

@@ -43,18 +43,7 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
     setObjectName(QStringLiteral("FormSoportes"));
     resize(896, 665);
 
-    AccEditar = Nueva_Accion_Registro(this, orEditar);
-    AccCrear = Nueva_Accion_Registro(this, orNuevo);
-    AccCopiar = Nueva_Accion_Registro(this, orCopiar);
-    AccEliminar = Nueva_Accion_Registro(this, orEliminar);
-    AccCerrarFuncion = Nueva_Accion_Cerrar(this);
-
-    tbPpal = Nueva_Barra_Comandos(this,
-                                  {{"BtnEditar", AccEditar},
-                                   {"BtnCrear", AccCrear},
-                                   {"BtnCopiar", AccCopiar},
-                                   {"BtnEliminar", AccEliminar}},
-                                  AccCerrarFuncion);
+    tbPpal = Nueva_Barra_Registros(this, AccEditar, AccCrear, AccCopiar, AccEliminar, AccCerrarFuncion);
 
     tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
     tVistaGrid* tabla = grid->Views(0);
