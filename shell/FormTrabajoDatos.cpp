@@ -35,10 +35,13 @@ void tFormTrabajoDatos::Crear_Pie(QVBoxLayout* Raiz, QPushButton* Accion, bool A
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void tFormTrabajoDatos::Examinar_Con_Doble_Clic(QLineEdit* Edit, std::function<void()> Examinar) {
+void tFormTrabajoDatos::Conectar_Ruta(QLineEdit* Edit, QPushButton* Buscar, std::function<void()> Examinar,
+                                      std::function<void()> Cambio) {
     m_edExaminar = Edit;
     m_examinar = std::move(Examinar);
     Edit->installEventFilter(this);
+    connect(Edit, &QLineEdit::textChanged, this, [Cambio = std::move(Cambio)]() { Cambio(); });
+    connect(Buscar, &QPushButton::clicked, this, [this]() { m_examinar(); });
 }
 
 void tFormTrabajoDatos::Empezar_Trabajo(QPushButton* Accion) {

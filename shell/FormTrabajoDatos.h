@@ -27,8 +27,10 @@ class tFormTrabajoDatos : public tFormBaseDialogo {
     // Adds to Raiz the progress bar (0 to 100) and, right-aligned, Accion and "&Cancelar"
     // (BtnCancelar, which rejects); Accion_Defecto: Accion is the default button, else Cancelar.
     void Crear_Pie(QVBoxLayout* Raiz, QPushButton* Accion, bool Accion_Defecto);
-    // A double click on Edit runs Examinar, as its browse button does.
-    void Examinar_Con_Doble_Clic(QLineEdit* Edit, std::function<void()> Examinar);
+    // The path row: Buscar and a double click on Edit run Examinar; each change of Edit's text
+    // runs Cambio.
+    void Conectar_Ruta(QLineEdit* Edit, QPushButton* Buscar, std::function<void()> Examinar,
+                       std::function<void()> Cambio);
     // From here until Terminar_Trabajo the buttons are disabled and the window stays open.
     void Empezar_Trabajo(QPushButton* Accion);
     void Terminar_Trabajo() { fOcupado = false; }

@@ -78,6 +78,45 @@ bool Es_Carpeta_Disquete(const QString& Carpeta) {
     return c.size() >= 2 && (c[0] == QLatin1Char('A') || c[0] == QLatin1Char('B')) && c[1] == QLatin1Char(':');
 }
 
+QGroupBox* Nueva_Caja_Ultimo_Backup(QWidget* Ventana, QVBoxLayout* Raiz, QLabel*& Fecha) {
+    auto* caja = new QGroupBox(QStringLiteral(" Última copia de seguridad "), Ventana);
+    caja->setObjectName(QStringLiteral("GroupBox1"));
+    Fecha = new QLabel(caja);
+    Fecha->setObjectName(QStringLiteral("LblFechaUltBackup"));
+    Marcar_Texto_Programa(Fecha);
+    (new QVBoxLayout(caja))->addWidget(Fecha);
+    Raiz->addWidget(caja);
+    return caja;
+}
+
+QGroupBox* Nueva_Caja_Ruta_Backup(QWidget* Ventana, QVBoxLayout* Raiz, const char* Nombre, const QString& Titulo,
+                                  const QString& Texto, const char* Nombre_Edit, QLabel*& Etiqueta, QLineEdit*& Edit,
+                                  QPushButton*& Buscar) {
+    auto* caja = new QGroupBox(Titulo, Ventana);
+    caja->setObjectName(QString::fromLatin1(Nombre));
+    Etiqueta = new QLabel(Texto, caja);
+    Etiqueta->setObjectName(QStringLiteral("Label1"));
+    Etiqueta->setWordWrap(true);
+    Edit = new QLineEdit(caja);
+    Edit->setObjectName(QString::fromLatin1(Nombre_Edit));
+    Buscar = new QPushButton(QStringLiteral("&Buscar"), caja);
+    Buscar->setObjectName(QStringLiteral("BtnBuscar"));
+    auto* v = new QVBoxLayout(caja);
+    v->addWidget(Etiqueta);
+    auto* h = new QHBoxLayout;
+    h->addWidget(Edit, 1);
+    h->addWidget(Buscar);
+    v->addLayout(h);
+    Raiz->addWidget(caja);
+    return caja;
+}
+
+void Progreso_En_Barra(TBackupFile& Backup, QProgressBar* Barra) {
+    Backup.OnProgress = [Barra](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
+        Barra->setValue(Porcentaje);
+    };
+}
+
 TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     setObjectName(QStringLiteral("FormHacerBackup"));
     setWindowTitle(QStringLiteral("Realizar una copia de seguridad"));
@@ -90,13 +129,7 @@ TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     MiBackup->MaxSize = 0;
 
     auto* raiz = new QVBoxLayout(this);
-    GroupBox1 = new QGroupBox(QStringLiteral(" Última copia de seguridad "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    LblFechaUltBackup = new QLabel(GroupBox1);
-    LblFechaUltBackup->setObjectName(QStringLiteral("LblFechaUltBackup"));
-    Marcar_Texto_Programa(LblFechaUltBackup);
-    (new QVBoxLayout(GroupBox1))->addWidget(LblFechaUltBackup);
-    raiz->addWidget(GroupBox1);
+    GroupBox1 = Nueva_Caja_Ultimo_Backup(this, raiz, LblFechaUltBackup);
 
     GroupBox2 = new QGroupBox(QStringLiteral(" Seguridad de los datos "), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -111,26 +144,12 @@ TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     h2->addWidget(LblCandado, 1);
     raiz->addWidget(GroupBox2);
 
-    GroupBox3 = new QGroupBox(QStringLiteral(" Directorio destino "), this);
-    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    Label1 = new QLabel(
+    GroupBox3 = Nueva_Caja_Ruta_Backup(
+        this, raiz, "GroupBox3", QStringLiteral(" Directorio destino "),
         QStringLiteral("&Seleccione el directorio donde desea guardar una copia de seguridad de los datos del programa:"),
-        GroupBox3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    edDirBackup = new QLineEdit(GroupBox3);
-    edDirBackup->setObjectName(QStringLiteral("edDirBackup"));
+        "edDirBackup", Label1, edDirBackup, BtnBuscar);
     Label1->setBuddy(edDirBackup);
-    BtnBuscar = new QPushButton(QStringLiteral("&Buscar"), GroupBox3);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
     BtnBuscar->setToolTip(QStringLiteral("Select a directory"));
-    auto* v3 = new QVBoxLayout(GroupBox3);
-    v3->addWidget(Label1);
-    auto* h3 = new QHBoxLayout;
-    h3->addWidget(edDirBackup, 1);
-    h3->addWidget(BtnBuscar);
-    v3->addLayout(h3);
-    raiz->addWidget(GroupBox3);
 
     rgNombreFich = new QGroupBox(QStringLiteral(" El nombre del fichero "), this);
     rgNombreFich->setObjectName(QStringLiteral("rgNombreFich"));
@@ -152,15 +171,11 @@ TFormHacerBackup::TFormHacerBackup(QWidget* Padre) : tFormTrabajoDatos(Padre) {
     Crear_Pie(raiz, BtnAceptar, true);
     resize(520, 420);
 
-    MiBackup->OnProgress = [this](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
-        ProgressBar->setValue(Porcentaje);
-    };
-    connect(edDirBackup, &QLineEdit::textChanged, this, [this]() { Habilitar_Aceptar(); });
-    connect(BtnBuscar, &QPushButton::clicked, this, [this]() { BtnBuscarClick(); });
+    Progreso_En_Barra(*MiBackup, ProgressBar);
+    Conectar_Ruta(edDirBackup, BtnBuscar, [this]() { BtnBuscarClick(); }, [this]() { Habilitar_Aceptar(); });
     connect(rbConFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
     connect(rbSinFecha, &QRadioButton::clicked, this, [this]() { Calcular_Nombre(); });
     connect(BtnAceptar, &QPushButton::clicked, this, [this]() { BtnAceptarClick(); });
-    Examinar_Con_Doble_Clic(edDirBackup, [this]() { BtnBuscarClick(); });
     Preparar_Formulario();
 }
 

@@ -15,6 +15,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class TBackupFile;
 
 // "Backup <program title> <4 version characters>[ yyyy-mm-dd].bck".
@@ -27,6 +28,16 @@ QString Texto_Ultimo_Backup(double Valor);
 // A floppy drive's folder ("A:" or "B:"): the archive is then cut into volumes of a diskette's
 // size. Only the drive-letter form counts, so an ordinary folder named "Backups" is one file.
 bool Es_Carpeta_Disquete(const QString& Carpeta);
+
+// The parts both backup windows are built from, each added to Raiz: the box " Última copia de
+// seguridad " (GroupBox1) with the date label LblFechaUltBackup; and a box with the
+// word-wrapped text Label1 over the path edit and its "&Buscar" button (BtnBuscar).
+QGroupBox* Nueva_Caja_Ultimo_Backup(QWidget* Ventana, QVBoxLayout* Raiz, QLabel*& Fecha);
+QGroupBox* Nueva_Caja_Ruta_Backup(QWidget* Ventana, QVBoxLayout* Raiz, const char* Nombre, const QString& Titulo,
+                                  const QString& Texto, const char* Nombre_Edit, QLabel*& Etiqueta, QLineEdit*& Edit,
+                                  QPushButton*& Buscar);
+// The archive's progress shown in Barra.
+void Progreso_En_Barra(TBackupFile& Backup, QProgressBar* Barra);
 
 class TFormHacerBackup : public tFormTrabajoDatos {
     Q_OBJECT

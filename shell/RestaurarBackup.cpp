@@ -22,7 +22,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -87,45 +86,20 @@ TFormRestaurarBackup::TFormRestaurarBackup(QWidget* Padre) : tFormTrabajoDatos(P
     (new QVBoxLayout(PanelInfo))->addWidget(LblInfo);
     raiz->addWidget(PanelInfo);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Última copia de seguridad "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    LblFechaUltBackup = new QLabel(GroupBox1);
-    LblFechaUltBackup->setObjectName(QStringLiteral("LblFechaUltBackup"));
-    Marcar_Texto_Programa(LblFechaUltBackup);
-    (new QVBoxLayout(GroupBox1))->addWidget(LblFechaUltBackup);
-    raiz->addWidget(GroupBox1);
-
-    GroupBox2 = new QGroupBox(QStringLiteral(" Copia de seguridad a restaurar "), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    Label1 = new QLabel(
+    GroupBox1 = Nueva_Caja_Ultimo_Backup(this, raiz, LblFechaUltBackup);
+    GroupBox2 = Nueva_Caja_Ruta_Backup(
+        this, raiz, "GroupBox2", QStringLiteral(" Copia de seguridad a restaurar "),
         QStringLiteral("Seleccione el fichero que contiene la copia de seguridad con los datos que desea restaurar:"),
-        GroupBox2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    edFichBackup = new QLineEdit(GroupBox2);
-    edFichBackup->setObjectName(QStringLiteral("edFichBackup"));
-    BtnBuscar = new QPushButton(QStringLiteral("&Buscar"), GroupBox2);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
-    auto* v2 = new QVBoxLayout(GroupBox2);
-    v2->addWidget(Label1);
-    auto* h2 = new QHBoxLayout;
-    h2->addWidget(edFichBackup, 1);
-    h2->addWidget(BtnBuscar);
-    v2->addLayout(h2);
-    raiz->addWidget(GroupBox2);
+        "edFichBackup", Label1, edFichBackup, BtnBuscar);
 
     BtnRestaurar = new QPushButton(QStringLiteral("&Restaurar"), this);
     BtnRestaurar->setObjectName(QStringLiteral("BtnRestaurar"));
     Crear_Pie(raiz, BtnRestaurar, true);
     resize(520, 360);
 
-    MiBackup->OnProgress = [this](TBackupFile*, const QString&, TPercentage Porcentaje, bool&) {
-        ProgressBar->setValue(Porcentaje);
-    };
-    connect(edFichBackup, &QLineEdit::textChanged, this, [this]() { Habilitar_Aceptar(); });
-    connect(BtnBuscar, &QPushButton::clicked, this, [this]() { BtnBuscarClick(); });
+    Progreso_En_Barra(*MiBackup, ProgressBar);
+    Conectar_Ruta(edFichBackup, BtnBuscar, [this]() { BtnBuscarClick(); }, [this]() { Habilitar_Aceptar(); });
     connect(BtnRestaurar, &QPushButton::clicked, this, [this]() { BtnRestaurarClick(); });
-    Examinar_Con_Doble_Clic(edFichBackup, [this]() { BtnBuscarClick(); });
     Preparar_Formulario();
 }
 
