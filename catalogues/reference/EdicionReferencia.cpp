@@ -3,9 +3,11 @@
 
 #include "platform/db/Dataset.h"
 #include "shell/Avisos.h"
+#include "shell/Comun.h"
 #include "shell/Configuracion.h"
 #include "shell/Excepciones.h"
 #include "shell/FormBase.h"
+#include "shell/PreguntasEdicion.h"
 
 #include <QPushButton>
 
@@ -56,4 +58,31 @@ int Ejecutar_Edicion_Referencia(tFormBaseDialogo& Ventana, tDataset& Datos, int 
     }
     Marcar_Texto_Programa(&Ventana);
     return Ventana.exec();
+}
+
+namespace {
+bool Editando(const tDataset* Datos) { return Datos && (Datos->State() == dsEdit || Datos->State() == dsInsert); }
+}  // namespace
+
+bool Borrar_Registro_Referencia(tDataset* Datos, const QString& Nombre) {
+    if (!Datos || !Pedir_Confirmacion_Borrar(Nombre, false)) return false;
+    try {
+        Datos->Delete();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+        return false;
+    }
+    return true;
+}
+
+bool Puede_Cerrar_Edicion(const QDialog& Ventana, QPushButton* Cancelar, tDataset* Datos, int Resultado,
+                          bool Sin_Cambios) {
+    if (!Ventana.isVisible() || Resultado == QDialog::Accepted) return true;
+    Cancelar->setFocus();
+    const bool cambios = Editando(Datos) && Datos->Modified() && !Sin_Cambios;
+    return !cambios || Confirmar_Cancelar_Modificaciones();
+}
+
+void Cancelar_Edicion(tDataset* Datos) {
+    if (Editando(Datos)) Datos->Cancel();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QPushButton;
 class tDataset;
 class tFormBaseDialogo;
@@ -27,3 +28,14 @@ struct tPasosEdicion {
 // them. The modal result; a failure cancels the edit and is reported.
 int Ejecutar_Edicion_Referencia(tFormBaseDialogo& Ventana, tDataset& Datos, int Modo, const QString& Singular,
                                 QPushButton* Aceptar, const tPasosEdicion& Pasos);
+
+// Deletes Datos's current record once the user confirms deleting Nombre; false when declined or
+// failed (the failure reported).
+bool Borrar_Registro_Referencia(tDataset* Datos, const QString& Nombre);
+// Whether the shown editor Ventana may close with Resultado: anything but OK with unsaved
+// changes (Datos modified, unless Sin_Cambios says the user has not touched a prepared record)
+// first asks the user, the focus on Cancelar.
+bool Puede_Cerrar_Edicion(const QDialog& Ventana, QPushButton* Cancelar, tDataset* Datos, int Resultado,
+                          bool Sin_Cambios = false);
+// An unposted insert or edit of Datos goes: the table is left browsing after every run.
+void Cancelar_Edicion(tDataset* Datos);

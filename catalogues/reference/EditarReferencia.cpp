@@ -263,33 +263,13 @@ void TFormEditarReferencia::BtnAceptarClick() {
     accept();
 }
 
-bool TFormEditarReferencia::Borrar_Registro() {
-    tDataset* d = Dataset();
-    if (!d || !Pedir_Confirmacion_Borrar(edNombre->text(), false)) return false;
-    try {
-        d->Delete();
-    } catch (const std::exception& e) {
-        Control_Excepciones().Tratar_Excepcion(e, QString());
-        return false;
-    }
-    return true;
-}
+bool TFormEditarReferencia::Borrar_Registro() { return Borrar_Registro_Referencia(Dataset(), edNombre->text()); }
 
 void TFormEditarReferencia::done(int Resultado) {
-    tDataset* d = Dataset();
-    if (isVisible() && Resultado != QDialog::Accepted) {
-        BtnCancelar->setFocus();
-        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified() &&
-                             !(m_solo_preparado && !m_tocado);
-        if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
-    }
+    if (!Puede_Cerrar_Edicion(*this, BtnCancelar, Dataset(), Resultado, m_solo_preparado && !m_tocado)) return;
     m_mostrado = false;
-    // An unposted insert or edit goes: the table is left browsing after every run.
-    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+    Cancelar_Edicion(Dataset());
     QDialog::done(Resultado);
 }
 
-void TFormEditarReferencia::FormClose() {
-    tDataset* d = Dataset();
-    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
-}
+void TFormEditarReferencia::FormClose() { Cancelar_Edicion(Dataset()); }

@@ -537,34 +537,17 @@ void TFormEditarSoporte::BtnAceptarClick() {
     accept();
 }
 
-bool TFormEditarSoporte::Borrar_Registro() {
-    tDataset* d = Dataset();
-    if (!d || !Pedir_Confirmacion_Borrar(edNombre->text(), false)) return false;
-    try {
-        d->Delete();
-    } catch (const std::exception& e) {
-        Control_Excepciones().Tratar_Excepcion(e, QString());
-        return false;
-    }
-    return true;
-}
+bool TFormEditarSoporte::Borrar_Registro() { return Borrar_Registro_Referencia(Dataset(), edNombre->text()); }
 
 void TFormEditarSoporte::done(int Resultado) {
-    tDataset* d = Dataset();
-    if (isVisible() && Resultado != QDialog::Accepted) {
-        BtnCancelar->setFocus();
-        const bool cambios = Editando() && d->Modified();
-        if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
-    }
+    if (!Puede_Cerrar_Edicion(*this, BtnCancelar, Dataset(), Resultado)) return;
     m_mostrado = false;
     Ocultar_Unidades();
-    if (Editando()) d->Cancel();
+    Cancelar_Edicion(Dataset());
     QDialog::done(Resultado);
 }
 
-void TFormEditarSoporte::FormClose() {
-    if (Editando()) Dataset()->Cancel();
-}
+void TFormEditarSoporte::FormClose() { Cancelar_Edicion(Dataset()); }
 
 void TFormEditarSoporte::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto) {
     auto editor = std::make_unique<TFormEditarSoporte>();

@@ -342,20 +342,14 @@ bool TFormEditarUbicacion::Borrar_Registro() {
 }
 
 void TFormEditarUbicacion::done(int Resultado) {
-    tDataset* d = Dataset();
-    if (isVisible() && Resultado != QDialog::Accepted) {
-        BtnCancelar->setFocus();
-        const bool cambios = d && (d->State() == dsEdit || d->State() == dsInsert) && d->Modified();
-        if (cambios && !Confirmar_Cancelar_Modificaciones()) return;
-    }
+    if (!Puede_Cerrar_Edicion(*this, BtnCancelar, Dataset(), Resultado)) return;
     m_mostrado = false;
-    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+    Cancelar_Edicion(Dataset());
     QDialog::done(Resultado);
 }
 
 void TFormEditarUbicacion::FormClose() {
-    tDataset* d = Dataset();
-    if (d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
+    Cancelar_Edicion(Dataset());
     fCrearHijo = false;
 }
 
