@@ -85,7 +85,8 @@ tDatosCerrados::tDatosCerrados() {
 }
 
 tDatosCerrados::~tDatosCerrados() {
-    // A failure to reopen is reported, not thrown: a destructor that throws ends the program.
+    // The reopening reports its own failures; anything else it lets through is reported here
+    // too, never thrown out of a destructor (that would end the program).
     try {
         if (FormModuloDatos && m_abiertas) FormModuloDatos->Abrir_Bases_Datos(true);
     } catch (const std::exception& e) {
