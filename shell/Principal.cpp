@@ -5,6 +5,8 @@
 #include "shell/AvisoDatosInseguros.h"
 
 #include "data/ActualizarEstructuraBd.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
@@ -30,6 +32,7 @@
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -41,6 +44,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QToolBar>
 
@@ -365,6 +369,60 @@ void TFormPrincipal::Recordar_Backup() {
         Hacer_Backup();
 }
 
+namespace {
+// Watches the start module's list and says when its rows are first on the screen once the
+// splash has gone: painted after it went, or painted behind it and uncovered as it went (the
+// window shown again as it was, with no new paint). The figure of how soon a large collection
+// shows after the splash; only installed while the start-up timing is logged.
+class tVigiaPrimeraPintura : public QObject {
+   public:
+    tVigiaPrimeraPintura(tVistaGrid* Vista, QWindow* Ventana) : QObject(Vista), m_vista(Vista), m_ventana(Ventana) {}
+
+   protected:
+    bool eventFilter(QObject* Objeto, QEvent* e) override {
+        if (m_visto || !m_vista) return false;
+        const bool detras = FormSplash && FormSplash->isVisible();
+        const auto* zona = qobject_cast<QWidget*>(Objeto);
+        if (e->type() == QEvent::Paint && zona && zona->isVisible() && m_vista->RowCount() > 0) {
+            if (detras) {
+                if (!m_pintada) qCInfo(lcArranque) << "Start module's list painted behind the splash with"
+                                                   << m_vista->RowCount() << "rows";
+                m_pintada = true;
+            } else {
+                Visto();
+            }
+        } else if (e->type() == QEvent::Expose && Objeto == m_ventana && m_pintada && !detras) {
+            Visto();
+        }
+        return false;
+    }
+
+   private:
+    void Visto() {
+        m_visto = true;
+        // Logged once the paint or the exposure under way is done, so the rows are on the screen.
+        QTimer::singleShot(0, this, [this]() {
+            if (m_vista) qCInfo(lcArranque) << "Start module's list shown with" << m_vista->RowCount() << "rows";
+            deleteLater();
+        });
+    }
+    QPointer<tVistaGrid> m_vista;
+    QPointer<QWindow> m_ventana;
+    bool m_pintada = false, m_visto = false;
+};
+
+void Vigilar_Primera_Pintura(tFormMdi* Ventana) {
+    if (!lcArranque().isInfoEnabled() || !Ventana || !Ventana->cxGrid) return;
+    tVistaGrid* vista = Ventana->cxGrid->ActiveView();
+    if (!vista) return;
+    QWindow* ventana = Ventana->window()->windowHandle();
+    auto* vigia = new tVigiaPrimeraPintura(vista, ventana);
+    for (QAbstractScrollArea* zona : vista->findChildren<QAbstractScrollArea*>())
+        zona->viewport()->installEventFilter(vigia);
+    if (ventana) ventana->installEventFilter(vigia);
+}
+}  // namespace
+
 void TFormPrincipal::Abrir_Modulo_Inicio() {
     const int inicio = Opciones.iModuloInicio;
     if (inicio >= 0 && inicio < NUM_MODULOS)
@@ -403,11 +461,15 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
         const bool recordar = !Es_Multiusuario() && Toca_Recordar_Backup(Opciones.fRecordarBackup != 0,
                                                                           Opciones.dUltimoBackup, Opciones.iDiasBackup,
                                                                           QDateTime::currentDateTime());
-        if (!recordar) Abrir_Modulo_Inicio();
+        if (!recordar) {
+            Abrir_Modulo_Inicio();
+            Vigilar_Primera_Pintura(Ventana_Modulo(Pagina_Activa()));
+        }
         if (FormSplash) FormSplash->Ocultar();
         if (recordar) {
             Recordar_Backup();
             Abrir_Modulo_Inicio();
+            Vigilar_Primera_Pintura(Ventana_Modulo(Pagina_Activa()));
         }
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {
