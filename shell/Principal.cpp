@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -376,17 +377,17 @@ namespace {
 // shows after the splash; only installed while the start-up timing is logged.
 class tVigiaPrimeraPintura : public QObject {
    public:
-    tVigiaPrimeraPintura(tVistaGrid* Vista, QWindow* Ventana) : QObject(Vista), m_vista(Vista), m_ventana(Ventana) {}
+    tVigiaPrimeraPintura(tGrid* Grid, QWindow* Ventana) : QObject(Grid), m_grid(Grid), m_ventana(Ventana) {}
 
    protected:
     bool eventFilter(QObject* Objeto, QEvent* e) override {
-        if (m_visto || !m_vista) return false;
+        if (m_visto || !m_grid) return false;
         const bool detras = FormSplash && FormSplash->isVisible();
         const auto* zona = qobject_cast<QWidget*>(Objeto);
-        if (e->type() == QEvent::Paint && zona && zona->isVisible() && m_vista->RowCount() > 0) {
+        if (e->type() == QEvent::Paint && zona && zona->isVisible() && Filas() > 0) {
             if (detras) {
-                if (!m_pintada) qCInfo(lcArranque) << "Start module's list painted behind the splash with"
-                                                   << m_vista->RowCount() << "rows";
+                if (!m_pintada) qCInfo(lcArranque) << "Start module's list painted behind the splash with" << Filas()
+                                                   << "rows";
                 m_pintada = true;
             } else {
                 Visto();
@@ -402,28 +403,33 @@ class tVigiaPrimeraPintura : public QObject {
         m_visto = true;
         // Logged once the paint or the exposure under way is done, so the rows are on the screen.
         QTimer::singleShot(0, this, [this]() {
-            if (m_vista) qCInfo(lcArranque) << "Start module's list shown with" << m_vista->RowCount() << "rows";
+            qCInfo(lcArranque) << "Start module's list shown with" << Filas() << "rows";
             deleteLater();
         });
     }
-    QPointer<tVistaGrid> m_vista;
+    int Filas() const {
+        tVistaGrid* vista = m_grid ? m_grid->ActiveView() : nullptr;
+        return vista ? vista->RowCount() : 0;
+    }
+    QPointer<tGrid> m_grid;
     QPointer<QWindow> m_ventana;
     bool m_pintada = false, m_visto = false;
 };
 
-void Vigilar_Primera_Pintura(tFormMdi* Ventana) {
-    if (!lcArranque().isInfoEnabled() || !Ventana || !Ventana->cxGrid) return;
-    tVistaGrid* vista = Ventana->cxGrid->ActiveView();
-    if (!vista) return;
-    QWindow* ventana = Ventana->window()->windowHandle();
-    auto* vigia = new tVigiaPrimeraPintura(vista, ventana);
-    for (QAbstractScrollArea* zona : vista->findChildren<QAbstractScrollArea*>())
-        zona->viewport()->installEventFilter(vigia);
-    if (ventana) ventana->installEventFilter(vigia);
-}
 }  // namespace
 
+void TFormPrincipal::Vigilar_Lista_Inicio(tFormMdi* Ventana) {
+    if (!m_vigilar_inicio || !lcArranque().isInfoEnabled() || !Ventana || !Ventana->cxGrid) return;
+    // Before the window is first shown, so that its first paint is seen too.
+    auto* vigia = new tVigiaPrimeraPintura(Ventana->cxGrid, windowHandle());
+    for (QAbstractScrollArea* zona : Ventana->cxGrid->findChildren<QAbstractScrollArea*>())
+        zona->viewport()->installEventFilter(vigia);
+    if (windowHandle()) windowHandle()->installEventFilter(vigia);
+}
+
 void TFormPrincipal::Abrir_Modulo_Inicio() {
+    m_vigilar_inicio = true;
+    const auto fin = qScopeGuard([this] { m_vigilar_inicio = false; });
     const int inicio = Opciones.iModuloInicio;
     if (inicio >= 0 && inicio < NUM_MODULOS)
         Abrir_Modulo(inicio);
@@ -463,13 +469,11 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
                                                                           QDateTime::currentDateTime());
         if (!recordar) {
             Abrir_Modulo_Inicio();
-            Vigilar_Primera_Pintura(Ventana_Modulo(Pagina_Activa()));
         }
         if (FormSplash) FormSplash->Ocultar();
         if (recordar) {
             Recordar_Backup();
             Abrir_Modulo_Inicio();
-            Vigilar_Primera_Pintura(Ventana_Modulo(Pagina_Activa()));
         }
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
     } catch (...) {

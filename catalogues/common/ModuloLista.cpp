@@ -662,11 +662,14 @@ void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
             Calcular_Pie();
         });
     }
+    // Already due: it sums whatever condition the list has when it runs.
+    if (m_timer_pie->isActive()) return;
     // A timer of no delay can come before the paint that shows the rows, and the sum at a million
     // books takes longer than the rows: while the table is in sight the sum waits for its next
-    // paint (or, should none come, for a short while).
+    // paint (or, should none come, for a short while). The window may be on its way to the screen
+    // (being shown, or docked in a page not yet painted): the table is in sight as soon as it is.
     QWidget* zona = Zona_Filas_Tabla();
-    if (zona && zona->isVisible()) {
+    if (zona && zona->isVisibleTo(zona->window())) {
         if (!m_pie_tras_pintar) {
             zona->installEventFilter(this);
             m_pie_tras_pintar = true;
