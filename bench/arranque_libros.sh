@@ -38,6 +38,8 @@ run_once() {
   # Until the list has shown its rows after the splash (or a minute has gone).
   for _ in $(seq 300); do
     grep -q "list shown with" "$log" && break
+    # Offscreen windows are never uncovered: the program being ready is the end there.
+    [ "$plataforma" = offscreen ] && grep -q "Program ready" "$log" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -55,6 +57,8 @@ for i in 1 2 3; do
   hidden=$(awk '/Splash hidden/ {print $1; exit}' "$log")
   behind=$(awk '/painted behind the splash/ {print $1; exit}' "$log")
   list=$(awk '/list shown with/ {print $1; exit}' "$log")
+  # Offscreen, rows painted behind the splash are what the window holds once it has gone.
+  if [ -z "$list" ] && [ "$plataforma" = offscreen ] && [ -n "$behind" ]; then list=$hidden; fi
   if [ -z "$hidden" ] || [ -z "$list" ]; then
     echo "run $i: no timing in the program's log:" >&2
     cat "$log" >&2
