@@ -601,7 +601,6 @@ void TFormModuloLista::Crear_Grid() {
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
-        v->SetDataSource(Ds);
         for (const QString& campo : m_def.Columnas) {
             tColumnaGrid* c = v->CreateColumn(campo);
             c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
@@ -632,6 +631,9 @@ void TFormModuloLista::Crear_Grid() {
         v->OnGetContentStyle = [this](tVistaGrid& Vista, qint64 Registro, tColumnaGrid& Columna) -> tEstiloGrid* {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
+        // Bound once its columns are there: each column added to a bound view lays the rows out
+        // again, and at a million books that is a pass over a million rows per column.
+        v->SetDataSource(Ds);
     }
     Splitter->addWidget(grid);
 }
