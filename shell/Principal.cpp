@@ -467,9 +467,7 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
         const bool recordar = !Es_Multiusuario() && Toca_Recordar_Backup(Opciones.fRecordarBackup != 0,
                                                                           Opciones.dUltimoBackup, Opciones.iDiasBackup,
                                                                           QDateTime::currentDateTime());
-        if (!recordar) {
-            Abrir_Modulo_Inicio();
-        }
+        if (!recordar) Abrir_Modulo_Inicio();
         if (FormSplash) FormSplash->Ocultar();
         if (recordar) {
             Recordar_Backup();

@@ -3,7 +3,8 @@
 // the title matching only themselves) run against real rows; every state over books whose
 // flags were never set; the query rebuilt only when the condition changes and once when every
 // filter goes; the settings block at its offsets and back; the information pages; the
-// return-date colours; and the record commands through the book editor.
+// return-date colours; the record commands through the book editor; and the list standing on a
+// book just added, wherever the order puts it.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/common/ComboFiltroLookup.h"
