@@ -5,6 +5,8 @@
 #include "shell/AvisoDatosInseguros.h"
 
 #include "data/ActualizarEstructuraBd.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
@@ -30,6 +32,7 @@
 #include "shell/UtilSistema.h"
 #include "shell/Version.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -38,9 +41,11 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QToolBar>
 
@@ -365,7 +370,66 @@ void TFormPrincipal::Recordar_Backup() {
         Hacer_Backup();
 }
 
+namespace {
+// Watches the start module's list and says when its rows are first on the screen once the
+// splash has gone: painted after it went, or painted behind it and uncovered as it went (the
+// window shown again as it was, with no new paint). The figure of how soon a large collection
+// shows after the splash; only installed while the start-up timing is logged.
+class tVigiaPrimeraPintura : public QObject {
+   public:
+    tVigiaPrimeraPintura(tGrid* Grid, QWindow* Ventana) : QObject(Grid), m_grid(Grid), m_ventana(Ventana) {}
+
+   protected:
+    bool eventFilter(QObject* Objeto, QEvent* e) override {
+        if (m_visto || !m_grid) return false;
+        const bool detras = FormSplash && FormSplash->isVisible();
+        const auto* zona = qobject_cast<QWidget*>(Objeto);
+        if (e->type() == QEvent::Paint && zona && zona->isVisible() && Filas() > 0) {
+            if (detras) {
+                if (!m_pintada) qCInfo(lcArranque) << "Start module's list painted behind the splash with" << Filas()
+                                                   << "rows";
+                m_pintada = true;
+            } else {
+                Visto();
+            }
+        } else if (e->type() == QEvent::Expose && Objeto == m_ventana && m_pintada && !detras) {
+            Visto();
+        }
+        return false;
+    }
+
+   private:
+    void Visto() {
+        m_visto = true;
+        // Logged once the paint or the exposure under way is done, so the rows are on the screen.
+        QTimer::singleShot(0, this, [this]() {
+            qCInfo(lcArranque) << "Start module's list shown with" << Filas() << "rows";
+            deleteLater();
+        });
+    }
+    int Filas() const {
+        tVistaGrid* vista = m_grid ? m_grid->ActiveView() : nullptr;
+        return vista ? vista->RowCount() : 0;
+    }
+    QPointer<tGrid> m_grid;
+    QPointer<QWindow> m_ventana;
+    bool m_pintada = false, m_visto = false;
+};
+
+}  // namespace
+
+void TFormPrincipal::Vigilar_Lista_Inicio(tFormMdi* Ventana) {
+    if (!m_vigilar_inicio || !lcArranque().isInfoEnabled() || !Ventana || !Ventana->cxGrid) return;
+    // Before the window is first shown, so that its first paint is seen too.
+    auto* vigia = new tVigiaPrimeraPintura(Ventana->cxGrid, windowHandle());
+    for (QAbstractScrollArea* zona : Ventana->cxGrid->findChildren<QAbstractScrollArea*>())
+        zona->viewport()->installEventFilter(vigia);
+    if (windowHandle()) windowHandle()->installEventFilter(vigia);
+}
+
 void TFormPrincipal::Abrir_Modulo_Inicio() {
+    m_vigilar_inicio = true;
+    const auto fin = qScopeGuard([this] { m_vigilar_inicio = false; });
     const int inicio = Opciones.iModuloInicio;
     if (inicio >= 0 && inicio < NUM_MODULOS)
         Abrir_Modulo(inicio);

@@ -230,6 +230,10 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     // A move or resize by the window system has settled: the bookkeeping of the normal bounds.
     void Posicion_Asentada();
     void Abrir_Modulo_Inicio();
+    // With the start-up timing logged: watches the start module's list for its first rows on the
+    // screen (set only while the start module opens).
+    void Vigilar_Lista_Inicio(tFormMdi* Ventana);
+    bool m_vigilar_inicio = false;
     void Recordar_Backup();
     void Fusionar_Menu_Modulo(QMenu* Menu);
     void Cambiar_Opcion_Vista(QAction* Opcion);

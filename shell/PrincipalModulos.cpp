@@ -51,6 +51,7 @@ void TFormPrincipal::Abrir_Modulo(int Indice) {
                 tFormMdi* ventana = tFormMdi::Crear(nullptr, quint8(Indice + 1), 0, false);
                 if (ventana) {
                     m_modulos[i] = ventana;
+                    Vigilar_Lista_Inicio(ventana);
                     // Docked: a page of the main window, no window of its own.
                     ventana->setParent(tsModulos[i], Qt::Widget);
                     tsModulos[i]->layout()->addWidget(ventana);

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 TFormSplash* FormSplash = nullptr;
+Q_LOGGING_CATEGORY(lcArranque, "tevo.shell.start", QtWarningMsg)
 
 namespace {
 QLabel* Etiqueta(QWidget* Padre, const char* Nombre, int Puntos, bool Negrita) {
@@ -92,6 +93,13 @@ void TFormSplash::Mostrar(const QString& Titulo, const QString& Aviso_Legal) {
 void TFormSplash::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     Timer->start();
+    qCInfo(lcArranque) << "Splash shown";
+}
+
+void TFormSplash::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Hidden by its timer or by Ocultar: either way the main window is what shows from now on.
+    qCInfo(lcArranque) << "Splash hidden";
 }
 
 void TFormSplash::Ocultar() {

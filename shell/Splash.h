@@ -2,6 +2,7 @@
 // never translated and keeps no saved position.
 #pragma once
 
+#include <QLoggingCategory>
 #include <QWidget>
 #include <functional>
 
@@ -37,11 +38,16 @@ class TFormSplash : public QWidget {
 
    protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
    private:
     int m_pasos = 0;
 };
+
+// Start-up timing (the splash shown and gone, the start module's list first painted with its
+// rows): quiet by default, for measuring how soon a large collection shows after the splash.
+Q_DECLARE_LOGGING_CATEGORY(lcArranque)
 
 // The splash of this run, while it exists (the main window hides it after start-up).
 extern TFormSplash* FormSplash;

@@ -601,7 +601,6 @@ void TFormModuloLista::Crear_Grid() {
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
-        v->SetDataSource(Ds);
         for (const QString& campo : m_def.Columnas) {
             tColumnaGrid* c = v->CreateColumn(campo);
             c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
@@ -632,6 +631,9 @@ void TFormModuloLista::Crear_Grid() {
         v->OnGetContentStyle = [this](tVistaGrid& Vista, qint64 Registro, tColumnaGrid& Columna) -> tEstiloGrid* {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
+        // Bound once its columns are there: each column added to a bound view lays the rows out
+        // again, and at a million books that is a pass over a million rows per column.
+        v->SetDataSource(Ds);
     }
     Splitter->addWidget(grid);
 }
@@ -657,10 +659,32 @@ void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
     if (!m_timer_pie) {
         m_timer_pie = new QTimer(this);
         m_timer_pie->setSingleShot(true);
-        m_timer_pie->setInterval(0);
-        connect(m_timer_pie, &QTimer::timeout, this, [this] { Calcular_Pie(); });
+        connect(m_timer_pie, &QTimer::timeout, this, [this] {
+            m_pie_tras_pintar = false;
+            Calcular_Pie();
+        });
     }
-    m_timer_pie->start();
+    // Already due: it sums whatever condition the list has when it runs.
+    if (m_timer_pie->isActive()) return;
+    // A timer of no delay can come before the paint that shows the rows, and the sum at a million
+    // books takes longer than the rows: while the table is in sight the sum waits for its next
+    // paint (or, should none come, for a short while). The window may be on its way to the screen
+    // (being shown, or docked in a page not yet painted): the table is in sight as soon as it is.
+    QWidget* zona = Zona_Filas_Tabla();
+    if (zona && zona->isVisibleTo(zona->window())) {
+        if (!m_pie_tras_pintar) {
+            zona->installEventFilter(this);
+            m_pie_tras_pintar = true;
+        }
+        m_timer_pie->start(PIE_SIN_PINTAR_MS);
+    } else {
+        m_timer_pie->start(0);
+    }
+}
+
+QWidget* TFormModuloLista::Zona_Filas_Tabla() const {
+    auto* tabla = dynamic_cast<tVistaTablaGrid*>(gvTable);
+    return tabla && tabla->Tabla() ? tabla->Tabla()->viewport() : nullptr;
 }
 
 void TFormModuloLista::Calcular_Pie() {
@@ -1199,6 +1223,12 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
 }
 
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (m_pie_tras_pintar && Evento->type() == QEvent::Paint && Objeto == Zona_Filas_Tabla()) {
+        // Started during the paint, the timer fires once the rows are on the screen.
+        Objeto->removeEventFilter(this);
+        m_timer_pie->start(0);
+        return false;
+    }
     if (m_modal_info && Objeto == m_modal_info && Evento->type() == QEvent::Hide) {
         // The dialog that held the pane back has closed: the pane shows the record now.
         m_modal_info->removeEventFilter(this);

@@ -227,6 +227,9 @@ class TFormModuloLista : public tFormMdi {
     void Pedir_Pie(tSumarioVista& Sumario);
     void Calcular_Pie();
     QString Clave_Pie() const;
+    // The table view's row area, whose paint lets the footer sum run.
+    QWidget* Zona_Filas_Tabla() const;
+    static constexpr int PIE_SIN_PINTAR_MS = 300;
     tEstiloGrid* Estilo_Fecha_Limite(tVistaGrid& Vista, qint64 Registro, const QString& Campo);
 
     tDefinicionModulo m_def;
@@ -234,6 +237,7 @@ class TFormModuloLista : public tFormMdi {
     QPointer<QMenu> m_menu_principal_info;
     tEstiloGrid *m_rojo = nullptr, *m_granate = nullptr;
     QTimer* m_timer_pie = nullptr;
+    bool m_pie_tras_pintar = false;
     // The dialog that held the information pane back, watched until it closes.
     QPointer<QWidget> m_modal_info;
     QString m_clave_pie;

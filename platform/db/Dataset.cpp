@@ -939,11 +939,14 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
     if (presente) {
-        if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
+        const bool insertada = aqui < 0;
+        if (!insertada) m_resultado->Reemplazar(aqui, fila);
         // The place found for the search is where it goes: the engine is not asked to count the
         // rows before it a second time.
         else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
-        if (aqui == m_pos || m_pos < 0) Cargar(aqui);
+        // A row added here is the record this result stands on from now on, as an insert leaves
+        // any dataset on its new record (and the rows below it have moved down one anyway).
+        if (insertada || aqui == m_pos || m_pos < 0) Cargar(aqui);
     } else {
         if (aqui < 0) throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
         m_resultado->Borrar(aqui);

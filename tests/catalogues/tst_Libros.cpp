@@ -3,7 +3,8 @@
 // the title matching only themselves) run against real rows; every state over books whose
 // flags were never set; the query rebuilt only when the condition changes and once when every
 // filter goes; the settings block at its offsets and back; the information pages; the
-// return-date colours; and the record commands through the book editor.
+// return-date colours; the record commands through the book editor; and the list standing on a
+// book just added, wherever the order puts it.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/common/ComboFiltroLookup.h"
@@ -567,6 +568,51 @@ class tst_Libros : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
     }
     void comandos_data() { Motores(); }
+
+    // A book added through the editor is the record the list then stands on, wherever the list's
+    // order puts it, and the rows around it are the ones the order gives.
+    void nuevo_libro_seleccionado_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("anterior");
+        QTest::addColumn<QString>("siguiente");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s before the current", motor) << motor << "Aardvark" << "1000 Cotton" << "Árbol de la ciencia";
+            QTest::addRow("%s after the current", motor) << motor << "Zola" << "Plain" << "";
+            QTest::addRow("%s first", motor) << motor << "0 Zero" << "" << "100% Cotton";
+        }
+    }
+    void nuevo_libro_seleccionado() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, titulo);
+        QFETCH(QString, anterior);
+        QFETCH(QString, siguiente);
+        Fixture(m);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Lent Undated")}));
+        const auto titulo_actual = [d]() { return d->FieldByName(QStringLiteral("sTitulo")).AsString(); };
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            e->edTitulo->Escribir_Texto(titulo);
+            e->BtnAceptarClick();
+        });
+        tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
+        QCoreApplication::sendEvent(&w, &nuevo);
+        QCOMPARE(int(d->RecordCount()), 7);
+        QCOMPARE(titulo_actual(), titulo);
+        // The grid's selection and the information pane follow the list onto the new book.
+        QCOMPARE(qint64(w.cxGrid->ActiveView()->FocusedRow()), d->RecNo() - 1);
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))), titulo);
+        const tMarcador aqui = d->GetBookmark();
+        d->Prior();
+        QCOMPARE(d->Bof() ? QString() : titulo_actual(), anterior);
+        d->GotoBookmark(aqui);
+        d->Next();
+        QCOMPARE(d->Eof() ? QString() : titulo_actual(), siguiente);
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+    }
 
     // The merged menu and the grid's two views; the main menu's copy of the pages follows them.
     void menus_y_vistas() {
