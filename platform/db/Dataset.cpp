@@ -1168,7 +1168,10 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     };
     if (desde >= 0 && !alli()) leer_alli();
     bool ok = valido();
-    if (!ok && desde >= 0 && r.Desfasado() && leer_alli()) ok = valido();
+    // Rows held from before a write that others' rows have moved: when all are held they stay
+    // as they are (what others wrote shows at the next refresh) and the place is looked for
+    // among them; otherwise looking would read, and so drop them, half-way.
+    if (!ok && desde >= 0 && r.Desfasado() && !r.Todo_En_Memoria() && leer_alli()) ok = valido();
     if (ok) {
         // The end: past the rows that sort alike (few, and mostly on the page just read).
         qint64 hasta = desde;

@@ -83,6 +83,13 @@ void tResultadoPaginado::Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFi
     }
 }
 
+bool tResultadoPaginado::Todo_En_Memoria() const {
+    if (!m_total) return false;
+    for (qint64 p = 0; p * kFilasPagina < *m_total; ++p)
+        if (m_paginas.find(p) == m_paginas.end()) return false;
+    return true;
+}
+
 bool tResultadoPaginado::En_Memoria(qint64 I) const {
     if (I < 0) return false;
     auto cruda_en_memoria = [this](qint64 R) { return m_paginas.find(R / kFilasPagina) != m_paginas.end(); };

@@ -51,6 +51,8 @@ class tResultadoPaginado {
     bool Con_Parches() const { return !m_cambiadas.empty() || !m_borradas.empty() || !m_anadidas.empty(); }
     // Whether row I can be given without asking the engine.
     bool En_Memoria(qint64 I) const;
+    // Whether every row can be given without asking the engine.
+    bool Todo_En_Memoria() const;
     // Whether the engine reads the rows in their order from an index (SQLite, no temporary sort,
     // no LIMIT), so that the rows from a place on can be read by key in the same order.
     bool Orden_Por_Indice();

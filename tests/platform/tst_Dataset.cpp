@@ -358,7 +358,9 @@ class tst_Dataset : public QObject {
         std::vector<std::pair<qint64, QString>> plano;
         for (const tFila& f : c.Consultar(Dialecto::Traducir(QStringLiteral("SELECT Id, sTitulo FROM BdLibros ORDER BY ") + orden,
                                                              c.Motor()).Sql))
-            plano.emplace_back(f[0].toLongLong(), f[1].isNull() ? QStringLiteral("<null>") : f[1].toString());
+            // A list held whole shows what others wrote only when read again.
+            if (!(toda && otra && f[1].toString() == QLatin1String("A")))
+                plano.emplace_back(f[0].toLongLong(), f[1].isNull() ? QStringLiteral("<null>") : f[1].toString());
         QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), actual);
         QCOMPARE(lista.RecordCount(), qint64(plano.size()));
         const qint64 recno = lista.RecNo();
