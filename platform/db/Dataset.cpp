@@ -104,70 +104,174 @@ struct tComparadorOrden {
     }
 };
 
-// How many rows of the engine's result (Sql with its parameters) sort strictly before Fila,
-// counted by the engine; -1 when it cannot be asked.
-qint64 Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros, const std::vector<tColumna>& Cols,
-                      const tFila& Fila, const std::vector<tClaveOrden>& Claves) {
-    const bool pg = C.Motor() == tMotor::Postgres;
-    // Rows before: for some key, every earlier key equal and this one before. The conditions
-    // are disjoint, so their counts add up.
-    QStringList terminos, iguales;
-    std::vector<QVariantList> valores;
+// One stretch of the result's rows beside a row in the order: a condition on the result's
+// columns (as r.name) with its values. The stretches of a side are disjoint.
+struct tTramo {
+    QString Condicion;
+    QVariantList Valores;
+};
+
+// The rows of the result strictly before Fila in the order, and those at or after it (Fila's
+// equals first), each as stretches listed from Fila outwards, so that reading them one after
+// another in the order (or in the reversed order, before it) gives the rows next to Fila
+// first. False when a column cannot be named in SQL.
+bool Tramos_Alrededor(const std::vector<tColumna>& Cols, const tFila& Fila, const std::vector<tClaveOrden>& Claves,
+                      bool Pg, std::vector<tTramo>& Antes, std::vector<tTramo>& Despues) {
+    Antes.clear();
+    Despues.clear();
+    // Per key, the parts before and after Fila's value, nearest first. A NULL sorts below every
+    // value on both engines, so ascending it comes first and descending last.
+    std::vector<std::vector<tTramo>> antes_de(Claves.size()), despues_de(Claves.size());
+    QStringList iguales;
     QVariantList valores_iguales;
-    for (const tClaveOrden& k : Claves) {
+    std::vector<std::pair<QStringList, QVariantList>> prefijos;  // keys before each one equal
+    for (size_t i = 0; i < Claves.size(); ++i) {
+        const tClaveOrden& k = Claves[i];
         const QString& n = Cols[k.Columna].Nombre;
-        if (!Nombre_Simple(n)) return -1;
+        if (!Nombre_Simple(n)) return false;
         // Compared as the order compares them.
         const QString c = !k.Sin_Caso ? QString(QStringLiteral("r.") + n)
-                          : pg        ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("r.") + n)
+                          : Pg        ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("r.") + n)
                                       : QStringLiteral("r.%1 COLLATE TEVO_NOCASE").arg(n);
-        const QString valor = k.Sin_Caso && pg ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("CAST(? AS text)"))
+        const QString valor = k.Sin_Caso && Pg ? Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("CAST(? AS text)"))
                                                : QStringLiteral("?");
         const QVariant& v = Fila[k.Columna];
-        auto anadir = [&](const QString& Antes, const QVariantList& Valores_Antes) {
-            terminos << QStringList(iguales + QStringList{Antes}).join(QStringLiteral(" AND "));
-            valores.push_back(valores_iguales + Valores_Antes);
-        };
+        // PostgreSQL's key expression names its text twice: the value is bound as many times.
+        QVariantList vv;
+        for (int j = valor.count(QLatin1Char('?')); j > 0; --j) vv << v;
+        const tTramo nulos{c + QStringLiteral(" IS NULL"), {}}, no_nulos{c + QStringLiteral(" IS NOT NULL"), {}};
+        const tTramo menores{QStringLiteral("%1 < %2").arg(c, valor), vv}, mayores{QStringLiteral("%1 > %2").arg(c, valor), vv};
         if (v.isNull()) {
-            if (k.Descendente) anadir(c + QStringLiteral(" IS NOT NULL"), {});
+            if (k.Descendente) antes_de[i] = {no_nulos};
+            else despues_de[i] = {no_nulos};
         } else if (k.Descendente) {
-            anadir(QStringLiteral("%1 > %2").arg(c, valor), {v});
+            antes_de[i] = {mayores};
+            despues_de[i] = {menores, nulos};
         } else {
-            anadir(c + QStringLiteral(" IS NULL"), {});
-            anadir(QStringLiteral("%1 < %2").arg(c, valor), {v});
+            antes_de[i] = {menores, nulos};
+            despues_de[i] = {mayores};
         }
-        iguales << (v.isNull() ? c + QStringLiteral(" IS NULL") : QStringLiteral("%1 = %2").arg(c, valor));
-        if (!v.isNull()) valores_iguales << v;
+        prefijos.emplace_back(iguales, valores_iguales);
+        iguales << (v.isNull() ? nulos.Condicion : QStringLiteral("%1 = %2").arg(c, valor));
+        if (!v.isNull()) valores_iguales << vv;
     }
-    if (terminos.isEmpty()) return 0;
+    auto con_prefijo = [&](size_t i, const tTramo& t) {
+        return tTramo{QStringList(prefijos[i].first + QStringList{t.Condicion}).join(QStringLiteral(" AND ")),
+                      prefijos[i].second + t.Valores};
+    };
+    // The rows that differ first at the last key lie nearest to Fila, those that differ at the
+    // first key farthest.
+    Despues.push_back({iguales.join(QStringLiteral(" AND ")), valores_iguales});
+    for (size_t i = Claves.size(); i-- > 0;) {
+        for (const tTramo& t : antes_de[i]) Antes.push_back(con_prefijo(i, t));
+        for (const tTramo& t : despues_de[i]) Despues.push_back(con_prefijo(i, t));
+    }
+    return true;
+}
+
+// How many rows of the engine's result (Sql with its parameters) sort strictly before Fila, and
+// the result's row count when it was counted in the same statement (-1 otherwise), counted by
+// the engine; {-1, -1} when it cannot be asked. Total is the count already known (on the same
+// data), or -1: SQLite then counts it too.
+std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros,
+                                         const std::vector<tColumna>& Cols, const tFila& Fila,
+                                         const std::vector<tClaveOrden>& Claves, qint64 Total) {
+    const bool pg = C.Motor() == tMotor::Postgres;
+    std::vector<tTramo> antes, despues;
+    if (!Tramos_Alrededor(Cols, Fila, Claves, pg, antes, despues)) return {-1, -1};
+    // SQLite walks an index range from a bound to the end without comparing the entries, but
+    // compares every entry with an upper bound from the start: with a first key ascending the
+    // rows before a value are the costly side. There the rows at or after it are counted, and the
+    // rows before are what the total leaves (the total counted in the same statement, so both
+    // see the same data, unless it is known).
+    const bool por_despues = !pg && !Claves[0].Descendente && !Fila[Claves[0].Columna].isNull();
+    const std::vector<tTramo>& lado = por_despues ? despues : antes;
     // The order left out: it changes nothing in a count.
     const QString desde = QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE ").arg(Dialecto::Sin_Orden(Sql));
+    QStringList terminos;
     QVariantList todos = Parametros;
-    for (const QVariantList& v : valores) todos << v;
-    const QString una = desde + QStringLiteral("(") + terminos.join(QStringLiteral(") OR (")) + QStringLiteral(")");
+    for (const tTramo& t : lado) {
+        terminos << t.Condicion;
+        todos << t.Valores;
+    }
     try {
+        QString cuenta = terminos.isEmpty() ? QStringLiteral("0")
+                                            : QStringLiteral("(") + desde + QStringLiteral("(") +
+                                                  terminos.join(QStringLiteral(") OR (")) + QStringLiteral("))");
+        QVariantList parametros = terminos.isEmpty() ? QVariantList() : todos;
         if (!pg && terminos.size() > 1) {
             // Where SQLite would answer the OR from an index per condition, it gathers every
             // matching row to drop doubles first (a pass as long as the count itself): the
             // conditions are disjoint, so each is counted on its own index range and added up.
             bool por_indices = false;
-            for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + una, todos))
+            for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + cuenta.mid(1, cuenta.size() - 2), todos))
                 if (!f.empty() && f.back().toString().contains(QLatin1String("MULTI-INDEX OR"))) por_indices = true;
             if (por_indices) {
                 QStringList sumandos;
-                QVariantList parametros;
-                for (int i = 0; i < terminos.size(); ++i) {
-                    sumandos << QStringLiteral("(") + desde + terminos[i] + QStringLiteral(")");
-                    parametros << Parametros << valores[size_t(i)];
+                parametros.clear();
+                for (const tTramo& t : lado) {
+                    sumandos << QStringLiteral("(") + desde + t.Condicion + QStringLiteral(")");
+                    parametros << Parametros << t.Valores;
                 }
-                return C.Valor(QStringLiteral("SELECT ") + sumandos.join(QStringLiteral(" + ")), parametros).toLongLong();
+                cuenta = sumandos.join(QStringLiteral(" + "));
             }
         }
-        return C.Valor(una, todos).toLongLong();
+        if (pg) return {C.Valor(QStringLiteral("SELECT ") + cuenta, parametros).toLongLong(), -1};
+        const qint64 contadas = Total >= 0 ? C.Valor(QStringLiteral("SELECT ") + cuenta, parametros).toLongLong() : -1;
+        if (Total >= 0) return {por_despues ? Total - contadas : contadas, -1};
+        // The total is wanted by the list as soon as its rows change; counted here, with them.
+        const std::vector<tFila> f =
+            C.Consultar(QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS r), %2").arg(Dialecto::Sin_Orden(Sql), cuenta),
+                        Parametros + parametros);
+        if (f.empty() || f[0].size() < 2) return {-1, -1};
+        const qint64 total = f[0][0].toLongLong();
+        return {por_despues ? total - f[0][1].toLongLong() : f[0][1].toLongLong(), total};
     } catch (const tExcepcionBd& e) {
         qCDebug(lcBd) << "position asked of the engine failed, looking for it among the rows:" << e.what();
-        return -1;
+        return {-1, -1};
     }
+}
+
+// The order as SQL on the result's columns (as r.name), or reversed.
+QString Orden_Sql(const std::vector<tColumna>& Cols, const std::vector<tClaveOrden>& Claves, bool Al_Reves) {
+    QStringList partes;
+    for (const tClaveOrden& k : Claves)
+        partes << QStringLiteral("r.%1%2 %3")
+                      .arg(Cols[k.Columna].Nombre, k.Sin_Caso ? QStringLiteral(" COLLATE TEVO_NOCASE") : QString(),
+                           k.Descendente != Al_Reves ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    return partes.join(QStringLiteral(", "));
+}
+
+// Up to N rows of the engine's result next to Fila on one side, nearest first (before it: in
+// the reversed order), read by key through the index that serves the order: a few rows from a
+// seek, where an OFFSET would make the engine step over every row before them. Empty with
+// false when the engine would sort to answer.
+bool Leer_Junto_A(tConexion& C, const QString& Sql, const QVariantList& Parametros, const std::vector<tColumna>& Cols,
+                  const std::vector<tClaveOrden>& Claves, const std::vector<tTramo>& Tramos, bool Antes, qint64 N,
+                  std::vector<tFila>& Filas) {
+    Filas.clear();
+    const QString orden = Orden_Sql(Cols, Claves, Antes);
+    const QString base = Dialecto::Sin_Orden(Sql);
+    bool plan_visto = false;
+    for (const tTramo& t : Tramos) {
+        if (qint64(Filas.size()) >= N) break;
+        const QString sql = QStringLiteral("SELECT * FROM (%1) AS r WHERE %2 ORDER BY %3 LIMIT %4")
+                                .arg(base, t.Condicion, orden)
+                                .arg(N - qint64(Filas.size()));
+        if (!plan_visto) {
+            // The stretches differ in their bounds only: the plan of the first tells for all.
+            for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Parametros + t.Valores))
+                if (!f.empty() && f.back().toString().contains(QLatin1String("TEMP B-TREE"))) return false;
+            plan_visto = true;
+        }
+        auto lector = C.Abrir_Lector(sql, Parametros + t.Valores, 0, -1);
+        tFila f;
+        while (lector->Siguiente(f)) {
+            if (f.size() != Cols.size()) return false;
+            Filas.push_back(std::move(f));
+        }
+    }
+    return true;
 }
 
 // Where the record with the key lies in the result: asked of the engine (the record as it has
@@ -689,7 +793,10 @@ void tDataset::Escribir() {
             fila.assign(cols.size(), QVariant());
             for (size_t i = 0; i < m_columna_de_campo.size(); ++i) fila[size_t(m_columna_de_campo[i])] = m_registro[i];
         }
-        Cargar(m_resultado->Anadir(fila));
+        // Loaded as it stands: reading it back through the pages would read the engine's last
+        // page (at the end of a large table, far down by OFFSET) only to find it is not there.
+        const qint64 pos = m_resultado->Anadir(fila);
+        Cargar_Fila(pos, std::move(fila));
         return;
     }
     QStringList asignaciones;
@@ -939,18 +1046,19 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
     if (presente) {
-        const bool insertada = aqui < 0;
-        if (!insertada) m_resultado->Reemplazar(aqui, fila);
+        if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
         // The place found for the search is where it goes: the engine is not asked to count the
         // rows before it a second time.
         else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
-        // A row added here is the record this result stands on from now on, as an insert leaves
-        // any dataset on its new record (and the rows below it have moved down one anyway).
-        if (insertada || aqui == m_pos || m_pos < 0) Cargar(aqui);
+        // The list stands on the record it was given, as finding it (or adding it and posting)
+        // leaves any dataset: the record just added or changed is the one the user sees.
+        Cargar(aqui);
     } else {
         if (aqui < 0) throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
         m_resultado->Borrar(aqui);
-        if (aqui <= m_pos) Cargar(m_resultado->Fila(m_pos, f) ? m_pos : m_pos - 1);
+        // As finding the row and deleting it leaves a dataset: on the row that followed it, or
+        // on the last one when it was the last.
+        Cargar(m_resultado->Fila(aqui, f) ? aqui : aqui - 1);
     }
     ++m_version;
     Avisar_Datos();
@@ -963,35 +1071,96 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     std::vector<tClaveOrden> claves;
     if (!m_resultado || !Claves_Orden(m_resultado->Columnas(), Orden(), claves)) return desconocido;
     const tComparadorOrden antes{claves};
+    tResultadoPaginado& r = *m_resultado;
     tFila f;
     // The engine counts the rows before it. Its answer is checked against the rows here, which
     // can differ from the engine's (patched locally, or read before another session wrote).
-    qint64 desde = -1;
+    qint64 desde = -1, total = -1;
+    QVariantList parametros;
+    Dialecto::tTraduccion t;
     if (m_bd) {
-        QVariantList parametros;
-        const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+        t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
         if (t.Previas.isEmpty())
-            desde = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, m_resultado->Columnas(), Fila, claves);
+            std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
+                                                    r.Total_Conocido().value_or(-1));
     }
-    const bool valido = desde >= 0 && (desde == 0 || (m_resultado->Fila(desde - 1, f) && antes(f, Fila))) &&
-                        (!m_resultado->Fila(desde, f) || !antes(f, Fila));
-    if (valido) {
+    // The rows there read from the engine as it stands now, by key, when they must be read anyway
+    // (not held, or held from before a write the engine's answer already sees).
+    auto leer_alli = [&]() {
+        const bool mismo = t.Sql == r.Sql() && parametros == r.Parametros();
+        if (desde < 0 || !mismo || (!r.Desfasado() && r.Con_Parches())) return false;
+        const qint64 pagina = tResultadoPaginado::kFilasPagina;
+        std::vector<tFila> previas, siguientes;
+        // From the start of Fila's page (of the page before when Fila starts one, so that the row
+        // before it is there too) to the end of its page; one row more on each side tells whether
+        // rows that sort alike run across those edges.
+        const qint64 inicio = (desde % pagina == 0 && desde > 0 ? desde - pagina : desde) / pagina * pagina;
+        const qint64 n_antes = desde - inicio, n_despues = (desde / pagina + 1) * pagina - desde;
+        // Not to be read so (the engine would sort for them, or rows that sort alike run across
+        // a page's edge): rows held from before a write are dropped, and read by their place.
+        auto sin_filas = [&]() {
+            if (!r.Desfasado()) return false;
+            r.Tomar_Filas(total, -1, {});
+            return true;
+        };
+        if (!r.Orden_Por_Indice()) return sin_filas();
+        std::vector<tTramo> tramos_antes, tramos_despues;
+        tConexion& c = m_bd->Conexion();
+        try {
+            if (!Tramos_Alrededor(r.Columnas(), Fila, claves, false, tramos_antes, tramos_despues) ||
+                !Leer_Junto_A(c, t.Sql, parametros, r.Columnas(), claves, tramos_antes, true, n_antes + 1, previas) ||
+                !Leer_Junto_A(c, t.Sql, parametros, r.Columnas(), claves, tramos_despues, false, n_despues + 1, siguientes))
+                return sin_filas();
+        } catch (const tExcepcionBd& e) {
+            qCDebug(lcBd) << "rows asked of the engine by key failed, reading them by their place:" << e.what();
+            return sin_filas();
+        }
+        auto iguales = [&](const tFila& a, const tFila& b) { return !antes(a, b) && !antes(b, a); };
+        // What the engine's count said must hold for what it gives now.
+        if (qint64(previas.size()) != std::min(n_antes + 1, desde)) return sin_filas();
+        if (qint64(previas.size()) > n_antes && n_antes > 0 && iguales(previas[size_t(n_antes)], previas[size_t(n_antes - 1)]))
+            return sin_filas();
+        if (qint64(siguientes.size()) > n_despues && iguales(siguientes[size_t(n_despues)], siguientes[size_t(n_despues - 1)]))
+            return sin_filas();
+        if (qint64(siguientes.size()) <= n_despues) {
+            const qint64 fin = desde + qint64(siguientes.size());
+            if (total >= 0 && total != fin) return sin_filas();
+            total = fin;
+        }
+        std::vector<tFila> filas(std::make_move_iterator(previas.rbegin() + qint64(previas.size() - size_t(n_antes))),
+                                 std::make_move_iterator(previas.rend()));
+        siguientes.resize(std::min(siguientes.size(), size_t(n_despues)));
+        std::move(siguientes.begin(), siguientes.end(), std::back_inserter(filas));
+        r.Tomar_Filas(total, inicio, std::move(filas));
+        return true;
+    };
+    auto alli = [&]() { return (desde == 0 || r.En_Memoria(desde - 1)) && r.En_Memoria(desde); };
+    auto valido = [&]() {
+        return desde >= 0 && (desde == 0 || (r.Fila(desde - 1, f) && antes(f, Fila))) && (!r.Fila(desde, f) || !antes(f, Fila));
+    };
+    if (desde >= 0 && !alli()) leer_alli();
+    bool ok = valido();
+    // Rows held from before a write that others' rows have moved: when all are held they stay
+    // as they are (what others wrote shows at the next refresh) and the place is looked for
+    // among them; otherwise looking would read, and so drop them, half-way.
+    if (!ok && desde >= 0 && r.Desfasado() && !r.Todo_En_Memoria() && leer_alli()) ok = valido();
+    if (ok) {
         // The end: past the rows that sort alike (few, and mostly on the page just read).
         qint64 hasta = desde;
-        while (m_resultado->Fila(hasta, f) && !antes(Fila, f)) ++hasta;
+        while (r.Fila(hasta, f) && !antes(Fila, f)) ++hasta;
         return {desde, hasta};
     }
     // The end: after every row that does not sort after it.
-    qint64 lo = 0, hi = m_resultado->Cuenta();
+    qint64 lo = 0, hi = r.Cuenta();
     while (lo < hi) {
         const qint64 mid = lo + (hi - lo) / 2;
-        if (!m_resultado->Fila(mid, f)) return desconocido;
+        if (!r.Fila(mid, f)) return desconocido;
         if (antes(Fila, f)) hi = mid;
         else lo = mid + 1;
     }
     // The start: back over the rows that sort alike (few, and mostly on the page just read).
     desde = lo;
-    while (desde > 0 && m_resultado->Fila(desde - 1, f) && !antes(f, Fila)) --desde;
+    while (desde > 0 && r.Fila(desde - 1, f) && !antes(f, Fila)) --desde;
     return {desde, lo};
 }
 

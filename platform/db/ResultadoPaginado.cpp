@@ -50,6 +50,57 @@ void tResultadoPaginado::Reiniciar() {
     m_generacion = m_conexion.Generacion();
 }
 
+void tResultadoPaginado::Guardar_Pagina(qint64 P, std::vector<tFila>&& Filas) {
+    if (m_paginas.find(P) != m_paginas.end()) {
+        m_uso.remove(P);
+    } else if (int(m_paginas.size()) >= kPaginasCache) {
+        m_paginas.erase(m_uso.back());
+        m_uso.pop_back();
+    }
+    m_uso.push_front(P);
+    m_paginas[P] = std::move(Filas);
+}
+
+bool tResultadoPaginado::Orden_Por_Indice() {
+    return m_conexion.Motor() == tMotor::Sqlite && !Dialecto::Tiene_Limit(m_sql) && !Ordena_En_Temporal();
+}
+
+void tResultadoPaginado::Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFila>&& Filas) {
+    if (Desfasado()) {
+        qCDebug(lcBd) << "Database written since the rows were read: taking the rows read anew around row" << Desde;
+        Reiniciar();
+    }
+    if (Total >= 0) m_total = Total;
+    if (Desde < 0 || Desde % kFilasPagina != 0) return;
+    for (size_t i = 0; i < Filas.size(); i += kFilasPagina) {
+        const size_t fin = std::min(Filas.size(), i + kFilasPagina);
+        // A short page stands for the end of the result only.
+        if (fin - i < size_t(kFilasPagina) && (!m_total || Desde + qint64(fin) != *m_total)) break;
+        Guardar_Pagina((Desde + qint64(i)) / kFilasPagina,
+                       std::vector<tFila>(std::make_move_iterator(Filas.begin() + qint64(i)),
+                                          std::make_move_iterator(Filas.begin() + qint64(fin))));
+    }
+}
+
+bool tResultadoPaginado::Todo_En_Memoria() const {
+    if (!m_total) return false;
+    for (qint64 p = 0; p * kFilasPagina < *m_total; ++p)
+        if (m_paginas.find(p) == m_paginas.end()) return false;
+    return true;
+}
+
+bool tResultadoPaginado::En_Memoria(qint64 I) const {
+    if (I < 0) return false;
+    auto cruda_en_memoria = [this](qint64 R) { return m_paginas.find(R / kFilasPagina) != m_paginas.end(); };
+    qint64 j = 0;
+    for (; j < qint64(m_anadidas.size()) && m_anadidas[size_t(j)].Antes != kAlFinal; ++j) {
+        const qint64 pos = Visibles_Antes(m_anadidas[size_t(j)].Antes) + j;
+        if (I == pos) return true;
+        if (I < pos) return cruda_en_memoria(Cruda(I - j));
+    }
+    return cruda_en_memoria(Cruda(I - j));
+}
+
 const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {
@@ -130,12 +181,8 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         }
     }
     if (filas.empty() && P > 0) return nullptr;
-    if (int(m_paginas.size()) >= kPaginasCache) {
-        m_paginas.erase(m_uso.back());
-        m_uso.pop_back();
-    }
-    m_uso.push_front(P);
-    return &(m_paginas[P] = std::move(filas));
+    Guardar_Pagina(P, std::move(filas));
+    return &m_paginas[P];
 }
 
 qint64 tResultadoPaginado::Total_Crudo() {

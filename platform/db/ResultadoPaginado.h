@@ -11,7 +11,9 @@
 // posts) lie over the engine's rows: replaced rows, deleted rows and added rows, each added row
 // anchored before an engine row (or at the end), so a new record can show in its sorted place.
 // When the database was written since the rows were read and a page is missing from the cache,
-// everything is read again from the database (which then holds the patched rows itself).
+// everything is read again from the database (which then holds the patched rows itself). Rows
+// read by the dataset itself around a place (by key, in the order) can be handed in as whole
+// pages, with the row count counted on the same data.
 #pragma once
 #include "platform/db/Conexion.h"
 
@@ -40,6 +42,27 @@ class tResultadoPaginado {
     qint64 Insertar(qint64 I, const tFila& Fila);
     void Borrar(qint64 I);
 
+    const QString& Sql() const { return m_sql; }
+    const QVariantList& Parametros() const { return m_parametros; }
+    // Whether the database was written through the connection since the rows were read.
+    bool Desfasado() const { return m_generacion != m_conexion.Generacion(); }
+    // The engine's row count when it is known and still current.
+    std::optional<qint64> Total_Conocido() const { return Desfasado() ? std::nullopt : m_total; }
+    bool Con_Parches() const { return !m_cambiadas.empty() || !m_borradas.empty() || !m_anadidas.empty(); }
+    // Whether row I can be given without asking the engine.
+    bool En_Memoria(qint64 I) const;
+    // Whether every row can be given without asking the engine.
+    bool Todo_En_Memoria() const;
+    // Whether the engine reads the rows in their order from an index (SQLite, no temporary sort,
+    // no LIMIT), so that the rows from a place on can be read by key in the same order.
+    bool Orden_Por_Indice();
+    // Rows the caller read from the engine as it stands now: whole pages from engine row Desde (a
+    // multiple of kFilasPagina; a short last page only at the end of the result) and the engine's
+    // row count on the same data (-1: not counted). A result read before the database was
+    // written drops what it held first (as a missing page would make it do); a current one keeps
+    // its other pages. Patches must not lie over a current result that is given rows.
+    void Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFila>&& Filas);
+
    private:
     bool Fila_Cruda(qint64 R, tFila& Salida);
     const std::vector<tFila>* Pagina(qint64 P);
@@ -52,6 +75,7 @@ class tResultadoPaginado {
     tUbicacion Ubicar(qint64 I);
     qint64 Visibles_Antes(qint64 R) const;  // engine rows before engine row R still shown
     void Reiniciar();
+    void Guardar_Pagina(qint64 P, std::vector<tFila>&& Filas);
     qint64 Total_Crudo();
     // Opens the statement at row Desde (SQLite: the first page with a bound).
     void Abrir(qint64 Desde);

@@ -1,5 +1,6 @@
 // The engine's datasets, the same cases on SQLite and on the test PostgreSQL server.
 #include "platform/db/CodigosErrorBd.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/db/ResultadoPaginado.h"
@@ -219,13 +220,18 @@ class tst_Dataset : public QObject {
         vivo.Edit();
         vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Dos bis"));
         vivo.Post();
+        // Wherever the list stood, it stands on the record it was given; after a deletion, on
+        // the row that followed it.
+        lista.Last();
         lista.Replicar_Registro(vivo, 2);
-        QVERIFY(lista.Locate(QStringLiteral("Id"), {2}));
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), 2);
         QCOMPARE(lista.FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("Dos bis"));
         QCOMPARE(lista.RecordCount(), 4);
         vivo.Delete();
+        lista.Last();
         lista.Replicar_Registro(vivo, 2);
         QCOMPARE(lista.RecordCount(), 3);
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), 3);
         QVERIFY(!lista.Locate(QStringLiteral("Id"), {2}));
     }
 
@@ -272,6 +278,113 @@ class tst_Dataset : public QObject {
         QVERIFY(!vivo.Ultimo_Post_Insercion());
         lista.Replicar_Registro(vivo, k);
         QCOMPARE(titulos(), (QStringList{"Cuatro", "Zeta", "Dos", "Ocho", "Tres", "Uno"}));
+    }
+
+    // A book posted through the twin lands in a list of several pages, read before the insert
+    // (all of it, or only its first page and the current record's), where the order puts it:
+    // first, last, among equal titles (at a page's edge too), with a NULL title, in descending
+    // and multi-column orders, also after a straight insert that sorts before it. Every row of
+    // the list then matches a plain SELECT ... ORDER BY, and the list stands on the new book, at
+    // its row, wherever it stood before.
+    void replicar_insercion_paginas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<QVariant>("titulo");
+        QTest::addColumn<bool>("toda");   // the whole list read before the insert
+        QTest::addColumn<bool>("otra");   // a straight insert sorting first, before the twin's
+        struct tCaso {
+            const char* nombre;
+            const char* orden;
+            QVariant titulo;
+            bool toda, otra;
+        };
+        const tCaso casos[] = {
+            {"first", "sTitulo COLLATE TEVO_NOCASE", QStringLiteral("A"), false, false},
+            {"last", "sTitulo COLLATE TEVO_NOCASE", QStringLiteral("Z"), false, false},
+            {"among equals", "sTitulo COLLATE TEVO_NOCASE", QStringLiteral("t075"), false, false},
+            {"at a page's edge", "sTitulo COLLATE TEVO_NOCASE, Id", QStringLiteral("T030"), false, false},
+            {"null title", "sTitulo COLLATE TEVO_NOCASE, Id", QVariant(), false, false},
+            {"descending", "sTitulo COLLATE TEVO_NOCASE DESC", QStringLiteral("T100"), false, false},
+            {"descending null", "sTitulo COLLATE TEVO_NOCASE DESC, Id DESC", QVariant(), false, false},
+            {"two keys mixed", "sTitulo desc, Id", QStringLiteral("T075"), false, false},
+            {"held rows", "sTitulo COLLATE TEVO_NOCASE, Id", QStringLiteral("T075"), true, false},
+            {"after another insert", "sTitulo COLLATE TEVO_NOCASE", QStringLiteral("T075"), false, true},
+            {"held, after another insert", "sTitulo COLLATE TEVO_NOCASE, Id", QStringLiteral("T075"), true, true},
+        };
+        for (const char* m : {"sqlite", "postgres"})
+            for (const tCaso& c : casos) {
+                // PostgreSQL does not keep the order of rows that sort alike from one window of
+                // rows to the next, so there the key ends every order.
+                QString orden = QString::fromLatin1(c.orden);
+                if (*m == 'p' && !orden.contains(QLatin1String("Id"))) orden += QStringLiteral(", Id");
+                QTest::addRow("%s %s", m, c.nombre) << QString::fromLatin1(m) << orden << c.titulo << c.toda << c.otra;
+            }
+    }
+    void replicar_insercion_paginas() {
+        PREPARAR
+        QFETCH(QString, orden);
+        QFETCH(QVariant, titulo);
+        QFETCH(bool, toda);
+        QFETCH(bool, otra);
+        tConexion& c = p.Bd().Conexion();
+        const bool pg = motor == QLatin1String("postgres");
+        // 10 books without a title, then titles T000..T149 three times each (upper case, so a
+        // plain comparison tells them as the list orders them); the list's order read by index.
+        p.Bd().Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
+        p.Bd().StartTransaction();
+        for (int i = 0; i < 10; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (pAutor) VALUES (1)"));
+        for (int i = 0; i < 450; ++i)
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"),
+                                {QStringLiteral("T%1").arg((i * 7) % 150, 3, 10, QLatin1Char('0'))});
+        p.Bd().Commit();
+        p.Bd().Ejecutar_Sql(pg ? QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (") +
+                                     Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("sTitulo")) + QStringLiteral(")")
+                               : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select Id, sTitulo from BdLibros") << QStringLiteral("order by ") + orden;
+        lista.Open();
+        if (toda)
+            for (lista.First(); !lista.Eof(); lista.Next()) {
+            }
+        lista.SetRecNo(301);
+        if (otra) c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('A')"));
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros");
+        vivo.RequestLive = true;
+        vivo.Open();
+        vivo.Insert();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+        vivo.Post();
+        const qint64 nuevo = vivo.Ultima_Clave_Insertada().toLongLong();
+        lista.Replicar_Registro(vivo, nuevo);
+
+        // Rows that sort alike may come in any order: compared by title, and each key once.
+        const bool exacto = orden.contains(QLatin1String("Id"));
+        std::vector<std::pair<qint64, QString>> plano;
+        for (const tFila& f : c.Consultar(Dialecto::Traducir(QStringLiteral("SELECT Id, sTitulo FROM BdLibros ORDER BY ") + orden,
+                                                             c.Motor()).Sql))
+            // A list held whole shows what others wrote only when read again.
+            if (!(toda && otra && f[1].toString() == QLatin1String("A")))
+                plano.emplace_back(f[0].toLongLong(), f[1].isNull() ? QStringLiteral("<null>") : f[1].toString());
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), nuevo);
+        QCOMPARE(lista.RecordCount(), qint64(plano.size()));
+        const qint64 recno = lista.RecNo();
+        QSet<qint64> vistos;
+        qint64 fila = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++fila) {
+            const qint64 id = lista.FieldByName(QStringLiteral("Id")).AsInteger();
+            const QString t = lista.FieldByName(QStringLiteral("sTitulo")).IsNull() ? QStringLiteral("<null>")
+                                                                                  : lista.FieldByName(QStringLiteral("sTitulo")).AsString();
+            QVERIFY2(fila < qint64(plano.size()), "more rows than the engine's");
+            QVERIFY2(t == plano[size_t(fila)].second && (!exacto || id == plano[size_t(fila)].first),
+                     qPrintable(QStringLiteral("row %1: %2 (%3), the engine has %4 (%5)")
+                                    .arg(fila).arg(id).arg(t).arg(plano[size_t(fila)].first).arg(plano[size_t(fila)].second)));
+            QVERIFY2(!vistos.contains(id), qPrintable(QStringLiteral("row %1: key %2 twice").arg(fila).arg(id)));
+            vistos.insert(id);
+            if (id == nuevo) QCOMPARE(recno, fila + 1);
+        }
+        QCOMPARE(fila, qint64(plano.size()));
+        QVERIFY(vistos.contains(nuevo));
     }
 
     // Patches over a result of several pages: rows added in their sorted place (before engine
