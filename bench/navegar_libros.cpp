@@ -1,6 +1,6 @@
 // Opening a books browse query and reading its first 100 rows through the engine, against the
 // same SQL run directly with the SQLite library, on 100,000 generated books (or the number given
-// as the first argument, e.g. 1000000).
+// as the first argument, e.g. 1000000; the second, if given, is the number of timed rounds).
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Query.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     bd.Commit();
     printf("generated %d books in %lld ms\n", libros, g.elapsed());
 
-    const int vueltas = 20;
+    const int vueltas = argc > 2 ? QByteArray(argv[2]).toInt() : 20;  // more rounds for a profiler
     qint64 motor_ns = 0, directo_ns = 0;
     for (int v = 0; v < vueltas; ++v) {
         QElapsedTimer t;

@@ -314,6 +314,9 @@ void tDataset::Crear_Campos(const std::vector<tColumna>& Columnas) {
         m_campos.push_back(std::make_unique<tCampo>(*this, Columnas[i].Nombre, tipo, Columnas[i].Tamano, tClaseCampo::fkData));
         m_columna_de_campo.push_back(int(i));
     }
+    m_columnas_en_orden = true;
+    for (size_t i = 0; i < m_columna_de_campo.size(); ++i)
+        if (m_columna_de_campo[i] != int(i)) m_columnas_en_orden = false;
     for (auto& c : persistentes) m_campos.push_back(std::move(c));
     for (size_t i = 0; i < m_campos.size(); ++i) {
         m_campos[i]->m_indice = int(i);
@@ -409,8 +412,16 @@ void tDataset::Cargar_Fila(qint64 Pos, tFila&& Fila) {
         m_fila.assign(m_resultado ? m_resultado->Columnas().size() : 0, QVariant());
         m_bof = m_eof = true;
     }
-    m_registro.assign(m_campos.size(), QVariant());
-    for (size_t i = 0; i < m_columna_de_campo.size(); ++i) m_registro[i] = m_fila[size_t(m_columna_de_campo[i])];
+    if (m_columnas_en_orden && m_fila.size() >= m_columna_de_campo.size()) {
+        // The data fields are the row's columns in their order: the record starts as the row,
+        // its values made only when a field is asked for.
+        m_registro = m_fila;
+        m_registro.resize(m_columna_de_campo.size());
+        m_registro.resize(m_campos.size());
+    } else {
+        m_registro.assign(m_campos.size(), QVariant());
+        for (size_t i = 0; i < m_columna_de_campo.size(); ++i) m_registro[i] = m_fila[size_t(m_columna_de_campo[i])];
+    }
     Calcular();
 }
 

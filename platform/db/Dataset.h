@@ -191,6 +191,7 @@ class tDataset {
     tEstadoDataset m_estado = dsInactive;
     std::vector<std::unique_ptr<tCampo>> m_campos;
     std::vector<int> m_columna_de_campo;  // data field -> result column
+    bool m_columnas_en_orden = true;      // data field i is result column i
     std::unique_ptr<tResultadoPaginado> m_resultado;
     qint64 m_pos = -1;
     bool m_bof = true, m_eof = true;
