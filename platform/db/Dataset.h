@@ -80,6 +80,10 @@ class tDataset {
     // Field names compare without regard to case (PostgreSQL folds unquoted names).
     tCampo* FindField(const QString& Nombre) const;
     tCampo& FieldByName(const QString& Nombre) const;
+    // Every field's value of the current record, in field order (Fields(i).Value() for each i),
+    // as one row whose values are made only when asked for: a grid keeps the rows it shows and
+    // makes only the cells of its visible columns.
+    const tFila& Valores_Registro() const { return m_registro; }
 
     tEstadoDataset State() const { return m_estado; }
     bool Modified() const { return m_modificado; }
