@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <algorithm>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -122,18 +123,22 @@ void Enlazar(sqlite3* db, sqlite3_stmt* st, const QVariantList& Parametros) {
 // Puts column i of the current row into the row: numbers, booleans and nulls as values at once
 // (they cost nothing to make), texts, blobs and dates as bytes copied into the reader's block,
 // made into a value when the column is first asked for.
-void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, QByteArray& Bloque) {
+void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFilas& Bloque, size_t Primera) {
     const int t = sqlite3_column_type(st, i);
     if (t == SQLITE_NULL) return;  // the row starts with nulls
     auto bytes = [&](tFila::tClase Clase, const void* p) {
         const int n = sqlite3_column_bytes(st, i);
-        if (!p) {
-            Fila.Pendiente(size_t(i), Clase, 0, Clase == tFila::Blob ? -1 : 0);
+        const qint64 largo = p ? n : (Clase == tFila::Blob ? -1 : 0);
+        if (size_t(i) >= tFila::kPendientes) {
+            Fila[size_t(i)] = tFila::Valor_Bytes(Clase, static_cast<const char*>(p), largo);
             return;
         }
-        const qint64 desde = Bloque.size();
-        Bloque.append(static_cast<const char*>(p), n);
-        Fila.Pendiente(size_t(i), Clase, desde, n);
+        tValorPendiente& v = Bloque.Celdas[Primera + size_t(i)];
+        v.Desde = quint32(Bloque.Bytes.size());
+        v.Largo = qint32(largo);
+        v.Clase = quint8(Clase);
+        if (n > 0) Bloque.Bytes.append(static_cast<const char*>(p), n);
+        Fila.Pendiente(size_t(i));
     };
     switch (Tipo) {
         case tTipoCampo::Boolean: Fila[size_t(i)] = QVariant(sqlite3_column_int64(st, i) != 0); return;
@@ -182,12 +187,15 @@ class tLectorSqlite : public tLectorFilas {
         if (rc != SQLITE_ROW) throw Error_Sqlite(m_db, rc);
         // A new block once this one is full, so that rows long gone free their bytes; a row
         // keeps only its own block alive.
-        if (!m_bloque || m_bloque->size() >= kBloque) {
-            m_bloque = std::make_shared<QByteArray>();
-            m_bloque->reserve(2048);
+        if (!m_bloque || m_bloque->Bytes.size() >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
+            m_bloque = std::make_shared<tBloqueFilas>();
+            m_bloque->Bytes.reserve(2048);
+            m_bloque->Celdas.reserve(std::min<size_t>(kCeldas, 128 * m_columnas.size()));
         }
-        Fila.Empezar(m_columnas.size(), m_bloque);
-        for (size_t i = 0; i < m_columnas.size(); ++i) Leer_Valor(m_st, int(i), m_columnas[i].Tipo, Fila, *m_bloque);
+        const size_t primera = m_bloque->Celdas.size();
+        m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
+        Fila.Empezar(m_columnas.size(), m_bloque, primera);
+        for (size_t i = 0; i < m_columnas.size(); ++i) Leer_Valor(m_st, int(i), m_columnas[i].Tipo, Fila, *m_bloque, primera);
         return true;
     }
     qint64 Saltar(qint64 N) {
@@ -211,7 +219,8 @@ class tLectorSqlite : public tLectorFilas {
     std::vector<tColumna> m_columnas;
     bool m_fin = false;
     static constexpr qsizetype kBloque = 32 * 1024;
-    std::shared_ptr<QByteArray> m_bloque;  // where the rows' texts wait
+    static constexpr size_t kCeldas = 4096;
+    std::shared_ptr<tBloqueFilas> m_bloque;  // where the rows' texts wait
 };
 
 sqlite3_stmt* Preparar(sqlite3* db, const QString& Sql) {

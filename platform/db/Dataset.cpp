@@ -198,6 +198,18 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
         if (Mismos(f[size_t(K)], Clave)) return i;
     return -1;
 }
+
+// The same list opened again (a module reopened, a list refreshed after a sort or a filter
+// went back) has the same text: its translation is kept rather than worked out each time. The
+// translation depends on the text and the engine only.
+Dialecto::tTraduccion Traduccion(const QString& Sql, tMotor Motor) {
+    thread_local QHash<QString, Dialecto::tTraduccion> hechas[2];
+    QHash<QString, Dialecto::tTraduccion>& h = hechas[Motor == tMotor::Postgres ? 1 : 0];
+    const auto it = h.constFind(Sql);
+    if (it != h.constEnd()) return *it;
+    if (h.size() >= 64) h.clear();
+    return *h.insert(Sql, Dialecto::Traducir(Sql, Motor));
+}
 }  // namespace
 
 tDataset::tDataset(tBaseDatos& Bd, const QString& Nombre) : m_bd(&Bd), m_nombre(Nombre) { Bd.Registrar(this); }
@@ -337,7 +349,7 @@ void tDataset::Open(const QVariant& Clave) {
     if (!m_bd) throw Error(QStringLiteral("The dataset has no database"));
     Evento(BeforeOpen);
     QVariantList parametros;
-    Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+    Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
     try {
         tConexion& c = m_bd->Conexion();
         if (!t.Previas.isEmpty()) {

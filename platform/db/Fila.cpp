@@ -3,11 +3,9 @@
 #include <QDateTime>
 
 void tFila::resize(size_t N) {
-    if (m_pendientes > 0)
-        for (size_t i = N; i < m_valores.size(); ++i)
-            if (m_valores[i].metaType() == QMetaType::fromType<tValorPendiente>()) --m_pendientes;
+    if (N < kPendientes) m_pendientes &= (quint64(1) << N) - 1;
     m_valores.resize(N);
-    if (m_pendientes == 0) m_bloque.reset();
+    if (!m_pendientes) m_bloque.reset();
 }
 
 void tFila::assign(size_t N, const QVariant& V) {
@@ -16,40 +14,36 @@ void tFila::assign(size_t N, const QVariant& V) {
     m_bloque.reset();
 }
 
-void tFila::Empezar(size_t N, std::shared_ptr<const QByteArray> Bloque) {
+void tFila::Empezar(size_t N, std::shared_ptr<const tBloqueFilas> Bloque, size_t Primera) {
     m_valores.assign(N, QVariant());
     m_pendientes = 0;
     m_bloque = std::move(Bloque);
+    m_primera = Primera;
 }
 
-void tFila::Pendiente(size_t I, tClase Clase, qint64 Desde, qint64 Largo) {
-    QVariant& v = m_valores[I];
-    const bool ya = v.metaType() == QMetaType::fromType<tValorPendiente>();
-    v = QVariant::fromValue(tValorPendiente{Desde, Largo, quint8(Clase)});
-    if (!ya) ++m_pendientes;
+QVariant tFila::Valor_Bytes(tClase Clase, const char* Datos, qint64 Largo) {
+    const qsizetype n = qsizetype(Largo);
+    switch (Clase) {
+        case Blob: return Largo < 0 ? QByteArray() : QByteArray(Datos, n);
+        case Fecha: return QDate::fromString(QString::fromUtf8(Datos, n).left(10), Qt::ISODate);
+        case Hora: return QTime::fromString(QString::fromUtf8(Datos, n), Qt::ISODateWithMs);
+        case FechaHora: {
+            const QString s = QString::fromUtf8(Datos, n);
+            return QDateTime(QDate::fromString(s.left(10), Qt::ISODate),
+                             s.size() > 11 ? QTime::fromString(s.mid(11), Qt::ISODateWithMs) : QTime(0, 0));
+        }
+        default: return QString::fromUtf8(Datos, n);
+    }
 }
 
 void tFila::Hacer_Valor(size_t I) const {
-    const tValorPendiente p = *static_cast<const tValorPendiente*>(m_valores[I].constData());
-    const char* bytes = m_bloque->constData() + p.Desde;
-    const qsizetype n = qsizetype(p.Largo);
-    QVariant& v = m_valores[I];
-    switch (p.Clase) {
-        case Blob: v = p.Largo < 0 ? QByteArray() : QByteArray(bytes, n); break;
-        case Fecha: v = QDate::fromString(QString::fromUtf8(bytes, n).left(10), Qt::ISODate); break;
-        case Hora: v = QTime::fromString(QString::fromUtf8(bytes, n), Qt::ISODateWithMs); break;
-        case FechaHora: {
-            const QString s = QString::fromUtf8(bytes, n);
-            v = QDateTime(QDate::fromString(s.left(10), Qt::ISODate),
-                          s.size() > 11 ? QTime::fromString(s.mid(11), Qt::ISODateWithMs) : QTime(0, 0));
-            break;
-        }
-        default: v = QString::fromUtf8(bytes, n); break;
-    }
+    const tValorPendiente& p = m_bloque->Celdas[m_primera + I];
+    m_valores[I] = Valor_Bytes(tClase(p.Clase), m_bloque->Bytes.constData() + p.Desde, p.Largo);
     // The last waiting value made: the block may go as soon as no other row needs it.
-    if (--m_pendientes == 0) m_bloque.reset();
+    m_pendientes &= ~(quint64(1) << I);
+    if (!m_pendientes) m_bloque.reset();
 }
 
 void tFila::Hacer_Todos() const {
-    for (size_t i = 0; m_pendientes > 0 && i < m_valores.size(); ++i) Hacer(i);
+    for (size_t i = 0; m_pendientes && i < m_valores.size() && i < kPendientes; ++i) Hacer(i);
 }

@@ -9,15 +9,23 @@
 #pragma once
 #include <QByteArray>
 #include <QVariant>
+#include <QtAlgorithms>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
-// A value still waiting in a row: where its bytes lie in the row's block and what they become.
+// A value still waiting in a row: where its bytes lie in the block and what they become.
 struct tValorPendiente {
-    qint64 Desde = 0;
-    qint64 Largo = 0;  // -1: an empty blob the engine gave as no bytes at all (a null byte array)
+    quint32 Desde = 0;
+    qint32 Largo = 0;  // -1: an empty blob the engine gave as no bytes at all (a null byte array)
     quint8 Clase = 0;
+};
+
+// What a reader fills as it reads and its rows share: the bytes of the waiting values, and for
+// every row one entry per column saying where its value lies.
+struct tBloqueFilas {
+    QByteArray Bytes;
+    std::vector<tValorPendiente> Celdas;
 };
 
 class tFila {
@@ -94,22 +102,29 @@ class tFila {
     friend bool operator==(const tFila& A, const tFila& B) { return A.Valores() == B.Valores(); }
     friend bool operator!=(const tFila& A, const tFila& B) { return !(A == B); }
 
-    // For readers: a row of N null values whose waiting values lie in Bloque.
-    void Empezar(size_t N, std::shared_ptr<const QByteArray> Bloque);
-    // Column I's value waits as Largo bytes of the block from Desde (Largo -1: a null blob).
-    void Pendiente(size_t I, tClase Clase, qint64 Desde, qint64 Largo);
-    // How many values still wait (for tests and for the reader's own checks).
-    int Pendientes() const { return m_pendientes; }
+    // For readers: a row of N null values whose waiting values are described in Bloque from
+    // entry Primera on (one entry per column).
+    void Empezar(size_t N, std::shared_ptr<const tBloqueFilas> Bloque, size_t Primera);
+    // Column I's value waits as its entry in the block says. A row keeps up to kPendientes
+    // values waiting; a reader makes the value of any column past that at once (Valor_Bytes).
+    void Pendiente(size_t I) {
+        m_pendientes |= quint64(1) << I;
+    }
+    static constexpr size_t kPendientes = 64;
+    // The value Largo bytes make as Clase (Datos null and Largo -1 for a blob with no bytes).
+    static QVariant Valor_Bytes(tClase Clase, const char* Datos, qint64 Largo);
+    // How many values still wait.
+    int Pendientes() const { return qPopulationCount(m_pendientes); }
 
    private:
     void Hacer(size_t I) const {
-        if (m_pendientes > 0 && I < m_valores.size() && m_valores[I].metaType() == QMetaType::fromType<tValorPendiente>())
-            Hacer_Valor(I);
+        if (m_pendientes && I < kPendientes && (m_pendientes >> I & 1)) Hacer_Valor(I);
     }
     void Hacer_Valor(size_t I) const;
     void Hacer_Todos() const;
 
     mutable std::vector<QVariant> m_valores;
-    mutable std::shared_ptr<const QByteArray> m_bloque;
-    mutable int m_pendientes = 0;
+    mutable std::shared_ptr<const tBloqueFilas> m_bloque;
+    size_t m_primera = 0;              // this row's first entry in the block
+    mutable quint64 m_pendientes = 0;  // bit I: column I still waits
 };

@@ -453,6 +453,14 @@ class tst_Dataset : public QObject {
         QCOMPARE(filas.size(), size_t(3000));
         QVERIFY(filas[0].Pendientes() > 0);  // nothing made yet
         for (int i = 2999; i >= 0; i -= 7) QCOMPARE(filas[size_t(i)][1].toString(), texto(i + 1));
+        // A row wider than the values a row keeps waiting: every column still right.
+        QStringList columnas;
+        for (int c = 0; c < 70; ++c) columnas << QStringLiteral("'v%1' AS c%1").arg(c);
+        const tFila ancha = p.Bd().Conexion().Consultar(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))).at(0);
+        QCOMPARE(ancha.size(), size_t(70));
+        QCOMPARE(ancha[69].toString(), QStringLiteral("v69"));
+        int c = 0;
+        for (const QVariant& v : ancha) QCOMPARE(v.toString(), QStringLiteral("v%1").arg(c++));
     }
 
     // Whether the engine sorts a list in a temporary b-tree is kept per statement, and asked
