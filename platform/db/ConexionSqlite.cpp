@@ -8,8 +8,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace CodigosErrorBd;
@@ -348,9 +348,10 @@ QStringList tConexionSqlite::Tablas() {
 bool tConexionSqlite::En_Transaccion() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 bool tConexionSqlite::Ordena_En_Temporal(const QString& Sql) {
-    // The plan changes only with the file: an index made or dropped (here or by another
-    // connection), a reindex, a restore. The file's data version moves with every such change
-    // (and with any other write), and the answers are then asked again.
+    // The plan changes only with the file: an index made or dropped, a reindex, a restore. The
+    // file's data version moves with every such change (and with any other write; a change by
+    // another connection shows once this one has read since), and the answers are asked again.
+    // A late answer costs only speed: the rows are the same either way.
     unsigned int version = 0;
     if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return ::Ordena_En_Temporal(m_db, Sql);
     if (version != m_version_planes) {
