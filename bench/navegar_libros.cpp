@@ -1,6 +1,6 @@
 // Opening a books browse query and reading its first 100 rows through the engine, against the
 // same SQL run directly with the SQLite library, on 100,000 generated books (or the number given
-// as the first argument, e.g. 1000000).
+// as the first argument, e.g. 1000000; the second, if given, is the number of timed rounds).
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Query.h"
 
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     bd.Commit();
     printf("generated %d books in %lld ms\n", libros, g.elapsed());
 
-    const int vueltas = 20;
-    qint64 motor_ns = 0, directo_ns = 0;
+    const int vueltas = argc > 2 ? QByteArray(argv[2]).toInt() : 20;  // more rounds for a profiler
+    qint64 motor_ns = 0, justo_ns = 0, directo_ns = 0;
     for (int v = 0; v < vueltas; ++v) {
         QElapsedTimer t;
         t.start();
@@ -54,6 +54,21 @@ int main(int argc, char** argv) {
             }
         }
         motor_ns += t.nsecsElapsed();
+
+        // The same with no move past the hundredth row: the loop above, as a list walked with
+        // Next does, stands on row 101 at the end, and that reads the second page.
+        t.restart();
+        {
+            tQuery q(bd, QStringLiteral("QryLibros"));
+            q.SQL << QString::fromLatin1(kSql);
+            q.Open();
+            for (int n = 0; !q.Eof();) {
+                (void)q.FieldByName(QStringLiteral("sTitulo")).AsString();
+                if (++n == 100) break;
+                q.Next();
+            }
+        }
+        justo_ns += t.nsecsElapsed();
 
         t.restart();
         sqlite3* db = nullptr;
@@ -73,6 +88,8 @@ int main(int argc, char** argv) {
     const double motor = motor_ns / 1e6 / vueltas, directo = directo_ns / 1e6 / vueltas;
     printf("open + first 100 rows, %d books: engine %.3f ms, SQLite directly %.3f ms, ratio %.2f\n", libros, motor,
            directo, motor / directo);
+    printf("open + exactly 100 rows (no move to row 101): engine %.3f ms, ratio %.2f\n", justo_ns / 1e6 / vueltas,
+           justo_ns / 1e6 / vueltas / directo);
 
     QElapsedTimer t;
     t.start();

@@ -6,6 +6,7 @@
 #include "platform/db/LogBd.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <libpq-fe.h>
 
 using namespace CodigosErrorBd;
@@ -143,16 +144,56 @@ class tLectorPostgres : public tLectorFilas {
     const std::vector<tColumna>& Columnas() const override { return m_columnas; }
     bool Siguiente(tFila& Fila) override {
         if (m_fila >= PQntuples(m_r)) return false;
-        Fila.resize(m_columnas.size());
-        for (size_t c = 0; c < m_columnas.size(); ++c) Fila[c] = Valor(m_r, m_fila, int(c), m_columnas[c].Tipo);
+        // Texts wait as their bytes until their column is asked for, as on SQLite; the other
+        // types are made now (their text form is the server's own, read here only).
+        if (!m_bloque || m_bloque->Bytes.size() >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
+            m_bloque = std::make_shared<tBloqueFilas>();
+            m_bloque->Bytes.reserve(2048);
+        }
+        const size_t primera = m_bloque->Celdas.size();
+        m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
+        Fila.Empezar(m_columnas.size(), m_bloque, primera);
+        for (size_t c = 0; c < m_columnas.size(); ++c) {
+            if (c < tFila::kPendientes && Es_Texto(m_columnas[c].Tipo) && !PQgetisnull(m_r, m_fila, int(c))) {
+                const int n = PQgetlength(m_r, m_fila, int(c));
+                tValorPendiente& v = m_bloque->Celdas[primera + c];
+                v.Desde = quint32(m_bloque->Bytes.size());
+                v.Largo = n;
+                v.Clase = tFila::Texto;
+                m_bloque->Bytes.append(PQgetvalue(m_r, m_fila, int(c)), n);
+                Fila.Pendiente(c);
+                continue;
+            }
+            Fila[c] = Valor(m_r, m_fila, int(c), m_columnas[c].Tipo);
+        }
         ++m_fila;
         return true;
     }
 
    private:
+    // The types Valor makes with QString::fromUtf8 of the whole value.
+    static bool Es_Texto(tTipoCampo Tipo) {
+        switch (Tipo) {
+            case tTipoCampo::Boolean:
+            case tTipoCampo::Smallint:
+            case tTipoCampo::Integer:
+            case tTipoCampo::Largeint:
+            case tTipoCampo::AutoInc:
+            case tTipoCampo::Float:
+            case tTipoCampo::Currency:
+            case tTipoCampo::Blob:
+            case tTipoCampo::Date:
+            case tTipoCampo::Time:
+            case tTipoCampo::DateTime: return false;
+            default: return true;
+        }
+    }
     PGresult* m_r;
     std::vector<tColumna> m_columnas;
     int m_fila = 0;
+    static constexpr qsizetype kBloque = 32 * 1024;
+    static constexpr size_t kCeldas = 4096;
+    std::shared_ptr<tBloqueFilas> m_bloque;  // where the rows' texts wait
 };
 
 PGresult* Ejecutar_Pg(pg_conn* pg, const QString& Sql, const QVariantList& Parametros) {

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 using namespace CodigosErrorBd;
@@ -118,34 +120,47 @@ void Enlazar(sqlite3* db, sqlite3_stmt* st, const QVariantList& Parametros) {
     }
 }
 
-QVariant Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo) {
+// Puts column i of the current row into the row: numbers, booleans and nulls as values at once
+// (they cost nothing to make), texts, blobs and dates as bytes copied into the reader's block,
+// made into a value when the column is first asked for.
+void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFilas& Bloque, size_t Primera) {
     const int t = sqlite3_column_type(st, i);
-    if (t == SQLITE_NULL) return QVariant();
+    if (t == SQLITE_NULL) return;  // the row starts with nulls
+    auto bytes = [&](tFila::tClase Clase, const void* p) {
+        const int n = sqlite3_column_bytes(st, i);
+        const qint64 largo = p ? n : (Clase == tFila::Blob ? -1 : 0);
+        if (size_t(i) >= tFila::kPendientes) {
+            Fila[size_t(i)] = tFila::Valor_Bytes(Clase, static_cast<const char*>(p), largo);
+            return;
+        }
+        tValorPendiente& v = Bloque.Celdas[Primera + size_t(i)];
+        v.Desde = quint32(Bloque.Bytes.size());
+        v.Largo = qint32(largo);
+        v.Clase = quint8(Clase);
+        if (n > 0) Bloque.Bytes.append(static_cast<const char*>(p), n);
+        Fila.Pendiente(size_t(i));
+    };
     switch (Tipo) {
-        case tTipoCampo::Boolean: return QVariant(sqlite3_column_int64(st, i) != 0);
+        case tTipoCampo::Boolean: Fila[size_t(i)] = QVariant(sqlite3_column_int64(st, i) != 0); return;
         case tTipoCampo::Date:
         case tTipoCampo::Time:
         case tTipoCampo::DateTime: {
             if (t != SQLITE_TEXT) break;
-            const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                sqlite3_column_bytes(st, i));
-            if (Tipo == tTipoCampo::Date) return QDate::fromString(s.left(10), Qt::ISODate);
-            if (Tipo == tTipoCampo::Time) return QTime::fromString(s, Qt::ISODateWithMs);
-            return QDateTime(QDate::fromString(s.left(10), Qt::ISODate),
-                             s.size() > 11 ? QTime::fromString(s.mid(11), Qt::ISODateWithMs) : QTime(0, 0));
+            const tFila::tClase c = Tipo == tTipoCampo::Date   ? tFila::Fecha
+                                    : Tipo == tTipoCampo::Time ? tFila::Hora
+                                                               : tFila::FechaHora;
+            bytes(c, sqlite3_column_text(st, i));
+            return;
         }
         case tTipoCampo::Currency:
-        case tTipoCampo::Float: return QVariant(sqlite3_column_double(st, i));
+        case tTipoCampo::Float: Fila[size_t(i)] = QVariant(sqlite3_column_double(st, i)); return;
         default: break;
     }
     switch (t) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-        case SQLITE_BLOB:
-            return QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     sqlite3_column_bytes(st, i));
+        case SQLITE_INTEGER: Fila[size_t(i)] = QVariant(qint64(sqlite3_column_int64(st, i))); return;
+        case SQLITE_FLOAT: Fila[size_t(i)] = QVariant(sqlite3_column_double(st, i)); return;
+        case SQLITE_BLOB: bytes(tFila::Blob, sqlite3_column_blob(st, i)); return;
+        default: bytes(tFila::Texto, sqlite3_column_text(st, i)); return;
     }
 }
 
@@ -170,8 +185,17 @@ class tLectorSqlite : public tLectorFilas {
             return false;
         }
         if (rc != SQLITE_ROW) throw Error_Sqlite(m_db, rc);
-        Fila.resize(m_columnas.size());
-        for (size_t i = 0; i < m_columnas.size(); ++i) Fila[i] = Leer_Valor(m_st, int(i), m_columnas[i].Tipo);
+        // A new block once this one is full, so that rows long gone free their bytes; a row
+        // keeps only its own block alive.
+        if (!m_bloque || m_bloque->Bytes.size() >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
+            m_bloque = std::make_shared<tBloqueFilas>();
+            m_bloque->Bytes.reserve(2048);
+            m_bloque->Celdas.reserve(std::min<size_t>(kCeldas, 128 * m_columnas.size()));
+        }
+        const size_t primera = m_bloque->Celdas.size();
+        m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
+        Fila.Empezar(m_columnas.size(), m_bloque, primera);
+        for (size_t i = 0; i < m_columnas.size(); ++i) Leer_Valor(m_st, int(i), m_columnas[i].Tipo, Fila, *m_bloque, primera);
         return true;
     }
     qint64 Saltar(qint64 N) {
@@ -194,6 +218,9 @@ class tLectorSqlite : public tLectorFilas {
     sqlite3_stmt* m_st;
     std::vector<tColumna> m_columnas;
     bool m_fin = false;
+    static constexpr qsizetype kBloque = 32 * 1024;
+    static constexpr size_t kCeldas = 4096;
+    std::shared_ptr<tBloqueFilas> m_bloque;  // where the rows' texts wait
 };
 
 sqlite3_stmt* Preparar(sqlite3* db, const QString& Sql) {
@@ -205,6 +232,10 @@ sqlite3_stmt* Preparar(sqlite3* db, const QString& Sql) {
 }
 
 bool Ordena_En_Temporal(sqlite3* Db, const QString& Sql) {
+    // Without an ORDER BY there is no order for the engine to sort into a b-tree: no need to
+    // have the statement planned twice to learn that.
+    static const QRegularExpression orden(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!Sql.contains(orden)) return false;
     if (Dialecto::Tiene_Limit(Sql)) return false;
     sqlite3_stmt* st = nullptr;
     const QByteArray u = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + Sql.toUtf8();
@@ -316,9 +347,28 @@ QStringList tConexionSqlite::Tablas() {
 
 bool tConexionSqlite::En_Transaccion() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
+bool tConexionSqlite::Ordena_En_Temporal(const QString& Sql) {
+    // The plan changes only with the file: an index made or dropped, a reindex, a restore. The
+    // file's data version moves with every such change (and with any other write; a change by
+    // another connection shows once this one has read since), and the answers are asked again.
+    // A late answer costs only speed: the rows are the same either way.
+    unsigned int version = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return ::Ordena_En_Temporal(m_db, Sql);
+    if (version != m_version_planes) {
+        m_planes.clear();
+        m_version_planes = version;
+    }
+    auto it = m_planes.constFind(Sql);
+    if (it != m_planes.constEnd()) return *it;
+    if (m_planes.size() >= 256) m_planes.clear();  // a bound: texts with values written into them
+    const bool ordena = ::Ordena_En_Temporal(m_db, Sql);
+    m_planes.insert(Sql, ordena);
+    return ordena;
+}
+
 bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql) {
     auto* c = dynamic_cast<tConexionSqlite*>(&Conexion);
-    return c && Ordena_En_Temporal(c->Manejador(), Sql);
+    return c && c->Ordena_En_Temporal(Sql);
 }
 
 qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N) {

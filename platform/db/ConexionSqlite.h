@@ -5,6 +5,8 @@
 #pragma once
 #include "platform/db/Conexion.h"
 
+#include <QHash>
+
 struct sqlite3;
 
 // Our upper(), lower() and the TEVO_NOCASE collation (a-z and the Spanish accented letters) on a
@@ -36,9 +38,14 @@ class tConexionSqlite : public tConexion {
     // Whether a transaction is open on this connection (begun and not yet ended).
     bool En_Transaccion() const;
     sqlite3* Manejador() const { return m_db; }
+    // Whether SQLite sorts the statement's rows in a temporary b-tree (see the free function
+    // below); the answer is kept per statement text until the file changes.
+    bool Ordena_En_Temporal(const QString& Sql);
     const QString& Fichero() const { return m_fichero; }
 
    private:
     sqlite3* m_db = nullptr;
     QString m_fichero;
+    QHash<QString, bool> m_planes;  // statement text -> sorts in a temporary b-tree
+    unsigned int m_version_planes = 0;
 };

@@ -302,6 +302,18 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
         if (Mismos(f[size_t(K)], Clave)) return i;
     return -1;
 }
+
+// The same list opened again (a module reopened, a list refreshed after a sort or a filter
+// went back) has the same text: its translation is kept rather than worked out each time. The
+// translation depends on the text and the engine only.
+Dialecto::tTraduccion Traduccion(const QString& Sql, tMotor Motor) {
+    thread_local QHash<QString, Dialecto::tTraduccion> hechas[2];
+    QHash<QString, Dialecto::tTraduccion>& h = hechas[Motor == tMotor::Postgres ? 1 : 0];
+    const auto it = h.constFind(Sql);
+    if (it != h.constEnd()) return *it;
+    if (h.size() >= 64) h.clear();
+    return *h.insert(Sql, Dialecto::Traducir(Sql, Motor));
+}
 }  // namespace
 
 tDataset::tDataset(tBaseDatos& Bd, const QString& Nombre) : m_bd(&Bd), m_nombre(Nombre) { Bd.Registrar(this); }
@@ -418,6 +430,9 @@ void tDataset::Crear_Campos(const std::vector<tColumna>& Columnas) {
         m_campos.push_back(std::make_unique<tCampo>(*this, Columnas[i].Nombre, tipo, Columnas[i].Tamano, tClaseCampo::fkData));
         m_columna_de_campo.push_back(int(i));
     }
+    m_columnas_en_orden = true;
+    for (size_t i = 0; i < m_columna_de_campo.size(); ++i)
+        if (m_columna_de_campo[i] != int(i)) m_columnas_en_orden = false;
     for (auto& c : persistentes) m_campos.push_back(std::move(c));
     for (size_t i = 0; i < m_campos.size(); ++i) {
         m_campos[i]->m_indice = int(i);
@@ -438,7 +453,7 @@ void tDataset::Open(const QVariant& Clave) {
     if (!m_bd) throw Error(QStringLiteral("The dataset has no database"));
     Evento(BeforeOpen);
     QVariantList parametros;
-    Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+    Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
     try {
         tConexion& c = m_bd->Conexion();
         if (!t.Previas.isEmpty()) {
@@ -513,8 +528,16 @@ void tDataset::Cargar_Fila(qint64 Pos, tFila&& Fila) {
         m_fila.assign(m_resultado ? m_resultado->Columnas().size() : 0, QVariant());
         m_bof = m_eof = true;
     }
-    m_registro.assign(m_campos.size(), QVariant());
-    for (size_t i = 0; i < m_columna_de_campo.size(); ++i) m_registro[i] = m_fila[size_t(m_columna_de_campo[i])];
+    if (m_columnas_en_orden && m_fila.size() >= m_columna_de_campo.size()) {
+        // The data fields are the row's columns in their order: the record starts as the row,
+        // its values made only when a field is asked for.
+        m_registro = m_fila;
+        m_registro.resize(m_columna_de_campo.size());
+        m_registro.resize(m_campos.size());
+    } else {
+        m_registro.assign(m_campos.size(), QVariant());
+        for (size_t i = 0; i < m_columna_de_campo.size(); ++i) m_registro[i] = m_fila[size_t(m_columna_de_campo[i])];
+    }
     Calcular();
 }
 

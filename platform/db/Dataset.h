@@ -80,6 +80,10 @@ class tDataset {
     // Field names compare without regard to case (PostgreSQL folds unquoted names).
     tCampo* FindField(const QString& Nombre) const;
     tCampo& FieldByName(const QString& Nombre) const;
+    // Every field's value of the current record, in field order (Fields(i).Value() for each i),
+    // as one row whose values are made only when asked for: a grid keeps the rows it shows and
+    // makes only the cells of its visible columns.
+    const tFila& Valores_Registro() const { return m_registro; }
 
     tEstadoDataset State() const { return m_estado; }
     bool Modified() const { return m_modificado; }
@@ -191,6 +195,7 @@ class tDataset {
     tEstadoDataset m_estado = dsInactive;
     std::vector<std::unique_ptr<tCampo>> m_campos;
     std::vector<int> m_columna_de_campo;  // data field -> result column
+    bool m_columnas_en_orden = true;      // data field i is result column i
     std::unique_ptr<tResultadoPaginado> m_resultado;
     qint64 m_pos = -1;
     bool m_bof = true, m_eof = true;

@@ -25,7 +25,7 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
     // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
     // once. Any other statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
-    const bool acotada = !servidor && Desde == 0 && !Dialecto::Tiene_Limit(m_sql) && Ordena_En_Temporal();
+    const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql);
     m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql, m_parametros,
                                        Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;

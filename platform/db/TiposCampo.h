@@ -1,5 +1,7 @@
 // Field types of the engine and the two database products it runs on.
 #pragma once
+#include "platform/db/Fila.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -29,5 +31,3 @@ struct tColumna {
     tTipoCampo Tipo = tTipoCampo::Desconocido;
     int Tamano = 0;  // characters of a string field, 0 for unlimited
 };
-
-using tFila = std::vector<QVariant>;

@@ -42,9 +42,11 @@ class tLectura {
     qint64 m_recno;
 };
 
+// The record as a row of the grid: its values are made when a cell of a visible column is drawn
+// or compared, not for every column here.
 tFila Leer_Registro(tDataset& D) {
-    tFila f(size_t(D.FieldCount()));
-    for (int i = 0; i < D.FieldCount(); ++i) f[size_t(i)] = D.Fields(i).Value();
+    tFila f = D.Valores_Registro();
+    f.resize(size_t(D.FieldCount()));
     return f;
 }
 }  // namespace

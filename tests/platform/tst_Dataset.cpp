@@ -1,5 +1,6 @@
 // The engine's datasets, the same cases on SQLite and on the test PostgreSQL server.
 #include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -502,6 +503,93 @@ class tst_Dataset : public QObject {
             QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), claves[r]);
         }
         QCOMPARE(q.RecordCount(), qint64(claves.size()));
+    }
+    // SQLite rows keep texts, blobs and dates as bytes until a column is asked for: the value
+    // then made is the one of the column's type, whichever way the row is read.
+    void valores_al_pedirlos_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::newRow("text") << "VARCHAR(20)" << "'hola'" << QVariant(QStringLiteral("hola"));
+        QTest::newRow("empty text") << "VARCHAR(20)" << "''" << QVariant(QStringLiteral(""));
+        QTest::newRow("memo, accents") << "TEXT" << "'ñandú €'" << QVariant(QStringLiteral("ñandú €"));
+        QTest::newRow("null") << "VARCHAR(20)" << "NULL" << QVariant();
+        QTest::newRow("integer") << "INTEGER" << "42" << QVariant(qint64(42));
+        QTest::newRow("text in an integer column") << "INTEGER" << "'abc'" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("true") << "BOOLEAN" << "1" << QVariant(true);
+        QTest::newRow("false") << "BOOLEAN" << "0" << QVariant(false);
+        QTest::newRow("double") << "DOUBLE" << "2.5" << QVariant(2.5);
+        QTest::newRow("numeric") << "NUMERIC(19,4)" << "3" << QVariant(3.0);
+        QTest::newRow("date") << "DATE" << "'2024-02-29'" << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("number in a date column") << "DATE" << "5" << QVariant(qint64(5));
+        QTest::newRow("time") << "TIME" << "'13:45:10'" << QVariant(QTime(13, 45, 10));
+        QTest::newRow("timestamp") << "TIMESTAMP" << "'2024-02-29 13:45:10.250'"
+                                   << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 250)));
+        QTest::newRow("timestamp, day only") << "TIMESTAMP" << "'2024-02-29'" << QVariant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+        QTest::newRow("blob") << "BLOB" << "x'00ff10'" << QVariant(QByteArray("\x00\xff\x10", 3));
+        QTest::newRow("empty blob") << "BLOB" << "x''" << QVariant(QByteArray());
+    }
+    void valores_al_pedirlos() {
+        QFETCH(QString, tipo);
+        QFETCH(QString, literal);
+        QFETCH(QVariant, esperado);
+        tBdPrueba p(QStringLiteral("sqlite"));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdTipos (Id INTEGER PRIMARY KEY, v %1)").arg(tipo));
+        p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdTipos (v) VALUES (%1)").arg(literal));
+        auto igual = [&](const QVariant& v, const char* como) {
+            QVERIFY2(v.metaType() == esperado.metaType(), como);
+            QVERIFY2(v == esperado, como);
+            QCOMPARE(v.isNull(), esperado.isNull());
+            if (esperado.metaType().id() == QMetaType::QByteArray) QCOMPARE(v.toByteArray().isNull(), esperado.toByteArray().isNull());
+        };
+        const std::vector<tFila> filas = p.Bd().Conexion().Consultar(QStringLiteral("SELECT Id, v FROM BdTipos"));
+        QCOMPARE(filas.size(), size_t(1));
+        const tFila copia = filas[0];
+        igual(filas[0][1], "by index");
+        igual(copia.Valores()[1], "walking a copy read before");
+        tQuery q(p.Bd(), QStringLiteral("QryTipos"));
+        q.SQL << QStringLiteral("select * from BdTipos");
+        q.Open();
+        igual(q.FieldByName(QStringLiteral("v")).Value(), "through the field");
+    }
+
+    // Rows outlive the reader's blocks filling and moving: every text read back after the
+    // statement is done is still its own.
+    void textos_de_muchas_filas() {
+        tBdPrueba p(QStringLiteral("sqlite"));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdTextos (Id INTEGER PRIMARY KEY, s TEXT)"));
+        auto texto = [](int i) { return QStringLiteral("Fila número %1 ").arg(i).repeated(1 + i % 7); };
+        p.Bd().StartTransaction();
+        for (int i = 1; i <= 3000; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdTextos VALUES (?, ?)"), {i, texto(i)});
+        p.Bd().Commit();
+        const std::vector<tFila> filas = p.Bd().Conexion().Consultar(QStringLiteral("SELECT Id, s FROM BdTextos ORDER BY Id"));
+        QCOMPARE(filas.size(), size_t(3000));
+        QVERIFY(filas[0].Pendientes() > 0);  // nothing made yet
+        for (int i = 2999; i >= 0; i -= 7) QCOMPARE(filas[size_t(i)][1].toString(), texto(i + 1));
+        // A row wider than the values a row keeps waiting: every column still right.
+        QStringList columnas;
+        for (int c = 0; c < 70; ++c) columnas << QStringLiteral("'v%1' AS c%1").arg(c);
+        const tFila ancha = p.Bd().Conexion().Consultar(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))).at(0);
+        QCOMPARE(ancha.size(), size_t(70));
+        QCOMPARE(ancha[69].toString(), QStringLiteral("v69"));
+        int c = 0;
+        for (const QVariant& v : ancha) QCOMPARE(v.toString(), QStringLiteral("v%1").arg(c++));
+    }
+
+    // Whether the engine sorts a list in a temporary b-tree is kept per statement, and asked
+    // again once an index is made or dropped, so that the next open takes the new plan.
+    void plan_tras_cambiar_indices() {
+        tBdPrueba p(QStringLiteral("sqlite"));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        const QString ordenada = QStringLiteral("select * from BdNumeros\norder by n");
+        tConexion& c = p.Bd().Conexion();
+        QVERIFY(!Ordena_En_Temporal_Sqlite(c, QStringLiteral("select * from BdNumeros where n > 3")));
+        QVERIFY(Ordena_En_Temporal_Sqlite(c, ordenada));
+        QVERIFY(Ordena_En_Temporal_Sqlite(c, ordenada));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX IdxN ON BdNumeros (n)"));
+        QVERIFY(!Ordena_En_Temporal_Sqlite(c, ordenada));
+        p.Bd().Ejecutar_Sql(QStringLiteral("DROP INDEX IdxN"));
+        QVERIFY(Ordena_En_Temporal_Sqlite(c, ordenada));
     }
 };
 
