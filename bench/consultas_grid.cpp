@@ -245,6 +245,21 @@ int main(int argc, char** argv) {
             cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 directo %1").arg(i)});
         });
     const int filas_twin = c->RowCount();
+    // The same post with the footer's count and sum left to after the paint, as the module
+    // windows have it (they sum once the rows show): what the post itself costs.
+    const auto pie = c->OnAfterSummary;
+    c->OnAfterSummary = nullptr;
+    const auto [twin_sin_pie, twin_directo_sin_pie] = Alternando(
+        [&](int i) {
+            m.QryLibrosVivo->Append();
+            m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 otra %1").arg(i));
+            m.QryLibrosVivo->Post();
+            primera_pagina();
+        },
+        [&](int i) {
+            cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 recta %1").arg(i)});
+        });
+    c->OnAfterSummary = pie;
 
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
     // column's values (the view's SQL value list); beside the same DISTINCT read straight.
@@ -286,6 +301,8 @@ int main(int argc, char** argv) {
            vuelta_directa, vuelta_nuestra / std::max(vuelta_directa, 1e-3), fila_vuelta, vuelta_ok ? "" : ", NOT FOUND");
     printf("twin post:         ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f (list rows after: %d)\n", twin_nuestro,
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
+    printf("  footer after it: ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", twin_sin_pie, twin_directo_sin_pie,
+           twin_sin_pie / std::max(twin_directo_sin_pie, 1e-3));
     printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d)\n", lista_nuestra, lista_directa,
            lista_nuestra / std::max(lista_directa, 1e-3), valores_lista);
     printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", dialogo_nuestro, dialogo_directo,
