@@ -43,7 +43,6 @@ void tResultadoPaginado::Reiniciar() {
     m_uso.clear();
     m_lector.reset();
     m_pos_lector = -1;
-    m_incompleta = -1;
     m_total.reset();
     m_cambiadas.clear();
     m_borradas.clear();
@@ -52,11 +51,9 @@ void tResultadoPaginado::Reiniciar() {
 }
 
 void tResultadoPaginado::Guardar_Pagina(qint64 P, std::vector<tFila>&& Filas) {
-    if (P == m_incompleta) m_incompleta = -1;
     if (m_paginas.find(P) != m_paginas.end()) {
         m_uso.remove(P);
     } else if (int(m_paginas.size()) >= kPaginasCache) {
-        if (m_uso.back() == m_incompleta) m_incompleta = -1;
         m_paginas.erase(m_uso.back());
         m_uso.pop_back();
     }
@@ -88,16 +85,13 @@ void tResultadoPaginado::Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFi
 bool tResultadoPaginado::Todo_En_Memoria() const {
     if (!m_total) return false;
     for (qint64 p = 0; p * kFilasPagina < *m_total; ++p)
-        if (p == m_incompleta || m_paginas.find(p) == m_paginas.end()) return false;
+        if (m_paginas.find(p) == m_paginas.end()) return false;
     return true;
 }
 
 bool tResultadoPaginado::En_Memoria(qint64 I) const {
     if (I < 0) return false;
-    auto cruda_en_memoria = [this](qint64 R) {
-        auto it = m_paginas.find(R / kFilasPagina);
-        return it != m_paginas.end() && (R / kFilasPagina != m_incompleta || R % kFilasPagina < qint64(it->second.size()));
-    };
+    auto cruda_en_memoria = [this](qint64 R) { return m_paginas.find(R / kFilasPagina) != m_paginas.end(); };
     qint64 j = 0;
     for (; j < qint64(m_anadidas.size()) && m_anadidas[size_t(j)].Antes != kAlFinal; ++j) {
         const qint64 pos = Visibles_Antes(m_anadidas[size_t(j)].Antes) + j;
@@ -107,23 +101,7 @@ bool tResultadoPaginado::En_Memoria(qint64 I) const {
     return cruda_en_memoria(Cruda(I - j));
 }
 
-void tResultadoPaginado::Completar(qint64 P, qint64 K) {
-    std::vector<tFila>& filas = m_paginas[P];
-    tFila f;
-    while (qint64(filas.size()) <= K && int(filas.size()) < kFilasPagina) {
-        if (!m_lector->Siguiente(f)) {
-            m_lector.reset();
-            m_total = P * kFilasPagina + qint64(filas.size());
-            m_incompleta = -1;
-            return;
-        }
-        filas.push_back(std::move(f));
-        ++m_pos_lector;
-    }
-    if (int(filas.size()) == kFilasPagina) m_incompleta = -1;
-}
-
-const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
+const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {
         // Rows are mostly read one after another from the same page: no reordering then.
@@ -131,23 +109,12 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
             m_uso.remove(P);
             m_uso.push_front(P);
         }
-        if (P == m_incompleta && K >= qint64(it->second.size())) {
-            if (m_generacion != m_conexion.Generacion()) {
-                // Written since: the rest would come from the database as it is now.
-                qCDebug(lcBd) << "Database written since the rows were read: reading them again";
-                Reiniciar();
-                return Pagina(P, K);
-            }
-            Completar(P, K);
-        }
         return &it->second;
     }
     if (m_generacion != m_conexion.Generacion()) {
         qCDebug(lcBd) << "Database written since the rows were read: reading them again";
         Reiniciar();
     }
-    // The running statement goes elsewhere now: the page it was filling is read to its end first.
-    if (m_incompleta >= 0) Completar(m_incompleta, kFilasPagina - 1);
     const qint64 desde = P * kFilasPagina;
     if (m_total && desde >= *m_total && P > 0) return nullptr;
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
@@ -185,9 +152,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     filas.reserve(kFilasPagina);
     tFila f;
     bool fin = false;
-    // A statement SQLite streams stops at the row asked for; the page goes on from there later.
-    const bool por_partes = !servidor && m_fin_ventana < 0;
-    while (int(filas.size()) < kFilasPagina && (!por_partes || qint64(filas.size()) <= K)) {
+    while (int(filas.size()) < kFilasPagina) {
         if (m_lector->Siguiente(f)) {
             filas.push_back(std::move(f));
             ++m_pos_lector;
@@ -216,9 +181,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
         }
     }
     if (filas.empty() && P > 0) return nullptr;
-    const bool incompleta = !fin && m_lector && int(filas.size()) < kFilasPagina;
     Guardar_Pagina(P, std::move(filas));
-    if (incompleta) m_incompleta = P;
     return &m_paginas[P];
 }
 
@@ -243,9 +206,9 @@ qint64 tResultadoPaginado::Cruda(qint64 I) const {
 }
 
 bool tResultadoPaginado::Fila_Cruda(qint64 R, tFila& Salida) {
-    const qint64 k = R % kFilasPagina;
-    const std::vector<tFila>* p = Pagina(R / kFilasPagina, k);
+    const std::vector<tFila>* p = Pagina(R / kFilasPagina);
     if (!p) return false;
+    const qint64 k = R % kFilasPagina;
     if (k >= qint64(p->size())) return false;
     Salida = (*p)[size_t(k)];
     return true;

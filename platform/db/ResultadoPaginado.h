@@ -65,11 +65,7 @@ class tResultadoPaginado {
 
    private:
     bool Fila_Cruda(qint64 R, tFila& Salida);
-    // Page P with at least its row K read (the whole page unless the running statement is
-    // filling it: then only as far as asked, so a list read to row 101 does not read 200).
-    const std::vector<tFila>* Pagina(qint64 P, qint64 K = kFilasPagina - 1);
-    // Reads page P on from the running statement up to its row K (the page it is filling).
-    void Completar(qint64 P, qint64 K);
+    const std::vector<tFila>* Pagina(qint64 P);
     qint64 Cruda(qint64 I) const;  // engine row of the I-th engine row still shown
     // Where row I lies: an added row (its index in m_anadidas) or an engine row.
     struct tUbicacion {
@@ -100,8 +96,6 @@ class tResultadoPaginado {
     qint64 m_tramo = kFilasPagina;
     std::optional<qint64> m_total;  // engine rows, once known
     std::optional<bool> m_ordena_en_temporal;
-    // The page the running statement is filling (its rows stop where the statement stands), or -1.
-    qint64 m_incompleta = -1;
 
     std::map<qint64, tFila> m_cambiadas;  // engine row -> patched row
     std::vector<qint64> m_borradas;       // engine rows removed, sorted

@@ -391,45 +391,6 @@ class tst_Dataset : public QObject {
     // Patches over a result of several pages: rows added in their sorted place (before engine
     // rows, before other added rows, at the end), deleted and replaced, checked row by row
     // against a plain list that had the same done to it.
-    // Rows read in any order come right whatever part of a page the running statement has read
-    // so far: reading on from row 101, jumping away and back, a write in between, the end.
-    void lectura_por_partes_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<QList<int>>("filas");
-        QTest::addColumn<bool>("escribir");  // a write after the first rows, before the rest
-        for (const char* m : {"sqlite", "postgres"}) {
-            QTest::addRow("%s on to 101", m) << QString::fromLatin1(m) << QList<int>{0, 50, 100, 101} << false;
-            QTest::addRow("%s away and back", m) << QString::fromLatin1(m) << QList<int>{0, 5, 340, 6, 99, 100, 150} << false;
-            QTest::addRow("%s back over a short page", m) << QString::fromLatin1(m) << QList<int>{120, 0, 130, 199, 200} << false;
-            QTest::addRow("%s the end", m) << QString::fromLatin1(m) << QList<int>{300, 349, 350, 310} << false;
-            QTest::addRow("%s written between", m) << QString::fromLatin1(m) << QList<int>{0, 10, 60, 250} << true;
-        }
-    }
-    void lectura_por_partes() {
-        PREPARAR
-        QFETCH(QList<int>, filas);
-        QFETCH(bool, escribir);
-        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
-        p.Bd().StartTransaction();
-        for (int i = 1; i <= 350; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, i * 10});
-        p.Bd().Commit();
-        tResultadoPaginado r(p.Bd().Conexion(), QStringLiteral("SELECT n FROM BdNumeros ORDER BY Id"), {});
-        tFila f;
-        for (int k = 0; k < filas.size(); ++k) {
-            const int i = filas[k];
-            if (escribir && k == 2) p.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdNumeros SET n = n WHERE Id = 1"));
-            QCOMPARE(r.Fila(i, f), i < 350);
-            if (i < 350) QCOMPARE(f[0].toLongLong(), qint64(i + 1) * 10);
-        }
-        QCOMPARE(r.Cuenta(), qint64(350));
-        for (int i = 0; i < 350; ++i) {
-            QVERIFY(r.Fila(i, f));
-            QCOMPARE(f[0].toLongLong(), qint64(i + 1) * 10);
-        }
-        QVERIFY(!r.Fila(350, f));
-        QVERIFY(r.Todo_En_Memoria());
-    }
-
     void parches_sobre_paginas_data() { POR_MOTOR }
     void parches_sobre_paginas() {
         PREPARAR
