@@ -123,13 +123,15 @@ void Enlazar(sqlite3* db, sqlite3_stmt* st, const QVariantList& Parametros) {
 // Puts column i of the current row into the row: numbers, booleans and nulls as values at once
 // (they cost nothing to make), texts, blobs and dates as bytes copied into the reader's block,
 // made into a value when the column is first asked for.
-void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFilas& Bloque, size_t Primera) {
+// Ahora: the value is made at once (a statement of one column: its value is always wanted, and
+// keeping it waiting would only copy its bytes once more).
+void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFilas& Bloque, size_t Primera, bool Ahora) {
     const int t = sqlite3_column_type(st, i);
     if (t == SQLITE_NULL) return;  // the row starts with nulls
     auto bytes = [&](tFila::tClase Clase, const void* p) {
         const int n = sqlite3_column_bytes(st, i);
         const qint64 largo = p ? n : (Clase == tFila::Blob ? -1 : 0);
-        if (size_t(i) >= tFila::kPendientes) {
+        if (Ahora || size_t(i) >= tFila::kPendientes) {
             Fila[size_t(i)] = tFila::Valor_Bytes(Clase, static_cast<const char*>(p), largo);
             return;
         }
@@ -195,7 +197,9 @@ class tLectorSqlite : public tLectorFilas {
         const size_t primera = m_bloque->Celdas.size();
         m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
         Fila.Empezar(m_columnas.size(), m_bloque, primera);
-        for (size_t i = 0; i < m_columnas.size(); ++i) Leer_Valor(m_st, int(i), m_columnas[i].Tipo, Fila, *m_bloque, primera);
+        const bool ahora = m_columnas.size() == 1;
+        for (size_t i = 0; i < m_columnas.size(); ++i)
+            Leer_Valor(m_st, int(i), m_columnas[i].Tipo, Fila, *m_bloque, primera, ahora);
         return true;
     }
     qint64 Saltar(qint64 N) {
