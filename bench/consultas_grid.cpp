@@ -234,31 +234,25 @@ int main(int argc, char** argv) {
     vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
     m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
     m.QryLibrosVivo->Open();
-    const auto [twin_nuestro, twin_directo] = Alternando(
-        [&](int i) {
-            m.QryLibrosVivo->Append();
-            m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 copia %1").arg(i));
-            m.QryLibrosVivo->Post();
-            primera_pagina();
-        },
-        [&](int i) {
-            cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 directo %1").arg(i)});
-        });
+    // Titles of the twin's books and of the straight ones differ by a word, so every run adds new ones.
+    auto twin = [&](const QString& Nuestro, const QString& Directo) {
+        return Alternando(
+            [&](int i) {
+                m.QryLibrosVivo->Append();
+                m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(Nuestro.arg(i));
+                m.QryLibrosVivo->Post();
+                primera_pagina();
+            },
+            [&](int i) { cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {Directo.arg(i)}); });
+    };
+    const auto [twin_nuestro, twin_directo] = twin(QStringLiteral("Libro 0500000 copia %1"), QStringLiteral("Libro 0500000 directo %1"));
     const int filas_twin = c->RowCount();
     // The same post with the footer's count and sum left to after the paint, as the module
     // windows have it (they sum once the rows show): what the post itself costs.
     const auto pie = c->OnAfterSummary;
     c->OnAfterSummary = nullptr;
-    const auto [twin_sin_pie, twin_directo_sin_pie] = Alternando(
-        [&](int i) {
-            m.QryLibrosVivo->Append();
-            m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 otra %1").arg(i));
-            m.QryLibrosVivo->Post();
-            primera_pagina();
-        },
-        [&](int i) {
-            cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QStringLiteral("Libro 0500000 recta %1").arg(i)});
-        });
+    const auto [twin_sin_pie, twin_directo_sin_pie] =
+        twin(QStringLiteral("Libro 0500000 otra %1"), QStringLiteral("Libro 0500000 recta %1"));
     c->OnAfterSummary = pie;
 
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
