@@ -377,10 +377,21 @@ namespace {
 // shows after the splash; only installed while the start-up timing is logged.
 class tVigiaPrimeraPintura : public QObject {
    public:
-    tVigiaPrimeraPintura(tGrid* Grid, QWindow* Ventana) : QObject(Grid), m_grid(Grid), m_ventana(Ventana) {}
+    // Owned by the main window, not by the grid: a grid going while it is still watched (the
+    // session ending during the start) must not take the watcher with it while its viewports,
+    // destroyed after it, still send their events through it.
+    tVigiaPrimeraPintura(QObject* Dueno, tGrid* Grid, QWindow* Ventana) : QObject(Dueno), m_grid(Grid), m_ventana(Ventana) {}
+    ~tVigiaPrimeraPintura() override { Dejar(); }
+    void Vigilar(QObject* O) {
+        O->installEventFilter(this);
+        m_vigilados.push_back(O);
+    }
 
    protected:
     bool eventFilter(QObject* Objeto, QEvent* e) override {
+        // Only paints and exposures matter; other events (a grid's widgets being destroyed)
+        // pass without touching the grid.
+        if (e->type() != QEvent::Paint && e->type() != QEvent::Expose) return false;
         if (m_visto || !m_grid) return false;
         const bool detras = FormSplash && FormSplash->isVisible();
         const auto* zona = qobject_cast<QWidget*>(Objeto);
@@ -404,15 +415,23 @@ class tVigiaPrimeraPintura : public QObject {
         // Logged once the paint or the exposure under way is done, so the rows are on the screen.
         QTimer::singleShot(0, this, [this]() {
             qCInfo(lcArranque) << "Start module's list shown with" << Filas() << "rows";
+            Dejar();
             deleteLater();
         });
     }
+    void Dejar() {
+        for (const QPointer<QObject>& o : m_vigilados)
+            if (o) o->removeEventFilter(this);
+        m_vigilados.clear();
+    }
     int Filas() const {
-        tVistaGrid* vista = m_grid ? m_grid->ActiveView() : nullptr;
+        auto* grid = qobject_cast<tGrid*>(m_grid.data());
+        tVistaGrid* vista = grid ? grid->ActiveView() : nullptr;
         return vista ? vista->RowCount() : 0;
     }
-    QPointer<tGrid> m_grid;
+    QPointer<QObject> m_grid;
     QPointer<QWindow> m_ventana;
+    std::vector<QPointer<QObject>> m_vigilados;
     bool m_pintada = false, m_visto = false;
 };
 
@@ -421,10 +440,9 @@ class tVigiaPrimeraPintura : public QObject {
 void TFormPrincipal::Vigilar_Lista_Inicio(tFormMdi* Ventana) {
     if (!m_vigilar_inicio || !lcArranque().isInfoEnabled() || !Ventana || !Ventana->cxGrid) return;
     // Before the window is first shown, so that its first paint is seen too.
-    auto* vigia = new tVigiaPrimeraPintura(Ventana->cxGrid, windowHandle());
-    for (QAbstractScrollArea* zona : Ventana->cxGrid->findChildren<QAbstractScrollArea*>())
-        zona->viewport()->installEventFilter(vigia);
-    if (windowHandle()) windowHandle()->installEventFilter(vigia);
+    auto* vigia = new tVigiaPrimeraPintura(this, Ventana->cxGrid, windowHandle());
+    for (QAbstractScrollArea* zona : Ventana->cxGrid->findChildren<QAbstractScrollArea*>()) vigia->Vigilar(zona->viewport());
+    if (windowHandle()) vigia->Vigilar(windowHandle());
 }
 
 void TFormPrincipal::Abrir_Modulo_Inicio() {
