@@ -55,6 +55,7 @@ void tBaseDatos::Open() {
 void tBaseDatos::Close() {
     for (tDataset* d : m_datasets) d->Close();
     m_conexion.reset();
+    m_columnas.clear();
 }
 
 tConexion& tBaseDatos::Conexion() {
@@ -63,6 +64,9 @@ tConexion& tBaseDatos::Conexion() {
 }
 
 qint64 tBaseDatos::Ejecutar_Sql(const QString& Sql, const QVariantList& Parametros) {
+    static const QRegularExpression estructura(QStringLiteral(R"(^\s*(create|drop|alter)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (estructura.match(Sql).hasMatch()) m_columnas.clear();
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql, Motor());
     for (const QString& previa : t.Previas) Conexion().Ejecutar(previa);
     return Conexion().Ejecutar(t.Sql, Parametros);
@@ -145,8 +149,29 @@ void tBaseDatos::Vaciar_Buffers() {
     }
 }
 
+bool tBaseDatos::Tiene_Columna(const QString& Tabla, const QString& Columna) {
+    const QString t = Tabla.toLower();
+    auto it = m_columnas.constFind(t);
+    if (it == m_columnas.constEnd()) {
+        QStringList nombres;
+        try {
+            // No row is read: the statement's columns are all that is wanted.
+            const auto lector = Conexion().Abrir_Lector(
+                QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Nombre_Tabla_Valido(Tabla)), {}, 0, -1);
+            for (const tColumna& c : lector->Columnas()) nombres << c.Nombre.toLower();
+        } catch (const tExcepcionBd& e) {
+            // Not kept: the table may be made later in the session.
+            qCDebug(lcBd) << "columns of" << Tabla << "not known:" << e.what();
+            return false;
+        }
+        it = m_columnas.insert(t, nombres);
+    }
+    return it->contains(Columna.toLower());
+}
+
 void tBaseDatos::Anadir_Campo(const QString& Tabla, const QString& Campo, tTipoCampo Tipo, int Tamano) {
     const QString t = Nombre_Tabla_Valido(Tabla), c = Nombre_Tabla_Valido(Campo);
+    m_columnas.remove(t.toLower());
     try {
         Conexion().Ejecutar(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t, c, Dialecto::Tipo_Sql(Tipo, Tamano, Motor())));
     } catch (const tExcepcionBd& e) {

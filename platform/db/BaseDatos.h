@@ -7,6 +7,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/Sesion.h"
 
+#include <QHash>
 #include <memory>
 
 class tDataset;
@@ -58,9 +59,14 @@ class tBaseDatos {
 
     // A table name as the engine sees it: only names of the schema's form get through.
     QString Nombre_Tabla_Valido(const QString& Tabla) const;
+    // Whether the table has a column of that name (names compare without regard to case); false
+    // when there is no such table. The engine is asked once per table while the database stays
+    // open (a changed structure is asked again).
+    bool Tiene_Columna(const QString& Tabla, const QString& Columna);
 
    private:
     tSesion& m_sesion;
     std::unique_ptr<tConexion> m_conexion;
     std::vector<tDataset*> m_datasets;
+    QHash<QString, QStringList> m_columnas;  // lower-cased table -> its lower-cased column names
 };

@@ -386,6 +386,22 @@ bool Tiene_Limit(const QString& Sql) {
     return false;
 }
 
+QString Orden_Con_Clave(const QString& Orden, const QString& Clave) {
+    static const QRegularExpression elemento(
+        QStringLiteral(R"(^(?:\w+\.)?(\w+)(?:\s+collate\s+\w+)?(?:\s+(asc|desc))?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList partes = Orden.split(QLatin1Char(','));
+    if (Orden.trimmed().isEmpty() || Clave.isEmpty()) return Orden;
+    bool descendente = false;
+    for (const QString& p : partes) {
+        const QRegularExpressionMatch m = elemento.match(p.simplified());
+        if (!m.hasMatch()) return Orden;
+        if (m.captured(1).compare(Clave, Qt::CaseInsensitive) == 0) return Orden;
+        descendente = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    }
+    return Orden.trimmed() + QStringLiteral(", ") + Clave + (descendente ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
 QString Sin_Orden(const QString& Sql) {
     const std::vector<tToken> t = Tokenizar(Sql);
     int nivel = 0, orden = -1;

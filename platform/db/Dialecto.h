@@ -36,6 +36,13 @@ bool Tiene_Limit(const QString& Sql);
 // how many rows there are, and sorting a large result only to count it costs a full sort.
 // Unchanged when the order is followed by LIMIT or OFFSET (then it picks the rows).
 QString Sin_Orden(const QString& Sql);
+// An ORDER BY list (without the words "order by") made total by the key column: rows that sort
+// alike on the list's keys keep one order from one statement to the next (PostgreSQL gives no
+// order to ties, so a row could show on two pages of a list read window by window, and another
+// on none). The key follows the last key's direction, so that an index read backwards still
+// serves the order on SQLite (its indexes end with the row id). Unchanged when the key is
+// already in the list, or the list is more than names, each as name [COLLATE x] [ASC|DESC].
+QString Orden_Con_Clave(const QString& Orden, const QString& Clave);
 // PostgreSQL's expression ordering Expresion as SQLite's TEVO_NOCASE collation does (letters
 // without accents first, then capitals with them); equal only when equal in capitals.
 QString Clave_Sin_Caso_Postgres(const QString& Expresion);

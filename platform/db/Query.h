@@ -17,6 +17,9 @@ class tQuery : public tDataset {
     int Linea_Order_By() const;
     // The one table a single-table select reads; empty for joins and the like.
     QString Tabla_Sql() const;
+    // The table whose every column the select gives, nothing joined (select * or select a.* with
+    // more columns from one table); empty for anything else.
+    QString Tabla_Entera() const;
 
    protected:
     QString Sql_Base() const override;

@@ -26,8 +26,10 @@ QString tTabla::Orden() const {
     QStringList orden;
     for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         orden << Database()->Nombre_Tabla_Valido(c.trimmed());
-    if (orden.isEmpty()) orden << Database()->Nombre_Tabla_Valido(Campo_Clave);
-    return orden.join(QStringLiteral(", "));
+    if (orden.isEmpty()) return Database()->Nombre_Tabla_Valido(Campo_Clave);
+    // Ties on the index fields keep one order from one window of rows to the next.
+    if (!Database()->Tiene_Columna(TableName, Campo_Clave)) return orden.join(QStringLiteral(", "));
+    return Dialecto::Orden_Con_Clave(orden.join(QStringLiteral(", ")), Campo_Clave);
 }
 
 void tTabla::SetRange(const QVariant& Desde, const QVariant& Hasta) {
