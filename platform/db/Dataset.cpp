@@ -408,10 +408,17 @@ QString tDataset::Sql_Completo(QVariantList& Parametros) const {
         }
     }
     QString sql = Sql_Base();
+    const QString orden = Orden();
     if (!condiciones.isEmpty())
         sql = Es_Tabla() ? sql + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "))
                          : QStringLiteral("SELECT * FROM (%1) AS f WHERE %2").arg(sql, condiciones.join(QStringLiteral(" AND ")));
-    const QString orden = Orden();
+    // PostgreSQL takes a result column's name in ORDER BY only where the name stands alone: the
+    // case-insensitive key (an expression) of a column the select computes, such as a lookup
+    // text brought along, needs the result as a table of its own. The planner flattens it, so
+    // the indexes serve as before.
+    else if (!Es_Tabla() && m_bd->Motor() == tMotor::Postgres && !orden.contains(QLatin1Char('.')) &&
+             orden.contains(QLatin1String(" collate "), Qt::CaseInsensitive))
+        sql = QStringLiteral("SELECT * FROM (%1) AS f").arg(sql);
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden;
     return sql;
 }

@@ -24,27 +24,36 @@ QString tQuery::Orden() const {
     if (o < 0) return QString();
     const QString orden = SQL[o].trimmed().mid(8).trimmed();
     // The rows are read window by window: ties on the order's keys would land in any order in
-    // each window, so the key closes the order where the result is known to carry it.
-    const QString tabla = Tabla_Entera();
-    if (tabla.isEmpty() || !Database() || !Database()->Tiene_Columna(tabla, Campo_Clave)) return orden;
-    return Dialecto::Orden_Con_Clave(orden, Campo_Clave);
+    // each window, so the key closes the order where every row is known to carry it.
+    return Lleva_Clave() ? Dialecto::Orden_Con_Clave(orden, Campo_Clave) : orden;
 }
 
-QString tQuery::Tabla_Entera() const {
+bool tQuery::Lleva_Clave() const {
     const QString sql = Sql_Base();
     // What else could change which rows there are, or what a name in the order means.
     static const QRegularExpression otras(QStringLiteral(R"(\b(?:group\s+by|union|intersect|except|distinct|limit|into)\b)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    if (otras.match(sql).hasMatch()) return QString();
-    const QString t = Tabla_Sql();
-    if (!t.isEmpty()) return t;
-    // "select a.*, <more columns> from T as a [where ...]": the browse lists with sorted lookup
-    // columns brought along.
-    static const QRegularExpression con_alias(
-        QStringLiteral(R"(^\s*select\s+(\w+)\.\*.*\s+from\s+(\w+)\s+as\s+\1\s*(?:where\b.*)?$)"),
+    if (!Database() || otras.match(sql).hasMatch()) return false;
+    QString tabla = Tabla_Sql();
+    if (tabla.isEmpty()) {
+        // "select a.*, <more columns> from T as a [where ...]": the browse lists with sorted
+        // lookup columns brought along.
+        static const QRegularExpression con_alias(
+            QStringLiteral(R"(^\s*select\s+(\w+)\.\*.*\s+from\s+(\w+)\s+as\s+\1\s*(?:where\b.*)?$)"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = con_alias.match(sql);
+        if (m.hasMatch()) tabla = m.captured(2);
+    }
+    if (!tabla.isEmpty()) return Database()->Tiene_Columna(tabla, Campo_Clave);
+    // "select Id, sTitulo from T [where ...]": the key named among plain columns of one table.
+    static const QRegularExpression columnas(
+        QStringLiteral(R"(^\s*select\s+(\w+(?:\s*,\s*\w+)*)\s+from\s+\w+\s*(?:where\b.*)?$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = con_alias.match(sql);
-    return m.hasMatch() ? m.captured(2) : QString();
+    const auto m = columnas.match(sql);
+    if (!m.hasMatch()) return false;
+    for (const QString& c : m.captured(1).split(QLatin1Char(',')))
+        if (c.trimmed().compare(Campo_Clave, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 QString tQuery::Tabla_Sql() const {

@@ -17,12 +17,15 @@ class tQuery : public tDataset {
     int Linea_Order_By() const;
     // The one table a single-table select reads; empty for joins and the like.
     QString Tabla_Sql() const;
-    // The table whose every column the select gives, nothing joined (select * or select a.* with
-    // more columns from one table); empty for anything else.
-    QString Tabla_Entera() const;
 
    protected:
     QString Sql_Base() const override;
     QString Orden() const override;
     QString Tabla_Edicion() const override { return RequestLive ? Tabla_Sql() : QString(); }
+
+   private:
+    // Whether every row of the result carries the key column of the one table it reads (select
+    // *, select a.* with more columns, or the key named among plain columns; nothing joined,
+    // grouped or limited).
+    bool Lleva_Clave() const;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 // Several pages, with three titles and three authors only: every value runs across page edges.
-constexpr int kLibros = 3 * tResultadoPaginado::kFilasPagina + 57;
+constexpr int kLibros = 5 * tResultadoPaginado::kFilasPagina + 57;
 
 void Llenar(tBaseDatos& Bd) {
     Bd.Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
@@ -62,6 +62,10 @@ class tst_OrdenEmpates : public QObject {
             QTest::addRow("%s lookup column brought along", m)
                 << motor << QStringList{con_autor, QStringLiteral("order by sAutor COLLATE TEVO_NOCASE DESC")}
                 << QStringLiteral("sAutor") << true << true << QString();
+            QTest::addRow("%s key among plain columns", m)
+                << motor << QStringList{QStringLiteral("select Id, sTitulo from BdLibros"),
+                                        QStringLiteral("order by sTitulo COLLATE TEVO_NOCASE")}
+                << QStringLiteral("sTitulo") << false << true << QString();
             QTest::addRow("%s table by index field", m) << motor << QStringList{} << QStringLiteral("pAutor") << false
                                                         << false << QString();
         }
@@ -125,14 +129,17 @@ class tst_OrdenEmpates : public QObject {
         d->Close();
         d->Open();
         QVector<qint64> atras;
-        for (d->Last(); !d->Bof(); d->Prior()) atras << clave();
+        for (d->Last();; d->Prior()) {
+            atras << clave();
+            if (d->RecNo() <= 1) break;
+        }
         std::reverse(atras.begin(), atras.end());
         QCOMPARE(atras, adelante);
 
         // Jumps into the middle of tied rows, each at a page's edge or beside it.
         d->Close();
         d->Open();
-        for (int r : {250, 1, 199, 200, 201, 101, 100, 300, 301, int(adelante.size()), 2, 150}) {
+        for (int r : {250, 1, 199, 200, 201, 101, 100, 400, 401, int(adelante.size()), 2, 150, 499, 500}) {
             if (r > adelante.size()) continue;
             d->SetRecNo(r);
             QCOMPARE(clave(), adelante[r - 1]);
