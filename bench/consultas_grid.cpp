@@ -34,6 +34,9 @@
 namespace {
 double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
 
+// The title the generator below gives its book number N ('Libro ' and seven digits).
+QString Titulo_Generado(qint64 N) { return QStringLiteral("Libro %1").arg(N, 7, 10, QLatin1Char('0')); }
+
 // The query's SQL as the engine receives it.
 QString Sql_Motor(const tQuery& Q, tMotor M) { return Dialecto::Traducir(Q.SQL.join(QLatin1Char(' ')), M).Sql; }
 
@@ -204,10 +207,13 @@ int main(int argc, char** argv) {
     // and a refresh do): the record found and its page read; beside the same done in SQL
     // straight (the rows before it counted, its page read from there).
     vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
-    const char* destinos[] = {"Libro 0400000", "Libro 0500000", "Libro 0600000"};
+    // Books at 40, 50 and 60% of those generated, named as the generator names them, so the
+    // targets exist at any size.
     qint64 claves_destino[3];
     for (int i = 0; i < 3; ++i)
-        claves_destino[i] = cx.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = ?"), {QLatin1String(destinos[i])}).toLongLong();
+        claves_destino[i] = cx.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = ?"),
+                                     {Titulo_Generado(std::max<qint64>(1, libros * (4 + i) / 10))})
+                                .toLongLong();
     const QString sql_vuelta = Sql_Motor(q, motor);
     bool vuelta_ok = true;
     qint64 fila_vuelta = 0;
@@ -245,14 +251,15 @@ int main(int argc, char** argv) {
             },
             [&](int i) { cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {Directo.arg(i)}); });
     };
-    const auto [twin_nuestro, twin_directo] = twin(QStringLiteral("Libro 0500000 copia %1"), QStringLiteral("Libro 0500000 directo %1"));
+    const QString medio = Titulo_Generado(std::max<qint64>(1, libros / 2));
+    const auto [twin_nuestro, twin_directo] = twin(medio + QStringLiteral(" copia %1"), medio + QStringLiteral(" directo %1"));
     const int filas_twin = c->RowCount();
     // The same post with the footer's count and sum left to after the paint, as the module
     // windows have it (they sum once the rows show): what the post itself costs.
     const auto pie = c->OnAfterSummary;
     c->OnAfterSummary = nullptr;
     const auto [twin_sin_pie, twin_directo_sin_pie] =
-        twin(QStringLiteral("Libro 0500000 otra %1"), QStringLiteral("Libro 0500000 recta %1"));
+        twin(medio + QStringLiteral(" otra %1"), medio + QStringLiteral(" recta %1"));
     c->OnAfterSummary = pie;
 
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
