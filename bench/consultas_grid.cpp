@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
@@ -280,6 +281,33 @@ int main(int argc, char** argv) {
             while (lector->Siguiente(f)) {
             }
         });
+    if (qEnvironmentVariableIsSet("TMP_PARTES")) for (int k = 0; k < qEnvironmentVariableIntValue("TMP_PARTES"); ++k) {
+        QElapsedTimer t; t.start();
+        timespec c0, c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        auto v = vista->Valores_Filtro(*titulo);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        fprintf(stderr, "TMP cpu %.1f ", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+        double a = Ms(t); t.restart();
+        v = {};
+        double a2 = Ms(t); t.restart();
+        auto* l = new tListaFiltroGrid(*vista, *titulo);
+        double b = Ms(t); t.restart();
+        l->Mostrar(QPoint(0, 0));
+        double c2 = Ms(t); t.restart();
+        l->close();
+        QApplication::processEvents();
+        double d = Ms(t);
+        t.restart();
+        {
+            auto lector = cx.Abrir_Lector(QStringLiteral("select sTitulo from BdLibros order by sTitulo COLLATE TEVO_NOCASE"), {}, 0, -1);
+            tFila f;
+            while (lector->Siguiente(f)) {
+            }
+        }
+        double e = Ms(t);
+        fprintf(stderr, "TMP lectura %.1f\n", e);
+        fprintf(stderr, "TMP valores %.1f free %.1f lista %.1f mostrar %.1f cerrar %.1f\n", a, a2, b, c2, d);
+    }
     const auto [dialogo_nuestro, dialogo_directo] = Alternando(
         [&](int) { tDialogoFiltroColumna d(*vista, *titulo); },
         [&](int) {
