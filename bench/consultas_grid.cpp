@@ -35,6 +35,13 @@
 namespace {
 double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
 
+// The processor time this thread has used, in milliseconds.
+double Cpu_Ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // The title the generator below gives its book number N ('Libro ' and seven digits).
 QString Titulo_Generado(qint64 N) { return QStringLiteral("Libro %1").arg(N, 7, 10, QLatin1Char('0')); }
 
@@ -268,46 +275,27 @@ int main(int argc, char** argv) {
     vista->Columns(1)->ClearSort();
     tColumnaGrid* titulo = vista->Columns(0);
     int valores_lista = 0;
+    // Also the processor time of each side, best of three: a run slow on the clock but not in
+    // processor time waited for a processor; one slow in both, on both sides alike, ran on a
+    // processor shared with other work. Neither is the list's own cost.
+    double cpu_lista = 1e18, cpu_lista_directa = 1e18;
     const auto [lista_nuestra, lista_directa] = Alternando(
         [&](int) {
+            const double c = Cpu_Ms();
             QWidget* l = vista->Mostrar_Lista_Filtro(*titulo, QPoint(0, 0));
             valores_lista = static_cast<tListaFiltroGrid*>(l)->Modelo()->rowCount();
             l->close();
             QApplication::processEvents();
+            cpu_lista = std::min(cpu_lista, Cpu_Ms() - c);
         },
         [&](int) {
+            const double c = Cpu_Ms();
             auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
             tFila f;
             while (lector->Siguiente(f)) {
             }
+            cpu_lista_directa = std::min(cpu_lista_directa, Cpu_Ms() - c);
         });
-    if (qEnvironmentVariableIsSet("TMP_PARTES")) for (int k = 0; k < qEnvironmentVariableIntValue("TMP_PARTES"); ++k) {
-        QElapsedTimer t; t.start();
-        timespec c0, c1; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-        auto v = vista->Valores_Filtro(*titulo);
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-        fprintf(stderr, "TMP cpu %.1f ", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
-        double a = Ms(t); t.restart();
-        v = {};
-        double a2 = Ms(t); t.restart();
-        auto* l = new tListaFiltroGrid(*vista, *titulo);
-        double b = Ms(t); t.restart();
-        l->Mostrar(QPoint(0, 0));
-        double c2 = Ms(t); t.restart();
-        l->close();
-        QApplication::processEvents();
-        double d = Ms(t);
-        t.restart();
-        {
-            auto lector = cx.Abrir_Lector(QStringLiteral("select sTitulo from BdLibros order by sTitulo COLLATE TEVO_NOCASE"), {}, 0, -1);
-            tFila f;
-            while (lector->Siguiente(f)) {
-            }
-        }
-        double e = Ms(t);
-        fprintf(stderr, "TMP lectura %.1f\n", e);
-        fprintf(stderr, "TMP valores %.1f free %.1f lista %.1f mostrar %.1f cerrar %.1f\n", a, a2, b, c2, d);
-    }
     const auto [dialogo_nuestro, dialogo_directo] = Alternando(
         [&](int) { tDialogoFiltroColumna d(*vista, *titulo); },
         [&](int) {
@@ -332,8 +320,9 @@ int main(int argc, char** argv) {
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("  footer after it: ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", twin_sin_pie, twin_directo_sin_pie,
            twin_sin_pie / std::max(twin_directo_sin_pie, 1e-3));
-    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d)\n", lista_nuestra, lista_directa,
-           lista_nuestra / std::max(lista_directa, 1e-3), valores_lista);
+    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d; processor time %.1f and %.1f ms)\n",
+           lista_nuestra, lista_directa, lista_nuestra / std::max(lista_directa, 1e-3), valores_lista, cpu_lista,
+           cpu_lista_directa);
     printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", dialogo_nuestro, dialogo_directo,
            dialogo_nuestro / std::max(dialogo_directo, 1e-3));
     printf("filter SQL: %s\n", qPrintable(sql_filtro));
