@@ -30,9 +30,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
+
+// The processor time this thread has used, in milliseconds.
+double Cpu_Ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The title the generator below gives its book number N ('Libro ' and seven digits).
+QString Titulo_Generado(qint64 N) { return QStringLiteral("Libro %1").arg(N, 7, 10, QLatin1Char('0')); }
 
 // The query's SQL as the engine receives it.
 QString Sql_Motor(const tQuery& Q, tMotor M) { return Dialecto::Traducir(Q.SQL.join(QLatin1Char(' ')), M).Sql; }
@@ -204,10 +215,13 @@ int main(int argc, char** argv) {
     // and a refresh do): the record found and its page read; beside the same done in SQL
     // straight (the rows before it counted, its page read from there).
     vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
-    const char* destinos[] = {"Libro 0400000", "Libro 0500000", "Libro 0600000"};
+    // Books at 40, 50 and 60% of those generated, named as the generator names them, so the
+    // targets exist at any size.
     qint64 claves_destino[3];
     for (int i = 0; i < 3; ++i)
-        claves_destino[i] = cx.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = ?"), {QLatin1String(destinos[i])}).toLongLong();
+        claves_destino[i] = cx.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = ?"),
+                                     {Titulo_Generado(std::max<qint64>(1, libros * (4 + i) / 10))})
+                                .toLongLong();
     const QString sql_vuelta = Sql_Motor(q, motor);
     bool vuelta_ok = true;
     qint64 fila_vuelta = 0;
@@ -245,14 +259,15 @@ int main(int argc, char** argv) {
             },
             [&](int i) { cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {Directo.arg(i)}); });
     };
-    const auto [twin_nuestro, twin_directo] = twin(QStringLiteral("Libro 0500000 copia %1"), QStringLiteral("Libro 0500000 directo %1"));
+    const QString medio = Titulo_Generado(std::max<qint64>(1, libros / 2));
+    const auto [twin_nuestro, twin_directo] = twin(medio + QStringLiteral(" copia %1"), medio + QStringLiteral(" directo %1"));
     const int filas_twin = c->RowCount();
     // The same post with the footer's count and sum left to after the paint, as the module
     // windows have it (they sum once the rows show): what the post itself costs.
     const auto pie = c->OnAfterSummary;
     c->OnAfterSummary = nullptr;
     const auto [twin_sin_pie, twin_directo_sin_pie] =
-        twin(QStringLiteral("Libro 0500000 otra %1"), QStringLiteral("Libro 0500000 recta %1"));
+        twin(medio + QStringLiteral(" otra %1"), medio + QStringLiteral(" recta %1"));
     c->OnAfterSummary = pie;
 
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
@@ -260,18 +275,26 @@ int main(int argc, char** argv) {
     vista->Columns(1)->ClearSort();
     tColumnaGrid* titulo = vista->Columns(0);
     int valores_lista = 0;
+    // Also the processor time of each side, best of three: a run slow on the clock but not in
+    // processor time waited for a processor; one slow in both, on both sides alike, ran on a
+    // processor shared with other work. Neither is the list's own cost.
+    double cpu_lista = 1e18, cpu_lista_directa = 1e18;
     const auto [lista_nuestra, lista_directa] = Alternando(
         [&](int) {
+            const double c = Cpu_Ms();
             QWidget* l = vista->Mostrar_Lista_Filtro(*titulo, QPoint(0, 0));
             valores_lista = static_cast<tListaFiltroGrid*>(l)->Modelo()->rowCount();
             l->close();
             QApplication::processEvents();
+            cpu_lista = std::min(cpu_lista, Cpu_Ms() - c);
         },
         [&](int) {
+            const double c = Cpu_Ms();
             auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
             tFila f;
             while (lector->Siguiente(f)) {
             }
+            cpu_lista_directa = std::min(cpu_lista_directa, Cpu_Ms() - c);
         });
     const auto [dialogo_nuestro, dialogo_directo] = Alternando(
         [&](int) { tDialogoFiltroColumna d(*vista, *titulo); },
@@ -297,8 +320,9 @@ int main(int argc, char** argv) {
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("  footer after it: ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", twin_sin_pie, twin_directo_sin_pie,
            twin_sin_pie / std::max(twin_directo_sin_pie, 1e-3));
-    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d)\n", lista_nuestra, lista_directa,
-           lista_nuestra / std::max(lista_directa, 1e-3), valores_lista);
+    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d; processor time %.1f and %.1f ms)\n",
+           lista_nuestra, lista_directa, lista_nuestra / std::max(lista_directa, 1e-3), valores_lista, cpu_lista,
+           cpu_lista_directa);
     printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", dialogo_nuestro, dialogo_directo,
            dialogo_nuestro / std::max(dialogo_directo, 1e-3));
     printf("filter SQL: %s\n", qPrintable(sql_filtro));

@@ -43,6 +43,7 @@
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/EstilosGrid.h"
 #include "platform/system/TiposBinarios.h"
@@ -336,6 +337,10 @@ void TFormModuloLista::Preparar_Modulo() {
         }
     }
     m_abierta_campos = false;
+    // The first show builds the list with the filters and the grid's order and opens it: the
+    // layouts restored just before leave it closed, so that it runs once and not twice.
+    if (tInfocxGrid* info = Info_Grid(cxGrid); info && !m_construida && FormModuloDatos)
+        if (tDataset* d = Ds->DataSet(); d && FormModuloDatos->Indice_Filtro_Externo(*d) >= 0) info->Apertura_Propia = true;
 }
 
 TFormModuloLista::~TFormModuloLista() {
@@ -994,6 +999,10 @@ void TFormModuloLista::showEvent(QShowEvent* E) {
 
 void TFormModuloLista::Paso_Mostrar() {
     TimerAfterScroll->stop();
+    // Whatever happens below, a later change of level opens the list again as it always does.
+    const auto soltar = qScopeGuard([this] {
+        if (tInfocxGrid* info = Info_Grid(cxGrid)) info->Apertura_Propia = false;
+    });
     if (!Ds->DataSet() && Dataset()) Ds->SetDataSet(Dataset());
     const tAjustesModulo a = Leer_Ajustes(m_def);
     const bool recordar = Opciones.fRecordarParametros != 0 && a.Guardado;
@@ -1121,8 +1130,9 @@ void TFormModuloLista::Aplicar_Filtros() {
         const int i = FormModuloDatos->Indice_Filtro_Externo(*d);
         if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !m_construida)) {
             FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
-            // The first build after the window is shown: the list stands on whatever record the
-            // layouts opened it on in table order, not one the user chose. Closed first, it
+            // The first build after the window is shown: should anything have opened the list
+            // before (the layouts leave it closed), it stands on a record in table order, not
+            // one the user chose. Closed first, it
             // opens on its first row in the list's order instead of looking for that record
             // again, which at a million books means counting every row before it.
             if (!m_construida && d->Active()) d->Close();

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <deque>
 #include <stdexcept>
 
 Q_DECLARE_LOGGING_CATEGORY(lcGrids)
@@ -355,7 +356,12 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
         // dropped (a memo keeps every row) and its spellings put in code order, so both engines
         // give the same list. The texts are gathered first and the entries made once their
         // number is known: a list growing entry by entry would move every entry at each growth.
-        std::vector<QString> textos, grupo;
+        // They gather in small blocks, never one large block grown by copying: each growth of a
+        // large block takes fresh memory from the system, or not, as the allocator's
+        // thresholds stand at that moment in the process, which made the same list cost once
+        // or twice as much from one run to the next.
+        std::deque<QString> textos;
+        std::vector<QString> grupo;
         auto cerrar_grupo = [&]() {
             if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
             for (QString& g : grupo) textos.push_back(std::move(g));

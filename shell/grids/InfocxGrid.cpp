@@ -74,15 +74,17 @@ void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {
             if (tVistaGrid* v = Grid->ActiveView()) {
                 v->SetDataSource(DataSource);
                 Ajustar_Modo_Grid(Grid);
-                if (EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
+                if (!Apertura_Propia && EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
                     EstadoGrids.Callback_Construir_Query(d);
             }
-            if (!d.Active()) d.Open();
+            if (!d.Active() && !Apertura_Propia) d.Open();
         } catch (...) {
             volver();
             throw;
         }
         volver();
+        // Left closed for the window, which opens and counts it itself.
+        if (!d.Active() && Apertura_Propia) return;
         if (d.AfterScroll) d.AfterScroll(d);
     }
     Actualizar_Num_Registros(this);

@@ -76,6 +76,11 @@ class tInfocxGrid : public QObject {
     bool Sin_Modo_Grid = false;
     // The window's component printer, which its reports go to; none: the grid is not reported.
     tImpresoraInforme* Impresora = nullptr;
+    // Set while the window is about to build and open the list itself, with its filters and
+    // order (a module window's first show): a change of level then binds the active view but
+    // leaves the list closed and uncounted, instead of running it once only for the window to
+    // close it and run it again.
+    bool Apertura_Propia = false;
 
     // Keeps the dataset's handlers and puts its own in their place (once).
     void Encadenar_Eventos();

@@ -85,6 +85,20 @@ QStringList Titulos(tDataset* D) {
     return r;
 }
 
+// The statements that run the books list itself (not a count or a record read around it),
+// taken from the database layer's log while a test listens.
+int g_lecturas_lista = 0;
+QtMessageHandler g_anterior = nullptr;
+void Contar_Lecturas(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
+    if (Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
+        static const QRegularExpression re(QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*select \\* from BdLibros\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (re.match(Texto).hasMatch()) ++g_lecturas_lista;
+        return;
+    }
+    if (g_anterior) g_anterior(Tipo, Ctx, Texto);
+}
+
 void Limpiar_Bloque() {
     std::memset(&Opciones.VentanaLibros, 0, sizeof(Opciones.VentanaLibros));
 }
@@ -270,6 +284,51 @@ class tst_Libros : public QObject {
         QVERIFY(avisos.Avisos.isEmpty());
     }
     void reconstrucciones_data() { Motores(); }
+
+    // The first show runs the list once, with the remembered filter and the order it shows
+    // in: the layouts restored before it do not run it first.
+    void primera_vista_una_lectura_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("filas");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s, no filter", motor) << motor << QString() << 6;
+            QTest::addRow("%s, remembered title filter", motor) << motor << QStringLiteral("cotton") << 2;
+        }
+    }
+    void primera_vista_una_lectura() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, filtro);
+        QFETCH(int, filas);
+        Fixture(m);
+        tGrabadorAvisos avisos;
+        {
+            TFormLibros w(nullptr, 1, 0, false);
+            w.show();
+            w.edFiltroTitulo->setText(filtro);
+            w.Aplicar_Filtro_Titulo();
+            w.close();
+        }
+        QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
+        g_anterior = qInstallMessageHandler(Contar_Lecturas);
+        g_lecturas_lista = 0;
+        auto fin = qScopeGuard([]() {
+            qInstallMessageHandler(g_anterior);
+            QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
+        });
+        TFormLibros w(nullptr, 1, 0, false);
+        const int al_crear = g_lecturas_lista;
+        w.show();
+        QCOMPARE(g_lecturas_lista - al_crear, 1);
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d && d->Active());
+        QCOMPARE(w.edFiltroTitulo->text(), filtro);
+        QCOMPARE(d->RecordCount(), filas);
+        // On its first record in the title order.
+        QCOMPARE(d->FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("100% Cotton"));
+        QVERIFY(w.PanelNumReg->text().contains(QString::number(filas)));
+        QVERIFY(avisos.Avisos.isEmpty());
+    }
 
     // Removing every filter of a large table asks once; declining keeps them all.
     void quitar_todos_pregunta_una_vez() {
