@@ -18,9 +18,25 @@ class tLectorFilas {
     virtual bool Siguiente(tFila& Fila) = 0;
 };
 
+// A reader holding rows it read only part of, from a statement still running on the connection.
+// SQLite leaves it open whether a running statement shows what its own connection writes after
+// it started, so such a reader reads its rows to their end before any write: it then holds
+// exactly what it would have held had it read them all at once.
+class tLecturaAMedias {
+   public:
+    // Reads the rest from the running statement now (must not throw: a reader that cannot read
+    // drops what it held part of, and reads it again when asked).
+    virtual void Acabar_Lectura() = 0;
+    // The connection goes away: the reader must no longer tell it anything.
+    virtual void Conexion_Cerrada() = 0;
+
+   protected:
+    ~tLecturaAMedias() = default;
+};
+
 class tConexion {
    public:
-    virtual ~tConexion() = default;
+    virtual ~tConexion();
     virtual tMotor Motor() const = 0;
     // Runs one statement already in the engine's dialect; the number of rows it changed.
     virtual qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) = 0;
@@ -39,10 +55,18 @@ class tConexion {
     quint64 Generacion() const { return m_generacion; }
     void Nueva_Generacion() { ++m_generacion; }
 
+    // Readers with rows read part-way; each is told once, before the next write, and then
+    // forgotten (it tells again if it stops part-way again). Single-threaded, like the connection.
+    void Anotar_Lectura(tLecturaAMedias* Lector);
+    void Quitar_Lectura(tLecturaAMedias* Lector);
+    // Has every reader read to its end now: called before each statement that may write.
+    void Acabar_Lecturas();
+
     // All rows of a small select.
     std::vector<tFila> Consultar(const QString& Sql, const QVariantList& Parametros = {});
     QVariant Valor(const QString& Sql, const QVariantList& Parametros = {});
 
    private:
     quint64 m_generacion = 0;
+    std::vector<tLecturaAMedias*> m_lecturas;
 };
