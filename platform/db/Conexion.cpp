@@ -1,26 +1,46 @@
 #include "platform/db/Conexion.h"
 
-#include <algorithm>
+namespace {
+struct tLecturaAnotada {
+    tConexion* Conexion;
+    tLecturaAMedias* Lector;
+};
+// Plain storage with nothing to destroy, so that a result that goes after the thread's end (a
+// static one) finds it still there. Few results are part-way at once: one that finds no room
+// reads its rows whole.
+constexpr int kMaxLecturas = 256;
+thread_local tLecturaAnotada t_lecturas[kMaxLecturas];
+thread_local int t_num_lecturas = 0;
+}  // namespace
 
 tConexion::~tConexion() {
-    for (tLecturaAMedias* l : m_lecturas) l->Conexion_Cerrada();
+    // Readers outliving their connection are not told anything any more.
+    int j = 0;
+    for (int i = 0; i < t_num_lecturas; ++i) {
+        if (t_lecturas[i].Conexion == this) t_lecturas[i].Lector->Conexion_Cerrada();
+        else t_lecturas[j++] = t_lecturas[i];
+    }
+    t_num_lecturas = j;
 }
 
-void tConexion::Anotar_Lectura(tLecturaAMedias* Lector) {
-    if (std::find(m_lecturas.begin(), m_lecturas.end(), Lector) == m_lecturas.end()) m_lecturas.push_back(Lector);
+bool tConexion::Anotar_Lectura(tLecturaAMedias* Lector) {
+    Quitar_Lectura(Lector);
+    if (t_num_lecturas >= kMaxLecturas) return false;
+    t_lecturas[t_num_lecturas++] = {this, Lector};
+    return true;
 }
 
 void tConexion::Quitar_Lectura(tLecturaAMedias* Lector) {
-    m_lecturas.erase(std::remove(m_lecturas.begin(), m_lecturas.end(), Lector), m_lecturas.end());
+    int j = 0;
+    for (int i = 0; i < t_num_lecturas; ++i)
+        if (t_lecturas[i].Lector != Lector) t_lecturas[j++] = t_lecturas[i];
+    t_num_lecturas = j;
 }
 
 void tConexion::Acabar_Lecturas() {
-    if (m_lecturas.empty()) return;
-    // Taken out first: a reader that finishes says so, and may be destroyed by no one meanwhile
-    // (reading its rows calls nothing outside it).
-    std::vector<tLecturaAMedias*> lecturas;
-    lecturas.swap(m_lecturas);
-    for (tLecturaAMedias* l : lecturas) l->Acabar_Lectura();
+    // Each is forgotten before it is told: a reader that finishes says so, and reading its rows
+    // calls nothing that could add or destroy another reader meanwhile.
+    while (t_num_lecturas > 0) t_lecturas[--t_num_lecturas].Lector->Acabar_Lectura();
 }
 
 std::vector<tFila> tConexion::Consultar(const QString& Sql, const QVariantList& Parametros) {

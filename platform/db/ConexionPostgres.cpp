@@ -248,7 +248,7 @@ tConexionPostgres::~tConexionPostgres() {
 }
 
 qint64 tConexionPostgres::Ejecutar(const QString& Sql, const QVariantList& Parametros) {
-    Acabar_Lecturas();  // none here today: results read the server's windows whole
+    Acabar_Lecturas();  // readers part-way on any connection of this thread, as before any write
     PGresult* r = Ejecutar_Pg(m_pg, Sql, Parametros);
     const qint64 n = QByteArray(PQcmdTuples(r)).toLongLong();
     if (PQresultStatus(r) == PGRES_COMMAND_OK) Nueva_Generacion();

@@ -23,8 +23,14 @@ tResultadoPaginado::~tResultadoPaginado() { Marcar_Incompleta(-1); }
 
 void tResultadoPaginado::Marcar_Incompleta(qint64 P) {
     if (m_conexion_abierta && (P >= 0) != (m_incompleta >= 0)) {
-        if (P >= 0) m_conexion.Anotar_Lectura(this);
-        else m_conexion.Quitar_Lectura(this);
+        if (P < 0) {
+            tConexion::Quitar_Lectura(this);
+        } else if (!m_conexion.Anotar_Lectura(this)) {
+            // No write would tell this result to read on: the page is read whole now.
+            m_incompleta = P;
+            Completar();
+            return;
+        }
     }
     m_incompleta = P;
 }

@@ -99,8 +99,9 @@ class tst_LecturaPorPartes : public QObject {
             tConexion& c = p.Bd().Conexion();
             const qint64 ka = c.Valor(QStringLiteral("SELECT k FROM BdNumeros WHERE n = ?"), {n}).toLongLong();
             const qint64 kb = c.Valor(QStringLiteral("SELECT min(k) FROM BdNumeros WHERE k > ?"), {ka}).toLongLong();
-            p.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdNumeros SET k = CASE WHEN k = ? THEN ? ELSE ? END WHERE k IN (?, ?)"),
-                                {ka, kb, ka, ka, kb});
+            const qint64 nb = c.Valor(QStringLiteral("SELECT n FROM BdNumeros WHERE k = ?"), {kb}).toLongLong();
+            p.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdNumeros SET k = ? WHERE n = ?"), {kb, n});
+            p.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdNumeros SET k = ? WHERE n = ?"), {ka, nb});
         }
         if (transaccion) p.Bd().Rollback();
         QList<qint64> esperados;
@@ -141,17 +142,22 @@ class tst_LecturaPorPartes : public QObject {
 
     // Another connection of the same program writes while a page is part-read. With the
     // write-ahead log the running statement reads on in the data as it was when it started, as a
-    // page read whole would hold; with the rollback journal the write waits for the reader and
-    // gives up, as it would with a page read whole (the statement is open either way).
+    // page read whole would hold. With the rollback journal a list that ends on that page lets
+    // the write through (its statement is read to the end first and lets the file go, as it
+    // did when the page was read whole at once); a longer one keeps its statement open, and the
+    // write waits for it and gives up, as it did with a page read whole.
     void otra_conexion_escribe_data() {
         QTest::addColumn<bool>("wal");
-        QTest::newRow("write-ahead log") << true;
-        QTest::newRow("rollback journal") << false;
+        QTest::addColumn<int>("filas");
+        QTest::newRow("write-ahead log") << true << 250;
+        QTest::newRow("rollback journal, short list") << false << 50;
+        QTest::newRow("rollback journal, long list") << false << 250;
     }
     void otra_conexion_escribe() {
         QFETCH(bool, wal);
+        QFETCH(int, filas);
         tBdPrueba p(QStringLiteral("sqlite"));
-        Crear_Numeros(p.Bd(), 250);
+        Crear_Numeros(p.Bd(), filas);
         if (wal) p.Bd().Conexion().Consultar(QStringLiteral("PRAGMA journal_mode=WAL"));
         tSesion s(QStringLiteral("SesionOtra"));
         s.LockRetryCount = 1;
@@ -160,15 +166,16 @@ class tst_LecturaPorPartes : public QObject {
         tResultadoPaginado r(p.Bd().Conexion(), kPorK, {});
         tFila f;
         QVERIFY(r.Fila(3, f));
-        const QString escribir = QStringLiteral("UPDATE BdNumeros SET k = 5 WHERE n = 60");
-        if (wal) otra->Ejecutar_Sql(escribir);
+        const QString escribir = QStringLiteral("UPDATE BdNumeros SET k = 5 WHERE n = 40");
+        const bool escrito = wal || filas < tResultadoPaginado::kFilasPagina;
+        if (escrito) otra->Ejecutar_Sql(escribir);
         else QVERIFY_THROWS_EXCEPTION(tExcepcionBd, otra->Ejecutar_Sql(escribir));
-        for (int i = 4; i < 250; ++i) {
+        for (int i = 4; i < filas; ++i) {
             QVERIFY(r.Fila(i, f));
             QCOMPARE(f[0].toLongLong(), qint64(i + 1));
         }
-        QVERIFY(!r.Fila(250, f));
-        QCOMPARE(otra->Conexion().Valor(QStringLiteral("SELECT k FROM BdNumeros WHERE n = 60")).toLongLong(), wal ? 5 : 600);
+        QVERIFY(!r.Fila(filas, f));
+        QCOMPARE(otra->Conexion().Valor(QStringLiteral("SELECT k FROM BdNumeros WHERE n = 40")).toLongLong(), escrito ? 5 : 400);
     }
 };
 
