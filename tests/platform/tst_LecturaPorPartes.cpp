@@ -11,9 +11,11 @@
 
 namespace {
 
-// n = 1..Filas, sorted by k = 10 * n.
+// n = 1..Filas, sorted by k = 10 * n. The index on k lets SQLite stream the rows in that order
+// (a sorted result's first page is read with a bound, whole).
 void Crear_Numeros(tBaseDatos& Bd, int Filas) {
     Bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER, k INTEGER)"));
+    Bd.Ejecutar_Sql(QStringLiteral("CREATE INDEX BdNumeros_k ON BdNumeros (k)"));
     Bd.StartTransaction();
     for (int i = 1; i <= Filas; ++i) Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?, ?)"), {i, i, i * 10});
     Bd.Commit();
@@ -137,7 +139,7 @@ class tst_LecturaPorPartes : public QObject {
         QVERIFY(otro.Fila(49, f));
         QCOMPARE(f[0].toLongLong(), qint64(50));
         QVERIFY(otro.Fila(100, f));
-        QCOMPARE(f[0].toLongLong(), qint64(100));  // the next page is read as the data is now
+        QCOMPARE(f[0].toLongLong(), qint64(101));  // the next page is read as the data is now
     }
 
     // Another connection of the same program writes while a page is part-read. With the
