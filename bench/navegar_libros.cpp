@@ -39,7 +39,31 @@ int main(int argc, char** argv) {
     printf("generated %d books in %lld ms\n", libros, g.elapsed());
 
     const int vueltas = argc > 2 ? QByteArray(argv[2]).toInt() : 20;  // more rounds for a profiler
-    qint64 motor_ns = 0, justo_ns = 0, directo_ns = 0;
+    qint64 motor_ns = 0, justo_ns = 0, directo_ns = 0, nueva_ns = 0;
+    // The bare side on a connection open all along, as the engine's is: a connection opened for
+    // each round would read the schema and fill a cold page cache inside the timed part.
+    sqlite3* abierta = nullptr;
+    sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &abierta, SQLITE_OPEN_READONLY, nullptr);
+    // Each column read as its type, as the engine reads it (numbers as numbers, not made text).
+    auto leer_directo = [](sqlite3* db, bool Como_Texto) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
+        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (Como_Texto) {
+                    (void)sqlite3_column_text(st, c);
+                    continue;
+                }
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
+                    case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
+                    case SQLITE_NULL: break;
+                    default: (void)sqlite3_column_text(st, c); (void)sqlite3_column_bytes(st, c);
+                }
+            }
+        }
+        sqlite3_finalize(st);
+    };
     for (int v = 0; v < vueltas; ++v) {
         QElapsedTimer t;
         t.start();
@@ -56,7 +80,7 @@ int main(int argc, char** argv) {
         motor_ns += t.nsecsElapsed();
 
         // The same with no move past the hundredth row: the loop above, as a list walked with
-        // Next does, stands on row 101 at the end, and that reads the second page.
+        // Next does, stands on row 101 at the end (one row more than the bare side reads).
         t.restart();
         {
             tQuery q(bd, QStringLiteral("QryLibros"));
@@ -71,25 +95,26 @@ int main(int argc, char** argv) {
         justo_ns += t.nsecsElapsed();
 
         t.restart();
+        leer_directo(abierta, false);
+        directo_ns += t.nsecsElapsed();
+
+        // As this bench measured before: a new connection each round (its opening not timed), every
+        // column made text.
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        const qint64 abrir_ns = t.nsecsElapsed();  // the engine's connection was already open
         t.restart();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
-        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) (void)sqlite3_column_text(st, c);
-        }
-        sqlite3_finalize(st);
-        directo_ns += t.nsecsElapsed();
-        (void)abrir_ns;
+        leer_directo(db, true);
+        nueva_ns += t.nsecsElapsed();
         sqlite3_close(db);
     }
+    sqlite3_close(abierta);
     const double motor = motor_ns / 1e6 / vueltas, directo = directo_ns / 1e6 / vueltas;
     printf("open + first 100 rows, %d books: engine %.3f ms, SQLite directly %.3f ms, ratio %.2f\n", libros, motor,
            directo, motor / directo);
     printf("open + exactly 100 rows (no move to row 101): engine %.3f ms, ratio %.2f\n", justo_ns / 1e6 / vueltas,
            justo_ns / 1e6 / vueltas / directo);
+    printf("SQLite directly, new connection each round, columns as text (the earlier bare side): %.3f ms (first 100 rows ratio %.2f)\n",
+           nueva_ns / 1e6 / vueltas, motor / (nueva_ns / 1e6 / vueltas));
 
     QElapsedTimer t;
     t.start();

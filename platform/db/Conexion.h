@@ -18,9 +18,27 @@ class tLectorFilas {
     virtual bool Siguiente(tFila& Fila) = 0;
 };
 
+// A reader holding rows it read only part of, from a statement still running on a connection.
+// SQLite leaves it open whether a running statement shows what its own connection writes after
+// it started, and a statement left running keeps another connection to the file from writing.
+// So such a reader reads its rows to their end before any write by any connection of this
+// thread: it then holds exactly what it would have held had it read them all at once, and the
+// file is as free for the writer as it would have been then.
+class tLecturaAMedias {
+   public:
+    // Reads the rest from the running statement now (must not throw: a reader that cannot read
+    // drops what it held part of, and reads it again when asked).
+    virtual void Acabar_Lectura() = 0;
+    // The connection goes away: the reader must no longer tell it anything.
+    virtual void Conexion_Cerrada() = 0;
+
+   protected:
+    ~tLecturaAMedias() = default;
+};
+
 class tConexion {
    public:
-    virtual ~tConexion() = default;
+    virtual ~tConexion();
     virtual tMotor Motor() const = 0;
     // Runs one statement already in the engine's dialect; the number of rows it changed.
     virtual qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) = 0;
@@ -38,6 +56,15 @@ class tConexion {
     // Every write through this connection counts up, so open results know the data moved.
     quint64 Generacion() const { return m_generacion; }
     void Nueva_Generacion() { ++m_generacion; }
+
+    // Readers of this connection with rows read part-way; each is told once, before the next
+    // write, and then forgotten (it tells again if it stops part-way again). Kept per thread, as
+    // a connection is used by one thread. False when there is no room: read the rows whole then.
+    bool Anotar_Lectura(tLecturaAMedias* Lector);
+    static void Quitar_Lectura(tLecturaAMedias* Lector);
+    // Has every reader of this thread, on any connection, read to its end now: called before
+    // each statement that may write.
+    static void Acabar_Lecturas();
 
     // All rows of a small select.
     std::vector<tFila> Consultar(const QString& Sql, const QVariantList& Parametros = {});

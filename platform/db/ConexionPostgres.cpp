@@ -248,6 +248,7 @@ tConexionPostgres::~tConexionPostgres() {
 }
 
 qint64 tConexionPostgres::Ejecutar(const QString& Sql, const QVariantList& Parametros) {
+    Acabar_Lecturas();  // readers part-way on any connection of this thread, as before any write
     PGresult* r = Ejecutar_Pg(m_pg, Sql, Parametros);
     const qint64 n = QByteArray(PQcmdTuples(r)).toLongLong();
     if (PQresultStatus(r) == PGRES_COMMAND_OK) Nueva_Generacion();
@@ -268,6 +269,7 @@ std::unique_ptr<tLectorFilas> tConexionPostgres::Abrir_Lector(const QString& Sql
 }
 
 QVariant tConexionPostgres::Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) {
+    Acabar_Lecturas();
     PGresult* r = Ejecutar_Pg(m_pg, Sql + QStringLiteral(" RETURNING ") + Campo_Clave, Parametros);
     Nueva_Generacion();
     QVariant v;

@@ -304,6 +304,9 @@ tConexionSqlite::~tConexionSqlite() {
 
 qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Parametros) {
     qCDebug(lcBd).noquote() << "SQLite:" << Sql;
+    // Any statement run here may write or end a transaction (even a ROLLBACK, which SQLite calls
+    // read-only, changes what a running statement would give on).
+    Acabar_Lecturas();
     sqlite3_stmt* st = Preparar(m_db, Sql);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
     Enlazar(m_db, st, Parametros);
@@ -328,6 +331,8 @@ std::unique_ptr<tLectorFilas> tConexionSqlite::Abrir_Lector(const QString& Sql, 
     qCDebug(lcBd).noquote() << "SQLite rows from" << Desde << ":" << sql;
     sqlite3_stmt* st = Preparar(m_db, sql);
     try {
+        // Rows given by a statement that writes (an INSERT ... RETURNING, a PRAGMA that sets).
+        if (!sqlite3_stmt_readonly(st)) Acabar_Lecturas();
         Enlazar(m_db, st, p);
     } catch (...) {
         sqlite3_finalize(st);

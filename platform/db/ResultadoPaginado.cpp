@@ -19,6 +19,68 @@ tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVarian
     Pagina(0);
 }
 
+tResultadoPaginado::~tResultadoPaginado() { Marcar_Incompleta(-1); }
+
+void tResultadoPaginado::Marcar_Incompleta(qint64 P) {
+    if (m_conexion_abierta && (P >= 0) != (m_incompleta >= 0)) {
+        if (P < 0) {
+            tConexion::Quitar_Lectura(this);
+        } else if (!m_conexion.Anotar_Lectura(this)) {
+            // No write would tell this result to read on: the page is read whole now.
+            m_incompleta = P;
+            Completar();
+            return;
+        }
+    }
+    m_incompleta = P;
+}
+
+void tResultadoPaginado::Conexion_Cerrada() {
+    m_conexion_abierta = false;
+    m_incompleta = -1;
+}
+
+void tResultadoPaginado::Acabar_Lectura() {
+    // The connection forgot this result as it called: whatever happens, it is not part-read
+    // any more when this returns.
+    try {
+        Completar();
+    } catch (const std::exception& e) {
+        // The write must go on: the page is dropped and read again, with the error, when asked.
+        qCWarning(lcBd) << "reading the rest of a page before a write failed:" << e.what();
+        if (m_incompleta >= 0) {
+            m_paginas.erase(m_incompleta);
+            m_uso.remove(m_incompleta);
+        }
+        m_lector.reset();
+        m_pos_lector = -1;
+    }
+    m_incompleta = -1;
+}
+
+void tResultadoPaginado::Completar(qint64 K) {
+    if (m_incompleta < 0) return;
+    const qint64 p = m_incompleta;
+    auto it = m_paginas.find(p);
+    if (it == m_paginas.end() || !m_lector) {
+        Marcar_Incompleta(-1);
+        return;
+    }
+    std::vector<tFila>& filas = it->second;
+    tFila f;
+    while (qint64(filas.size()) <= K && int(filas.size()) < kFilasPagina) {
+        if (!m_lector->Siguiente(f)) {
+            m_lector.reset();
+            m_total = p * kFilasPagina + qint64(filas.size());
+            Marcar_Incompleta(-1);
+            return;
+        }
+        filas.push_back(std::move(f));
+        ++m_pos_lector;
+    }
+    if (int(filas.size()) == kFilasPagina) Marcar_Incompleta(-1);
+}
+
 void tResultadoPaginado::Abrir(qint64 Desde) {
     // SQLite: the first page of rows the engine must sort first (an order no index serves, a
     // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
@@ -41,6 +103,7 @@ bool tResultadoPaginado::Ordena_En_Temporal() {
 void tResultadoPaginado::Reiniciar() {
     m_paginas.clear();
     m_uso.clear();
+    Marcar_Incompleta(-1);
     m_lector.reset();
     m_pos_lector = -1;
     m_total.reset();
@@ -51,9 +114,11 @@ void tResultadoPaginado::Reiniciar() {
 }
 
 void tResultadoPaginado::Guardar_Pagina(qint64 P, std::vector<tFila>&& Filas) {
+    if (P == m_incompleta) Marcar_Incompleta(-1);
     if (m_paginas.find(P) != m_paginas.end()) {
         m_uso.remove(P);
     } else if (int(m_paginas.size()) >= kPaginasCache) {
+        if (m_uso.back() == m_incompleta) Marcar_Incompleta(-1);  // the statement reads on from where it stands
         m_paginas.erase(m_uso.back());
         m_uso.pop_back();
     }
@@ -101,7 +166,7 @@ bool tResultadoPaginado::En_Memoria(qint64 I) const {
     return cruda_en_memoria(Cruda(I - j));
 }
 
-const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
+const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {
         // Rows are mostly read one after another from the same page: no reordering then.
@@ -109,8 +174,12 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
             m_uso.remove(P);
             m_uso.push_front(P);
         }
+        // No write came since it was read part-way (a write has it read to its end first).
+        if (P == m_incompleta && K >= qint64(it->second.size())) Completar(K);
         return &it->second;
     }
+    // The running statement goes elsewhere: the page it was filling is read to its end first.
+    Completar();
     if (m_generacion != m_conexion.Generacion()) {
         qCDebug(lcBd) << "Database written since the rows were read: reading them again";
         Reiniciar();
@@ -152,7 +221,9 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
     filas.reserve(kFilasPagina);
     tFila f;
     bool fin = false;
-    while (int(filas.size()) < kFilasPagina) {
+    // A statement SQLite streams stops at the row asked for; the page goes on from there later.
+    const bool por_partes = !servidor && m_fin_ventana < 0;
+    while (int(filas.size()) < kFilasPagina && (!por_partes || qint64(filas.size()) <= K)) {
         if (m_lector->Siguiente(f)) {
             filas.push_back(std::move(f));
             ++m_pos_lector;
@@ -181,11 +252,15 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P) {
         }
     }
     if (filas.empty() && P > 0) return nullptr;
+    const bool incompleta = !fin && m_lector && m_fin_ventana < 0 && int(filas.size()) < kFilasPagina;
     Guardar_Pagina(P, std::move(filas));
+    if (incompleta) Marcar_Incompleta(P);
     return &m_paginas[P];
 }
 
 qint64 tResultadoPaginado::Total_Crudo() {
+    // The end may lie on the page the statement is filling: no count then.
+    if (!m_total) Completar();
     if (!m_total) {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
         // Counted by the engine, without reading the rows and without sorting them.
@@ -206,9 +281,9 @@ qint64 tResultadoPaginado::Cruda(qint64 I) const {
 }
 
 bool tResultadoPaginado::Fila_Cruda(qint64 R, tFila& Salida) {
-    const std::vector<tFila>* p = Pagina(R / kFilasPagina);
-    if (!p) return false;
     const qint64 k = R % kFilasPagina;
+    const std::vector<tFila>* p = Pagina(R / kFilasPagina, k);
+    if (!p) return false;
     if (k >= qint64(p->size())) return false;
     Salida = (*p)[size_t(k)];
     return true;

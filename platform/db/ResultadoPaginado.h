@@ -14,6 +14,11 @@
 // everything is read again from the database (which then holds the patched rows itself). Rows
 // read by the dataset itself around a place (by key, in the order) can be handed in as whole
 // pages, with the row count counted on the same data.
+//
+// A page SQLite streams is read only as far as the row asked for (a list walked to row 101 reads
+// 101 rows, not 200); the rest comes from the running statement when asked for, when the
+// statement is to go elsewhere, and before any write through the connection (which tells the
+// result first). So a page holds exactly the rows a read of the whole page at once would hold.
 #pragma once
 #include "platform/db/Conexion.h"
 
@@ -23,7 +28,7 @@
 #include <optional>
 #include <unordered_map>
 
-class tResultadoPaginado {
+class tResultadoPaginado : private tLecturaAMedias {
    public:
     static constexpr int kFilasPagina = 100;
     static constexpr int kPaginasCache = 64;
@@ -31,6 +36,9 @@ class tResultadoPaginado {
     static constexpr int kPaginasPaso = 4;
 
     tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
+    ~tResultadoPaginado();
+    tResultadoPaginado(const tResultadoPaginado&) = delete;
+    tResultadoPaginado& operator=(const tResultadoPaginado&) = delete;
     const std::vector<tColumna>& Columnas() const { return m_columnas; }
     // Row I (0-based, patches applied); false past the end.
     bool Fila(qint64 I, tFila& Salida);
@@ -65,7 +73,15 @@ class tResultadoPaginado {
 
    private:
     bool Fila_Cruda(qint64 R, tFila& Salida);
-    const std::vector<tFila>* Pagina(qint64 P);
+    // Page P with at least its row K read: the whole page, but for a page the running SQLite
+    // statement streams, which is read only as far as K.
+    const std::vector<tFila>* Pagina(qint64 P, qint64 K = kFilasPagina - 1);
+    // Reads the page left part-read on from the running statement, up to its row K.
+    void Completar(qint64 K = kFilasPagina - 1);
+    // Which page is left part-read (-1: none); the connection knows while there is one.
+    void Marcar_Incompleta(qint64 P);
+    void Acabar_Lectura() override;
+    void Conexion_Cerrada() override;
     qint64 Cruda(qint64 I) const;  // engine row of the I-th engine row still shown
     // Where row I lies: an added row (its index in m_anadidas) or an engine row.
     struct tUbicacion {
@@ -96,6 +112,9 @@ class tResultadoPaginado {
     qint64 m_tramo = kFilasPagina;
     std::optional<qint64> m_total;  // engine rows, once known
     std::optional<bool> m_ordena_en_temporal;
+    // The page the running statement is filling (its rows end where the statement stands), or -1.
+    qint64 m_incompleta = -1;
+    bool m_conexion_abierta = true;
 
     std::map<qint64, tFila> m_cambiadas;  // engine row -> patched row
     std::vector<qint64> m_borradas;       // engine rows removed, sorted
