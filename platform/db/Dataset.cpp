@@ -1272,7 +1272,7 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     QVariantList parametros;
     Dialecto::tTraduccion t;
     if (m_bd) {
-        t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
+        t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
         if (t.Previas.isEmpty()) {
             std::tie(desde, total) = Antes_Por_Marcas(Fila, t.Sql, parametros, m_tomar_marcas);
             if (desde < 0)

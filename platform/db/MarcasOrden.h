@@ -20,7 +20,7 @@ class tMarcasOrden {
     // Whether row a sorts strictly before row b in the result's order.
     using tAntes = std::function<bool(const tFila&, const tFila&)>;
 
-    explicit tMarcasOrden(qint64 Cada = 2048) : m_cada(std::max<qint64>(2, Cada)) {}
+    explicit tMarcasOrden(qint64 Cada = 1024) : m_cada(std::max<qint64>(2, Cada)) {}
     qint64 Cada() const { return m_cada; }
     void Fijar_Cada(qint64 Cada);
 
