@@ -662,6 +662,18 @@ QVariant tDataset::Clave_Actual() const {
     return (i >= 0 && size_t(i) < m_fila.size()) ? m_fila[size_t(i)] : QVariant();
 }
 
+tFila tDataset::Fila_Previa(QVariant& Clave) {
+    Clave = Clave_Actual();
+    // Only lists that follow the write want it: a failure here is the write's to report, with
+    // its retries, not this read's.
+    try {
+        return Leer_Fila_Por_Clave(Clave);
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "the row before a write could not be read:" << e.what();
+        return {};
+    }
+}
+
 tFila tDataset::Leer_Fila_Por_Clave(const QVariant& Clave) {
     const QString tabla = m_bd->Nombre_Tabla_Valido(Tabla_Edicion());
     auto lector = m_bd->Conexion().Abrir_Lector(
@@ -854,10 +866,7 @@ void tDataset::Post() {
     m_escritura.Antes = c.Generacion();
     // The row as the engine holds it before an edit, for lists that follow the write (read on
     // SQLite only, where it costs a seek on the same file).
-    if (!insercion && c.Motor() == tMotor::Sqlite) {
-        m_escritura.Clave = Clave_Actual();
-        m_escritura.Previa = Leer_Fila_Por_Clave(m_escritura.Clave);
-    }
+    if (!insercion && c.Motor() == tMotor::Sqlite) m_escritura.Previa = Fila_Previa(m_escritura.Clave);
     Con_Reintentos(OnPostError, [this]() {
         try {
             Escribir();
@@ -903,10 +912,7 @@ void tDataset::Delete() {
     tConexion& c = m_bd->Conexion();
     m_escritura = {};
     m_escritura.Antes = c.Generacion();
-    if (c.Motor() == tMotor::Sqlite) {
-        m_escritura.Clave = Clave_Actual();
-        m_escritura.Previa = Leer_Fila_Por_Clave(m_escritura.Clave);
-    }
+    if (c.Motor() == tMotor::Sqlite) m_escritura.Previa = Fila_Previa(m_escritura.Clave);
     Con_Reintentos(OnDeleteError, [this]() {
         const QVariant k = Clave_Actual();
         Bloquear(k);

@@ -187,6 +187,9 @@ class tDataset {
     int Indice_Columna(const QString& Nombre) const;
     QVariant Clave_Actual() const;
     tFila Leer_Fila_Por_Clave(const QVariant& Clave);
+    // The current record's key (into Clave) and its row as the engine holds it before a write;
+    // empty when it cannot be read.
+    tFila Fila_Previa(QVariant& Clave);
     void Comprobar_Cambios(const QVariant& Clave);
     void Bloquear(const QVariant& Clave);
     void Desbloquear();
