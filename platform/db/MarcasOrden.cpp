@@ -104,7 +104,8 @@ qint64 tMarcasOrden::Tramo(int I) const {
 
 void tMarcasOrden::Seguir(const tFila& Fila, int Delta, quint64 Antes, quint64 Despues) {
     if (!Tomadas()) return;
-    if (m_generacion != Antes) {
+    // Without a mark (an empty result) a row added would have none before it to count from.
+    if (m_generacion != Antes || m_marcas.empty()) {
         Olvidar();
         return;
     }
