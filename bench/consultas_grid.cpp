@@ -268,6 +268,25 @@ int main(int argc, char** argv) {
     c->OnAfterSummary = nullptr;
     const auto [twin_sin_pie, twin_directo_sin_pie] =
         twin(medio + QStringLiteral(" otra %1"), medio + QStringLiteral(" recta %1"));
+    // The same posts one after another with nothing else written between, as a user adds books:
+    // the list keeps places of its order from the second post on (the straight INSERTs between
+    // the runs above drop them). Ours first, then as many straight INSERTs; best of each.
+    double serie = 1e18, serie_directa = 1e18;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        m.QryLibrosVivo->Append();
+        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue((medio + QStringLiteral(" serie %1")).arg(i));
+        m.QryLibrosVivo->Post();
+        primera_pagina();
+        serie = std::min(serie, Ms(t));
+    }
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {(medio + QStringLiteral(" recta serie %1")).arg(i)});
+        serie_directa = std::min(serie_directa, Ms(t));
+    }
     c->OnAfterSummary = pie;
 
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
@@ -320,6 +339,8 @@ int main(int argc, char** argv) {
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("  footer after it: ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", twin_sin_pie, twin_directo_sin_pie,
            twin_sin_pie / std::max(twin_directo_sin_pie, 1e-3));
+    printf("  posts in a row:  ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", serie, serie_directa,
+           serie / std::max(serie_directa, 1e-3));
     printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d; processor time %.1f and %.1f ms)\n",
            lista_nuestra, lista_directa, lista_nuestra / std::max(lista_directa, 1e-3), valores_lista, cpu_lista,
            cpu_lista_directa);

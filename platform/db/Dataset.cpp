@@ -503,6 +503,8 @@ void tDataset::Close() {
     if (m_estado == dsEdit || m_estado == dsInsert) Cancel();
     Evento(BeforeClose);
     Desbloquear();
+    m_marcas.Olvidar();
+    m_con_replica = false;
     m_resultado.reset();
     m_estado = dsInactive;
     m_registro.clear();
@@ -665,6 +667,18 @@ qint64 tDataset::RecordCount() {
 QVariant tDataset::Clave_Actual() const {
     const int i = Indice_Columna(Campo_Clave);
     return (i >= 0 && size_t(i) < m_fila.size()) ? m_fila[size_t(i)] : QVariant();
+}
+
+tFila tDataset::Fila_Previa(QVariant& Clave) {
+    Clave = Clave_Actual();
+    // Only lists that follow the write want it: a failure here is the write's to report, with
+    // its retries, not this read's.
+    try {
+        return Leer_Fila_Por_Clave(Clave);
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "the row before a write could not be read:" << e.what();
+        return {};
+    }
 }
 
 tFila tDataset::Leer_Fila_Por_Clave(const QVariant& Clave) {
@@ -854,6 +868,12 @@ void tDataset::Post() {
     if (m_estado != dsEdit && m_estado != dsInsert) return;
     Evento(BeforePost);
     const bool insercion = m_estado == dsInsert;
+    tConexion& c = m_bd->Conexion();
+    m_escritura = {};
+    m_escritura.Antes = c.Generacion();
+    // The row as the engine holds it before an edit, for lists that follow the write (read on
+    // SQLite only, where it costs a seek on the same file).
+    if (!insercion && c.Motor() == tMotor::Sqlite) m_escritura.Previa = Fila_Previa(m_escritura.Clave);
     Con_Reintentos(OnPostError, [this]() {
         try {
             Escribir();
@@ -861,6 +881,9 @@ void tDataset::Post() {
             throw e.Con_Tabla(Tabla_Edicion());
         }
     });
+    m_escritura.Despues = c.Generacion();
+    if (insercion) m_escritura.Clave = m_ultima_clave;
+    m_escritura.Valida = insercion || !m_escritura.Previa.empty();
     m_estado = dsBrowse;
     m_modificado = false;
     m_ultimo_post_insercion = insercion;
@@ -893,6 +916,10 @@ void tDataset::Delete() {
     if (!CanModify()) throw Error(QStringLiteral("Cannot modify a read-only dataset"));
     Evento(BeforeDelete);
     Evento(BeforeScroll);
+    tConexion& c = m_bd->Conexion();
+    m_escritura = {};
+    m_escritura.Antes = c.Generacion();
+    if (c.Motor() == tMotor::Sqlite) m_escritura.Previa = Fila_Previa(m_escritura.Clave);
     Con_Reintentos(OnDeleteError, [this]() {
         const QVariant k = Clave_Actual();
         Bloquear(k);
@@ -909,6 +936,8 @@ void tDataset::Delete() {
         }
         Desbloquear();
     });
+    m_escritura.Despues = c.Generacion();
+    m_escritura.Valida = !m_escritura.Previa.empty();
     m_resultado->Borrar(m_pos);
     tFila f;
     Cargar(m_resultado->Fila(m_pos, f) ? m_pos : m_pos - 1);
@@ -1060,6 +1089,13 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
         for (size_t i = 0; i < fila.size(); ++i)
             if (tCampo* c = Origen.FindField(m_resultado->Columnas()[i].Nombre)) fila[i] = c->Value();
     }
+    // A post through the twin right after the last one seen here (nothing else wrote between):
+    // posts follow one another, and the order's places are worth keeping. Those kept follow
+    // this write first, so they stand for the data the engine holds now.
+    const tEscritura& escrita = Origen.m_escritura;
+    m_tomar_marcas = m_con_replica && escrita.Valida && Mismos(escrita.Clave, Clave) &&
+                     escrita.Antes == m_generacion_replica && &Origen.m_bd->Conexion() == &m_bd->Conexion();
+    Seguir_Escritura(Origen, Clave, fila);
     qint64 aqui = -1;
     tFila f;
     auto buscar = [&](qint64 Desde, qint64 Hasta) {
@@ -1090,8 +1126,148 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
         // on the last one when it was the last.
         Cargar(m_resultado->Fila(aqui, f) ? aqui : aqui - 1);
     }
+    m_tomar_marcas = false;
+    m_con_replica = true;
+    m_generacion_replica = m_bd->Conexion().Generacion();
     ++m_version;
     Avisar_Datos();
+}
+
+bool tDataset::Con_Marcas_Vigentes() {
+    if (!Active() || !m_bd || !m_marcas.Tomadas()) return false;
+    QVariantList parametros;
+    const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+    return m_marcas.Vigentes(m_bd->Conexion(), t.Sql, parametros);
+}
+
+void tDataset::Seguir_Escritura(tDataset& Origen, const QVariant& Clave, const tFila& Nueva) {
+    if (!m_marcas.Tomadas()) return;
+    tConexion& c = m_bd->Conexion();
+    const tEscritura& e = Origen.m_escritura;
+    const auto& cols = m_resultado->Columnas();
+    std::vector<tClaveOrden> claves;
+    const int k = Indice_Columna(Campo_Clave);
+    if (!Origen.m_bd || &Origen.m_bd->Conexion() != &c || !e.Valida || !Mismos(e.Clave, Clave) ||
+        e.Despues != c.Generacion() || k < 0 || !Nombre_Simple(cols[size_t(k)].Nombre) ||
+        !Claves_Orden(cols, Orden(), claves)) {
+        m_marcas.Olvidar();
+        return;
+    }
+    QVariantList parametros;
+    const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+    const QString base = Dialecto::Sin_Orden(t.Sql);
+    // The written row's order values, as this result's columns; false when Origen lacks one.
+    auto orden_de = [&](const tFila& Fila, bool De_Origen, tFila& Salida) {
+        Salida.assign(cols.size(), QVariant());
+        for (const tClaveOrden& o : claves) {
+            const int j = De_Origen ? Origen.Indice_Columna(cols[o.Columna].Nombre) : int(o.Columna);
+            if (j < 0 || size_t(j) >= Fila.size()) return false;
+            Salida[o.Columna] = Fila[size_t(j)];
+        }
+        return true;
+    };
+    try {
+        // Whether the row belongs to this result now (a filter may leave it out): a seek by key.
+        const bool nueva_dentro =
+            !Nueva.empty() && !c.Consultar(QStringLiteral("SELECT 1 FROM (%1) AS r WHERE r.%2 = ?").arg(base, cols[size_t(k)].Nombre),
+                                           parametros + QVariantList{Clave})
+                                   .empty();
+        tFila nueva, previa;
+        if (nueva_dentro && !orden_de(Nueva, false, nueva)) return m_marcas.Olvidar();
+        if (e.Previa.empty()) {
+            if (nueva_dentro) m_marcas.Seguir(nueva, 1, e.Antes, e.Despues);
+            else m_marcas.Seguir_Sin_Cambio(e.Antes, e.Despues);
+            return;
+        }
+        // Whether the row stood in this result before the write: what the row count moved by
+        // tells (the count kept is exact for the data before it).
+        if (!orden_de(e.Previa, true, previa)) return m_marcas.Olvidar();
+        const qint64 total = c.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS r").arg(base), parametros).toLongLong();
+        const qint64 previa_dentro = m_marcas.Total() + (nueva_dentro ? 1 : 0) - total;
+        if (previa_dentro < 0 || previa_dentro > 1) return m_marcas.Olvidar();
+        if (previa_dentro) m_marcas.Seguir(previa, -1, e.Antes, e.Despues);
+        else m_marcas.Seguir_Sin_Cambio(e.Antes, e.Despues);
+        if (nueva_dentro) m_marcas.Seguir(nueva, 1, e.Despues, e.Despues);
+    } catch (const tExcepcionBd& ex) {
+        qCDebug(lcBd) << "a write could not be followed in the order's places:" << ex.what();
+        m_marcas.Olvidar();
+    }
+}
+
+std::pair<qint64, qint64> tDataset::Antes_Por_Marcas(const tFila& Fila, const QString& Sql, const QVariantList& Parametros,
+                                                     bool Tomar) {
+    const std::pair<qint64, qint64> desconocido(-1, -1);
+    tConexion& c = m_bd->Conexion();
+    if (c.Motor() != tMotor::Sqlite) return desconocido;
+    const auto& cols = m_resultado->Columnas();
+    std::vector<tClaveOrden> claves;
+    if (!Claves_Orden(cols, Orden(), claves)) return desconocido;
+    QStringList nombres;
+    std::vector<size_t> columnas;
+    for (const tClaveOrden& o : claves) {
+        if (!Nombre_Simple(cols[o.Columna].Nombre)) return desconocido;
+        if (std::find(columnas.begin(), columnas.end(), o.Columna) != columnas.end()) continue;
+        nombres << QStringLiteral("r.") + cols[o.Columna].Nombre;
+        columnas.push_back(o.Columna);
+    }
+    const QString base = Dialecto::Sin_Orden(Sql);
+    const tComparadorOrden antes{claves};
+    if (!m_marcas.Vigentes(c, Sql, Parametros)) {
+        if (!Tomar) return desconocido;
+        const QString sql_orden = QStringLiteral("SELECT %1 FROM (%2) AS r ORDER BY %3")
+                                      .arg(nombres.join(QStringLiteral(", ")), base, Orden_Sql(cols, claves, false));
+        if (!m_marcas.Tomar(c, Sql, Parametros, sql_orden, columnas, cols.size(), antes)) return desconocido;
+    }
+    const int i = m_marcas.Anterior(Fila);
+    // Nothing sorts before the first mark: nothing before Fila either, unless rows were added
+    // before it since.
+    if (i < 0) return m_marcas.Total() == 0 || m_marcas.Antes_De(0) == 0 ? std::pair<qint64, qint64>(0, m_marcas.Total())
+                                                                          : desconocido;
+    // The rows from the mark on that sort before Fila, read by key in the order (their order
+    // columns only): fewer than the rows to the next mark, which does not sort before Fila.
+    std::vector<tTramo> antes_marca, desde_marca;
+    if (!Tramos_Alrededor(cols, m_marcas.Fila_Marca(i), claves, false, antes_marca, desde_marca)) return desconocido;
+    const qint64 tramo = m_marcas.Tramo(i);
+    const QString orden = Orden_Sql(cols, claves, false);
+    qint64 n = 0;
+    bool pasado = false;  // a row that does not sort before Fila was read
+    try {
+        bool plan_visto = false;
+        for (const tTramo& t : desde_marca) {
+            if (pasado) break;
+            const QString sql = QStringLiteral("SELECT %1 FROM (%2) AS r WHERE %3 ORDER BY %4 LIMIT %5")
+                                    .arg(nombres.join(QStringLiteral(", ")), base, t.Condicion, orden)
+                                    .arg(tramo + 1 - n);
+            if (!plan_visto) {
+                for (const tFila& f : c.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Parametros + t.Valores))
+                    if (!f.empty() && f.back().toString().contains(QLatin1String("TEMP B-TREE"))) return desconocido;
+                plan_visto = true;
+            }
+            auto lector = c.Abrir_Lector(sql, Parametros + t.Valores, 0, -1);
+            tFila f, fila(cols.size());
+            while (lector->Siguiente(f)) {
+                if (f.size() != columnas.size()) return desconocido;
+                for (size_t j = 0; j < columnas.size(); ++j) fila[columnas[j]] = f[j];
+                if (!antes(fila, Fila)) {
+                    pasado = true;
+                    break;
+                }
+                ++n;
+            }
+        }
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "rows after a mark of the order could not be read:" << e.what();
+        return desconocido;
+    }
+    // The places must agree with what the engine gives: the next mark stops the read before the
+    // rows to it run out, and the last one's rows run to the end.
+    const bool ultima = m_marcas.Antes_De(i) + tramo == m_marcas.Total();
+    if (n > tramo || (!pasado && !(ultima && n == tramo))) {
+        qCDebug(lcBd) << "the order's places disagree with the engine: dropped";
+        m_marcas.Olvidar();
+        return desconocido;
+    }
+    return {m_marcas.Antes_De(i) + n, m_marcas.Total()};
 }
 
 qint64 tDataset::Posicion_Ordenada(const tFila& Fila) { return Rango_Ordenado(Fila).second; }
@@ -1109,10 +1285,13 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     QVariantList parametros;
     Dialecto::tTraduccion t;
     if (m_bd) {
-        t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
-        if (t.Previas.isEmpty())
-            std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
-                                                    r.Total_Conocido().value_or(-1));
+        t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+        if (t.Previas.isEmpty()) {
+            std::tie(desde, total) = Antes_Por_Marcas(Fila, t.Sql, parametros, m_tomar_marcas);
+            if (desde < 0)
+                std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
+                                                        r.Total_Conocido().value_or(-1));
+        }
     }
     // The rows there read from the engine as it stands now, by key, when they must be read anyway
     // (not held, or held from before a write the engine's answer already sees).

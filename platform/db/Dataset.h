@@ -11,6 +11,7 @@
 #pragma once
 #include "platform/db/Campo.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/MarcasOrden.h"
 #include "platform/db/ResultadoPaginado.h"
 
 #include <QMetaObject>
@@ -136,6 +137,11 @@ class tDataset {
     // no such record; nothing is read again from the database. For the browse list after a post
     // through its live twin.
     void Replicar_Registro(tDataset& Origen, const QVariant& Clave);
+    // Rows between the kept places of this result's order (SQLite), taken when posts through a
+    // twin follow one another; smaller is a shorter read per post and a longer list of places.
+    void Fijar_Filas_Por_Marca(qint64 N) { m_marcas.Fijar_Cada(N); }
+    // Whether the kept places of the order are current: posts through the twin keep them.
+    bool Con_Marcas_Vigentes();
 
     tEvento BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
         BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
@@ -167,6 +173,12 @@ class tDataset {
     qint64 Posicion_Ordenada(const tFila& Fila);
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
+    // Rows of the engine's result strictly before Fila and its row count, from the kept places
+    // (taken first when Tomar); {-1, -1} when they cannot tell.
+    std::pair<qint64, qint64> Antes_Por_Marcas(const tFila& Fila, const QString& Sql, const QVariantList& Parametros,
+                                               bool Tomar);
+    // The kept places follow Origen's last write of the record with the key, or are dropped.
+    void Seguir_Escritura(tDataset& Origen, const QVariant& Clave, const tFila& Nueva);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
     void Cargar_Fila(qint64 Pos, tFila&& Fila);  // the same with the row already read
@@ -175,6 +187,9 @@ class tDataset {
     int Indice_Columna(const QString& Nombre) const;
     QVariant Clave_Actual() const;
     tFila Leer_Fila_Por_Clave(const QVariant& Clave);
+    // The current record's key (into Clave) and its row as the engine holds it before a write;
+    // empty when it cannot be read.
+    tFila Fila_Previa(QVariant& Clave);
     void Comprobar_Cambios(const QVariant& Clave);
     void Bloquear(const QVariant& Clave);
     void Desbloquear();
@@ -217,4 +232,19 @@ class tDataset {
     QStringList m_campos_maestro, m_campos_detalle;
     std::vector<QMetaObject::Connection> m_conexiones_maestro;
     QHash<QString, QString> m_etiquetas;  // lower-cased field name -> label
+
+    // This dataset's last write, as the connection numbered it (generation before and after) and
+    // the row as it stood before (empty for an insert): a list showing the same table follows
+    // the write without counting its rows again.
+    struct tEscritura {
+        quint64 Antes = 0, Despues = 0;
+        QVariant Clave;
+        bool Valida = false;
+        tFila Previa;
+    };
+    tEscritura m_escritura;
+    tMarcasOrden m_marcas;
+    quint64 m_generacion_replica = 0;  // the connection's generation after the last twin post here
+    bool m_con_replica = false;
+    bool m_tomar_marcas = false;  // while a twin post follows another: the places may be taken
 };

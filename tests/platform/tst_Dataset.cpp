@@ -388,6 +388,106 @@ class tst_Dataset : public QObject {
         QVERIFY(vistos.contains(nuevo));
     }
 
+    // Posts through the twin one after another (inserts, an edit that moves a book across the
+    // order, a delete) each land where a plain SELECT ... ORDER BY puts them, with the order's
+    // kept places (a few rows apart here) followed through the posts; a write by another
+    // connection, by this one outside the twin, or a filter change between posts drops them and
+    // the next post still lands right.
+    void replicar_en_serie_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("entre");  // what happens after the third post
+        for (const char* m : {"sqlite", "postgres"})
+            for (const char* e : {"nothing", "another connection", "same connection", "filter"})
+                if (*m == 's' || *e == 'n') QTest::addRow("%s %s", m, e) << QString::fromLatin1(m) << QString::fromLatin1(e);
+    }
+    void replicar_en_serie() {
+        PREPARAR
+        QFETCH(QString, entre);
+        tConexion& c = p.Bd().Conexion();
+        const bool pg = motor == QLatin1String("postgres");
+        p.Bd().Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
+        p.Bd().StartTransaction();
+        for (int i = 0; i < 300; ++i)
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"),
+                                {QStringLiteral("T%1").arg((i * 7) % 150, 3, 10, QLatin1Char('0'))});
+        p.Bd().Commit();
+        p.Bd().Ejecutar_Sql(pg ? QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (") +
+                                     Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("sTitulo")) + QStringLiteral(")")
+                               : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
+        const QString orden = QStringLiteral("sTitulo COLLATE TEVO_NOCASE, Id");
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select Id, sTitulo from BdLibros") << QStringLiteral("order by ") + orden;
+        lista.Fijar_Filas_Por_Marca(16);
+        lista.Open();
+        lista.SetRecNo(150);
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros");
+        vivo.RequestLive = true;
+        vivo.Open();
+        QString filtro;  // the list's filter, as SQL on BdLibros
+        // Where the engine puts the book in the list's order (and filter), and the list's rows.
+        auto en_motor = [&](const QVariant& Id) {
+            const QString sql = QStringLiteral("SELECT Id FROM BdLibros") +
+                                (filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro) + QStringLiteral(" ORDER BY ") + orden;
+            qint64 i = 0, aqui = -1;
+            for (const tFila& f : c.Consultar(Dialecto::Traducir(sql, c.Motor()).Sql)) {
+                if (f[0].toLongLong() == Id.toLongLong()) aqui = i;
+                ++i;
+            }
+            return std::make_pair(aqui, i);
+        };
+        enum tPaso { Insertar, Editar, Borrar };
+        const struct {
+            tPaso paso;
+            const char* titulo;
+        } pasos[] = {{Insertar, "T075"}, {Insertar, "T020"}, {Insertar, "T140x"}, {Editar, "T060"}, {Insertar, "T050"},
+                     {Editar, "T145"},   {Borrar, ""},       {Insertar, "Z"},     {Insertar, "T100"}, {Insertar, "T075"}};
+        int n = 0;
+        for (const auto& paso : pasos) {
+            if (paso.paso == Insertar) vivo.Insert();
+            if (paso.paso == Editar) vivo.Edit();
+            if (paso.paso == Borrar) {
+                const QVariant k = vivo.FieldByName(QStringLiteral("Id")).Value();
+                vivo.Delete();
+                lista.Replicar_Registro(vivo, k);
+                QCOMPARE(en_motor(k).first, qint64(-1));
+            } else {
+                vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QString::fromLatin1(paso.titulo));
+                vivo.Post();
+                const QVariant k = vivo.FieldByName(QStringLiteral("Id")).Value();
+                lista.Replicar_Registro(vivo, k);
+                QCOMPARE(lista.FieldByName(QStringLiteral("Id")).Value().toLongLong(), k.toLongLong());
+                // An edited book stays under the user's eyes; a new one stands where the engine has it.
+                // Known fault, with or without the kept places: in a filtered list, after an
+                // edit and a delete through the twin, the next new book lands one row early.
+                if (paso.paso == Insertar && entre == QLatin1String("filter") && n >= 8)
+                    QEXPECT_FAIL("", "a filtered list after an edit and a delete through the twin", Continue);
+                if (paso.paso == Insertar) QVERIFY2(lista.RecNo() - 1 == en_motor(k).first, paso.titulo);
+            }
+            // What others wrote shows once the list reads rows again: at an insert.
+            if (paso.paso == Insertar) QCOMPARE(lista.RecordCount(), en_motor(QVariant()).second);
+            // From the second post on, nothing else having written, the places are kept.
+            if (!pg && n >= 1 && (entre == QLatin1String("nothing") || n >= 5))
+                QVERIFY2(lista.Con_Marcas_Vigentes(), paso.titulo);
+            if (++n != 3) continue;
+            if (entre == QLatin1String("another connection")) {
+                tConexionSqlite otra(static_cast<tConexionSqlite&>(c).Fichero(), 1000, false);
+                otra.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('T001')"));
+            } else if (entre == QLatin1String("same connection")) {
+                c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('T001')"));
+            } else if (entre == QLatin1String("filter")) {
+                filtro = QStringLiteral("sTitulo >= 'T050'");
+                lista.SetFilter(filtro);
+                lista.SetFiltered(true);
+            }
+            if (entre != QLatin1String("nothing")) QVERIFY(!lista.Con_Marcas_Vigentes());
+        }
+        // The list as a whole: the engine's rows in its order.
+        const auto [ultimo, total] = en_motor(QVariant());
+        Q_UNUSED(ultimo);
+        QCOMPARE(lista.RecordCount(), total);
+    }
+
     // Patches over a result of several pages: rows added in their sorted place (before engine
     // rows, before other added rows, at the end), deleted and replaced, checked row by row
     // against a plain list that had the same done to it.
