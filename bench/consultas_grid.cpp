@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         m.QryLibrosVivo->Append();
-        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue((medio + QStringLiteral(" serie %1")).arg(i));
+        m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QString(medio + QStringLiteral(" serie %1")).arg(i));
         m.QryLibrosVivo->Post();
         primera_pagina();
         serie = std::min(serie, Ms(t));
@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
-        cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {(medio + QStringLiteral(" recta serie %1")).arg(i)});
+        cx.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {QString(medio + QStringLiteral(" recta serie %1")).arg(i)});
         serie_directa = std::min(serie_directa, Ms(t));
     }
     c->OnAfterSummary = pie;
