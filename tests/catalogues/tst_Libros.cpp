@@ -85,13 +85,14 @@ QStringList Titulos(tDataset* D) {
     return r;
 }
 
-// The statements that run the books list itself (not a count or a record read around it),
-// taken from the database layer's log while a test listens.
+// The statements that run the books list itself (not a count or a record read around it;
+// PostgreSQL may read it through a sub-select), taken from the database layer's log while a
+// test listens.
 int g_lecturas_lista = 0;
 QtMessageHandler g_anterior = nullptr;
 void Contar_Lecturas(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
     if (Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
-        static const QRegularExpression re(QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*select \\* from BdLibros\\b"),
+        static const QRegularExpression re(QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*(?:select \\* from \\(\\s*)?select \\* from BdLibros\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
         if (re.match(Texto).hasMatch()) ++g_lecturas_lista;
         return;
