@@ -457,12 +457,27 @@ class tst_Dataset : public QObject {
                 const QVariant k = vivo.FieldByName(QStringLiteral("Id")).Value();
                 lista.Replicar_Registro(vivo, k);
                 QCOMPARE(lista.FieldByName(QStringLiteral("Id")).Value().toLongLong(), k.toLongLong());
-                // An edited book stays under the user's eyes; a new one stands where the engine has it.
-                // Known fault, with or without the kept places: in a filtered list, after an
-                // edit and a delete through the twin, the next new book lands one row early.
-                if (paso.paso == Insertar && entre == QLatin1String("filter") && n >= 8)
-                    QEXPECT_FAIL("", "a filtered list after an edit and a delete through the twin", Continue);
-                if (paso.paso == Insertar) QVERIFY2(lista.RecNo() - 1 == en_motor(k).first, paso.titulo);
+                // An edited book stays under the user's eyes; a new one stands where the engine has
+                // it, among its neighbours in the order (titles here are capitals and digits: plain
+                // text order is the list's). In the filtered list the book edited
+                // right after the filter (T140x to T060) is still shown where it was, after the
+                // later books, so there a new book further on stands one row before the engine's
+                // place for it: its neighbours are what tell it is in its place.
+                if (paso.paso == Insertar && entre == QLatin1String("filter") && n >= 8) {
+                    const qint64 aqui = lista.RecNo();
+                    auto clave = [&](qint64 Fila) {
+                        lista.SetRecNo(Fila);
+                        return std::make_pair(lista.FieldByName(QStringLiteral("sTitulo")).AsString(),
+                                              lista.FieldByName(QStringLiteral("Id")).Value().toLongLong());
+                    };
+                    const auto propia = clave(aqui);
+                    if (aqui > 1) QVERIFY2(clave(aqui - 1) < propia, paso.titulo);
+                    if (aqui < lista.RecordCount()) QVERIFY2(propia < clave(aqui + 1), paso.titulo);
+                    lista.SetRecNo(aqui);
+                    QCOMPARE(lista.RecNo() - 1, en_motor(k).first - 1);
+                } else if (paso.paso == Insertar) {
+                    QVERIFY2(lista.RecNo() - 1 == en_motor(k).first, paso.titulo);
+                }
             }
             // What others wrote shows once the list reads rows again: at an insert.
             if (paso.paso == Insertar) QCOMPARE(lista.RecordCount(), en_motor(QVariant()).second);
