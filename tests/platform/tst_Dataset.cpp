@@ -21,6 +21,23 @@
     if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server"); \
     p.Crear_Esquema();
 
+// The books table emptied and filled with Sin_Titulo books without a title, then Con_Titulo
+// books titled T000..T149 in turn (upper case, so a plain comparison tells them as the list
+// orders them), and the title index the list's order reads by.
+void Libros_Numerados(tBaseDatos& Bd, int Sin_Titulo, int Con_Titulo) {
+    const bool pg = Bd.Motor() == tMotor::Postgres;
+    Bd.Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
+    Bd.StartTransaction();
+    for (int i = 0; i < Sin_Titulo; ++i) Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (pAutor) VALUES (1)"));
+    for (int i = 0; i < Con_Titulo; ++i)
+        Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"),
+                        {QStringLiteral("T%1").arg((i * 7) % 150, 3, 10, QLatin1Char('0'))});
+    Bd.Commit();
+    Bd.Ejecutar_Sql(pg ? QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (") +
+                             Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("sTitulo")) + QStringLiteral(")")
+                       : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
+}
+
 class tst_Dataset : public QObject {
     Q_OBJECT
    private Q_SLOTS:
@@ -328,19 +345,8 @@ class tst_Dataset : public QObject {
         QFETCH(bool, toda);
         QFETCH(bool, otra);
         tConexion& c = p.Bd().Conexion();
-        const bool pg = motor == QLatin1String("postgres");
-        // 10 books without a title, then titles T000..T149 three times each (upper case, so a
-        // plain comparison tells them as the list orders them); the list's order read by index.
-        p.Bd().Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
-        p.Bd().StartTransaction();
-        for (int i = 0; i < 10; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (pAutor) VALUES (1)"));
-        for (int i = 0; i < 450; ++i)
-            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"),
-                                {QStringLiteral("T%1").arg((i * 7) % 150, 3, 10, QLatin1Char('0'))});
-        p.Bd().Commit();
-        p.Bd().Ejecutar_Sql(pg ? QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (") +
-                                     Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("sTitulo")) + QStringLiteral(")")
-                               : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
+        // 10 books without a title, then titles T000..T149 three times each.
+        Libros_Numerados(p.Bd(), 10, 450);
         tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
         lista.SQL << QStringLiteral("select Id, sTitulo from BdLibros") << QStringLiteral("order by ") + orden;
         lista.Open();
@@ -405,15 +411,7 @@ class tst_Dataset : public QObject {
         QFETCH(QString, entre);
         tConexion& c = p.Bd().Conexion();
         const bool pg = motor == QLatin1String("postgres");
-        p.Bd().Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
-        p.Bd().StartTransaction();
-        for (int i = 0; i < 300; ++i)
-            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"),
-                                {QStringLiteral("T%1").arg((i * 7) % 150, 3, 10, QLatin1Char('0'))});
-        p.Bd().Commit();
-        p.Bd().Ejecutar_Sql(pg ? QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (") +
-                                     Dialecto::Clave_Sin_Caso_Postgres(QStringLiteral("sTitulo")) + QStringLiteral(")")
-                               : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
+        Libros_Numerados(p.Bd(), 0, 300);
         const QString orden = QStringLiteral("sTitulo COLLATE TEVO_NOCASE, Id");
         tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
         lista.SQL << QStringLiteral("select Id, sTitulo from BdLibros") << QStringLiteral("order by ") + orden;
