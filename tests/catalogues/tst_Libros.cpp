@@ -30,6 +30,7 @@
 #include "shell/UsuarioActual.h"
 #include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -83,21 +84,6 @@ QStringList Titulos(tDataset* D) {
     for (D->First(); !D->Eof(); D->Next()) r << D->FieldByName(QStringLiteral("sTitulo")).AsString();
     r.sort();
     return r;
-}
-
-// The statements that run the books list itself (not a count or a record read around it;
-// PostgreSQL may read it through a sub-select), taken from the database layer's log while a
-// test listens.
-int g_lecturas_lista = 0;
-QtMessageHandler g_anterior = nullptr;
-void Contar_Lecturas(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
-    if (Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
-        static const QRegularExpression re(QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*(?:select \\* from \\(\\s*)?select \\* from BdLibros\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-        if (re.match(Texto).hasMatch()) ++g_lecturas_lista;
-        return;
-    }
-    if (g_anterior) g_anterior(Tipo, Ctx, Texto);
 }
 
 void Limpiar_Bloque() {
@@ -310,17 +296,15 @@ class tst_Libros : public QObject {
             w.Aplicar_Filtro_Titulo();
             w.close();
         }
-        QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
-        g_anterior = qInstallMessageHandler(Contar_Lecturas);
-        g_lecturas_lista = 0;
-        auto fin = qScopeGuard([]() {
-            qInstallMessageHandler(g_anterior);
-            QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
-        });
+        // The statements that run the books list itself (not a count or a record read around it;
+        // PostgreSQL may read it through a sub-select).
+        const tContadorSql lecturas_lista(QRegularExpression(
+            QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*(?:select \\* from \\(\\s*)?select \\* from BdLibros\\b"),
+            QRegularExpression::CaseInsensitiveOption));
         TFormLibros w(nullptr, 1, 0, false);
-        const int al_crear = g_lecturas_lista;
+        const int al_crear = lecturas_lista.Cuenta();
         w.show();
-        QCOMPARE(g_lecturas_lista - al_crear, 1);
+        QCOMPARE(lecturas_lista.Cuenta() - al_crear, 1);
         tDataset* d = w.Ds->DataSet();
         QVERIFY(d && d->Active());
         QCOMPARE(w.edFiltroTitulo->text(), filtro);

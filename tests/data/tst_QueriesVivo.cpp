@@ -19,6 +19,7 @@
 #include "platform/grid/ModeloGrid.h"
 #include "tests/catalogues/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QLabel>
@@ -27,17 +28,6 @@
 #include <QtTest>
 
 namespace {
-
-// The statements that read the books list, counted from the database layer's log.
-int g_lecturas_lista = 0;
-QtMessageHandler g_anterior = nullptr;
-void Contar(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
-    if (Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
-        if (Texto.contains(QLatin1String("order by sTitulo"), Qt::CaseInsensitive)) ++g_lecturas_lista;
-        return;
-    }
-    if (g_anterior) g_anterior(Tipo, Ctx, Texto);
-}
 
 // Audit fields are checked against a fixed clock; the lists are the data module's, without the
 // server's rights of a list window.
@@ -83,13 +73,9 @@ class tst_QueriesVivo : public QObject {
         QCOMPARE(m.QryLibrosVivo->SQL, QStringList{QStringLiteral("select * from BdLibros")});
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meEditar, *m.QryLibrosVivo);
 
-        QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
-        g_anterior = qInstallMessageHandler(Contar);
-        g_lecturas_lista = 0;
-        auto fin = qScopeGuard([]() {
-            qInstallMessageHandler(g_anterior);
-            QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
-        });
+        // The statements that read the books list.
+        const tContadorSql lecturas_lista(
+            QRegularExpression(QStringLiteral("order by sTitulo"), QRegularExpression::CaseInsensitiveOption));
         m.QryLibrosVivo->Open();
         // A new book lands in its place in the list.
         m.QryLibrosVivo->Append();
@@ -103,17 +89,17 @@ class tst_QueriesVivo : public QObject {
         // A deleted one goes.
         QVERIFY(m.QryLibrosVivo->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Foxtrot")}));
         m.QryLibrosVivo->Delete();
-        QCOMPARE(g_lecturas_lista, 0);
+        QCOMPARE(lecturas_lista.Cuenta(), 0);
         QCOMPARE(m.IdRegistroASincronizar, -1);
         const QStringList titulos = Titulos(*m.QryLibros);
         QVERIFY2(titulos.contains(QStringLiteral("Charlie")) && titulos.contains(QStringLiteral("Bravo II")) &&
                      !titulos.contains(QStringLiteral("Bravo")) && !titulos.contains(QStringLiteral("Foxtrot")),
                  qPrintable(titulos.join(QLatin1Char(','))));
-        QCOMPARE(g_lecturas_lista, 0);
+        QCOMPARE(lecturas_lista.Cuenta(), 0);
         // The count does see the list being read.
         m.QryLibros->Close();
         m.QryLibros->Open();
-        QVERIFY(g_lecturas_lista > 0);
+        QVERIFY(lecturas_lista.Cuenta() > 0);
         QCOMPARE(Titulos(*m.QryLibros), titulos);
     }
 

@@ -1,0 +1,24 @@
+// Counts, for its lifetime, the statements the database layer logs that match a pattern: what a
+// test uses to tell how many times a list was read. The layer's log is turned on meanwhile and
+// the other messages go on to the handler that was there before.
+#pragma once
+
+#include <QRegularExpression>
+#include <QtGlobal>
+
+class tContadorSql {
+   public:
+    explicit tContadorSql(const QRegularExpression& Patron);
+    ~tContadorSql();
+    tContadorSql(const tContadorSql&) = delete;
+    tContadorSql& operator=(const tContadorSql&) = delete;
+
+    int Cuenta() const { return m_cuenta; }
+
+   private:
+    static void Manejar(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto);
+    QRegularExpression m_patron;
+    int m_cuenta = 0;
+    QtMessageHandler m_anterior = nullptr;
+    tContadorSql* m_previo = nullptr;
+};
