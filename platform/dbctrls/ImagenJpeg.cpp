@@ -132,6 +132,56 @@ void Decodificar_Jpeg(const QByteArray& Datos, tEstadoJpeg* Estado) {
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
 }
+// The PNG reader takes memory for a chunk as its header declares, before reading it: a few
+// hundred hostile bytes declaring a 2 GB text would make it take 2 GB. A PNG (alone, or inside
+// an icon) is therefore walked first, and every chunk must lie within the file.
+const char FIRMA_PNG[] = "\x89PNG\r\n\x1a\n";
+
+bool Es_Png(const QByteArray& Datos, qsizetype Desde) {
+    return Datos.size() - Desde >= 8 && std::memcmp(Datos.constData() + Desde, FIRMA_PNG, 8) == 0;
+}
+
+quint32 Entero_Png(const char* P) {
+    const auto* u = reinterpret_cast<const unsigned char*>(P);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+void Comprobar_Png(const QByteArray& Datos, qsizetype Desde, qsizetype Hasta) {
+    const auto danado = [](const char* Motivo) {
+        throw tErrorImagen(QStringLiteral("The picture is damaged (%1).").arg(QLatin1String(Motivo)).toStdString());
+    };
+    qsizetype i = Desde + 8;
+    while (i < Hasta) {
+        if (Hasta - i < 12) danado("it is cut short");
+        const qint64 largo = Entero_Png(Datos.constData() + i);
+        const QByteArray tipo = Datos.mid(i + 4, 4);
+        if (largo > Hasta - i - 12) danado("a part of it runs past the end of the file");
+        i += 12 + qsizetype(largo);
+        if (tipo == "IEND") return;
+    }
+}
+
+// The PNG pictures an icon file holds, each checked as above.
+void Comprobar_Pngs_Icono(const QByteArray& Datos) {
+    if (Datos.size() < 6 || Datos[0] != 0 || Datos[1] != 0 || (Datos[2] != 1 && Datos[2] != 2) || Datos[3] != 0) return;
+    const int cuantos = uchar(Datos[4]) | (uchar(Datos[5]) << 8);
+    for (int e = 0; e < cuantos && 6 + 16 * (e + 1) <= Datos.size(); ++e) {
+        const auto* u = reinterpret_cast<const unsigned char*>(Datos.constData() + 6 + 16 * e);
+        const qint64 tamano = qint64(u[8]) | (qint64(u[9]) << 8) | (qint64(u[10]) << 16) | (qint64(u[11]) << 24);
+        const qint64 desde = qint64(u[12]) | (qint64(u[13]) << 8) | (qint64(u[14]) << 16) | (qint64(u[15]) << 24);
+        if (desde >= Datos.size() || !Es_Png(Datos, qsizetype(desde))) continue;
+        Comprobar_Png(Datos, qsizetype(desde), qsizetype(std::min<qint64>(Datos.size(), desde + tamano)));
+    }
+}
+
+bool Fuera_De_Limites(const QSize& Tam) {
+    return Tam.width() <= 0 || Tam.height() <= 0 || Tam.width() > LADO_MAXIMO_IMAGEN || Tam.height() > LADO_MAXIMO_IMAGEN ||
+           qint64(Tam.width()) * Tam.height() > PIXELES_MAXIMOS_IMAGEN;
+}
+
+std::string Texto_Demasiado_Grande(const QSize& Tam) {
+    return QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(Tam.width()).arg(Tam.height()).toStdString();
+}
 }  // namespace
 
 bool Es_Jpeg(const QByteArray& Datos) {
@@ -149,6 +199,10 @@ QImage Decodificar_Imagen(const QByteArray& Datos, tInfoImagen* Info) {
         if (Info) *Info = {QStringLiteral("JPEG"), estado.Ocho_Bits};
         return estado.Imagen;
     }
+    if (Es_Png(Datos, 0))
+        Comprobar_Png(Datos, 0, Datos.size());
+    else
+        Comprobar_Pngs_Icono(Datos);
     QBuffer b;
     b.setData(Datos);
     b.open(QIODevice::ReadOnly);
@@ -158,11 +212,7 @@ QImage Decodificar_Imagen(const QByteArray& Datos, tInfoImagen* Info) {
     // Declared sizes are checked before anything is allocated; a reader that declares none is
     // still held to the memory the largest allowed picture takes.
     const QSize tam = r.size();
-    if (tam.isValid() && (tam.width() <= 0 || tam.height() <= 0 || tam.width() > LADO_MAXIMO_IMAGEN ||
-                          tam.height() > LADO_MAXIMO_IMAGEN ||
-                          qint64(tam.width()) * tam.height() > PIXELES_MAXIMOS_IMAGEN))
-        throw tErrorImagen(
-            QStringLiteral("The picture is too large (%1 x %2 pixels).").arg(tam.width()).arg(tam.height()).toStdString());
+    if (tam.isValid() && Fuera_De_Limites(tam)) throw tErrorImagen(Texto_Demasiado_Grande(tam));
     const int limite_anterior = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(int(PIXELES_MAXIMOS_IMAGEN * 4 / (1024 * 1024)) + 1);
     QImage imagen;
@@ -170,6 +220,9 @@ QImage Decodificar_Imagen(const QByteArray& Datos, tInfoImagen* Info) {
     QImageReader::setAllocationLimit(limite_anterior);
     if (!leida || imagen.isNull())
         throw tErrorImagen(QStringLiteral("The picture is damaged (%1).").arg(r.errorString()).toStdString());
+    // What a reader declares is not always what it decodes (an icon's directory gives one size,
+    // the PNG inside it another): the picture itself is held to the limits too.
+    if (Fuera_De_Limites(imagen.size())) throw tErrorImagen(Texto_Demasiado_Grande(imagen.size()));
     if (Info) *Info = {QString::fromLatin1(r.format()).toUpper(), false};
     return imagen;
 }

@@ -56,6 +56,24 @@ QByteArray Png_Declarado(quint32 Ancho, quint32 Alto) {
     trozo("IEND", QByteArray());
     return r;
 }
+// Png with Trozo (a chunk's bytes as they stand in the file) put before its end chunk.
+QByteArray Con_Trozo(const QByteArray& Png, const QByteArray& Trozo) {
+    const qsizetype fin = Png.size() - 12;
+    return Png.left(fin) + Trozo + Png.mid(fin);
+}
+
+// An icon file whose directory declares a 1 x 1 picture while the PNG inside it is Png: the
+// size a reader declares before decoding is not the size it decodes.
+QByteArray Icono_Con_Png(const QByteArray& Png) {
+    QByteArray r("\x00\x00\x01\x00\x01\x00", 6);
+    r.append("\x01\x01\x00\x00\x01\x00\x20\x00", 8);
+    char n[4];
+    qToLittleEndian(quint32(Png.size()), n);
+    r.append(n, 4);
+    qToLittleEndian(quint32(22), n);
+    r.append(n, 4);
+    return r + Png;
+}
 }  // namespace
 
 class tst_ImagenJpeg : public QObject {
@@ -95,6 +113,12 @@ class tst_ImagenJpeg : public QObject {
         QTest::newRow("jpeg header only") << jpeg.left(300) << "";
         QTest::newRow("png declaring 100000 x 100000") << Png_Declarado(100000, 100000) << "too large";
         QTest::newRow("png declaring 20000 x 20000") << Png_Declarado(20000, 20000) << "too large";
+        const QByteArray pequeno = Fichero(Dibujo(24, 16), "png");
+        // The reader would take 1.9 GB for this text before finding the file ends.
+        QTest::newRow("png text declaring 1.9 GB") << Con_Trozo(pequeno, QByteArray("\x71\x00\x00\x25tEXtComment", 15))
+                                                   << "runs past the end";
+        QTest::newRow("icon declaring 1 x 1 around a png 30001 pixels wide")
+            << Icono_Con_Png(Fichero(Dibujo(LADO_MAXIMO_IMAGEN + 1, 1), "png")) << "too large";
         QByteArray azar(4096, '\0');
         QRandomGenerator g(28);
         for (char& c : azar) c = char(g.bounded(256));
