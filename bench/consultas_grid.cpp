@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 namespace {
 double Ms(const QElapsedTimer& T) { return T.nsecsElapsed() / 1e6; }
@@ -44,6 +45,20 @@ double Cpu_Ms() {
 
 // The title the generator below gives its book number N ('Libro ' and seven digits).
 QString Titulo_Generado(qint64 N) { return QStringLiteral("Libro %1").arg(N, 7, 10, QLatin1Char('0')); }
+
+// The generated collection: 997 authors and the books, each titled by its number.
+void Generar_Libros(tConexion& Cx, qint64 Libros) {
+    Cx.Ejecutar(QStringLiteral("BEGIN"));
+    Cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 996) "
+                               "INSERT INTO BdAgenda (pFuncion, sNombre) SELECT 7, 'Autor ' || printf('%04d', (i * 379) % 997) FROM n"));
+    const qint64 primer_autor = Cx.Valor(QStringLiteral("SELECT min(Id) FROM BdAgenda WHERE sNombre LIKE 'Autor %'")).toLongLong();
+    Cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO BdLibros (sTitulo, pAutor, PrecioCompra, fPrestado) "
+                               "SELECT 'Libro ' || printf('%07d', i), %2 + i % 997, (i % 5000) / 100.0, 0 FROM n")
+                    .arg(Libros)
+                    .arg(primer_autor));
+    Cx.Ejecutar(QStringLiteral("COMMIT"));
+}
 
 // The query's SQL as the engine receives it.
 QString Sql_Motor(const tQuery& Q, tMotor M) { return Dialecto::Traducir(Q.SQL.join(QLatin1Char(' ')), M).Sql; }
@@ -64,6 +79,53 @@ std::pair<double, double> Alternando(F Nuestro, G Directo) {
     }
     return {a, b};
 }
+// The title column's filter drop-down shown and the custom filter dialog built, each beside
+// the same DISTINCT read straight.
+struct tMedidaLista {
+    double Nuestra = 0, Directa = 0;  // the drop-down
+    double Cpu = 0, Cpu_Directa = 0;  // its processor time, best of three each
+    double Dialogo = 0, Dialogo_Directo = 0;
+    int Valores = 0;  // the entries the drop-down held
+};
+
+tMedidaLista Medir_Lista_Filtro(tVistaGrid& Vista, tConexion& Cx) {
+    tColumnaGrid* titulo = Vista.Columns(0);
+    tMedidaLista r;
+    // Also the processor time of each side, best of three: a run slow on the clock but not in
+    // processor time waited for a processor; one slow in both, on both sides alike, ran on a
+    // processor shared with other work. Neither is the list's own cost.
+    r.Cpu = r.Cpu_Directa = 1e18;
+    auto leer_directo = [&Cx]() {
+        auto lector = Cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
+        tFila f;
+        while (lector->Siguiente(f)) {
+        }
+    };
+    std::tie(r.Nuestra, r.Directa) = Alternando(
+        [&](int) {
+            const double c = Cpu_Ms();
+            QWidget* l = Vista.Mostrar_Lista_Filtro(*titulo, QPoint(0, 0));
+            r.Valores = static_cast<tListaFiltroGrid*>(l)->Modelo()->rowCount();
+            l->close();
+            QApplication::processEvents();
+            r.Cpu = std::min(r.Cpu, Cpu_Ms() - c);
+        },
+        [&](int) {
+            const double c = Cpu_Ms();
+            leer_directo();
+            r.Cpu_Directa = std::min(r.Cpu_Directa, Cpu_Ms() - c);
+        });
+    std::tie(r.Dialogo, r.Dialogo_Directo) =
+        Alternando([&](int) { tDialogoFiltroColumna d(Vista, *titulo); }, [&](int) { leer_directo(); });
+    return r;
+}
+
+void Imprimir_Lista_Filtro(const tMedidaLista& L) {
+    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d; processor time %.1f and %.1f ms)\n",
+           L.Nuestra, L.Directa, L.Nuestra / std::max(L.Directa, 1e-3), L.Valores, L.Cpu, L.Cpu_Directa);
+    printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", L.Dialogo, L.Dialogo_Directo,
+           L.Dialogo / std::max(L.Dialogo_Directo, 1e-3));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,8 +141,13 @@ int main(int argc, char** argv) {
     QDir().mkpath(datos);
     const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
     const QString claves = programa.filePath(QStringLiteral("ColeccionesTevo_claves.ini"));
-    QFile::remove(fichero);
-    if (!QFile::copy(QDir(origen).filePath(QStringLiteral("Datos/")) + QLatin1String(NOMBRE_FICHERO_BD), fichero) ||
+    // TEVO_BENCH_SOLO_LISTA set: only the title column's filter drop-down and the custom filter
+    // dialog are timed (for a profile of them); they write nothing, so the books a kept program
+    // folder holds from an earlier run are read again instead of generated anew.
+    const bool solo_lista = qEnvironmentVariableIsSet("TEVO_BENCH_SOLO_LISTA");
+    const bool reusar = solo_lista && argc > 2 && QFile::exists(fichero);
+    if (!reusar) QFile::remove(fichero);
+    if ((!reusar && !QFile::copy(QDir(origen).filePath(QStringLiteral("Datos/")) + QLatin1String(NOMBRE_FICHERO_BD), fichero)) ||
         (!QFile::exists(claves) && !QFile::copy(QDir(origen).filePath(QStringLiteral("ColeccionesTevo_claves.ini")), claves))) {
         fprintf(stderr, "no program folder with default data at %s (build the program first)\n", qPrintable(origen));
         return 1;
@@ -97,16 +164,7 @@ int main(int argc, char** argv) {
     tConexion& cx = m.DbBds->Conexion();
     QElapsedTimer g;
     g.start();
-    cx.Ejecutar(QStringLiteral("BEGIN"));
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 996) "
-                               "INSERT INTO BdAgenda (pFuncion, sNombre) SELECT 7, 'Autor ' || printf('%04d', (i * 379) % 997) FROM n"));
-    const qint64 primer_autor = cx.Valor(QStringLiteral("SELECT min(Id) FROM BdAgenda WHERE sNombre LIKE 'Autor %'")).toLongLong();
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO BdLibros (sTitulo, pAutor, PrecioCompra, fPrestado) "
-                               "SELECT 'Libro ' || printf('%07d', i), %2 + i % 997, (i % 5000) / 100.0, 0 FROM n")
-                    .arg(libros)
-                    .arg(primer_autor));
-    cx.Ejecutar(QStringLiteral("COMMIT"));
+    if (!reusar) Generar_Libros(cx, libros);
     const qint64 total = cx.Valor(QStringLiteral("SELECT count(*) FROM BdLibros")).toLongLong();
     printf("generated %lld books (%lld in the table) in %.0f ms\n", libros, total, Ms(g));
 
@@ -151,6 +209,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 100 && lector->Siguiente(f); ++i) {
         }
     };
+
+    if (solo_lista) {
+        printf("books %lld\n", total);
+        Imprimir_Lista_Filtro(Medir_Lista_Filtro(*vista, cx));
+        m.Grid_Modulo_Activo = nullptr;
+        Reiniciar_UtilDevExpress();
+        return 0;
+    }
 
     // 1. The title filter typed by the user (a different text each run, so nothing is cached by us).
     const char* textos[] = {"%12345%", "%23456%", "%34567%"};
@@ -292,37 +358,7 @@ int main(int argc, char** argv) {
     // 6. The title column's filter drop-down shown, and the custom filter dialog built, over the
     // column's values (the view's SQL value list); beside the same DISTINCT read straight.
     vista->Columns(1)->ClearSort();
-    tColumnaGrid* titulo = vista->Columns(0);
-    int valores_lista = 0;
-    // Also the processor time of each side, best of three: a run slow on the clock but not in
-    // processor time waited for a processor; one slow in both, on both sides alike, ran on a
-    // processor shared with other work. Neither is the list's own cost.
-    double cpu_lista = 1e18, cpu_lista_directa = 1e18;
-    const auto [lista_nuestra, lista_directa] = Alternando(
-        [&](int) {
-            const double c = Cpu_Ms();
-            QWidget* l = vista->Mostrar_Lista_Filtro(*titulo, QPoint(0, 0));
-            valores_lista = static_cast<tListaFiltroGrid*>(l)->Modelo()->rowCount();
-            l->close();
-            QApplication::processEvents();
-            cpu_lista = std::min(cpu_lista, Cpu_Ms() - c);
-        },
-        [&](int) {
-            const double c = Cpu_Ms();
-            auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
-            tFila f;
-            while (lector->Siguiente(f)) {
-            }
-            cpu_lista_directa = std::min(cpu_lista_directa, Cpu_Ms() - c);
-        });
-    const auto [dialogo_nuestro, dialogo_directo] = Alternando(
-        [&](int) { tDialogoFiltroColumna d(*vista, *titulo); },
-        [&](int) {
-            auto lector = cx.Abrir_Lector(QStringLiteral("select DISTINCT sTitulo from BdLibros"), {}, 0, -1);
-            tFila f;
-            while (lector->Siguiente(f)) {
-            }
-        });
+    const tMedidaLista lista = Medir_Lista_Filtro(*vista, cx);
 
     printf("books %lld, title filter rows %d, count %d\n", total, filas_filtro, n);
     printf("title filter:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", filtro_nuestro, filtro_directo,
@@ -341,11 +377,7 @@ int main(int argc, char** argv) {
            twin_sin_pie / std::max(twin_directo_sin_pie, 1e-3));
     printf("  posts in a row:  ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", serie, serie_directa,
            serie / std::max(serie_directa, 1e-3));
-    printf("filter drop-down:  ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (entries %d; processor time %.1f and %.1f ms)\n",
-           lista_nuestra, lista_directa, lista_nuestra / std::max(lista_directa, 1e-3), valores_lista, cpu_lista,
-           cpu_lista_directa);
-    printf("custom filter:     ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f\n", dialogo_nuestro, dialogo_directo,
-           dialogo_nuestro / std::max(dialogo_directo, 1e-3));
+    Imprimir_Lista_Filtro(lista);
     printf("filter SQL: %s\n", qPrintable(sql_filtro));
     printf("sort SQL:   %s\n", qPrintable(sql_orden));
     // The engine's plan of each list's default order and of its count, on this data: an index

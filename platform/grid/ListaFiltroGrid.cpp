@@ -24,6 +24,12 @@ tListaFiltroGrid::tListaFiltroGrid(tVistaGrid& Vista, tColumnaGrid& Columna)
     m_lista->setObjectName(QStringLiteral("FilterValues"));
     // Every row is one line of text: the view lays out none of them to know its size.
     m_lista->setUniformItemSizes(true);
+    // A title column can offer a million values, and the view places every row before it shows
+    // one (a quarter of a second at a million): it places them a batch at a time instead, the
+    // first batch before the list shows and the rest while it is open. A list of a few thousand
+    // values is placed whole at once.
+    m_lista->setLayoutMode(QListView::Batched);
+    m_lista->setBatchSize(5000);
     m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->addWidget(m_lista);
     const QStringList fijas{TextosGrid::Todos(), TextosGrid::Personalizado(), TextosGrid::Vacios(), TextosGrid::No_Vacios()};

@@ -24,8 +24,14 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
-#include <deque>
+#include <limits>
 #include <stdexcept>
+
+#if defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 Q_DECLARE_LOGGING_CATEGORY(lcGrids)
 
@@ -142,6 +148,39 @@ bool Es_Entero(tTipoCampo T) {
 }
 
 bool Es_Texto(tTipoCampo T) { return T == tTipoCampo::String || T == tTipoCampo::Memo; }
+
+// Has the system map every page of a block about to be filled, in one call. A first write to
+// a page is otherwise one fault per page, and on a virtual machine each fault is a trip to the
+// host: the list of a million titles spent more time in those trips than in reading the titles.
+// Where the system cannot do it, the pages come one by one as before.
+void Preparar_Paginas(const void* Inicio, size_t Bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t a = (uintptr_t(Inicio) + pagina - 1) & ~(pagina - 1);
+    const uintptr_t b = (uintptr_t(Inicio) + Bytes) & ~(pagina - 1);
+    if (b > a) (void)madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+#else
+    (void)Inicio;
+    (void)Bytes;
+#endif
+}
+
+// Has the memory a large list frees kept in the process for the next one, once for the whole
+// process. By default the allocator hands a block of a million entries straight back to the
+// system when the drop-down closes (and the heap's top with the texts after it), so every
+// showing of the list asked the system for that memory anew, page by page: at a million titles
+// that was most of what the list cost, and it came and went with the allocator's state. The
+// heap gives back its top only beyond a quarter of a gigabyte.
+void Conservar_Memoria_Liberada() {
+#if defined(__GLIBC__)
+    static const bool hecho = []() {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        return true;
+    }();
+    (void)hecho;
+#endif
+}
 
 QString Texto_Defecto(const QVariant& V) {
     // The locale only where a value needs it: making one takes a lock, and a text column's list
@@ -282,6 +321,7 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     tControladorDatos* c = Vista.DataController();
     tDataset* d = c->DataSet();
     if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos) return r;
+    Conservar_Memoria_Liberada();
     tCursorEspera cursor(Qt::BusyCursor);
     const QString tabla = Tabla_Valida(*d);
     const QString nombre = Columna.FieldName();
@@ -348,39 +388,56 @@ QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& C
     // for its first page and for the rest, and wrap every value of tens of thousands in a field.
     const Dialecto::tTraduccion t = Dialecto::Traducir(sql, bd->Motor());
     for (const QString& previa : t.Previas) bd->Conexion().Ejecutar(previa);
+    if (orden_motor) {
+        // The list is made at its size before the first row: the rows the statement can give
+        // at most are counted (the engine counts an index without reading its texts), and the
+        // block's pages are mapped at once.
+        const QString cuenta = Dialecto::Traducir(QStringLiteral("select count(*) from %1%2").arg(tabla, where), bd->Motor()).Sql;
+        const qint64 maximo = bd->Conexion().Valor(cuenta).toLongLong();
+        if (maximo > 0 && maximo < std::numeric_limits<int>::max()) {
+            r.reserve(qsizetype(maximo));
+            Preparar_Paginas(r.constData(), size_t(r.capacity()) * sizeof(tValorListaFiltro));
+        }
+    }
     const std::unique_ptr<tLectorFilas> lector = bd->Conexion().Abrir_Lector(t.Sql, {}, 0, -1);
     tFila fila;
     if (orden_motor) {
         // Texts equal in capitals arrive side by side, but their spellings ("Álvarez",
-        // "álvarez") may come in any order, each repeated: such a run is gathered, its repeats
-        // dropped (a memo keeps every row) and its spellings put in code order, so both engines
-        // give the same list. The texts are gathered first and the entries made once their
-        // number is known: a list growing entry by entry would move every entry at each growth.
-        // They gather in small blocks, never one large block grown by copying: each growth of a
-        // large block takes fresh memory from the system, or not, as the allocator's
-        // thresholds stand at that moment in the process, which made the same list cost once
-        // or twice as much from one run to the next.
-        std::deque<QString> textos;
-        std::vector<QString> grupo;
+        // "álvarez") may come in any order, each repeated: such a run is gathered at the end of
+        // the list, its repeats dropped (a memo keeps every row) and its spellings put in code
+        // order, so both engines give the same list. Each entry takes the row's own value,
+        // whose text it shows, while that text is still at hand: gathering the texts elsewhere
+        // first and making the entries after touched every text twice, in as much memory again.
+        qsizetype grupo = 0;  // where the run of texts equal in capitals starts
         auto cerrar_grupo = [&]() {
-            if (grupo.size() > 1) std::sort(grupo.begin(), grupo.end());
-            for (QString& g : grupo) textos.push_back(std::move(g));
-            grupo.clear();
+            if (r.size() - grupo > 1)
+                std::sort(r.begin() + grupo, r.end(),
+                          [](const tValorListaFiltro& a, const tValorListaFiltro& b) { return a.Texto < b.Texto; });
+            grupo = r.size();
         };
         while (lector->Siguiente(fila)) {
-            if (fila.empty() || fila[0].isNull()) continue;
-            QString texto = fila[0].toString();
+            if (fila.empty()) continue;
+            QVariant& valor = fila[0];
+            if (valor.isNull()) continue;
+            QString texto = valor.toString();
             if (texto.isEmpty()) continue;
-            if (!grupo.empty()) {
-                if (!memo && texto == grupo.back()) continue;
-                if (TextoEspanol::Comparar_Sin_Caso(texto, grupo.front()) != 0) cerrar_grupo();
-                else if (!memo && std::find(grupo.begin(), grupo.end(), texto) != grupo.end()) continue;
+            if (r.size() > grupo) {
+                if (!memo && texto == r.constLast().Texto) continue;
+                if (TextoEspanol::Comparar_Sin_Caso(texto, r.at(grupo).Texto) != 0) {
+                    cerrar_grupo();
+                } else if (!memo && std::any_of(r.cbegin() + grupo, r.cend(),
+                                                [&texto](const tValorListaFiltro& e) { return e.Texto == texto; })) {
+                    continue;
+                }
             }
-            grupo.push_back(std::move(texto));
+            // The entry's value is its text (what the filter is then set to), whatever type
+            // the engine gave it in.
+            if (valor.metaType().id() != QMetaType::QString) valor = QVariant(texto);
+            r.push_back({std::move(valor), std::move(texto)});
         }
         cerrar_grupo();
-        r.reserve(qsizetype(textos.size()));
-        for (QString& x : textos) r.push_back({QVariant(x), std::move(x)});
+        // A column of few values over many rows gives back the room its rows had asked for.
+        if (r.size() < r.capacity() / 2) r.squeeze();
         return r;
     }
     const size_t col_texto = lookup ? size_t(Partes(lookup->KeyFields).size()) : 0;
