@@ -1209,6 +1209,22 @@ void tDataset::Seguir_Escrituras_Conexion(quint64 Hasta, const QString& Sql, con
             columnas.push_back(o.Columna);
         }
     }
+    // The new rows are read as they stand now: a write after Hasta (the twin's own post, which
+    // its list follows by itself) must not have touched them, or they would count at their new
+    // place where they stood at their old one.
+    if (!nuevas.empty() && Hasta < c.Generacion()) {
+        std::vector<tFilaEscrita> despues;
+        if (!Filas_Escritas_Sqlite(c, Hasta, c.Generacion(), despues)) {
+            m_marcas.Olvidar();
+            return;
+        }
+        for (const tFilaEscrita& f : despues)
+            if (f.Tabla.compare(m_tabla_rowid, Qt::CaseInsensitive) == 0 &&
+                std::find(nuevas.begin(), nuevas.end(), f.Rowid) != nuevas.end()) {
+                m_marcas.Olvidar();
+                return;
+            }
+    }
     m_marcas.Seguir_Sin_Cambio(desde, Hasta);
     const QString base = Dialecto::Sin_Orden(Sql);
     try {

@@ -514,9 +514,11 @@ class tst_Dataset : public QObject {
         QTest::addColumn<QStringList>("antes");  // run before the list opens
         QTest::addColumn<QStringList>("entre");  // run between the second and third posts
         QTest::addColumn<bool>("conservadas");
+        QTest::addColumn<bool>("edita");  // the third post edits the book added last, not a new one
         const QStringList nada;
-        auto fila = [](const char* Nombre, const QStringList& Antes, const QStringList& Entre, bool Conservadas) {
-            QTest::newRow(Nombre) << QStringLiteral("sqlite") << Antes << Entre << Conservadas;
+        auto fila = [](const char* Nombre, const QStringList& Antes, const QStringList& Entre, bool Conservadas,
+                       bool Edita = false) {
+            QTest::newRow(Nombre) << QStringLiteral("sqlite") << Antes << Entre << Conservadas << Edita;
         };
         fila("insert let in by the filter", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, true);
         fila("insert left out by the filter", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T010X', 1)"}, true);
@@ -524,6 +526,10 @@ class tst_Dataset : public QObject {
              {"BEGIN", "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T055X', 1), ('T010X', 2), ('T149X', 3)",
               "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T050', 1)", "COMMIT"},
              true);
+        // The twin's post then moves the row added between: it must not count at its new place
+        // as well as at the one it was added at.
+        fila("insert then edited through the twin", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"},
+             false, true);
         fila("unrelated table", nada,
              {"INSERT INTO BdCapitulos (pLibro, sNombre) VALUES (1, 'x')", "UPDATE BdCapitulos SET sNombre = 'y' WHERE pLibro = 1",
               "DELETE FROM BdCapitulos WHERE Id = 1"},
@@ -548,13 +554,15 @@ class tst_Dataset : public QObject {
              {"INSERT INTO BdLibros (sTitulo, pAutor) SELECT sTitulo || 'X', 1 FROM BdLibros LIMIT 70"}, false);
         fila("truncate of an unrelated table", nada, {"DELETE FROM BdCapitulos"}, false);
         QTest::newRow("postgres insert") << QStringLiteral("postgres") << nada
-                                         << QStringList{"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"} << false;
+                                         << QStringList{"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"} << false
+                                         << false;
     }
     void marcas_tras_escrituras() {
         PREPARAR
         QFETCH(QStringList, antes);
         QFETCH(QStringList, entre);
         QFETCH(bool, conservadas);
+        QFETCH(bool, edita);
         tConexion& c = p.Bd().Conexion();
         const bool pg = motor == QLatin1String("postgres");
         Libros_Numerados(p.Bd(), 0, 300);
@@ -582,14 +590,22 @@ class tst_Dataset : public QObject {
             }
             return std::make_pair(aqui, i);
         };
-        auto publicar = [&](const char* Titulo) {
-            vivo.Insert();
+        auto publicar = [&](const char* Titulo, qint64 Editado = -1) {
+            if (Editado < 0) {
+                vivo.Insert();
+            } else {
+                vivo.Refresh();
+                QVERIFY(vivo.Locate(QStringLiteral("Id"), {Editado}));
+                vivo.Edit();
+            }
             vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QString::fromLatin1(Titulo));
             vivo.FieldByName(QStringLiteral("pAutor")).SetValue(1);
             vivo.Post();
             const qint64 k = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
             lista.Replicar_Registro(vivo, k);
             QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), k);
+            // An edited book stays under the user's eyes until the list is read again.
+            if (Editado >= 0) return lista.Refresh();
             const auto [aqui, total] = en_motor(k);
             QCOMPARE(lista.RecNo() - 1, aqui);
             QCOMPARE(qint64(lista.RecordCount()), total);
@@ -622,16 +638,15 @@ class tst_Dataset : public QObject {
             if (falla) QVERIFY_THROWS_EXCEPTION(tExcepcionBd, c.Ejecutar(s));
             else c.Ejecutar(s);
         }
-        if (!pg) {
+        if (!pg && !edita) {
             QCOMPARE(lista.Con_Marcas_Vigentes(), conservadas);
             if (conservadas) comprobar_marcas();
         }
-        publicar("T090B");
+        publicar("T090B", edita ? c.Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() : -1);
         publicar("T055B");
-        if (!pg && conservadas) {
-            QVERIFY(lista.Con_Marcas_Vigentes());
-            comprobar_marcas();
-        }
+        if (!pg && conservadas) QVERIFY(lista.Con_Marcas_Vigentes());
+        // Whatever was kept counts what the engine has.
+        if (!pg && lista.Con_Marcas_Vigentes()) comprobar_marcas();
     }
 
     // Patches over a result of several pages: rows added in their sorted place (before engine
