@@ -310,7 +310,8 @@ int main(int argc, char** argv) {
         });
 
     // 5. A book posted through the live twin reaching the list sorted by title, in the middle
-    // of it; beside a plain INSERT of the same row.
+    // of it; beside a plain INSERT of the same row (on the same connection: the list follows it
+    // in its order's kept places, SQLite having reported the row it added).
     vista->Columns(0)->SetSortOrder(Qt::AscendingOrder);
     m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
     m.QryLibrosVivo->Open();
@@ -335,8 +336,8 @@ int main(int argc, char** argv) {
     const auto [twin_sin_pie, twin_directo_sin_pie] =
         twin(medio + QStringLiteral(" otra %1"), medio + QStringLiteral(" recta %1"));
     // The same posts one after another with nothing else written between, as a user adds books:
-    // the list keeps places of its order from the second post on (the straight INSERTs between
-    // the runs above drop them). Ours first, then as many straight INSERTs; best of each.
+    // the list keeps places of its order from the second post on. Ours first, then as many
+    // straight INSERTs; best of each.
     double serie = 1e18, serie_directa = 1e18;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;

@@ -270,6 +270,7 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, Espera_Ms);
     Registrar_Funciones_Texto(m_db);
+    Instalar_Seguimiento();
     try {
         Ejecutar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         // A file that is not a database shows here, not at the first dataset; the message names
@@ -310,11 +311,16 @@ qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Paramet
     sqlite3_stmt* st = Preparar(m_db, Sql);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
     Enlazar(m_db, st, Parametros);
+    Empezar_Seguimiento();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) throw Error_Sqlite(m_db, rc);
-    if (!sqlite3_stmt_readonly(st)) Nueva_Generacion();
+    if (rc != SQLITE_DONE) {
+        const tExcepcionBd e = Error_Sqlite(m_db, rc);
+        Terminar_Seguimiento(Sql, st, false);
+        throw e;
+    }
+    Terminar_Seguimiento(Sql, st, true);
     return sqlite3_changes64(m_db);
 }
 
@@ -383,4 +389,144 @@ bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql) {
 qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N) {
     auto* l = dynamic_cast<tLectorSqlite*>(&Lector);
     return l ? l->Saltar(N) : -1;
+}
+
+// ---- Rows written, as SQLite's update hook reports them
+
+void tConexionSqlite::Instalar_Seguimiento() {
+    sqlite3_update_hook(m_db, &tConexionSqlite::Hook_Fila, this);
+    // Called for a ROLLBACK and for a transaction SQLite rolls back itself after an error; a
+    // rollback to a savepoint is not reported here, its statement's text tells.
+    sqlite3_rollback_hook(m_db, [](void* Yo) { static_cast<tConexionSqlite*>(Yo)->m_rollback = true; }, this);
+    m_cambios_totales = sqlite3_total_changes64(m_db);
+}
+
+void tConexionSqlite::Hook_Fila(void* Yo, int Operacion, const char*, const char* Tabla, long long Rowid) {
+    auto* c = static_cast<tConexionSqlite*>(Yo);
+    if (c->m_hook_desbordado) return;
+    if (c->m_filas_hook.size() >= kMaximoFilasSeguidas) {
+        c->m_hook_desbordado = true;
+        c->m_filas_hook.clear();
+        return;
+    }
+    const tFilaEscrita::tOperacion op = Operacion == SQLITE_INSERT   ? tFilaEscrita::Insercion
+                                        : Operacion == SQLITE_DELETE ? tFilaEscrita::Borrado
+                                                                     : tFilaEscrita::Cambio;
+    // A table of another schema (temp) is told by its name only: a list reading a table of that
+    // name counts it as its own, which can only drop what it kept.
+    c->m_filas_hook.push_back({op, QString::fromUtf8(Tabla), qint64(Rowid)});
+}
+
+void tConexionSqlite::Empezar_Seguimiento() {
+    // Rows written since the last statement run here (a writing statement read through a
+    // reader) were never followed: the next write is not vouched for (the mark stays until a
+    // statement that writes takes it).
+    if (!m_filas_hook.empty() || sqlite3_total_changes64(m_db) != m_cambios_totales) m_hook_desbordado = true;
+    m_filas_hook.clear();
+    m_rollback = false;
+    m_sin_transaccion = sqlite3_get_autocommit(m_db) != 0;
+}
+
+void tConexionSqlite::Terminar_Seguimiento(const QString& Sql, sqlite3_stmt* St, bool Ok) {
+    const qint64 total = sqlite3_total_changes64(m_db);
+    const qint64 cambios = total - m_cambios_totales;
+    m_cambios_totales = total;
+    static const QRegularExpression primera(QStringLiteral("^\\s*(\\w+)"));
+    const QString verbo = primera.match(Sql).captured(1).toUpper();
+    // SQLite calls ROLLBACK TO read-only, but rows read before it may hold what it undid. A
+    // statement that fails outside a transaction has its own transaction rolled back (and the
+    // hook told): that undoes only what the statement itself wrote.
+    const bool propia = m_sin_transaccion && !Ok && m_filas_hook.empty() && cambios == 0;
+    const bool deshace = (m_rollback && !propia) || verbo == QLatin1String("ROLLBACK");
+    // A failed statement's own rows are undone by SQLite, unless it reported some (a statement
+    // that failed part-way, or one whose conflict clause keeps rows written before the failure).
+    const bool escribe = Ok ? !sqlite3_stmt_readonly(St) || deshace : deshace || cambios != 0 || !m_filas_hook.empty();
+    if (escribe) {
+        Nueva_Generacion();
+        // REPLACE (a statement's, or an upsert's) deletes rows no hook reports; DDL changes
+        // what statements mean; anything else but the three plain writes is not followed.
+        static const QRegularExpression reemplaza(QStringLiteral("\\b(replace|conflict)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const bool conocida = Ok && !deshace && !m_hook_desbordado &&
+                              (verbo == QLatin1String("INSERT") || verbo == QLatin1String("UPDATE") ||
+                               verbo == QLatin1String("DELETE")) &&
+                              !Sql.contains(reemplaza) && cambios == qint64(m_filas_hook.size());
+        m_escrituras.push_back({Generacion(), conocida, conocida ? std::move(m_filas_hook) : std::vector<tFilaEscrita>{}});
+        if (m_escrituras.size() > 256) m_escrituras.pop_front();
+        m_hook_desbordado = false;
+    }
+    m_filas_hook.clear();
+    m_rollback = false;
+}
+
+bool tConexionSqlite::Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas) {
+    Filas.clear();
+    if (Hasta < Desde || Hasta > Generacion()) return false;
+    if (Hasta == Desde) return true;
+    // Each write here moved the generation by one and was remembered with it; a generation
+    // moved by anyone else (a transaction object rolling back) has no write remembered.
+    auto it = std::lower_bound(m_escrituras.begin(), m_escrituras.end(), Desde + 1,
+                               [](const tEscrituraSeguida& E, quint64 G) { return E.Generacion < G; });
+    for (quint64 g = Desde + 1; g <= Hasta; ++g, ++it) {
+        if (it == m_escrituras.end() || it->Generacion != g || !it->Conocida) return false;
+        Filas.insert(Filas.end(), it->Filas.begin(), it->Filas.end());
+    }
+    if (Filas.empty()) return true;
+    try {
+        // Rows no hook reports, or reported under a name no list's statement shows: a trigger's,
+        // a view's (a list reading one reads tables it does not name), a REPLACE
+        // constraint's deletions, a foreign key's actions.
+        const bool ajeno = Valor(QStringLiteral(
+                                     "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
+                                     "instr(upper(sql), 'REPLACE') > 0) OR (SELECT foreign_keys FROM pragma_foreign_keys)"))
+                               .toLongLong() != 0;
+        if (ajeno) Filas.clear();
+        return !ajeno;
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "the file's triggers could not be read:" << e.what();
+        Filas.clear();
+        return false;
+    }
+}
+
+bool Filas_Escritas_Sqlite(tConexion& Conexion, quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas) {
+    auto* c = dynamic_cast<tConexionSqlite*>(&Conexion);
+    if (!c) {
+        Filas.clear();
+        return false;
+    }
+    return c->Filas_Escritas(Desde, Hasta, Filas);
+}
+
+QString Tabla_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, int Columna) {
+    auto* c = dynamic_cast<tConexionSqlite*>(&Conexion);
+    if (!c) return {};
+    sqlite3* db = c->Manejador();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = Sql.toUtf8();
+    if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return {};
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
+    if (Columna < 0 || Columna >= sqlite3_column_count(st)) return {};
+    const char* bd = sqlite3_column_database_name(st, Columna);
+    const char* tabla = sqlite3_column_table_name(st, Columna);
+    const char* origen = sqlite3_column_origin_name(st, Columna);
+    if (!bd || !tabla || !origen || qstrcmp(bd, "main") != 0) return {};
+    const char* tipo = nullptr;
+    const char* colacion = nullptr;
+    int no_nulo = 0, clave = 0, autoinc = 0;
+    if (sqlite3_table_column_metadata(db, bd, tabla, origen, &tipo, &colacion, &no_nulo, &clave, &autoinc) != SQLITE_OK ||
+        !clave || !tipo || qstricmp(tipo, "INTEGER") != 0)
+        return {};
+    // The key alone, not part of a key of several columns: only then is it the rowid.
+    try {
+        if (c->Valor(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0"), {QString::fromUtf8(tabla)})
+                .toLongLong() != 1)
+            return {};
+    } catch (const tExcepcionBd&) {
+        return {};
+    }
+    return QString::fromUtf8(tabla);
 }

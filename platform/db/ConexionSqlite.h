@@ -6,8 +6,10 @@
 #include "platform/db/Conexion.h"
 
 #include <QHash>
+#include <deque>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Our upper(), lower() and the TEVO_NOCASE collation (a-z and the Spanish accented letters) on a
 // SQLite connection. Every connection that writes an indexed name must use exactly these, or the
@@ -21,6 +23,23 @@ bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql);
 // Passes over up to N rows of a reader of this engine without reading their values; how many
 // there were. -1 when the reader is not one of SQLite's.
 qint64 Saltar_Filas_Sqlite(tLectorFilas& Lector, qint64 N);
+
+// One row a write changed, as SQLite's update hook reported it.
+struct tFilaEscrita {
+    enum tOperacion { Insercion, Cambio, Borrado };
+    tOperacion Operacion;
+    QString Tabla;  // as the statement named it (lower case compares)
+    qint64 Rowid;
+};
+
+// The rows written on the connection while its generation went from Desde to Hasta, when SQLite
+// vouched for every one of them (see tConexionSqlite::Filas_Escritas); false otherwise and on any
+// other engine.
+bool Filas_Escritas_Sqlite(tConexion& Conexion, quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas);
+
+// The table (of the main schema) whose rowid column Columna of the statement's rows is, as its
+// INTEGER PRIMARY KEY; empty when it is not such a column, and on any other engine.
+QString Tabla_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, int Columna);
 
 class tConexionSqlite : public tConexion {
    public:
@@ -43,7 +62,35 @@ class tConexionSqlite : public tConexion {
     bool Ordena_En_Temporal(const QString& Sql);
     const QString& Fichero() const { return m_fichero; }
 
+    // The rows each write on this connection changed, so that what was read before it can be
+    // carried over it instead of read again. A write is vouched for only when SQLite's update
+    // hook reported every row it changed: a plain INSERT, UPDATE or DELETE that succeeded, with
+    // as many rows reported as SQLite counted, few of them, no REPLACE, no rollback, and a file
+    // with neither triggers nor REPLACE constraints nor foreign key actions. False when any
+    // write from generation Desde to Hasta was not (or is too old to be remembered).
+    bool Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas);
+    // At most this many rows in one write are followed; a larger one is not vouched for.
+    static constexpr size_t kMaximoFilasSeguidas = 64;
+
    private:
+    struct tEscrituraSeguida {
+        quint64 Generacion;  // the connection's generation the write moved it to
+        bool Conocida;
+        std::vector<tFilaEscrita> Filas;
+    };
+    void Instalar_Seguimiento();
+    void Empezar_Seguimiento();
+    // After the statement ran (Ok) or failed: moves the generation when it may have written, and
+    // keeps what the hook saw of it.
+    void Terminar_Seguimiento(const QString& Sql, sqlite3_stmt* St, bool Ok);
+    static void Hook_Fila(void* Yo, int Operacion, const char* Bd, const char* Tabla, long long Rowid);
+    std::deque<tEscrituraSeguida> m_escrituras;  // the last writes, oldest first
+    std::vector<tFilaEscrita> m_filas_hook;      // rows reported while the statement runs
+    bool m_hook_desbordado = false;              // more rows than are followed
+    bool m_rollback = false;                     // a transaction was rolled back
+    bool m_sin_transaccion = true;               // the statement began outside a transaction
+    qint64 m_cambios_totales = 0;                // sqlite3_total_changes64 after the last statement
+
     sqlite3* m_db = nullptr;
     QString m_fichero;
     QHash<QString, bool> m_planes;  // statement text -> sorts in a temporary b-tree

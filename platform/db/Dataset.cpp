@@ -2,6 +2,7 @@
 
 #include "platform/db/BaseDatos.h"
 #include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/LogBd.h"
@@ -1089,12 +1090,23 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
         for (size_t i = 0; i < fila.size(); ++i)
             if (tCampo* c = Origen.FindField(m_resultado->Columnas()[i].Nombre)) fila[i] = c->Value();
     }
-    // A post through the twin right after the last one seen here (nothing else wrote between):
-    // posts follow one another, and the order's places are worth keeping. Those kept follow
-    // this write first, so they stand for the data the engine holds now.
+    // A post through the twin right after the last one seen here, nothing written between but
+    // writes on the same connection whose every row SQLite reported (a plain INSERT beside, a
+    // folder or a picture the editor saved): posts follow one another, and the order's places
+    // are worth keeping. Those kept follow the writes between and then this one, so they stand
+    // for the data the engine holds now.
     const tEscritura& escrita = Origen.m_escritura;
-    m_tomar_marcas = m_con_replica && escrita.Valida && Mismos(escrita.Clave, Clave) &&
-                     escrita.Antes == m_generacion_replica && &Origen.m_bd->Conexion() == &m_bd->Conexion();
+    tConexion& c = m_bd->Conexion();
+    const bool misma = Origen.m_bd && &Origen.m_bd->Conexion() == &c;
+    std::vector<tFilaEscrita> entre;
+    m_tomar_marcas = m_con_replica && escrita.Valida && Mismos(escrita.Clave, Clave) && misma &&
+                     (escrita.Antes == m_generacion_replica ||
+                      (escrita.Antes > m_generacion_replica && Filas_Escritas_Sqlite(c, m_generacion_replica, escrita.Antes, entre)));
+    if (misma && escrita.Valida && m_marcas.Tomadas() && escrita.Antes > m_marcas.Generacion()) {
+        QVariantList parametros;
+        const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+        Seguir_Escrituras_Conexion(escrita.Antes, t.Sql, parametros);
+    }
     Seguir_Escritura(Origen, Clave, fila);
     qint64 aqui = -1;
     tFila f;
@@ -1137,7 +1149,104 @@ bool tDataset::Con_Marcas_Vigentes() {
     if (!Active() || !m_bd || !m_marcas.Tomadas()) return false;
     QVariantList parametros;
     const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+    Seguir_Escrituras_Conexion(m_bd->Conexion().Generacion(), t.Sql, parametros);
     return m_marcas.Vigentes(m_bd->Conexion(), t.Sql, parametros);
+}
+
+void tDataset::Seguir_Escrituras_Conexion(quint64 Hasta, const QString& Sql, const QVariantList& Parametros) {
+    if (!m_marcas.Tomadas() || !m_bd || !m_resultado) return;
+    const quint64 desde = m_marcas.Generacion();
+    if (desde == Hasta) return;
+    tConexion& c = m_bd->Conexion();
+    std::vector<tFilaEscrita> filas;
+    if (desde > Hasta || !m_marcas.De(Sql, Parametros) || !Filas_Escritas_Sqlite(c, desde, Hasta, filas)) {
+        m_marcas.Olvidar();
+        return;
+    }
+    // The tables the statement reads are among the words it is written with; a word that only
+    // looks like a table's name costs the places, never a wrong one.
+    static const QRegularExpression palabra(QStringLiteral("\\w+"));
+    QHash<QString, int> veces;
+    for (auto it = palabra.globalMatch(Sql); it.hasNext();) ++veces[it.next().captured(0).toLower()];
+    const auto& cols = m_resultado->Columnas();
+    const int k = Indice_Columna(Campo_Clave);
+    std::vector<qint64> nuevas;
+    for (const tFilaEscrita& f : filas) {
+        const QString tabla = f.Tabla.toLower();
+        if (!veces.contains(tabla)) continue;  // a table the result does not read
+        // Only a row added to the result's own table, named once (no join of it with itself, no
+        // sub-select over it), is followed: a changed or deleted row's place before the write is
+        // not known, and a joined table's row (an author's name) can move rows already there.
+        if (f.Operacion != tFilaEscrita::Insercion || veces.value(tabla) != 1 || k < 0) {
+            m_marcas.Olvidar();
+            return;
+        }
+        if (m_sql_tabla_rowid != Sql) {
+            m_tabla_rowid = Tabla_De_Rowid_Sqlite(c, Sql, k);
+            m_sql_tabla_rowid = Sql;
+        }
+        if (m_tabla_rowid.toLower() != tabla) {
+            m_marcas.Olvidar();
+            return;
+        }
+        nuevas.push_back(f.Rowid);
+    }
+    std::vector<tClaveOrden> claves;
+    QStringList nombres;
+    std::vector<size_t> columnas;
+    if (!nuevas.empty()) {
+        if (!Nombre_Simple(cols[size_t(k)].Nombre) || !Claves_Orden(cols, Orden(), claves)) {
+            m_marcas.Olvidar();
+            return;
+        }
+        for (const tClaveOrden& o : claves) {
+            if (!Nombre_Simple(cols[o.Columna].Nombre)) {
+                m_marcas.Olvidar();
+                return;
+            }
+            if (std::find(columnas.begin(), columnas.end(), o.Columna) != columnas.end()) continue;
+            nombres << QStringLiteral("r.") + cols[o.Columna].Nombre;
+            columnas.push_back(o.Columna);
+        }
+    }
+    // The new rows are read as they stand now: a write after Hasta (the twin's own post, which
+    // its list follows by itself) must not have touched them, or they would count at their new
+    // place where they stood at their old one.
+    if (!nuevas.empty() && Hasta < c.Generacion()) {
+        std::vector<tFilaEscrita> despues;
+        if (!Filas_Escritas_Sqlite(c, Hasta, c.Generacion(), despues)) {
+            m_marcas.Olvidar();
+            return;
+        }
+        for (const tFilaEscrita& f : despues)
+            if (f.Tabla.compare(m_tabla_rowid, Qt::CaseInsensitive) == 0 &&
+                std::find(nuevas.begin(), nuevas.end(), f.Rowid) != nuevas.end()) {
+                m_marcas.Olvidar();
+                return;
+            }
+    }
+    m_marcas.Seguir_Sin_Cambio(desde, Hasta);
+    const QString base = Dialecto::Sin_Orden(Sql);
+    try {
+        for (const qint64 id : nuevas) {
+            // The new row as the result gives it, by key: none when its filter leaves it out.
+            const std::vector<tFila> r =
+                c.Consultar(QStringLiteral("SELECT %1 FROM (%2) AS r WHERE r.%3 = ?")
+                                .arg(nombres.join(QStringLiteral(", ")), base, cols[size_t(k)].Nombre),
+                            Parametros + QVariantList{id});
+            if (r.empty()) continue;
+            if (r.size() > 1 || r[0].size() != columnas.size()) {
+                m_marcas.Olvidar();
+                return;
+            }
+            tFila fila(cols.size());
+            for (size_t j = 0; j < columnas.size(); ++j) fila[columnas[j]] = r[0][j];
+            m_marcas.Seguir(fila, 1, Hasta, Hasta);
+        }
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "rows written on the connection could not be followed in the order's places:" << e.what();
+        m_marcas.Olvidar();
+    }
 }
 
 void tDataset::Seguir_Escritura(tDataset& Origen, const QVariant& Clave, const tFila& Nueva) {
@@ -1212,6 +1321,7 @@ std::pair<qint64, qint64> tDataset::Antes_Por_Marcas(const tFila& Fila, const QS
     }
     const QString base = Dialecto::Sin_Orden(Sql);
     const tComparadorOrden antes{claves};
+    Seguir_Escrituras_Conexion(c.Generacion(), Sql, Parametros);
     if (!m_marcas.Vigentes(c, Sql, Parametros)) {
         if (!Tomar) return desconocido;
         const QString sql_orden = QStringLiteral("SELECT %1 FROM (%2) AS r ORDER BY %3")

@@ -142,6 +142,8 @@ class tDataset {
     void Fijar_Filas_Por_Marca(qint64 N) { m_marcas.Fijar_Cada(N); }
     // Whether the kept places of the order are current: posts through the twin keep them.
     bool Con_Marcas_Vigentes();
+    // The order's kept places as they stand (to check them against the engine).
+    const tMarcasOrden& Marcas() const { return m_marcas; }
 
     tEvento BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
         BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
@@ -179,6 +181,10 @@ class tDataset {
                                                bool Tomar);
     // The kept places follow Origen's last write of the record with the key, or are dropped.
     void Seguir_Escritura(tDataset& Origen, const QVariant& Clave, const tFila& Nueva);
+    // The kept places follow the writes on the connection since they were last current, up to
+    // generation Hasta, when every row those wrote is known and none could move the result but
+    // new rows of its own table; dropped otherwise.
+    void Seguir_Escrituras_Conexion(quint64 Hasta, const QString& Sql, const QVariantList& Parametros);
     void Crear_Campos(const std::vector<tColumna>& Columnas);
     void Cargar(qint64 Pos);  // makes row Pos the current record
     void Cargar_Fila(qint64 Pos, tFila&& Fila);  // the same with the row already read
@@ -247,4 +253,5 @@ class tDataset {
     quint64 m_generacion_replica = 0;  // the connection's generation after the last twin post here
     bool m_con_replica = false;
     bool m_tomar_marcas = false;  // while a twin post follows another: the places may be taken
+    QString m_sql_tabla_rowid, m_tabla_rowid;  // statement -> table whose rowid its key is
 };

@@ -8,8 +8,9 @@
 //
 // Marks hold only while the data they were taken on stands: they carry the connection's
 // generation and SQLite's data_version (another connection or process wrote). A write whose
-// row is known (the list's own posts, through its twin) shifts the marks after that row by one
-// and keeps them; anything else drops them.
+// rows are known (the list's own posts, through its twin; a write on the same connection whose
+// every row SQLite reported) shifts the marks after each row it added or took away by one and
+// keeps them; anything else drops them.
 #pragma once
 #include "platform/db/Conexion.h"
 
@@ -30,6 +31,11 @@ class tMarcasOrden {
     // data since (asks SQLite's data_version).
     bool Vigentes(tConexion& C, const QString& Sql, const QVariantList& Parametros);
 
+    // Whether they were taken for this statement (current or not).
+    bool De(const QString& Sql, const QVariantList& Parametros) const {
+        return Tomadas() && m_sql == Sql && m_parametros == Parametros;
+    }
+
     // Takes them in one pass of Sql_Orden: a statement giving the result's order columns in the
     // order, column j being column Columnas[j] of a row Ancho wide; Sql and Parametros name the
     // result they stand for. False (and none kept) when the pass cannot be made.
@@ -40,6 +46,7 @@ class tMarcasOrden {
     qint64 Total() const { return m_total; }
     // The last mark strictly before Fila in the order, or -1 when none is (no row sorts before Fila).
     int Anterior(const tFila& Fila) const;
+    int Numero() const { return int(m_marcas.size()); }
     const tFila& Fila_Marca(int I) const { return m_marcas[size_t(I)].Fila; }
     // Rows strictly before mark I.
     qint64 Antes_De(int I) const { return m_marcas[size_t(I)].Antes; }

@@ -397,8 +397,8 @@ class tst_Dataset : public QObject {
     // Posts through the twin one after another (inserts, an edit that moves a book across the
     // order, a delete) each land where a plain SELECT ... ORDER BY puts them, with the order's
     // kept places (a few rows apart here) followed through the posts; a write by another
-    // connection, by this one outside the twin, or a filter change between posts drops them and
-    // the next post still lands right.
+    // connection or a filter change between posts drops them and the next post still lands
+    // right; a plain INSERT on the same connection is followed and keeps them.
     void replicar_en_serie_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("entre");  // what happens after the third post
@@ -480,7 +480,8 @@ class tst_Dataset : public QObject {
             // What others wrote shows once the list reads rows again: at an insert.
             if (paso.paso == Insertar) QCOMPARE(lista.RecordCount(), en_motor(QVariant()).second);
             // From the second post on, nothing else having written, the places are kept.
-            if (!pg && n >= 1 && (entre == QLatin1String("nothing") || n >= 5))
+            const bool seguida = entre == QLatin1String("nothing") || entre == QLatin1String("same connection");
+            if (!pg && n >= 1 && (seguida || n >= 5))
                 QVERIFY2(lista.Con_Marcas_Vigentes(), paso.titulo);
             if (++n != 3) continue;
             if (entre == QLatin1String("another connection")) {
@@ -493,12 +494,159 @@ class tst_Dataset : public QObject {
                 lista.SetFilter(filtro);
                 lista.SetFiltered(true);
             }
-            if (entre != QLatin1String("nothing")) QVERIFY(!lista.Con_Marcas_Vigentes());
+            if (!pg) QCOMPARE(lista.Con_Marcas_Vigentes(), seguida);
         }
         // The list as a whole: the engine's rows in its order.
         const auto [ultimo, total] = en_motor(QVariant());
         Q_UNUSED(ultimo);
         QCOMPARE(lista.RecordCount(), total);
+    }
+
+    // Writes on the list's own connection between twin posts, each row of them reported by
+    // SQLite's update hook: rows added to the list's table (let in by its filter or not) and rows
+    // of a table the list does not read keep the order's kept places, each place still counting
+    // exactly the rows the engine has before it; anything the hook cannot vouch for (a change or
+    // deletion of the list's rows, a joined lookup's row, a rollback, a statement that failed
+    // part-way, DDL, REPLACE, a trigger, more rows than are followed, the truncate optimisation)
+    // drops them. Either way the next post lands where the engine puts it.
+    void marcas_tras_escrituras_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("antes");  // run before the list opens
+        QTest::addColumn<QStringList>("entre");  // run between the second and third posts
+        QTest::addColumn<bool>("conservadas");
+        QTest::addColumn<bool>("edita");  // the third post edits the book added last, not a new one
+        const QStringList nada;
+        auto fila = [](const char* Nombre, const QStringList& Antes, const QStringList& Entre, bool Conservadas,
+                       bool Edita = false) {
+            QTest::newRow(Nombre) << QStringLiteral("sqlite") << Antes << Entre << Conservadas << Edita;
+        };
+        fila("insert let in by the filter", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, true);
+        fila("insert left out by the filter", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T010X', 1)"}, true);
+        fila("insert of rows in and out, in a transaction", nada,
+             {"BEGIN", "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T055X', 1), ('T010X', 2), ('T149X', 3)",
+              "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T050', 1)", "COMMIT"},
+             true);
+        // The twin's post then moves the row added between: it must not count at its new place
+        // as well as at the one it was added at.
+        fila("insert then edited through the twin", nada, {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"},
+             false, true);
+        fila("unrelated table", nada,
+             {"INSERT INTO BdCapitulos (pLibro, sNombre) VALUES (1, 'x')", "UPDATE BdCapitulos SET sNombre = 'y' WHERE pLibro = 1",
+              "DELETE FROM BdCapitulos WHERE Id = 1"},
+             true);
+        fila("failed with nothing written", nada, {"!INSERT INTO BdLibros (Id, sTitulo) VALUES ((SELECT min(Id) FROM BdLibros), 'T080X')"}, true);
+        fila("update of a listed row", nada, {"UPDATE BdLibros SET sTitulo = 'T051' WHERE sTitulo = 'T140'"}, false);
+        // Even of rows the filter leaves out: where a deleted row stood is not known.
+        fila("delete of the list's table", nada, {"DELETE FROM BdLibros WHERE sTitulo = 'T010'"}, false);
+        fila("joined lookup table", nada, {"UPDATE BdAutores SET sNombre = 'Zeta' WHERE Id = 2"}, false);
+        fila("rollback", nada, {"BEGIN", "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T080X', 1)", "ROLLBACK"}, false);
+        fila("rollback to a savepoint", nada,
+             {"BEGIN", "SAVEPOINT p", "INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T080X', 1)", "ROLLBACK TO SAVEPOINT p",
+              "RELEASE SAVEPOINT p", "COMMIT"},
+             false);
+        fila("statement failed part-way", nada, {"!INSERT INTO BdLibros (Id, sTitulo) VALUES (NULL, 'T080X'), ((SELECT min(Id) FROM BdLibros), 'T081X')"},
+             false);
+        fila("DDL", nada, {"CREATE INDEX IndAutorPrueba ON BdLibros (pAutor)"}, false);
+        fila("replace", nada, {"INSERT OR REPLACE INTO BdLibros (Id, sTitulo, pAutor) VALUES ((SELECT min(Id) + 2 FROM BdLibros), 'T052X', 1)"}, false);
+        fila("trigger", {"CREATE TRIGGER BorraLibro AFTER INSERT ON BdCapitulos BEGIN DELETE FROM BdLibros WHERE Id = (SELECT min(Id) + 6 FROM BdLibros); END"},
+             {"INSERT INTO BdCapitulos (pLibro, sNombre) VALUES (1, 'x')"}, false);
+        fila("more rows than are followed", nada,
+             {"INSERT INTO BdLibros (sTitulo, pAutor) SELECT sTitulo || 'X', 1 FROM BdLibros LIMIT 70"}, false);
+        fila("truncate of an unrelated table", nada, {"DELETE FROM BdCapitulos"}, false);
+        QTest::newRow("postgres insert") << QStringLiteral("postgres") << nada
+                                         << QStringList{"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"} << false
+                                         << false;
+    }
+    void marcas_tras_escrituras() {
+        PREPARAR
+        QFETCH(QStringList, antes);
+        QFETCH(QStringList, entre);
+        QFETCH(bool, conservadas);
+        QFETCH(bool, edita);
+        tConexion& c = p.Bd().Conexion();
+        const bool pg = motor == QLatin1String("postgres");
+        Libros_Numerados(p.Bd(), 0, 300);
+        for (const QString& s : antes) c.Ejecutar(s);
+        // Titles are capitals and digits: the engine's plain comparison orders them as the list.
+        const QString sql = QStringLiteral("select L.Id as Id, L.sTitulo as sTitulo, A.sNombre as sAutor from BdLibros L "
+                                           "left join BdAutores A on A.Id = L.pAutor");
+        const QString filtro = QStringLiteral("where L.sTitulo >= 'T050'");
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << sql << filtro << QStringLiteral("order by sTitulo COLLATE TEVO_NOCASE, Id");
+        lista.Fijar_Filas_Por_Marca(16);
+        lista.Open();
+        lista.SetRecNo(100);
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros");
+        vivo.RequestLive = true;
+        vivo.Open();
+        const QString base = QStringLiteral("SELECT r.Id FROM (%1 %2) AS r").arg(sql, filtro);
+        // Where the engine has the book in the list's order, and the list's row count.
+        auto en_motor = [&](qint64 Id) {
+            qint64 i = 0, aqui = -1;
+            for (const tFila& f : c.Consultar(base + QStringLiteral(" ORDER BY r.sTitulo, r.Id"))) {
+                if (f[0].toLongLong() == Id) aqui = i;
+                ++i;
+            }
+            return std::make_pair(aqui, i);
+        };
+        auto publicar = [&](const char* Titulo, qint64 Editado = -1) {
+            if (Editado < 0) {
+                vivo.Insert();
+            } else {
+                vivo.Refresh();
+                QVERIFY(vivo.Locate(QStringLiteral("Id"), {Editado}));
+                vivo.Edit();
+            }
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QString::fromLatin1(Titulo));
+            vivo.FieldByName(QStringLiteral("pAutor")).SetValue(1);
+            vivo.Post();
+            const qint64 k = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
+            lista.Replicar_Registro(vivo, k);
+            QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), k);
+            // An edited book stays under the user's eyes until the list is read again.
+            if (Editado >= 0) return lista.Refresh();
+            const auto [aqui, total] = en_motor(k);
+            QCOMPARE(lista.RecNo() - 1, aqui);
+            QCOMPARE(qint64(lista.RecordCount()), total);
+        };
+        // Every kept place against the engine: the rows before it and the rows in all.
+        auto comprobar_marcas = [&]() {
+            const tMarcasOrden& m = lista.Marcas();
+            QVERIFY(m.Numero() > 2);
+            QCOMPARE(m.Total(), en_motor(-1).second);
+            const size_t i = 0, t = 1;  // the result's columns Id and sTitulo
+            for (int j = 0; j < m.Numero(); ++j) {
+                const tFila& f = m.Fila_Marca(j);
+                const qint64 n = c.Valor(QStringLiteral("SELECT count(*) FROM (%1 %2) AS r WHERE r.sTitulo < ? OR "
+                                                        "(r.sTitulo = ? AND r.Id < ?)")
+                                             .arg(sql, filtro),
+                                         {f[t], f[t], f[i]})
+                                     .toLongLong();
+                QVERIFY2(m.Antes_De(j) == n, qPrintable(f[t].toString()));
+            }
+        };
+        publicar("T060A");
+        publicar("T120A");
+        if (!pg) {
+            QVERIFY(lista.Con_Marcas_Vigentes());
+            comprobar_marcas();
+        }
+        for (QString s : entre) {
+            const bool falla = s.startsWith(QLatin1Char('!'));
+            if (falla) s.remove(0, 1);
+            if (falla) QVERIFY_THROWS_EXCEPTION(tExcepcionBd, c.Ejecutar(s));
+            else c.Ejecutar(s);
+        }
+        if (!pg && !edita) {
+            QCOMPARE(lista.Con_Marcas_Vigentes(), conservadas);
+            if (conservadas) comprobar_marcas();
+        }
+        publicar("T090B", edita ? c.Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() : -1);
+        publicar("T055B");
+        if (!pg && conservadas) QVERIFY(lista.Con_Marcas_Vigentes());
+        // Whatever was kept counts what the engine has.
+        if (!pg && lista.Con_Marcas_Vigentes()) comprobar_marcas();
     }
 
     // Patches over a result of several pages: rows added in their sorted place (before engine
