@@ -6,8 +6,10 @@
 #include "platform/db/Conexion.h"
 
 #include <QHash>
+#include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Our upper(), lower() and the TEVO_NOCASE collation (a-z and the Spanish accented letters) on a
 // SQLite connection. Every connection that writes an indexed name must use exactly these, or the
@@ -42,9 +44,23 @@ class tConexionSqlite : public tConexion {
     // below); the answer is kept per statement text until the file changes.
     bool Ordena_En_Temporal(const QString& Sql);
     const QString& Fichero() const { return m_fichero; }
+    // Prepared selects kept for the next open of the same text; how many wait now.
+    int Sentencias_Guardadas() const;
+
+    // The kept prepared selects (see Tomar_Sentencia); shared with the readers that hold one, so
+    // that a reader outliving the connection finalizes its statement itself.
+    struct tSentenciasGuardadas;
 
    private:
+    // A prepared statement for the select (taken from those kept, or prepared now), with its
+    // columns when they were kept with it (null: to be read from the statement). A taken
+    // statement belongs to its reader alone until it gives it back.
+    sqlite3_stmt* Tomar_Sentencia(const QString& Sql, std::shared_ptr<const std::vector<tColumna>>& Columnas);
+    // A statement that changes the schema makes every kept statement's columns stale.
+    void Olvidar_Sentencias_Si_Estructura(const QString& Sql);
+
     sqlite3* m_db = nullptr;
+    std::shared_ptr<tSentenciasGuardadas> m_sentencias;
     QString m_fichero;
     QHash<QString, bool> m_planes;  // statement text -> sorts in a temporary b-tree
     unsigned int m_version_planes = 0;
