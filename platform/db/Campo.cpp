@@ -35,11 +35,18 @@ void tCampo::SetValue(const QVariant& Valor) {
             m_dataset.Avisar_Registro(c.get());
 }
 
-bool tCampo::IsNull() const { return Value().isNull(); }
-QString tCampo::AsString() const { return Value().toString(); }
-qint64 tCampo::AsInteger() const { return Value().toLongLong(); }
-double tCampo::AsFloat() const { return Value().toDouble(); }
-bool tCampo::AsBoolean() const { return Value().toBool(); }
+// The value in the record buffer itself, not a copy: a list reads a field of every row it
+// shows, and the copy would be made and dropped each time. Null for a field with no place.
+static const QVariant& Valor_En_Registro(const tFila& Registro, int Indice) {
+    static const QVariant nulo;
+    return Indice < 0 || size_t(Indice) >= Registro.size() ? nulo : Registro[size_t(Indice)];
+}
+
+bool tCampo::IsNull() const { return Valor_En_Registro(m_dataset.Valores_Registro(), m_indice).isNull(); }
+QString tCampo::AsString() const { return Valor_En_Registro(m_dataset.Valores_Registro(), m_indice).toString(); }
+qint64 tCampo::AsInteger() const { return Valor_En_Registro(m_dataset.Valores_Registro(), m_indice).toLongLong(); }
+double tCampo::AsFloat() const { return Valor_En_Registro(m_dataset.Valores_Registro(), m_indice).toDouble(); }
+bool tCampo::AsBoolean() const { return Valor_En_Registro(m_dataset.Valores_Registro(), m_indice).toBool(); }
 QDate tCampo::AsDate() const {
     const QVariant v = Value();
     return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();

@@ -166,17 +166,85 @@ void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFi
     }
 }
 
+// The columns of a prepared statement as the engine describes them.
+std::shared_ptr<const std::vector<tColumna>> Columnas_Sentencia(sqlite3_stmt* st) {
+    auto c = std::make_shared<std::vector<tColumna>>(size_t(sqlite3_column_count(st)));
+    for (size_t i = 0; i < c->size(); ++i) {
+        (*c)[i].Nombre = QString::fromUtf8(sqlite3_column_name(st, int(i)));
+        (*c)[i].Tipo = Tipo_Declarado(sqlite3_column_decltype(st, int(i)), (*c)[i].Tamano);
+    }
+    return c;
+}
+}  // namespace
+
+// Kept statements, least recently given back first. Each text is kept once: a second statement
+// of the same text (two results of one list open at once) is finalized when given back.
+struct tConexionSqlite::tSentenciasGuardadas {
+    // A few lists are open at once in a window (the list, its lookups, a twin); a statement
+    // with values written into its text would only push the others out.
+    static constexpr size_t kMaximo = 16;
+    struct tGuardada {
+        QString Sql;
+        sqlite3_stmt* Sentencia;
+        std::shared_ptr<const std::vector<tColumna>> Columnas;  // null: to be read again
+        int Repreparada;  // the engine's count of new preparations of the statement
+    };
+    std::vector<tGuardada> Guardadas;
+    // Counts up whenever the kept statements are dropped: a statement taken before comes back
+    // with columns that may be stale, and is finalized then.
+    quint64 Epoca = 0;
+
+    ~tSentenciasGuardadas() { Vaciar(); }
+    void Vaciar() {
+        for (const tGuardada& g : Guardadas) sqlite3_finalize(g.Sentencia);
+        Guardadas.clear();
+        ++Epoca;
+    }
+    // Repreparada: the statement's count of new preparations when its columns were read.
+    void Devolver(const QString& Sql, sqlite3_stmt* St, std::shared_ptr<const std::vector<tColumna>> Columnas,
+                  int Repreparada, quint64 Tomada) {
+        if (Tomada != Epoca) {
+            sqlite3_finalize(St);
+            return;
+        }
+        // Another reader may take it at once: nothing of this one's reading or values is left.
+        sqlite3_reset(St);
+        sqlite3_clear_bindings(St);
+        for (const tGuardada& g : Guardadas)
+            if (g.Sql == Sql) {
+                sqlite3_finalize(St);
+                return;
+            }
+        if (Guardadas.size() >= kMaximo) {
+            sqlite3_finalize(Guardadas.front().Sentencia);
+            Guardadas.erase(Guardadas.begin());
+        }
+        // Prepared anew by the engine as it ran (the schema changed through another connection):
+        // the columns read before may not be its columns any more.
+        const int r = sqlite3_stmt_status(St, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (r != Repreparada) Columnas.reset();
+        Guardadas.push_back({Sql, St, std::move(Columnas), r});
+    }
+};
+
+namespace {
 class tLectorSqlite : public tLectorFilas {
    public:
-    tLectorSqlite(sqlite3* db, sqlite3_stmt* st) : m_db(db), m_st(st) {
-        const int n = sqlite3_column_count(st);
-        m_columnas.resize(n);
-        for (int i = 0; i < n; ++i) {
-            m_columnas[i].Nombre = QString::fromUtf8(sqlite3_column_name(st, i));
-            m_columnas[i].Tipo = Tipo_Declarado(sqlite3_column_decltype(st, i), m_columnas[i].Tamano);
-        }
+    // Guardadas: where the statement goes back to when the reader is done (nothing: it is
+    // finalized).
+    tLectorSqlite(sqlite3* db, sqlite3_stmt* st, std::shared_ptr<const std::vector<tColumna>> Columnas,
+                  std::weak_ptr<tConexionSqlite::tSentenciasGuardadas> Guardadas, QString Sql)
+        : m_db(db), m_st(st), m_columnas_compartidas(Columnas ? std::move(Columnas) : Columnas_Sentencia(st)),
+          m_columnas(*m_columnas_compartidas), m_guardadas(std::move(Guardadas)), m_sql(std::move(Sql)) {
+        if (auto g = m_guardadas.lock()) m_epoca = g->Epoca;
+        m_repreparada = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     }
-    ~tLectorSqlite() override { sqlite3_finalize(m_st); }
+    ~tLectorSqlite() override {
+        // The connection may be gone (a result kept after its database closed): then the
+        // statement is finalized here, and the engine closes the connection with it.
+        if (auto g = m_guardadas.lock()) g->Devolver(m_sql, m_st, std::move(m_columnas_compartidas), m_repreparada, m_epoca);
+        else sqlite3_finalize(m_st);
+    }
     const std::vector<tColumna>& Columnas() const override { return m_columnas; }
     bool Siguiente(tFila& Fila) override {
         if (m_fin) return false;
@@ -220,7 +288,12 @@ class tLectorSqlite : public tLectorFilas {
    private:
     sqlite3* m_db;
     sqlite3_stmt* m_st;
-    std::vector<tColumna> m_columnas;
+    std::shared_ptr<const std::vector<tColumna>> m_columnas_compartidas;
+    const std::vector<tColumna>& m_columnas;
+    std::weak_ptr<tConexionSqlite::tSentenciasGuardadas> m_guardadas;
+    QString m_sql;
+    quint64 m_epoca = 0;
+    int m_repreparada = 0;
     bool m_fin = false;
     static constexpr qsizetype kBloque = 32 * 1024;
     static constexpr size_t kCeldas = 4096;
@@ -300,6 +373,7 @@ void Registrar_Funciones_Texto(sqlite3* Bd) {
 }
 
 tConexionSqlite::~tConexionSqlite() {
+    m_sentencias.reset();  // finalized before the connection closes
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -308,6 +382,7 @@ qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Paramet
     // Any statement run here may write or end a transaction (even a ROLLBACK, which SQLite calls
     // read-only, changes what a running statement would give on).
     Acabar_Lecturas();
+    Olvidar_Sentencias_Si_Estructura(Sql);
     sqlite3_stmt* st = Preparar(m_db, Sql);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
     Enlazar(m_db, st, Parametros);
@@ -335,17 +410,51 @@ std::unique_ptr<tLectorFilas> tConexionSqlite::Abrir_Lector(const QString& Sql, 
         p << Desde;
     }
     qCDebug(lcBd).noquote() << "SQLite rows from" << Desde << ":" << sql;
-    sqlite3_stmt* st = Preparar(m_db, sql);
+    std::shared_ptr<const std::vector<tColumna>> columnas;
+    sqlite3_stmt* st = Tomar_Sentencia(sql, columnas);
+    const bool lee = sqlite3_stmt_readonly(st);
     try {
         // Rows given by a statement that writes (an INSERT ... RETURNING, a PRAGMA that sets).
-        if (!sqlite3_stmt_readonly(st)) Acabar_Lecturas();
+        if (!lee) Acabar_Lecturas();
         Enlazar(m_db, st, p);
     } catch (...) {
         sqlite3_finalize(st);
         throw;
     }
-    return std::make_unique<tLectorSqlite>(m_db, st);
+    // Only selects are kept: a statement that writes runs once where it is written.
+    return std::make_unique<tLectorSqlite>(m_db, st, std::move(columnas),
+                                           lee ? std::weak_ptr<tSentenciasGuardadas>(m_sentencias)
+                                               : std::weak_ptr<tSentenciasGuardadas>(),
+                                           lee ? sql : QString());
 }
+
+sqlite3_stmt* tConexionSqlite::Tomar_Sentencia(const QString& Sql, std::shared_ptr<const std::vector<tColumna>>& Columnas) {
+    Columnas.reset();
+    if (!m_sentencias) m_sentencias = std::make_shared<tSentenciasGuardadas>();
+    auto& g = m_sentencias->Guardadas;
+    for (auto it = g.rbegin(); it != g.rend(); ++it) {
+        if (it->Sql != Sql) continue;
+        sqlite3_stmt* st = it->Sentencia;
+        // Prepared again by the engine since its columns were read (the schema changed through
+        // another connection): its columns are read again.
+        if (it->Columnas && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) == it->Repreparada)
+            Columnas = it->Columnas;
+        g.erase(std::next(it).base());
+        return st;
+    }
+    return Preparar(m_db, Sql);
+}
+
+void tConexionSqlite::Olvidar_Sentencias_Si_Estructura(const QString& Sql) {
+    // SQLite prepares a kept statement again when it next runs after such a change, but the
+    // columns its reader hands out are read before that: a new column would be missing from
+    // them. A rollback may undo a change of the schema.
+    static const QRegularExpression estructura(QStringLiteral(R"(^\s*(?:create|drop|alter|rollback)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (m_sentencias && !m_sentencias->Guardadas.empty() && estructura.match(Sql).hasMatch()) m_sentencias->Vaciar();
+}
+
+int tConexionSqlite::Sentencias_Guardadas() const { return m_sentencias ? int(m_sentencias->Guardadas.size()) : 0; }
 
 QVariant tConexionSqlite::Insertar(const QString& Sql, const QVariantList& Parametros, const QString&) {
     Ejecutar(Sql, Parametros);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <deque>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,6 +62,12 @@ class tConexionSqlite : public tConexion {
     // below); the answer is kept per statement text until the file changes.
     bool Ordena_En_Temporal(const QString& Sql);
     const QString& Fichero() const { return m_fichero; }
+    // Prepared selects kept for the next open of the same text; how many wait now.
+    int Sentencias_Guardadas() const;
+
+    // The kept prepared selects (see Tomar_Sentencia); shared with the readers that hold one, so
+    // that a reader outliving the connection finalizes its statement itself.
+    struct tSentenciasGuardadas;
 
     // The rows each write on this connection changed, so that what was read before it can be
     // carried over it instead of read again. A write is vouched for only when SQLite's update
@@ -90,8 +97,15 @@ class tConexionSqlite : public tConexion {
     bool m_rollback = false;                     // a transaction was rolled back
     bool m_sin_transaccion = true;               // the statement began outside a transaction
     qint64 m_cambios_totales = 0;                // sqlite3_total_changes64 after the last statement
+    // A prepared statement for the select (taken from those kept, or prepared now), with its
+    // columns when they were kept with it (null: to be read from the statement). A taken
+    // statement belongs to its reader alone until it gives it back.
+    sqlite3_stmt* Tomar_Sentencia(const QString& Sql, std::shared_ptr<const std::vector<tColumna>>& Columnas);
+    // A statement that changes the schema makes every kept statement's columns stale.
+    void Olvidar_Sentencias_Si_Estructura(const QString& Sql);
 
     sqlite3* m_db = nullptr;
+    std::shared_ptr<tSentenciasGuardadas> m_sentencias;
     QString m_fichero;
     QHash<QString, bool> m_planes;  // statement text -> sorts in a temporary b-tree
     unsigned int m_version_planes = 0;

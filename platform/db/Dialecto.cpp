@@ -1,6 +1,7 @@
 #include "platform/db/Dialecto.h"
 #include "platform/db/TextoEspanol.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -287,7 +288,8 @@ void Substring_Sqlite(std::vector<tToken>& t) {
 namespace Dialecto {
 QString Tabla_Memoria(const QString& X) { return QStringLiteral("memoria_") + X; }
 
-tTraduccion Traducir(const QString& Sql, tMotor Motor) {
+namespace {
+tTraduccion Traducir_Texto(const QString& Sql, tMotor Motor) {
     tTraduccion r;
     std::vector<tToken> t = Tokenizar(Sql);
     QString tabla_into;
@@ -350,6 +352,20 @@ tTraduccion Traducir(const QString& Sql, tMotor Motor) {
         r.Sql = QStringLiteral("CREATE TEMPORARY TABLE %1 AS %2").arg(tabla_into, r.Sql);
     }
     return r;
+}
+}  // namespace
+
+tTraduccion Traducir(const QString& Sql, tMotor Motor) {
+    // The same texts come again and again (a list reopened, a post's INSERT or UPDATE of each
+    // record, a lookup's select): each is worked out once per engine. The translation depends
+    // on the text and the engine only. Bounded, as texts with values written into them are
+    // each new.
+    thread_local QHash<QString, tTraduccion> hechas[2];
+    QHash<QString, tTraduccion>& h = hechas[Motor == tMotor::Postgres ? 1 : 0];
+    const auto it = h.constFind(Sql);
+    if (it != h.constEnd()) return *it;
+    if (h.size() >= 256) h.clear();
+    return *h.insert(Sql, Traducir_Texto(Sql, Motor));
 }
 
 QString Literal_Texto(const QString& Texto) {

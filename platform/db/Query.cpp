@@ -2,13 +2,13 @@
 
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Dialecto.h"
-#include "platform/db/TextoEspanol.h"
 
 #include <QRegularExpression>
 
 int tQuery::Linea_Order_By() const {
+    // Asked several times at each open: compared in place rather than on a lower-cased copy.
     for (int i = 0; i < SQL.size(); ++i)
-        if (TextoEspanol::Minusculas(SQL[i].trimmed()).startsWith(QLatin1String("order by"))) return i;
+        if (QStringView(SQL[i]).trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)) return i;
     return -1;
 }
 

@@ -302,8 +302,11 @@ tResultadoPaginado::tUbicacion tResultadoPaginado::Ubicar(qint64 I) {
         if (I < pos) return {false, Cruda(I - j)};
     }
     const qint64 r = Cruda(I - j);
-    tFila f;
-    if (Fila_Cruda(r, f)) return {false, r};
+    // Whether the engine has that row, asked of its page without copying the row: the caller
+    // copies it once when it wants it.
+    const qint64 k = r % kFilasPagina;
+    const std::vector<tFila>* p = Pagina(r / kFilasPagina, k);
+    if (p && k < qint64(p->size())) return {false, r};
     // Past the engine's rows (whose count is known now): the rows added at the end.
     const qint64 a = j + (I - j - (Total_Crudo() - qint64(m_borradas.size())));
     return {true, a};
