@@ -14,6 +14,42 @@ static const char* kSql =
     "select l.Id, l.sTitulo, l.AnioEdicion, a.sNombre as sAutor, e.sNombre as sEditorial from BdLibros l "
     "left join BdAutores a on a.Id = l.pAutor left join BdEditoriales e on e.Id = l.pEditorial";
 
+// Each column read as its type, as the engine reads it (numbers as numbers, not made text).
+template <bool Como_Texto>
+__attribute__((noinline)) static void leer_directo(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
+    for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            if (Como_Texto) {
+                (void)sqlite3_column_text(st, c);
+                continue;
+            }
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
+                case SQLITE_NULL: break;
+                default: (void)sqlite3_column_text(st, c); (void)sqlite3_column_bytes(st, c);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+// The list opened through the engine and its first 100 rows read, the title asked of each; with
+// Justo, no move past the hundredth row.
+__attribute__((noinline)) static void leer_motor(tBaseDatos& Bd, bool Justo) {
+    tQuery q(Bd, QStringLiteral("QryLibros"));
+    q.SQL << QString::fromLatin1(kSql);
+    q.Open();
+    for (int n = 0; !q.Eof();) {
+        (void)q.FieldByName(QStringLiteral("sTitulo")).AsString();
+        if (++n == 100 && Justo) break;
+        q.Next();
+        if (n == 100) break;
+    }
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int libros = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
@@ -44,58 +80,23 @@ int main(int argc, char** argv) {
     // each round would read the schema and fill a cold page cache inside the timed part.
     sqlite3* abierta = nullptr;
     sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &abierta, SQLITE_OPEN_READONLY, nullptr);
-    // Each column read as its type, as the engine reads it (numbers as numbers, not made text).
-    auto leer_directo = [](sqlite3* db, bool Como_Texto) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
-        for (int n = 0; n < 100 && sqlite3_step(st) == SQLITE_ROW; ++n) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (Como_Texto) {
-                    (void)sqlite3_column_text(st, c);
-                    continue;
-                }
-                switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
-                    case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
-                    case SQLITE_NULL: break;
-                    default: (void)sqlite3_column_text(st, c); (void)sqlite3_column_bytes(st, c);
-                }
-            }
-        }
-        sqlite3_finalize(st);
-    };
+    // Each side is a function of its own, so that a profiler can count one side alone
+    // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='leer_motor*', or 'void leer_directo<false>*'
+    // for the bare side).
     for (int v = 0; v < vueltas; ++v) {
         QElapsedTimer t;
         t.start();
-        {
-            tQuery q(bd, QStringLiteral("QryLibros"));
-            q.SQL << QString::fromLatin1(kSql);
-            q.Open();
-            int n = 0;
-            for (; !q.Eof() && n < 100; q.Next()) {
-                (void)q.FieldByName(QStringLiteral("sTitulo")).AsString();
-                ++n;
-            }
-        }
+        leer_motor(bd, false);
         motor_ns += t.nsecsElapsed();
 
         // The same with no move past the hundredth row: the loop above, as a list walked with
         // Next does, stands on row 101 at the end (one row more than the bare side reads).
         t.restart();
-        {
-            tQuery q(bd, QStringLiteral("QryLibros"));
-            q.SQL << QString::fromLatin1(kSql);
-            q.Open();
-            for (int n = 0; !q.Eof();) {
-                (void)q.FieldByName(QStringLiteral("sTitulo")).AsString();
-                if (++n == 100) break;
-                q.Next();
-            }
-        }
+        leer_motor(bd, true);
         justo_ns += t.nsecsElapsed();
 
         t.restart();
-        leer_directo(abierta, false);
+        leer_directo<false>(abierta);
         directo_ns += t.nsecsElapsed();
 
         // As this bench measured before: a new connection each round (its opening not timed), every
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         t.restart();
-        leer_directo(db, true);
+        leer_directo<true>(db);
         nueva_ns += t.nsecsElapsed();
         sqlite3_close(db);
     }

@@ -2,12 +2,14 @@
 
 #include "platform/db/Dataset.h"
 
+#include <utility>
+
 tCampo::tCampo(tDataset& Dataset, const QString& Nombre, tTipoCampo Tipo, int Tamano, tClaseCampo Clase)
     : FieldName(Nombre), DataType(Tipo), Size(Tamano), FieldKind(Clase), DisplayLabel(Nombre), m_dataset(Dataset) {}
 
 QVariant tCampo::Value() const {
     if (m_indice < 0 || size_t(m_indice) >= m_dataset.m_registro.size()) return QVariant();
-    return m_dataset.m_registro[size_t(m_indice)];
+    return std::as_const(m_dataset.m_registro)[size_t(m_indice)];  // read, not a change: shared values stay shared
 }
 
 void tCampo::SetValue(const QVariant& Valor) {

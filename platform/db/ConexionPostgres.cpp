@@ -146,9 +146,8 @@ class tLectorPostgres : public tLectorFilas {
         if (m_fila >= PQntuples(m_r)) return false;
         // Texts wait as their bytes until their column is asked for, as on SQLite; the other
         // types are made now (their text form is the server's own, read here only).
-        if (!m_bloque || m_bloque->Bytes.size() >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
-            m_bloque = std::make_shared<tBloqueFilas>();
-            m_bloque->Bytes.reserve(2048);
+        if (!m_bloque || qsizetype(m_bloque->Bytes.size()) >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
+            m_bloque = tBloqueFilas::Nuevo(8192, 0);
         }
         const size_t primera = m_bloque->Celdas.size();
         m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
@@ -160,7 +159,7 @@ class tLectorPostgres : public tLectorFilas {
                 v.Desde = quint32(m_bloque->Bytes.size());
                 v.Largo = n;
                 v.Clase = tFila::Texto;
-                m_bloque->Bytes.append(PQgetvalue(m_r, m_fila, int(c)), n);
+                m_bloque->Bytes.append(PQgetvalue(m_r, m_fila, int(c)), size_t(n));
                 Fila.Pendiente(c);
                 continue;
             }

@@ -139,7 +139,7 @@ void Leer_Valor(sqlite3_stmt* st, int i, tTipoCampo Tipo, tFila& Fila, tBloqueFi
         v.Desde = quint32(Bloque.Bytes.size());
         v.Largo = qint32(largo);
         v.Clase = quint8(Clase);
-        if (n > 0) Bloque.Bytes.append(static_cast<const char*>(p), n);
+        if (n > 0) Bloque.Bytes.append(static_cast<const char*>(p), size_t(n));
         Fila.Pendiente(size_t(i));
     };
     switch (Tipo) {
@@ -257,10 +257,8 @@ class tLectorSqlite : public tLectorFilas {
         if (rc != SQLITE_ROW) throw Error_Sqlite(m_db, rc);
         // A new block once this one is full, so that rows long gone free their bytes; a row
         // keeps only its own block alive.
-        if (!m_bloque || m_bloque->Bytes.size() >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
-            m_bloque = std::make_shared<tBloqueFilas>();
-            m_bloque->Bytes.reserve(2048);
-            m_bloque->Celdas.reserve(std::min<size_t>(kCeldas, 128 * m_columnas.size()));
+        if (!m_bloque || qsizetype(m_bloque->Bytes.size()) >= kBloque || m_bloque->Celdas.size() >= kCeldas) {
+            m_bloque = tBloqueFilas::Nuevo(8192, std::min<size_t>(kCeldas, 128 * m_columnas.size()));
         }
         const size_t primera = m_bloque->Celdas.size();
         m_bloque->Celdas.resize(primera + std::min(m_columnas.size(), tFila::kPendientes));
@@ -332,7 +330,10 @@ bool Ordena_En_Temporal(sqlite3* Db, const QString& Sql) {
 }  // namespace
 
 tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Crear) : m_fichero(Fichero) {
-    const int flags = SQLITE_OPEN_READWRITE | (Crear ? SQLITE_OPEN_CREATE : 0);
+    // A connection is only ever used by the thread that opened it: without the connection's own
+    // mutex, each step and each column read no longer locks and unlocks it (a third of what
+    // reading a row cost besides the engine's own work).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (Crear ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(Fichero.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         tExcepcionBd e = Error_Sqlite(m_db, rc, QStringLiteral("Opening the database file \"%1\"").arg(Fichero));

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QThread>
+#include <utility>
 
 using namespace CodigosErrorBd;
 
@@ -284,7 +285,7 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
                           const std::function<std::pair<qint64, qint64>(const tFila&)>& Rango) {
     if (K < 0) return -1;
     tFila f;
-    if (Pos >= 0 && R.Fila(Pos, f) && Mismos(f[size_t(K)], Clave)) return Pos;
+    if (Pos >= 0 && R.Fila(Pos, f) && Mismos(std::as_const(f)[size_t(K)], Clave)) return Pos;
     const QString& nombre = R.Columnas()[size_t(K)].Nombre;
     std::vector<tClaveOrden> claves;
     if (!Sql.Previas.isEmpty() || !Nombre_Simple(nombre) || !Claves_Orden(R.Columnas(), Orden, claves)) return -1;
@@ -300,7 +301,7 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
     if (fila.size() != R.Columnas().size()) return -1;
     const auto rango = Rango(fila);
     for (qint64 i = rango.first; rango.first >= 0 && i < rango.second && R.Fila(i, f); ++i)
-        if (Mismos(f[size_t(K)], Clave)) return i;
+        if (Mismos(std::as_const(f)[size_t(K)], Clave)) return i;
     return -1;
 }
 
@@ -369,8 +370,12 @@ void tDataset::SetDatabase(tBaseDatos& Bd) {
 }
 
 tCampo* tDataset::FindField(const QString& Nombre) const {
+    // The name as the field spells it is found without comparing letters case by case (a list
+    // asks for its fields by name at every row); names of another length cannot match at all.
     for (const auto& c : m_campos)
-        if (c->FieldName.compare(Nombre, Qt::CaseInsensitive) == 0) return c.get();
+        if (c->FieldName == Nombre) return c.get();
+    for (const auto& c : m_campos)
+        if (c->FieldName.size() == Nombre.size() && c->FieldName.compare(Nombre, Qt::CaseInsensitive) == 0) return c.get();
     return nullptr;
 }
 
@@ -489,7 +494,7 @@ void tDataset::Open(const QVariant& Clave) {
             // through, as Locate does.
             tFila f;
             for (qint64 i = 0; aqui < 0 && m_resultado->Fila(i, f); ++i)
-                if (Mismos(f[size_t(k)], Clave)) aqui = i;
+                if (Mismos(std::as_const(f)[size_t(k)], Clave)) aqui = i;
         }
     }
     Cargar(aqui >= 0 ? aqui : 0);
@@ -555,7 +560,7 @@ void tDataset::Calcular() {
     for (auto& c : m_campos) {
         if (c->FieldKind != tClaseCampo::fkLookup || !c->LookupDataSet) continue;
         tCampo* clave = FindField(c->KeyFields);
-        const QVariant k = clave ? m_registro[size_t(clave->m_indice)] : QVariant();
+        const QVariant k = clave ? std::as_const(m_registro)[size_t(clave->m_indice)] : QVariant();
         if (k.isNull()) {
             m_registro[size_t(c->m_indice)] = QVariant();
             continue;
@@ -964,7 +969,7 @@ void tDataset::Refresh() {
         tFila f;
         for (qint64 i = 0; aqui == -1 && m_resultado->Fila(i, f); ++i) {
             const int k = Indice_Columna(Campo_Clave);
-            if (Mismos(f[size_t(k)], clave)) {
+            if (Mismos(std::as_const(f)[size_t(k)], clave)) {
                 Cargar(i);
                 break;
             }
@@ -1015,7 +1020,7 @@ bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Op
     tFila f;
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {
         bool ok = true;
-        for (size_t j = 0; j < columnas.size() && ok; ++j) ok = Coincide(f[size_t(columnas[j])], Valores[int(j)], Opciones);
+        for (size_t j = 0; j < columnas.size() && ok; ++j) ok = Coincide(std::as_const(f)[size_t(columnas[j])], Valores[int(j)], Opciones);
         if (ok) {
             Ir_A(i, true);
             return true;
@@ -1037,7 +1042,7 @@ QVariant tDataset::Lookup(const QString& Campo_Clave_Lookup, const QVariant& Val
     if (k < 0 || r < 0) return QVariant();
     tFila f;
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i)
-        if (Mismos(f[size_t(k)], Valor)) return f[size_t(r)];
+        if (Mismos(std::as_const(f)[size_t(k)], Valor)) return std::as_const(f)[size_t(r)];
     return QVariant();
 }
 
@@ -1047,7 +1052,7 @@ void tDataset::GotoBookmark(const tMarcador& M) {
     CheckBrowseMode();
     tFila f;
     const int k = Indice_Columna(Campo_Clave);
-    if (M.Posicion >= 0 && m_resultado->Fila(M.Posicion, f) && (k < 0 || Mismos(f[size_t(k)], M.Clave))) {
+    if (M.Posicion >= 0 && m_resultado->Fila(M.Posicion, f) && (k < 0 || Mismos(std::as_const(f)[size_t(k)], M.Clave))) {
         Ir_A(M.Posicion, true);
         return;
     }
@@ -1112,11 +1117,11 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     tFila f;
     auto buscar = [&](qint64 Desde, qint64 Hasta) {
         for (qint64 i = Desde; (Hasta < 0 || i < Hasta) && m_resultado->Fila(i, f); ++i)
-            if (Mismos(f[size_t(k)], Clave)) return i;
+            if (Mismos(std::as_const(f)[size_t(k)], Clave)) return i;
         return qint64(-1);
     };
     // Most often the record is the one the list stands on (edited or deleted from there).
-    if (m_pos >= 0 && m_resultado->Fila(m_pos, f) && Mismos(f[size_t(k)], Clave)) aqui = m_pos;
+    if (m_pos >= 0 && m_resultado->Fila(m_pos, f) && Mismos(std::as_const(f)[size_t(k)], Clave)) aqui = m_pos;
     // A record its source has just inserted can only lie among the rows that sort like it (a
     // result read again since then holds it there): no need to read a large result through.
     const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
