@@ -75,11 +75,15 @@ int main(int argc, char** argv) {
     printf("generated %d books in %lld ms\n", libros, g.elapsed());
 
     const int vueltas = argc > 2 ? QByteArray(argv[2]).toInt() : 20;  // more rounds for a profiler
-    qint64 motor_ns = 0, justo_ns = 0, directo_ns = 0, nueva_ns = 0;
+    qint64 motor_ns = 0, justo_ns = 0, directo_ns = 0, nueva_ns = 0, sin_mutex_ns = 0;
     // The bare side on a connection open all along, as the engine's is: a connection opened for
     // each round would read the schema and fill a cold page cache inside the timed part.
     sqlite3* abierta = nullptr;
     sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &abierta, SQLITE_OPEN_READONLY, nullptr);
+    // The engine opens its connections without their own mutex (each is used by one thread):
+    // the bare side so opened too, printed beside, shows what that alone is worth.
+    sqlite3* sin_mutex = nullptr;
+    sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &sin_mutex, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     // Each side is a function of its own, so that a profiler can count one side alone
     // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='leer_motor*', or 'void leer_directo<false>*'
     // for the bare side).
@@ -99,6 +103,10 @@ int main(int argc, char** argv) {
         leer_directo<false>(abierta);
         directo_ns += t.nsecsElapsed();
 
+        t.restart();
+        leer_directo<false>(sin_mutex);
+        sin_mutex_ns += t.nsecsElapsed();
+
         // As this bench measured before: a new connection each round (its opening not timed), every
         // column made text.
         sqlite3* db = nullptr;
@@ -109,11 +117,14 @@ int main(int argc, char** argv) {
         sqlite3_close(db);
     }
     sqlite3_close(abierta);
+    sqlite3_close(sin_mutex);
     const double motor = motor_ns / 1e6 / vueltas, directo = directo_ns / 1e6 / vueltas;
     printf("open + first 100 rows, %d books: engine %.3f ms, SQLite directly %.3f ms, ratio %.2f\n", libros, motor,
            directo, motor / directo);
     printf("open + exactly 100 rows (no move to row 101): engine %.3f ms, ratio %.2f\n", justo_ns / 1e6 / vueltas,
            justo_ns / 1e6 / vueltas / directo);
+    printf("SQLite directly on a connection without its mutex, as the engine's: %.3f ms (first 100 rows ratio %.2f)\n",
+           sin_mutex_ns / 1e6 / vueltas, motor / (sin_mutex_ns / 1e6 / vueltas));
     printf("SQLite directly, new connection each round, columns as text (the earlier bare side): %.3f ms (first 100 rows ratio %.2f)\n",
            nueva_ns / 1e6 / vueltas, motor / (nueva_ns / 1e6 / vueltas));
 
