@@ -281,13 +281,19 @@ class tst_Dataset : public QObject {
         QVERIFY(ocho.isValid());
         lista.Replicar_Registro(vivo, ocho);
         QCOMPARE(titulos(), (QStringList{"Cuatro", "Dos", "Ocho", "Tres", "Uno"}));
+        // The row just added, edited at once through the twin: replaced where it stands.
+        vivo.Edit();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Ocho bis"));
+        vivo.Post();
+        lista.Replicar_Registro(vivo, ocho);
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Dos", "Ocho bis", "Tres", "Uno"}));
         // Read after the insert: the row is there already and stays once.
         const QVariant k = nuevo(QStringLiteral("Diez"));
         QVERIFY(k.isValid());
         lista.Close();
         lista.Open();
         lista.Replicar_Registro(vivo, k);
-        QCOMPARE(titulos(), (QStringList{"Cuatro", "Diez", "Dos", "Ocho", "Tres", "Uno"}));
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Diez", "Dos", "Ocho bis", "Tres", "Uno"}));
         // An edit changing the sort value (not an insert: the whole list is searched); the row is
         // replaced where it stands, as an edited record stays under the user's eyes.
         vivo.Edit();
@@ -295,7 +301,7 @@ class tst_Dataset : public QObject {
         vivo.Post();
         QVERIFY(!vivo.Ultimo_Post_Insercion());
         lista.Replicar_Registro(vivo, k);
-        QCOMPARE(titulos(), (QStringList{"Cuatro", "Zeta", "Dos", "Ocho", "Tres", "Uno"}));
+        QCOMPARE(titulos(), (QStringList{"Cuatro", "Zeta", "Dos", "Ocho bis", "Tres", "Uno"}));
     }
 
     // A book posted through the twin lands in a list of several pages, read before the insert
@@ -455,6 +461,16 @@ class tst_Dataset : public QObject {
                 const QVariant k = vivo.FieldByName(QStringLiteral("Id")).Value();
                 lista.Replicar_Registro(vivo, k);
                 QCOMPARE(lista.FieldByName(QStringLiteral("Id")).Value().toLongLong(), k.toLongLong());
+                // The row as the list gives it, read again from elsewhere in the list, as a grid
+                // reads its pages: the book as posted. (Reading elsewhere leaves a statement
+                // running, which the other connection's write below would wait for.)
+                if (entre == QLatin1String("nothing")) {
+                    const qint64 aqui = lista.RecNo();
+                    lista.SetRecNo(aqui > 150 ? 1 : lista.RecordCount());
+                    lista.SetRecNo(aqui);
+                    QCOMPARE(lista.FieldByName(QStringLiteral("Id")).Value().toLongLong(), k.toLongLong());
+                    QCOMPARE(lista.FieldByName(QStringLiteral("sTitulo")).AsString(), QString::fromLatin1(paso.titulo));
+                }
                 // An edited book stays under the user's eyes; a new one stands where the engine has
                 // it, among its neighbours in the order (titles here are capitals and digits: plain
                 // text order is the list's). In the filtered list the book edited
