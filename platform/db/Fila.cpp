@@ -51,19 +51,12 @@ tFila::tDatos* tFila::Nuevos(size_t Capacidad) {
     return n;
 }
 
-// Drops values [Desde, Hasta). A value never set (most of a row's until a field is asked for)
-// holds nothing: the call to its destructor, out of line in the library, is left out.
-static void Destruir(QVariant* Desde, QVariant* Hasta) {
-    for (QVariant* v = Desde; v != Hasta; ++v)
-        if (v->isValid()) v->~QVariant();
-}
-
 void tFila::Liberar(tDatos* D) {
-    Destruir(D->Valores(), D->Valores() + D->Tamano);
+    std::destroy_n(D->Valores(), D->Tamano);
     const size_t capacidad = D->Capacidad;
     D->~tDatos();
-    // Only rooms made to a size of the lists (a multiple of kPaso, when reusing) go back to one.
-    if (kReusar && capacidad && capacidad <= kClases * kPaso && capacidad % kPaso == 0) {
+    // Rooms of up to 64 values were all made to a size of the lists (Nuevos rounds them).
+    if (kReusar && capacidad && capacidad <= kClases * kPaso) {
         const size_t clase = capacidad / kPaso - 1;
         if (t_reserva.Cuantos[clase] < kPorClase) {
             *reinterpret_cast<void**>(D) = t_reserva.Libres[clase];
@@ -128,7 +121,7 @@ void tFila::resize(size_t N) {
     if (N == n) return;  // a record sized as its row stays shared with it
     tDatos& t = Propia(N);
     if (N < n) {
-        Destruir(t.Valores() + N, t.Valores() + n);
+        std::destroy(t.Valores() + N, t.Valores() + n);
     } else {
         std::uninitialized_value_construct(t.Valores() + n, t.Valores() + N);
     }
@@ -143,7 +136,7 @@ void tFila::assign(size_t N, const QVariant& V) {
     // room too small is not copied from.
     if (d && (d->Ref > 1 || d->Capacidad < N)) Soltar();
     if (!d) d = Nuevos(N);
-    Destruir(d->Valores(), d->Valores() + d->Tamano);
+    std::destroy_n(d->Valores(), d->Tamano);
     d->Tamano = 0;
     if (v.isValid()) std::uninitialized_fill_n(d->Valores(), N, v);
     else std::uninitialized_value_construct_n(d->Valores(), N);  // a reader's fresh row: no copies
