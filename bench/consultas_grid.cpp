@@ -4,8 +4,9 @@
 // framework and the data module (the query rebuilt and reopened on its record, its first page
 // read, the footer summed) beside the same SQL run straight on the connection in the same run
 // (its first 100 rows; the count), as a ratio; then the way back to a record by its key in the
-// sorted list and a twin post. A second argument names a program folder to keep
-// the generated data in (for a look at the program on it); by default a temporary one.
+// sorted list, an editor opening on a record and a twin post. A second argument names a program
+// folder to keep the generated data in (for a look at the program on it); by default a temporary
+// one.
 #include "data/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
@@ -309,6 +310,30 @@ int main(int argc, char** argv) {
             }
         });
 
+    // 4b. An editor opening on a book: the live twin opened for editing and set on the list's
+    // record by its key; beside the same done in SQL straight (the table's rows counted, the rows
+    // before the book in the key's order counted, its page read from there).
+    qint64 fila_editor = 0;
+    bool editor_ok = true;
+    const auto [editor_nuestro, editor_directo] = Alternando(
+        [&](int i) {
+            m.Asignar_Sql_Vivo(1, TFormModuloDatos::meEditar, *m.QryLibrosVivo);
+            m.QryLibrosVivo->Open();
+            editor_ok = m.QryLibrosVivo->Locate(QStringLiteral("Id"), {claves_destino[i]}) && editor_ok;
+            fila_editor = m.QryLibrosVivo->RecNo();
+            m.QryLibrosVivo->Close();
+        },
+        [&](int i) {
+            (void)cx.Valor(QStringLiteral("SELECT count(*) FROM BdLibros"));
+            const qint64 antes =
+                cx.Valor(QStringLiteral("SELECT count(*) FROM BdLibros WHERE Id < ?"), {claves_destino[i]}).toLongLong();
+            auto lector = cx.Abrir_Lector(QStringLiteral("SELECT * FROM BdLibros ORDER BY Id"), {}, antes / 100 * 100, 100);
+            tFila f;
+            for (int k = 0; k < 100 && lector->Siguiente(f); ++k) {
+            }
+        });
+    const QString sql_vivo = Sql_Motor(*m.QryLibrosVivo, motor);
+
     // 5. A book posted through the live twin reaching the list sorted by title, in the middle
     // of it; beside a plain INSERT of the same row (on the same connection: the list follows it
     // in its order's kept places, SQLite having reported the row it added).
@@ -372,6 +397,8 @@ int main(int argc, char** argv) {
            cuenta_resultado_directa, cuenta_resultado / std::max(cuenta_resultado_directa, 1e-3), n_resultado);
     printf("back to record:    ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (row %lld%s)\n", vuelta_nuestra,
            vuelta_directa, vuelta_nuestra / std::max(vuelta_directa, 1e-3), fila_vuelta, vuelta_ok ? "" : ", NOT FOUND");
+    printf("editor opens:      ours %8.1f ms, straight SQL %8.1f ms, ratio %.2f (twin row %lld%s)\n", editor_nuestro,
+           editor_directo, editor_nuestro / std::max(editor_directo, 1e-3), fila_editor, editor_ok ? "" : ", NOT FOUND");
     printf("twin post:         ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f (list rows after: %d)\n", twin_nuestro,
            twin_directo, twin_nuestro / std::max(twin_directo, 1e-3), filas_twin);
     printf("  footer after it: ours %8.1f ms, straight INSERT %6.1f ms, ratio %.2f\n", twin_sin_pie, twin_directo_sin_pie,
@@ -384,7 +411,7 @@ int main(int argc, char** argv) {
     // The engine's plan of each list's default order and of its count, on this data: an index
     // read in order, no temporary b-tree for the order, none for the count.
     if (motor == tMotor::Sqlite) {
-        QStringList sqls{sql_vuelta, sql_orden};
+        QStringList sqls{sql_vuelta, sql_orden, sql_vivo};
         for (const char* t : {"BdLibros", "BdRevistas", "BdPeliculas", "BdMusica", "BdMusicaCanciones"})
             sqls << QStringLiteral("select * from %1 order by STITULO COLLATE TEVO_NOCASE ASC").arg(QLatin1String(t));
         sqls << QStringLiteral("select * from BdProgramas order by SNOMBRE COLLATE TEVO_NOCASE ASC");

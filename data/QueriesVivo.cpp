@@ -19,6 +19,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcModuloDatos)
 
 namespace {
 const QString kId = QStringLiteral("Id");
+// The twin reads the table in its key's order, which its primary key serves: the record an
+// editor opens on is then found by key, where a result in no order is read through up to it
+// (a second and more at a million books).
+const QString kOrdenVivo = QStringLiteral("order by Id");
 
 // Holds a widget's repaints back for the life of the guard.
 class tSinRepintar {
@@ -49,10 +53,10 @@ void TFormModuloDatos::Asignar_Sql_Vivo(quint8 Funcion, int Modo, tQuery& Vivo) 
         sql[0] = QStringLiteral("select * from ") + tabla;
         const int orden = Linea_Order_By(*lista);
         if (orden > 0) sql.removeAt(orden);
-        Vivo.SQL = sql;
+        Vivo.SQL = sql << kOrdenVivo;
     } else {
         Vivo.SetFiltered(false);
-        Vivo.SQL = QStringList{QStringLiteral("select * from ") + tabla};
+        Vivo.SQL = QStringList{QStringLiteral("select * from ") + tabla, kOrdenVivo};
     }
 }
 

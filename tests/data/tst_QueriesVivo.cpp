@@ -65,12 +65,12 @@ class tst_QueriesVivo : public QObject {
         m.QryLibros->Open();
         QVERIFY(m.QryLibros->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Delta")}));
 
-        // The twin reads the plain table with the list's condition, without its order.
+        // The twin reads the plain table with the list's condition, in its key's order.
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, *m.QryLibrosVivo);
-        QCOMPARE(m.QryLibrosVivo->SQL,
-                 (QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("where sTitulo <> 'Zulu'")}));
+        QCOMPARE(m.QryLibrosVivo->SQL, (QStringList{QStringLiteral("select * from BdLibros"),
+                                                    QStringLiteral("where sTitulo <> 'Zulu'"), QStringLiteral("order by Id")}));
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meBorrar, *m.QryLibrosVivo);
-        QCOMPARE(m.QryLibrosVivo->SQL, QStringList{QStringLiteral("select * from BdLibros")});
+        QCOMPARE(m.QryLibrosVivo->SQL, (QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("order by Id")}));
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meEditar, *m.QryLibrosVivo);
 
         // The statements that read the books list.
