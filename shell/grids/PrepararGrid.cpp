@@ -31,8 +31,6 @@ QString Palabra_Tipo(tTipoVista T) {
     }
 }
 
-bool Es_Tabla(const tVistaGrid* V) { return V->Kind() == tTipoVista::Tabla || V->Kind() == tTipoVista::Bandas; }
-
 // What every view shows alike: read-only rows selected whole, the filter box, incremental
 // search and hints, and the navigator without the editing buttons.
 void Opciones_Vista(tVistaGrid* v) {

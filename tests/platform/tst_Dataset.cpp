@@ -753,19 +753,20 @@ class tst_Dataset : public QObject {
 
     // A list reopened on its record in an order no index serves: it stands on that record, and
     // every row around it and back at the start is the engine's row there (the first page is
-    // kept while the sort is stepped through, later pages go on from the same statement).
+    // kept while the sort is stepped through, also to a record further down than the pages a
+    // result keeps, and later pages go on from the same statement).
     void abrir_en_registro_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("fila");  // the record's row in the order; -1: a key not there
         for (const char* m : {"sqlite", "postgres"})
-            for (int fila : {0, 99, 100, 1234, 2499, -1}) QTest::addRow("%s row %d", m, fila) << QString::fromLatin1(m) << fila;
+            for (int fila : {0, 99, 100, 1234, 2499, 7999, -1}) QTest::addRow("%s row %d", m, fila) << QString::fromLatin1(m) << fila;
     }
     void abrir_en_registro() {
         PREPARAR
         QFETCH(int, fila);
         p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
         p.Bd().StartTransaction();
-        for (int i = 1; i <= 2500; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, (i * 37) % 1000});
+        for (int i = 1; i <= 8000; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, (i * 37) % 1000});
         p.Bd().Commit();
         const QString orden = QStringLiteral("order by n desc, Id");
         QVector<qint64> claves;
@@ -774,7 +775,7 @@ class tst_Dataset : public QObject {
         q.SQL << QStringLiteral("select * from BdNumeros") << orden;
         q.Open(fila >= 0 ? claves[fila] : qint64(99999));
         QCOMPARE(q.RecNo(), qint64(fila >= 0 ? fila + 1 : 1));
-        for (int r : {fila, fila + 1, 0, 1, 150, 2499, fila}) {
+        for (int r : {fila, fila + 1, 0, 1, 150, 2499, 7999, fila}) {
             if (r < 0 || r >= claves.size()) continue;
             q.SetRecNo(r + 1);
             QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), claves[r]);
