@@ -187,7 +187,32 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
     // rows before are what the total leaves (the total counted in the same statement, so both
     // see the same data, unless it is known).
     const bool por_despues = !pg && !Claves[0].Descendente && !Fila[Claves[0].Columna].isNull();
-    const std::vector<tTramo>& lado = por_despues ? despues : antes;
+    std::vector<tTramo> lado = por_despues ? despues : antes;
+    // An order SQLite sorts in a temporary b-tree is no index's: each stretch is a test of every
+    // row, and a lookup column in it is looked up again for each test. With every key in one
+    // direction and Fila's keys all set, the side is one comparison of the keys as a row value,
+    // made once a row. A row whose keys differ first at a NULL compares as NULL and is left out,
+    // as it sorts before Fila ascending and after it descending.
+    bool una_direccion = !pg, con_valores = true;
+    for (const tClaveOrden& k : Claves) {
+        una_direccion = una_direccion && k.Descendente == Claves[0].Descendente;
+        con_valores = con_valores && !Fila[k.Columna].isNull();
+    }
+    if (una_direccion && con_valores && Ordena_En_Temporal_Sqlite(C, Sql)) {
+        QStringList columnas, marcas;
+        QVariantList valores;
+        for (const tClaveOrden& k : Claves) {
+            columnas << QStringLiteral("r.%1%2").arg(Cols[k.Columna].Nombre,
+                                                      k.Sin_Caso ? QStringLiteral(" COLLATE TEVO_NOCASE") : QString());
+            marcas << QStringLiteral("?");
+            valores << Fila[k.Columna];
+        }
+        // Ascending, the rows at or after Fila; descending, those before it.
+        lado = {{QStringLiteral("(%1) %2 (%3)")
+                     .arg(columnas.join(QStringLiteral(", ")), por_despues ? QStringLiteral(">=") : QStringLiteral(">"),
+                          marcas.join(QStringLiteral(", "))),
+                 valores}};
+    }
     // The order left out: it changes nothing in a count.
     const QString desde = QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE ").arg(Dialecto::Sin_Orden(Sql));
     QStringList terminos;

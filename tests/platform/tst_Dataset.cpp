@@ -7,6 +7,7 @@
 #include "platform/db/ResultadoPaginado.h"
 #include "platform/db/Tabla.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/ContadorSql.h"
 
 #include <QtTest>
 
@@ -755,25 +756,41 @@ class tst_Dataset : public QObject {
     // every row around it and back at the start is the engine's row there (the first page is
     // kept while the sort is stepped through, also to a record further down than the pages a
     // result keeps, and later pages go on from the same statement).
+    // Orders with keys in mixed directions and in one (whose place the engine counts as one
+    // comparison of the keys together), over values with NULLs among them.
     void abrir_en_registro_data() {
         QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
         QTest::addColumn<int>("fila");  // the record's row in the order; -1: a key not there
         for (const char* m : {"sqlite", "postgres"})
-            for (int fila : {0, 99, 100, 1234, 2499, 7999, -1}) QTest::addRow("%s row %d", m, fila) << QString::fromLatin1(m) << fila;
+            for (const char* o : {"n desc, Id", "n, Id", "n desc, Id desc"})
+                for (int fila : {0, 99, 100, 1234, 2499, 7999, -1})
+                    QTest::addRow("%s %s row %d", m, o, fila) << QString::fromLatin1(m) << QString::fromLatin1(o) << fila;
     }
     void abrir_en_registro() {
         PREPARAR
+        QFETCH(QString, orden);
         QFETCH(int, fila);
         p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
         p.Bd().StartTransaction();
-        for (int i = 1; i <= 8000; ++i) p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, (i * 37) % 1000});
+        for (int i = 1; i <= 8000; ++i)
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, i % 97 ? QVariant((i * 37) % 1000) : QVariant()});
         p.Bd().Commit();
-        const QString orden = QStringLiteral("order by n desc, Id");
+        orden = QStringLiteral("order by ") + orden;
         QVector<qint64> claves;
-        for (const tFila& f : p.Bd().Conexion().Consultar(QStringLiteral("SELECT Id FROM BdNumeros ") + orden)) claves << f[0].toLongLong();
+        tConexion& c = p.Bd().Conexion();
+        for (const tFila& f : c.Consultar(Dialecto::Traducir(QStringLiteral("SELECT Id FROM BdNumeros ") + orden, c.Motor()).Sql))
+            claves << f[0].toLongLong();
         tQuery q(p.Bd(), QStringLiteral("QryNumeros"));
         q.SQL << QStringLiteral("select * from BdNumeros") << orden;
-        q.Open(fila >= 0 ? claves[fila] : qint64(99999));
+        {
+            // SQLite counts the record's place, and the list reads the sorted rows of its page
+            // only: the whole sort runs once at most, never stepped through from the start to
+            // find the record.
+            const tContadorSql ordenadas(QRegularExpression(QStringLiteral("rows from 0 : select \\* from BdNumeros ORDER BY [^L]*$")));
+            q.Open(fila >= 0 ? claves[fila] : qint64(99999));
+            if (motor == QLatin1String("sqlite")) QVERIFY2(ordenadas.Cuenta() <= 1, qPrintable(QString::number(ordenadas.Cuenta())));
+        }
         QCOMPARE(q.RecNo(), qint64(fila >= 0 ? fila + 1 : 1));
         for (int r : {fila, fila + 1, 0, 1, 150, 2499, 7999, fila}) {
             if (r < 0 || r >= claves.size()) continue;
