@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     QTemporaryDir dir;
     tSesion s(QStringLiteral("SesionBench"));

@@ -8,9 +8,11 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "tests/platform/LibrosGrid.h"
+#include "shell/InstalarVentanas.h"
 
 #include "platform/grid/ListaFiltroGrid.h"
 
+#include <QTableView>
 #include <QApplication>
 #include <QEventLoop>
 #include <QListWidget>
@@ -34,6 +36,7 @@ static bool Guardar(const QString& Fichero) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     tLibrosGrid libros;

@@ -1,7 +1,7 @@
 // Cipher throughput: 64 MiB through our Twofish CFB-8 routine and through libgcrypt's own CFB-8
 // on the same key and initial vector, in the same run; the outputs must agree.
-#include "data/CryptoTwofish.h"
-#include "data/Seguridad.h"
+#include "base/CryptoTwofish.h"
+#include "base/Seguridad.h"
 
 #include <gcrypt.h>
 

@@ -7,7 +7,7 @@
 // sorted list, an editor opening on a record and a twin post. A second argument names a program
 // folder to keep the generated data in (for a look at the program on it); by default a temporary
 // one.
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "data/TextoSql.h"
@@ -17,13 +17,14 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/ListaFiltroGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
-#include "shell/UsuarioActual.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
+#include "base/UsuarioActual.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/PrepararGrid.h"
 #include "shell/grids/FiltroSqlVista.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     // The program folder the build laid out holds the keys file and the default data.
     const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
     Inicializar_UtilDevExpress(
         m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
         [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
-    m.Grid_Modulo_Activo = [&grid]() -> QWidget* { return &grid; };
+    m.Grid_Modulo_Activo = [&grid]() -> tGrid* { return &grid; };
     tQuery& q = *m.QryLibros;
     q.Open();
     m.Construir_Query_Libros(q, &grid);

@@ -8,6 +8,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "shell/grids/ExportarGrid.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const int libros = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     tSesion s(QStringLiteral("SesionBench"));

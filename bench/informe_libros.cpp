@@ -11,6 +11,7 @@
 #include "platform/report/FuenteInformeGrid.h"
 #include "platform/report/Informe.h"
 #include "platform/report/RenderizadorBandas.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,7 @@ long Pico_Kb() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const int libros = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     tSesion s(QStringLiteral("SesionBench"));

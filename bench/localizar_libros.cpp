@@ -7,10 +7,11 @@
 #include "data/ModuloDatos.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Query.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "shell/LocalizarRegistro.h"
-#include "shell/UsuarioActual.h"
+#include "base/UsuarioActual.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir temporal;

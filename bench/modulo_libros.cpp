@@ -13,14 +13,15 @@
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
-#include "shell/ManejadorAvisos.h"
-#include "shell/UsuarioActual.h"
+#include "base/ManejadorAvisos.h"
+#include "base/UsuarioActual.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir temporal;

@@ -4,6 +4,7 @@
 // cells themselves). Run on the offscreen platform.
 #include "platform/sheet/Libro.h"
 #include "platform/sheet/vista/VistaHoja.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ double Ms_Por_Cuadro(tVistaHoja& V, int Cuadros) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     tLibro lleno, vacio;
     lleno.Poner_Calculo_Carga(false);
     tHoja& h = lleno.Hoja_Carga(0);

@@ -1,8 +1,49 @@
-// Qt headers used nearly everywhere, compiled once for all targets.
+// Qt headers used nearly everywhere in the windows' layers, compiled once for them. Only the
+// common ones: a header of every Qt module made each file slower to compile than parsing the few
+// it uses itself.
 #pragma once
 #ifdef __cplusplus
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <QtNetwork>
+#include <QAction>
+#include <QApplication>
+#include <QByteArray>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QMenu>
+#include <QObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
 #endif

@@ -2,20 +2,19 @@
 #include "data/ActualizarEstructuraBd.h"
 
 #include "data/EstructuraBd.h"
-#include "data/FormEstructuraBd.h"
+#include "base/IndicadorProgreso.h"
 #include "data/MantenimientoBd.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
@@ -210,14 +209,9 @@ QStringList Actualizar_Estructura_Bd(tConexion& C, bool Mostrar_Errores) {
         qCWarning(lcEstructura) << "structure of the server database not upgraded: the tables belong to another role";
         return {};
     }
-    TFormEstructuraBd ventana(QApplication::activeWindow());
-    ventana.BarraProgreso->setRange(0, int(marcadas.size()));
-    ventana.BarraProgreso->setValue(0);
-    ventana.Mostrar(1);
-    auto cerrar = qScopeGuard([&] {
-        ventana.Ocupado = false;
-        ventana.close();
-    });
+    auto ventana = Abrir_Progreso(tVentanaProgreso::Estructura_Bd);
+    ventana->Limites(0, int(marcadas.size()));
+    ventana->Posicion(0);
     QStringList fallidas;
     {
         // One transaction for the whole pass: a table that fails leaves every table as it was
@@ -239,12 +233,12 @@ QStringList Actualizar_Estructura_Bd(tConexion& C, bool Mostrar_Errores) {
                     fallidas << t;
                 }
             }
-            ventana.BarraProgreso->setValue(ventana.BarraProgreso->value() + 1);
+            ventana->Avanzar();
             QCoreApplication::processEvents();
         }
         if (fallidas.isEmpty()) transaccion.Commit();
     }
-    ventana.BarraProgreso->setValue(ventana.BarraProgreso->maximum());
+    ventana->Posicion(ventana->Maximo());
     if (!fallidas.isEmpty()) {
         if (Mostrar_Errores)
             Avisar(QString(),

@@ -2,10 +2,10 @@
 #include "data/BackupFile.h"
 
 #include "data/BackupFileBloques.h"
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
-#include "shell/Avisos.h"
-#include "shell/UtilFicheros.h"
+#include "base/Avisos.h"
+#include "base/UtilFicheros.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Password verifiers of backup archive titles.
 #include "data/BackupFilePassword.h"
 
-#include "data/CryptoTwofish.h"
+#include "base/CryptoTwofish.h"
 #include "platform/system/TiposBinarios.h"
 
 #include <gcrypt.h>

@@ -1,8 +1,8 @@
 // The table catalogue and the work folders under the program folder.
 #include "data/CarpetasTrabajo.h"
 
-#include "shell/CarpetaPrograma.h"
-#include "shell/UtilFicheros.h"
+#include "base/CarpetaPrograma.h"
+#include "base/UtilFicheros.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,15 +2,12 @@
 // the grid's sort turned into each browse query's SQL.
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
+#include "data/ServiciosGrid.h"
 #include "data/TextoSql.h"
 #include "platform/db/Query.h"
-#include "platform/grid/ControladorDatos.h"
-#include "platform/grid/Grid.h"
-#include "platform/grid/VistaGrid.h"
-#include "shell/Avisos.h"
-#include "shell/UtilSistema.h"
-#include "shell/UtilTexto.h"
-#include "shell/grids/FiltroSqlVista.h"
+#include "base/Avisos.h"
+#include "base/Cursores.h"
+#include "base/UtilTexto.h"
 
 namespace {
 
@@ -159,11 +156,13 @@ void TFormModuloDatos::Construir_Query(int Indice, tQuery& Q, tGrid* Grid) {
             if (Campo == QLatin1String(l.Columna)) return true;
         return false;
     };
-    tVistaGrid* vista = Grid ? Grid->ActiveView() : nullptr;
+    const QString defecto = b.Orden_Por_Titulo ? Mayusculas(Campo_Titulo(b.Funcion)) : QString();
+    const tServiciosGrid& servicios = Servicios_Grid();
+    const tCriteriosGrid criterios =
+        Grid && servicios.Criterios ? servicios.Criterios(Grid, defecto, es_ordenable, es_columna) : tCriteriosGrid();
     QString orden, seleccion;
-    if (vista && vista->DataController() && vista->DataController()->GridMode()) {
-        const QString defecto = b.Orden_Por_Titulo ? Mayusculas(Campo_Titulo(b.Funcion)) : QString();
-        orden = Orden_Sin_Caso(Orden_Sql_Vista(vista, defecto, es_ordenable), [&](const QString& Campo) {
+    if (criterios.Modo_Grid) {
+        orden = Orden_Sin_Caso(criterios.Orden, [&](const QString& Campo) {
             if (const CampoBd* c = estructura ? estructura->Campo(Campo) : nullptr) return c->Tipo == TipoCampoBd::Texto;
             for (const tLookupBrowse& l : b.Lookups)
                 if (Campo == QLatin1String(l.Columna)) return !l.Campo || l.Campo[0] == 's';
@@ -185,7 +184,7 @@ void TFormModuloDatos::Construir_Query(int Indice, tQuery& Q, tGrid* Grid) {
     }
     QString filtro;
     Callback_Filtro_Externo(Q, filtro);
-    if (vista) Anadir_Filtro(Filtro_Sql_Vista(vista, QString(), QVariant(), QDate::currentDate(), es_columna), filtro);
+    Anadir_Filtro(criterios.Filtro, filtro);
 
     const bool abierto = Q.Active();
     qint64 clave = -1;
@@ -234,7 +233,7 @@ void TFormModuloDatos::Callback_Construir_Query(tDataset& D) {
     if (q == QryAgendaPeliculas) grid = Grid_Agenda_Peliculas ? Grid_Agenda_Peliculas() : nullptr;
     else if (q == QryAgendaMusica) grid = Grid_Agenda_Musica ? Grid_Agenda_Musica() : nullptr;
     else if (q == QryMusicaCanciones) grid = Grid_Musica_Canciones ? Grid_Musica_Canciones() : nullptr;
-    else grid = Grid_Modulo_Activo ? qobject_cast<tGrid*>(Grid_Modulo_Activo()) : nullptr;
+    else grid = Grid_Modulo_Activo ? Grid_Modulo_Activo() : nullptr;
     Construir_Query(i, *q, grid);
 }
 

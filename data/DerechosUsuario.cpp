@@ -3,10 +3,10 @@
 // user may not do (data/ServidorMultiusuario).
 #include "data/ModuloDatos.h"
 #include "data/ServidorMultiusuario.h"
-#include "shell/Avisos.h"
-#include "shell/Comun.h"
-#include "shell/Excepciones.h"
-#include "shell/UtilSistema.h"
+#include "base/Avisos.h"
+#include "base/UsuarioActual.h"
+#include "base/Excepciones.h"
+#include "base/Cursores.h"
 
 namespace {
 const QString kContextoUsuarios = QStringLiteral("A connection to the server users database cannot be accomplished.");

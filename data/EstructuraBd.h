@@ -4,12 +4,11 @@
 // so anything that reads a field back by name compares without regard to case.
 #pragma once
 
+#include "base/CarpetaDatos.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-// The single-user database file inside the data folder, holding every Bd* table.
-inline constexpr char NOMBRE_FICHERO_BD[] = "Colecciones.db";
 // The multi-user database on the PostgreSQL server.
 inline constexpr char NOMBRE_BD_MULTIUSUARIO[] = "ColeccionesTEVOMU";
 // The SQLite collation of the case-insensitive indexes: a-z and the Spanish accented capitals

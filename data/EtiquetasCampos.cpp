@@ -2,7 +2,7 @@
 #include "data/EtiquetasCampos.h"
 
 #include "data/ModuloDatos.h"
-#include "shell/TablaIdioma.h"
+#include "base/TablaIdioma.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,5 +1,6 @@
 // Table maintenance by mask and the removal of leftover backup files.
 #include "data/MantenimientoBd.h"
+#include "base/IndicadorProgreso.h"
 
 #include "data/EstructuraBd.h"
 #include "data/ReconstruirBd.h"
@@ -8,16 +9,16 @@
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/ExcepcionBd.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
-#include "shell/FileWipe.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
+#include "base/FileWipe.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
 #include <QGuiApplication>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
@@ -40,7 +41,7 @@ class tCursorSql {
     bool m_puesto = false;
 };
 
-bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, const QString& Texto_Error,
+bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, const QString& Texto_Error,
                      const std::function<void(const QString&, int)>& Operacion) {
     tCursorSql cursor;
     QStringList tablas;
@@ -56,14 +57,13 @@ bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra
         return false;
     }
     if (Barra) {
-        Barra->setMinimum(0);
-        Barra->setMaximum(int(tablas.size()));
-        Barra->setValue(0);
+        Barra->Limites(0, int(tablas.size()));
+        Barra->Posicion(0);
     }
     bool todas = true;
     for (int i = 0; i < tablas.size(); ++i) {
         if (Barra) {
-            Barra->setValue(Barra->value() + 1);
+            Barra->Avanzar();
             QCoreApplication::processEvents();
         }
         try {
@@ -74,7 +74,7 @@ bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra
             break;
         }
     }
-    if (Barra) Barra->setValue(Barra->maximum());
+    if (Barra) Barra->Posicion(Barra->Maximo());
     return todas;
 }
 
@@ -93,12 +93,12 @@ QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara) {
     return Bd.Tablas(nombre);
 }
 
-bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra) {
+bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra) {
     return Recorrer_Tablas(Bd, Mascara, Barra, QStringLiteral("Error repairing the file \"%1\""),
                            [&](const QString& Tabla, int) { Bd.Reparar_Tabla(Tabla); });
 }
 
-bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, bool Mantener_Copias) {
+bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool Mantener_Copias) {
     // The engine keeps no backup copies of a compacted table, so there is nothing to keep.
     Q_UNUSED(Mantener_Copias);
     const bool local = Bd.Motor() == tMotor::Sqlite;
@@ -113,15 +113,15 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* B
                            });
 }
 
-bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra, bool* Informado) {
+bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool* Informado) {
     if (Informado) *Informado = false;
     if (Bd.Motor() == tMotor::Sqlite && Bd_Sqlite_Danada(Bd.Fichero_Local())) {
         tResultadoReconstruccion r;
         {
             tCursorSql cursor;
-            if (Barra) Barra->setRange(0, 0);
+            if (Barra) Barra->Limites(0, 0);
             r = Reconstruir_Bd_Sqlite(Bd.Fichero_Local());
-            if (Barra) Barra->setRange(0, 1), Barra->setValue(1);
+            if (Barra) Barra->Limites(0, 1), Barra->Posicion(1);
         }
         Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
                !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);

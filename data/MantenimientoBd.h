@@ -7,7 +7,7 @@
 
 class tBaseDatos;
 class tConexion;
-class QProgressBar;
+class tIndicadorProgreso;
 
 // The tables a mask selects. Local: Mascara is a file mask ("<folder>/Bd*", "<folder>/*.dat")
 // whose folder must be the database's own; remote: every table of the server database (the mask
@@ -18,15 +18,15 @@ QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara);
 // stops at the first that fails, which goes to the error reporter naming it. True when every
 // table went through; a mask that selects nothing shows an error box and gives False. The
 // database's datasets must be closed. Barra may be null.
-bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr);
-bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr,
+bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr);
+bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr,
                          bool Mantener_Copias = false);
 
 // The repair of a whole database: a single-user file the engine finds damaged is rebuilt from
 // the rows it can still read and the account of the rebuild is shown (Informado set); a sound
 // one goes through Reparar_Tablas_Bd. True when the database came out sound. The database must
 // be closed.
-bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, QProgressBar* Barra = nullptr, bool* Informado = nullptr);
+bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr, bool* Informado = nullptr);
 
 // The extensions of the engine's leftover backup files of a table.
 const QStringList& Extensiones_Obsoletas_Bd();

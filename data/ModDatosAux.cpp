@@ -5,7 +5,7 @@
 #include "data/EtiquetasCampos.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
-#include "shell/TablaIdioma.h"
+#include "base/TablaIdioma.h"
 
 #include <QLoggingCategory>
 

@@ -9,13 +9,13 @@
 #include "data/MantenimientoBd.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
-#include "shell/ListasFunciones.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
+#include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
+#include "base/ListasFunciones.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
@@ -123,25 +122,19 @@ class TFormModuloDatos : public QObject {
     void Borrar_Blobs_Funcion(quint8 Funcion);
     // The grid of the module window on the main window's active tab, or null: held without
     // repaints while a posted row is carried into its list.
-    std::function<QWidget*()> Grid_Modulo_Activo;
+    std::function<tGrid*()> Grid_Modulo_Activo;
 
     // ---- Record-set operations and the rows the program writes itself.
-    // Deletes every record the list shows (Control: its grid or tree list), after two questions
-    // (No to either: False, nothing deleted). The rows are found again by a private query on the
-    // function's table with the list's own condition and filter, and deleted only when they are
-    // exactly as many as the list shows; rows and attachments go in one transaction, so a
-    // failure deletes nothing and passes on. True once both questions were answered Yes, also
-    // when the deletion was refused.
-    bool Borrar_Registros_Disponibles(quint8 Funcion, QWidget* Control);
     // Stores the album's song count in its NumCanciones (nothing for 0 or an unknown album).
     void Actualizar_Num_Canciones(qint64 Album);
     // Deletes, or detaches (pAlbum cleared), every song of the album; all or none of them.
     void Borrar_Canciones_Album(qint64 Album);
     void Desvincular_Canciones_Album(qint64 Album);
     // On the first run (run counter 1): the function names, the months and the ownership states,
-    // each table written only when its row 1 is missing or holds another name (any case); then
-    // the automatic list layouts of the user are dropped. A table that fails is passed over.
-    void Preparar_Primer_Uso();
+    // each table written only when its row 1 is missing or holds another name (any case); a
+    // table that fails is passed over. True on the first run: the caller then drops the user's
+    // automatic list layouts (shell/grids/Config.h), so the lists start from their designs.
+    bool Preparar_Primer_Uso();
     // The first-run rows alone, whatever the run counter (the connect procedure and the tests).
     void Escribir_Registros_Primer_Uso();
     // Storage types, music groups, types and genres that data older than 1.70 lacks: the storage
@@ -149,8 +142,6 @@ class TFormModuloDatos : public QObject {
     void Actualizar_Datos_Version_170();
     // The genre names offered for music styles, in alphabetical order.
     static const QStringList& Generos_Musica();
-    // The pause after a deletion, with the full bar on screen (tests shorten it).
-    int Pausa_Fin_Borrado_Ms = 1500;
 
     // Before-post rules: audit fields, derived fields, the twin record to carry over.
     void BeforePost_Comun(tDataset& D);

@@ -1,5 +1,6 @@
-// The data module's work on many records at once: deleting what a list shows, the songs of an
-// album, and the fixed rows the program writes on its first run and for data older than 1.70.
+// The data module's work on many records at once: the songs of an album, and the fixed rows the
+// program writes on its first run and for data older than 1.70. Deleting what a list shows is
+// the list's own command (shell/BorrarDisponibles.h).
 #include "data/CarpetasTrabajo.h"
 #include "data/EstructuraBd.h"
 #include "data/RegistrosBd.h"
@@ -14,23 +15,11 @@
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/db/TransaccionBd.h"
-#include "platform/grid/Grid.h"
-#include "platform/grid/TreeList.h"
-#include "platform/grid/VistaGrid.h"
-#include "shell/Avisos.h"
-#include "shell/Configuracion.h"
-#include "shell/FormComun.h"
-#include "shell/Progreso.h"
-#include "shell/UsuarioActual.h"
-#include "shell/UtilSistema.h"
-#include "shell/grids/Config.h"
-#include "shell/grids/ConsultasSqlGrid.h"
-#include "shell/grids/FiltroSqlVista.h"
+#include "base/Avisos.h"
+#include "base/Configuracion.h"
+#include "base/UsuarioActual.h"
+#include "base/Cursores.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QProgressBar>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTimer>
@@ -40,157 +29,14 @@ Q_LOGGING_CATEGORY(lcOperacionesRegistros, "tevo.db.records", QtWarningMsg)
 
 namespace {
 
-const QString kTituloBorrar = QStringLiteral("Delete available records");
-const QString kPasoBorrar = QStringLiteral("Deleting available records...");
-
 bool Clave_Autonumerada(const QString& Tabla) {
     const TablaBd* t = Buscar_Tabla_Bd(Tabla);
     const CampoBd* c = t ? t->Campo(QStringLiteral("Id")) : nullptr;
     return c && c->Tipo == TipoCampoBd::Autoincremento;
 }
 
-void Pausa(int Ms) {
-    if (Ms <= 0) return;
-    QEventLoop bucle;
-    QTimer::singleShot(Ms, &bucle, &QEventLoop::quit);
-    bucle.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-// The keys of every row of an open result, read before anything is deleted: deleting while a
-// paged result is still being read could make it skip rows.
-QVector<qint64> Claves(tDataset& D) {
-    QVector<qint64> r;
-    D.First();
-    while (!D.Eof()) {
-        r << D.FieldByName(QStringLiteral("Id")).AsInteger();
-        D.Next();
-    }
-    return r;
-}
 
 }  // namespace
-
-bool TFormModuloDatos::Borrar_Registros_Disponibles(quint8 Funcion, QWidget* Control) {
-    tDataset* d = Dataset_De_Funcion(Funcion);
-    if (!d) return false;
-    auto* grid = qobject_cast<tGrid*>(Control);
-    auto* arbol = qobject_cast<tTreeList*>(Control);
-    tVistaGrid* vista = grid ? grid->ActiveView() : nullptr;
-    qint64 n = 0;
-    if (grid) n = Num_Registros_Disponibles(vista);
-    else if (arbol && arbol->DataSet() && arbol->DataSet()->Active()) n = arbol->DataSet()->RecordCount();
-
-    if (!Confirmar(kTituloBorrar,
-                   QStringLiteral("The %1 available records are going to be deleted.\r\rBefore performing this "
-                                  "operation you should make a backup of your data.\r\rDo you want to delete the "
-                                  "available records now?")
-                       .arg(n),
-                   true, taConfirmacion, tbSiNo))
-        return false;
-    if (!Confirmar(kTituloBorrar, QStringLiteral("DO YOU REALLY WANT TO DELETE THE %1 AVAILABLE RECORDS NOW?").arg(n),
-                   true, taConfirmacion, tbSiNo))
-        return false;
-
-    QWidget* principal = Control ? Control->window() : QApplication::activeWindow();
-    if (principal) principal->repaint();
-    tCursorEspera cursor(Qt::BusyCursor);
-    QPixmap icono;
-    if (FormComun && FormComun->AccBorrarDisponibles) icono = FormComun->AccBorrarDisponibles->icon().pixmap(32, 32);
-    Mostrar_Progreso(principal, QStringLiteral("Deleting available records"),
-                     QStringLiteral("Deletion of %1 records").arg(n), 0, int(n), icono.isNull() ? nullptr : &icono,
-                     nullptr);
-    auto cerrar = qScopeGuard([] { Cerrar_Progreso(); });
-
-    auto* query = dynamic_cast<tQuery*>(d);
-    const bool por_tabla = !query || query->RequestLive;
-    // The condition is the list's own: the grid's filter (written from the grid's criteria) or
-    // the browse query's where line, and the dataset's filter. Nothing
-    // typed elsewhere reaches this statement.
-    const QString tabla = por_tabla ? Nombre_Tabla_Funcion(Funcion) : Nombre_Tabla_Bd(*d);
-    QString condicion = por_tabla ? (vista ? Filtro_Sql_Vista(vista) : QString()) : Clausula_Where(*query);
-    tQuery privada(*DbBds, QStringLiteral("QryBorrarDisponibles"));
-    privada.RequestLive = true;
-    privada.SQL << QStringLiteral("select * from ") + DbBds->Nombre_Tabla_Valido(tabla);
-    if (!condicion.trimmed().isEmpty()) privada.SQL << QStringLiteral("where ") + condicion;
-    if (d->Filtered() && !d->Filter().trimmed().isEmpty()) {
-        privada.SetFilter(d->Filter());
-        privada.SetFiltered(true);
-    }
-
-    tDataset::tEvento after_delete;
-    if (por_tabla) {
-        after_delete = std::exchange(d->AfterDelete, nullptr);
-        Avanzar_Progreso(kPasoBorrar, 0);
-        d->DisableControls();
-    }
-    // The list is read again in every case, also when the deletion failed half-way: what it
-    // shows must be what the database holds.
-    auto final = qScopeGuard([&] {
-        if (!por_tabla) return;
-        d->EnableControls();
-        try {
-            if (d->Active()) {
-                if (dynamic_cast<tTabla*>(d)) Refrescar_Bd_Id(*d, QStringLiteral("Id"), -1, true);
-                else d->Refresh();
-            }
-        } catch (const std::exception& e) {
-            qCWarning(lcOperacionesRegistros) << "list not refreshed after the deletion:" << e.what();
-        }
-        d->AfterDelete = after_delete;
-        if (d->AfterDelete) d->AfterDelete(*d);
-    });
-
-    privada.Open();
-    if (!privada.ResultIsLive() || privada.RecordCount() != n) {
-        // Another user added or removed matching records since the list was counted: the user
-        // agreed to delete those n records, not whatever matches now.
-        Avisar(QStringLiteral("Error"), QStringLiteral("The following database cannot be modified: %1").arg(tabla),
-               taAdvertencia);
-        return true;
-    }
-    const QVector<qint64> claves = Claves(privada);
-    privada.Close();
-    if (!por_tabla) Avanzar_Progreso(kPasoBorrar, 0);
-    {
-        auto refrescar = qScopeGuard([&] {
-            if (por_tabla || !d->Active()) return;
-            try {
-                Refrescar_Bd_Id(*d, QStringLiteral("Id"), -1, true);
-            } catch (const std::exception& e) {
-                qCWarning(lcOperacionesRegistros) << "list not refreshed after the deletion:" << e.what();
-            }
-        });
-        tConexion& c = DbBds->Conexion();
-        const QString t = DbBds->Nombre_Tabla_Valido(tabla);
-        // Rows and attachments in one transaction: a failure half-way deletes nothing.
-        tTransaccionBd transaccion(*DbBds);
-        for (qint64 k : claves) {
-            Avanzar_Progreso(kPasoBorrar, 1);
-            // A record another user is editing is not deleted under them. Its lock is held only
-            // for its own delete: the deleted row stays locked by the transaction until the end,
-            // and the server's lock table would not hold one lock per record of a long list.
-            if (!c.Intentar_Bloqueo(t, k))
-                throw tExcepcionBd(CodigosErrorBd::ERROR_REGISTRO_BLOQUEADO,
-                                   QStringLiteral("The record is being edited by another user"), tabla);
-            auto soltar = qScopeGuard([&] {
-                try {
-                    c.Liberar_Bloqueo(t, k);
-                } catch (...) {
-                }
-            });
-            if (DbBds->Ejecutar_Sql(QStringLiteral("delete from %1 where Id = ?").arg(t), {k}) != 1)
-                throw tExcepcionBd(CodigosErrorBd::ERROR_REGISTRO_CAMBIADO, QStringLiteral("The record was deleted by another user"),
-                                   tabla);
-            // Not through Borrar_Blobs, which only logs a failure: here it must undo the rows too.
-            DbBds->Ejecutar_Sql(QStringLiteral("delete from BdBlobs where pFuncion = ? and pRegistro = ?"),
-                                {int(Funcion), k});
-        }
-        transaccion.Commit();
-    }
-    if (QProgressBar* b = Barra_Progreso()) b->setValue(b->maximum());
-    Pausa(Pausa_Fin_Borrado_Ms);
-    return true;
-}
 
 void TFormModuloDatos::Actualizar_Num_Canciones(qint64 Album) {
     if (Album <= 0) return;
@@ -221,7 +67,7 @@ void Recorrer_Canciones(TFormModuloDatos& M, qint64 Album, bool Borrar) {
         t.First();
         while (!t.IsEmpty()) t.Delete();
     } else {
-        for (qint64 k : Claves(t)) {
+        for (qint64 k : Claves_Registros(t)) {
             if (!t.Locate(QStringLiteral("Id"), {k})) continue;
             t.Edit();
             t.FieldByName(QStringLiteral("pAlbum")).Clear();
@@ -237,11 +83,10 @@ void TFormModuloDatos::Borrar_Canciones_Album(qint64 Album) { Recorrer_Canciones
 
 void TFormModuloDatos::Desvincular_Canciones_Album(qint64 Album) { Recorrer_Canciones(*this, Album, false); }
 
-void TFormModuloDatos::Preparar_Primer_Uso() {
-    if (Opciones.iNumEjecuciones != 1) return;
+bool TFormModuloDatos::Preparar_Primer_Uso() {
+    if (Opciones.iNumEjecuciones != 1) return false;
     Escribir_Registros_Primer_Uso();
-    // The lists start from their designed layouts.
-    Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
+    return true;
 }
 
 void TFormModuloDatos::Escribir_Registros_Primer_Uso() {

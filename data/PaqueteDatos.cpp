@@ -2,30 +2,26 @@
 #include "data/PaqueteDatos.h"
 
 #include "data/BackupFilePassword.h"
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/IntercambioDatos.h"
 #include "data/LZW.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
-#include "shell/Password.h"
-#include "shell/PasswordDatos.h"
-#include "shell/Version.h"
+#include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
+#include "base/IndicadorProgreso.h"
+#include "base/PreguntaPassword.h"
+#include "base/PasswordDatos.h"
+#include "base/Version.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cstdio>
@@ -339,53 +335,16 @@ void Recuperar_Paquete(const QString& Carpeta) {
 
 // ---- The questions of the start-up and the shut-down.
 
-TFormProgresoPackDatos::TFormProgresoPackDatos(QWidget* Padre) : tFormBaseDialogo(Padre) {
-    setObjectName(QStringLiteral("FormProgresoPackDatos"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(340, 130);
-    fCentradoPantalla = true;
-    Marcar_Texto_Programa(this);
-    PanelInfo = new QFrame(this);
-    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
-    PanelInfo->setGeometry(0, 0, 340, 50);
-    PanelInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    LblInfo = new QLabel(PanelInfo);
-    LblInfo->setObjectName(QStringLiteral("LblInfo"));
-    LblInfo->setGeometry(10, 5, 320, 40);
-    LblInfo->setAlignment(Qt::AlignCenter);
-    Marcar_Texto_Programa(LblInfo);
-    GroupBox1 = new QGroupBox(QStringLiteral(" Datos procesados "), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(10, 58, 320, 62);
-    ProgressBar = new QProgressBar(GroupBox1);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setGeometry(12, 26, 296, 20);
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    Preparar_Formulario();
-}
-
-void TFormProgresoPackDatos::Avanzar() {
-    ProgressBar->setValue(qMin(ProgressBar->maximum(), ProgressBar->value() + 1));
-    repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 namespace {
-std::unique_ptr<TFormProgresoPackDatos> Ventana_Progreso(const QString& Titulo, const QString& Info) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    auto v = std::make_unique<TFormProgresoPackDatos>();
-    v->setWindowTitle(Titulo);
-    v->LblInfo->setText(Info);
-    v->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+std::unique_ptr<tIndicadorProgreso> Ventana_Progreso(const QString& Titulo, const QString& Info) {
+    auto v = Abrir_Progreso(tVentanaProgreso::Paquete_Datos, Titulo, Info);
+    v->Limites(0, 100);
     return v;
 }
 
-tAvancePaquete Avance_Ventana(TFormProgresoPackDatos* v) {
+tAvancePaquete Avance_Ventana(tIndicadorProgreso* v) {
     return [v](int Hechos, int Total) {
-        if (!v) return;
-        if (Total > 0) v->ProgressBar->setMaximum(Total);
+        if (Total > 0) v->Limites(v->Minimo(), Total);
         if (Hechos > 0 || Total == 0) v->Avanzar();
     };
 }
@@ -410,7 +369,7 @@ bool Desempaquetar() {
         bool aceptada = false;
         for (int intento = 0; intento < 2 && !aceptada; ++intento) {
             QString tecleado;
-            if (!Pedir_Password_Texto(tecleado, QStringLiteral("Decrypt data"), QByteArray(), QByteArray(), 0, 1)) return false;
+            if (!Preguntar_Password(tecleado, QStringLiteral("Decrypt data"), QByteArray(), QByteArray(), 0, 1)) return false;
             QByteArray ansi = Texto_A_Ansi(tecleado);
             tecleado.fill(QChar(0));
             const QByteArray guardado = Encripta(ansi, Clave_Password());

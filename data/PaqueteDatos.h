@@ -14,17 +14,9 @@
 // both forms are read.
 #pragma once
 
-#include "shell/FormBase.h"
-
 #include <QByteArray>
-#include <QDialog>
 #include <QString>
 #include <functional>
-
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QProgressBar;
 
 constexpr int TAMANO_CABECERA_PAQUETE = 392;
 constexpr int TAMANO_TROZO_PAQUETE = 256000;
@@ -60,15 +52,3 @@ void Recuperar_Paquete(const QString& Carpeta);
 bool Comprobar_Datos_Encriptados();
 // The shut-down packing with its retries: True when packed or nothing was to be done.
 bool Empaqueta_Datos();
-
-// The small window shown while packing or unpacking.
-class TFormProgresoPackDatos : public tFormBaseDialogo {
-    Q_OBJECT
-   public:
-    explicit TFormProgresoPackDatos(QWidget* Padre = nullptr);
-    QFrame* PanelInfo = nullptr;
-    QLabel* LblInfo = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    void Avanzar();
-};

@@ -3,7 +3,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 
 #include <exception>
 

@@ -4,14 +4,15 @@
 #include "data/CarpetasTrabajo.h"
 #include "data/CopiarCampos.h"
 #include "data/ModuloDatos.h"
+#include "data/ServiciosGrid.h"
 #include "data/ParamBd.h"
 #include "data/RefrescoBd.h"
 #include "data/TextoSql.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/db/TransaccionBd.h"
-#include "shell/Avisos.h"
-#include "shell/UtilSistema.h"
+#include "base/Avisos.h"
+#include "base/Cursores.h"
 
 #include <QLoggingCategory>
 
@@ -24,21 +25,6 @@ const QString kId = QStringLiteral("Id");
 // (a second and more at a million books).
 const QString kOrdenVivo = QStringLiteral("order by Id");
 
-// Holds a widget's repaints back for the life of the guard.
-class tSinRepintar {
-   public:
-    explicit tSinRepintar(QWidget* W) : m_w(W && W->updatesEnabled() ? W : nullptr) {
-        if (m_w) m_w->setUpdatesEnabled(false);
-    }
-    ~tSinRepintar() {
-        if (m_w) m_w->setUpdatesEnabled(true);
-    }
-    tSinRepintar(const tSinRepintar&) = delete;
-    tSinRepintar& operator=(const tSinRepintar&) = delete;
-
-   private:
-    QWidget* m_w;
-};
 }  // namespace
 
 void TFormModuloDatos::Asignar_Sql_Vivo(quint8 Funcion, int Modo, tQuery& Vivo) {

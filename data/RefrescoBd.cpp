@@ -2,8 +2,8 @@
 #include "data/RefrescoBd.h"
 
 #include "platform/db/Query.h"
-#include "shell/Avisos.h"
-#include "shell/UtilSistema.h"
+#include "base/Avisos.h"
+#include "base/Cursores.h"
 
 #include <QLoggingCategory>
 

@@ -3,7 +3,7 @@
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/FuenteDatos.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QSet>
 #include <QStringList>

@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/db/TextoEspanol.h"
-#include "shell/Avisos.h"
-#include "shell/UtilSistema.h"
+#include "base/Avisos.h"
+#include "base/Cursores.h"
 
 namespace {
 QString Forma_Memoria(const QString& Nombre) { return QStringLiteral("\"\\memory\\%1\"").arg(Nombre); }
@@ -89,4 +89,14 @@ bool Borrar_Registros_Bd(tBaseDatos& Bd, const QString& Where, bool Mostrar_Resu
         else Avisar(QString(), QStringLiteral("An error has occurred while deleting the selected records"), taAdvertencia);
     }
     return borrado;
+}
+
+QVector<qint64> Claves_Registros(tDataset& D) {
+    QVector<qint64> r;
+    D.First();
+    while (!D.Eof()) {
+        r << D.FieldByName(QStringLiteral("Id")).AsInteger();
+        D.Next();
+    }
+    return r;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class tBaseDatos;
 class tDataset;
@@ -22,3 +23,7 @@ qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset);
 // rights) undoes every delete and raises. True when at least one table took the delete. An empty condition
 // deletes nothing.
 bool Borrar_Registros_Bd(tBaseDatos& Bd, const QString& Where, bool Mostrar_Resultado);
+
+// The keys ("Id") of every row of an open result, from its first row: read before anything is
+// deleted, since deleting while a paged result is still being read could make it skip rows.
+QVector<qint64> Claves_Registros(tDataset& D);

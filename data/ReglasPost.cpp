@@ -7,14 +7,14 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
-#include "shell/ListasFunciones.h"
-#include "shell/NombresSistema.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
-#include "shell/UtilFechas.h"
-#include "shell/UtilTexto.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
+#include "base/ListasFunciones.h"
+#include "base/NombresSistema.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
+#include "base/UtilFechas.h"
+#include "base/UtilTexto.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

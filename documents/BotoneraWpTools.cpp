@@ -6,7 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/richtext/EscritorRtf.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
 

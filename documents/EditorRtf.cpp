@@ -8,15 +8,15 @@
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/LectorRtf.h"
 #include "shell/AbrirDocumento.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/ConfigDocRtf.h"
-#include "shell/Configuracion.h"
+#include "base/Avisos.h"
+#include "base/CarpetaPrograma.h"
+#include "base/ConfigDocRtf.h"
+#include "base/Configuracion.h"
 #include "shell/UtilCorrector.h"
-#include "shell/UtilFechas.h"
-#include "shell/UtilFicheros.h"
+#include "base/UtilFechas.h"
+#include "base/UtilFicheros.h"
 #include "shell/UtilSistema.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QAction>
 #include <QActionGroup>

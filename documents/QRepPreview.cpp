@@ -6,9 +6,9 @@
 
 #include "platform/report/Informe.h"
 #include "platform/report/VistaPreviaInforme.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Excepciones.h"
 #include "shell/PreguntasEdicion.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistema.h"

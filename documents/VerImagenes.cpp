@@ -8,11 +8,11 @@
 #include "platform/dbctrls/DBNavigator.h"
 #include "platform/dbctrls/Imagen.h"
 #include "platform/dbctrls/ImagenJpeg.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/Avisos.h"
+#include "base/CarpetaPrograma.h"
 #include "shell/ComunImagenes.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/UtilSistema.h"
 
 #include <QAction>

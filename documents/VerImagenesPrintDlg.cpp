@@ -4,8 +4,8 @@
 #include "documents/QRepPreview.h"
 #include "platform/dbctrls/Imagen.h"
 #include "platform/report/Informe.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 
 #include <QCheckBox>
 #include <QComboBox>

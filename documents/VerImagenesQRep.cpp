@@ -3,8 +3,8 @@
 
 #include "platform/report/Informe.h"
 #include "platform/report/PaginaInforme.h"
-#include "shell/Configuracion.h"
-#include "shell/InfoFuente.h"
+#include "base/Configuracion.h"
+#include "base/InfoFuente.h"
 
 #include <QDateTime>
 #include <QLocale>

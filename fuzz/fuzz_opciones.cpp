@@ -1,8 +1,8 @@
 // Fuzz harness of the options file: any bytes in the file are read (over the defaults, from an
 // older shorter layout, or refused with the defaults), and the record can then be written.
 #include "fuzz/Fuzz.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "tests/common/ClavesPrueba.h"
 
 #include <QFile>

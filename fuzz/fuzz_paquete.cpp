@@ -4,8 +4,8 @@
 #include "data/EstructuraBd.h"
 #include "data/PaqueteDatos.h"
 #include "fuzz/Fuzz.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "tests/common/ClavesPrueba.h"
 
 #include <QDir>

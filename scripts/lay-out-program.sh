@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Lays out (or updates) a program folder from the built one: the executables and companion
-# files are replaced by the built ones; the data folder is copied only when there is none, so
+# Lays out (or updates) a program folder from the built one: the executables, the shared
+# libraries of the program's layers and the companion files are replaced by the built ones; the data folder is copied only when there is none, so
 # the user's collection in it is never overwritten.
 # Usage: lay-out-program.sh BUILT_FOLDER PROGRAM_FOLDER
 set -euo pipefail
@@ -8,7 +8,7 @@ built=$1
 folder=$2
 [ -x "$built/ColeccionesTevo" ] || { echo "No built program in $built" >&2; exit 1; }
 mkdir -p "$folder"
-for f in "$built"/ColeccionesTevo "$built"/AdminColeccionesTevo "$built"/ColeccionesTevo_*; do
+for f in "$built"/ColeccionesTevo "$built"/AdminColeccionesTevo "$built"/ColeccionesTevo_* "$built"/libtevo_*.so; do
   [ -f "$f" ] || continue
   name=$(basename "$f")
   # Through a temporary name, so a running copy never meets half a file.

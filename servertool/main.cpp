@@ -1,10 +1,10 @@
 // Program entry of the administration program.
 #include "servertool/Principal.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/CarpetaPrograma.h"
 #include "shell/AvisoClaves.h"
 
 #include "shell/Aplicacion.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 
 int main(int argc, char** argv) {
     tAplicacion app(argc, argv);

@@ -1,7 +1,7 @@
 // Opening documents and addresses, starting helper programs.
 #include "shell/AbrirDocumento.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "shell/AbrirDocumento.h"
 #include "shell/Fabricante.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,10 @@
 // The application object and its last-resort exception handler.
 #include "shell/Aplicacion.h"
 
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
+#include "shell/InstalarVentanas.h"
 
-tAplicacion::tAplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
+tAplicacion::tAplicacion(int& argc, char** argv) : QApplication(argc, argv) { Instalar_Ventanas_Programa(); }
 
 bool tAplicacion::notify(QObject* Receptor, QEvent* Evento) {
     // Qt cannot unwind an exception through its event loop; every handler runs below this call,

@@ -1,5 +1,6 @@
 // The application object: the place where an exception that escapes any event handler is caught
-// and handed to the error reporter, so the user is told and the program goes on.
+// and handed to the error reporter, so the user is told and the program goes on. Made, it hands
+// the program's windows to the layers below (shell/InstalarVentanas.h).
 #pragma once
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/system/TiposBinarios.h"
-#include "shell/InfoFuente.h"
+#include "base/InfoFuente.h"
 
 #include <QColor>
 #include <QFont>

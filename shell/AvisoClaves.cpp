@@ -1,9 +1,9 @@
 // The keys file at start-up, shared by both programs.
 #include "shell/AvisoClaves.h"
 
-#include "data/ClavesPrograma.h"
-#include "data/Seguridad.h"
-#include "shell/Avisos.h"
+#include "base/ClavesPrograma.h"
+#include "base/Seguridad.h"
+#include "base/Avisos.h"
 
 bool Preparar_Claves() {
     // Nothing that needs a key may run before the keys file is known to be sound.

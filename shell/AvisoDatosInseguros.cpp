@@ -1,9 +1,9 @@
 // The unprotected-data warning at close.
 #include "shell/AvisoDatosInseguros.h"
 
-#include "shell/Avisos.h"
-#include "shell/Configuracion.h"
-#include "shell/Version.h"
+#include "base/Avisos.h"
+#include "base/Configuracion.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QCheckBox>

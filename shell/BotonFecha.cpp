@@ -5,9 +5,9 @@
 #include "platform/db/Dataset.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/EnlaceDatos.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/Calendario.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilSistemaEntrada.h"
 
 #include <QApplication>

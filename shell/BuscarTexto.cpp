@@ -8,15 +8,15 @@
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 #include "shell/grids/FormConfig.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The desk calculator's working, apart from its window.
 #include "shell/CalculadoraEstado.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/InfoCalculadora.h"
 
 #include <QLocale>

@@ -1,9 +1,9 @@
 // The date picker window.
 #include "shell/Calendario.h"
 
-#include "shell/InfoFuente.h"
+#include "base/InfoFuente.h"
 #include "shell/RepButton.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilSistemaEstilo.h"
 #include "shell/Calendario2000.h"
 

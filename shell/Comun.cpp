@@ -2,13 +2,13 @@
 #include "shell/Comun.h"
 
 #include "shell/AspectoFormBase.h"
-#include "shell/Avisos.h"
-#include "shell/Configuracion.h"
-#include "shell/InfoFuente.h"
+#include "base/Avisos.h"
+#include "base/Configuracion.h"
+#include "base/InfoFuente.h"
 #include "shell/PreguntasEdicion.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
-#include "shell/ListasFunciones.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
+#include "base/ListasFunciones.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -26,8 +26,6 @@
 #include <QTimer>
 
 tFormMdi* FormMdiActivo = nullptr;
-
-bool Conectado_Servidor() { return Es_Multiusuario() && Servidor_Conectado; }
 
 int Ancho_Pantalla() { return Ancho_Monitor_Opciones(); }
 

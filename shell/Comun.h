@@ -1,8 +1,8 @@
 // Small routines of the common unit that the start-up, the main window and the list windows
 // share: the server-connection test, the appearance settings, information panels, the page
 // menus, telephone dialling and the delete confirmation. The titles by mode live with the
-// version texts (shell/Version.h); the data folder in shell/CarpetaDatos.h; the data password
-// in shell/PasswordDatos.h.
+// version texts (base/Version.h); the data folder in base/CarpetaDatos.h; the data password
+// in base/PasswordDatos.h.
 #pragma once
 
 #include <QString>
@@ -19,9 +19,6 @@ class tFormMdi;
 // when a module tab becomes active and clears it when none is; a list window sets it when shown
 // and clears it when it goes away.
 extern tFormMdi* FormMdiActivo;
-
-// True when the program runs in multi-user mode and its server session is open.
-bool Conectado_Servidor();
 
 // The width in pixels of the monitor showing the active window (the first monitor when no
 // window is active).

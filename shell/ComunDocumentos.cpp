@@ -9,14 +9,14 @@
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/EnlacesDocumento.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
 #include "shell/MenuAdjunto.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,7 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/UtilCorrector.h"
 

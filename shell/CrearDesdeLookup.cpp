@@ -6,8 +6,8 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
 
 namespace {
 QVariant Id_Actual(tDataset* Lista) {

@@ -2,7 +2,7 @@
 #include "shell/EnlacesDocumento.h"
 
 #include "shell/AbrirDocumento.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

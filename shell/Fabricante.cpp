@@ -1,8 +1,8 @@
 // The maker's data from the program folder's settings.
 #include "shell/Fabricante.h"
 
-#include "shell/CarpetaPrograma.h"
-#include "shell/UtilFicheros.h"
+#include "base/CarpetaPrograma.h"
+#include "base/UtilFicheros.h"
 
 #include <QFileInfo>
 #include <QSettings>

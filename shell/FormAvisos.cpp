@@ -1,6 +1,7 @@
 // The window of the program's message box.
 #include "shell/FormAvisos.h"
 
+#include "base/ManejadorAvisos.h"
 #include "shell/UtilSistema.h"
 
 #include <QApplication>
@@ -9,12 +10,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr int kAnchoLimite = 200;   // narrower labels are centred on one line
@@ -82,12 +85,7 @@ bool Aplicacion_Minimizada() {
 
 void Usar_Color_Mensaje_Avisos(const tEntero* Color) { g_color_mensaje = Color; }
 
-QString TFormAvisos::Texto_Mostrado(const QString& Mensaje) {
-    QString r = Mensaje;
-    r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return r;
-}
+QString TFormAvisos::Texto_Mostrado(const QString& Mensaje) { return Texto_Aviso(Mensaje); }
 
 int Mitad_Redondeada(int Valor) { return int(std::nearbyint(Valor / 2.0)); }
 
@@ -267,3 +265,48 @@ void TFormAvisos::showEvent(QShowEvent* e) {
         Ajustar_Formulario_Monitor(this, 0);
     }
 }
+
+namespace {
+// Stay-on-top windows are made normal while a box is up, so the box never opens behind one.
+class tVentanasEncima {
+   public:
+    tVentanasEncima() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            // The splash has said what it had to: a question never waits behind it.
+            if (w->isVisible() && w->windowType() == Qt::SplashScreen) {
+                w->hide();
+                continue;
+            }
+            // A modal window is left alone: the box opens above it anyway, and re-creating it
+            // (which a flag change does) would end its modal loop under the code that asked.
+            if (!w->isVisible() || !(w->windowFlags() & Qt::WindowStaysOnTopHint) || w->isModal()) continue;
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            w->show();
+            ventanas_.push_back(w);
+        }
+    }
+    ~tVentanasEncima() {
+        for (const QPointer<QWidget>& w : ventanas_) {
+            if (!w) continue;
+            w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            w->show();
+        }
+    }
+    tVentanasEncima(const tVentanasEncima&) = delete;
+    tVentanasEncima& operator=(const tVentanasEncima&) = delete;
+
+   private:
+    std::vector<QPointer<QWidget>> ventanas_;
+};
+
+bool Mostrar_Caja_Aviso(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
+                        uint8_t Botones) {
+    tVentanasEncima encima;
+    TFormAvisos caja;
+    caja.Preparar(Titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
+    if (Aviso_Con_Pitido(Tipo)) QApplication::beep();
+    return caja.exec() == QDialog::Accepted;
+}
+}  // namespace
+
+void Instalar_Caja_Avisos_Programa() { Instalar_Caja_Avisos(Mostrar_Caja_Aviso); }

@@ -1,9 +1,12 @@
-// The window of the program's message box and the arithmetic of its layout. Only the code that
-// shows the box (shell/Avisos.cpp) and tests that look at the window itself need this header.
+// The window of the program's message box and the arithmetic of its layout. The start-up hands
+// the box to the message seam (base/Avisos.h) with Instalar_Caja_Avisos_Programa; beyond that
+// only tests that look at the window itself need this header.
 #pragma once
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormBase.h"
+
+#include "platform/system/TiposBinarios.h"
 
 #include <QString>
 
@@ -12,6 +15,14 @@ class QScreen;
 class QLabel;
 class QPushButton;
 class QWidget;
+
+// Hands the program's own box to the message seam: from then on Avisar and Confirmar show it
+// (unless a handler is installed). Stay-on-top windows step back while it is up.
+void Instalar_Caja_Avisos_Programa();
+
+// The colour of the message text, handed over by the start-up from the configuration (a Windows
+// colour 0x00BBGGRR; CLR_NINGUNO keeps the label's own colour). Navy until then.
+void Usar_Color_Mensaje_Avisos(const tEntero* Color);
 
 // Where the box's parts go, computed from the message label's measures.
 struct tDisposicionAviso {

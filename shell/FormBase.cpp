@@ -1,12 +1,12 @@
 // The base of every window but the splash.
 #include "shell/FormBase.h"
 
-#include "shell/CarpetaPrograma.h"
+#include "base/CarpetaPrograma.h"
 #include "shell/GestorBarras.h"
 #include "shell/grids/EntradasConfig.h"
-#include "shell/Excepciones.h"
-#include "shell/TablaIdioma.h"
-#include "shell/UtilFicheros.h"
+#include "base/Excepciones.h"
+#include "base/TablaIdioma.h"
+#include "base/UtilFicheros.h"
 #include "shell/UtilSistema.h"
 
 #include <QAbstractButton>

@@ -4,9 +4,9 @@
 #include "shell/FormComun.h"
 
 #include "shell/EstilosImpresion.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/Principal.h"
-#include "shell/UtilFicheros.h"
+#include "base/UtilFicheros.h"
 
 #include <QAction>
 #include <QApplication>

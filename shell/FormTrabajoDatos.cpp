@@ -2,7 +2,7 @@
 #include "shell/FormTrabajoDatos.h"
 
 #include "data/ModuloDatos.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistema.h"

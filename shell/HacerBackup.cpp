@@ -3,17 +3,18 @@
 
 #include "data/BackupFile.h"
 #include "data/BackupFilePassword.h"
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/IntercambioDatos.h"
 #include "data/MantenimientoBd.h"
-#include "data/Seguridad.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/PasswordDatos.h"
-#include "shell/UtilFechas.h"
+#include "base/Seguridad.h"
+#include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
+#include "shell/ElegirCarpeta.h"
+#include "base/Configuracion.h"
+#include "base/PasswordDatos.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilSistema.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,10 @@
 #include "shell/Inicio.h"
 
 #include "data/ActualizarEstructuraBd.h"
-#include "data/ConexionServidor.h"
+#include "shell/ConexionServidor.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/TreeList.h"
+#include "shell/BorrarDisponibles.h"
 #include "shell/HacerBackup.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/FormMdi.h"
@@ -15,29 +16,31 @@
 #include "data/PaqueteDatos.h"
 #include "platform/system/MemoriaCompartida.h"
 #include "shell/Aplicacion.h"
-#include "shell/Avisos.h"
+#include "shell/FormAvisos.h"
+#include "base/Avisos.h"
 #include "shell/AvisoClaves.h"
 #include "shell/BuscarTexto.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/CarpetaDatos.h"
+#include "shell/ElegirCarpeta.h"
+#include "base/CarpetaPrograma.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
 #include "shell/LocalizarRegistro.h"
-#include "shell/PasswordDatos.h"
+#include "base/PasswordDatos.h"
 #include "shell/Principal.h"
 #include "shell/Splash.h"
-#include "shell/TablaIdioma.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
+#include "base/TablaIdioma.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
-#include "shell/InfoFuente.h"
-#include "shell/Version.h"
+#include "base/InfoFuente.h"
+#include "base/Version.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -145,10 +148,10 @@ int Programa_Principal(int argc, char** argv) {
             Usar_Base_Datos_Config(m->DbBds.get());
             // The first run's fixed rows, once the layouts' store is known (the run's automatic
             // layouts go with them). A server connection does it when it is made.
-            if (!Es_Multiusuario()) m->Preparar_Primer_Uso();
+            if (!Es_Multiusuario() && m->Preparar_Primer_Uso()) Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
             // The browse rebuild and the twins' row copy work on the active module's grid.
             TFormPrincipal* p = principal.get();
-            m->Grid_Modulo_Activo = [p]() -> QWidget* { return p->Grid_Modulo_Activo(); };
+            m->Grid_Modulo_Activo = [p]() { return qobject_cast<tGrid*>(p->Grid_Modulo_Activo()); };
             buscar_texto = std::make_unique<TFormBuscarTexto>();
             FormBuscarTexto = buscar_texto.get();
             tFormMdi::Comando_Buscar = Buscar_Texto_Lista;
@@ -166,7 +169,7 @@ int Programa_Principal(int argc, char** argv) {
                 QWidget* control = F.cxGrid;
                 if (!control) control = F.findChild<tTreeList*>(QStringLiteral("cxTreeList"));
                 try {
-                    return m->Borrar_Registros_Disponibles(F.pFuncion, control);
+                    return Borrar_Registros_Disponibles(*m, F.pFuncion, control);
                 } catch (const std::exception& e) {
                     Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Delete available records"));
                     return true;

@@ -10,11 +10,11 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "shell/FormMdi.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 #include "shell/grids/FiltroSqlVista.h"
 #include "shell/grids/FormConfig.h"
 

@@ -2,8 +2,8 @@
 
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,24 +1,26 @@
 // The program options dialog.
 #include "shell/Opciones.h"
 
-#include "data/ClavesPrograma.h"
-#include "data/ConexionServidor.h"
+#include "base/ClavesPrograma.h"
+#include "shell/ConexionServidor.h"
 #include "data/ModuloDatos.h"
 #include "data/ParamBd.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
-#include "shell/InfoFuente.h"
+#include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
+#include "shell/ElegirCarpeta.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
+#include "shell/ControlFuente.h"
 #include "shell/LabelTevo.h"
 #include "shell/PalabraAcceso.h"
-#include "shell/PasswordDatos.h"
-#include "shell/TevoSoft.h"
+#include "base/PasswordDatos.h"
+#include "base/TevoSoft.h"
 #include "shell/UtilInternet.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>

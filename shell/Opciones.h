@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shell/FormBase.h"
-#include "shell/trOpciones.h"
+#include "base/trOpciones.h"
 
 #include <QString>
 #include <array>

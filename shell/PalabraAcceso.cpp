@@ -2,7 +2,7 @@
 #include "shell/PalabraAcceso.h"
 
 #include "platform/system/TiposBinarios.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 // The password question.
 #include "shell/Password.h"
 
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

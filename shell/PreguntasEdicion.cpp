@@ -1,7 +1,7 @@
 // The standard questions of the edit dialogs.
 #include "shell/PreguntasEdicion.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 QString Texto_Eliminar_Registro(const QString& Nombre) {
     const QString pregunta = QStringLiteral("Do you want to DELETE this record?");

@@ -6,12 +6,12 @@
 #include "shell/AbrirDocumento.h"
 #include "shell/BotonCalculadora.h"
 #include "shell/Calculadora.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Excepciones.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Excepciones.h"
 #include "shell/Fabricante.h"
 #include "shell/OpcionesOrtografia.h"
 #include "shell/ProgramasEscritorio.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 #include "shell/VisorAyuda.h"
 
 #include <QAction>

@@ -1,35 +1,36 @@
 // The main window's server session (connect, disconnect, the switch to local data after a lost
 // connection), its idle work, the status bar's date, time and padlock, and the tray.
 #include "data/ActualizarEstructuraBd.h"
-#include "data/ClavesPrograma.h"
-#include "data/ConexionServidor.h"
+#include "base/ClavesPrograma.h"
+#include "shell/ConexionServidor.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
-#include "platform/system/NotifyIcon.h"
+#include "platform/system/vista/NotifyIcon.h"
 #include "shell/AcercaDe.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/Avisos.h"
+#include "base/CarpetaPrograma.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormMdi.h"
 #include "shell/HacerBackup.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Password.h"
-#include "shell/PasswordDatos.h"
+#include "base/PasswordDatos.h"
 #include "shell/Principal.h"
-#include "shell/TevoSoft.h"
-#include "shell/UsuarioActual.h"
-#include "shell/UtilFechas.h"
+#include "base/TevoSoft.h"
+#include "base/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilInternet.h"
 #include "shell/UtilSistema.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QDate>
@@ -386,7 +387,7 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
                     }
                     fConectadoPrograma = true;
                     Actualizar_Titulo_Ventana();
-                    m->Preparar_Primer_Uso();
+                    if (m->Preparar_Primer_Uso()) Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
                 }
             }
         }

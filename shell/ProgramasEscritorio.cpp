@@ -2,7 +2,7 @@
 #include "shell/ProgramasEscritorio.h"
 
 #include "shell/AbrirDocumento.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/Fabricante.h"
 
 #include <QDir>

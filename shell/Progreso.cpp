@@ -1,7 +1,7 @@
 // The progress window.
 #include "shell/Progreso.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -147,3 +147,46 @@ void Cerrar_Progreso() {
 }
 
 TFormProgreso* Form_Progreso() { return g_progreso; }
+
+void tIndicadorBarra::Limites(int Minimo, int Maximo) {
+    tIndicadorProgreso::Limites(Minimo, Maximo);
+    if (m_barra) m_barra->setRange(Minimo, Maximo);
+}
+
+void tIndicadorBarra::Posicion(int Valor) {
+    tIndicadorProgreso::Posicion(Valor);
+    if (m_barra) m_barra->setValue(tIndicadorProgreso::Posicion());
+}
+
+namespace {
+class tIndicadorVentana : public tIndicadorProgreso {
+   public:
+    tIndicadorVentana(const QString& Titulo, const QString& Info) : m_propia(!Form_Progreso()) {
+        Mostrar_Progreso(QApplication::activeWindow(), Titulo, Info, Minimo(), Maximo(), nullptr, &m_cancelado);
+    }
+    ~tIndicadorVentana() override {
+        if (m_propia && Form_Progreso()) Cerrar_Progreso();
+    }
+    void Limites(int Minimo, int Maximo) override {
+        tIndicadorProgreso::Limites(Minimo, Maximo);
+        if (QProgressBar* b = Barra_Progreso()) b->setRange(Minimo, Maximo);
+    }
+    void Posicion(int Valor) override {
+        tIndicadorProgreso::Posicion(Valor);
+        if (QProgressBar* b = Barra_Progreso()) b->setValue(tIndicadorProgreso::Posicion());
+    }
+    void Paso(const QString& Texto, int Incremento) override {
+        tIndicadorProgreso::Posicion(tIndicadorProgreso::Posicion() + Incremento);
+        Avanzar_Progreso(Texto, Incremento);
+    }
+    bool Cancelado() const override { return m_cancelado; }
+
+   private:
+    bool m_propia;
+    bool m_cancelado = false;
+};
+}  // namespace
+
+std::unique_ptr<tIndicadorProgreso> Abrir_Ventana_Progreso(const QString& Titulo, const QString& Info) {
+    return std::make_unique<tIndicadorVentana>(Titulo, Info);
+}

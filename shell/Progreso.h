@@ -4,9 +4,11 @@
 // the caller keeps working on the user-interface thread, letting clicks in at every step.
 #pragma once
 
+#include "base/IndicadorProgreso.h"
 #include "shell/FormBase.h"
 
 #include <QString>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -54,3 +56,20 @@ void Avanzar_Progreso(const QString& Texto, int Incremento);
 void Cerrar_Progreso();
 // The open window, or none.
 TFormProgreso* Form_Progreso();
+
+// A progress bar of a window as the layers below the windows report to it: bounds and position
+// go straight to the bar.
+class tIndicadorBarra : public tIndicadorProgreso {
+   public:
+    explicit tIndicadorBarra(QProgressBar* Barra) : m_barra(Barra) {}
+    void Limites(int Minimo, int Maximo) override;
+    void Posicion(int Valor) override;
+
+   private:
+    QProgressBar* m_barra;
+};
+
+// The program's progress window as the layers below the windows ask for it
+// (tVentanaProgreso::General): over the active window, with a cancel button; when a progress
+// window is already open, its bar serves and it stays open afterwards.
+std::unique_ptr<tIndicadorProgreso> Abrir_Ventana_Progreso(const QString& Titulo, const QString& Info);

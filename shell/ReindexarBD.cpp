@@ -1,12 +1,14 @@
 // Compaction and repair of every table of the open database.
 #include "shell/ReindexarBD.h"
 
+#include "shell/Progreso.h"
+
 #include "data/MantenimientoBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
-#include "shell/UtilFicheros.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
+#include "base/UtilFicheros.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEstilo.h"
 
@@ -116,8 +118,9 @@ void TFormReindexarBD::BtnAceptarClick() {
             tBaseDatos& bd = *FormModuloDatos->DbBds;
             const QString mascara = Componer_Ruta(bd.Directory, QStringLiteral("*.dat"));
             try {
-                hecho = fModo == mrCompactar ? Optimizar_Tablas_Bd(bd, mascara, ProgressBar, false)
-                                             : Reparar_Bd(bd, mascara, ProgressBar, &informado);
+                tIndicadorBarra barra(ProgressBar);
+                hecho = fModo == mrCompactar ? Optimizar_Tablas_Bd(bd, mascara, &barra, false)
+                                             : Reparar_Bd(bd, mascara, &barra, &informado);
             } catch (const std::exception& e) {
                 // The table routines report their own failures; anything else goes here.
                 Control_Excepciones().Tratar_Excepcion(e, QString());

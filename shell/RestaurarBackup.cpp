@@ -3,19 +3,19 @@
 
 #include "data/BackupFile.h"
 #include "data/BackupFilePassword.h"
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/IntercambioDatos.h"
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
-#include "shell/Avisos.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/HacerBackup.h"
 #include "shell/Password.h"
-#include "shell/PasswordDatos.h"
-#include "shell/UtilFechas.h"
-#include "shell/Version.h"
+#include "base/PasswordDatos.h"
+#include "base/UtilFechas.h"
+#include "base/Version.h"
 
 #include <QDir>
 #include <QFileDialog>

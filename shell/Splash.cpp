@@ -2,7 +2,7 @@
 #include "shell/Splash.h"
 
 #include "shell/Fabricante.h"
-#include "shell/Version.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QEventLoop>

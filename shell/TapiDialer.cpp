@@ -1,7 +1,7 @@
 // The telephone dialer.
 #include "shell/TapiDialer.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/Comun.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // Drives and volumes from the Linux block-device tree.
 #include "shell/Unidades.h"
 
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QDir>
 #include <QFile>

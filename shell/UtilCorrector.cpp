@@ -4,13 +4,15 @@
 #include "platform/spell/CorrectorOrtografico.h"
 #include "platform/spell/DialogoOrtografia.h"
 #include "platform/spell/ResaltadorOrtografia.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/TevoSoft.h"
-#include "shell/UtilFicheros.h"
+#include "base/CarpetaPrograma.h"
+#include "base/TevoSoft.h"
+#include "base/UtilFicheros.h"
 
 #include <QSettings>
 #include <QTextEdit>
 #include <memory>
+
+QString Dir_Spell_Usuario() { return Dir_Spell_Usuario(Carpeta_Ejecutable(), Carpeta_Programa()); }
 
 namespace {
 std::unique_ptr<tCorrectorOrtografico> g_corrector;

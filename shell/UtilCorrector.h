@@ -12,8 +12,12 @@ class QTextEdit;
 class QWidget;
 class tCorrectorOrtografico;
 
+// The user's spell folder (settings, learning file, user dictionary): "Spell" in the program's
+// folder when it exists, otherwise "Spell" in the companion-file folder, created when missing.
+QString Dir_Spell_Usuario();
+
 // What the checker is set up with; the folders and files follow the install folders of
-// shell/TevoSoft.h.
+// base/TevoSoft.h.
 struct tConfigCorrector {
     QString Spell_Usuario;           // the user's spell folder (settings, learning file, user dictionary)
     QStringList Carpetas;            // dictionary folders, searched in this order

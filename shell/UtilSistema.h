@@ -1,6 +1,8 @@
-// Shell infrastructure: the cursor stack of long operations, hiding and showing the whole
-// application (tray), placing a window on its monitor, and copying menus.
+// Shell infrastructure: hiding and showing the whole application (tray), placing a window on its
+// monitor, and copying menus. The cursor stack of long operations is in base/Cursores.h.
 #pragma once
+
+#include "base/Cursores.h"
 
 #include <QRect>
 #include <Qt>
@@ -8,25 +10,6 @@
 class QMenu;
 class QScreen;
 class QWidget;
-
-// Cursor stack, 20 levels. "Default" (Qt::ArrowCursor) lets every control show its own cursor.
-constexpr int MAX_CURSORES = 20;
-void Reiniciar_Cursor(Qt::CursorShape Cursor = Qt::ArrowCursor);
-// Pushes the current screen cursor and shows Cursor; with 20 entries nothing changes.
-void Poner_Cursor(Qt::CursorShape Cursor);
-// Pops the top entry; an empty stack gives the default arrow.
-void Restaurar_Cursor();
-Qt::CursorShape Cursor_Pantalla();
-int Niveles_Cursor();
-
-// Pairs Poner_Cursor with Restaurar_Cursor, also when an exception passes.
-class tCursorEspera {
-   public:
-    explicit tCursorEspera(Qt::CursorShape Cursor = Qt::WaitCursor) { Poner_Cursor(Cursor); }
-    ~tCursorEspera() { Restaurar_Cursor(); }
-    tCursorEspera(const tCursorEspera&) = delete;
-    tCursorEspera& operator=(const tCursorEspera&) = delete;
-};
 
 // The main window and the application leave (False) or come back to (True) the desktop.
 void Mostrar_Aplicacion(bool Mostrar);

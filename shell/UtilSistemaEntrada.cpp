@@ -11,10 +11,10 @@
 #include "platform/dbctrls/EnlaceDatos.h"
 #include "platform/dbctrls/EventosControl.h"
 #include "platform/spell/ResaltadorOrtografia.h"
-#include "shell/Avisos.h"
-#include "shell/InfoFuente.h"
+#include "base/Avisos.h"
+#include "base/InfoFuente.h"
 #include "shell/UtilCorrector.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -5,8 +5,8 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/EnlaceDatos.h"
-#include "shell/Avisos.h"
-#include "shell/InfoFuente.h"
+#include "base/Avisos.h"
+#include "base/InfoFuente.h"
 #include "shell/UtilSistemaEntrada.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 // The help viewer.
 #include "shell/VisorAyuda.h"
 
-#include "shell/Avisos.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/UtilFicheros.h"
+#include "base/Avisos.h"
+#include "base/CarpetaPrograma.h"
+#include "base/UtilFicheros.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "shell/Volumenes.h"
 
 #include "shell/Unidades.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QFile>
 #include <QFileInfo>

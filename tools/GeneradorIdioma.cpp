@@ -1,7 +1,7 @@
 // Build-time tool: turns the reviewable text source of the English translations into the
 // read-only table the program opens at start-up.
 //   GeneradorIdioma <source.tsv> <table.dat>
-#include "shell/TablaIdioma.h"
+#include "base/TablaIdioma.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -9,13 +9,13 @@
 //
 // RIGHTS is a set of letters: A administrator, X auxiliary tables, C create, M modify, E delete,
 // P print. The program folder DIR holds the keys file (ColeccionesTevo_claves.ini).
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Version.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Version.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -10,10 +10,11 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/TreeList.h"
 #include "platform/grid/VerticalGrid.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/grids/PrepararControles.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ QIcon Punto(const QColor& Color) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     Configurar_Formato_Fecha();
     QTemporaryDir carpeta;
     tSesion sesion(QStringLiteral("SesionArbol"));

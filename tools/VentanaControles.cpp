@@ -17,9 +17,10 @@
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/LabelTevo.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
+#include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,6 +50,7 @@ QPixmap Punto(const QColor& Color) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
     Configurar_Formato_Fecha();
     QTemporaryDir carpeta;
     tSesion sesion(QStringLiteral("SesionControles"));

@@ -7,7 +7,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/BotonFecha.h"
 #include "shell/FormBase.h"
 #include "shell/ComunImagenes.h"

@@ -2,7 +2,7 @@
 #include "catalogues/books/Libros.h"
 
 #include "catalogues/common/DefinicionModulo.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 
 tDefinicionModulo TFormLibros::Definicion_Libros() {
     tDefinicionModulo d;

@@ -4,7 +4,7 @@
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QCollator>
 #include <algorithm>

@@ -3,10 +3,11 @@
 // It reads its list again whenever the list's data changes, keeping the key chosen.
 #pragma once
 
+#include "platform/db/FuenteDatos.h"
+
 #include <QComboBox>
 #include <QPointer>
 
-class tFuenteDatos;
 
 class tComboFiltroLookup : public QComboBox {
     Q_OBJECT

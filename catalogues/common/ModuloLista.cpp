@@ -25,23 +25,23 @@
 #include "platform/grid/VistaGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "shell/AbrirDocumento.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/ComboUpDn.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ComunHojaCalculo.h"
 #include "shell/ComunImagenes.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
-#include "shell/UtilFicheros.h"
+#include "base/UtilFicheros.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
@@ -49,6 +49,7 @@
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
 
+#include <QTableView>
 #include <QPointer>
 #include <QAction>
 #include <QActionGroup>

@@ -13,9 +13,9 @@
 #include "shell/AbrirDocumento.h"
 #include "shell/Comun.h"
 #include "shell/ComunImagenes.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormComun.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/grids/PrepararControles.h"
 
 #include <QAction>

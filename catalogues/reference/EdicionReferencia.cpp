@@ -2,10 +2,10 @@
 #include "catalogues/reference/EdicionReferencia.h"
 
 #include "platform/db/Dataset.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/PreguntasEdicion.h"
 

@@ -12,8 +12,8 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormComun.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 #include "catalogues/reference/FlCtrlEx.h"
 
 #include "shell/Unidades.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QStyle>
 

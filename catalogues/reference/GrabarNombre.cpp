@@ -5,8 +5,8 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/ExcepcionBd.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
 
 #include <QLineEdit>
 

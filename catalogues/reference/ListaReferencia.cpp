@@ -9,12 +9,12 @@
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/MensajesVentana.h"
 #include "shell/PartesLista.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "catalogues/reference/EditarSoporte.h"
 #include "catalogues/reference/EditarUbicacion.h"
 #include "platform/db/Dataset.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/MensajesVentana.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Tabla.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/FormComun.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEstilo.h"

@@ -8,10 +8,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/TreeList.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
 #include "shell/FormComun.h"
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/PartesLista.h"
 

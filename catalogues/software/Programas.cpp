@@ -2,7 +2,7 @@
 #include "catalogues/software/Programas.h"
 
 #include "catalogues/common/DefinicionModulo.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 
 tDefinicionModulo TFormProgramas::Definicion_Programas() {
     tDefinicionModulo d;

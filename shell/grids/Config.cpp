@@ -10,7 +10,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/GestorBarras.h"
 #include "shell/grids/EditarConfig.h"

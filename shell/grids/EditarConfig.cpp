@@ -8,13 +8,13 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/PreguntasEdicion.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -9,8 +9,8 @@
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/sheet/ExportacionXls.h"
 #include "shell/AbrirDocumento.h"
-#include "shell/Avisos.h"
-#include "shell/Excepciones.h"
+#include "base/Avisos.h"
+#include "base/Excepciones.h"
 #include "shell/UtilSistema.h"
 #include "shell/grids/InfocxGrid.h"
 

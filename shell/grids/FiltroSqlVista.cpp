@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 
 #include <QLocale>
@@ -221,4 +222,27 @@ QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista,
         r << n + (col->SortOrder() == Qt::DescendingOrder ? QLatin1String(" DESC") : QLatin1String(" ASC"));
     }
     return r.join(QLatin1String(", "));
+}
+
+tServiciosGrid Servicios_Grid_Datos() {
+    tServiciosGrid s;
+    s.Criterios = [](tGrid* Grid, const QString& Orden_Defecto, const std::function<bool(const QString&)>& Ordenable,
+                     const std::function<bool(const QString&)>& Filtrable) {
+        tCriteriosGrid c;
+        tVistaGrid* vista = Grid ? Grid->ActiveView() : nullptr;
+        if (!vista) return c;
+        if (vista->DataController() && vista->DataController()->GridMode()) {
+            c.Modo_Grid = true;
+            c.Orden = Orden_Sql_Vista(vista, Orden_Defecto, Ordenable);
+        }
+        c.Filtro = Filtro_Sql_Vista(vista, QString(), QVariant(), QDate::currentDate(), Filtrable);
+        return c;
+    };
+    s.Detener_Repintado = [](tGrid* Grid) {
+        if (!Grid->updatesEnabled()) return false;
+        Grid->setUpdatesEnabled(false);
+        return true;
+    };
+    s.Reanudar_Repintado = [](tGrid* Grid) { Grid->setUpdatesEnabled(true); };
+    return s;
 }

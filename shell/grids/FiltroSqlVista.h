@@ -6,6 +6,7 @@
 // layout holds can change what the statement does.
 #pragma once
 
+#include "data/ServiciosGrid.h"
 #include "platform/grid/CriteriosFiltro.h"
 
 #include <QDate>
@@ -59,3 +60,7 @@ QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista,
                         const std::function<bool(const QString&)>& Campo_Valido = {});
 // The card-view form of a sort list alone.
 QString Orden_Sql_Lista(const QString& Lista);
+
+// What the data module asks of the grids that show its lists (data/ServiciosGrid.h), answered
+// with the routines above: the start-up installs these.
+tServiciosGrid Servicios_Grid_Datos();

@@ -2,8 +2,8 @@
 #include "shell/grids/MenucxVerticalGrid.h"
 
 #include "platform/grid/VerticalGrid.h"
-#include "shell/Excepciones.h"
-#include "shell/UtilTexto.h"
+#include "base/Excepciones.h"
+#include "base/UtilTexto.h"
 #include "shell/grids/InformesGrid.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // value under the mouse to the clipboard. It lives on a small invisible form of its own, one per
 // panel, owned by the list window.
 #pragma once
+#include "platform/grid/VerticalGrid.h"
 #include "shell/FormBase.h"
 
 #include <QPointer>
@@ -13,7 +14,6 @@
 class QAction;
 class QMenu;
 class tImpresoraInforme;
-class tVerticalGrid;
 
 class TFormMenucxVerticalGrid : public QWidget, public tFormBase {
     Q_OBJECT

@@ -10,10 +10,10 @@
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormBase.h"
 #include "shell/UtilSistema.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
 

@@ -14,8 +14,8 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/BotonFecha.h"
 #include "shell/FormComun.h"
-#include "shell/UtilFechas.h"
-#include "tests/catalogues/ModuloPrueba.h"
+#include "base/UtilFechas.h"
+#include "tests/common/ModuloPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 

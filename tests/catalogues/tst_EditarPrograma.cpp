@@ -14,7 +14,7 @@
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
-#include "tests/catalogues/ModuloPrueba.h"
+#include "tests/common/ModuloPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 

@@ -22,13 +22,14 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/grid/VerticalGrid.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>

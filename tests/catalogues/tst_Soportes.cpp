@@ -18,7 +18,7 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/FormComun.h"
 #include "shell/Unidades.h"

@@ -17,7 +17,7 @@
 #include "platform/grid/TreeList.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/CrearDesdeLookup.h"
 #include "shell/FormMdi.h"
 #include "tests/common/DatosPrueba.h"

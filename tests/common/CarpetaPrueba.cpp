@@ -1,8 +1,8 @@
 // A fresh temporary program folder for a test.
 #include "tests/common/CarpetaPrueba.h"
 
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "tests/common/ClavesPrueba.h"
 
 #include <QTest>

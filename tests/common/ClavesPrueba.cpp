@@ -1,7 +1,7 @@
 // Test keys file.
 #include "tests/common/ClavesPrueba.h"
 
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 
 #include <QFile>
 #include <QRandomGenerator>

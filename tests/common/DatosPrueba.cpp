@@ -1,8 +1,8 @@
 #include "tests/common/DatosPrueba.h"
 
 #include "data/EstructuraBd.h"
-#include "shell/Configuracion.h"
-#include "shell/UsuarioActual.h"
+#include "base/Configuracion.h"
+#include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QDir>

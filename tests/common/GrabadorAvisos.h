@@ -3,8 +3,8 @@
 // script has run out, the box's default button answers (Accept, or Yes unless No is the default).
 #pragma once
 
-#include "shell/Avisos.h"
-#include "shell/ManejadorAvisos.h"
+#include "base/Avisos.h"
+#include "base/ManejadorAvisos.h"
 
 #include <QList>
 #include <QStringList>

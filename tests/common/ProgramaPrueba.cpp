@@ -14,7 +14,8 @@ QString Copiar_Programa(const QString& Destino) {
     QDir dir(origen);
     const QString exe = QStringLiteral("ColeccionesTevo");
     if (!QFile::copy(dir.filePath(exe), QDir(Destino).filePath(exe))) return QString();
-    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral("ColeccionesTevo_*")}, QDir::Files))
+    for (const QFileInfo& fi :
+         dir.entryInfoList({QStringLiteral("ColeccionesTevo_*"), QStringLiteral("libtevo_*.so")}, QDir::Files))
         QFile::copy(fi.filePath(), QDir(Destino).filePath(fi.fileName()));
     QDirIterator it(dir.filePath(QStringLiteral("Datos")), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);

@@ -6,8 +6,8 @@
 #include <QString>
 #include <memory>
 
-// Copies the built executable and its companion files (files named "ColeccionesTevo_*" and the
-// data folder) into Destino. Returns the copied executable's path, or an empty text on failure.
+// Copies the built executable, the layers' libraries it runs on and its companion files (files
+// named "ColeccionesTevo_*" and the data folder) into Destino. Returns the copied executable's path, or an empty text on failure.
 QString Copiar_Programa(const QString& Destino);
 
 // A started copy of the program: offscreen, message boxes answered unattended (their texts on

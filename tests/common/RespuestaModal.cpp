@@ -1,7 +1,7 @@
 // Answers modal windows from a timer.
 #include "RespuestaModal.h"
 
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormAvisos.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "data/EstructuraBd.h"
 #include "platform/db/Conexion.h"
 #include "tests/common/BdPrueba.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include "data/BackupFile.h"
 #include "data/BackupFileBloques.h"
 #include "data/BackupFilePassword.h"
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The built-in keys: built from the keys file, equal wherever they are built, and a broken or
 // missing file refused with a text that names the fault but never a value.
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 
-#include "data/Seguridad.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/Seguridad.h"
+#include "base/CarpetaPrograma.h"
 #include "tests/common/ClavesPrueba.h"
 
 #include <QTemporaryDir>

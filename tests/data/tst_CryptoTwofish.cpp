@@ -1,5 +1,5 @@
 // The cipher engine: the Twofish block function and the 8-bit feedback mode built on it.
-#include "data/CryptoTwofish.h"
+#include "base/CryptoTwofish.h"
 
 #include <gcrypt.h>
 

@@ -4,9 +4,9 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
-#include "shell/Configuracion.h"
-#include "shell/TablaIdioma.h"
-#include "shell/UsuarioActual.h"
+#include "base/Configuracion.h"
+#include "base/TablaIdioma.h"
+#include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QFile>

@@ -2,12 +2,12 @@
 // files, the exact chunking, headers of both generations, damaged and hostile packages, and
 // every crash point of packing, unpacking and swapping (a forked child killed at that step).
 #include "data/BackupFilePassword.h"
-#include "data/ClavesPrograma.h"
+#include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/IntercambioDatos.h"
 #include "data/PaqueteDatos.h"
-#include "data/Seguridad.h"
-#include "shell/Configuracion.h"
+#include "base/Seguridad.h"
+#include "base/Configuracion.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "data/ModuloDatos.h"
 #include "data/RegistrosBd.h"
 #include "platform/db/FuenteDatos.h"
-#include "shell/Configuracion.h"
-#include "shell/UsuarioActual.h"
+#include "base/Configuracion.h"
+#include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
 

@@ -1,5 +1,5 @@
 // The cipher entry points: lengths, round trips, key checks and the key-length warning.
-#include "data/Seguridad.h"
+#include "base/Seguridad.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -11,11 +11,11 @@
 #include "platform/db/Query.h"
 #include "platform/richtext/LectorRtf.h"
 #include "platform/spell/CorrectorOrtografico.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/Comun.h"
-#include "shell/ConfigDocRtf.h"
-#include "shell/Configuracion.h"
-#include "shell/UsuarioActual.h"
+#include "base/ConfigDocRtf.h"
+#include "base/Configuracion.h"
+#include "base/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
@@ -24,6 +24,7 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QMenuBar>
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>

@@ -13,7 +13,7 @@
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "platform/report/Informe.h"
 #include "shell/ComunImagenes.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 

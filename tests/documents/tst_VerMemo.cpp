@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/report/Informe.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GrabadorAvisos.h"

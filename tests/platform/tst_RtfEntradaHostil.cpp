@@ -5,6 +5,7 @@
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/LectorRtf.h"
 
+#include <QTextBlock>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QImage>

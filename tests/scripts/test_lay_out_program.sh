@@ -10,6 +10,7 @@ folder="$work/program"
 mkdir -p "$built/Datos"
 printf 'exe 1' > "$built/ColeccionesTevo"; chmod +x "$built/ColeccionesTevo"
 printf 'table 1' > "$built/ColeccionesTevo_eng.dat"
+printf 'lib 1' > "$built/libtevo_data.so"
 printf 'sample' > "$built/Datos/Colecciones.db"
 
 "$script" "$built" "$folder"
@@ -19,10 +20,12 @@ printf 'my collection' > "$folder/Datos/Colecciones.db"
 # A rebuild: new executables and sample data.
 printf 'exe 2' > "$built/ColeccionesTevo"
 printf 'table 2' > "$built/ColeccionesTevo_eng.dat"
+printf 'lib 2' > "$built/libtevo_data.so"
 printf 'new sample' > "$built/Datos/Colecciones.db"
 "$script" "$built" "$folder"
 [ "$(cat "$folder/ColeccionesTevo")" = "exe 2" ] || { echo "executable not updated"; exit 1; }
 [ "$(cat "$folder/ColeccionesTevo_eng.dat")" = "table 2" ] || { echo "companion file not updated"; exit 1; }
+[ "$(cat "$folder/libtevo_data.so")" = "lib 2" ] || { echo "library not updated"; exit 1; }
 [ "$(cat "$folder/Datos/Colecciones.db")" = "my collection" ] || { echo "the collection was overwritten"; exit 1; }
 
 # A clean of the build folder.

@@ -1,10 +1,10 @@
 // The about box: its texts, its caption by mode, and its links.
 #include "shell/AcercaDe.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "shell/Fabricante.h"
-#include "shell/TablaIdioma.h"
-#include "shell/Version.h"
+#include "base/TablaIdioma.h"
+#include "base/Version.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The unprotected-data warning at close: which button keeps the program open, and the "do not
 // show again" box turning the warning off in the configuration.
 #include "shell/AvisoDatosInseguros.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/RespuestaModal.h"
 

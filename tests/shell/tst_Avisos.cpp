@@ -1,8 +1,8 @@
 // The program's message boxes, driven on the offscreen platform.
 #include "tests/common/RespuestaModal.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormAvisos.h"
-#include "shell/TablaIdioma.h"
+#include "base/TablaIdioma.h"
 
 #include <QLabel>
 #include <QPushButton>

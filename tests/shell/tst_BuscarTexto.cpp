@@ -6,6 +6,8 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/platform/LibrosGrid.h"
 
+#include <QProgressBar>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>

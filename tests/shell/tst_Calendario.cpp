@@ -11,7 +11,7 @@
 #include "shell/Calendario.h"
 #include "shell/Calendario2000.h"
 #include "shell/RepButton.h"
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/BdPrueba.h"

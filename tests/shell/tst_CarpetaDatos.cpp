@@ -1,9 +1,10 @@
 // The data folder: where data is found, the start-up check with its folder dialog, paths the
 // configuration record cannot hold, and the starting folder of dialogs.
 #include "data/EstructuraBd.h"
-#include "shell/CarpetaDatos.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaDatos.h"
+#include "shell/ElegirCarpeta.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"

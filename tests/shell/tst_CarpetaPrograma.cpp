@@ -1,6 +1,6 @@
 // The program folder: a writable executable folder is used as it is; an installed copy works
 // from the per-user folder, laid out from the installed files without overwriting the user's.
-#include "shell/CarpetaPrograma.h"
+#include "base/CarpetaPrograma.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

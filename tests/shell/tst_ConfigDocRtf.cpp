@@ -1,6 +1,6 @@
 // The document editor's settings block: the defaults read back as the editor expects them,
 // what the editor writes comes back, and the print preview's bytes are left alone.
-#include "shell/ConfigDocRtf.h"
+#include "base/ConfigDocRtf.h"
 
 #include <QtTest>
 #include <cstring>

@@ -1,12 +1,12 @@
 // The configuration record and its options file: layout, defaults, migration and bad files.
-#include "data/ClavesPrograma.h"
-#include "data/Seguridad.h"
-#include "shell/CarpetaPrograma.h"
+#include "base/ClavesPrograma.h"
+#include "base/Seguridad.h"
+#include "base/CarpetaPrograma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
-#include "shell/Configuracion.h"
-#include "shell/ConfigDocRtf.h"
-#include "shell/Version.h"
+#include "base/Configuracion.h"
+#include "base/ConfigDocRtf.h"
+#include "base/Version.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The small controls: the list arrows at either end firing nothing, the picture list's item
 // geometry, the label enabling its control, the tray icon's tip and visibility, and the phone
 // dialer handing only a clean tel: address to the desktop.
-#include "platform/system/NotifyIcon.h"
+#include "platform/system/vista/NotifyIcon.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"

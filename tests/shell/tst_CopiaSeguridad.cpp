@@ -5,8 +5,8 @@
 #include "data/IntercambioDatos.h"
 #include "data/PaqueteDatos.h"
 #include "platform/db/ConexionSqlite.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
 #include "shell/RestaurarBackup.h"
 #include "tests/common/ProgramaPrueba.h"
 

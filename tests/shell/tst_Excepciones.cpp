@@ -2,8 +2,8 @@
 // exceptions escaping event handlers.
 #include "platform/db/ErroresMotor.h"
 #include "shell/Aplicacion.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/Excepciones.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Excepciones.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QDir>

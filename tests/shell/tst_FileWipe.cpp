@@ -2,9 +2,9 @@
 // whole file and nothing more with zeros, 0xFF and then the random block, a cancel leaves the
 // later files as they were, a link's target is never overwritten, a file that could not be
 // deleted makes the deletion fail, and the copy, delete and trash operations by list and by mask.
-#include "shell/FileWipe.h"
-#include "shell/ShellFileOp.h"
-#include "shell/UtilFicheros.h"
+#include "base/FileWipe.h"
+#include "base/ShellFileOp.h"
+#include "base/UtilFicheros.h"
 #include "tests/common/GrabadorAvisos.h"
 
 #include <QDir>

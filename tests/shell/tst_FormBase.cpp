@@ -1,9 +1,9 @@
 // The base form: translation at creation, saved positions, fitting to the monitor, appearance.
-#include "shell/CarpetaPrograma.h"
-#include "shell/Configuracion.h"
-#include "shell/Excepciones.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
-#include "shell/TablaIdioma.h"
+#include "base/TablaIdioma.h"
 #include "shell/UtilSistema.h"
 #include "tests/common/CarpetaPrueba.h"
 

@@ -9,10 +9,10 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/Comun.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
-#include "shell/UsuarioActual.h"
+#include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include "platform/db/BaseDatos.h"

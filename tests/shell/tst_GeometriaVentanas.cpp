@@ -5,10 +5,10 @@
 // window manager, so the suite starts its own virtual display with openbox on it.
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
-#include "shell/UsuarioActual.h"
+#include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ProgramaPrueba.h"
 

@@ -1,5 +1,5 @@
 // The 116-byte font setting of the configuration record and its exchange with Qt fonts.
-#include "shell/InfoFuente.h"
+#include "shell/ControlFuente.h"
 
 #include <QLineEdit>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 // Two real starts of the program: the second is refused and wakes the first; a crashed first
 // instance never blocks the next start; damaged options files never stop the program.
-#include "shell/Version.h"
+#include "base/Version.h"
 #include "tests/common/ProgramaPrueba.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Function display names, colours and role lists.
-#include "shell/ListasFunciones.h"
+#include "base/ListasFunciones.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The options dialog: the rules between controls and fields, the copy put back on Cancel, the
 // password and encryption coupling, and the session autostart entry the view options write.
-#include "data/ConexionServidor.h"
+#include "shell/ConexionServidor.h"
 #include "platform/system/InicioAutomatico.h"
-#include "shell/Configuracion.h"
+#include "base/Configuracion.h"
 #include "shell/Opciones.h"
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
-#include "shell/TablaIdioma.h"
-#include "shell/UtilFicheros.h"
+#include "base/TablaIdioma.h"
+#include "base/UtilFicheros.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"

@@ -1,7 +1,7 @@
 // The splash window: its look at start-up and how long it stays when the program is ready early.
 #include "shell/FormBase.h"
 #include "shell/Splash.h"
-#include "shell/Avisos.h"
+#include "base/Avisos.h"
 #include "shell/FormAvisos.h"
 #include "tests/common/RespuestaModal.h"
 

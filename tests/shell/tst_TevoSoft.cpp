@@ -1,6 +1,7 @@
 // The install folders and the multi-user marker, on a program folder laid out by the test.
-#include "shell/CarpetaPrograma.h"
-#include "shell/TevoSoft.h"
+#include "base/CarpetaPrograma.h"
+#include "base/TevoSoft.h"
+#include "shell/UtilCorrector.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // dictionary folders; controls are checked as you type only once it exists, only when
 // editable, and only while the user's choice (kept in Spell.cfg) says so.
 #include "platform/spell/CorrectorOrtografico.h"
-#include "shell/CarpetaPrograma.h"
-#include "shell/TevoSoft.h"
+#include "base/CarpetaPrograma.h"
+#include "base/TevoSoft.h"
 #include "shell/UtilCorrector.h"
 #include "tests/common/CarpetaPrueba.h"
 

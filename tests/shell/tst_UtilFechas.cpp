@@ -1,5 +1,5 @@
 // Date texts, week numbers, relative days and the program's date formats.
-#include "shell/UtilFechas.h"
+#include "base/UtilFechas.h"
 
 #include <QStandardPaths>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Path composition, file tests, sizes, listing and copying on real files.
-#include "shell/CarpetaPrograma.h"
-#include "shell/UtilFicheros.h"
+#include "base/CarpetaPrograma.h"
+#include "base/UtilFicheros.h"
 #include "tests/common/RespuestaModal.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // Control styling: darkening and gradient bands as numbers and rectangles, the centring of two
 // buttons, the modes of the edit controls, the panel styles, the page enabling walk, a list's
 // own drawing kept, and a real toolbar painted with its gradient.
-#include "shell/Avisos.h"
-#include "shell/InfoFuente.h"
+#include "base/Avisos.h"
+#include "base/InfoFuente.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
 #include "tests/common/GrabadorAvisos.h"

@@ -1,6 +1,6 @@
 // Text routines: Spanish case rules and the small text helpers.
 #include "shell/PreguntasEdicion.h"
-#include "shell/UtilTexto.h"
+#include "base/UtilTexto.h"
 
 #include <QStandardPaths>
 #include <QtTest>

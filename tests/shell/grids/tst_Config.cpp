@@ -6,7 +6,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/EditarConfig.h"

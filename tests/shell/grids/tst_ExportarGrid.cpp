@@ -8,7 +8,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/sheet/EvaluadorFormulas.h"
-#include "shell/Excepciones.h"
+#include "base/Excepciones.h"
 #include "shell/grids/ExportarGrid.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/platform/LibrosGrid.h"

@@ -20,6 +20,8 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/shell/grids/PanelLibros.h"
 
+#include <QHeaderView>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {

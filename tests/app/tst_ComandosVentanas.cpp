@@ -1,0 +1,428 @@
+// The commands of the windows as a new user meets them, on a copy of the generated sample data
+// with the main window shown: no key is bound twice in any list window the program opens; the
+// record keys do their work on a real lookup list; every enabled menu item and toolbar button of
+// the main window and of the windows it opens has a handler; the commands whose work is not built
+// yet are off; the sample records can be deleted as the first-run notice says; and the help asked
+// for at close shows its text.
+#include "catalogues/loans/Prestamos.h"
+#include "catalogues/reference/EditarReferencia.h"
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/Soportes.h"
+#include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "documents/EditorRtf.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/BaseDatos.h"
+#include "platform/db/Dataset.h"
+#include "platform/grid/Grid.h"
+#include "base/Avisos.h"
+#include "shell/Comun.h"
+#include "base/Configuracion.h"
+#include "shell/FormComun.h"
+#include "base/ListasFunciones.h"
+#include "shell/FormMdi.h"
+#include "shell/MensajesVentana.h"
+#include "shell/Principal.h"
+#include "base/TablaIdioma.h"
+#include "shell/grids/InfocxGrid.h"
+#include "tests/common/DatosPrueba.h"
+#include "tests/common/EditorPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// Counts the receivers of an object's signal from outside it (QObject keeps that protected).
+struct tReceptores : QObject {
+    static int De(const QObject* O, const char* Senal) { return (O->*(&tReceptores::receivers))(Senal); }
+};
+
+// Whether something answers the action: Qt's own menus and buttons listen to every action they
+// show, so only receivers beyond theirs count; a group's handler serves its actions.
+bool Tiene_Manejador(const QAction* A) {
+    if (A->menu()) return true;
+    int propias = 0;
+    for (QObject* o : A->associatedObjects())
+        if (qobject_cast<QMenu*>(o) || qobject_cast<QToolButton*>(o) || qobject_cast<QMenuBar*>(o)) ++propias;
+    if (A->actionGroup()) {
+        ++propias;
+        if (tReceptores::De(A->actionGroup(), SIGNAL(triggered(QAction*))) > 0) return true;
+    }
+    return tReceptores::De(A, SIGNAL(triggered(bool))) > propias || tReceptores::De(A, SIGNAL(toggled(bool))) > 0;
+}
+
+QString Nombre(const QObject* O) {
+    const auto* a = qobject_cast<const QAction*>(O);
+    return QStringLiteral("%1 \"%2\"").arg(O->objectName(), a ? a->text() : QString());
+}
+
+// The enabled, visible items of a menu (and its sub-menus) that nothing answers.
+void Sin_Manejador(const QMenu* M, QStringList& Fallos) {
+    for (QAction* a : M->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
+        if (a->menu())
+            Sin_Manejador(a->menu(), Fallos);
+        else if (!Tiene_Manejador(a))
+            Fallos << M->objectName() + QLatin1Char('/') + Nombre(a);
+    }
+}
+
+// The enabled, visible buttons of a window's toolbars and button rows that do nothing.
+void Botones_Sin_Manejador(QWidget* Ventana, QStringList& Fallos) {
+    for (QAbstractButton* b : Ventana->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(Ventana) || !b->isEnabled()) continue;
+        auto* t = qobject_cast<QToolButton*>(b);
+        if (!t && !qobject_cast<QPushButton*>(b)) continue;
+        if (t && t->menu()) {
+            Sin_Manejador(t->menu(), Fallos);
+            continue;
+        }
+        if (t && t->defaultAction()) {
+            if (t->defaultAction()->isEnabled() && !Tiene_Manejador(t->defaultAction()))
+                Fallos << Ventana->objectName() + QLatin1Char('/') + Nombre(t->defaultAction());
+            continue;
+        }
+        if (tReceptores::De(b, SIGNAL(clicked(bool))) + tReceptores::De(b, SIGNAL(pressed())) +
+                tReceptores::De(b, SIGNAL(released())) + tReceptores::De(b, SIGNAL(toggled(bool))) ==
+            0)
+            Fallos << Ventana->objectName() + QLatin1Char('/') + b->objectName();
+    }
+    if (auto* barra = Ventana->findChild<QMenuBar*>())
+        for (QAction* a : barra->actions())
+            if (a->menu() && a->isVisible()) Sin_Manejador(a->menu(), Fallos);
+}
+
+// Every key of a window's shortcut context and the commands bound to it: the actions shown by the
+// window or one of its widgets, application-wide actions, and the window's own short-cut objects.
+QMap<QString, QStringList> Teclas(QWidget* Ventana) {
+    QSet<QAction*> acciones;
+    for (QWidget* w : Ventana->findChildren<QWidget*>())
+        for (QAction* a : w->actions()) acciones.insert(a);
+    for (QAction* a : Ventana->actions()) acciones.insert(a);
+    for (QWidget* w : QApplication::allWidgets())
+        for (QAction* a : w->actions())
+            if (a->shortcutContext() == Qt::ApplicationShortcut) acciones.insert(a);
+    QMap<QString, QStringList> r;
+    for (QAction* a : std::as_const(acciones)) {
+        if (!a->isVisible()) continue;
+        for (const QKeySequence& k : a->shortcuts()) r[k.toString()] << Nombre(a);
+    }
+    for (QShortcut* s : Ventana->findChildren<QShortcut*>())
+        r[s->key().toString()] << QStringLiteral("shortcut ") + s->objectName();
+    return r;
+}
+
+// The windows the main window opens: its registered lists by opener, and the module pages.
+QList<std::pair<quint8, int>> Listas_Registradas() {
+    QList<std::pair<quint8, int>> r;
+    for (const tAbridorLista& l : Abridores_Listas())
+        if (tFormMdi::Registrado(l.Funcion)) r << std::pair{l.Funcion, l.Imagen};
+    return r;
+}
+
+QString Titulo_Dialogo_Tras(QWidget* Ventana, int Tecla, int Modificadores) {
+    QString titulo;
+    // A record the key has changed asks before it is dropped: Yes.
+    tGrabadorAvisos avisos({true});
+    Responder_Modal_De<TFormEditarReferencia>([&titulo](TFormEditarReferencia* e) {
+        titulo = e->windowTitle();
+        e->reject();
+    });
+    QTest::keyClick(Ventana->focusWidget() ? Ventana->focusWidget() : Ventana, Qt::Key(Tecla),
+                    Qt::KeyboardModifiers(Modificadores));
+    return titulo;
+}
+}  // namespace
+
+class tst_ComandosVentanas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+    std::unique_ptr<TFormModuloDatos> m_datos;
+    std::unique_ptr<TFormPrincipal> m_principal;
+    std::unique_ptr<TFormComun> m_comun;
+
+    qint64 Contar(const QString& Sql) { return m_datos->DbBds->Conexion().Valor(Sql).toLongLong(); }
+
+    // A list window over the shown main window, as its opener makes it, shown and active.
+    std::unique_ptr<tFormMdi> Abrir(quint8 Funcion, int Imagen) {
+        std::unique_ptr<tFormMdi> v(tFormMdi::Crear(m_principal.get(), Funcion, Imagen, true));
+        if (!v) return v;
+        v->setWindowFlag(Qt::Dialog);
+        v->show();
+        // The main window may still be taking the focus back from its own start-up.
+        tFormMdi* w = v.get();
+        const bool activa = QTest::qWaitFor([w] {
+            if (QApplication::activeWindow() != w) w->activateWindow();
+            return QApplication::activeWindow() == w;
+        });
+        if (!activa) QTest::qFail("the list never became active", __FILE__, __LINE__);
+        return v;
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat"));
+        Registrar_Tablas_Referencia();
+        Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+    }
+    void cleanupTestCase() { Cerrar_Tabla_Idioma(); }
+
+    void init() {
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
+        FormMdiActivo = nullptr;
+        Opciones.iModuloInicio = 6;
+        Opciones.iNumEjecuciones = 5;
+        Opciones.fAvisoDatosInseguros = 0;
+        Opciones.fConfirmarBorrado = 0;
+        Opciones.fVerDatosBorrado = 1;
+        m_datos = std::make_unique<TFormModuloDatos>();
+        TFormModuloDatos* m = m_datos.get();
+        Inicializar_UtilDevExpress(
+            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        m_principal = std::make_unique<TFormPrincipal>();
+        m_comun = std::make_unique<TFormComun>();
+        m_principal->show();
+        QVERIFY(QTest::qWaitFor([this]() { return m_principal->Listo(); }));
+    }
+    void cleanup() {
+        m_principal->fCierreForzado = true;
+        m_principal.reset();
+        m_comun.reset();
+        Reiniciar_UtilDevExpress();
+        m_datos.reset();
+        m_programa.reset();
+        FormMdiActivo = nullptr;
+    }
+
+    // Two commands on one key in one window make Qt run neither: in every list window the
+    // program opens, and in the main window with a module shown, each key has one command.
+    void una_orden_por_tecla_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("imagen");
+        QTest::newRow("main window") << 0 << 0;
+        for (const auto& [funcion, imagen] : Listas_Registradas())
+            QTest::newRow(qPrintable(QStringLiteral("function %1").arg(funcion))) << int(funcion) << imagen;
+    }
+    void una_orden_por_tecla() {
+        QFETCH(int, funcion);
+        QFETCH(int, imagen);
+        std::unique_ptr<tFormMdi> lista;
+        QWidget* ventana = m_principal.get();
+        if (funcion == 0) {
+            m_principal->Abrir_Modulo(0);
+        } else {
+            lista = Abrir(quint8(funcion), imagen);
+            QVERIFY(lista);
+            ventana = lista.get();
+        }
+        const QMap<QString, QStringList> teclas = Teclas(ventana);
+        QVERIFY(!teclas.isEmpty());
+        for (auto i = teclas.cbegin(); i != teclas.cend(); ++i)
+            QVERIFY2(i.value().size() == 1, qPrintable(i.key() + QStringLiteral(": ") + i.value().join(", ")));
+        if (lista) lista->close();
+    }
+
+    // The record keys on the languages list: Ins new, Alt+Ins copy, Enter (either) edit, Del
+    // delete, each through the list's own dialog; Ctrl+P is the grid report of the list.
+    void teclas_de_lista_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("Ins") << int(Qt::Key_Insert) << 0 << "New Language";
+        QTest::newRow("Alt+Ins") << int(Qt::Key_Insert) << int(Qt::AltModifier) << "Copy Language";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "Edit Language";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Edit Language";
+        QTest::newRow("Del") << int(Qt::Key_Delete) << 0 << "Delete Language";
+    }
+    void teclas_de_lista() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(QString, titulo);
+        std::unique_ptr<tFormMdi> lista = Abrir(12, 38);
+        QVERIFY(lista);
+        QVERIFY(lista->cxGrid);
+        lista->cxGrid->setFocus();
+        QCOMPARE(Titulo_Dialogo_Tras(lista.get(), tecla, modificadores), titulo);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(FormMdiActivo, lista.get());
+        // The list has records, so its grid report is offered.
+        QVERIFY(m_comun->AccInformes->isEnabled());
+        lista->close();
+    }
+
+    // Nothing enabled in the main window's menus and toolbar, nor in the toolbars, menus and
+    // buttons of the windows it opens (the lists, their dialogs, the word processor), is left
+    // without a handler.
+    void todo_lo_activo_responde() {
+        QStringList fallos;
+        for (QAction* a : m_principal->menuBar()->actions())
+            if (a->menu() && a->isVisible()) Sin_Manejador(a->menu(), fallos);
+        Botones_Sin_Manejador(m_principal.get(), fallos);
+        for (const auto& [funcion, imagen] : Listas_Registradas()) {
+            std::unique_ptr<tFormMdi> lista = Abrir(funcion, imagen);
+            QVERIFY(lista);
+            Botones_Sin_Manejador(lista.get(), fallos);
+            if (auto* referencia = Tabla_Referencia(funcion) ? Crear_Editor_Referencia(funcion, nullptr) : nullptr) {
+                std::unique_ptr<TFormEditarReferencia> editor(referencia);
+                Responder_Modal_De<TFormEditarReferencia>([&](TFormEditarReferencia* e) {
+                    Botones_Sin_Manejador(e, fallos);
+                    e->reject();
+                });
+                editor->Editar_Registro(TFormEditarReferencia::meNuevo);
+            }
+            lista->close();
+        }
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Botones_Sin_Manejador(e, fallos);
+            e->AccExit->trigger();
+        });
+        m_principal->Accion(QStringLiteral("AccWPTools"))->trigger();
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(QLatin1Char('\n'))));
+    }
+
+    // The commands whose work is not built yet are off where a user meets them.
+    void sin_obra_apagado() {
+        std::unique_ptr<tFormMdi> lista = Abrir(12, 38);
+        QVERIFY(lista);
+        // Delete available records, in the drop-down of the delete button.
+        auto* borrar = lista->findChild<QToolButton*>(QStringLiteral("BtnEliminar"));
+        QVERIFY(borrar && borrar->menu());
+        QVERIFY(borrar->menu()->actions().contains(m_comun->AccBorrarDisponibles));
+        QVERIFY(!m_comun->AccBorrarDisponibles->isEnabled());
+        // The grid menu's button drops its menu down; Ctrl+P runs the grid report.
+        auto* menu = lista->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
+        QVERIFY(menu);
+        QVERIFY(menu->isEnabled());
+        QVERIFY(menu->menu());
+        QCOMPARE(menu->menu()->objectName(), QStringLiteral("MenucxGrid"));
+        QVERIFY(m_comun->AccInformes->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+P"))));
+        QVERIFY(m_comun->AccInformes->isEnabled());
+        lista->close();
+        // The publishers' list button of the collections dialog (that list does not exist).
+        std::unique_ptr<TFormEditarReferencia> coleccion(Crear_Editor_Referencia(8, nullptr));
+        QVERIFY(coleccion->BtnListaPadre);
+        QCOMPARE(coleccion->BtnListaPadre->objectName(), QStringLiteral("BtnEditoriales"));
+        QCOMPARE(coleccion->BtnListaPadre->isEnabled(), tFormMdi::Registrado(6));
+        // The topics dialog's subjects button opens a list that does exist.
+        std::unique_ptr<TFormEditarReferencia> tema(Crear_Editor_Referencia(11, nullptr));
+        QVERIFY(tema->BtnListaPadre->isEnabled());
+    }
+
+    // The first-run notice names Maintenance => Delete Sample Records: asked and answered yes, it
+    // removes every sample record of every table and leaves the user's own; answered no, nothing.
+    void borrar_registros_de_prueba_data() {
+        QTest::addColumn<bool>("si");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void borrar_registros_de_prueba() {
+        QFETCH(bool, si);
+        QAction* accion = m_principal->Accion(QStringLiteral("AccBorrarRegistrosPrueba"));
+        QVERIFY(accion->isEnabled());
+        m_datos->DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdIdiomas (sNombre, fPrueba) VALUES ('Mine', 0)"));
+        m_datos->DbBds->Ejecutar_Sql(
+            QStringLiteral("INSERT INTO BdLibros (sTitulo, fPrueba) VALUES ('My own book', 0)"));
+        m_principal->Abrir_Modulo(0);
+        const qint64 muestras = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE fPrueba = 1")) +
+                                Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE fPrueba = 1"));
+        QVERIFY(muestras > 0);
+        tGrabadorAvisos avisos({si});
+        avisos.No_Sin_Guion = true;
+        accion->trigger();
+        // The question, and after Yes the closing message.
+        QCOMPARE(avisos.Textos.size(), si ? 2 : 1);
+        const QString pregunta = avisos.Textos.value(0), resultado = avisos.Textos.value(1);
+        QVERIFY2(pregunta.contains(QStringLiteral("delete all the sample records")), qPrintable(pregunta));
+        QVERIFY(m_principal->isEnabled());
+        const QStringList tablas = {QStringLiteral("BdLibros"), QStringLiteral("BdIdiomas"),
+                                    QStringLiteral("BdAgenda"), QStringLiteral("BdMusicaCanciones"),
+                                    QStringLiteral("BdPrestamos")};
+        qint64 quedan = 0;
+        for (const QString& t : tablas) quedan += Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE fPrueba = 1").arg(t));
+        if (si) {
+            QCOMPARE(resultado, QStringLiteral("The selected records have been deleted successfully"));
+            QCOMPARE(quedan, 0);
+            // The module windows were closed, so none shows rows that are gone.
+            QVERIFY(!m_principal->Ventana_Modulo(0));
+        } else {
+            QVERIFY(quedan >= muestras);
+        }
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre = 'Mine'")), 1);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE sTitulo = 'My own book'")), 1);
+    }
+
+    // "Get help" of the unprotected-data warning at close: the program stays open and the
+    // data-protection help is shown.
+    void ayuda_de_proteccion() {
+        m_principal->Aviso_Datos_Inseguros = [] { return true; };
+        Opciones.fAvisoDatosInseguros = 1;
+        Opciones.fEncriptarDatos = 0;
+        tGrabadorAvisos avisos;
+        QVERIFY(!m_principal->close());
+        QTRY_VERIFY(!avisos.Textos.isEmpty());
+        const QString texto = avisos.Textos.last();
+        QVERIFY(m_principal->isVisible());
+        QVERIFY2(texto.contains(QStringLiteral("encrypted")) && texto.contains(QStringLiteral("password")),
+                 qPrintable(texto));
+        Opciones.fAvisoDatosInseguros = 0;
+    }
+
+    // The lists with a toolbar of their own open it with the record count and the grid menu and
+    // end it with the main window's find, find-again and locate commands, then Close.
+    void barras_de_listas_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("languages") << 12;
+        QTest::newRow("locations") << 15;
+        QTest::newRow("storage media") << 18;
+        QTest::newRow("loans") << int(FUNCION_PRESTAMOS);
+    }
+    void barras_de_listas() {
+        QFETCH(int, funcion);
+        // Last in the suite: the lists it registers stay registered for the tests after it.
+        Registrar_Soportes_Ubicaciones();
+        Registrar_Prestamos();
+        std::unique_ptr<tFormMdi> lista = Abrir(quint8(funcion), 0);
+        QVERIFY(lista);
+        auto* barra = lista->findChild<QToolBar*>(QStringLiteral("tbPpal"));
+        QVERIFY(barra);
+        const QList<QAction*> acciones = barra->actions();
+        QVERIFY(acciones.size() > 7);
+        const auto nombre = [&](qsizetype I) {
+            QWidget* w = barra->widgetForAction(acciones.at(I < 0 ? acciones.size() + I : I));
+            return w ? w->objectName() : QString();
+        };
+        QCOMPARE(nombre(0), QStringLiteral("PanelNumReg"));
+        QCOMPARE(nombre(1), QStringLiteral("BtnMenucxGrid"));
+        QVERIFY(acciones.at(acciones.size() - 5)->isSeparator());
+        const QStringList finales{"BtnBuscar", "BtnRepBuscar", "BtnLocalizar", "BtnCerrar"};
+        const QList<QAction*> ordenes{m_principal->AccBuscar, m_principal->AccRepBuscar, m_principal->AccLocalizar};
+        for (int i = 0; i < 4; ++i) {
+            auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(acciones.at(acciones.size() - 4 + i)));
+            QVERIFY(b);
+            QCOMPARE(b->objectName(), finales.at(i));
+            if (i < 3) QCOMPARE(b->defaultAction(), ordenes.at(i));
+        }
+        QCOMPARE(qobject_cast<QToolButton*>(barra->widgetForAction(acciones.last()))->defaultAction()->objectName(),
+                 QStringLiteral("AccCerrarFuncion"));
+        lista->close();
+    }
+};
+
+QTEST_MAIN(tst_ComandosVentanas)
+#include "tst_ComandosVentanas.moc"
