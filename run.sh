@@ -6,6 +6,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
+# The program alone: a first build leaves the test suites to ./test.sh.
+[ -f "$here/build/build.ninja" ] || export TEVO_SUITES=OFF
 "$here/scripts/build.sh"
 built="$here/build/bin"
 folder="${TEVO_PROGRAM_FOLDER:-${XDG_DATA_HOME:-$HOME/.local/share}/TevoSoft/ColeccionesTevo}"

@@ -4,37 +4,42 @@
 # TEVO_SANITIZADORES=0 skips that second pass. Arguments go to ctest in both passes.
 # A throwaway PostgreSQL 15 cluster on a free loopback port serves the multi-user suites;
 # its address reaches them as TEVO_PG_HOST, TEVO_PG_PORT, TEVO_PG_USER.
+#
+# On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) the suites run once, in
+# the sanitizer build: the normal build then only makes the programs, tools and benchmarks, to
+# show that they compile as shipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
+solo_comprobar=${TEVO_SOLO_COMPROBAR:-0}
+if [ "$solo_comprobar" = 1 ] && [ "${TEVO_SANITIZADORES:-1}" = 0 ]; then
+  echo "TEVO_SOLO_COMPROBAR=1 runs the suites in the sanitizer build; TEVO_SANITIZADORES=0 would run none." >&2
+  exit 2
+fi
+
 inicio=$SECONDS
-"$here/scripts/build.sh"
+if [ "$solo_comprobar" = 1 ]; then
+  TEVO_SUITES=OFF "$here/scripts/build.sh"
+else
+  TEVO_SUITES=ON "$here/scripts/build.sh"
+fi
 echo "Build: $((SECONDS - inicio)) s"
 
 source "$here/scripts/pg-throwaway.sh"
 pg_throwaway_start
 trap pg_throwaway_stop EXIT
 
-export QT_QPA_PLATFORM=offscreen
-inicio=$SECONDS
 resultado=0
-(cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
-echo "Test suites: $((SECONDS - inicio)) s"
-
-# The multi-user suites once more, against a server that offers TLS.
-(
-  export TEVO_PG_SSL=1
-  pg_throwaway_start
-  trap pg_throwaway_stop EXIT
-  cd "$here/build" && ctest --output-on-failure -R 'tst_ServidorMultiusuario|tst_PrincipalServidor' "$@"
-) || resultado=1
+if [ "$solo_comprobar" != 1 ]; then
+  export QT_QPA_PLATFORM=offscreen
+  inicio=$SECONDS
+  (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
+  echo "Test suites: $((SECONDS - inicio)) s"
+  # The multi-user suites once more, against a server that offers TLS.
+  "$here/scripts/test-tls.sh" "$here/build" "$@" || resultado=1
+fi
 
 if [ "${TEVO_SANITIZADORES:-1}" != 0 ]; then
-  # On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) the normal build is not
-  # needed any more: its disk goes to the checking build.
-  if [ "${TEVO_SOLO_COMPROBAR:-0}" = 1 ]; then
-    rm -rf "$here/build"
-  fi
   "$here/scripts/test-san.sh" "$@" || resultado=1
 fi
 exit $resultado

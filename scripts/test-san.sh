@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer pass: builds the checking build (build-san: AddressSanitizer and
-# UndefinedBehaviorSanitizer, see scripts/build-san.sh), runs every test suite in it, then each
-# fuzz harness of the readers for a few seconds (TEVO_FUZZ_SECONDS, default 5) from its seeds.
+# UndefinedBehaviorSanitizer, see scripts/build-san.sh), runs every test suite in it (the
+# multi-user ones once more against a server that offers TLS), then each fuzz harness of the
+# readers for a few seconds (TEVO_FUZZ_SECONDS, default 5) from its seeds.
 # Any sanitizer report fails the test or the fuzz run that made it, and so this script.
 # Arguments go to ctest. Uses the PostgreSQL server in TEVO_PG_* when one is given (test.sh
 # passes its own), else starts a throwaway one.
@@ -24,6 +25,7 @@ inicio=$SECONDS
 resultado=0
 (cd "$here/build-san" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
 echo "Sanitizer test suites: $((SECONDS - inicio)) s"
+"$here/scripts/test-tls.sh" "$here/build-san" "$@" || resultado=1
 
 inicio=$SECONDS
 FUZZ_SEED=${FUZZ_SEED:-$RANDOM} "$here/scripts/fuzz.sh" "${TEVO_FUZZ_SECONDS:-5}" || resultado=1

@@ -1,6 +1,8 @@
 // The structure upgrade's progress window.
 #include "shell/FormEstructuraBd.h"
 
+#include "shell/Progreso.h"
+
 #include "base/Version.h"
 
 #include <QApplication>
@@ -70,20 +72,15 @@ void TFormEstructuraBd::reject() {
 }
 
 namespace {
-class tIndicadorEstructura : public tIndicadorProgreso {
+class tIndicadorEstructura : public tIndicadorBarra {
    public:
-    tIndicadorEstructura() : m_ventana(QApplication::activeWindow()) { m_ventana.Mostrar(1); }
+    tIndicadorEstructura() : m_ventana(QApplication::activeWindow()) {
+        Usar_Barra(m_ventana.BarraProgreso);
+        m_ventana.Mostrar(1);
+    }
     ~tIndicadorEstructura() override {
         m_ventana.Ocupado = false;
         m_ventana.close();
-    }
-    void Limites(int Minimo, int Maximo) override {
-        tIndicadorProgreso::Limites(Minimo, Maximo);
-        m_ventana.BarraProgreso->setRange(Minimo, Maximo);
-    }
-    void Posicion(int Valor) override {
-        tIndicadorProgreso::Posicion(Valor);
-        m_ventana.BarraProgreso->setValue(tIndicadorProgreso::Posicion());
     }
 
    private:

@@ -1,6 +1,8 @@
 // The small window shown while the encrypted data is packed or unpacked.
 #include "shell/FormProgresoPackDatos.h"
 
+#include "shell/Progreso.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
@@ -50,17 +52,13 @@ std::unique_ptr<TFormProgresoPackDatos> Ventana_Paquete(const QString& Titulo, c
     return v;
 }
 
-class tIndicadorPaquete : public tIndicadorProgreso {
+class tIndicadorPaquete : public tIndicadorBarra {
    public:
-    explicit tIndicadorPaquete(std::unique_ptr<TFormProgresoPackDatos> Ventana) : m_ventana(std::move(Ventana)) {}
-    void Limites(int Minimo, int Maximo) override {
-        tIndicadorProgreso::Limites(Minimo, Maximo);
-        m_ventana->ProgressBar->setRange(Minimo, Maximo);
-    }
+    explicit tIndicadorPaquete(std::unique_ptr<TFormProgresoPackDatos> Ventana)
+        : tIndicadorBarra(Ventana->ProgressBar), m_ventana(std::move(Ventana)) {}
     // A step of the window: the bar moves and the window is painted at once.
     void Posicion(int Valor) override {
-        tIndicadorProgreso::Posicion(Valor);
-        m_ventana->ProgressBar->setValue(tIndicadorProgreso::Posicion());
+        tIndicadorBarra::Posicion(Valor);
         m_ventana->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

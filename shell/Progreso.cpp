@@ -158,22 +158,22 @@ void tIndicadorBarra::Posicion(int Valor) {
     if (m_barra) m_barra->setValue(tIndicadorProgreso::Posicion());
 }
 
+void tIndicadorBarra::Usar_Barra(QProgressBar* Barra) {
+    m_barra = Barra;
+    if (!m_barra) return;
+    m_barra->setRange(Minimo(), Maximo());
+    m_barra->setValue(tIndicadorProgreso::Posicion());
+}
+
 namespace {
-class tIndicadorVentana : public tIndicadorProgreso {
+class tIndicadorVentana : public tIndicadorBarra {
    public:
     tIndicadorVentana(const QString& Titulo, const QString& Info) : m_propia(!Form_Progreso()) {
         Mostrar_Progreso(QApplication::activeWindow(), Titulo, Info, Minimo(), Maximo(), nullptr, &m_cancelado);
+        Usar_Barra(Barra_Progreso());
     }
     ~tIndicadorVentana() override {
         if (m_propia && Form_Progreso()) Cerrar_Progreso();
-    }
-    void Limites(int Minimo, int Maximo) override {
-        tIndicadorProgreso::Limites(Minimo, Maximo);
-        if (QProgressBar* b = Barra_Progreso()) b->setRange(Minimo, Maximo);
-    }
-    void Posicion(int Valor) override {
-        tIndicadorProgreso::Posicion(Valor);
-        if (QProgressBar* b = Barra_Progreso()) b->setValue(tIndicadorProgreso::Posicion());
     }
     void Paso(const QString& Texto, int Incremento) override {
         tIndicadorProgreso::Posicion(tIndicadorProgreso::Posicion() + Incremento);

@@ -7,13 +7,14 @@
 #include "base/IndicadorProgreso.h"
 #include "shell/FormBase.h"
 
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <memory>
 
 class QFrame;
 class QLabel;
 class QPixmap;
-class QProgressBar;
 class QPushButton;
 
 class TFormProgreso : public tFormBaseDialogo {
@@ -58,15 +59,19 @@ void Cerrar_Progreso();
 TFormProgreso* Form_Progreso();
 
 // A progress bar of a window as the layers below the windows report to it: bounds and position
-// go straight to the bar.
+// go straight to the bar (while it exists).
 class tIndicadorBarra : public tIndicadorProgreso {
    public:
-    explicit tIndicadorBarra(QProgressBar* Barra) : m_barra(Barra) {}
+    explicit tIndicadorBarra(QProgressBar* Barra = nullptr) : m_barra(Barra) {}
     void Limites(int Minimo, int Maximo) override;
     void Posicion(int Valor) override;
 
+   protected:
+    // For a window made after the indicator: its bar from then on.
+    void Usar_Barra(QProgressBar* Barra);
+
    private:
-    QProgressBar* m_barra;
+    QPointer<QProgressBar> m_barra;
 };
 
 // The program's progress window as the layers below the windows ask for it
