@@ -5,9 +5,9 @@
 # A throwaway PostgreSQL 15 cluster on a free loopback port serves the multi-user suites;
 # its address reaches them as TEVO_PG_HOST, TEVO_PG_PORT, TEVO_PG_USER.
 #
-# On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) the suites run once, in
-# the sanitizer build: the normal build then only makes the programs, tools and benchmarks, to
-# show that they compile as shipped.
+# On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) everything is built and
+# run once, in the sanitizer build (programs, tools, benchmarks, suites, fuzz harnesses): two
+# builds of the whole program do not fit a two-core machine's time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
@@ -17,20 +17,14 @@ if [ "$solo_comprobar" = 1 ] && [ "${TEVO_SANITIZADORES:-1}" = 0 ]; then
   exit 2
 fi
 
-inicio=$SECONDS
-if [ "$solo_comprobar" = 1 ]; then
-  TEVO_SUITES=OFF "$here/scripts/build.sh"
-else
-  TEVO_SUITES=ON "$here/scripts/build.sh"
-fi
-echo "Build: $((SECONDS - inicio)) s"
-
-source "$here/scripts/pg-throwaway.sh"
-pg_throwaway_start
-trap pg_throwaway_stop EXIT
-
 resultado=0
 if [ "$solo_comprobar" != 1 ]; then
+  inicio=$SECONDS
+  TEVO_SUITES=ON "$here/scripts/build.sh"
+  echo "Build: $((SECONDS - inicio)) s"
+  source "$here/scripts/pg-throwaway.sh"
+  pg_throwaway_start
+  trap pg_throwaway_stop EXIT
   export QT_QPA_PLATFORM=offscreen
   inicio=$SECONDS
   (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
