@@ -30,11 +30,12 @@ class TFormVerImagenes : public tFormBaseDialogo {
                      const QString& Campo_Imagen, const QString& Cabecera, const QString& Pie, bool Modificar);
     ~TFormVerImagenes() override;
 
-    QToolBar* ToolBarVerImagenes;
-    tDBNavigator* DbNavigator;
-    QWidget* PnlImagen;
-    tImagen* Imagen;
-    QWidget* PnlBarraEstado;
+    QToolBar* ToolBarVerImagenes = nullptr;
+    tDBNavigator* DbNavigator = nullptr;
+    // Set before the event filter can see them: events reach it while the window is built.
+    QWidget* PnlImagen = nullptr;
+    tImagen* Imagen = nullptr;
+    QWidget* PnlBarraEstado = nullptr;
     QLabel *PnlTamano, *PnlFormato, *PnlZoom;
     QAction *AccImgAnterior, *AccImgSiguiente, *AccTamanoReal, *AccAjustarStretch, *AccAjustarAspectRatio,
         *AccPantallaCompleta, *AccAumentarZoom, *AccReducirZoom, *AccEliminarZoom, *AccCargarImagen, *AccSalvarImagen,

@@ -8,7 +8,16 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-san"
 # The build runs its own tools (the default database, the translation table) under the checks.
 source "$here/scripts/sanitizer-env.sh"
+# Clang when the machine has it: it builds the sanitized program about twice as fast as g++
+# (TEVO_SAN_CXX chooses another compiler).
+san_cxx=${TEVO_SAN_CXX:-}
+san_cc=${TEVO_SAN_CC:-}
+if [ -z "$san_cxx" ] && command -v clang++ >/dev/null; then
+  san_cxx=clang++
+  san_cc=clang
+fi
 if [ ! -f "$build/build.ninja" ]; then
+  CXX=${san_cxx:-${CXX:-c++}} CC=${san_cc:-${CC:-cc}} \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \

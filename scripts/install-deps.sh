@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config ccache
+  # the checking build's compiler: it builds the sanitized program about twice as fast as g++
+  clang
   # Qt 6 (Widgets, Network, PrintSupport, Test) and what its CMake files look for
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
   # databases: SQLite for single-user data, PostgreSQL 15 server and client library for multi-user

@@ -54,7 +54,8 @@ class TFormConexionServidor : public tFormBaseDialogo {
 
     QWidget* PanelInfo;
     QLabel* LblInfo;
-    QLineEdit *edUsuario, *edPassword, *edHost, *edIP, *edPuerto;
+    // Null until made: the event filter sees events while the dialog is built.
+    QLineEdit *edUsuario = nullptr, *edPassword = nullptr, *edHost = nullptr, *edIP = nullptr, *edPuerto = nullptr;
     QGroupBox *gbUsuario, *gbServidor, *rgTipoConexion;
     QRadioButton *rbRedLocal, *rbInternet;
     QPushButton *BtnAceptar, *BtnCancelar, *BtnConfig;

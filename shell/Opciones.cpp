@@ -947,8 +947,8 @@ void TFormOpciones::BtnDefectoClick() {
 
 void TFormOpciones::Inicializar_Apariencia(int Tipo) {
     static const char* const mensajes[] = {
-        "Warning: default appearance values are going to be assigned to the program.\r\rDo you want to get default "
-        "appearance values?",
+        ("Warning: default appearance values are going to be assigned to the program.\r\rDo you want to get default "
+         "appearance values?"),
         "Warning: default fonts are going to be assigned to the program.\r\rDo you want get default fonts?",
         "Warning: default colors are going to be assigned to the program.\r\rDo you want to get default colors?"};
     if (Tipo < 0 || Tipo > 2) return;

@@ -28,7 +28,7 @@
 #include <optional>
 #include <unordered_map>
 
-class tResultadoPaginado : private tLecturaAMedias {
+class tResultadoPaginado final : private tLecturaAMedias {
    public:
     static constexpr int kFilasPagina = 100;
     static constexpr int kPaginasCache = 64;
