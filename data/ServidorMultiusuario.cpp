@@ -256,8 +256,9 @@ void Proteger_Configuraciones(tConexionPostgres& C) {
     const QString propio = QStringLiteral(
         "pUsuario = (SELECT u.IdRegistro FROM BdRedUsuarios u WHERE lower(u.sUsuario) = current_user::text)");
     C.Ejecutar(QStringLiteral("ALTER TABLE BdConfig ENABLE ROW LEVEL SECURITY"));
-    for (const char* p : {"bdconfig_leer", "bdconfig_propias", "bdconfig_administradores"})
-        C.Ejecutar(QStringLiteral("DROP POLICY IF EXISTS %1 ON BdConfig").arg(QLatin1String(p)));
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT policyname FROM pg_policies WHERE schemaname = "
+                                                     "current_schema() AND tablename = 'bdconfig'")))
+        C.Ejecutar(QStringLiteral("DROP POLICY %1 ON BdConfig").arg(Identificador(f[0].toString())));
     C.Ejecutar(QStringLiteral("CREATE POLICY bdconfig_leer ON BdConfig FOR SELECT USING (true)"));
     C.Ejecutar(QStringLiteral("CREATE POLICY bdconfig_propias ON BdConfig FOR ALL TO tevo_lectura USING (%1) "
                               "WITH CHECK (%1)")
