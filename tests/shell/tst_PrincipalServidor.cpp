@@ -127,6 +127,16 @@ class tst_PrincipalServidor : public QObject {
         QCOMPARE(f.BtnAceptar->isEnabled(), habilitado);
     }
 
+    // The password box takes what the server takes: long passwords, any characters.
+    void password_larga() {
+        TFormConexionServidor f;
+        const QString tecleada = QStringLiteral("a'b\"c d ") + QString(150, QLatin1Char('x'));
+        QTest::keyClicks(f.edPassword, tecleada);
+        const QString otras = QString(40, QChar(0x00F1)) + QStringLiteral("€ 密码");
+        f.edPassword->insert(otras);  // what an input method hands over
+        QCOMPARE(f.edPassword->text(), tecleada + otras);
+    }
+
     void teclas_ip_data() {
         QTest::addColumn<QString>("tecla");
         QTest::addColumn<int>("posicion");
