@@ -28,8 +28,12 @@ void Copiar_Valores_Instalados(const QString& origen, const QString& destino, co
     for (const QFileInfo& fi : dir_origen.entryInfoList(QDir::Files)) {
         if (fi.fileName() == nombre_programa || !fi.fileName().startsWith(base + QLatin1Char('_'))) continue;
         const QString d = destino + QLatin1Char('/') + fi.fileName();
-        if (!QFileInfo::exists(d) && !QFile::copy(fi.filePath(), d))
+        if (QFileInfo::exists(d)) continue;
+        if (!QFile::copy(fi.filePath(), d))
             qCWarning(lcCarpeta) << "Could not copy" << fi.filePath() << "to" << d;
+        // The user's own copies (the keys file among them) are for its owner only.
+        else if (!QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            qCWarning(lcCarpeta) << "Could not make" << d << "private";
     }
     const QString datos_origen = origen + QStringLiteral("/Datos");
     const QString datos_destino = destino + QStringLiteral("/Datos");

@@ -148,7 +148,6 @@ QByteArray Construir_Password_Tablas(const tPiezas& p) {
     return r;
 }
 
-QByteArray Construir_Password_Usuario_Inicial(const tPiezas& p) { return p.Bytes("PasswordUsuarioInicial", 1, 64); }
 }  // namespace
 
 QString Nombre_Fichero_Claves() { return QStringLiteral("ColeccionesTevo_claves.ini"); }
@@ -159,8 +158,7 @@ QString Fichero_Claves() { return Carpeta_Programa() + QLatin1Char('/') + Nombre
 
 void Comprobar_Fichero_Claves() {
     const tPiezas p;
-    QByteArray claves[] = {Construir_Clave_Interna(p), Construir_Clave_Fija(p), Construir_Password_Tablas(p),
-                           Construir_Password_Usuario_Inicial(p)};
+    QByteArray claves[] = {Construir_Clave_Interna(p), Construir_Clave_Fija(p), Construir_Password_Tablas(p)};
     for (QByteArray& c : claves) Borrar(c);
 }
 
@@ -168,4 +166,3 @@ QByteArray Clave_Interna() { return Construir_Clave_Interna(tPiezas()); }
 QByteArray Clave_Password() { return Clave_Interna(); }
 QByteArray Clave_Fija() { return Construir_Clave_Fija(tPiezas()); }
 QByteArray Password_Tablas() { return Construir_Password_Tablas(tPiezas()); }
-QByteArray Password_Usuario_Inicial() { return Construir_Password_Usuario_Inicial(tPiezas()); }

@@ -28,4 +28,3 @@ QByteArray Clave_Interna();     // 14 bytes: backup titles, connection password,
 QByteArray Clave_Password();    // the key of typed passwords: the internal key
 QByteArray Clave_Fija();        // 10 bytes: data key, stored password, package header
 QByteArray Password_Tablas();   // 9 bytes: the password of the program's own tables
-QByteArray Password_Usuario_Inicial();  // the default server user's password of a first connection

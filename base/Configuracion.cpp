@@ -241,7 +241,8 @@ void Opciones_Por_Defecto() {
 void Guardar_Configuracion() {
     if (!Configuracion_Cargada) return;
     QSaveFile f(Fichero_Opciones);
-    if (!f.open(QIODevice::WriteOnly) ||
+    // Readable by its owner only: it holds the start-up password's stored form.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         f.write(reinterpret_cast<const char*>(&Opciones), TAMANIO_OPCIONES) != TAMANIO_OPCIONES || !f.commit()) {
         throw std::runtime_error(
             QStringLiteral("Error writing the options file \"%1\": %2").arg(Fichero_Opciones, f.errorString()).toStdString());

@@ -4,6 +4,7 @@
 #include "data/CarpetasTrabajo.h"
 #include "data/EstructuraBd.h"
 #include "data/RegistrosBd.h"
+#include "data/ServidorMultiusuario.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "data/ParamBd.h"
@@ -27,16 +28,6 @@
 
 Q_LOGGING_CATEGORY(lcOperacionesRegistros, "tevo.db.records", QtWarningMsg)
 
-namespace {
-
-bool Clave_Autonumerada(const QString& Tabla) {
-    const TablaBd* t = Buscar_Tabla_Bd(Tabla);
-    const CampoBd* c = t ? t->Campo(QStringLiteral("Id")) : nullptr;
-    return c && c->Tipo == TipoCampoBd::Autoincremento;
-}
-
-
-}  // namespace
 
 void TFormModuloDatos::Actualizar_Num_Canciones(qint64 Album) {
     if (Album <= 0) return;
@@ -91,53 +82,10 @@ bool TFormModuloDatos::Preparar_Primer_Uso() {
 
 void TFormModuloDatos::Escribir_Registros_Primer_Uso() {
     if (!DbBds->Connected()) return;
-    struct tTablaFija {
-        const char* Tabla;
-        QStringList Filas;
-    };
-    const tTablaFija tablas[] = {
-        {"BdFunciones",
-         {QStringLiteral("Books"), QStringLiteral("Magazines"), QStringLiteral("Movies"), QStringLiteral("Music"),
-          QStringLiteral("Programs")}},
-        {"BdMeses",
-         {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
-          QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
-          QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
-          QStringLiteral("December")}},
-        {"BdPropiedad",
-         {QStringLiteral("In my collection"), QStringLiteral("Borrowed"), QStringLiteral("Not in my collection")}},
-    };
-    const bool pg = DbBds->Motor() == tMotor::Postgres;
-    for (const tTablaFija& f : tablas) {
-        const QString tabla = QLatin1String(f.Tabla);
-        try {
-            const std::vector<tFila> uno =
-                DbBds->Conexion().Consultar(QStringLiteral("select sNombre from %1 where Id = 1").arg(tabla));
-            // Written once: a table whose first row already holds the name, in any case, is the
-            // user's and stays as it is.
-            if (!uno.empty() && !uno.front().empty() &&
-                uno.front().front().toString().compare(f.Filas.front(), Qt::CaseInsensitive) == 0)
-                continue;
-            tTransaccionBd transaccion(*DbBds);
-            // Nobody else reads the table half-written; a server table busy elsewhere is left
-            // for the next first run rather than waited for.
-            if (pg) {
-                DbBds->Conexion().Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '5s'"));
-                DbBds->Conexion().Ejecutar(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabla));
-            }
-            DbBds->Ejecutar_Sql(QStringLiteral("delete from %1").arg(tabla));
-            for (int i = 0; i < f.Filas.size(); ++i)
-                DbBds->Ejecutar_Sql(QStringLiteral("insert into %1 (Id, sNombre) values (?, ?)").arg(tabla),
-                                    {i + 1, f.Filas[i]});
-            // Explicit keys leave the server's key generator behind: the next row the engine
-            // numbers would collide with them.
-            if (pg && Clave_Autonumerada(tabla))
-                DbBds->Conexion().Valor(
-                    QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), %2)").arg(tabla.toLower()).arg(f.Filas.size()));
-            transaccion.Commit();
-        } catch (const std::exception& e) {
-            qCWarning(lcOperacionesRegistros) << "first-run rows of" << tabla << "not written:" << e.what();
-        }
+    try {
+        Escribir_Tablas_Fijas(DbBds->Conexion());
+    } catch (const std::exception& e) {
+        qCWarning(lcOperacionesRegistros) << "first-run rows of the fixed lists not written:" << e.what();
     }
 }
 

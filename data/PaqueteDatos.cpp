@@ -7,6 +7,7 @@
 #include "data/LZW.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
+#include "base/CryptoTwofish.h"
 #include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
@@ -25,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <cstdio>
+#include <gcrypt.h>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcPaquete, "tevo.data.package", QtWarningMsg)
@@ -33,6 +35,13 @@ namespace {
 // A compressed chunk cannot be longer than this (LZW grows 256,000 bytes to at most ~1.5 times).
 constexpr qint32 MAXIMO_TROZO = 512000;
 constexpr qint64 MAXIMO_FICHEROS = 100000;
+
+// The first bytes of the header of a package of the current form.
+const QByteArray MARCA_CIFRADO_COMPLETO("TEVOPAK2");
+// Random bytes before each enciphered part.
+constexpr int RELLENO_PARTE = 16;
+// Mixed into the salt of the content key, so that it never equals the header's verifier.
+const QByteArray SAL_CONTENIDO("contenido");
 
 QString Marca_Borrado(const QString& Carpeta) { return Fichero_Paquete(Carpeta) + QStringLiteral(".borrando"); }
 QString Paquete_Parcial(const QString& Carpeta) { return Fichero_Paquete(Carpeta) + QStringLiteral(".part"); }
@@ -65,6 +74,9 @@ bool Recorrer_Paquete(QIODevice& f, const QByteArray& Clave, tCabeceraPaquete* C
     if (Cabecera) *Cabecera = c;
     if (c == cpOtraClave) return fallo(QStringLiteral("The package was written under another password"));
     if (c == cpDanada) return fallo(QStringLiteral("The package header is damaged"));
+    const bool completo = Paquete_Cifrado_Completo(cab);
+    const QByteArray clave = Clave_Contenido_Paquete(cab, Clave);
+    if (clave.isEmpty()) return fallo(QStringLiteral("The package header is damaged"));
     qint32 cuenta = 0;
     if (!Leer_Entero(f, cuenta) || cuenta < 0 || cuenta > MAXIMO_FICHEROS)
         return fallo(QStringLiteral("The package's file count is damaged"));
@@ -76,7 +88,8 @@ bool Recorrer_Paquete(QIODevice& f, const QByteArray& Clave, tCabeceraPaquete* C
         const QByteArray cifrado = f.read(n);
         if (cifrado.size() != n) return fallo(QStringLiteral("The package is truncated"));
         // File names are Windows-1252, like every other text of the program's files.
-        const QString nombre = Ansi_A_Texto(Desencripta(cifrado, Clave));
+        const QString nombre =
+            Ansi_A_Texto(completo ? Descifrar_Parte_Paquete(cifrado, clave) : Desencripta(cifrado, clave));
         if (!Es_Fichero_Datos(nombre) || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
             nombre.contains(QChar(0)))
             return fallo(QStringLiteral("The package holds a file that is not a data file"));
@@ -92,8 +105,12 @@ bool Recorrer_Paquete(QIODevice& f, const QByteArray& Clave, tCabeceraPaquete* C
                 if (m == 0) break;
                 trozo = f.read(m);
                 if (trozo.size() != m) return fallo(QStringLiteral("The package is truncated"));
-                if (m > CIFRADO_TROZO_PAQUETE) {
-                    const QByteArray claro = DesencriptaBuffer(trozo.constData(), CIFRADO_TROZO_PAQUETE, Clave);
+                if (completo) {
+                    trozo = Descifrar_Parte_Paquete(trozo, clave);
+                    if (trozo.isEmpty()) return fallo(QStringLiteral("A chunk of %1 is damaged").arg(nombre));
+                } else if (m > CIFRADO_TROZO_PAQUETE) {
+                    // The earlier form: only the head of a longer chunk was enciphered.
+                    const QByteArray claro = DesencriptaBuffer(trozo.constData(), CIFRADO_TROZO_PAQUETE, clave);
                     trozo.replace(0, CIFRADO_TROZO_PAQUETE, claro);
                 }
                 QByteArray salida;
@@ -132,7 +149,43 @@ QByteArray Cabecera_Paquete(const QByteArray& Clave) {
     cab[38] = char(r);
     cab[39] = char(verificador.size());
     cab.replace(r + 38, verificador.size(), verificador);
+    cab.replace(0, MARCA_CIFRADO_COMPLETO.size(), MARCA_CIFRADO_COMPLETO);
     return cab;
+}
+
+bool Paquete_Cifrado_Completo(const QByteArray& Cabecera) {
+    if (Cabecera.size() != TAMANO_CABECERA_PAQUETE || !Cabecera.startsWith(MARCA_CIFRADO_COMPLETO)) return false;
+    const int r = quint8(Cabecera[38]);
+    const int l = quint8(Cabecera[39]);
+    return r >= 2 && r + 38 + l <= TAMANO_CABECERA_PAQUETE && Es_Verificador_Password_Backup(Cabecera.mid(r + 38, l));
+}
+
+QByteArray Clave_Contenido_Paquete(const QByteArray& Cabecera, const QByteArray& Clave) {
+    if (!Paquete_Cifrado_Completo(Cabecera)) return Clave;
+    // The verifier holds "PBK2", its 16-byte salt and its iteration count: the content key takes
+    // the same count (already bounded by the header check) over a salt of its own.
+    const QByteArray v = Cabecera.mid(quint8(Cabecera[38]) + 38, quint8(Cabecera[39]));
+    const QByteArray sal = SAL_CONTENIDO + v.mid(4, 16);
+    const qint32 iteraciones = qFromLittleEndian<qint32>(v.constData() + 20);
+    if (iteraciones < 1 || iteraciones > 10000000 || Clave.isEmpty()) return {};
+    Inicializar_Gcrypt();
+    QByteArray k(16, '\0');
+    if (gcry_kdf_derive(Clave.constData(), size_t(Clave.size()), GCRY_KDF_PBKDF2, GCRY_MD_SHA256, sal.constData(),
+                        size_t(sal.size()), unsigned(iteraciones), size_t(k.size()), k.data()))
+        return {};
+    return k;
+}
+
+QByteArray Cifrar_Parte_Paquete(const QByteArray& Claro, const QByteArray& Clave_Contenido) {
+    QByteArray b(RELLENO_PARTE, Qt::Uninitialized);
+    gcry_randomize(b.data(), size_t(b.size()), GCRY_STRONG_RANDOM);
+    b += Claro;
+    return Encripta(b, Clave_Contenido);
+}
+
+QByteArray Descifrar_Parte_Paquete(const QByteArray& Cifrado, const QByteArray& Clave_Contenido) {
+    if (Cifrado.size() <= RELLENO_PARTE) return {};
+    return Desencripta(Cifrado, Clave_Contenido).mid(RELLENO_PARTE);
 }
 
 tCabeceraPaquete Comprobar_Cabecera_Paquete(const QByteArray& Cabecera, const QByteArray& Clave) {
@@ -163,7 +216,10 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
         QFile out(parcial);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return fallo(QStringLiteral("%1 cannot be created").arg(parcial));
-        bool ok = out.write(Cabecera_Paquete(Clave)) == TAMANO_CABECERA_PAQUETE && Escribir_Entero(out, qint32(ficheros.size()));
+        const QByteArray cabecera = Cabecera_Paquete(Clave);
+        const QByteArray clave = Clave_Contenido_Paquete(cabecera, Clave);
+        if (clave.size() != 16) return fallo(QStringLiteral("The package key cannot be made"));
+        bool ok = out.write(cabecera) == TAMANO_CABECERA_PAQUETE && Escribir_Entero(out, qint32(ficheros.size()));
         int hechos = 0;
         for (const QString& n : ficheros) {
             if (!ok) break;
@@ -178,7 +234,8 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
             // A name the code page cannot hold would come back as another file.
             if (!sin_perdida)
                 return fallo(QStringLiteral("The name of %1 cannot be stored in the package").arg(in.fileName()));
-            const QByteArray nombre = Encripta(ansi, Clave);
+            const QByteArray nombre = Cifrar_Parte_Paquete(ansi, clave);
+            if (nombre.size() > 255) return fallo(QStringLiteral("The name of %1 is too long for the package").arg(in.fileName()));
             ok = Escribir_Entero(out, qint32(nombre.size())) && out.write(nombre) == nombre.size() &&
                  Escribir_Entero(out, qint32(tamano));
             qint64 escritos = 0;
@@ -187,9 +244,7 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
                     const QByteArray datos = in.read(TAMANO_TROZO_PAQUETE);
                     if (datos.isEmpty()) break;
                     escritos += datos.size();
-                    QByteArray c = Comprimir_LZW(datos.constData(), datos.size());
-                    if (c.size() > CIFRADO_TROZO_PAQUETE)
-                        c.replace(0, CIFRADO_TROZO_PAQUETE, EncriptaBuffer(c.constData(), CIFRADO_TROZO_PAQUETE, Clave));
+                    const QByteArray c = Cifrar_Parte_Paquete(Comprimir_LZW(datos.constData(), datos.size()), clave);
                     ok = Escribir_Entero(out, qint32(c.size())) && out.write(c) == c.size();
                     if (!ok) break;
                     Punto_Prueba_Interrupcion("paquete-escribiendo");

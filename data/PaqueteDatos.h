@@ -1,6 +1,6 @@
 // The encrypted data package: while the program is closed the data files may be kept in one
-// package file, compressed with the program's LZW coder and partly enciphered under the data
-// password. Packed at close, unpacked at start.
+// package file, compressed with the program's LZW coder and enciphered under the data password.
+// Packed at close, unpacked at start.
 //
 // Crash safety: the package is written under a temporary name, read back and deciphered in
 // full and compared with the plain files before it takes its name, and the plain files are
@@ -12,6 +12,13 @@
 // The header of packages written by earlier versions carried the enciphering key itself; new
 // packages carry a salted one-way verifier of it instead (the form of BackupFilePassword.h), and
 // both forms are read.
+//
+// Packages of earlier versions enciphered only the first 777 bytes of each compressed chunk (and
+// left chunks of 777 bytes or less in clear), under the password's stored form itself. Packages
+// written now are marked at the start of their header and encipher every byte of every name and
+// chunk, under a key derived from the password's stored form and the header's salt; each part
+// starts with random bytes, so that equal beginnings never encipher alike. Both forms are read;
+// a package is always written in the current one.
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +37,18 @@ enum tCabeceraPaquete { cpValida, cpOtraClave, cpDanada };
 tCabeceraPaquete Comprobar_Cabecera_Paquete(const QByteArray& Cabecera, const QByteArray& Clave);
 // The 392 bytes of a new package's header for Clave (a fresh random position and salt each time).
 QByteArray Cabecera_Paquete(const QByteArray& Clave);
+
+// Whether a header is of the current form (every byte of the package enciphered).
+bool Paquete_Cifrado_Completo(const QByteArray& Cabecera);
+// The key of the names and chunks of a package with this header written under Clave: for the
+// current form derived from Clave and the header's salt, for the earlier form Clave itself.
+// Empty when the header is damaged.
+QByteArray Clave_Contenido_Paquete(const QByteArray& Cabecera, const QByteArray& Clave);
+// One part (a name or a chunk) of a package of the current form, enciphered whole under the
+// content key with random bytes before it, and back; an enciphered part too short to hold those
+// bytes gives an empty result.
+QByteArray Cifrar_Parte_Paquete(const QByteArray& Claro, const QByteArray& Clave_Contenido);
+QByteArray Descifrar_Parte_Paquete(const QByteArray& Cifrado, const QByteArray& Clave_Contenido);
 
 // Called with (done, total) as the files go by.
 using tAvancePaquete = std::function<void(int Hechos, int Total)>;

@@ -6,12 +6,17 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
 
 #include <QDeadlineTimer>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 
 using namespace CodigosErrorBd;
+
+Q_LOGGING_CATEGORY(lcServidor, "tevo.data.server", QtWarningMsg)
 
 namespace {
 
@@ -45,17 +50,102 @@ QString Marca_Inicio(const QString& Bd) {
 }
 QString Marca_Fin(const QString& Bd) { return QStringLiteral("# ColeccionesTevo end of the users of %1").arg(Bd); }
 
-std::vector<tUsuarioRed> Leer_Usuarios(tConexionPostgres& C) {
+// What makes a login role one of the program's: it belongs directly to the reading group and
+// holds none of the server's own powers. Used in SQL on a pg_roles row aliased r.
+const char* const kRolDelPrograma =
+    "r.rolcanlogin AND NOT r.rolsuper AND NOT r.rolcreaterole AND NOT r.rolcreatedb AND NOT r.rolreplication "
+    "AND NOT r.rolbypassrls AND EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+    "WHERE m.member = r.oid AND g.rolname = 'tevo_lectura')";
+
+// The users whose rows may have access rules, and the names of the rows that may not.
+std::vector<tUsuarioRed> Leer_Usuarios(tConexionPostgres& C, QStringList& Omitidos) {
     std::vector<tUsuarioRed> r;
-    for (const tFila& f : C.Consultar(QStringLiteral("SELECT sUsuario, fIpConexion, sIpConexion FROM BdRedUsuarios "
-                                                     "ORDER BY IdRegistro"))) {
+    const QString sql = QStringLiteral(
+                            "SELECT u.sUsuario, u.fIpConexion, u.sIpConexion, "
+                            "(SELECT count(*) FROM pg_roles r WHERE r.rolname = lower(u.sUsuario) AND %1) > 0 "
+                            "FROM BdRedUsuarios u ORDER BY u.IdRegistro")
+                            .arg(QLatin1String(kRolDelPrograma));
+    for (const tFila& f : C.Consultar(sql)) {
         tUsuarioRed u;
         u.Usuario = f[0].toString();
         u.fIpConexion = f[1].toBool();
         u.IpConexion = f[2].toString();
-        r.push_back(u);
+        bool valido = f[3].toBool();
+        if (valido) {
+            try {
+                Rol_Usuario(u.Usuario);
+            } catch (const tExcepcionBd&) {
+                valido = false;
+            }
+        }
+        if (valido)
+            r.push_back(u);
+        else
+            Omitidos << u.Usuario;
     }
     return r;
+}
+
+bool Es_Superusuario(tConexionPostgres& C) {
+    return C.Valor(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool();
+}
+
+bool Existe_Rol(tConexionPostgres& C, const QString& Rol) {
+    return C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {Rol}).toLongLong() > 0;
+}
+
+// The program's tables present in the connection's database.
+QStringList Tablas_Del_Programa(tConexionPostgres& C) {
+    const QStringList existentes = C.Tablas();
+    QStringList r;
+    for (const TablaBd& t : Tablas_Bd())
+        if (existentes.contains(t.Nombre, Qt::CaseInsensitive)) r << t.Nombre;
+    return r;
+}
+
+// Triggers on the program's tables: the program makes none.
+std::vector<std::pair<QString, QString>> Disparadores_Ajenos(tConexionPostgres& C) {
+    std::vector<std::pair<QString, QString>> r;
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT c.relname, t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+             "WHERE NOT t.tgisinternal AND n.nspname = current_schema() ORDER BY 1, 2"))) {
+        const QString tabla = f[0].toString();
+        if (Buscar_Tabla_Bd(tabla)) r.emplace_back(tabla, f[1].toString());
+    }
+    return r;
+}
+
+// A write of the users table by a session with more rights than the program's roles: no trigger
+// runs with those rights. A superuser drops any trigger there first and writes with triggers
+// off; anyone else is refused while a trigger is there.
+class tEscrituraProtegida {
+   public:
+    explicit tEscrituraProtegida(tConexionPostgres& C) : m_t(C) {
+        if (Es_Superusuario(C)) {
+            const QStringList quitados = Quitar_Disparadores_Ajenos(C);
+            if (!quitados.isEmpty()) qCWarning(lcServidor) << "triggers dropped from the program's tables:" << quitados;
+            C.Ejecutar(QStringLiteral("SET LOCAL session_replication_role = replica"));
+        } else if (!Disparadores_Ajenos(C).empty()) {
+            throw tExcepcionBd(ERROR_SIN_PRIVILEGIO,
+                               QStringLiteral("The program's tables hold triggers that the program did not make. A "
+                                              "superuser of the server must run the server's set-up again before users "
+                                              "are changed."));
+        }
+    }
+    void Commit() { m_t.Commit(); }
+
+   private:
+    tTransaccionBd m_t;
+};
+
+bool Nombre_Reservado(const QString& Rol) {
+    static const QStringList reservados{QStringLiteral("postgres"),     QStringLiteral("public"),
+                                        QStringLiteral("none"),         QStringLiteral("current_user"),
+                                        QStringLiteral("current_role"), QStringLiteral("session_user"),
+                                        QStringLiteral("all"),          QStringLiteral("samerole"),
+                                        QStringLiteral("samegroup"),    QStringLiteral("replication")};
+    return reservados.contains(Rol) || Rol.startsWith(QLatin1String("pg_")) || Rol.startsWith(QLatin1String("tevo_"));
 }
 
 }  // namespace
@@ -133,22 +223,82 @@ const std::vector<tGrupoServidor>& Grupos_Servidor() {
     return g;
 }
 
+namespace {
+void Crear_Rol_Grupo(tConexionPostgres& C, const QString& Rol) {
+    // Group roles are shared by the databases of the server; a second database finds them made.
+    if (Existe_Rol(C, Rol)) return;
+    try {
+        C.Ejecutar(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(Rol));
+    } catch (const tExcepcionBd& e) {
+        // Made meanwhile by another preparation (42710 duplicate_object): what was wanted.
+        if (e.Codigo_Nativo() != QLatin1String("42710")) throw;
+    }
+}
+
+// The columns of a table that users may write: all but the keys that the server numbers (a user
+// who wrote the next key itself would make the next insert of everyone else fail).
+QString Columnas_Escribibles(tConexionPostgres& C, const TablaBd& T) {
+    QStringList r;
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                                     "table_schema = current_schema() AND table_name = ? "
+                                                     "ORDER BY ordinal_position"),
+                                      {T.Nombre.toLower()})) {
+        const QString col = f[0].toString();
+        const CampoBd* c = T.Campo(col);
+        if (c && c->Tipo == TipoCampoBd::Autoincremento) continue;
+        r << Identificador(col);
+    }
+    return r.join(QStringLiteral(", "));
+}
+
+// The saved layouts: everyone reads them, each user writes only its own; administrators all.
+void Proteger_Configuraciones(tConexionPostgres& C) {
+    const QString propio = QStringLiteral(
+        "pUsuario = (SELECT u.IdRegistro FROM BdRedUsuarios u WHERE lower(u.sUsuario) = current_user::text)");
+    C.Ejecutar(QStringLiteral("ALTER TABLE BdConfig ENABLE ROW LEVEL SECURITY"));
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT policyname FROM pg_policies WHERE schemaname = "
+                                                     "current_schema() AND tablename = 'bdconfig'")))
+        C.Ejecutar(QStringLiteral("DROP POLICY %1 ON BdConfig").arg(Identificador(f[0].toString())));
+    C.Ejecutar(QStringLiteral("CREATE POLICY bdconfig_leer ON BdConfig FOR SELECT USING (true)"));
+    C.Ejecutar(QStringLiteral("CREATE POLICY bdconfig_propias ON BdConfig FOR ALL TO tevo_lectura USING (%1) "
+                              "WITH CHECK (%1)")
+                   .arg(propio));
+    C.Ejecutar(QStringLiteral("CREATE POLICY bdconfig_administradores ON BdConfig FOR ALL TO tevo_admin USING (true) "
+                              "WITH CHECK (true)"));
+}
+
+// The one way out of the provisional-password group: a routine that removes its caller from it,
+// owned by a role that can do nothing else (it cannot log in and holds only that group's admin
+// option), run after the caller has set its own password.
+void Preparar_Password_Provisional(tConexionPostgres& C) {
+    const bool gestor = C.Valor(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                                               "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? AND r.rolname = ? "
+                                               "AND m.admin_option"),
+                                {QString::fromLatin1(GRUPO_PASSWORD_PROVISIONAL), QString::fromLatin1(ROL_GESTOR_PASSWORD)})
+                            .toLongLong() > 0;
+    if (!gestor)
+        C.Ejecutar(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION")
+                       .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL), QLatin1String(ROL_GESTOR_PASSWORD)));
+    C.Ejecutar(QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION tevo_password_inicial_cambiada() RETURNS void LANGUAGE plpgsql "
+                   "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN "
+                   "IF EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                   "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = '%1' AND r.rolname = session_user) THEN "
+                   "EXECUTE format('REVOKE %1 FROM %I', session_user); END IF; END $f$")
+                   .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL)));
+    C.Ejecutar(QStringLiteral("ALTER FUNCTION tevo_password_inicial_cambiada() OWNER TO %1")
+                   .arg(QLatin1String(ROL_GESTOR_PASSWORD)));
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION tevo_password_inicial_cambiada() FROM PUBLIC"));
+    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION tevo_password_inicial_cambiada() TO %1")
+                   .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL)));
+}
+}  // namespace
+
 void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
-    for (const tGrupoServidor& g : Grupos_Servidor()) {
-        // Group roles are shared by the databases of the server; a second database finds them made.
-        const bool existe = C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
-                                    {QString::fromLatin1(g.Rol)})
-                                .toLongLong() > 0;
-        if (!existe) {
-            try {
-                C.Ejecutar(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(QLatin1String(g.Rol)));
-            } catch (const tExcepcionBd& e) {
-                // Made meanwhile by another preparation (42710 duplicate_object): what was wanted.
-                if (e.Codigo_Nativo() != QLatin1String("42710")) throw;
-            }
-        }
-    }
+    for (const tGrupoServidor& g : Grupos_Servidor()) Crear_Rol_Grupo(C, QString::fromLatin1(g.Rol));
+    Crear_Rol_Grupo(C, QLatin1String(GRUPO_PASSWORD_PROVISIONAL));
+    Crear_Rol_Grupo(C, QLatin1String(ROL_GESTOR_PASSWORD));
     // A database made by an older program: its indexes as the lists' orders need them.
     Poner_Al_Dia_Indices_Bd(C);
     C.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(bd));
@@ -156,34 +306,41 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     C.Ejecutar(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO tevo_lectura").arg(bd));
     C.Ejecutar(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
     C.Ejecutar(QStringLiteral("GRANT USAGE ON SCHEMA public TO tevo_lectura"));
-    const QStringList existentes = C.Tablas();
-    for (const TablaBd& t : Tablas_Bd()) {
-        if (!existentes.contains(t.Nombre, Qt::CaseInsensitive)) continue;
-        const QString n = t.Nombre;
-        C.Ejecutar(QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(n));
+    const QStringList quitados = Quitar_Disparadores_Ajenos(C);
+    if (!quitados.isEmpty()) qCWarning(lcServidor) << "triggers dropped from the program's tables:" << quitados;
+    QStringList grupos;
+    for (const tGrupoServidor& g : Grupos_Servidor()) grupos << QString::fromLatin1(g.Rol);
+    const QString todos = QStringLiteral("PUBLIC, ") + grupos.join(QStringLiteral(", "));
+    for (const QString& n : Tablas_Del_Programa(C)) {
+        const TablaBd& t = *Buscar_Tabla_Bd(n);
+        // Whatever an older preparation granted (ALL included TRIGGER, REFERENCES and TRUNCATE)
+        // goes first; revoking at the table takes the column grants with it.
+        C.Ejecutar(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(n, todos));
         C.Ejecutar(QStringLiteral("GRANT SELECT ON %1 TO tevo_lectura").arg(n));
-        C.Ejecutar(QStringLiteral("GRANT ALL ON %1 TO tevo_admin").arg(n));
+        C.Ejecutar(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO tevo_admin").arg(n));
+        const QString cols = Columnas_Escribibles(C, t);
+        const auto conceder = [&](const char* Crear, const char* Modificar, const char* Eliminar) {
+            C.Ejecutar(QStringLiteral("GRANT INSERT (%1) ON %2 TO %3").arg(cols, n, QLatin1String(Crear)));
+            C.Ejecutar(QStringLiteral("GRANT UPDATE (%1) ON %2 TO %3").arg(cols, n, QLatin1String(Modificar)));
+            C.Ejecutar(QStringLiteral("GRANT DELETE ON %1 TO %2").arg(n, QLatin1String(Eliminar)));
+        };
         switch (Clase_Tabla_Servidor(n)) {
-            case tClaseTablaServidor::Catalogo:
-                C.Ejecutar(QStringLiteral("GRANT INSERT ON %1 TO tevo_crear").arg(n));
-                C.Ejecutar(QStringLiteral("GRANT UPDATE ON %1 TO tevo_modificar").arg(n));
-                C.Ejecutar(QStringLiteral("GRANT DELETE ON %1 TO tevo_eliminar").arg(n));
-                break;
-            case tClaseTablaServidor::Auxiliar:
-                C.Ejecutar(QStringLiteral("GRANT INSERT ON %1 TO tevo_aux_crear").arg(n));
-                C.Ejecutar(QStringLiteral("GRANT UPDATE ON %1 TO tevo_aux_modificar").arg(n));
-                C.Ejecutar(QStringLiteral("GRANT DELETE ON %1 TO tevo_aux_eliminar").arg(n));
-                break;
+            case tClaseTablaServidor::Catalogo: conceder("tevo_crear", "tevo_modificar", "tevo_eliminar"); break;
+            case tClaseTablaServidor::Auxiliar: conceder("tevo_aux_crear", "tevo_aux_modificar", "tevo_aux_eliminar"); break;
             case tClaseTablaServidor::Configuracion:
-                C.Ejecutar(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO tevo_lectura").arg(n));
+                conceder("tevo_lectura", "tevo_lectura", "tevo_lectura");
+                Proteger_Configuraciones(C);
                 break;
             case tClaseTablaServidor::Control: break;
         }
     }
+    Preparar_Password_Provisional(C);
     // Every user reads the users table (its rights are read there), so it must never hold a
     // password: the server keeps only each login role's verifier, which no user can read.
-    if (existentes.contains(QStringLiteral("BdRedUsuarios"), Qt::CaseInsensitive)) {
+    if (Tablas_Del_Programa(C).contains(QStringLiteral("BdRedUsuarios"))) {
+        tEscrituraProtegida w(C);
         C.Ejecutar(QStringLiteral("UPDATE BdRedUsuarios SET sPassword = NULL WHERE sPassword IS NOT NULL"));
+        w.Commit();
         const bool hay = C.Valor(QStringLiteral("SELECT count(*) FROM pg_constraint WHERE conname = "
                                                 "'bdredusuarios_sin_password'"))
                              .toLongLong() > 0;
@@ -191,10 +348,43 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
             C.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios ADD CONSTRAINT BdRedUsuarios_Sin_Password "
                                       "CHECK (sPassword IS NULL)"));
     }
+    // A new server has its fixed lists before any user connects.
+    Escribir_Tablas_Fijas(C);
 }
 
-void Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const QString& Password) {
+QStringList Quitar_Disparadores_Ajenos(tConexionPostgres& C) {
+    QStringList r;
+    for (const auto& [tabla, nombre] : Disparadores_Ajenos(C)) {
+        C.Ejecutar(QStringLiteral("DROP TRIGGER %1 ON %2").arg(Identificador(nombre), Identificador(tabla)));
+        r << tabla + QLatin1Char('.') + nombre;
+    }
+    return r;
+}
+
+bool Es_Rol_Del_Programa(tConexionPostgres& C, const QString& Rol) {
+    return C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles r WHERE r.rolname = ? AND %1")
+                       .arg(QLatin1String(kRolDelPrograma)),
+                   {Rol})
+               .toLongLong() > 0;
+}
+
+void Comprobar_Nombre_Usuario_Red(tConexionPostgres& C, const QString& Usuario) {
+    const QString rol = Rol_Usuario(Usuario);
+    if (Nombre_Reservado(rol))
+        throw tExcepcionBd(ERROR_USUARIO_PASSWORD,
+                           QStringLiteral("The user name \"%1\" is reserved by the database server or by this program. "
+                                          "Choose another name.")
+                               .arg(Usuario.trimmed()));
+    if (Existe_Rol(C, rol) && !Es_Rol_Del_Programa(C, rol))
+        throw tExcepcionBd(ERROR_USUARIO_PASSWORD,
+                           QStringLiteral("The user name \"%1\" is already the name of a role of the database server "
+                                          "that this program did not make. Choose another name.")
+                               .arg(Usuario.trimmed()));
+}
+
+QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const QString& Password) {
     const QString rol = Rol_Usuario(U.Usuario);
+    Comprobar_Nombre_Usuario_Red(C, U.Usuario);
     QString ip;
     if (U.fIpConexion) {
         ip = Ip_Tres_Digitos(U.IpConexion);
@@ -203,8 +393,7 @@ void Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const 
                                QStringLiteral("The computer address \"%1\" of the user \"%2\" is not valid.")
                                    .arg(U.IpConexion, U.Usuario));
     }
-    const bool existe =
-        C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {rol}).toLongLong() > 0;
+    const bool existe = Existe_Rol(C, rol);
     if (!existe && Password.isEmpty())
         throw tExcepcionBd(ERROR_USUARIO_PASSWORD, QStringLiteral("The new user \"%1\" needs a password.").arg(U.Usuario));
     QString sentencia = existe ? QStringLiteral("ALTER ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
@@ -222,35 +411,90 @@ void Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const 
             C.Ejecutar((g.Miembro(d) ? QStringLiteral("GRANT %1 TO %2") : QStringLiteral("REVOKE %1 FROM %2"))
                            .arg(QLatin1String(g.Rol), Identificador(rol)));
     }
+    if (U.Password_Provisional)
+        C.Ejecutar(QStringLiteral("GRANT %1 TO %2").arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL), Identificador(rol)));
 
     const QVariantList valores{U.Usuario.trimmed(), U.NombreCompleto.left(50), U.fIpConexion, ip, U.Notas,
                                U.fAdmin, U.fBdsAux, U.fCrear, U.fModificar, U.fEliminar, U.fImprimir};
     QVariantList con_clave = valores;
     con_clave << rol;
-    const qint64 n = C.Ejecutar(
-        QStringLiteral("UPDATE BdRedUsuarios SET sUsuario = ?, sNombreCompleto = ?, fIpConexion = ?, sIpConexion = ?, "
-                       "mNotas = ?, fAdmin = ?, fBdsAux = ?, fCrear = ?, fModificar = ?, fEliminar = ?, fImprimir = ? "
-                       "WHERE lower(sUsuario) = ?"),
-        con_clave);
-    if (n == 0)
-        C.Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, sNombreCompleto, fIpConexion, sIpConexion, mNotas, "
-                                  "fAdmin, fBdsAux, fCrear, fModificar, fEliminar, fImprimir) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   valores);
-    Aplicar_Reglas_Acceso(C);
+    {
+        tEscrituraProtegida w(C);
+        const qint64 n = C.Ejecutar(
+            QStringLiteral("UPDATE BdRedUsuarios SET sUsuario = ?, sNombreCompleto = ?, fIpConexion = ?, sIpConexion = ?, "
+                           "mNotas = ?, fAdmin = ?, fBdsAux = ?, fCrear = ?, fModificar = ?, fEliminar = ?, fImprimir = ? "
+                           "WHERE lower(sUsuario) = ?"),
+            con_clave);
+        if (n == 0)
+            C.Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, sNombreCompleto, fIpConexion, sIpConexion, "
+                                      "mNotas, fAdmin, fBdsAux, fCrear, fModificar, fEliminar, fImprimir) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       valores);
+        w.Commit();
+    }
+    return Aplicar_Reglas_Acceso(C);
 }
 
 void Eliminar_Usuario_Red(tConexionPostgres& C, const QString& Usuario) {
     const QString rol = Rol_Usuario(Usuario);
-    C.Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {rol});
+    {
+        tEscrituraProtegida w(C);
+        C.Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {rol});
+        w.Commit();
+    }
     Aplicar_Reglas_Acceso(C);
-    if (C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {rol}).toLongLong() > 0)
-        C.Ejecutar(QStringLiteral("DROP ROLE %1").arg(Identificador(rol)));
+    // A row may have named a role of someone else: that role is not the program's to drop.
+    if (Existe_Rol(C, rol) && Es_Rol_Del_Programa(C, rol)) C.Ejecutar(QStringLiteral("DROP ROLE %1").arg(Identificador(rol)));
 }
 
-QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios) {
+bool Password_Provisional(tConexionPostgres& C) {
+    return C.Valor(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                                  "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? AND r.rolname = current_user"),
+                   {QString::fromLatin1(GRUPO_PASSWORD_PROVISIONAL)})
+               .toLongLong() > 0;
+}
+
+void Cambiar_Password_Propia(tConexionPostgres& C, const QString& Nueva) {
+    if (Nueva.isEmpty()) throw tExcepcionBd(ERROR_USUARIO_PASSWORD, QStringLiteral("The new password cannot be empty."));
+    const QString rol = C.Valor(QStringLiteral("SELECT current_user::text")).toString();
+    const bool provisional = Password_Provisional(C);
+    C.Ejecutar(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD %1")
+                   .arg(Literal(QString::fromLatin1(C.Verificador_Password(rol, Nueva)))));
+    if (provisional) C.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada()::text"));
+}
+
+bool Tls_Obligatorio(tConexionPostgres& C) {
+    const QString v = C.Valor(QStringLiteral(
+                                  "SELECT s FROM pg_db_role_setting d, unnest(d.setconfig) s WHERE d.setrole = 0 AND "
+                                  "d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                  "AND s LIKE 'tevo.tls=%'"))
+                          .toString();
+    if (!v.isEmpty()) return v.endsWith(QLatin1String("=on"));
+    return C.Valor(QStringLiteral("SELECT current_setting('ssl')")).toString() == QLatin1String("on");
+}
+
+void Fijar_Tls_Obligatorio(tConexionPostgres& C, bool Tls) {
+    if (Tls && C.Valor(QStringLiteral("SELECT current_setting('ssl')")).toString() != QLatin1String("on"))
+        throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("The server does not offer TLS (ssl = off): its users cannot be "
+                                                         "required to connect with it."));
+    const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
+    C.Ejecutar(QStringLiteral("ALTER DATABASE %1 SET tevo.tls = '%2'").arg(bd, Tls ? QStringLiteral("on") : QStringLiteral("off")));
+}
+
+QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios, bool Tls) {
     QStringList r;
     const QString bd = Identificador(Base_Datos);
+    // The host lines of the program's users: with TLS only encrypted connections match, and
+    // anything else is refused before the server's general rules are reached.
+    const QString red = Tls ? QStringLiteral("hostssl") : QStringLiteral("host");
+    if (!Usuarios.empty()) {
+        // Unquoted: "+" names the members of the group.
+        const QString g = QLatin1Char('+') + QLatin1String(GRUPO_PASSWORD_PROVISIONAL);
+        r << QStringLiteral("host %1 %2 127.0.0.1/32 scram-sha-256").arg(bd, g)
+          << QStringLiteral("host %1 %2 ::1/128 scram-sha-256").arg(bd, g)
+          << QStringLiteral("local %1 %2 scram-sha-256").arg(bd, g)
+          << QStringLiteral("host %1 %2 all reject").arg(bd, g);
+    }
     for (const tUsuarioRed& u : Usuarios) {
         QString rol;
         try {
@@ -261,11 +505,12 @@ QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<
         const QString ip = Ip_Sin_Ceros(u.IpConexion);
         if (u.fIpConexion) {
             // A bound user whose address is unusable is refused everywhere rather than let in.
-            if (!ip.isEmpty()) r << QStringLiteral("host %1 %2 %3/32 scram-sha-256").arg(bd, rol, ip);
+            if (!ip.isEmpty()) r << QStringLiteral("%1 %2 %3 %4/32 scram-sha-256").arg(red, bd, rol, ip);
             r << QStringLiteral("host %1 %2 all reject").arg(bd, rol);
             r << QStringLiteral("local %1 %2 reject").arg(bd, rol);
         } else {
-            r << QStringLiteral("host %1 %2 all scram-sha-256").arg(bd, rol);
+            r << QStringLiteral("%1 %2 %3 all scram-sha-256").arg(red, bd, rol);
+            if (Tls) r << QStringLiteral("host %1 %2 all reject").arg(bd, rol);
             r << QStringLiteral("local %1 %2 scram-sha-256").arg(bd, rol);
         }
     }
@@ -290,15 +535,24 @@ QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Dat
     return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void Aplicar_Reglas_Acceso(tConexionPostgres& C) {
+QStringList Aplicar_Reglas_Acceso(tConexionPostgres& C) {
     const QString bd = C.Valor(QStringLiteral("SELECT current_database()")).toString();
-    if (!C.Valor(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool())
+    if (!Es_Superusuario(C))
         throw tExcepcionBd(ERROR_SIN_PRIVILEGIO,
                            QStringLiteral("The access rules of the server can only be changed by a superuser."));
+    const bool tls = Tls_Obligatorio(C);
+    if (tls && C.Valor(QStringLiteral("SELECT current_setting('ssl')")).toString() != QLatin1String("on"))
+        throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The users of this database must connect with TLS, but the "
+                                                           "server no longer offers it (ssl = off)."));
+    QStringList omitidos;
+    const std::vector<tUsuarioRed> usuarios = Leer_Usuarios(C, omitidos);
+    if (!omitidos.isEmpty())
+        qCWarning(lcServidor) << "rows of the users table that name no user of the program, left without rules:"
+                              << omitidos;
     const QString ruta = C.Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
     const QString antes = C.Valor(QStringLiteral("SELECT pg_read_file(?)"), {ruta}).toString();
-    const QString ahora = Reemplazar_Bloque_Reglas(antes, bd, Reglas_Acceso_Usuarios(bd, Leer_Usuarios(C)));
-    if (ahora == antes) return;
+    const QString ahora = Reemplazar_Bloque_Reglas(antes, bd, Reglas_Acceso_Usuarios(bd, usuarios, tls));
+    if (ahora == antes) return omitidos;
     C.Escribir_Fichero_Servidor(ruta, ahora.toUtf8());
     // The server checks the file as it will read it; a file it would refuse is put back before
     // anyone is locked out.
@@ -316,4 +570,73 @@ void Aplicar_Reglas_Acceso(tConexionPostgres& C) {
     while (!limite.hasExpired() && C.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == cargado)
         QThread::msleep(20);
     QThread::msleep(100);
+    return omitidos;
+}
+
+void Escribir_Tablas_Fijas(tConexion& C) {
+    struct tTablaFija {
+        const char* Tabla;
+        QStringList Filas;
+    };
+    const tTablaFija tablas[] = {
+        {"BdFunciones",
+         {QStringLiteral("Books"), QStringLiteral("Magazines"), QStringLiteral("Movies"), QStringLiteral("Music"),
+          QStringLiteral("Programs")}},
+        {"BdMeses",
+         {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"), QStringLiteral("April"),
+          QStringLiteral("May"), QStringLiteral("June"), QStringLiteral("July"), QStringLiteral("August"),
+          QStringLiteral("September"), QStringLiteral("October"), QStringLiteral("November"),
+          QStringLiteral("December")}},
+        {"BdPropiedad",
+         {QStringLiteral("In my collection"), QStringLiteral("Borrowed"), QStringLiteral("Not in my collection")}},
+    };
+    const bool pg = C.Motor() == tMotor::Postgres;
+    for (const tTablaFija& f : tablas) {
+        const QString tabla = QLatin1String(f.Tabla);
+        const std::vector<tFila> uno = C.Consultar(QStringLiteral("select sNombre from %1 where Id = 1").arg(tabla));
+        // Written once: a table whose first row already holds the name, in any case, is the
+        // user's and stays as it is.
+        if (!uno.empty() && !uno.front().empty() &&
+            uno.front().front().toString().compare(f.Filas.front(), Qt::CaseInsensitive) == 0)
+            continue;
+        tTransaccionBd transaccion(C);
+        // Nobody else reads the table half-written; a server table busy elsewhere is left
+        // for the next first run rather than waited for.
+        if (pg) {
+            C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '5s'"));
+            C.Ejecutar(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabla));
+        }
+        C.Ejecutar(QStringLiteral("delete from %1").arg(tabla));
+        for (int i = 0; i < f.Filas.size(); ++i)
+            C.Ejecutar(QStringLiteral("insert into %1 (Id, sNombre) values (?, ?)").arg(tabla), {i + 1, f.Filas[i]});
+        // Explicit keys leave the server's key generator behind: the next row the engine
+        // numbers would collide with them.
+        const TablaBd* t = Buscar_Tabla_Bd(tabla);
+        const CampoBd* id = t ? t->Campo(QStringLiteral("Id")) : nullptr;
+        if (pg && id && id->Tipo == TipoCampoBd::Autoincremento)
+            C.Valor(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), %2)")
+                        .arg(tabla.toLower())
+                        .arg(f.Filas.size()));
+        transaccion.Commit();
+    }
+}
+
+QString Password_Aleatoria() {
+    static const char letras[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString r;
+    for (int i = 0; i < 16; ++i) r += QLatin1Char(letras[QRandomGenerator::system()->bounded(int(sizeof(letras) - 1))]);
+    return r;
+}
+
+QString Crear_Primer_Administrador(tConexionPostgres& C, const QString& Nombre, const QString& Password,
+                                   QStringList* Omitidos) {
+    tUsuarioRed u;
+    u.Usuario = Nombre;
+    u.NombreCompleto = QStringLiteral("First administrator");
+    u.fAdmin = true;
+    u.Password_Provisional = true;
+    const QString clave = Password.isEmpty() ? Password_Aleatoria() : Password;
+    const QStringList omitidos = Aplicar_Derechos_Usuario(C, u, clave);
+    if (Omitidos) *Omitidos = omitidos;
+    return clave;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <vector>
 
+class tConexion;
 class tConexionPostgres;
 
 // The rights set: element i is bit i (0 administrator, 1 auxiliary tables, 2 create, 3 modify,
@@ -29,6 +30,10 @@ struct tUsuarioRed {
     bool fIpConexion = false;
     QString IpConexion;  // three digits per part
     bool fAdmin = false, fBdsAux = false, fCrear = false, fModificar = false, fEliminar = false, fImprimir = false;
+    // The password given is provisional: the user must choose its own at its next login, and until
+    // then the server lets it in only from the server's own computer. False leaves the user's
+    // state as it is (a user leaves it only by choosing a password, Cambiar_Password_Propia).
+    bool Password_Provisional = false;
 };
 
 // The rights byte of a user's flags: an administrator has every element (0x9F).
@@ -53,33 +58,93 @@ enum class tClaseTablaServidor { Catalogo, Auxiliar, Configuracion, Control };
 tClaseTablaServidor Clase_Tabla_Servidor(const QString& Tabla);
 
 // The group roles that carry the grants, and whether a user with the rights belongs to each.
+// Every user belongs to the first one, the reading group: a login role that belongs to it
+// directly is one the program made.
 struct tGrupoServidor {
     const char* Rol;
     bool (*Miembro)(tDerechosUsuario);
 };
 const std::vector<tGrupoServidor>& Grupos_Servidor();
+// The group of the users whose password is provisional (Password_Provisional): the access rules
+// let its members in from the server's own computer only.
+constexpr const char* GRUPO_PASSWORD_PROVISIONAL = "tevo_password_inicial";
+// The role that owns the one routine by which a user leaves that group; it cannot log in.
+constexpr const char* ROL_GESTOR_PASSWORD = "tevo_gestor_password";
 
 // Once per database (and again after a structure upgrade): makes the group roles, takes every
-// right away from PUBLIC, grants the tables by their class, and makes the users table unable to
-// hold a password. Admin is a connection of a role that may create roles (a superuser in
-// practice) to the collection database.
+// right away from PUBLIC, grants the tables by their class (SELECT, INSERT, UPDATE and DELETE
+// only: never TRIGGER, REFERENCES or TRUNCATE; the keys that the server numbers are never
+// written by users), keeps each user's saved layouts its own, makes the users table unable to
+// hold a password, drops every trigger on the program's tables (Quitar_Disparadores_Ajenos)
+// and writes the fixed lists. Admin is a superuser's connection to the collection database.
 void Preparar_Servidor_Multiusuario(tConexionPostgres& Admin);
+
+// Drops every trigger on the program's tables (the program makes none: one found there was put
+// by someone else, and would run with the rights of whoever writes the table next). Needs the
+// tables' owner or a superuser. The names dropped, for the caller to report.
+QStringList Quitar_Disparadores_Ajenos(tConexionPostgres& Admin);
+
+// Throws tExcepcionBd (ERROR_USUARIO_PASSWORD) with a message for the administrator unless
+// Usuario can be a user of this program: a valid name (Rol_Usuario) that is not reserved by the
+// server or the program ("postgres", "public", "pg_*", "tevo_*" and the like), and that is no
+// existing role of the server other than one this program made (Es_Rol_Del_Programa). Nothing
+// is written.
+void Comprobar_Nombre_Usuario_Red(tConexionPostgres& Admin, const QString& Usuario);
+// Whether Rol is a login role this program made: it belongs directly to the reading group, and
+// it is no superuser and may not create roles or databases, replicate or bypass row security.
+bool Es_Rol_Del_Programa(tConexionPostgres& C, const QString& Rol);
 
 // Creates or updates a user: its login role (Password sets or replaces its password; empty
 // keeps the one it has, and a new user without one is refused), its group memberships by its
-// rights, its BdRedUsuarios row, and the server's access rules. Throws tExcepcionBd.
-void Aplicar_Derechos_Usuario(tConexionPostgres& Admin, const tUsuarioRed& U, const QString& Password);
-// Removes a user: its row, its access rules and its login role.
+// rights, its BdRedUsuarios row, and the server's access rules. The name is checked first
+// (Comprobar_Nombre_Usuario_Red). Needs a superuser's connection. Throws tExcepcionBd. The result
+// is what Aplicar_Reglas_Acceso reports.
+QStringList Aplicar_Derechos_Usuario(tConexionPostgres& Admin, const tUsuarioRed& U, const QString& Password);
+// A password of 16 letters and digits from the system's random source (about 95 bits), without
+// the characters that are easily mistaken for one another when read off a screen.
+QString Password_Aleatoria();
+// Creates the first administrator of a new server, Nombre, with Password or, when it is empty,
+// with Password_Aleatoria. The password is provisional (Password_Provisional). The result is the
+// password, for the caller to show once; Omitidos receives what Aplicar_Reglas_Acceso reports.
+QString Crear_Primer_Administrador(tConexionPostgres& Admin, const QString& Nombre, const QString& Password,
+                                   QStringList* Omitidos = nullptr);
+// Removes a user: its row and its access rules, and its login role when the program made it (a
+// row naming any other role is removed without touching that role).
 void Eliminar_Usuario_Red(tConexionPostgres& Admin, const QString& Usuario);
 
-// The access-rule lines of the users of Base_Datos, from their rows: a user bound to a computer
-// is allowed from that address only and refused from anywhere else (local sockets included);
-// every user must give its password (SCRAM).
-QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios);
+// Whether the connected user's password is provisional (it must choose its own first).
+bool Password_Provisional(tConexionPostgres& C);
+// The connected user replaces its own password (only the verifier reaches the server) and, when
+// it was provisional, leaves that state, so that it may log in from its other computers again.
+// Throws tExcepcionBd.
+void Cambiar_Password_Propia(tConexionPostgres& C, const QString& Nueva);
+
+// Whether the program's users must connect with TLS: the setting made by Fijar_Tls_Obligatorio
+// for the connection's database, or, when it was never set, whether the server offers TLS.
+bool Tls_Obligatorio(tConexionPostgres& C);
+// Records for the connection's database whether its users must connect with TLS (superuser);
+// the access rules follow it at their next rewrite. Throws tExcepcionBd when TLS is asked of a
+// server that does not offer it.
+void Fijar_Tls_Obligatorio(tConexionPostgres& Admin, bool Tls);
+
+// The access-rule lines of the users of Base_Datos, from their rows (only rows of roles the
+// program made may reach here): a user bound to a computer is allowed from that address only
+// and refused from anywhere else (local sockets included); every user must give its password
+// (SCRAM); with Tls every connection over the network must be encrypted ("hostssl", anything
+// else refused); and the members of the provisional-password group are let in from the server's
+// own computer only.
+QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios, bool Tls = false);
 // The access-rules file with the block of Base_Datos replaced by Reglas (put first, where it
 // wins over the server's general rules), or removed when there are none; the rest of the file
 // is kept as it was.
 QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Datos, const QStringList& Reglas);
 // Rewrites the server's access rules for the users of the connection's database and makes the
 // server load them. Needs a superuser connection; a file the server cannot parse is put back.
-void Aplicar_Reglas_Acceso(tConexionPostgres& Admin);
+// Rows of BdRedUsuarios that name no role this program made (a superuser, a group, someone
+// else's role) get no rule: their names are the result, for the caller to report.
+QStringList Aplicar_Reglas_Acceso(tConexionPostgres& Admin);
+
+// Writes the fixed lists (functions, months, ownership states) where they do not hold them yet;
+// a list whose first row already holds its first name is the user's and stays as it is.
+// Works on either engine; rows the server numbers leave its key generator past them.
+void Escribir_Tablas_Fijas(tConexion& C);

@@ -15,6 +15,8 @@ PACKAGES=(
   # libraries the program calls
   libgcrypt20-dev zlib1g-dev libjpeg-dev libhunspell-dev hunspell-en-us libtag1-dev
   libcdio-dev libgsf-1-dev
+  # the desktop's secret store (Secret Service) for saved server passwords
+  libsecret-1-dev
   # round trips of the .xls workbooks: an independent reader and an office suite that converts them
   python3-xlrd libreoffice-calc-nogui
   # pdftotext: the report tests read back the text of the PDF files they write

@@ -13,6 +13,8 @@ for f in "$built"/ColeccionesTevo "$built"/AdminColeccionesTevo "$built"/Colecci
   name=$(basename "$f")
   # Through a temporary name, so a running copy never meets half a file.
   cp -f "$f" "$folder/.$name.new"
+  # The keys file is for its owner's eyes only.
+  case $name in *_claves.ini) chmod 600 "$folder/.$name.new" ;; esac
   mv -f "$folder/.$name.new" "$folder/$name"
 done
 if [ ! -e "$folder/Datos" ]; then

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Prepares a PostgreSQL 15 server for the collection manager's multi-user mode.
-#   scripts/setup-server.sh HOST PORT SUPERUSER [PROGRAM_FOLDER]
+#   scripts/setup-server.sh HOST PORT SUPERUSER [PROGRAM_FOLDER] [--tls si|no] [--password-inicial]
 # The superuser's password, when the server asks for one, comes from PGPASSWORD or ~/.pgpass.
 # What it does (tools/PrepararServidor): creates the database "ColeccionesTEVOMU" and its tables,
-# the control record, the group roles that carry the table grants, every right taken from
-# PUBLIC, SCRAM password storage, and the first administrator "user1" with the keys file's
-# password. Each user becomes a login role; the server's access rules (pg_hba.conf) get one
-# block per database, kept by the program, that asks every user for the password and binds a
-# user to its computer when the administrator says so. The rest of pg_hba.conf is yours: let
-# the clients' network in (listen_addresses, and a general rule that is not "trust"), and
-# offer TLS (ssl = on) so that the clients' default "prefer" encrypts the connection.
+# the control record, the fixed lists, the group roles that carry the table grants, every right
+# taken from PUBLIC, SCRAM password storage, and the first administrator "user1" with a random
+# password that it prints once (with --password-inicial it reads one from standard input
+# instead). That password is provisional: user1 logs in with it only from the server's own
+# computer, and the program makes it choose its own password at its first connection.
+# Each user becomes a login role; the server's access rules (pg_hba.conf) get one block per
+# database, kept by the program, that asks every user for the password, binds a user to its
+# computer when the administrator says so and, when users must use TLS, refuses their clear
+# connections. --tls si requires TLS of every user (the server must offer it: ssl = on), --tls no
+# lets them connect without; by default TLS is required exactly when the server offers it. The
+# rest of pg_hba.conf is yours: let the clients' network in (listen_addresses, and a general rule
+# that is not "trust").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 3 ] || { sed -n 2,3p "$0" >&2; exit 2; }
-programa=${4:-$here/build/bin}
+servidor=$1 puerto=$2 superusuario=$3
+shift 3
+programa=$here/build/bin
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then programa=$1; shift; fi
 herramienta=$here/build/tools/PrepararServidor
 [ -x "$herramienta" ] || { echo "Build first (./scripts/build.sh): $herramienta is missing" >&2; exit 1; }
-exec "$herramienta" --servidor "$1" --puerto "$2" --superusuario "$3" --programa "$programa"
+exec "$herramienta" --servidor "$servidor" --puerto "$puerto" --superusuario "$superusuario" --programa "$programa" "$@"

@@ -3,15 +3,19 @@
 
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionPostgres.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
+#include "base/PasswordServidor.h"
+#include "base/PreguntaPassword.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,11 +132,26 @@ TFormConexionServidor::TFormConexionServidor(QWidget* Padre) : tFormBaseDialogo(
     gbUsuario = new QGroupBox(QStringLiteral(" Información de conexión del usuario "), this);
     gbUsuario->setObjectName(QStringLiteral("gbUsuario"));
     edUsuario = edit("edUsuario", 15);
-    edPassword = edit("edPassword", 15);
+    edPassword = edit("edPassword", LONGITUD_MAXIMA_PASSWORD_SERVIDOR);
     edPassword->setEchoMode(QLineEdit::Password);
+    cbGuardarPassword = new QCheckBox(QStringLiteral("&Guardar la palabra de acceso"), gbUsuario);
+    cbGuardarPassword->setObjectName(QStringLiteral("cbGuardarPassword"));
+    LblLugarEscritorio = new QLabel(QStringLiteral("(en el almacén de claves del escritorio)"), gbUsuario);
+    LblLugarEscritorio->setObjectName(QStringLiteral("LblLugarEscritorio"));
+    LblLugarEquipo = new QLabel(QStringLiteral("(guardada en este ordenador)"), gbUsuario);
+    LblLugarEquipo->setObjectName(QStringLiteral("LblLugarEquipo"));
+    const bool escritorio = Passwords_Servidor_En_Escritorio();
+    LblLugarEscritorio->setVisible(escritorio);
+    LblLugarEquipo->setVisible(!escritorio);
+    auto* guardar = new QHBoxLayout;
+    guardar->addWidget(cbGuardarPassword);
+    guardar->addWidget(LblLugarEscritorio);
+    guardar->addWidget(LblLugarEquipo);
+    guardar->addStretch();
     auto* fu = new QFormLayout(gbUsuario);
     fu->addRow(etiqueta("LblUsuario", QStringLiteral("&Nombre de usuario"), edUsuario), edUsuario);
     fu->addRow(etiqueta("LblPassword", QStringLiteral("&Palabra de acceso"), edPassword), edPassword);
+    fu->addRow(QString(), guardar);
 
     gbServidor = new QGroupBox(QStringLiteral(" Información de conexión del servidor "), this);
     gbServidor->setObjectName(QStringLiteral("gbServidor"));
@@ -216,8 +235,14 @@ void TFormConexionServidor::showEvent(QShowEvent* e) {
     edIP->setText(Conexion.Direccion.Texto());
     edPuerto->setText(QString::number(qint32(Conexion.Puerto)));
     edUsuario->setText(Conexion.Usuario.Texto());
-    const QString guardado = Conexion.Password.Texto();
-    edPassword->setText(Mostrar_Password_Guardado || (Primera_Conexion && !guardado.isEmpty()) ? guardado : QString());
+    // A password the user asked to keep for this very connection is filled in.
+    std::optional<QString> guardado;
+    try {
+        guardado = Leer_Password_Servidor(Conexion);
+    } catch (const std::exception&) {
+    }
+    cbGuardarPassword->setChecked(guardado.has_value());
+    edPassword->setText(guardado.value_or(QString()));
     (Conexion.TipoConexion.b[0] != 0 ? rbInternet : rbRedLocal)->setChecked(true);
     if (Primera_Conexion)
         Expandir();
@@ -240,11 +265,11 @@ void TFormConexionServidor::Primer_Pintado() {
     m_pintado = true;
     QCoreApplication::processEvents();
     if (Primera_Conexion) {
-        // The default password is already in its box: the message names the user only, so the
-        // password is never shown on the screen.
+        // No password comes with the program: the server's set-up made one and showed it once.
         Avisar(QStringLiteral("Warning"),
                QStringLiteral("In this First Connection to the Server the following credentials will be used:\r\r"
-                              "Username:    %1\r\rFind more default users in the file Readme.rtf\r\r\rIn future "
+                              "Username:    %1\r\rPassword:    the one shown when the server was set up\r\r\r"
+                              "You will choose your own password as soon as you are connected. In future "
                               "connections use the credentials provided by the Server Administrator.")
                        .arg(Conexion.Usuario.Texto()) +
                    QStringLiteral("\r\rIMPORTANT: enter the Name or IP Address of the computer where the Program "
@@ -275,7 +300,16 @@ void TFormConexionServidor::BtnAceptarClick() {
         s.RemotePort = Puerto_De_Texto(edPuerto->text());
         s.RemoteCompression = rbInternet->isChecked() ? 6 : 0;
         bd.Open();
-        if (Modo_Administrador) {
+        // A provisional password is replaced before anything else is done on the connection.
+        if (auto* pg = dynamic_cast<tConexionPostgres*>(&bd.Conexion()); pg && Password_Provisional(*pg)) {
+            QString nueva;
+            if (Elegir_Password_Propia(*pg, edPassword->text(), nueva))
+                edPassword->setText(nueva);
+            else
+                bd.Close();
+            nueva.fill(QChar(0));
+        }
+        if (bd.Connected() && Modo_Administrador) {
             const bool admin = bd.Conexion()
                                    .Valor(QStringLiteral("SELECT rolsuper OR pg_has_role(current_user, 'tevo_admin', "
                                                          "'MEMBER') FROM pg_roles WHERE rolname = current_user"))
@@ -293,9 +327,18 @@ void TFormConexionServidor::BtnAceptarClick() {
             Conexion.Direccion = Ip_Tres_Digitos(Sin_Blancos(edIP->text())).left(15);
             Conexion.Puerto = Puerto_De_Texto(edPuerto->text());
             Conexion.Usuario = edUsuario->text().left(15);
-            Conexion.Password = edPassword->text().left(15);
+            Conexion.Password = QString();
             Conexion.TipoConexion.b[0] = rbInternet->isChecked() ? 6 : 0;
             conectado = true;
+            try {
+                if (!cbGuardarPassword->isChecked())
+                    Borrar_Password_Servidor(Conexion);
+                else if (!Guardar_Password_Servidor(Conexion, edPassword->text()))
+                    Avisar(QString(), QStringLiteral("The password could not be saved: type it at the next connection."),
+                           taAdvertencia);
+            } catch (const std::exception& e) {
+                Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+            }
         }
     } catch (const tExcepcionBd& e) {
         // The session is not kept half open; a lost connection while opening is "cannot connect".
@@ -321,6 +364,33 @@ void TFormConexionServidor::BtnAceptarClick() {
     }
     edPassword->setFocus();
     edUsuario->setFocus();
+}
+
+bool Elegir_Password_Propia(tConexionPostgres& C, const QString& Anterior, QString& Nueva) {
+    for (;;) {
+        QString una, otra;
+        if (!Preguntar_Password(una, QStringLiteral("Choose your own password"), QByteArray(), QByteArray(), 0, 1))
+            return false;
+        if (una == Anterior) {
+            Avisar(QString(), QStringLiteral("The password you were given must be replaced: choose another one."),
+                   taAdvertencia);
+            continue;
+        }
+        if (!Preguntar_Password(otra, QStringLiteral("Type your new password again"), QByteArray(), QByteArray(), 0, 1))
+            return false;
+        const bool iguales = una == otra;
+        otra.fill(QChar(0));
+        if (!iguales) {
+            una.fill(QChar(0));
+            Avisar(QString(), QStringLiteral("The two passwords are not the same."), taAdvertencia);
+            continue;
+        }
+        Cambiar_Password_Propia(C, una);
+        Nueva = una;
+        una.fill(QChar(0));
+        Avisar(QString(), QStringLiteral("Your password has been changed."), taInformacion);
+        return true;
+    }
 }
 
 bool Conectar_Servidor(tBaseDatos& Bd, bool Conexion_Automatica, bool Mostrar_Password_Guardado, bool Modo_Administrador,

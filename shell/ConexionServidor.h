@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class tConexionPostgres;
 class QEvent;
 class QFormLayout;
 class QGroupBox;
@@ -50,12 +52,17 @@ class TFormConexionServidor : public tFormBaseDialogo {
     bool Mostrar_Password_Guardado = false;
     bool Modo_Administrador = false;
     bool Primera_Conexion = false;
+    // The record's password field is not used: a password the user asked to keep is in the
+    // secret store (base/PasswordServidor.h), filled in when the same connection is shown again.
     trConexionServidor Conexion{};
 
     QWidget* PanelInfo;
     QLabel* LblInfo;
     // Null until made: the event filter sees events while the dialog is built.
     QLineEdit *edUsuario = nullptr, *edPassword = nullptr, *edHost = nullptr, *edIP = nullptr, *edPuerto = nullptr;
+    // Keep the password for the next connection, and where it is kept (one of the two is shown).
+    QCheckBox* cbGuardarPassword = nullptr;
+    QLabel *LblLugarEscritorio = nullptr, *LblLugarEquipo = nullptr;
     QGroupBox *gbUsuario, *gbServidor, *rgTipoConexion;
     QRadioButton *rbRedLocal, *rbInternet;
     QPushButton *BtnAceptar, *BtnCancelar, *BtnConfig;
@@ -75,10 +82,21 @@ class TFormConexionServidor : public tFormBaseDialogo {
     bool m_pintado = false;
 };
 
+// The longest password the dialog takes: the server itself sets no limit that matters, and takes
+// any characters (SCRAM passwords are Unicode text).
+constexpr int LONGITUD_MAXIMA_PASSWORD_SERVIDOR = 1024;
+
 // Help context of the dialog, handed over at start-up (0 until then).
 extern int Contexto_Ayuda_Conexion_Servidor;
 
+// A user whose password is provisional chooses its own (asked twice through the password
+// question, and different from Anterior) and the server takes it (Cambiar_Password_Propia);
+// Nueva receives it. False when the user cancelled: nothing changed. Throws tExcepcionBd when the
+// server refuses.
+bool Elegir_Password_Propia(tConexionPostgres& C, const QString& Anterior, QString& Nueva);
+
 // Shows the dialog on Bd's session with Conexion filled in; True when it closed connected, and
-// then Conexion holds what was typed (password in plain: the caller enciphers what it stores).
+// then Conexion holds what was typed (never the password). A user whose password is provisional
+// chooses its own before the dialog closes connected.
 bool Conectar_Servidor(tBaseDatos& Bd, bool Conexion_Automatica, bool Mostrar_Password_Guardado, bool Modo_Administrador,
                        bool Primera_Conexion, trConexionServidor& Conexion);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -248,6 +249,8 @@ void tFormBase::Guardar_Posicion_Ventana() {
         ini.setValue(QStringLiteral("Maximized"), bool(estado & Qt::WindowMaximized));
         ini.endGroup();
         ini.sync();
+        // The program's settings files are its owner's only, like the options file.
+        QFile::setPermissions(Fichero_Posiciones(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (ini.status() != QSettings::NoError)
             qCInfo(lcFormBase) << "window position not saved:" << m_ventana->objectName();
     }

@@ -23,6 +23,7 @@
 #include "shell/MensajesVentana.h"
 #include "shell/Password.h"
 #include "base/PasswordDatos.h"
+#include "base/PasswordServidor.h"
 #include "shell/Principal.h"
 #include "base/TevoSoft.h"
 #include "base/UsuarioActual.h"
@@ -38,6 +39,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -52,8 +54,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QHelpEvent>
+#include <cstring>
 
 using namespace CodigosErrorBd;
+
+Q_LOGGING_CATEGORY(lcPrincipalServidor, "tevo.shell.server", QtWarningMsg)
 
 namespace {
 // This computer's IPv4 address on its network (not a loopback one), or empty.
@@ -63,17 +68,19 @@ QString Ip_Equipo() {
     return Normalizar_IP(ip);
 }
 
-// How the connection asks for TLS: the setting "Servidor/ModoSsl" of the maker's settings file
-// beside the program, "prefer" (encrypted whenever the server offers it) by default.
-QString Modo_Ssl_Configurado() {
+// How the connection asks for TLS: the settings "Servidor/ModoSsl" and "Servidor/CertificadoRaiz"
+// of the maker's settings file beside the program; "prefer" (encrypted whenever the server offers
+// it) when no mode is set. A mode that is not one of libpq's is handed on as written, so that the
+// connection refuses it by name instead of quietly taking another.
+void Leer_Ssl_Configurado(QString& Modo, QString& Certificado_Raiz) {
+    Modo = QStringLiteral("prefer");
+    Certificado_Raiz.clear();
     const QString ruta = Carpeta_Programa() + QStringLiteral("/ColeccionesTevo_fabricante.ini");
-    if (!QFileInfo::exists(ruta)) return QStringLiteral("prefer");
+    if (!QFileInfo::exists(ruta)) return;
     QSettings ini(ruta, QSettings::IniFormat);
-    static const QStringList validos{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
-                                     QStringLiteral("require"), QStringLiteral("verify-ca"),
-                                     QStringLiteral("verify-full")};
     const QString m = ini.value(QStringLiteral("Servidor/ModoSsl")).toString().trimmed().toLower();
-    return validos.contains(m) ? m : QStringLiteral("prefer");
+    if (!m.isEmpty()) Modo = m;
+    Certificado_Raiz = ini.value(QStringLiteral("Servidor/CertificadoRaiz")).toString().trimmed();
 }
 
 // The status bar's padlock, drawn once: a shackle over a body with a keyhole.
@@ -99,6 +106,32 @@ QPixmap Imagen_Candado() {
 
 bool Ventana_Segura(QWidget* Activa, QWidget* Principal) {
     return !Activa || Activa == Principal || qobject_cast<tFormMdi*>(Activa);
+}
+
+// A server password that an older program kept in the options file, enciphered with the key
+// that sits beside it in the keys file (anyone who reads both turns it back into the text): it
+// goes where saved passwords are kept now, for the connection it was saved with, and its bytes
+// leave the options file.
+void Trasladar_Password_Antigua(const trConexionServidor& Conexion) {
+    auto& campo = Opciones.Conexion.Password;
+    bool habia = campo.Longitud != 0;
+    for (char c : campo.Caracteres) habia = habia || c != 0;
+    if (!habia) return;
+    try {
+        tCadenaCorta<15> clave{};
+        clave.Asignar_Bytes(Desencripta(campo.Bytes(), Clave_Interna()));
+        if (clave.Longitud > 0 && !Leer_Password_Servidor(Conexion)) Guardar_Password_Servidor(Conexion, clave.Texto());
+        std::memset(&clave, 0, sizeof clave);
+    } catch (const std::exception& e) {
+        // A broken keys file: the password is typed again.
+        qCWarning(lcPrincipalServidor) << "the server password of the options file could not be moved:" << e.what();
+    }
+    std::memset(&campo, 0, sizeof campo);
+    try {
+        Guardar_Configuracion();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+    }
 }
 }  // namespace
 
@@ -278,7 +311,6 @@ void TFormPrincipal::Conectar_Red() {
             Opciones.Conexion.Puerto = qint32(Conexion_Actual.Puerto);
             Opciones.Conexion.TipoConexion.b[0] = Conexion_Actual.TipoConexion.b[0];
             Opciones.Conexion.Usuario = Conexion_Actual.Usuario.Texto();
-            Opciones.Conexion.Password.Asignar_Bytes(Encripta(Conexion_Actual.Password.Bytes(), Clave_Interna()));
         }
         Opciones.dUltimaConexion = Valor_Fecha_Opciones(QDateTime(QDate::currentDate(), QTime()));
         return;
@@ -311,26 +343,24 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
         m->DbBds->Close();
         Inicializar_Conexion_Servidor(Conexion_Actual);
         const bool primera = Opciones.dUltimaConexion == 0.0;
-        try {
-            if (!primera) {
-                Conexion_Actual.Usuario = Opciones.Conexion.Usuario.Texto();
-                Conexion_Actual.Password.Asignar_Bytes(Desencripta(Opciones.Conexion.Password.Bytes(), Clave_Interna()));
-                Conexion_Actual.Host = Opciones.Conexion.Host.Texto();
-                Conexion_Actual.Direccion = Ip_Tres_Digitos(Opciones.Conexion.Direccion.Texto());
-            } else {
-                Conexion_Actual.Usuario = QStringLiteral("user1");
-                Conexion_Actual.Password.Asignar_Bytes(Password_Usuario_Inicial());
-                Conexion_Actual.Direccion = Ip_Tres_Digitos(Ip_Equipo());
-            }
-        } catch (const std::exception& e) {
-            // A broken keys file: the user types the password.
-            Control_Excepciones().Tratar_Excepcion(e, QString());
+        if (!primera) {
+            Conexion_Actual.Usuario = Opciones.Conexion.Usuario.Texto();
+            Conexion_Actual.Host = Opciones.Conexion.Host.Texto();
+            Conexion_Actual.Direccion = Ip_Tres_Digitos(Opciones.Conexion.Direccion.Texto());
+            Conexion_Actual.Puerto = qint32(Opciones.Conexion.Puerto);
+            Trasladar_Password_Antigua(Conexion_Actual);
+        } else {
+            // The first administrator's password is the one the server's set-up printed: no
+            // password comes with the program. A password the user saved is filled in by the
+            // dialog from the secret store.
+            Conexion_Actual.Usuario = QStringLiteral("user1");
+            Conexion_Actual.Direccion = Ip_Tres_Digitos(Ip_Equipo());
         }
         Conexion_Actual.Puerto = qint32(Opciones.Conexion.Puerto);
         Conexion_Actual.TipoConexion.b[0] = Opciones.Conexion.TipoConexion.b[0];
         m->DbBds->RemoteDatabase = BaseDatosServidor;
         m->DbBds->Directory.clear();
-        m->SesionBds->RemoteSslMode = Modo_Ssl_Configurado();
+        Leer_Ssl_Configurado(m->SesionBds->RemoteSslMode, m->SesionBds->RemoteSslRootCert);
         const bool conectado =
             Conectar_Servidor(*m->DbBds, Conexion_Automatica, Mostrar_Password_Guardado, false, primera, Conexion_Actual);
         // The typed password is not kept in the session any longer than the login needed it.
@@ -382,8 +412,6 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
                         Opciones.Conexion.Puerto = qint32(Conexion_Actual.Puerto);
                         Opciones.Conexion.TipoConexion.b[0] = Conexion_Actual.TipoConexion.b[0];
                         Opciones.Conexion.Usuario = Conexion_Actual.Usuario.Texto();
-                        Opciones.Conexion.Password.Asignar_Bytes(
-                            Encripta(Conexion_Actual.Password.Bytes(), Clave_Interna()));
                     }
                     fConectadoPrograma = true;
                     Actualizar_Titulo_Ventana();

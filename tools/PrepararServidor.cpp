@@ -1,15 +1,20 @@
 // Prepares a PostgreSQL server for the collection manager's multi-user mode: the database, its
-// tables, the control record, the group roles and grants, and the first administrator ("user1"
-// with the password of the keys file). Run as a superuser of the server; its password, when one
-// is needed, comes from PGPASSWORD or ~/.pgpass, never from the command line. Users are added
-// with --usuario NAME RIGHTS [ADDRESS], their password read from standard input.
+// tables, the control record, the group roles and grants, the fixed lists, and the first
+// administrator "user1" with a random password printed once (or, with --password-inicial, the
+// first line of standard input). That password is provisional: user1 may log in with it only
+// from the server's own computer, and must choose its own at its first connection. Run as a
+// superuser of the server; its password, when one is needed, comes from PGPASSWORD or ~/.pgpass,
+// never from the command line. Users are added with --usuario NAME RIGHTS [ADDRESS], their
+// password read from standard input (one line each, after the first administrator's).
 //
 //   PrepararServidor --servidor HOST --puerto PORT --superusuario postgres --programa DIR
-//                    [--base-datos NAME] [--usuario NAME RIGHTS [ADDRESS]]...
+//                    [--base-datos NAME] [--tls si|no] [--password-inicial]
+//                    [--usuario NAME RIGHTS [ADDRESS]]...
 //
+// --tls si makes every user connect with TLS (the server must offer it); no lets them connect
+// without; by default users must use TLS exactly when the server offers it.
 // RIGHTS is a set of letters: A administrator, X auxiliary tables, C create, M modify, E delete,
-// P print. The program folder DIR holds the keys file (ColeccionesTevo_claves.ini).
-#include "base/ClavesPrograma.h"
+// P print.
 #include "data/EstructuraBd.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/ConexionPostgres.h"
@@ -24,9 +29,10 @@
 namespace {
 int Uso() {
     std::fprintf(stderr, "Usage: PrepararServidor --servidor HOST --puerto PORT --superusuario ROLE --programa DIR "
-                         "[--base-datos NAME] [--usuario NAME RIGHTS [ADDRESS]]...\n");
+                         "[--base-datos NAME] [--tls si|no] [--password-inicial] [--usuario NAME RIGHTS [ADDRESS]]...\n");
     return 2;
 }
+
 
 struct tNuevoUsuario {
     QString Nombre, Derechos, Ip;
@@ -40,6 +46,8 @@ int main(int argc, char** argv) {
     d.Base_Datos = QStringLiteral("postgres");
     QString bd = QLatin1String(NOMBRE_BD_MULTIUSUARIO), programa;
     std::vector<tNuevoUsuario> usuarios;
+    QString tls = QStringLiteral("auto");
+    bool password_dada = false;
     for (int i = 1; i < a.size(); ++i) {
         const QString& o = a[i];
         const bool hay = i + 1 < a.size();
@@ -48,6 +56,9 @@ int main(int argc, char** argv) {
         else if (o == QLatin1String("--superusuario") && hay) d.Usuario = a[++i];
         else if (o == QLatin1String("--programa") && hay) programa = a[++i];
         else if (o == QLatin1String("--base-datos") && hay) bd = a[++i];
+        else if (o == QLatin1String("--tls") && hay && (a[i + 1] == QLatin1String("si") || a[i + 1] == QLatin1String("no")))
+            tls = a[++i];
+        else if (o == QLatin1String("--password-inicial")) password_dada = true;
         else if (o == QLatin1String("--usuario") && i + 2 < a.size()) {
             tNuevoUsuario u{a[i + 1], a[i + 2], QString()};
             i += 2;
@@ -80,17 +91,23 @@ int main(int argc, char** argv) {
             salida << "Tables created\n";
         }
         Preparar_Servidor_Multiusuario(c);
-        if (c.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios")).toLongLong() == 0) {
-            tUsuarioRed u;
-            u.Usuario = QStringLiteral("user1");
-            u.NombreCompleto = QStringLiteral("First administrator");
-            u.fAdmin = true;
-            QByteArray clave = Password_Usuario_Inicial();
-            Aplicar_Derechos_Usuario(c, u, QString::fromLatin1(clave));
-            clave.fill('\0');
-            salida << "First administrator user1 created (its password is the keys file's)\n";
-        }
+        if (tls != QLatin1String("auto")) Fijar_Tls_Obligatorio(c, tls == QLatin1String("si"));
+        salida << (Tls_Obligatorio(c) ? "Users connect with TLS only\n" : "Users may connect without TLS\n");
+        QStringList omitidos;
         QTextStream entrada(stdin);
+        if (c.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios")).toLongLong() == 0) {
+            QString clave = password_dada ? entrada.readLine() : QString();
+            if (password_dada && clave.isEmpty()) {
+                std::fprintf(stderr, "The first administrator's password is empty.\n");
+                return 1;
+            }
+            clave = Crear_Primer_Administrador(c, QStringLiteral("user1"), clave, &omitidos);
+            salida << "First administrator user1 created";
+            if (!password_dada) salida << " with the password " << clave << " (shown only this once)";
+            salida << ".\nIt may log in only from this server's computer until it has chosen its own password, "
+                      "which the program asks for at its first connection.\n";
+            clave.fill(QChar(0));
+        }
         for (const tNuevoUsuario& n : usuarios) {
             tUsuarioRed u;
             u.Usuario = n.Nombre;
@@ -103,9 +120,13 @@ int main(int argc, char** argv) {
             u.fIpConexion = !n.Ip.isEmpty();
             u.IpConexion = Ip_Tres_Digitos(n.Ip);
             const QString password = entrada.readLine();
-            Aplicar_Derechos_Usuario(c, u, password);
+            omitidos = Aplicar_Derechos_Usuario(c, u, password);
             salida << "User " << n.Nombre << " set\n";
         }
+        if (usuarios.empty() && omitidos.isEmpty()) omitidos = Aplicar_Reglas_Acceso(c);
+        if (!omitidos.isEmpty())
+            salida << "These rows of BdRedUsuarios name no user of this program and got no access rule: "
+                   << omitidos.join(QStringLiteral(", ")) << "\n";
         salida << "Server ready\n";
         return 0;
     } catch (const tExcepcionBd& e) {

@@ -41,6 +41,7 @@ void tBaseDatos::Open() {
         d.Password = m_sesion.RemotePassword;
         d.Tiempo_Espera_S = m_sesion.RemoteTimeout;
         d.Modo_Ssl = m_sesion.RemoteSslMode;
+        d.Certificado_Raiz = m_sesion.RemoteSslRootCert;
         m_conexion = std::make_unique<tConexionPostgres>(d);
     } else {
         if (Directory.isEmpty() || !QFileInfo(Directory).isDir())

@@ -6,6 +6,7 @@
 #include "platform/db/LogBd.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <algorithm>
 #include <libpq-fe.h>
 
@@ -221,16 +222,32 @@ quint32 Hash_Tabla(const QString& Tabla) {
 }
 }  // namespace
 
+bool Modo_Ssl_Valido(const QString& Modo) {
+    static const QStringList validos{QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
+                                     QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    return validos.contains(Modo);
+}
+
 tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
+    // A mistyped mode is refused by name: taken for "prefer" it would connect unencrypted
+    // wherever the server allows it, against what the setting asked for.
+    if (!d.Modo_Ssl.isEmpty() && !Modo_Ssl_Valido(d.Modo_Ssl))
+        throw tExcepcionBd(ERROR_NO_CONECTA,
+                           QStringLiteral("The TLS mode \"%1\" of the server connection is not valid: use disable, "
+                                          "allow, prefer, require, verify-ca or verify-full.")
+                               .arg(d.Modo_Ssl),
+                           QString(), QStringLiteral("Connecting to the server %1").arg(d.Servidor));
     const QByteArray host = d.Servidor.toUtf8(), puerto = QByteArray::number(d.Puerto), bd = d.Base_Datos.toUtf8(),
                      usuario = d.Usuario.toUtf8(), password = d.Password.toUtf8(),
                      espera = QByteArray::number(qMax(1, qMin(d.Tiempo_Espera_S, 60)));
     const QByteArray ssl = (d.Modo_Ssl.isEmpty() ? QStringLiteral("prefer") : d.Modo_Ssl).toLatin1();
+    const QByteArray raiz = QFile::encodeName(d.Certificado_Raiz);
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
-                            "application_name", "options", "sslmode", nullptr};
+                            "application_name", "options", "sslmode", "sslrootcert", nullptr};
     const char* valores[] = {host.constData(), puerto.constData(), bd.constData(), usuario.constData(),
                              password.isEmpty() ? nullptr : password.constData(), espera.constData(), "UTF8",
-                             "ColeccionesTevo", "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(), nullptr};
+                             "ColeccionesTevo", "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
+                             raiz.isEmpty() ? nullptr : raiz.constData(), nullptr};
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {
         tExcepcionBd e = Error_Conexion(m_pg, d.Servidor);

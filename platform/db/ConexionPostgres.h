@@ -10,8 +10,16 @@ struct tDatosConexionPostgres {
     int Puerto = 5432;
     int Tiempo_Espera_S = 300;
     // libpq's sslmode: "prefer" (encrypted when the server offers it), "require", "verify-full"...
+    // Any other text is refused when connecting (Modo_Ssl_Valido), never taken for another mode.
     QString Modo_Ssl = QStringLiteral("prefer");
+    // The root certificate file against which verify-ca and verify-full check the server's
+    // certificate; empty: libpq's own default (~/.postgresql/root.crt).
+    QString Certificado_Raiz;
 };
+
+// Whether Modo is one of libpq's sslmode values: disable, allow, prefer, require, verify-ca,
+// verify-full (exactly, in lower case).
+bool Modo_Ssl_Valido(const QString& Modo);
 
 class tConexionPostgres : public tConexion {
    public:

@@ -23,6 +23,8 @@ struct tSesion {
     QString RemotePassword;  // never logged
     // How the remote connection asks for TLS (libpq's sslmode); "prefer" unless a setting says.
     QString RemoteSslMode = QStringLiteral("prefer");
+    // The root certificate file of verify-ca and verify-full; empty: libpq's default.
+    QString RemoteSslRootCert;
 
     int Espera_Bloqueo_Ms() const { return LockRetryCount * LockWaitTime; }
 };

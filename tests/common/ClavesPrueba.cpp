@@ -28,7 +28,6 @@ QString Crear_Fichero_Claves_Prueba(const QString& Carpeta) {
     texto += "TextoFijo=" + hex(10) + "\n";
     texto += "ClaveTextoFijo=" + hex(12) + "\n";
     texto += "PasswordTablas=" + hex(9) + "\n";
-    texto += "PasswordUsuarioInicial=" + QByteArray("test-user-password").toHex() + "\n";
     f.write(texto);
     f.close();
     return ruta;

@@ -45,7 +45,11 @@ tServidorPrueba::~tServidorPrueba() {
 
 void tServidorPrueba::Usuario(const tUsuarioRed& U, const QString& Password) {
     Aplicar_Derechos_Usuario(*m_admin, U, Password);
-    const QString rol = Rol_Usuario(U.Usuario);
+    Registrar(U.Usuario);
+}
+
+void tServidorPrueba::Registrar(const QString& Usuario) {
+    const QString rol = Rol_Usuario(Usuario);
     if (std::find(m_usuarios.begin(), m_usuarios.end(), rol) == m_usuarios.end()) m_usuarios.push_back(rol);
 }
 

@@ -24,6 +24,8 @@ class tServidorPrueba {
     QString Nombre(const QString& Base) const { return Base + m_sufijo; }
     // Adds or updates a user through Aplicar_Derechos_Usuario.
     void Usuario(const tUsuarioRed& U, const QString& Password);
+    // A login role made some other way (Crear_Primer_Administrador), removed with the rest.
+    void Registrar(const QString& Usuario);
     // The connection details of a user to this database (address 127.0.0.1).
     tDatosConexionPostgres Datos(const QString& Usuario, const QString& Password) const;
     // Opens a connection as a user; throws tExcepcionBd as the program would see it.

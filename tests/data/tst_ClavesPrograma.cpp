@@ -62,7 +62,6 @@ class tst_ClavesPrograma : public QObject {
         QCOMPARE(Clave_Interna().size(), 14);
         QCOMPARE(Clave_Fija().size(), 10);
         QCOMPARE(Password_Tablas().size(), 9);
-        QCOMPARE(Password_Usuario_Inicial(), QByteArray("test-user-password"));
         QCOMPARE(Clave_Password(), Clave_Interna());
         QVERIFY(Clave_Interna() != Clave_Fija().leftJustified(14, '\0'));
         // Stable from call to call: stored forms written today must open tomorrow.
@@ -97,7 +96,10 @@ class tst_ClavesPrograma : public QObject {
         const QByteArray p = Password_Tablas();
         QCOMPARE(p.size(), 9);
         for (char c : p) QVERIFY2(QChar::fromLatin1(c).isLetterOrNumber(), "the table password is plain letters and digits");
-        QVERIFY(Password_Usuario_Inicial().size() >= 1);
+        // No server password rides with the program: every server makes its own first one.
+        QFile f(Fichero_Claves());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("PasswordUsuarioInicial"));
     }
 
     void fichero_defectuoso_data() {

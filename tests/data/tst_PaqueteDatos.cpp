@@ -5,6 +5,7 @@
 #include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/IntercambioDatos.h"
+#include "data/LZW.h"
 #include "data/PaqueteDatos.h"
 #include "base/Seguridad.h"
 #include "base/Configuracion.h"
@@ -86,6 +87,37 @@ bool Matar_En(const char* Punto, const std::function<void()>& Paso) {
     int estado = 0;
     waitpid(pid, &estado, 0);
     return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+}
+
+// A package as earlier versions wrote it (the verifier header without the mark of the current
+// form; names and the first 777 bytes of longer compressed chunks enciphered under the password's
+// stored form itself, shorter chunks in clear): what users' folders still hold.
+QByteArray Paquete_Forma_Anterior(const QString& Carpeta, const QStringList& Ficheros, const QByteArray& Clave) {
+    QByteArray cab = Cabecera_Paquete(Clave);
+    cab.replace(0, 8, Encripta(QByteArray(8, '#'), Clave_Fija()));
+    QByteArray r = cab;
+    const auto entero = [&](qint32 v) {
+        QByteArray e(4, 0);
+        qToLittleEndian<qint32>(v, e.data());
+        r += e;
+    };
+    entero(qint32(Ficheros.size()));
+    for (const QString& n : Ficheros) {
+        const QByteArray nombre = Encripta(n.toLatin1(), Clave);
+        const QByteArray contenido = Leer(QDir(Carpeta).filePath(n));
+        entero(qint32(nombre.size()));
+        r += nombre;
+        entero(qint32(contenido.size()));
+        if (contenido.isEmpty()) continue;
+        for (qsizetype p = 0; p < contenido.size(); p += 256000) {
+            QByteArray c = Comprimir_LZW(contenido.constData() + p, qMin<qsizetype>(256000, contenido.size() - p));
+            if (c.size() > 777) c.replace(0, 777, EncriptaBuffer(c.constData(), 777, Clave));
+            entero(qint32(c.size()));
+            r += c;
+        }
+        entero(0);
+    }
+    return r;
 }
 }  // namespace
 
@@ -171,8 +203,8 @@ class tst_PaqueteDatos : public QObject {
         QTest::newRow("one byte more") << 256001 << 2;
     }
     void trozos() {
-        // The layout as earlier versions read it: name, size, chunks of at most 256,000 bytes,
-        // the first 777 bytes of a longer compressed chunk enciphered, a 0 mark unless empty.
+        // The layout: name, size, chunks of at most 256,000 bytes before compression, a 0 mark
+        // unless empty; every name and chunk enciphered whole under the package's content key.
         QFETCH(int, tamano);
         QFETCH(int, trozos);
         Crear_Bd(datos, QStringLiteral("x"));
@@ -182,12 +214,15 @@ class tst_PaqueteDatos : public QObject {
         QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
         const QByteArray pak = Leer(Paquete());
         const auto entero = [&](qsizetype p) { return qFromLittleEndian<qint32>(pak.constData() + p); };
+        QVERIFY(Paquete_Cifrado_Completo(pak.left(392)));
+        const QByteArray k = Clave_Contenido_Paquete(pak.left(392), kClave);
+        QCOMPARE(k.size(), 16);
         QCOMPARE(entero(392), 2);
         qsizetype p = 396;
         int vistos = -1;
         while (p < pak.size()) {
             const qint32 n = entero(p);
-            const QString nombre = QString::fromLatin1(Desencripta(pak.mid(p + 4, n), kClave));
+            const QString nombre = QString::fromLatin1(Descifrar_Parte_Paquete(pak.mid(p + 4, n), k));
             p += 4 + n;
             const qint32 t = entero(p);
             p += 4;
@@ -251,7 +286,8 @@ class tst_PaqueteDatos : public QObject {
         if (dano == QLatin1String("corte")) pak.chop(100);
         if (dano == QLatin1String("trozo")) pak[pak.size() - 500] = char(pak[pak.size() - 500] ^ 0x55);
         if (dano == QLatin1String("nombre") || dano == QLatin1String("cuenta")) {
-            const QByteArray n = Encripta(dano == QLatin1String("nombre") ? QByteArray("BD/../../x") : QByteArray("BdOtro"), kClave);
+            const QByteArray n = Cifrar_Parte_Paquete(dano == QLatin1String("nombre") ? QByteArray("BD/../../x") : QByteArray("BdOtro"),
+                                                      Clave_Contenido_Paquete(pak.left(392), kClave));
             QByteArray e(4, 0);
             qToLittleEndian<qint32>(qint32(n.size()), e.data());
             pak += e + n + QByteArray(4, 0);
@@ -325,6 +361,70 @@ class tst_PaqueteDatos : public QObject {
         QCOMPARE(Titulo_Bd(datos), titulo);
         if (titulo == QLatin1String("nuevo"))
             QVERIFY(!QFileInfo::exists(QDir(datos).filePath(QStringLiteral("Colecciones.db-journal"))));
+    }
+
+    // Every byte is enciphered: a short file (whose compressed chunk earlier versions left in
+    // clear) and a long one. Read without the password, as stored or deciphered under the stored
+    // form itself, no chunk decodes; under another password nothing is unpacked.
+    void todo_cifrado() {
+        Crear_Bd(datos, QStringLiteral("Secreto de la colección"), 300000);
+        const QByteArray corto = QByteArrayLiteral("Tesoro escondido, tesoro escondido");
+        Escribir(QDir(datos).filePath(QStringLiteral("BdCorto.dat")), corto);
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        const QByteArray pak = Leer(Paquete());
+        QVERIFY(!pak.contains("Tesoro"));
+        QVERIFY(!pak.contains("BdCorto"));
+        const auto entero = [&](qsizetype p) { return qFromLittleEndian<qint32>(pak.constData() + p); };
+        int trozos = 0;
+        for (qsizetype p = 396; p < pak.size();) {
+            p += 4 + entero(p);
+            const qint32 t = entero(p);
+            p += 4;
+            if (t == 0) continue;
+            for (qint32 m; (m = entero(p)) != 0; p += 4 + m) {
+                ++trozos;
+                const QByteArray trozo = pak.mid(p + 4, m);
+                for (const QByteArray& intento : {trozo, Desencripta(trozo, kClave)}) {
+                    QByteArray claro;
+                    try {
+                        claro = Descomprimir_LZW(intento.constData(), intento.size(), 256000);
+                    } catch (const tErrorLZW&) {
+                    }
+                    QVERIFY(!claro.contains("Tesoro"));
+                    QVERIFY(!claro.contains("Secreto"));
+                }
+            }
+            p += 4;
+        }
+        QCOMPARE(trozos, 3);
+        tCabeceraPaquete c = cpValida;
+        QVERIFY(!Desencriptar_Datos(datos, QByteArray("otra-cl"), &error, &c));
+        QCOMPARE(c, cpOtraClave);
+        QCOMPARE(Entradas(datos), QStringList{Nombre_Paquete_Datos});
+        QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QCOMPARE(Leer(QDir(datos).filePath(QStringLiteral("BdCorto.dat"))), corto);
+        QCOMPARE(Titulo_Bd(datos), QStringLiteral("Secreto de la colección"));
+    }
+
+    // A package of the earlier form is still unpacked, and the next packing writes the current one.
+    void forma_anterior() {
+        Crear_Bd(datos, QStringLiteral("De antes"), 300000);
+        Escribir(QDir(datos).filePath(QStringLiteral("BdCorto.dat")), "corto");
+        const QStringList ficheros{QLatin1String(NOMBRE_FICHERO_BD), QStringLiteral("BdCorto.dat")};
+        const QByteArray original = Leer(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)));
+        const QByteArray anterior = Paquete_Forma_Anterior(datos, ficheros, kClave);
+        QVERIFY(!Paquete_Cifrado_Completo(anterior.left(392)));
+        QCOMPARE(Clave_Contenido_Paquete(anterior.left(392), kClave), kClave);
+        Escribir(Paquete(), anterior);
+        for (const QString& n : ficheros) QVERIFY(QFile::remove(QDir(datos).filePath(n)));
+        QString error;
+        QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QCOMPARE(Leer(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD))), original);
+        QCOMPARE(Leer(QDir(datos).filePath(QStringLiteral("BdCorto.dat"))), QByteArray("corto"));
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY(Paquete_Cifrado_Completo(Leer(Paquete()).left(392)));
     }
 
     void paquete_anterior_no_confundido() {

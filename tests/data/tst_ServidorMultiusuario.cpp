@@ -1,6 +1,8 @@
 // The multi-user server's users on the test PostgreSQL server: the rights byte, what the server
 // itself refuses to each user (privilege errors on direct statements), the one-computer rule,
-// passwords nobody can read, wrong passwords, TLS, and the data module's view of the users.
+// passwords nobody can read, wrong passwords, TLS, the data module's view of the users, and a
+// table of attacks (a trigger for the superuser, names of other roles, rows for other roles, the
+// first administrator's password, clear connections, other users' layouts, the next key).
 #include "data/ModuloDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
@@ -231,7 +233,8 @@ class tst_ServidorMultiusuario : public QObject {
         const QStringList reglas = Reglas_Acceso_Usuarios(
             QStringLiteral("Bd"), {Usuario(QStringLiteral("Ana"), QString(), QStringLiteral("10.0.0.5")),
                                    Usuario(QStringLiteral("luis"), QString())});
-        QCOMPARE(reglas, QStringList({QStringLiteral("host \"Bd\" \"ana\" 10.0.0.5/32 scram-sha-256"),
+        // After the four lines of the users whose password is provisional (primer_administrador).
+        QCOMPARE(reglas.mid(4), QStringList({QStringLiteral("host \"Bd\" \"ana\" 10.0.0.5/32 scram-sha-256"),
                                       QStringLiteral("host \"Bd\" \"ana\" all reject"),
                                       QStringLiteral("local \"Bd\" \"ana\" reject"),
                                       QStringLiteral("host \"Bd\" \"luis\" all scram-sha-256"),
@@ -257,6 +260,247 @@ class tst_ServidorMultiusuario : public QObject {
         tDatosConexionPostgres d = m_srv->Datos(m_srv->Nombre(QStringLiteral("imprime")), kClave);
         d.Modo_Ssl = QStringLiteral("require");
         QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }) == 0, ssl_servidor);
+    }
+
+    // ---- Attacks on the server: each refused or without effect.
+
+    // An administrator may not put a trigger on the program's tables (it would run with the rights
+    // of the next writer, the server's superuser among them). One put there anyway (a server
+    // prepared by an older program granted TRIGGER) is dropped before the superuser's next write,
+    // and the set-up takes such grants back.
+    void disparador_temporal() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString atacante = m_srv->Nombre(QStringLiteral("atacante"));
+        m_srv->Usuario(Usuario(atacante, QStringLiteral("A")), kClave);
+        auto a = m_srv->Conectar(atacante, kClave);
+        a->Ejecutar(QStringLiteral("CREATE FUNCTION pg_temp.tevo_ataque() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                                   "EXECUTE 'ALTER ROLE %1 SUPERUSER'; EXECUTE 'CREATE TABLE public.tevo_ataque_hecho "
+                                   "(x integer)'; RETURN NEW; END $f$")
+                        .arg(atacante));
+        const QString disparador = QStringLiteral("CREATE TRIGGER ataque BEFORE INSERT OR UPDATE OR DELETE ON BdRedUsuarios "
+                                                  "FOR EACH ROW EXECUTE FUNCTION pg_temp.tevo_ataque()");
+        QCOMPARE(Codigo([&]() { a->Ejecutar(disparador); }), int(ERROR_SIN_PRIVILEGIO));
+        for (const char* p : {"TRIGGER", "TRUNCATE", "REFERENCES"})
+            QVERIFY2(!m_srv->Admin()
+                          .Valor(QStringLiteral("SELECT has_table_privilege('%1', 'bdredusuarios', '%2')").arg(atacante, QLatin1String(p)))
+                          .toBool(),
+                     p);
+
+        m_srv->Admin().Ejecutar(QStringLiteral("GRANT TRIGGER ON BdRedUsuarios TO tevo_admin"));
+        QCOMPARE(Codigo([&]() { a->Ejecutar(disparador); }), 0);
+        m_srv->Usuario(Usuario(m_srv->Nombre(QStringLiteral("victima")), QStringLiteral("P")), kClave);
+        const auto superusuario = [&]() {
+            return m_srv->Admin().Valor(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"), {atacante}).toBool();
+        };
+        QVERIFY(!superusuario());
+        QVERIFY(m_srv->Admin().Valor(QStringLiteral("SELECT to_regclass('public.tevo_ataque_hecho') IS NULL")).toBool());
+        const QString disparadores = QStringLiteral(
+            "SELECT count(*) FROM pg_trigger WHERE tgrelid = 'bdredusuarios'::regclass AND NOT tgisinternal");
+        QCOMPARE(m_srv->Admin().Valor(disparadores).toLongLong(), 0);
+        // Put back: the deletion of a user and the set-up do not run it either.
+        QCOMPARE(Codigo([&]() { a->Ejecutar(disparador); }), 0);
+        Eliminar_Usuario_Red(m_srv->Admin(), m_srv->Nombre(QStringLiteral("victima")));
+        QVERIFY(!superusuario());
+        QCOMPARE(Codigo([&]() { a->Ejecutar(disparador); }), 0);
+        Preparar_Servidor_Multiusuario(m_srv->Admin());
+        QVERIFY(!superusuario());
+        QCOMPARE(m_srv->Admin().Valor(disparadores).toLongLong(), 0);
+        QVERIFY(!m_srv->Admin()
+                     .Valor(QStringLiteral("SELECT has_table_privilege('tevo_admin', 'bdredusuarios', 'TRIGGER')"))
+                     .toBool());
+        QVERIFY(m_srv->Admin().Valor(QStringLiteral("SELECT to_regclass('public.tevo_ataque_hecho') IS NULL")).toBool());
+    }
+
+    // A user name that is already a role of someone else, a group of the program or a name the
+    // server reserves is refused before anything is written: the roles stay as they were.
+    void nombres_ajenos_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("an existing superuser") << "dba";
+        QTest::newRow("the administrators' group") << "tevo_admin";
+        QTest::newRow("the create group") << "tevo_crear";
+        QTest::newRow("the server's superuser") << "postgres";
+        QTest::newRow("everyone") << "PUBLIC";
+        QTest::newRow("the server's prefix") << "pg_x";
+    }
+    void nombres_ajenos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, nombre);
+        tConexionPostgres& su = m_srv->Admin();
+        if (nombre == QLatin1String("dba")) {
+            nombre = m_srv->Nombre(nombre);
+            su.Ejecutar(QStringLiteral("CREATE ROLE %1 SUPERUSER LOGIN PASSWORD 'dba-Pw'").arg(nombre));
+        }
+        auto fin = qScopeGuard([&]() {
+            if (nombre.startsWith(QLatin1String("dba"))) su.Ejecutar(QStringLiteral("DROP ROLE IF EXISTS %1").arg(nombre));
+        });
+        const QString roles = QStringLiteral(
+            "SELECT string_agg(concat_ws(' ', rolname, rolsuper, rolcanlogin, rolcreaterole, rolpassword, "
+            "(SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+            "WHERE m.member = a.oid)), ';' ORDER BY rolname) FROM pg_authid a");
+        const QString antes = su.Valor(roles).toString();
+        QString texto;
+        int codigo = 0;
+        try {
+            Aplicar_Derechos_Usuario(su, Usuario(nombre, QStringLiteral("A")), QStringLiteral("taken-Pw1"));
+        } catch (const tExcepcionBd& e) {
+            codigo = e.Codigo();
+            texto = e.Texto();
+        }
+        QCOMPARE(codigo, int(ERROR_USUARIO_PASSWORD));
+        QVERIFY2(texto.contains(nombre), qPrintable(texto));
+        QCOMPARE(su.Valor(roles).toString(), antes);
+        QCOMPARE(su.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE lower(sUsuario) = lower(?)"), {nombre})
+                     .toLongLong(),
+                 0);
+    }
+
+    // A row of the users table naming a role the program did not make gets no access rule: the
+    // superuser still logs in, and the row is reported.
+    void fila_rol_ajeno() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        auto a = m_srv->Conectar(m_srv->Nombre(QStringLiteral("admin")), kClave);
+        for (const char* n : {"postgres", "tevo_crear"})
+            a->Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, fIpConexion, sIpConexion) VALUES (?, true, "
+                                       "'010.009.009.009')"),
+                        {QLatin1String(n)});
+        auto fin = qScopeGuard([&]() {
+            a->Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE sUsuario IN ('postgres', 'tevo_crear')"));
+            Aplicar_Reglas_Acceso(m_srv->Admin());
+        });
+        const QStringList omitidos = Aplicar_Reglas_Acceso(m_srv->Admin());
+        QCOMPARE(omitidos, QStringList({QStringLiteral("postgres"), QStringLiteral("tevo_crear")}));
+        const QString ruta = m_srv->Admin().Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
+        const QString reglas = m_srv->Admin().Valor(QStringLiteral("SELECT pg_read_file(?)"), {ruta}).toString();
+        QVERIFY(!reglas.contains(QLatin1String("\"postgres\"")));
+        QVERIFY(!reglas.contains(QLatin1String("\"tevo_crear\"")));
+        QCOMPARE(Codigo([&]() { tConexionPostgres x(m_srv->Datos(QStringLiteral("postgres"), QString())); }), 0);
+        // The program's own users keep their rules.
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave); }), 0);
+        // Deleting such a row leaves the role alone.
+        Eliminar_Usuario_Red(m_srv->Admin(), QStringLiteral("tevo_crear"));
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'tevo_crear'")).toLongLong(), 1);
+    }
+
+    // No password rides with the program: the first administrator's is random (or given), works
+    // once, and is replaced at the first connection; the keys file's old value opens nothing.
+    void primer_administrador() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("user1"));
+        m_srv->Registrar(n);
+        const QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
+        QVERIFY(clave.size() >= 16);
+        QVERIFY(clave != Password_Aleatoria());
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, QStringLiteral("kwo7")); }), int(ERROR_USUARIO_PASSWORD));
+        auto c = m_srv->Conectar(n, clave);
+        QVERIFY(Password_Provisional(*c));
+        // The access rules let the group in from the server's own computer only.
+        const QStringList reglas = Reglas_Acceso_Usuarios(QStringLiteral("Bd"), {Usuario(QStringLiteral("x"), QString())});
+        QCOMPARE(reglas.mid(0, 4), QStringList({QStringLiteral("host \"Bd\" +tevo_password_inicial 127.0.0.1/32 scram-sha-256"),
+                                                QStringLiteral("host \"Bd\" +tevo_password_inicial ::1/128 scram-sha-256"),
+                                                QStringLiteral("local \"Bd\" +tevo_password_inicial scram-sha-256"),
+                                                QStringLiteral("host \"Bd\" +tevo_password_inicial all reject")}));
+        const QString propia = QStringLiteral("my own 'Pw' ñ");
+        Cambiar_Password_Propia(*c, propia);
+        QVERIFY(!Password_Provisional(*c));
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, clave); }), int(ERROR_USUARIO_PASSWORD));
+        QVERIFY(!Password_Provisional(*m_srv->Conectar(n, propia)));
+        // No user leaves the group of another, or joins it.
+        auto otro = m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave);
+        QVERIFY(Codigo([&]() { otro->Ejecutar(QStringLiteral("GRANT tevo_password_inicial TO %1").arg(n)); }) != 0);
+        // A given first password is taken as it is.
+        const QString m = m_srv->Nombre(QStringLiteral("user2"));
+        m_srv->Registrar(m);
+        QCOMPARE(Crear_Primer_Administrador(m_srv->Admin(), m, QStringLiteral("given-Pw 1")), QStringLiteral("given-Pw 1"));
+        QVERIFY(Password_Provisional(*m_srv->Conectar(m, QStringLiteral("given-Pw 1"))));
+    }
+
+    // TLS: a mistyped mode is refused by name; users that must use TLS are refused in clear.
+    void tls_obligatorio() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("imprime"));
+        tDatosConexionPostgres d = m_srv->Datos(n, kClave);
+        d.Modo_Ssl = QStringLiteral("verify_full");
+        QString texto;
+        try {
+            tConexionPostgres x(d);
+        } catch (const tExcepcionBd& e) {
+            texto = e.Texto();
+        }
+        QVERIFY2(texto.contains(QLatin1String("\"verify_full\"")), qPrintable(texto));
+        QCOMPARE(Reglas_Acceso_Usuarios(QStringLiteral("Bd"), {Usuario(QStringLiteral("luis"), QString())}, true).mid(4),
+                 QStringList({QStringLiteral("hostssl \"Bd\" \"luis\" all scram-sha-256"),
+                              QStringLiteral("host \"Bd\" \"luis\" all reject"),
+                              QStringLiteral("local \"Bd\" \"luis\" scram-sha-256")}));
+
+        tConexionPostgres& su = m_srv->Admin();
+        const bool ssl_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
+        QCOMPARE(Tls_Obligatorio(su), ssl_servidor);
+        if (!ssl_servidor) {
+            QVERIFY(Codigo([&]() { Fijar_Tls_Obligatorio(su, true); }) != 0);
+            QVERIFY(!Tls_Obligatorio(su));
+            d.Modo_Ssl = QStringLiteral("disable");
+            QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }), 0);
+            return;
+        }
+        auto fin = qScopeGuard([&]() {
+            Fijar_Tls_Obligatorio(su, true);
+            Aplicar_Reglas_Acceso(su);
+        });
+        d.Modo_Ssl = QStringLiteral("disable");
+        QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }), int(ERROR_EQUIPO_NO_PERMITIDO));
+        d.Modo_Ssl = QStringLiteral("prefer");
+        QVERIFY(tConexionPostgres(d).Usa_Ssl());
+        // Told that its users may connect in clear, the server lets them.
+        Fijar_Tls_Obligatorio(su, false);
+        Aplicar_Reglas_Acceso(su);
+        QVERIFY(!Tls_Obligatorio(su));
+        d.Modo_Ssl = QStringLiteral("disable");
+        QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }), 0);
+    }
+
+    // Each user's saved layouts are its own: others read them but neither change nor delete them.
+    void configuraciones_ajenas() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const auto id = [&](const char* n) {
+            return m_srv->Admin()
+                .Valor(QStringLiteral("SELECT IdRegistro FROM BdRedUsuarios WHERE sUsuario = ?"), {m_srv->Nombre(QLatin1String(n))})
+                .toLongLong();
+        };
+        auto admin = m_srv->Conectar(m_srv->Nombre(QStringLiteral("admin")), kClave);
+        auto imprime = m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave);
+        const QString insertar = QStringLiteral(
+            "INSERT INTO BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre) VALUES (?, 'F', 'G', true, false, ?)");
+        admin->Ejecutar(insertar, {id("admin"), QStringLiteral("of the administrator")});
+        const QString ajena = QStringLiteral("sNombre = 'of the administrator'");
+        QCOMPARE(imprime->Valor(QStringLiteral("SELECT count(*) FROM BdConfig WHERE %1").arg(ajena)).toLongLong(), 1);
+        QCOMPARE(imprime->Ejecutar(QStringLiteral("UPDATE BdConfig SET mNotas = 'x' WHERE %1").arg(ajena)), 0);
+        QCOMPARE(imprime->Ejecutar(QStringLiteral("DELETE FROM BdConfig WHERE %1").arg(ajena)), 0);
+        QCOMPARE(Codigo([&]() { imprime->Ejecutar(insertar, {id("admin"), QStringLiteral("in another's name")}); }),
+                 int(ERROR_SIN_PRIVILEGIO));
+        // Its own: written, changed, deleted; the administrator's row unchanged all along.
+        imprime->Ejecutar(insertar, {id("imprime"), QStringLiteral("own")});
+        QCOMPARE(imprime->Ejecutar(QStringLiteral("UPDATE BdConfig SET mNotas = 'y' WHERE sNombre = 'own'")), 1);
+        QCOMPARE(Codigo([&]() {
+                     imprime->Ejecutar(QStringLiteral("UPDATE BdConfig SET pUsuario = ? WHERE sNombre = 'own'"), {id("admin")});
+                 }),
+                 int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(imprime->Ejecutar(QStringLiteral("DELETE FROM BdConfig WHERE sNombre = 'own'")), 1);
+        QCOMPARE(admin->Valor(QStringLiteral("SELECT count(*) FROM BdConfig WHERE %1 AND mNotas IS NULL").arg(ajena)).toLongLong(), 1);
+        QCOMPARE(admin->Ejecutar(QStringLiteral("DELETE FROM BdConfig WHERE %1").arg(ajena)), 1);
+    }
+
+    // The keys the server numbers are never written by users: a create-only user cannot take the
+    // next one and make everyone else's inserts fail.
+    void clave_siguiente() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        auto c = m_srv->Conectar(m_srv->Nombre(QStringLiteral("crea")), kClave);
+        const qint64 siguiente = m_srv->Admin().Valor(QStringLiteral("SELECT coalesce(max(Id), 0) + 1 FROM BdLibros")).toLongLong();
+        QCOMPARE(Codigo([&]() { c->Ejecutar(QStringLiteral("INSERT INTO BdLibros (Id, sTitulo) VALUES (?, 'next')"), {siguiente}); }),
+                 int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(Codigo([&]() { c->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('numbered')")); }), 0);
+        // The fixed lists are there before any user connects.
+        for (const auto& [t, n] : {std::pair{"BdFunciones", 5}, std::pair{"BdMeses", 12}, std::pair{"BdPropiedad", 3}})
+            QCOMPARE(c->Valor(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(t))).toLongLong(), qint64(n));
     }
 
     // ---- The data module's view of the users (what enables the commands).

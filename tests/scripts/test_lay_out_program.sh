@@ -11,10 +11,12 @@ mkdir -p "$built/Datos"
 printf 'exe 1' > "$built/ColeccionesTevo"; chmod +x "$built/ColeccionesTevo"
 printf 'table 1' > "$built/ColeccionesTevo_eng.dat"
 printf 'lib 1' > "$built/libtevo_data.so"
+printf 'keys 1' > "$built/ColeccionesTevo_claves.ini"; chmod 644 "$built/ColeccionesTevo_claves.ini"
 printf 'sample' > "$built/Datos/Colecciones.db"
 
 "$script" "$built" "$folder"
 [ "$(cat "$folder/Datos/Colecciones.db")" = sample ] || { echo "first lay-out lacks the sample data"; exit 1; }
+[ "$(stat -c %a "$folder/ColeccionesTevo_claves.ini")" = 600 ] || { echo "the keys file is readable by others"; exit 1; }
 printf 'my collection' > "$folder/Datos/Colecciones.db"
 
 # A rebuild: new executables and sample data.

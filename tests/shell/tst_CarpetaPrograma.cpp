@@ -46,6 +46,8 @@ class tst_CarpetaPrograma : public QObject {
         QCOMPARE(Carpeta_Programa(), QDir(usuario.path()).absolutePath());
         QCOMPARE(Leer(usuario.filePath(QStringLiteral("ColeccionesTevo_eng.dat"))), QByteArray("user's copy"));
         QCOMPARE(Leer(usuario.filePath(QStringLiteral("ColeccionesTevo_claves.ini"))), QByteArray("installed keys"));
+        // The user's copy of the keys is its own: no other user of the computer reads it.
+        QCOMPARE(int(QFile::permissions(usuario.filePath(QStringLiteral("ColeccionesTevo_claves.ini"))) & 0x7077), 0x6000);  // owner read/write; group and others nothing
         QCOMPARE(Leer(usuario.filePath(QStringLiteral("Datos/Bd.db"))), QByteArray("sample data"));
         QVERIFY(!QFile::exists(usuario.filePath(QStringLiteral("Otro.txt"))));
         QVERIFY(!QFile::exists(usuario.filePath(QStringLiteral("ColeccionesTevo"))));

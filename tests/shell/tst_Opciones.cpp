@@ -181,6 +181,8 @@ class tst_Opciones : public QObject {
         Opciones.sServidorCddb = QStringLiteral("cddb.example");
         Opciones.Reservado15407.b[3] = 0x5A;  // bytes the dialog never shows
         Guardar_Configuracion();
+        // The options file (it holds the start-up password's stored form) is its owner's only.
+        QCOMPARE(int(QFile::permissions(Fichero_Opciones) & 0x7077), 0x6000);  // owner read/write; group and others nothing
         const QByteArray antes = Bytes_Registro();
         const QByteArray fichero = Leer(Fichero_Opciones);
 

@@ -5,12 +5,14 @@
 #include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
+#include "data/ServidorMultiusuario.h"
 #include "base/Seguridad.h"
 #include "platform/db/ConexionPostgres.h"
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
 #include "base/PasswordDatos.h"
+#include "base/PasswordServidor.h"
 #include "shell/Principal.h"
 #include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
@@ -52,7 +54,8 @@ class tst_PrincipalServidor : public QObject {
         Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
         Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
         Opciones.Conexion.Usuario = usuario;
-        // The superuser logs in without a password here; the dialog still wants one typed.
+        // The superuser logs in without a password here; the dialog still wants one typed. Saved
+        // the way an older program saved it: the program moves it to the saved passwords.
         Opciones.Conexion.Password.Asignar_Bytes(Encripta(QByteArray("unused"), Clave_Interna()));
         // As after a single-user start with a data password: the saved password is filled in,
         // so the dialog connects on its own.
@@ -122,6 +125,16 @@ class tst_PrincipalServidor : public QObject {
         f.edIP->setText(ip);
         f.edPuerto->setText(puerto);
         QCOMPARE(f.BtnAceptar->isEnabled(), habilitado);
+    }
+
+    // The password box takes what the server takes: long passwords, any characters.
+    void password_larga() {
+        TFormConexionServidor f;
+        const QString tecleada = QStringLiteral("a'b\"c d ") + QString(150, QLatin1Char('x'));
+        QTest::keyClicks(f.edPassword, tecleada);
+        const QString otras = QString(40, QChar(0x00F1)) + QStringLiteral("€ 密码");
+        f.edPassword->insert(otras);  // what an input method hands over
+        QCOMPARE(f.edPassword->text(), tecleada + otras);
     }
 
     void teclas_ip_data() {
@@ -245,6 +258,17 @@ class tst_PrincipalServidor : public QObject {
         QVERIFY(m_principal->fConectadoPrograma);
         QCOMPARE(Nombre_Usuario_Actual, qEnvironmentVariable("TEVO_PG_USER"));
         QVERIFY(Id_Usuario_Actual > 0);
+        // The password an older program kept in the options record (enciphered with the keys
+        // file's key) moved to the saved passwords, here the program folder's owner-only file,
+        // and no byte of it is left in the record.
+        QCOMPARE(QByteArray(Opciones.Conexion.Password.Caracteres, 15), QByteArray(15, '\0'));
+        QCOMPARE(int(Opciones.Conexion.Password.Longitud), 0);
+        trConexionServidor guardada{};
+        guardada.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+        guardada.Direccion = Ip_Tres_Digitos(qEnvironmentVariable("TEVO_PG_HOST"));
+        guardada.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
+        QCOMPARE(Leer_Password_Servidor(guardada).value_or(QString()), QStringLiteral("unused"));
+        QCOMPARE(int(QFile::permissions(Fichero_Passwords_Servidor()) & 0x7077), 0x6000);
         QVERIFY2(m_principal->windowTitle().contains(QStringLiteral("[%1 connected to ").arg(Nombre_Usuario_Actual)),
                  qPrintable(m_principal->windowTitle()));
         QVERIFY(m_principal->windowTitle().contains(QLatin1String("Multiuser")));
