@@ -9,6 +9,7 @@
 #include "data/ModuloDatos.h"
 #include "data/ParamBd.h"
 #include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
@@ -158,10 +159,11 @@ void TFormRevistas::Crear_Comandos_Articulos() {
     AccTipoRevista->setEnabled(tFormMdi::Registrado(kTiposRevista));
     AccEditarArticulos->setEnabled(tFormMdi::Registrado(kArticulos));
 
-    connect(AccTipoRevista, &QAction::triggered, this, [] {
-        Ejecutar_Protegido([] {
+    connect(AccTipoRevista, &QAction::triggered, this, [this] {
+        Ejecutar_Protegido([this] {
             if (QAction* a = Accion_Principal("AccTipoRevista"); a && a->isEnabled()) a->trigger();
             else Abrir_Lista(kTiposRevista);
+            Tras_Lista_Tipos();
         });
     });
     connect(AccCrearArticulo, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { AccCrearArticuloExecute(); }); });
@@ -216,6 +218,21 @@ void TFormRevistas::Crear_Comandos_Articulos() {
     };
     OpcMenuGridArticulos = menu(MenucxGrid, "OpcMenuGridArticulos");
     OpcMenuArticulos = menu(MainMenu, "OpcMenuArticulos");
+}
+
+void TFormRevistas::Tras_Lista_Tipos() {
+    tDataset* d = Ds->DataSet();
+    if (!FormModuloDatos || !d || !d->Active()) return;
+    // A type the filter names that was deleted in the list filters no more.
+    const QVariant tipo = Clave_Filtro(QStringLiteral("pTipoRevista"));
+    if (tipo.isValid() &&
+        FormModuloDatos->DbBds->Conexion()
+                .Valor(QStringLiteral("SELECT COUNT(*) FROM BdTipoRevista WHERE Id = ?"), {tipo})
+                .toLongLong() == 0) {
+        Elegir_Filtro(0, -1);
+    }
+    // The issues show the types' names as they stand now (a type renamed or deleted).
+    if (d->Active()) d->Refresh();
 }
 
 void TFormRevistas::Habilitar_Acciones(int Num_Registros) {

@@ -32,6 +32,10 @@ class TFormRevistas : public TFormModuloLista {
     QToolButton *BtnTipoRevista = nullptr, *BtnArticulos = nullptr;
     QMenu *MenuArticulos = nullptr, *OpcMenuArticulos = nullptr, *OpcMenuGridArticulos = nullptr;
 
+    // After the types' list closes: the list shows the types as they now stand, and a type filter
+    // whose type was deleted is removed.
+    void Tras_Lista_Tipos();
+
    private:
     void Crear_Comandos_Articulos();
     void Habilitar_Articulos();

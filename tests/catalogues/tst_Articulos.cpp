@@ -130,6 +130,9 @@ class tst_Articulos : public QObject {
             }
             if (titulo) d->edTitulo->Escribir_Texto(QStringLiteral("Hyperlinks"));
             QCOMPARE(d->BtnAceptar->isEnabled(), revista && titulo);
+            // Tab goes from the issue (and its clear button) to the title, then the subtitle.
+            QCOMPARE(Siguiente_Por_Tab(d, d->BtnLimpiarRevista), static_cast<QWidget*>(d->edTitulo));
+            QCOMPARE(Siguiente_Por_Tab(d, d->edTitulo), static_cast<QWidget*>(d->edSubtitulo));
             if (d->BtnAceptar->isEnabled()) d->BtnAceptarClick();
         });
         QCOMPARE(hecho, revista && titulo);

@@ -278,6 +278,41 @@ class tst_Revistas : public QObject {
         QVERIFY(m.TblArticulos->Filter().isEmpty());
     }
 
+    // After the types' list closes: a type deleted there leaves its issues without a type name,
+    // and a type filter naming it is removed.
+    void tras_lista_tipos_data() { Motores(); }
+    void tras_lista_tipos() {
+        MODULO_CON(p, kOpcionesModulo);
+        tGrabadorAvisos avisos;
+        const tDatos d = Fixture(p);
+        TFormRevistas w(nullptr, 2, 0, false);
+        w.show();
+        tDataset* q = w.Ds->DataSet();
+        const auto tipo_de = [&](const char* Titulo) {
+            QVERIFY(q->Locate("sTitulo", {QString::fromLatin1(Titulo)}));
+        };
+        // The types' list works on the types table itself.
+        tTabla* tipos = m.TblTipoRevista;
+        if (!tipos->Active()) tipos->Open();
+        QVERIFY(tipos->Locate("Id", {d.Otro_Tipo}));
+        tipos->Edit();
+        tipos->FieldByName("sNombre").SetValue(QStringLiteral("Wired UK"));
+        tipos->Post();
+        w.Tras_Lista_Tipos();
+        tipo_de("1000 Computing");
+        QCOMPARE(q->FieldByName("sTipoRevista").AsString(), QStringLiteral("Wired UK"));
+        w.Elegir_Filtro(0, d.Tipo);
+        QCOMPARE(Titulos(q), (QStringList{"100% Computing", "Byte", "O'Brien Special"}));
+        QVERIFY(tipos->Locate("Id", {d.Tipo}));
+        tipos->Delete();
+        w.Tras_Lista_Tipos();
+        QVERIFY(!w.Clave_Filtro("pTipoRevista").isValid());
+        QCOMPARE(Titulos(q).size(), 4);
+        tipo_de("Byte");
+        QVERIFY(q->FieldByName("sTipoRevista").AsString().isEmpty());
+        w.close();
+    }
+
     // On the server: a user with the create and modify rights on catalogue items but without the
     // auxiliary tables' right sees the article commands off, and the server refuses the article
     // that the command would write.

@@ -88,6 +88,9 @@ class tst_TipoRevista : public QObject {
             QCOMPARE(d->BtnAceptar->isEnabled(), aceptar);
             QCOMPARE(d->findChild<QToolButton*>("BtnLimpiarMateria")->isEnabled(), modo != 3);
             if (modo == 2) {
+                // Tab goes as the page reads: the name, the ISSN, the code, the subject.
+                QCOMPARE(Siguiente_Por_Tab(d, d->edNombre), static_cast<QWidget*>(d->edISBN));
+                QCOMPARE(Siguiente_Por_Tab(d, d->edCodigo), static_cast<QWidget*>(d->luMateria));
                 QCOMPARE(d->edNombre->text(), nombre);
                 QVERIFY(!d->chbSuscripcion->isChecked());
                 QCOMPARE(d->Dataset()->FieldByName("fSuscripcion").AsBoolean(), false);

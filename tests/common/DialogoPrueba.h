@@ -7,6 +7,7 @@
 #include "tests/common/RespuestaModal.h"
 
 #include <QDialog>
+#include <QWidget>
 #include <functional>
 
 // Ejecutar shows the dialog of class T and returns when it closes; its result is returned.
@@ -20,4 +21,13 @@ auto Con_Dialogo_De(F Ejecutar, std::function<void(T*)> Paso) {
         }
     });
     return Ejecutar();
+}
+
+// The control Tab goes to from W in Dialogo (shown): the next one in the focus chain that takes
+// the focus by Tab, is enabled and shown, and hands it to no other.
+inline QWidget* Siguiente_Por_Tab(QWidget* Dialogo, QWidget* W) {
+    for (QWidget* n = W->nextInFocusChain(); n && n != W; n = n->nextInFocusChain())
+        if (!n->focusProxy() && (n->focusPolicy() & Qt::TabFocus) && n->isEnabled() && n->isVisibleTo(Dialogo))
+            return n;
+    return nullptr;
 }
