@@ -138,6 +138,8 @@ tFilaLookup tLookupsDialogo::Crear(QWidget* Padre, const QString& Nombre, const 
         f.Lista = new QToolButton(f.Fila);
         f.Lista->setObjectName(Boton_Lista);
         f.Lista->setAutoRaise(true);
+        // The row's buttons are worked by the mouse: Tab goes from field to field.
+        f.Lista->setFocusPolicy(Qt::NoFocus);
         f.Lista->setIcon(Icono_Lista(Funcion_Lista));
         if (f.Lista->icon().isNull()) f.Lista->setIcon(m_dialogo->style()->standardIcon(QStyle::SP_FileDialogListView));
         // The list window opens as the main window's menu opens it; its name is the hint.
@@ -156,6 +158,7 @@ tFilaLookup tLookupsDialogo::Crear(QWidget* Padre, const QString& Nombre, const 
     f.Limpiar = new QToolButton(f.Fila);
     f.Limpiar->setObjectName(Boton_Limpiar);
     f.Limpiar->setAutoRaise(true);
+    f.Limpiar->setFocusPolicy(Qt::NoFocus);
     f.Limpiar->setIcon(Icono_Limpiar_Campo(m_dialogo));
     f.Limpiar->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(f.Limpiar);

@@ -130,8 +130,8 @@ class tst_Articulos : public QObject {
             }
             if (titulo) d->edTitulo->Escribir_Texto(QStringLiteral("Hyperlinks"));
             QCOMPARE(d->BtnAceptar->isEnabled(), revista && titulo);
-            // Tab goes from the issue (and its clear button) to the title, then the subtitle.
-            QCOMPARE(Siguiente_Por_Tab(d, d->BtnLimpiarRevista), static_cast<QWidget*>(d->edTitulo));
+            // Tab goes from the issue to the title, then the subtitle (the row's buttons are the mouse's).
+            QCOMPARE(Siguiente_Por_Tab(d, d->luRevista), static_cast<QWidget*>(d->edTitulo));
             QCOMPARE(Siguiente_Por_Tab(d, d->edTitulo), static_cast<QWidget*>(d->edSubtitulo));
             if (d->BtnAceptar->isEnabled()) d->BtnAceptarClick();
         });

@@ -322,6 +322,7 @@ class tst_EditarRevista : public QObject {
             if (titulo) d->edTitulo->Escribir_Texto(QStringLiteral("Byte"));
             QCOMPARE(d->BtnAceptar->isEnabled(), habilitado);
             // Tab goes as the page reads, row by row, left to right; the buttons last.
+            QCOMPARE(Siguiente_Por_Tab(d, d->luTipoRevista), static_cast<QWidget*>(d->edTitulo));
             QCOMPARE(Siguiente_Por_Tab(d, d->edTitulo), static_cast<QWidget*>(d->edSubtitulo));
             QCOMPARE(Siguiente_Por_Tab(d, d->edISSN), static_cast<QWidget*>(d->edCodigo));
             QCOMPARE(Siguiente_Por_Tab(d, d->edCodigo), static_cast<QWidget*>(d->edIdNumero));
