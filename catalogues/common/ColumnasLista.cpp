@@ -37,3 +37,14 @@ void Columnas_Fichas(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaL
     for (const tColumnaLista& c : Columnas)
         if (!Primeros.contains(QLatin1String(c.Campo))) Columna(Vista, D, c);
 }
+
+void Titular_Columnas(tVistaGrid* Vista, tDataset* D) {
+    if (!Vista || !D || !D->Active()) return;
+    for (int i = 0; i < Vista->ColumnCount(); ++i) {
+        tColumnaGrid* c = Vista->Columns(i);
+        if (c->Caption() == c->FieldName()) {
+            const QString titulo = Titulo_Columna_Lista(D, c->FieldName());
+            if (titulo != c->Caption()) c->SetCaption(titulo);
+        }
+    }
+}

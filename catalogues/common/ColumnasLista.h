@@ -23,3 +23,6 @@ void Columnas_Tabla(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLi
 // The card view's rows: the fields of Primeros first, then the others in the given order.
 void Columnas_Fichas(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas,
                      const QStringList& Primeros);
+// The columns made while D was closed (its fields unknown, so captioned with the field's name)
+// captioned with their fields' labels once D is open.
+void Titular_Columnas(tVistaGrid* Vista, tDataset* D);

@@ -1,6 +1,7 @@
 // A list window of one table with its edit dialog.
 #include "catalogues/common/ListaRegistros.h"
 
+#include "catalogues/common/ColumnasLista.h"
 #include "catalogues/reference/OperacionLista.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
@@ -56,6 +57,9 @@ void TFormListaRegistros::FormClose() { Liberar_Editor(); }
 void TFormListaRegistros::Contar_Registros() {
     tDataset* d = Ds->DataSet();
     if (!d || !d->Active()) return;
+    // A list made before its table was first opened learns its captions now.
+    if (cxGrid)
+        for (int i = 0; i < cxGrid->ViewCount(); ++i) Titular_Columnas(cxGrid->Views(i), d);
     Mostrar_Num_Registros(cxGrid && cxGrid->ActiveView() ? Num_Registros_Disponibles(cxGrid->ActiveView())
                                                           : int(d->RecordCount()));
 }

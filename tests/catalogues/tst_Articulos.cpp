@@ -16,6 +16,9 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "base/Configuracion.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
@@ -295,9 +298,15 @@ class tst_Articulos : public QObject {
             QVERIFY(a);
             a->Id_Revista = r.Byte;
             QCOMPARE(a->Filtro_Base(), QStringLiteral("pRevista = %1").arg(r.Byte));
+            QVERIFY(!t->Active());
             a->show();
             QVERIFY(QTest::qWaitForWindowExposed(a));
             QCOMPARE(Titulos(t), (QStringList{"Bits", "Bytes"}));
+            // Made while the table was closed, its columns take their captions once it opens.
+            for (int v = 0; v < 2; ++v)
+                QCOMPARE(a->cxGrid->Views(v)->GetColumnByFieldName("sTitulo")->Caption(),
+                         t->FieldByName("sTitulo").DisplayLabel);
+            QVERIFY(t->FieldByName("sTitulo").DisplayLabel != QLatin1String("sTitulo"));
             for (qint64 tipo : {qint64(-1), r.Tipo, r.Otro_Tipo})
                 for (int estado = -1; estado < 3; ++estado) {
                     a->luTipoRevista->SetKeyValue(tipo);
