@@ -481,7 +481,13 @@ void TFormModuloLista::Crear_Barras() {
     tbPpal->addWidget(eliminar);
     tbPpal->addAction(AccInformes);
     tbPpal->addSeparator();
-    if (FormComun) tbPpal->addActions({FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar});
+    // Docked in the main window, the find commands are the main window's own (which act on the
+    // active list): the shared ones carry the same keys, and a key two commands of one window
+    // answer to runs neither.
+    if (FormPrincipal && FormPrincipal->AccBuscar)
+        tbPpal->addActions({FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar});
+    else if (FormComun)
+        tbPpal->addActions({FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar});
     tbPpal->addSeparator();
     if (FormPrincipal && FormPrincipal->AccCerrarFuncion) tbPpal->addAction(FormPrincipal->AccCerrarFuncion);
 }

@@ -35,6 +35,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -118,6 +119,14 @@ QMap<QString, QStringList> Teclas(QWidget* Ventana) {
     QMap<QString, QStringList> r;
     for (QAction* a : std::as_const(acciones)) {
         if (!a->isVisible()) continue;
+        // A key of a pop-up menu's own entry (the memos' "Maximize") works only while that menu
+        // is open: it meets no key of the window.
+        if (a->shortcutContext() == Qt::WidgetShortcut) {
+            const QList<QObject*> donde = a->associatedObjects();
+            if (!donde.isEmpty() &&
+                std::all_of(donde.begin(), donde.end(), [](QObject* O) { return qobject_cast<QMenu*>(O) != nullptr; }))
+                continue;
+        }
         for (const QKeySequence& k : a->shortcuts()) r[k.toString()] << Nombre(a);
     }
     for (QShortcut* s : Ventana->findChildren<QShortcut*>())
