@@ -2,6 +2,7 @@
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/Prestamos.h"
+#include "catalogues/magazines/Revistas.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     Registrar_Ventana_Libros();
     // The software module window, in place of the placeholder list.
     Registrar_Ventana_Programas();
+    // The magazines module window with its issue editor, and the magazine types' and the
+    // articles' list windows.
+    Registrar_Revistas();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The loans list and the loan editor, which the loan commands open.

@@ -3,6 +3,7 @@
 // matching title shown in the window, and then to the record count, for a common text, a rare
 // one and an accented one; beside the same LIKE query run straight on SQLite (its first row),
 // in turns, best of three. Then the engine's plan of every query the window runs.
+#include "bench/MedidasModulo.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/ConexionSqlite.h"
@@ -51,17 +52,7 @@ double Directo(sqlite3* Db, const QString& Texto, QString& Primero) {
     return Ms(t.nsecsElapsed());
 }
 
-void Plan(sqlite3* Db, const QString& Sql) {
-    printf("  %s\n", qPrintable(Sql));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray s = ("EXPLAIN QUERY PLAN " + Sql).toUtf8();
-    if (sqlite3_prepare_v2(Db, s.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        printf("    (%s)\n", sqlite3_errmsg(Db));
-        return;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) printf("    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-}
+using MedidasModulo::Plan;
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -4,6 +4,7 @@
 // until the window shows its first rows, beside the same SQL run straight on SQLite (first 100
 // rows and the count), in turns, best of three. Then memory while the grid is scrolled to the
 // last book, and the engine's plan of every statement the window ran.
+#include "bench/MedidasModulo.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/EstructuraBd.h"
@@ -39,85 +40,8 @@
 #include <unistd.h>
 
 namespace {
-double Ms(qint64 Ns) { return Ns / 1e6; }
+using namespace MedidasModulo;
 
-// Every statement the engine was handed while recording, in order, without repeats.
-QStringList g_sentencias;
-bool g_grabando = false;
-QtMessageHandler g_anterior = nullptr;
-// With TEVO_BENCH_TRAZA set, every statement goes to stderr with the time since the one before,
-// which shows where a slow step spends it.
-QElapsedTimer g_traza;
-void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const QString& Texto) {
-    if (g_grabando && Contexto.category && qstrcmp(Contexto.category, "tevo.db") == 0) {
-        if (qEnvironmentVariableIsSet("TEVO_BENCH_TRAZA")) {
-            fprintf(stderr, "%8.1f ms  %s\n", g_traza.isValid() ? g_traza.nsecsElapsed() / 1e6 : 0.0,
-                    qPrintable(Texto.left(160).simplified()));
-            g_traza.start();
-        }
-        static const QRegularExpression re(QStringLiteral("^SQLite(?: rows from \\d+ :)?:? (.*)$"),
-                                           QRegularExpression::DotMatchesEverythingOption);
-        const auto m = re.match(Texto);
-        if (m.hasMatch()) {
-            QString s = m.captured(1).trimmed();
-            s.replace(QRegularExpression(QStringLiteral(" LIMIT -1 OFFSET \\?$")), QString());
-            if (!g_sentencias.contains(s)) g_sentencias << s;
-        }
-        return;
-    }
-    if (g_anterior) g_anterior(Tipo, Contexto, Texto);
-}
-
-double Rss_Mb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> c = f.readAll().split(' ');
-    return c.size() > 1 ? c[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
-// The list's statement straight on SQLite: its first 100 rows and its count.
-double Directo(sqlite3* Db, const QString& Sql) {
-    QElapsedTimer t;
-    t.start();
-    const QString sql = Dialecto::Traducir(Sql, tMotor::Sqlite).Sql;
-    const QStringList sentencias{sql + QStringLiteral(" LIMIT 100"),
-                                 QStringLiteral("SELECT count(*) FROM (%1)").arg(Dialecto::Sin_Orden(sql))};
-    for (const QString& s : sentencias) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(Db, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            printf("    (%s: %s)\n", sqlite3_errmsg(Db), qPrintable(s));
-            return -1;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
-    }
-    return Ms(t.nsecsElapsed());
-}
-
-void Plan(sqlite3* Db, const QString& Sql) {
-    printf("  %s\n", qPrintable(Sql));
-    sqlite3_stmt* st = nullptr;
-    const QByteArray s = ("EXPLAIN QUERY PLAN " + Sql).toUtf8();
-    if (sqlite3_prepare_v2(Db, s.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        printf("    (%s)\n", sqlite3_errmsg(Db));
-        return;
-    }
-    while (sqlite3_step(st) == SQLITE_ROW) printf("    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-}
-
-// Runs the events until the window's list has settled: the query open and its count shown.
-void Esperar(TFormLibros& W) {
-    QApplication::processEvents();
-    while (W.TimerFiltro->isActive()) QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-QString Sql_Lista(TFormLibros& W) {
-    auto* q = dynamic_cast<tQuery*>(W.Ds->DataSet());
-    return q ? q->SQL.join(QLatin1Char(' ')) : QString();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,31 +50,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
     QTemporaryDir temporal;
-    const QDir programa(temporal.path());
-    const QString datos = programa.filePath(QStringLiteral("Datos"));
-    QDir().mkpath(datos);
-    const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
-    const QString claves = programa.filePath(QStringLiteral("ColeccionesTevo_claves.ini"));
-    if (!QFile::copy(QDir(origen).filePath(QStringLiteral("Datos/")) + QLatin1String(NOMBRE_FICHERO_BD), fichero) ||
-        !QFile::copy(QDir(origen).filePath(QStringLiteral("ColeccionesTevo_claves.ini")), claves)) {
-        fprintf(stderr, "no program folder with default data at %s (build the program first)\n", qPrintable(origen));
-        return 1;
-    }
-    QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    Usar_Carpeta_Programa(programa.path(), QStringLiteral("ColeccionesTevo"));
-    Inicializar_Comun();
-    Opciones.sDirectorioDatos = datos;
-    Opciones.fRecordarParametros = 0;
-    Servidor_Conectado = false;
-
-    // A message would wait for a click nobody gives: it is printed and answered yes.
-    Instalar_Manejador_Avisos([](const QString& Titulo, const QString& Mensaje, bool, uint8_t, uint8_t) {
-        fprintf(stderr, "message: %s: %s\n", qPrintable(Titulo), qPrintable(Mensaje));
-        return true;
-    });
-    setvbuf(stdout, nullptr, _IOLBF, 0);
+    const QString fichero = Preparar_Programa(temporal);
+    if (fichero.isEmpty()) return 1;
     TFormModuloDatos m;
     // As the program's start wires the grid framework to the data module.
     Inicializar_UtilDevExpress(
@@ -187,9 +89,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     Registrar_Funciones_Texto(db);
 
-    QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
-    g_anterior = qInstallMessageHandler(Manejador);
-    g_grabando = true;
+    Grabar();
 
     const double rss_inicio = Rss_Mb();
     QElapsedTimer t;
@@ -272,10 +172,7 @@ int main(int argc, char** argv) {
         }
         printf("scroll bar dragged over the whole list in 20 steps: peak %.1f MB\n", pico);
     }
-    g_grabando = false;
-
-    printf("plans of the statements the window ran:\n");
-    for (const QString& s : g_sentencias) Plan(db, s);
+    Planes(db);
     ventana.reset();
     sqlite3_close(db);
     return 0;

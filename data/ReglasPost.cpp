@@ -39,9 +39,6 @@ QStringList Extensiones(const QString& Lista) {
     }
     return r;
 }
-
-const char* const kMeses[] = {"January", "February", "March",     "April",   "May",      "June",
-                              "July",    "August",   "September", "October", "November", "December"};
 }  // namespace
 
 void TFormModuloDatos::BeforePost_Comun(tDataset& D) {
@@ -130,7 +127,7 @@ void TFormModuloDatos::QryRevistasBeforePost(tDataset& D) {
         const tCampo& mes = D.FieldByName(QStringLiteral("pMes"));
         if (!mes.IsNull()) {
             const qint64 m = mes.AsInteger();
-            const QString nombre = m >= 1 && m <= 12 ? QLatin1String(kMeses[m - 1]) : QString();
+            const QString nombre = Nombre_Mes(int(m), true);
             id += QStringLiteral("/%1 %2").arg(m, 2, 10, QLatin1Char('0')).arg(nombre);
         }
         D.FieldByName(QStringLiteral("sIdRevista")).SetValue(id);

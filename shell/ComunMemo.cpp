@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -63,6 +64,31 @@ class tDobleClicMemo : public QObject {
     QPointer<QWidget> m_control;
 };
 
+// Alt+Enter in a memo maximises it. The memo takes the key before the window's commands see it
+// (a module window opens the record's file with the same key): both would match, and a key that
+// matches two commands runs neither.
+class tTeclaMaximizarMemo : public QObject {
+   public:
+    tTeclaMaximizarMemo(QAction* Maximizar, QObject* Padre) : QObject(Padre), m_maximizar(Maximizar) {
+        setObjectName(QStringLiteral("TeclaMaximizarMemo"));
+    }
+    bool eventFilter(QObject* O, QEvent* E) override {
+        if (E->type() == QEvent::ShortcutOverride || E->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(E);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+                E->accept();
+                if (E->type() == QEvent::KeyPress && m_maximizar) m_maximizar->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(O, E);
+    }
+
+   private:
+    QPointer<QAction> m_maximizar;
+};
+
 bool Deshacer_Posible(QWidget* C) {
     if (auto* t = qobject_cast<QTextEdit*>(C)) return t->document()->isUndoAvailable();
     if (auto* p = qobject_cast<QPlainTextEdit*>(C)) return p->document()->isUndoAvailable();
@@ -84,8 +110,9 @@ void TFormComun::Asignar_Memo(QWidget* Control) {
         MenuMemo->popup(Control->mapToGlobal(Punto));
     });
     // The menu's keys work from the control itself, without opening the menu.
-    for (QAction* a : {OpcMaximizar, OpcSeleccionarTodo})
-        if (!Control->actions().contains(a)) Control->addAction(a);
+    if (!Control->actions().contains(OpcSeleccionarTodo)) Control->addAction(OpcSeleccionarTodo);
+    if (!Control->findChild<QObject*>(QStringLiteral("TeclaMaximizarMemo"), Qt::FindDirectChildrenOnly))
+        Control->installEventFilter(new tTeclaMaximizarMemo(OpcMaximizar, Control));
 }
 
 void TFormComun::MenuMemoPopup(QWidget* Control) {

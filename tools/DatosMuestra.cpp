@@ -3,6 +3,7 @@
 #include "tools/DatosMuestra.h"
 
 #include "data/EstructuraBd.h"
+#include "base/UtilFechas.h"
 
 #include <QDate>
 #include <QVariant>
@@ -274,13 +275,17 @@ void Escribir(Escritor& w) {
                           {"sCodigo", QStringLiteral("AAN")}, {"pMateria", Materia[2]}, {"pTema", TemaAstro},
                           {"pGrupo", GrRevistas}, {"pFormato", Formato[2]}, {"pNivel", Nivel[2]},
                           {"pIdioma", Idioma[0]}, {"pValoracion", Valor[3]}, {"pEditorial", EdAlmendra},
-                          {"pDirector", AutQuesada}, {"pCentroCompra", LibFaro}, {"PrecioCompra", 6.5},
+                          {"pDirector", Rodrigo}, {"pCentroCompra", LibFaro}, {"PrecioCompra", 6.5},
                           {"fSuscripcion", true}, {"FechaInicioSuscripcion", QDate(2023, 1, 1)},
                           {"FechaFinSuscripcion", QDate(2023, 12, 31)}});
     auto Numero = [&](int Num, int Mes) {
         return w.Fila("BdRevistas", {{"pTipoRevista", Cuadernos}, {"sISSN", QStringLiteral("0000-0000")}, {"IdNumero", Num},
                                      {"pPropiedad", 1}, {"pMes", Mes}, {"IdAnio", 2023},
-                                     {"sIdRevista", QStringLiteral("%1 / 2023").arg(Num)},
+                                     // The complete number as every post composes it.
+                                     {"sIdRevista", QStringLiteral("2023-%1/%2 %3")
+                                                        .arg(Num, 4, 10, QLatin1Char('0'))
+                                                        .arg(Mes, 2, 10, QLatin1Char('0'))
+                                                        .arg(Nombre_Mes(Mes, true))},
                                      {"sTitulo", QStringLiteral("Amateur Astronomy Notebooks")},
                                      {"pMateria", Materia[2]}, {"pTema", TemaAstro}, {"pGrupo", GrRevistas},
                                      {"pIdioma", Idioma[0]}, {"NumEjemplares", 1}, {"NumPaginas", 64},

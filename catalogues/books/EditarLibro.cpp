@@ -25,13 +25,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-QVariant Clave(tDataset* D, const QString& Campo) {
-    tCampo* c = D && D->Active() ? D->FindField(Campo) : nullptr;
-    return c && !c->IsNull() ? c->Value() : QVariant();
-}
-}  // namespace
-
 TFormEditarLibro::TFormEditarLibro(tFormMdi* Lista, QWidget* Padre)
     : TFormEditarItem(Lista, 1, 32020, true, QStringLiteral("sTitulo"), Padre) {
     setObjectName(QStringLiteral("FormEditarLibro"));
@@ -67,15 +60,11 @@ void TFormEditarLibro::Crear_Pagina_Datos() {
                                            QStringLiteral("BtnAutores"), QStringLiteral("BtnLimpiarAutor"));
     luAutor = autor.Combo;
     fila(QStringLiteral("LblAutor"), QStringLiteral("A&utor"), autor.Fila, luAutor);
-    const tFilaLookup materia = Crear_Lookup(tsDatos, QStringLiteral("luMateria"), QStringLiteral("pMateria"), 10,
-                                             QStringLiteral("BtnMaterias"), QStringLiteral("BtnLimpiarMateria"));
+    tFilaLookup materia, tema;
+    Crear_Materia_Tema(tsDatos, materia, tema);
     luMateria = materia.Combo;
-    fila(QStringLiteral("LblMateria"), QStringLiteral("&Materia"), materia.Fila, luMateria);
-    // A topic typed here is created under the subject shown.
-    const tFilaLookup tema = Crear_Lookup(tsDatos, QStringLiteral("luTema"), QStringLiteral("pTema"), 11,
-                                          QStringLiteral("BtnTemas"), QStringLiteral("BtnLimpiarTema"),
-                                          [this] { return luMateria->currentText(); });
     luTema = tema.Combo;
+    fila(QStringLiteral("LblMateria"), QStringLiteral("&Materia"), materia.Fila, luMateria);
     fila(QStringLiteral("LblTema"), QStringLiteral("T&ema"), tema.Fila, luTema);
     const tFilaLookup grupo = Crear_Lookup(tsDatos, QStringLiteral("luGrupo"), QStringLiteral("pGrupo"), 19,
                                            QStringLiteral("BtnGrupos"), QStringLiteral("BtnLimpiarGrupo"));
@@ -97,10 +86,6 @@ void TFormEditarLibro::Crear_Pagina_Datos() {
     g->setColumnStretch(3, 1);
 
     // Topics follow the subject, collections the publisher: each on its combo's own list.
-    luTema->FiltroLista = [this](tDataset& Fila) {
-        const QVariant materia = Clave(Dataset(), QStringLiteral("pMateria"));
-        return !materia.isValid() || Clave(&Fila, QStringLiteral("pMateria")).toLongLong() == materia.toLongLong();
-    };
     connect(luMateria, &tDBLookupComboBox::Cambiado, this, [this] { Filtrar_Temas(); });
     connect(luTema, &tDBLookupComboBox::Cambiado, this, [this] { Filtrar_Temas(); });
 }
@@ -146,41 +131,13 @@ void TFormEditarLibro::Crear_Pagina_Adicional() {
     edPrecio = compra.Precio;
     v->addWidget(gbCompra);
 
-    gbLectura = new QGroupBox(QStringLiteral(" Lectura "), tsAdicional);
-    gbLectura->setObjectName(QStringLiteral("gbLectura"));
-    auto* gl = new QGridLayout(gbLectura);
-    const tFilaLookup valoracion = Crear_Lookup(gbLectura, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"),
-                                                14, QStringLiteral("BtnValoraciones"),
-                                                QStringLiteral("BtnLimpiarValoracion"));
-    luValoracion = valoracion.Combo;
-    // Ratings show their number beside the name.
-    luValoracion->SetListField(QStringLiteral("sNombre;Numero"));
-    luValoracion->SetDropDownWidth(300, {200, 100});
-    edInicioLectura = Edit(gbLectura, QStringLiteral("edInicioLectura"), QStringLiteral("FechaInicioLectura"));
-    BtnInicioLectura = Boton_Fecha(gbLectura, QStringLiteral("BtnInicioLectura"), edInicioLectura,
-                                   QStringLiteral("Fecha de inicio de lectura"));
-    edFinLectura = Edit(gbLectura, QStringLiteral("edFinLectura"), QStringLiteral("FechaFinLectura"));
-    BtnFinLectura = Boton_Fecha(gbLectura, QStringLiteral("BtnFinLectura"), edFinLectura,
-                                QStringLiteral("Fecha de finalización de lectura"));
-    gl->addWidget(Etiqueta(gbLectura, QStringLiteral("LblValoracion"), QStringLiteral("&Valoración"), luValoracion), 0, 0);
-    gl->addWidget(valoracion.Fila, 0, 1, 1, 3);
-    auto* inicio = new QHBoxLayout;
-    inicio->setSpacing(1);
-    inicio->addWidget(edInicioLectura, 1);
-    inicio->addWidget(BtnInicioLectura);
-    auto* fin = new QHBoxLayout;
-    fin->setSpacing(1);
-    fin->addWidget(edFinLectura, 1);
-    fin->addWidget(BtnFinLectura);
-    gl->addWidget(Etiqueta(gbLectura, QStringLiteral("LblInicioLectura"), QStringLiteral("I&nicio de lectura"),
-                           edInicioLectura),
-                  1, 0);
-    gl->addLayout(inicio, 1, 1);
-    gl->addWidget(Etiqueta(gbLectura, QStringLiteral("LblFinLectura"), QStringLiteral("Fin de lect&ura"), edFinLectura),
-                  1, 2);
-    gl->addLayout(fin, 1, 3);
-    gl->setColumnStretch(1, 1);
-    gl->setColumnStretch(3, 1);
+    const tGrupoLectura lectura = Crear_Grupo_Lectura(tsAdicional);
+    gbLectura = lectura.Grupo;
+    luValoracion = lectura.Valoracion;
+    edInicioLectura = lectura.Inicio;
+    BtnInicioLectura = lectura.Boton_Inicio;
+    edFinLectura = lectura.Fin;
+    BtnFinLectura = lectura.Boton_Fin;
     v->addWidget(gbLectura);
     v->addStretch(1);
     Insertar_Pagina(tsAdicional, QStringLiteral("Adicional"));
@@ -276,11 +233,7 @@ void TFormEditarLibro::Crear_Pagina_Edicion() {
     v->addStretch(1);
     Insertar_Pagina(tsEdicion, QStringLiteral("Edición"));
 
-    luColeccion->FiltroLista = [this](tDataset& Fila) {
-        const QVariant editorial = Clave(Dataset(), QStringLiteral("pEditorial"));
-        return !editorial.isValid() ||
-               Clave(&Fila, QStringLiteral("pEditorial")).toLongLong() == editorial.toLongLong();
-    };
+    Enlazar_Lista_Hija(luColeccion, [this] { return Dataset(); }, QStringLiteral("pEditorial"));
     connect(luEditorial, &tDBLookupComboBox::Cambiado, this, [this] { Filtrar_Colecciones(); });
     connect(luColeccion, &tDBLookupComboBox::Cambiado, this, [this] { Filtrar_Colecciones(); });
 }
@@ -289,58 +242,25 @@ QStringList TFormEditarLibro::Campos_Filtro() const {
     return {QStringLiteral("pAutor"), QStringLiteral("pGrupo"), QStringLiteral("pMateria")};
 }
 
-void TFormEditarLibro::Filtrar(tDBLookupComboBox* Hijo, const QString& Campo_Padre, const QString& Campo_Hijo,
-                               tDataset* Tabla) {
-    tDataset* d = Dataset();
-    if (!Listo() || !d || (d->State() != dsEdit && d->State() != dsInsert)) return;
-    Hijo->Refiltrar();
-    const QVariant padre = Clave(d, Campo_Padre);
-    const QVariant hijo = Clave(d, Campo_Hijo);
-    if (padre.isValid() && hijo.isValid() && Tabla) {
-        // Read from the shared table without moving or filtering it.
-        if (!Tabla->Active()) Tabla->Open();
-        const QVariant suyo = Tabla->Lookup(QStringLiteral("Id"), hijo, Campo_Padre);
-        if (suyo.isNull() || suyo.toLongLong() != padre.toLongLong()) Hijo->SetKeyValue(QVariant());
-    }
-    Actualizar_Boton_Aceptar();
-}
-
 void TFormEditarLibro::Filtrar_Temas() {
-    Filtrar(luTema, QStringLiteral("pMateria"), QStringLiteral("pTema"),
+    Filtrar_Hijo(luTema, QStringLiteral("pMateria"), QStringLiteral("pTema"),
             FormModuloDatos ? FormModuloDatos->TblTemas : nullptr);
 }
 
 void TFormEditarLibro::Filtrar_Colecciones() {
-    Filtrar(luColeccion, QStringLiteral("pEditorial"), QStringLiteral("pColeccion"),
+    Filtrar_Hijo(luColeccion, QStringLiteral("pEditorial"), QStringLiteral("pColeccion"),
             FormModuloDatos ? FormModuloDatos->TblColecciones : nullptr);
 }
 
 bool TFormEditarLibro::Validar_Datos() {
-    if (!TFormEditarItem::Validar_Datos()) return false;
-    const QVariant inicio = Clave(Dataset(), QStringLiteral("FechaInicioLectura"));
-    const QVariant fin = Clave(Dataset(), QStringLiteral("FechaFinLectura"));
-    if (inicio.isValid() && fin.isValid() && fin.toDate() < inicio.toDate()) {
-        Avisar(QStringLiteral("Warning"), QStringLiteral("Final date can not be previous to initial date"),
-               taAdvertencia);
-        PageControl->setCurrentWidget(tsAdicional);
-        edFinLectura->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool TFormEditarLibro::Hijos_Con_Texto(QWidget* Pagina) const {
-    // A date edit's empty mask ("__/__/____") shows no value: only letters or digits count.
-    for (QLineEdit* e : Pagina->findChildren<QLineEdit*>()) {
-        const QString t = e->text();
-        if (std::any_of(t.begin(), t.end(), [](QChar C) { return C.isLetterOrNumber(); })) return true;
-    }
-    return false;
+    return TFormEditarItem::Validar_Datos() &&
+           Rango_Fechas_Valido(Dataset(), QStringLiteral("FechaInicioLectura"), QStringLiteral("FechaFinLectura"),
+                               PageControl, tsAdicional, edFinLectura);
 }
 
 void TFormEditarLibro::Marcar_Pestanas_Propias() {
-    Marcar_Pestana(PageControl, tsAdicional, Hijos_Con_Texto(tsAdicional));
-    Marcar_Pestana(PageControl, tsEdicion, Hijos_Con_Texto(tsEdicion));
+    Marcar_Pestana(PageControl, tsAdicional, Pagina_Con_Texto(tsAdicional));
+    Marcar_Pestana(PageControl, tsEdicion, Pagina_Con_Texto(tsEdicion));
 }
 
 void TFormEditarLibro::Preparar_Entrada(bool Editable) {

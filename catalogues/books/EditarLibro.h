@@ -47,8 +47,6 @@ class TFormEditarLibro : public TFormEditarItem {
     void Crear_Pagina_Datos();
     void Crear_Pagina_Adicional();
     void Crear_Pagina_Edicion();
-    bool Hijos_Con_Texto(QWidget* Pagina) const;
-    void Filtrar(tDBLookupComboBox* Hijo, const QString& Campo_Padre, const QString& Campo_Hijo, tDataset* Tabla);
 };
 
 // The books list's record commands open this editor.

@@ -1,17 +1,19 @@
 // The item catalogues' shared definition parts.
 #include "catalogues/common/DefinicionModulo.h"
 
-void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const QString& Plural) {
+void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const QString& Plural, bool Femenino) {
+    const QString el = Femenino ? QStringLiteral("la") : QStringLiteral("el");
+    const QString un_nuevo = Femenino ? QStringLiteral("una nueva") : QStringLiteral("un nuevo");
     d.Ver = QStringLiteral("&Ver ") + Plural;
     d.Ver_Hint = QStringLiteral("Ver información de ") + Plural;
     d.Editar = QStringLiteral("&Editar ") + Singular;
-    d.Editar_Hint = QStringLiteral("Editar el %1 actual").arg(Singular);
+    d.Editar_Hint = QStringLiteral("Editar %1 %2 actual").arg(el, Singular);
     d.Crear = QStringLiteral("&Añadir ") + Singular;
-    d.Crear_Hint = QStringLiteral("Añadir un nuevo ") + Singular;
+    d.Crear_Hint = QStringLiteral("Añadir %1 %2").arg(un_nuevo, Singular);
     d.Copiar = QStringLiteral("Copiar ") + Singular;
-    d.Copiar_Hint = QStringLiteral("Añadir un nuevo %1 con los datos del registro actual").arg(Singular);
+    d.Copiar_Hint = QStringLiteral("Añadir %1 %2 con los datos del registro actual").arg(un_nuevo, Singular);
     d.Eliminar = QStringLiteral("E&liminar ") + Singular;
-    d.Eliminar_Hint = QStringLiteral("Eliminar el %1 actual").arg(Singular);
+    d.Eliminar_Hint = QStringLiteral("Eliminar %1 %2 actual").arg(el, Singular);
     d.Informes_Hint = QStringLiteral("Presentar informes de ") + Plural;
 }
 
@@ -43,7 +45,7 @@ void Completar_Definicion_Items(tDefinicionModulo& d) {
                              "sPath", "sFichero", "sSoporte", "sExtension", "sTipoFichero"}});
     d.Categorias.push_back(
         {QStringLiteral("Loan"), {"fPrestado", "sPrestadoA", "FechaPrestamo", "FechaLimiteDevolucion", "VecesPrestado"}});
-    d.Categorias.push_back({QStringLiteral("Miscelaneous"), {"mDescripcion", "mNotas", "FechaModif", "FechaCreacion"}});
+    d.Categorias.push_back({QStringLiteral("Miscellaneous"), {"mDescripcion", "mNotas", "FechaModif", "FechaCreacion"}});
     d.Categorias.push_back({QStringLiteral("Image"), {"Imagen"}});
     d.Campos_Info.emplace_back(QStringLiteral("Ubicación"), QStringLiteral("sUbicacionCompleta"));
     d.Campos_Info.emplace_back(QStringLiteral("Soporte"), QStringLiteral("sSoporte"));

@@ -6,8 +6,10 @@
 #include "catalogues/common/ModuloLista.h"
 
 // The record commands' captions and hints for an item named with a masculine noun ("libro",
-// "libros"), as the design words them.
-void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const QString& Plural);
+// "libros") or, with Femenino, a feminine one ("revista": "la revista actual"), as the design
+// words them.
+void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const QString& Plural,
+                            bool Femenino = false);
 
 // A lookup filter on the key field "p" + Tabla; Nombre_Filtro words its two hints ("autor":
 // "Filtrar registros por autor", "Suprimir el filtro de autor").

@@ -17,6 +17,8 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
+#include "platform/db/TransaccionBd.h"
+#include "data/RefrescoBd.h"
 #include "platform/dbctrls/DBComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
@@ -80,10 +82,7 @@ class tComboDetalles : public tDBComboBox {
     }
 };
 
-QVariant Valor_Campo(tDataset* D, const QString& Campo) {
-    tCampo* c = D && D->Active() ? D->FindField(Campo) : nullptr;
-    return c && !c->IsNull() ? c->Value() : QVariant();
-}
+QVariant Valor_Campo(tDataset* D, const QString& Campo) { return Valor_Registro(D, Campo); }
 
 // The plural or singular display name of a function, lower-cased, for the captions.
 QString Nombre_Funcion(quint8 Funcion, bool Plural) {
@@ -91,21 +90,6 @@ QString Nombre_Funcion(quint8 Funcion, bool Plural) {
     return l.value(Funcion & 0x7F).toLower();
 }
 
-// The icon of the main window's command that opens a list, from the shared image list.
-QIcon Icono_Lista(quint8 Funcion) {
-    if (!FormComun) return QIcon();
-    for (const tAbridorLista& l : Abridores_Listas())
-        if (l.Funcion == Funcion) return FormComun->ilMenuPpal->Icono(l.Imagen);
-    return QIcon();
-}
-
-QIcon Icono_Limpiar(QWidget* W) {
-    if (FormComun) {
-        const QIcon i = FormComun->ilEdicion->Icono(61);
-        if (!i.isNull()) return i;
-    }
-    return W->style()->standardIcon(QStyle::SP_LineEditClearButton);
-}
 }  // namespace
 
 TFormEditarItem::TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_Ayuda, bool Con_Descripcion,
@@ -119,6 +103,7 @@ TFormEditarItem::TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_A
     Ds = new tFuenteDatos(this);
     Ds->setObjectName(QStringLiteral("Ds"));
     Ds->AutoEdit = false;
+    m_lookups = std::make_unique<tLookupsDialogo>(this, Ds, [this] { Actualizar_Boton_Aceptar(); });
     Crear_Componentes(Con_Descripcion);
 }
 
@@ -140,29 +125,22 @@ tQuery* TFormEditarItem::Query_Vivo() const {
 tDataset* TFormEditarItem::Dataset() const { return Ds->DataSet(); }
 
 QLabel* TFormEditarItem::Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control) {
-    auto* l = new QLabel(Texto, Padre);
-    l->setObjectName(Nombre);
-    if (Control) l->setBuddy(Control);
-    return l;
+    return Nueva_Etiqueta(Padre, Nombre, Texto, Control);
 }
 
 tDBEdit* TFormEditarItem::Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud) {
-    auto* e = new tDBEdit(Padre);
-    e->setObjectName(Nombre);
-    e->SetDataSource(Ds);
-    e->SetDataField(Campo);
-    if (Longitud > 0) e->setMaxLength(Longitud);
+    tDBEdit* e = Nuevo_Edit(Padre, Ds, Nombre, Campo, Longitud);
     Vigilar(e);
     return e;
 }
 
+void TFormEditarItem::Crear_Filas_Lookup(QWidget* Padre, QGridLayout* Rejilla, int& Fila,
+                                         std::initializer_list<tDefFilaLookup> Filas) {
+    m_lookups->Crear_Filas(Padre, Rejilla, Fila, Filas);
+}
+
 void TFormEditarItem::Vigilar(QWidget* Control) {
-    auto cambio = [this] { Actualizar_Boton_Aceptar(); };
-    if (auto* e = qobject_cast<tDBEdit*>(Control)) connect(e, &tDBEdit::Cambiado, this, cambio);
-    else if (auto* m = qobject_cast<tDBMemo*>(Control)) connect(m, &tDBMemo::Cambiado, this, cambio);
-    else if (auto* c = qobject_cast<tDBComboBox*>(Control)) connect(c, &tDBComboBox::Cambiado, this, cambio);
-    else if (auto* l = qobject_cast<tDBLookupComboBox*>(Control)) connect(l, &tDBLookupComboBox::Cambiado, this, cambio);
-    else if (auto* r = qobject_cast<tDBRichEdit*>(Control)) connect(r, &tDBRichEdit::Cambiado, this, cambio);
+    Vigilar_Control(this, Control, [this] { Actualizar_Boton_Aceptar(); });
 }
 
 std::function<qint64(QWidget*)> TFormEditarItem::Seleccionar_Ubicacion = [](QWidget*) {
@@ -172,135 +150,15 @@ std::function<qint64(QWidget*)> TFormEditarItem::Seleccionar_Ubicacion = [](QWid
     return id;
 };
 
-bool TFormEditarItem::Puede_Crear_Desde_Combo(quint8 Funcion) {
-    switch (Funcion) {
-        case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 15: case 18: case 24:
-        // Storage types, platforms, program types and licence types.
-        case 17: case 33: case 34: case 36:
-            return true;
-        default:
-            return Es_Funcion_Grupo(Funcion) || Es_Funcion_Agenda(Funcion);
-    }
-}
-
-bool TFormEditarItem::Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
-                                        const QString& Padre) {
-    if (!Puede_Crear_Desde_Combo(Funcion)) return false;
-    switch (Funcion) {
-        case 11:
-            TFormEditarTema::Crear_Desde_Combo(Combo, Texto, Padre);
-            return true;
-        case 8:
-            TFormEditarColeccion::Crear_Desde_Combo(Combo, Texto, Padre);
-            return true;
-        case 15:
-            // The text carries the location's code before a carriage return, its name after.
-            TFormEditarUbicacion::Crear_Desde_Combo(Combo, Texto);
-            return true;
-        case 18:
-            TFormEditarSoporte::Crear_Desde_Combo(Combo, Texto);
-            return true;
-        default:
-            if (Es_Funcion_Grupo(Funcion))
-                TFormEditarGrupo::Crear_Desde_Combo(Combo, Texto, Funcion);
-            else if (Es_Funcion_Agenda(Funcion))
-                TFormEditarAgenda::Crear_Desde_Combo(Combo, Texto, Funcion);
-            else
-                Crear_Desde_Combo_Referencia(Funcion, Combo, Texto);
-            return true;
-    }
-}
-
 TFormEditarItem::tFilaLookup TFormEditarItem::Crear_Lookup(QWidget* Padre, const QString& Nombre,
                                                            const QString& Campo, quint8 Funcion_Lista,
                                                            const QString& Boton_Lista, const QString& Boton_Limpiar,
                                                            std::function<QString()> Padre_Nombre) {
-    tFilaLookup f;
-    f.Fila = new QWidget(Padre);
-    auto* h = new QHBoxLayout(f.Fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(1);
-    f.Combo = new tDBLookupComboBox(f.Fila);
-    f.Combo->setObjectName(Nombre);
-    f.Combo->SetDataSource(Ds);
-    f.Combo->SetDataField(Campo);
-    f.Combo->SetKeyField(kId);
-    f.Combo->SetListField(QStringLiteral("sNombre"));
-    f.Combo->SetSorted(true);
-    if (FormModuloDatos) f.Combo->SetListSource(FormModuloDatos->DataSource_De_Funcion(Funcion_Lista));
-    f.Combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    h->addWidget(f.Combo, 1);
-    if (Puede_Crear_Desde_Combo(Funcion_Lista)) {
-        f.Combo->OnNewLookupDisplayText = [Funcion_Lista, Padre_Nombre](tDBLookupComboBox& Combo,
-                                                                          const QString& Texto) {
-            Crear_Desde_Combo(Funcion_Lista, Combo, Texto, Padre_Nombre ? Padre_Nombre() : QString());
-        };
-    }
-    connect(f.Combo, &tDBLookupComboBox::Cambiado, this, [this] { Actualizar_Boton_Aceptar(); });
-    m_lookups.push_back(f.Combo);
-    if (!Boton_Lista.isEmpty()) {
-        f.Lista = new QToolButton(f.Fila);
-        f.Lista->setObjectName(Boton_Lista);
-        f.Lista->setAutoRaise(true);
-        f.Lista->setIcon(Icono_Lista(Funcion_Lista));
-        if (f.Lista->icon().isNull()) f.Lista->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-        // The list window opens as the main window's menu opens it; its name is the hint.
-        f.Lista->setToolTip(Lista_Funciones.value(Funcion_Lista));
-        Marcar_Texto_Programa(f.Lista);
-        connect(f.Lista, &QToolButton::clicked, this, [Funcion_Lista] {
-            Ejecutar_Protegido([Funcion_Lista] {
-                std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, Funcion_Lista, 0, true));
-                if (lista) lista->exec();
-            });
-        });
-        m_botones_lista.push_back(f.Lista);
-        m_funciones_lista.push_back(Funcion_Lista);
-        h->addWidget(f.Lista);
-    }
-    f.Limpiar = new QToolButton(f.Fila);
-    f.Limpiar->setObjectName(Boton_Limpiar);
-    f.Limpiar->setAutoRaise(true);
-    f.Limpiar->setIcon(Icono_Limpiar(this));
-    f.Limpiar->setToolTip(QStringLiteral("Clear the content of the field"));
-    Marcar_Texto_Programa(f.Limpiar);
-    tDBLookupComboBox* combo = f.Combo;
-    m_botones_limpiar.push_back(f.Limpiar);
-    connect(f.Limpiar, &QToolButton::clicked, this, [combo] {
-        // The combo's own change handler runs as for any other change by the user.
-        combo->Limpiar();
-        combo->setFocus();
-    });
-    h->addWidget(f.Limpiar);
-    return f;
-}
-
-QWidget* TFormEditarItem::Barra_Info(QWidget* Pagina, const QString& Nombre) {
-    auto* barra = new QFrame(Pagina);
-    barra->setObjectName(Nombre);
-    barra->setFrameShape(QFrame::StyledPanel);
-    auto* h = new QHBoxLayout(barra);
-    h->setContentsMargins(2, 2, 2, 2);
-    auto* titulo = new tDBEdit(barra);
-    titulo->setObjectName(QStringLiteral("edInfo") + Nombre.mid(9));
-    titulo->SetDataSource(Ds);
-    titulo->SetDataField(m_campo_titulo);
-    titulo->SetReadOnly(true);
-    titulo->setFocusPolicy(Qt::NoFocus);
-    h->addWidget(titulo);
-    return barra;
+    return m_lookups->Crear(Padre, Nombre, Campo, Funcion_Lista, Boton_Lista, Boton_Limpiar, std::move(Padre_Nombre));
 }
 
 QWidget* TFormEditarItem::Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo) {
-    auto* p = new QWidget(PageControl);
-    p->setObjectName(Nombre);
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfo") + Nombre.mid(2)));
-    Memo = new tDBMemo(p);
-    Memo->setObjectName(Campo);
-    Memo->SetDataSource(Ds);
-    Memo->SetDataField(Campo);
-    v->addWidget(Memo, 1);
+    QWidget* p = Nueva_Pagina_Memo(PageControl, Nombre, Ds, m_campo_titulo, Memo, Campo);
     Vigilar(Memo);
     return p;
 }
@@ -310,7 +168,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
     p->setObjectName(QStringLiteral("tsUbicacion"));
     auto* v = new QVBoxLayout(p);
     v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoUbicacion")));
+    v->addWidget(Barra_Titulo_Pagina(p, QStringLiteral("PanelInfoUbicacion"), Ds, m_campo_titulo));
 
     auto* fisica = new QGroupBox(QStringLiteral(" Ubicación física "), p);
     fisica->setObjectName(QStringLiteral("gbUbicacionFisica"));
@@ -327,12 +185,12 @@ QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
     Preparar_Lookup_Ubicacion(*luUbicacionCodigo, true);
     Preparar_Lookup_Ubicacion(*luUbicacion, false);
     // A new location keeps code and name apart by a carriage return: code before, name after.
-    if (Puede_Crear_Desde_Combo(15)) {
+    if (tLookupsDialogo::Puede_Crear_Desde_Combo(15)) {
         luUbicacionCodigo->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
-            Crear_Desde_Combo(15, Combo, Texto + QLatin1Char('\r'), QString());
+            tLookupsDialogo::Crear_Desde_Combo(15, Combo, Texto + QLatin1Char('\r'), QString());
         };
         luUbicacion->OnNewLookupDisplayText = [](tDBLookupComboBox& Combo, const QString& Texto) {
-            Crear_Desde_Combo(15, Combo, QLatin1Char('\r') + Texto, QString());
+            tLookupsDialogo::Crear_Desde_Combo(15, Combo, QLatin1Char('\r') + Texto, QString());
         };
     }
     BtnSelecUbicacion = new QToolButton(codigo.Fila);
@@ -413,7 +271,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
     BtnLimpiarUbicacionLogica = new QToolButton(logica);
     BtnLimpiarUbicacionLogica->setObjectName(QStringLiteral("BtnLimpiarUbicacionLogica"));
     BtnLimpiarUbicacionLogica->setAutoRaise(true);
-    BtnLimpiarUbicacionLogica->setIcon(Icono_Limpiar(this));
+    BtnLimpiarUbicacionLogica->setIcon(Icono_Limpiar_Campo(this));
     BtnLimpiarUbicacionLogica->setToolTip(QStringLiteral("Clear the folder and file fields"));
     Marcar_Texto_Programa(BtnLimpiarUbicacionLogica);
     connect(BtnLimpiarUbicacionLogica, &QToolButton::clicked, this, [this] { BtnLimpiarUbicacionLogicaClick(); });
@@ -449,7 +307,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Documento() {
     auto* v = new QVBoxLayout(p);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
-    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoDocRtf")));
+    v->addWidget(Barra_Titulo_Pagina(p, QStringLiteral("PanelInfoDocRtf"), Ds, m_campo_titulo));
     PanelBotonera = new QWidget(p);
     PanelBotonera->setObjectName(QStringLiteral("PanelBotonera"));
     auto* vb = new QVBoxLayout(PanelBotonera);
@@ -470,7 +328,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Imagen() {
     auto* v = new QVBoxLayout(p);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
-    v->addWidget(Barra_Info(p, QStringLiteral("PanelInfoImagen")));
+    v->addWidget(Barra_Titulo_Pagina(p, QStringLiteral("PanelInfoImagen"), Ds, m_campo_titulo));
     tbImagen = new QToolBar(p);
     tbImagen->setObjectName(QStringLiteral("tbImagen"));
     tbImagen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -623,6 +481,9 @@ void TFormEditarItem::Insertar_Pagina(QWidget* Pagina, const QString& Titulo) {
 
 void TFormEditarItem::Preparar() {
     PageControl->setCurrentWidget(tsDatos);
+    QList<QWidget*> paginas;
+    for (int i = 0; i < PageControl->count(); ++i) paginas << PageControl->widget(i);
+    Ordenar_Tabulacion(paginas, {BtnAceptar, BtnCancelar});
     Asignar_Eventos_Foco(PanelDatos);
     Asignar_Degradado_Toolbar(Toolbar, false);
     Asignar_Degradado_Toolbar(tbImagen, false);
@@ -707,7 +568,10 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
                 if (m_copia) m_id_origen_copia = d->FieldByName(kId).AsInteger();
                 d->Append();
                 Prellenar_Desde_Filtros();
-                if (!m_copia) d->FieldByName(QStringLiteral("pPropiedad")).SetValue(1);
+                if (!m_copia) {
+                    d->FieldByName(QStringLiteral("pPropiedad")).SetValue(1);
+                    Valores_Nuevo();
+                }
                 break;
             }
             case meBorrar:
@@ -805,14 +669,7 @@ void TFormEditarItem::FormShow() {
     Preparar_Texto_Rtf(mDocRtf);
     tDataset* d = Dataset();
     // The lists the combos offer must be open to show their names.
-    for (tDBLookupComboBox* c : m_lookups) {
-        tDataset* l = c->ListDataSet();
-        try {
-            if (l && !l->Active()) l->Open();
-        } catch (const std::exception& e) {
-            Control_Excepciones().Tratar_Excepcion(e, QString());
-        }
-    }
+    m_lookups->Abrir_Listas();
     if (m_modo == meVer && d) d->AfterScroll = [this](tDataset&) { Mostrar_Datos_Registro(); };
     Mostrar_Datos_Registro();
     if (Editable()) {
@@ -891,12 +748,9 @@ void TFormEditarItem::Habilitar_Controles(bool Editable) {
         BtnLocalizar->setEnabled(FormComun->AccLocalizar->isEnabled());
     }
     Habilitar_Controles_Pagina(PageControl, Editable);
-    // A button whose list window or picker the program does not have yet stays disabled.
-    for (size_t i = 0; i < m_botones_lista.size(); ++i)
-        m_botones_lista[i]->setEnabled(Editable && tFormMdi::Registrado(m_funciones_lista[i]));
+    m_lookups->Habilitar_Botones(Editable);
+    // The picker stays disabled while the program does not have it.
     BtnSelecUbicacion->setEnabled(Editable && bool(Seleccionar_Ubicacion));
-    // Clearing is editing: off whenever the record may not be changed.
-    for (QToolButton* b : m_botones_limpiar) b->setEnabled(Editable);
     BtnLimpiarUbicacionLogica->setEnabled(Editable);
     cbPropiedad->setEnabled(Editable);
     BtnFich->setEnabled(Editable);
@@ -916,10 +770,12 @@ void TFormEditarItem::Habilitar_Botones_Pagina() {
     Marcar_Pestanas();
 }
 
+bool TFormEditarItem::Aceptable() const { return !edTitulo->text().isEmpty(); }
+
 void TFormEditarItem::Actualizar_Boton_Aceptar() {
     if (!m_listo) return;
     m_tocado = true;
-    BtnAceptar->setEnabled(m_modo == meBorrar || (m_modo != meVer && !edTitulo->text().isEmpty()));
+    BtnAceptar->setEnabled(m_modo == meBorrar || (m_modo != meVer && Aceptable()));
 }
 
 void TFormEditarItem::Mostrar_Datos_Registro() {
@@ -993,11 +849,7 @@ qint64 TFormEditarItem::Resolver_Path(const QString& Carpeta) {
 void TFormEditarItem::BtnAceptarClick() {
     // What the user typed last is settled first, as leaving the control would; a check that
     // failed keeps the dialog open with the focus on its control.
-    Leer_Resultado_Verificacion();
-    BtnAceptar->setFocus();
-    for (tDBEdit* e : findChildren<tDBEdit*>()) e->Actualizar_Registro();
-    for (tDBLookupComboBox* c : m_lookups) c->Confirmar_Texto();
-    if (!Leer_Resultado_Verificacion()) return;
+    if (!m_lookups->Asentar_Entrada(BtnAceptar)) return;
     tDataset* d = Dataset();
     if (!d) return;
     if (m_modo == meVer) {
@@ -1011,7 +863,14 @@ void TFormEditarItem::BtnAceptarClick() {
         return;
     }
     if (!Validar_Datos()) return;
+    // What the user sees, to be put back should the write be undone half-way.
+    const bool insertando = d->State() == dsInsert;
+    const QVariant id = Valor_Campo(d, kId);
+    QVariantList valores;
+    for (int i = 0; i < d->FieldCount(); ++i) valores << d->Fields(i).Value();
     try {
+        // The item, its folder and a copy's attachments are written together or not at all.
+        tTransaccionBd transaccion(*FormModuloDatos->DbBds);
         QString titulo;
         QDateTime momento;
         if (m_copia) {
@@ -1030,13 +889,42 @@ void TFormEditarItem::BtnAceptarClick() {
             const qint64 nuevo = FormModuloDatos->Id_Registro_Nuevo(m_funcion, titulo, momento);
             FormModuloDatos->Copiar_Blobs(m_funcion, m_id_origen_copia, nuevo);
         }
+        transaccion.Commit();
     } catch (const std::exception& e) {
         // The record stays in the dialog, still being edited, for the user to mend or cancel.
+        Recuperar_Tras_Fallo(valores, insertando, id);
         Control_Excepciones().Tratar_Excepcion(e, QString());
         return;
     }
     m_listo = false;
     accept();
+}
+
+void TFormEditarItem::Recuperar_Tras_Fallo(const QVariantList& Valores, bool Insertando, const QVariant& Id) {
+    tDataset* d = Dataset();
+    // A post that failed itself left the record being edited as the user had it.
+    if (!d || !d->Active() || d->State() == dsEdit || d->State() == dsInsert) return;
+    try {
+        // The posted row was undone with the rest: the twin and the list forget it (or go back
+        // to the version that stands), and the dialog edits what the user had typed again.
+        const QVariant escrito = Valor_Campo(d, kId);
+        d->Refresh();
+        if (tQuery* lista = Query_Browse(); lista && lista->Active() && escrito.isValid())
+            Replicar_Registro_Queries_Similares(*d, *lista, kId, escrito.toLongLong());
+        if (Insertando) {
+            d->Append();
+        } else {
+            if (!Id.isValid() || !d->Locate(kId, {Id})) return;
+            d->Edit();
+        }
+        for (int i = 0; i < d->FieldCount() && i < Valores.size(); ++i) {
+            tCampo& c = d->Fields(i);
+            if (c.Calculado() || c.FieldName.compare(kId, Qt::CaseInsensitive) == 0) continue;
+            if (c.Value() != Valores.at(i)) c.SetValue(Valores.at(i));
+        }
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+    }
 }
 
 bool TFormEditarItem::Borrar_Registro() {
@@ -1176,16 +1064,46 @@ void TFormEditarItem::Editar_Documento() {
     }
 }
 
-tBotonFecha* TFormEditarItem::Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit,
-                                          const QString& Titulo) {
-    auto* b = new tBotonFecha(Padre);
-    b->setObjectName(Nombre);
-    b->SetEditComp(Edit);
-    b->Titulo = Titulo;
-    b->fVacia = true;
-    // Its hint is the program's own English text; its picker's title comes from the table.
-    Marcar_Texto_Programa(b);
-    return b;
+void TFormEditarItem::Crear_Materia_Tema(QWidget* Padre, tFilaLookup& Materia, tFilaLookup& Tema) {
+    m_lookups->Crear_Materia_Tema(Padre, [this] { return Dataset(); }, Materia, Tema);
+}
+
+void TFormEditarItem::Filtrar_Hijo(tDBLookupComboBox* Hijo, const QString& Campo_Padre, const QString& Campo_Hijo,
+                                   tDataset* Tabla) {
+    tDataset* d = Dataset();
+    if (!m_listo || !d || (d->State() != dsEdit && d->State() != dsInsert)) return;
+    Filtrar_Lista_Hija(Hijo, d, Campo_Padre, Campo_Hijo, Tabla);
+    Actualizar_Boton_Aceptar();
+}
+
+TFormEditarItem::tGrupoLectura TFormEditarItem::Crear_Grupo_Lectura(QWidget* Padre) {
+    tGrupoLectura r;
+    r.Grupo = new QGroupBox(QStringLiteral(" Lectura "), Padre);
+    r.Grupo->setObjectName(QStringLiteral("gbLectura"));
+    auto* gl = new QGridLayout(r.Grupo);
+    const tFilaLookup valoracion = Crear_Lookup(r.Grupo, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"),
+                                                14, QStringLiteral("BtnValoraciones"),
+                                                QStringLiteral("BtnLimpiarValoracion"));
+    r.Valoracion = valoracion.Combo;
+    // Ratings show their number beside the name.
+    r.Valoracion->SetListField(QStringLiteral("sNombre;Numero"));
+    r.Valoracion->SetDropDownWidth(300, {200, 100});
+    r.Inicio = Edit(r.Grupo, QStringLiteral("edInicioLectura"), QStringLiteral("FechaInicioLectura"));
+    r.Boton_Inicio = Nuevo_Boton_Fecha(r.Grupo, QStringLiteral("BtnInicioLectura"), r.Inicio,
+                                       QStringLiteral("Fecha de inicio de lectura"));
+    r.Fin = Edit(r.Grupo, QStringLiteral("edFinLectura"), QStringLiteral("FechaFinLectura"));
+    r.Boton_Fin = Nuevo_Boton_Fecha(r.Grupo, QStringLiteral("BtnFinLectura"), r.Fin,
+                                    QStringLiteral("Fecha de finalización de lectura"));
+    gl->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblValoracion"), QStringLiteral("&Valoración"), r.Valoracion), 0, 0);
+    gl->addWidget(valoracion.Fila, 0, 1, 1, 3);
+    gl->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblInicioLectura"), QStringLiteral("I&nicio de lectura"), r.Inicio),
+                  1, 0);
+    gl->addLayout(Fila_Fecha(r.Inicio, r.Boton_Inicio), 1, 1);
+    gl->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblFinLectura"), QStringLiteral("Fin de lect&ura"), r.Fin), 1, 2);
+    gl->addLayout(Fila_Fecha(r.Fin, r.Boton_Fin), 1, 3);
+    gl->setColumnStretch(1, 1);
+    gl->setColumnStretch(3, 1);
+    return r;
 }
 
 TFormEditarItem::tGrupoCompra TFormEditarItem::Crear_Grupo_Compra(QWidget* Padre) {
@@ -1201,16 +1119,13 @@ TFormEditarItem::tGrupoCompra TFormEditarItem::Crear_Grupo_Compra(QWidget* Padre
                                               27, QStringLiteral("BtnCompradoEn"), QStringLiteral("BtnLimpiarCompradoEn"));
     r.Comprado_En = comprado.Combo;
     r.Fecha = Edit(r.Grupo, QStringLiteral("edCompra"), QStringLiteral("FechaCompra"));
-    r.Boton_Fecha = Boton_Fecha(r.Grupo, QStringLiteral("BtnCompra"), r.Fecha, QStringLiteral("Fecha de compra"));
+    r.Boton_Fecha = Nuevo_Boton_Fecha(r.Grupo, QStringLiteral("BtnCompra"), r.Fecha, QStringLiteral("Fecha de compra"));
     r.Precio = Edit(r.Grupo, QStringLiteral("edPrecio"), QStringLiteral("PrecioCompra"), 10);
     gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPropietario"), QStringLiteral("P&ropietario"), r.Propietario), 0, 0);
     gc->addWidget(propietario.Fila, 0, 1, 1, 3);
     gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompradoEn"), QStringLiteral("Co&mprado en"), r.Comprado_En), 1, 0);
     gc->addWidget(comprado.Fila, 1, 1, 1, 3);
-    auto* fecha_compra = new QHBoxLayout;
-    fecha_compra->setSpacing(1);
-    fecha_compra->addWidget(r.Fecha, 1);
-    fecha_compra->addWidget(r.Boton_Fecha);
+    QHBoxLayout* fecha_compra = Fila_Fecha(r.Fecha, r.Boton_Fecha);
     gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblCompra"), QStringLiteral("&Fecha de compra"), r.Fecha), 2, 0);
     gc->addLayout(fecha_compra, 2, 1);
     gc->addWidget(Etiqueta(r.Grupo, QStringLiteral("LblPrecio"), QStringLiteral("Pr&ecio de compra"), r.Precio), 2, 2);

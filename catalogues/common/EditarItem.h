@@ -7,6 +7,7 @@
 // Each editor adds its data page, its own pages, fields and checks.
 #pragma once
 
+#include "catalogues/common/PartesEditor.h"
 #include "platform/db/Dataset.h"
 #include "shell/FormBase.h"
 #include "shell/FormMdi.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QFrame;
 class QGridLayout;
@@ -128,13 +130,6 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // none chosen).
     static std::function<qint64(QWidget* Padre)> Seleccionar_Ubicacion;
 
-    // Creating a record of a reference list from a name typed into a lookup combo (the list of
-    // function Funcion; Padre: the parent's name of a topic or a collection). False when that
-    // list has no creation routine yet: the typed text is then dropped.
-    static bool Crear_Desde_Combo(quint8 Funcion, tDBLookupComboBox& Combo, const QString& Texto,
-                                  const QString& Padre);
-    static bool Puede_Crear_Desde_Combo(quint8 Funcion);
-
    public Q_SLOTS:
     void done(int Resultado) override;
 
@@ -147,25 +142,18 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // An editor's page, before the common ones.
     void Insertar_Pagina(QWidget* Pagina, const QString& Titulo);
 
-    // A lookup combo on Campo listing the records of function Funcion_Lista, with its list
-    // button (opening that list window, disabled while the program has none) and its clear
-    // button, in a row widget; a name typed that the list lacks is created through the list's
-    // own routine. Padre_Nombre gives the parent's name for topics and collections.
-    struct tFilaLookup {
-        QWidget* Fila = nullptr;
-        tDBLookupComboBox* Combo = nullptr;
-        QToolButton* Lista = nullptr;
-        QToolButton* Limpiar = nullptr;
-    };
+    // A lookup row of the dialog (tLookupsDialogo::Crear): its buttons follow the mode, its list
+    // is opened at every show and what was typed in it is settled on acceptance.
+    using tFilaLookup = ::tFilaLookup;
     tFilaLookup Crear_Lookup(QWidget* Padre, const QString& Nombre, const QString& Campo, quint8 Funcion_Lista,
                              const QString& Boton_Lista, const QString& Boton_Limpiar,
                              std::function<QString()> Padre_Nombre = {});
+    // Lookup rows on Padre (tLookupsDialogo::Crear_Filas).
+    void Crear_Filas_Lookup(QWidget* Padre, QGridLayout* Rejilla, int& Fila, std::initializer_list<tDefFilaLookup> Filas);
     // A label with its buddy in a grid layout row.
     QLabel* Etiqueta(QWidget* Padre, const QString& Nombre, const QString& Texto, QWidget* Control);
     // A text box bound to a field of the record, watched for the accept button.
     tDBEdit* Edit(QWidget* Padre, const QString& Nombre, const QString& Campo, int Longitud = 0);
-    // The calendar button of a date box: the date may be left empty; Titulo names the picker.
-    tBotonFecha* Boton_Fecha(QWidget* Padre, const QString& Nombre, tDBEdit* Edit, const QString& Titulo);
     // The " Compra " group of the extra page: owner, where it was bought, purchase date with its
     // calendar button, and price, laid out the same in every editor that has them.
     struct tGrupoCompra {
@@ -177,10 +165,28 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
         tDBEdit* Precio = nullptr;
     };
     tGrupoCompra Crear_Grupo_Compra(QWidget* Padre);
+    // The " Lectura " group of the extra page: rating (with its number beside the name) and the
+    // reading dates with their calendar buttons.
+    struct tGrupoLectura {
+        QGroupBox* Grupo = nullptr;
+        tDBLookupComboBox* Valoracion = nullptr;
+        tDBEdit *Inicio = nullptr, *Fin = nullptr;
+        tBotonFecha *Boton_Inicio = nullptr, *Boton_Fin = nullptr;
+    };
+    tGrupoLectura Crear_Grupo_Lectura(QWidget* Padre);
+    // The subject's and topic's rows, the topics following the subject.
+    void Crear_Materia_Tema(QWidget* Padre, tFilaLookup& Materia, tFilaLookup& Tema);
+    // A child list narrowed to its parent while the record is edited (Filtrar_Lista_Hija), then
+    // the accept button's rule.
+    void Filtrar_Hijo(tDBLookupComboBox* Hijo, const QString& Campo_Padre, const QString& Campo_Hijo, tDataset* Tabla);
 
     // Editor hooks.
+    // Whether the record may be accepted (the title, by default), in the modes that change it.
+    virtual bool Aceptable() const;
     // Fields a new item takes from the list's filters ("pAutor"...).
     virtual QStringList Campos_Filtro() const { return {}; }
+    // The first values of a new item (not a copy), after the list's filters and the ownership.
+    virtual void Valores_Nuevo() {}
     // Before the post of an accepted record, after the folder was resolved.
     virtual void Preparar_Aceptacion() {}
     // Field rules of the editor, just before the post.
@@ -207,10 +213,13 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     QWidget* Crear_Pagina_Imagen();
     QWidget* Crear_Pagina_Documento();
     QWidget* Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo);
-    QWidget* Barra_Info(QWidget* Pagina, const QString& Nombre);
     void Restaurar_Tras_Ejecucion(bool Vivo_Abierto);
     void Localizar_Ubicacion(bool Por_Codigo);
     void Prellenar_Desde_Filtros();
+    // After a write undone half-way (the item posted, a later step failed and all of it rolled
+    // back): the list and the twin without the undone row, and the record back in the dialog
+    // with the values the user had (Insertando: a new item; else the item Id being edited).
+    void Recuperar_Tras_Fallo(const QVariantList& Valores, bool Insertando, const QVariant& Id);
     QString Titulo_Actual() const;
 
     QPointer<tFormMdi> m_lista;
@@ -225,8 +234,5 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     qint64 m_id_origen_copia = 0;
     tDataset::tEvento m_after_scroll;
     tDataset* m_dataset_scroll = nullptr;
-    std::vector<tDBLookupComboBox*> m_lookups;
-    std::vector<QToolButton*> m_botones_lista;
-    std::vector<QToolButton*> m_botones_limpiar;
-    std::vector<quint8> m_funciones_lista;
+    std::unique_ptr<tLookupsDialogo> m_lookups;
 };

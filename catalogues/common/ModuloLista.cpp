@@ -481,7 +481,13 @@ void TFormModuloLista::Crear_Barras() {
     tbPpal->addWidget(eliminar);
     tbPpal->addAction(AccInformes);
     tbPpal->addSeparator();
-    if (FormComun) tbPpal->addActions({FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar});
+    // Docked in the main window, the find commands are the main window's own (which act on the
+    // active list): the shared ones carry the same keys, and a key two commands of one window
+    // answer to runs neither.
+    if (FormPrincipal && FormPrincipal->AccBuscar)
+        tbPpal->addActions({FormPrincipal->AccBuscar, FormPrincipal->AccRepBuscar, FormPrincipal->AccLocalizar});
+    else if (FormComun)
+        tbPpal->addActions({FormComun->AccBuscar, FormComun->AccRepBuscar, FormComun->AccLocalizar});
     tbPpal->addSeparator();
     if (FormPrincipal && FormPrincipal->AccCerrarFuncion) tbPpal->addAction(FormPrincipal->AccCerrarFuncion);
 }
@@ -604,10 +610,15 @@ void TFormModuloLista::Crear_Grid() {
         d->Open();
         m_abierta_campos = true;
     }
+    // The cards' own order: their first fields, the table's order, their last fields.
+    QStringList orden_tarjetas = m_def.Primeras_Tarjetas;
+    for (const QString& campo : m_def.Columnas)
+        if (!m_def.Primeras_Tarjetas.contains(campo) && !m_def.Ultimas_Tarjetas.contains(campo)) orden_tarjetas << campo;
+    orden_tarjetas << m_def.Ultimas_Tarjetas;
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
-        for (const QString& campo : m_def.Columnas) {
+        for (const QString& campo : v == gvTable ? m_def.Columnas : orden_tarjetas) {
             tColumnaGrid* c = v->CreateColumn(campo);
             c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
                                                         campo));
@@ -1331,6 +1342,12 @@ void TFormModuloLista::Habilitar_Acciones(int Num_Registros) {
 }
 
 QMenu* TFormModuloLista::Fusionar_Menu() { return MainMenu; }
+
+QAction* TFormModuloLista::Tras_Copiar(QWidget* Barra_O_Menu) const {
+    const QList<QAction*> acciones = Barra_O_Menu->actions();
+    const int i = acciones.indexOf(AccCopiar);
+    return i >= 0 && i + 1 < acciones.size() ? acciones.at(i + 1) : nullptr;
+}
 
 bool TFormModuloLista::Foco_Fuera_Grid() const {
     // A drop-down list open over the window takes the keys first.

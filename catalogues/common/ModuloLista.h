@@ -81,6 +81,9 @@ struct tDefinicionModulo {
     // Table view columns in order, those shown by default, those the card view hides, the
     // number columns shown centred.
     QStringList Columnas, Columnas_Visibles, Ocultas_Tarjetas, Columnas_Centradas;
+    // The card view's order when it differs from the table's: these fields first, those of
+    // Ultimas_Tarjetas last, the others between them in the table's order.
+    QStringList Primeras_Tarjetas, Ultimas_Tarjetas;
     std::vector<tCategoriaModulo> Categorias;
     // The summary page: label and field of each read-only edit (the description memo follows).
     std::vector<std::pair<QString, QString>> Campos_Info;
@@ -201,6 +204,10 @@ class TFormModuloLista : public tFormMdi {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
+    // Where a module's own commands go in the toolbar (tbPpal), the grid's menu (MenucxGrid) and
+    // the module's menu (MainMenu): between the copy command and the loans. The action to insert
+    // before (the separator after the copy command).
+    QAction* Tras_Copiar(QWidget* Barra_O_Menu) const;
     // The keyboard focus is somewhere other than the grid, whose keys Enter and Delete are.
     bool Foco_Fuera_Grid() const;
 

@@ -3,6 +3,7 @@
 
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/common/FiltrosLista.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
@@ -134,59 +135,22 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     }
 
     // The filter bar: kind of item and loan state.
-    ToolBarFiltros2 = new QToolBar(this);
-    ToolBarFiltros2->setObjectName(QStringLiteral("ToolBarFiltros2"));
-    auto etiqueta = [this](const char* Nombre, const QString& Texto) {
-        auto* l = new QLabel(Texto, ToolBarFiltros2);
-        l->setObjectName(QString::fromLatin1(Nombre));
-        ToolBarFiltros2->addWidget(l);
-    };
-    auto suprimir = [this](const char* Nombre, const QString& Hint) {
-        auto* b = new QToolButton(ToolBarFiltros2);
-        b->setObjectName(QString::fromLatin1(Nombre));
-        // The same cross as the module windows' filter bars.
-        b->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-        b->setToolTip(Hint);
-        b->setAutoRaise(true);
-        b->setEnabled(false);
-        return b;
-    };
-    etiqueta("LblFuncion", QStringLiteral("Objeto "));
-    luFuncion = new tComboFiltroLookup(ToolBarFiltros2);
-    luFuncion->setObjectName(QStringLiteral("luFuncion"));
-    luFuncion->setToolTip(QStringLiteral("Filtrar registros por tipo de objeto prestado"));
-    luFuncion->setMinimumWidth(160);
-    if (FormModuloDatos) luFuncion->SetListSource(FormModuloDatos->Fuente_Datos(QStringLiteral("DsFunciones")));
-    ToolBarFiltros2->addWidget(luFuncion);
-    tComboUpDn1 = new tComboUpDn(ToolBarFiltros2);
-    tComboUpDn1->setObjectName(QStringLiteral("tComboUpDn1"));
-    tComboUpDn1->SetAssociate(luFuncion);
-    ToolBarFiltros2->addWidget(tComboUpDn1);
-    BtnSupFiltroFuncion = suprimir("BtnSupFiltroFuncion", QStringLiteral("Suprimir el filtro de objeto"));
-    ToolBarFiltros2->addWidget(BtnSupFiltroFuncion);
-    ToolBarFiltros2->addSeparator();
-    etiqueta("LblEstado", QStringLiteral("Estado "));
-    cbEstado = new TImgComboBox(ToolBarFiltros2);
-    cbEstado->setObjectName(QStringLiteral("cbEstado"));
-    cbEstado->setToolTip(QStringLiteral("Filtrar registros por estado"));
-    cbEstado->setMinimumWidth(180);
-    ToolBarFiltros2->addWidget(cbEstado);
-    tComboUpDn2 = new tComboUpDn(ToolBarFiltros2);
-    tComboUpDn2->setObjectName(QStringLiteral("tComboUpDn2"));
-    tComboUpDn2->SetAssociate(cbEstado);
-    ToolBarFiltros2->addWidget(tComboUpDn2);
-    BtnSupFiltroEstado = suprimir("BtnSupFiltroEstado", QStringLiteral("Suprimir el filtro de estado"));
-    ToolBarFiltros2->addWidget(BtnSupFiltroEstado);
-
-    connect(luFuncion, qOverload<int>(&QComboBox::activated), this, [this] { Ejecutar_Protegido([this] { luFuncionClick(); }); });
-    connect(cbEstado, qOverload<int>(&QComboBox::activated), this, [this] { Ejecutar_Protegido([this] { cbEstadoClick(); }); });
-    connect(BtnSupFiltroFuncion, &QToolButton::clicked, this,
-            [this] { Ejecutar_Protegido([this] { BtnSupFiltroFuncionClick(); }); });
-    connect(BtnSupFiltroEstado, &QToolButton::clicked, this,
-            [this] { Ejecutar_Protegido([this] { BtnSupFiltroEstadoClick(); }); });
-    luFuncion->installEventFilter(this);
-    cbEstado->installEventFilter(this);
-    Asignar_Intro_Combo(cbEstado);
+    tDefFiltrosLista filtros;
+    filtros.Nombre = QStringLiteral("Funcion");
+    filtros.Etiqueta = QStringLiteral("Objeto ");
+    filtros.Hint = QStringLiteral("Filtrar registros por tipo de objeto prestado");
+    filtros.Hint_Suprimir = QStringLiteral("Suprimir el filtro de objeto");
+    filtros.Lista = FormModuloDatos ? FormModuloDatos->Fuente_Datos(QStringLiteral("DsFunciones")) : nullptr;
+    filtros.Estados = {QStringLiteral("On loan"), QStringLiteral("On loan and expired"), QStringLiteral("Returned"),
+                       QStringLiteral("Returned and expired")};
+    Filtros = new tFiltrosLista(this, filtros, [this] { Aplicar_Filtros(); });
+    ToolBarFiltros2 = Filtros->Barra;
+    luFuncion = Filtros->Lookup;
+    cbEstado = Filtros->cbEstado;
+    tComboUpDn1 = Filtros->UpDn1;
+    tComboUpDn2 = Filtros->UpDn2;
+    BtnSupFiltroFuncion = Filtros->BtnSupLookup;
+    BtnSupFiltroEstado = Filtros->BtnSupEstado;
 
     tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
     tVistaGrid* tabla = grid->Views(0);
@@ -257,29 +221,13 @@ tEstiloGrid* TFormPrestamos::Estilo_Celda(tVistaGrid& Vista, qint64 Registro, co
 }
 
 void TFormPrestamos::FormShow() {
-    // The states, in their order.
-    if (cbEstado->count() == 0)
-        cbEstado->addItems({QStringLiteral("On loan"), QStringLiteral("On loan and expired"), QStringLiteral("Returned"),
-                            QStringLiteral("Returned and expired")});
-    Marcar_Texto_Programa(cbEstado);
-    cbEstado->setCurrentIndex(-1);
+    Filtros->Preparar_Estados();
     if (!m_editor) m_editor = std::make_unique<TFormEditarPrestamo>();
     // The loans made since the table was last read (here or by another user) are listed too.
     if (tDataset* d = Dataset(); d && d->Active()) d->Refresh();
     const trVentanaPrestamos& v = Opciones.VentanaPrestamos;
-    bool aplicado = false;
-    if (Opciones.fRecordarParametros && v.Marcador != 0) {
-        if (int(v.iFuncion) >= 0) {
-            luFuncion->SetKeyValue(int(v.iFuncion));
-            luFuncionClick();
-            aplicado = true;
-        }
-        if (int(v.iEstado) >= 0 && int(v.iEstado) < cbEstado->count()) {
-            cbEstado->setCurrentIndex(int(v.iEstado));
-            cbEstadoClick();
-            aplicado = true;
-        }
-    }
+    const bool aplicado =
+        Opciones.fRecordarParametros && v.Marcador != 0 && Filtros->Restaurar(int(v.iFuncion), int(v.iEstado));
     if (!aplicado) Aplicar_Filtros();
     if (tDataset* d = Dataset()) d->AfterScroll = [this](tDataset&) { Al_Desplazar(); };
     m_mostrada = true;
@@ -291,10 +239,10 @@ void TFormPrestamos::FormShow() {
 
 void TFormPrestamos::FormClose() {
     if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
-    luFuncion->hidePopup();
+    Filtros->Cerrar_Listas();
     trVentanaPrestamos& v = Opciones.VentanaPrestamos;
-    v.iFuncion = qint32(luFuncion->currentText().isEmpty() ? -1 : luFuncion->KeyValue());
-    v.iEstado = qint32(cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex());
+    v.iFuncion = qint32(Filtros->Clave());
+    v.iEstado = qint32(Filtros->Estado());
     v.Marcador = 255;
     m_mostrada = false;
     m_editor.reset();
@@ -303,9 +251,7 @@ void TFormPrestamos::FormClose() {
 void TFormPrestamos::Aplicar_Filtros() {
     tDataset* d = Dataset();
     if (!d) return;
-    const qint64 funcion = luFuncion->currentText().isEmpty() ? -1 : luFuncion->KeyValue();
-    const int estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
-    const QString filtro = Filtro_Prestamos(m_filtro_base, funcion, estado, Hoy());
+    const QString filtro = Filtro_Prestamos(m_filtro_base, Filtros->Clave(), Filtros->Estado(), Hoy());
     d->SetFilter(filtro);
     d->SetFiltered(!filtro.isEmpty());
     if (!d->Active()) d->Open();
@@ -351,53 +297,10 @@ void TFormPrestamos::Al_Desplazar() {
     FormComun->AccDevolverPrestamo->setEnabled(abierto && bool(TFormComun::Editor_Prestamo));
 }
 
-void TFormPrestamos::luFuncionClick() {
-    BtnSupFiltroFuncion->setEnabled(!luFuncion->currentText().isEmpty() && luFuncion->KeyValue() >= 0);
-    Aplicar_Filtros();
-}
-
-void TFormPrestamos::cbEstadoClick() {
-    if (cbEstado->view()->isVisible()) return;
-    BtnSupFiltroEstado->setEnabled(!cbEstado->currentText().isEmpty());
-    Aplicar_Filtros();
-}
-
-void TFormPrestamos::BtnSupFiltroFuncionClick() {
-    if (!Confirmar_Quitar_Filtros(false, false)) return;
-    BtnSupFiltroFuncion->setEnabled(false);
-    luFuncion->SetKeyValue(-1);
-    luFuncionClick();
-}
-
-void TFormPrestamos::BtnSupFiltroEstadoClick() {
-    if (!Confirmar_Quitar_Filtros(false, false)) return;
-    BtnSupFiltroEstado->setEnabled(false);
-    cbEstado->setCurrentIndex(-1);
-    cbEstadoClick();
-}
-
-bool TFormPrestamos::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if ((Objeto == luFuncion || Objeto == cbEstado) && Evento->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(Evento)->key();
-        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
-            // The key empties the filter, as its button does.
-            Ejecutar_Protegido([&] {
-                if (Objeto == luFuncion) {
-                    if (BtnSupFiltroFuncion->isEnabled()) BtnSupFiltroFuncionClick();
-                } else if (BtnSupFiltroEstado->isEnabled()) {
-                    BtnSupFiltroEstadoClick();
-                }
-            });
-            return true;
-        }
-        if (Objeto == luFuncion && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
-            luFuncion->hidePopup();
-            Ejecutar_Protegido([this] { luFuncionClick(); });
-            return true;
-        }
-    }
-    return tFormMdi::eventFilter(Objeto, Evento);
-}
+void TFormPrestamos::luFuncionClick() { Filtros->LookupClick(); }
+void TFormPrestamos::cbEstadoClick() { Filtros->EstadoClick(); }
+void TFormPrestamos::BtnSupFiltroFuncionClick() { Filtros->SupLookupClick(); }
+void TFormPrestamos::BtnSupFiltroEstadoClick() { Filtros->SupEstadoClick(); }
 
 void TFormPrestamos::Operacion_Registro(int Operacion) {
     tDataset* d = Dataset();

@@ -19,6 +19,7 @@ class TImgComboBox;
 class tComboFiltroLookup;
 class tComboUpDn;
 class tEstiloGrid;
+class tFiltrosLista;
 class tVistaGrid;
 
 // The loan states of the state filter, in the combo's order.
@@ -59,6 +60,8 @@ class TFormPrestamos : public tFormMdi {
     TImgComboBox* cbEstado = nullptr;
     tComboUpDn *tComboUpDn1 = nullptr, *tComboUpDn2 = nullptr;
     QToolButton *BtnSupFiltroFuncion = nullptr, *BtnSupFiltroEstado = nullptr;
+    // The filter bar the controls above belong to.
+    tFiltrosLista* Filtros = nullptr;
 
     // Where "today" comes from (tests fix it).
     static inline std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
@@ -67,7 +70,6 @@ class TFormPrestamos : public tFormMdi {
     void Operacion_Registro(int Operacion) override;
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
    private:
     tEstiloGrid* Estilo_Celda(tVistaGrid& Vista, qint64 Registro, const QString& Campo);

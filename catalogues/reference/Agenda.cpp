@@ -219,7 +219,7 @@ void TFormAgenda::Crear_Vertical_Grid() {
          {"sTelefono", "sMovil", "sFax", "sEmail", "sWeb"}},
         {"cxVerticalGridCategoryDireccion", QStringLiteral("Address"),
          {"mDireccion", "sCodigo", "sPoblacion", "sProvincia", "sPais"}},
-        {"cxVerticalGridCategoryVarios", QStringLiteral("Miscelaneous"), {"mNotas", "FechaModif", "FechaCreacion"}},
+        {"cxVerticalGridCategoryVarios", QStringLiteral("Miscellaneous"), {"mNotas", "FechaModif", "FechaCreacion"}},
     };
     // The buttons of the telephone, e-mail and web rows.
     const std::map<QString, std::pair<QString, QString>> botones = {

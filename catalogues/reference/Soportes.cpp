@@ -39,13 +39,11 @@ const std::vector<tColumnaSoporte> kColumnas = {
 }  // namespace
 
 TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
-    : tFormMdi(Propietario, Funcion, Imagen, Modal) {
+    : TFormListaRegistros(Propietario, Funcion, Imagen, Modal, false) {
     setObjectName(QStringLiteral("FormSoportes"));
     resize(896, 665);
 
-    tbPpal = Nueva_Barra_Registros(this, AccEditar, AccCrear, AccCopiar, AccEliminar, AccCerrarFuncion);
-
-    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    tGrid* grid = Crear_Grid();
     tVistaGrid* tabla = grid->Views(0);
     tVistaGrid* fichas = grid->Views(1);
     auto columna = [](tVistaGrid* V, const tColumnaSoporte& C) {
@@ -59,41 +57,18 @@ TFormSoportes::TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, b
         if (QLatin1String(c.Campo) == QLatin1String("mNotas")) columna(fichas, kColumnas[9]);
         columna(fichas, c);
     }
-
-    auto* disposicion = new QVBoxLayout(this);
-    disposicion->setContentsMargins(2, 2, 2, 2);
-    disposicion->setSpacing(0);
-    disposicion->addWidget(tbPpal);
-    disposicion->addWidget(grid, 1);
     Preparar_Lista();
 }
 
 TFormSoportes::~TFormSoportes() = default;
 
-void TFormSoportes::FormShow() {
+void TFormSoportes::Crear_Editor() {
     if (!m_editor) m_editor = std::make_unique<TFormEditarSoporte>();
-    Contar_Registros();
 }
 
-void TFormSoportes::FormClose() { m_editor.reset(); }
+void TFormSoportes::Liberar_Editor() { m_editor.reset(); }
 
-void TFormSoportes::Contar_Registros() {
-    tDataset* d = Ds->DataSet();
-    if (!d || !d->Active()) return;
-    Mostrar_Num_Registros(cxGrid ? Num_Registros_Disponibles(cxGrid->ActiveView()) : int(d->RecordCount()));
-}
-
-void TFormSoportes::Operacion_Registro(int Operacion) {
-    tDataset* d = Ds->DataSet();
-    if (!d || Operacion < orNuevo || Operacion > orEliminar) return;
-    Ejecutar_Protegido([&] {
-        if (!m_editor) m_editor = std::make_unique<TFormEditarSoporte>();
-        Operacion_Registro_Lista(*d, Operacion, [this](int Modo) { m_editor->Editar_Registro(Modo); });
-    });
-    Contar_Registros();
-    // The grid takes the focus back after every command.
-    if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
-}
+void TFormSoportes::Editar(int Modo) { m_editor->Editar_Registro(Modo); }
 
 void Registrar_Soportes_Ubicaciones() {
     tFormMdi::Registrar(15, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* { return new TFormUbicaciones(P, F, I, M); });

@@ -2,15 +2,13 @@
 // the record count and the record commands, which run the medium's edit dialog.
 #pragma once
 
-#include "shell/FormMdi.h"
+#include "catalogues/common/ListaRegistros.h"
 
 #include <memory>
 
-class QAction;
-class QToolBar;
 class TFormEditarSoporte;
 
-class TFormSoportes : public tFormMdi {
+class TFormSoportes : public TFormListaRegistros {
     Q_OBJECT
    public:
     TFormSoportes(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
@@ -18,17 +16,12 @@ class TFormSoportes : public tFormMdi {
     // The window's edit dialog while the window is shown (null otherwise).
     TFormEditarSoporte* Editor() const { return m_editor.get(); }
 
-    QToolBar* tbPpal = nullptr;
-    QAction *AccEditar = nullptr, *AccCrear = nullptr, *AccCopiar = nullptr, *AccEliminar = nullptr,
-            *AccCerrarFuncion = nullptr;
-
    protected:
-    void Operacion_Registro(int Operacion) override;
-    void FormShow() override;
-    void FormClose() override;
+    void Crear_Editor() override;
+    void Liberar_Editor() override;
+    void Editar(int Modo) override;
 
    private:
-    void Contar_Registros();
     std::unique_ptr<TFormEditarSoporte> m_editor;
 };
 

@@ -61,36 +61,24 @@ void TFormEditarPrograma::Crear_Pagina_Datos() {
     fila(QStringLiteral("LblNumSerie"), QStringLiteral("Nú&mero de serie"), edNumSerie);
     // A year of the common era, four digits at most: no sign typed or pasted gets in.
     edAnio = Edit(tsDatos, QStringLiteral("edAnio"), QStringLiteral("Anio"), 4);
-    edAnio->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), edAnio));
+    Solo_Digitos(edAnio, 4);
     edAnio->setMaximumWidth(80);
     g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblAnio"), QStringLiteral("Añ&o"), edAnio), f, 0);
     g->addWidget(edAnio, f, 1, Qt::AlignLeft);
     g->addWidget(Etiqueta(tsDatos, QStringLiteral("LblPropiedad"), QStringLiteral("P&ropiedad"), cbPropiedad), f, 2);
     g->addWidget(cbPropiedad, f++, 3);
 
-    struct tLookup {
-        tDBLookupComboBox** Combo;
-        const char *Nombre, *Campo;
-        quint8 Funcion;
-        const char *Lista, *Limpiar, *Lbl, *Texto;
-    };
-    const tLookup lookups[] = {
-        {&luTipoPrograma, "luTipoPrograma", "pTipoPrograma", 34, "BtnTipoPrograma", "BtnLimpiarTipoPrograma",
-         "LblTipoPrograma", "&Tipo de programa"},
-        {&luFabricante, "luFabricante", "pFabricante", 35, "BtnFabricantes", "BtnLimpiarFabricante", "LblFabricante",
-         "&Fabricante"},
-        {&luPlataforma, "luPlataforma", "pPlataforma", 33, "BtnPlataformas", "BtnLimpiarPlataforma", "LblPlataforma",
-         "&Plataforma"},
-        {&luTipoLicencia, "luTipoLicencia", "pTipoLicencia", 36, "BtnTipoLicencia", "BtnLimpiarTipoLicencia",
-         "LblTipoLicencia", "Tipo de &licencia"},
-        {&luGrupo, "luGrupo", "pGrupo", 23, "BtnGrupos", "BtnLimpiarGrupo", "LblGrupo", "&Grupo"},
-    };
-    for (const tLookup& l : lookups) {
-        const tFilaLookup fl = Crear_Lookup(tsDatos, QString::fromLatin1(l.Nombre), QString::fromLatin1(l.Campo),
-                                            l.Funcion, QString::fromLatin1(l.Lista), QString::fromLatin1(l.Limpiar));
-        *l.Combo = fl.Combo;
-        fila(QString::fromLatin1(l.Lbl), QString::fromUtf8(l.Texto), fl.Fila, fl.Combo);
-    }
+    Crear_Filas_Lookup(
+        tsDatos, g, f,
+        {{&luTipoPrograma, "luTipoPrograma", "pTipoPrograma", 34, "BtnTipoPrograma", "BtnLimpiarTipoPrograma",
+          "LblTipoPrograma", "&Tipo de programa"},
+         {&luFabricante, "luFabricante", "pFabricante", 35, "BtnFabricantes", "BtnLimpiarFabricante", "LblFabricante",
+          "&Fabricante"},
+         {&luPlataforma, "luPlataforma", "pPlataforma", 33, "BtnPlataformas", "BtnLimpiarPlataforma", "LblPlataforma",
+          "&Plataforma"},
+         {&luTipoLicencia, "luTipoLicencia", "pTipoLicencia", 36, "BtnTipoLicencia", "BtnLimpiarTipoLicencia",
+          "LblTipoLicencia", "Tipo de &licencia"},
+         {&luGrupo, "luGrupo", "pGrupo", 23, "BtnGrupos", "BtnLimpiarGrupo", "LblGrupo", "&Grupo"}});
     g->addWidget(gbPrestamo, f++, 0, 1, 4);
     g->setRowStretch(f, 1);
     g->setColumnStretch(1, 1);
@@ -167,20 +155,9 @@ QStringList TFormEditarPrograma::Campos_Filtro() const {
 }
 
 void TFormEditarPrograma::Marcar_Pestanas_Propias() {
-    // A date edit's empty mask ("__/__/____") shows no value: only letters or digits count.
-    auto con_texto = [](const QString& T) {
-        return std::any_of(T.begin(), T.end(), [](QChar C) { return C.isLetterOrNumber(); });
-    };
-    bool marcada = !mClaveRegistro->toPlainText().trimmed().isEmpty();
-    for (QWidget* w : {static_cast<QWidget*>(luTipoSoporte), static_cast<QWidget*>(edNumDiscos),
-                       static_cast<QWidget*>(luPropietario), static_cast<QWidget*>(luCompradoEn),
-                       static_cast<QWidget*>(edCompra), static_cast<QWidget*>(edPrecio),
-                       static_cast<QWidget*>(luValoracion), static_cast<QWidget*>(luIdioma)}) {
-        if (marcada) break;
-        if (auto* e = qobject_cast<QLineEdit*>(w)) marcada = con_texto(e->text());
-        else if (auto* c = qobject_cast<QComboBox*>(w)) marcada = con_texto(c->currentText());
-    }
-    Marcar_Pestana(PageControl, tsAdicional, marcada);
+    Marcar_Pestana(PageControl, tsAdicional,
+                   Controles_Con_Texto({mClaveRegistro, luTipoSoporte, edNumDiscos, luPropietario, luCompradoEn,
+                                        edCompra, edPrecio, luValoracion, luIdioma}));
 }
 
 void TFormEditarPrograma::Preparar_Entrada(bool Editable) {

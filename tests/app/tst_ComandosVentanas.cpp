@@ -5,6 +5,7 @@
 // yet are off; the sample records can be deleted as the first-run notice says; and the help asked
 // for at close shows its text.
 #include "catalogues/loans/Prestamos.h"
+#include "catalogues/magazines/Revistas.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
@@ -34,6 +35,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -117,6 +119,14 @@ QMap<QString, QStringList> Teclas(QWidget* Ventana) {
     QMap<QString, QStringList> r;
     for (QAction* a : std::as_const(acciones)) {
         if (!a->isVisible()) continue;
+        // A key of a pop-up menu's own entry (the memos' "Maximize") works only while that menu
+        // is open: it meets no key of the window.
+        if (a->shortcutContext() == Qt::WidgetShortcut) {
+            const QList<QObject*> donde = a->associatedObjects();
+            if (!donde.isEmpty() &&
+                std::all_of(donde.begin(), donde.end(), [](QObject* O) { return qobject_cast<QMenu*>(O) != nullptr; }))
+                continue;
+        }
         for (const QKeySequence& k : a->shortcuts()) r[k.toString()] << Nombre(a);
     }
     for (QShortcut* s : Ventana->findChildren<QShortcut*>())
@@ -178,6 +188,8 @@ class tst_ComandosVentanas : public QObject {
         Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat"));
         Registrar_Tablas_Referencia();
         Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+        // The magazines window docked in the main window, and its types' and articles' lists.
+        Registrar_Revistas();
     }
     void cleanupTestCase() { Cerrar_Tabla_Idioma(); }
 
@@ -216,6 +228,7 @@ class tst_ComandosVentanas : public QObject {
         QTest::addColumn<int>("funcion");
         QTest::addColumn<int>("imagen");
         QTest::newRow("main window") << 0 << 0;
+        QTest::newRow("main window, magazines") << -1 << 0;
         for (const auto& [funcion, imagen] : Listas_Registradas())
             QTest::newRow(qPrintable(QStringLiteral("function %1").arg(funcion))) << int(funcion) << imagen;
     }
@@ -224,8 +237,8 @@ class tst_ComandosVentanas : public QObject {
         QFETCH(int, imagen);
         std::unique_ptr<tFormMdi> lista;
         QWidget* ventana = m_principal.get();
-        if (funcion == 0) {
-            m_principal->Abrir_Modulo(0);
+        if (funcion <= 0) {
+            m_principal->Abrir_Modulo(funcion == 0 ? 0 : 1);
         } else {
             lista = Abrir(quint8(funcion), imagen);
             QVERIFY(lista);
@@ -271,6 +284,8 @@ class tst_ComandosVentanas : public QObject {
     // without a handler.
     void todo_lo_activo_responde() {
         QStringList fallos;
+        // With the magazines window docked: its own commands are in the menus and its toolbar.
+        m_principal->Abrir_Modulo(1);
         for (QAction* a : m_principal->menuBar()->actions())
             if (a->menu() && a->isVisible()) Sin_Manejador(a->menu(), fallos);
         Botones_Sin_Manejador(m_principal.get(), fallos);

@@ -7,6 +7,12 @@
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "catalogues/loans/Prestamos.h"
+#include "catalogues/magazines/Articulos.h"
+#include "catalogues/magazines/EditarArticulo.h"
+#include "catalogues/magazines/EditarRevista.h"
+#include "catalogues/magazines/EditarTipoRevista.h"
+#include "catalogues/magazines/Revistas.h"
+#include "catalogues/magazines/TipoRevista.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -160,6 +166,13 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
         // The module windows.
         {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
+        // The magazines: the module window, the issue editor, the types and the articles.
+        {QStringLiteral("TFormRevistas"), [] { return std::unique_ptr<QWidget>(new TFormRevistas(nullptr, 2, 0, false)); }},
+        {QStringLiteral("TFormEditarRevista"), [] { return std::unique_ptr<QWidget>(new TFormEditarRevista); }},
+        {QStringLiteral("TFormEditarTipoRevista"), [] { return std::unique_ptr<QWidget>(new TFormEditarTipoRevista); }},
+        {QStringLiteral("TFormTipoRevista"), [] { return std::unique_ptr<QWidget>(new TFormTipoRevista(nullptr, 30, 0, true)); }},
+        {QStringLiteral("TFormEditarArticulo"), [] { return std::unique_ptr<QWidget>(new TFormEditarArticulo); }},
+        {QStringLiteral("TFormArticulos"), [] { return std::unique_ptr<QWidget>(new TFormArticulos(nullptr, 31, 0, true)); }},
         // The loan editor and the loans list.
         {QStringLiteral("TFormEditarPrestamo"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrestamo); }},
         {QStringLiteral("TFormPrestamos"), [] { return std::unique_ptr<QWidget>(new TFormPrestamos(nullptr, 28, 0, true)); }},

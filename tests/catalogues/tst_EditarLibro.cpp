@@ -27,6 +27,7 @@
 #include "base/UsuarioActual.h"
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 #include "tools/CrearBd.h"
@@ -69,11 +70,7 @@ void Cerrar(TFormEditarLibro* E) {
 // Runs the editor for a command while Paso drives the dialog once it is shown; a step that
 // failed half-way does not leave the dialog open.
 bool Con_Dialogo(TFormEditarLibro& E, int Modo, bool Copiar, std::function<void(TFormEditarLibro*)> Paso) {
-    Responder_Modal_De<TFormEditarLibro>([Paso](TFormEditarLibro* D) {
-        Paso(D);
-        if (D->isVisible()) Cerrar(D);
-    });
-    return E.Editar_Registro(Modo, Copiar);
+    return Con_Dialogo_De<TFormEditarLibro>([&] { return E.Editar_Registro(Modo, Copiar); }, Paso);
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
 #include "tests/common/ModuloPrueba.h"
+#include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -36,19 +37,10 @@ void Abrir_Lista(TFormModuloDatos& m) {
     m.QryProgramas->Open();
 }
 
-void Cerrar(TFormEditarPrograma* E) {
-    tGrabadorAvisos avisos({true});
-    E->reject();
-}
-
 // Runs the editor for a command while Paso drives the dialog once it is shown; a step that
 // failed half-way does not leave the dialog open.
 bool Con_Dialogo(TFormEditarPrograma& E, int Modo, bool Copiar, std::function<void(TFormEditarPrograma*)> Paso) {
-    Responder_Modal_De<TFormEditarPrograma>([Paso](TFormEditarPrograma* D) {
-        Paso(D);
-        if (D->isVisible()) Cerrar(D);
-    });
-    return E.Editar_Registro(Modo, Copiar);
+    return Con_Dialogo_De<TFormEditarPrograma>([&] { return E.Editar_Registro(Modo, Copiar); }, Paso);
 }
 
 // Every message any category writes while it lives, with every category switched on.

@@ -41,6 +41,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -770,6 +771,42 @@ class tst_FormComun : public QObject {
         FormComun->OpcEliminar->setEnabled(true);
         FormComun->OpcEliminar->trigger();
         QCOMPARE(memo.toPlainText(), QStringLiteral("abcd"));
+    }
+
+    // Alt+Enter in a memo maximises the memo, even where the window has a command on that key
+    // (a module window's "open the record's file"); elsewhere in the window the command runs.
+    void memo_alt_enter() {
+        QWidget ventana;
+        auto* memo = new QPlainTextEdit(&ventana);
+        auto* otro = new QLineEdit(&ventana);
+        auto* v = new QVBoxLayout(&ventana);
+        v->addWidget(memo);
+        v->addWidget(otro);
+        memo->setPlainText(QStringLiteral("uno"));
+        FormComun->Asignar_Memo(memo);
+        int abiertos = 0, maximizados = 0;
+        auto* abrir = new QAction(&ventana);
+        abrir->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Return));
+        connect(abrir, &QAction::triggered, &ventana, [&] { ++abiertos; });
+        ventana.addAction(abrir);
+        const auto anterior = TFormComun::Ver_Memo;
+        auto devolver = qScopeGuard([&] { TFormComun::Ver_Memo = anterior; });
+        TFormComun::Ver_Memo = [&](QWidget* C) {
+            QCOMPARE(C, static_cast<QWidget*>(memo));
+            ++maximizados;
+        };
+        ventana.show();
+        ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(maximizados, 1);
+        QCOMPARE(abiertos, 0);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("uno"));
+        otro->setFocus();
+        QTest::keyClick(otro, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(abiertos, 1);
+        QCOMPARE(maximizados, 1);
     }
 };
 

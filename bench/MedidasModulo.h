@@ -1,0 +1,173 @@
+// What the module windows' benchmarks share: a program folder with a copy of the program's default
+// data, the statements the engine was handed while recording (for their plans at the end), the
+// same statement run straight on SQLite (its first 100 rows and its count), the engine's plan of
+// a statement and the process's memory. Header only: each benchmark is one program of its own.
+#pragma once
+
+#include "data/EstructuraBd.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/Query.h"
+#include "base/CarpetaPrograma.h"
+#include "base/Configuracion.h"
+#include "base/ManejadorAvisos.h"
+#include "base/UsuarioActual.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace MedidasModulo {
+
+inline double Ms(qint64 Ns) { return Ns / 1e6; }
+
+// Every statement the engine was handed while recording, in order, without repeats.
+inline QStringList& Sentencias() {
+    static QStringList s;
+    return s;
+}
+inline bool& Grabando() {
+    static bool g = false;
+    return g;
+}
+inline QtMessageHandler& Anterior() {
+    static QtMessageHandler a = nullptr;
+    return a;
+}
+// With TEVO_BENCH_TRAZA set, every statement goes to stderr with the time since the one before,
+// which shows where a slow step spends it.
+inline void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const QString& Texto) {
+    static QElapsedTimer traza;
+    if (Grabando() && Contexto.category && qstrcmp(Contexto.category, "tevo.db") == 0) {
+        if (qEnvironmentVariableIsSet("TEVO_BENCH_TRAZA")) {
+            fprintf(stderr, "%8.1f ms  %s\n", traza.isValid() ? traza.nsecsElapsed() / 1e6 : 0.0,
+                    qPrintable(Texto.left(160).simplified()));
+            traza.start();
+        }
+        static const QRegularExpression re(QStringLiteral("^SQLite(?: rows from \\d+ :)?:? (.*)$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+        const auto m = re.match(Texto);
+        if (m.hasMatch()) {
+            QString s = m.captured(1).trimmed();
+            s.replace(QRegularExpression(QStringLiteral(" LIMIT -1 OFFSET \\?$")), QString());
+            if (!Sentencias().contains(s)) Sentencias() << s;
+        }
+        return;
+    }
+    if (Anterior()) Anterior()(Tipo, Contexto, Texto);
+}
+// Starts recording the engine's statements.
+inline void Grabar() {
+    QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
+    Anterior() = qInstallMessageHandler(Manejador);
+    Grabando() = true;
+}
+
+// The last statement recorded that holds Texto (without regard to case); empty when none.
+inline QString Ultima_Sentencia(const QString& Texto) {
+    const QStringList& s = Sentencias();
+    for (auto i = s.crbegin(); i != s.crend(); ++i)
+        if (i->contains(Texto, Qt::CaseInsensitive)) return *i;
+    return QString();
+}
+
+inline double Rss_Mb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> c = f.readAll().split(' ');
+    return c.size() > 1 ? c[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// A list's statement straight on SQLite: its first 100 rows and its count.
+inline double Directo(sqlite3* Db, const QString& Sql) {
+    QElapsedTimer t;
+    t.start();
+    const QString sql = Dialecto::Traducir(Sql, tMotor::Sqlite).Sql;
+    const QStringList sentencias{sql + QStringLiteral(" LIMIT 100"),
+                                 QStringLiteral("SELECT count(*) FROM (%1)").arg(Dialecto::Sin_Orden(sql))};
+    for (const QString& s : sentencias) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(Db, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            printf("    (%s: %s)\n", sqlite3_errmsg(Db), qPrintable(s));
+            return -1;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+    }
+    return Ms(t.nsecsElapsed());
+}
+
+// Runs the events until a module window's list has settled: the query open and its count shown.
+template <class Ventana>
+void Esperar(Ventana& W) {
+    QCoreApplication::processEvents();
+    while (W.TimerFiltro->isActive()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A module window's list statement as one line.
+template <class Ventana>
+QString Sql_Lista(Ventana& W) {
+    auto* q = dynamic_cast<tQuery*>(W.Ds->DataSet());
+    return q ? q->SQL.join(QLatin1Char(' ')) : QString();
+}
+
+// The engine's plan of a statement, printed under it.
+inline void Plan(sqlite3* Db, const QString& Sql) {
+    printf("  %s\n", qPrintable(Sql));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = ("EXPLAIN QUERY PLAN " + Sql).toUtf8();
+    if (sqlite3_prepare_v2(Db, s.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        printf("    (%s)\n", sqlite3_errmsg(Db));
+        return;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) printf("    %s\n", reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+}
+
+// The plans of every statement recorded.
+inline void Planes(sqlite3* Db) {
+    Grabando() = false;
+    printf("plans of the statements the windows ran:\n");
+    for (const QString& s : Sentencias()) Plan(Db, s);
+}
+
+// A program folder holding a copy of the default data folder and the keys file, made the
+// program's folder, with the options the benchmarks run under. Empty when the program's own
+// folder (beside the benchmark, "../bin") has not been built; the database file's path otherwise.
+inline QString Preparar_Programa(QTemporaryDir& Temporal) {
+    const QString origen = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    const QDir programa(Temporal.path());
+    const QString datos = programa.filePath(QStringLiteral("Datos"));
+    QDir().mkpath(datos);
+    const QString fichero = QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD));
+    const QString claves = programa.filePath(QStringLiteral("ColeccionesTevo_claves.ini"));
+    if (!QFile::copy(QDir(origen).filePath(QStringLiteral("Datos/")) + QLatin1String(NOMBRE_FICHERO_BD), fichero) ||
+        !QFile::copy(QDir(origen).filePath(QStringLiteral("ColeccionesTevo_claves.ini")), claves)) {
+        fprintf(stderr, "no program folder with default data at %s (build the program first)\n", qPrintable(origen));
+        return QString();
+    }
+    QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Usar_Carpeta_Programa(programa.path(), QStringLiteral("ColeccionesTevo"));
+    Inicializar_Comun();
+    Opciones.sDirectorioDatos = datos;
+    Opciones.fRecordarParametros = 0;
+    Servidor_Conectado = false;
+    // A message would wait for a click nobody gives: it is printed and answered yes.
+    Instalar_Manejador_Avisos([](const QString& Titulo, const QString& Mensaje, bool, uint8_t, uint8_t) {
+        fprintf(stderr, "message: %s: %s\n", qPrintable(Titulo), qPrintable(Mensaje));
+        return true;
+    });
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    return fichero;
+}
+
+}  // namespace MedidasModulo

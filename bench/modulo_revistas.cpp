@@ -1,0 +1,215 @@
+// The magazines module window over 1,000,000 generated issues (or the number given as the first
+// argument) of 300 magazine types, and 1,000,000 articles in the first 100,000 issues, on a copy of
+// the program's default data; rows as a real collection holds them (titles, subtitles, codes,
+// ISSNs, complete numbers, descriptions of the lengths users write). Timed, each beside the same
+// SQL run straight on SQLite (its first 100 rows and its count), in turns, best of three: the
+// window opened until it shows its first rows; a magazine type chosen in its filter; the articles
+// list of one issue (the articles table narrowed to the issue, as the window's command does).
+// Then the engine's plan of every statement the windows ran.
+#include "bench/MedidasModulo.h"
+#include "catalogues/magazines/Articulos.h"
+#include "catalogues/magazines/Revistas.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/ConexionSqlite.h"
+#include "platform/db/Tabla.h"
+#include "platform/grid/Grid.h"
+#include "shell/InstalarVentanas.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/InfocxGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+namespace {
+using namespace MedidasModulo;
+
+
+// Ours and straight, in turns, best of three; the ratio printed.
+void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
+           sqlite3* Db) {
+    double nuestro = 1e18, directo = 1e18;
+    QString listados, sql;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        if (Antes) Antes();
+        QElapsedTimer t;
+        t.start();
+        listados = Nuestro();
+        nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+        directo = std::min(directo, Directo(Db, sql = Ultima_Sentencia(QStringLiteral(" from Bd"))));
+    }
+    printf("%s: %.1f ms (%s listed); straight SQL (100 rows + count) %.1f ms; ratio %.2f\n    %s\n", Nombre, nuestro,
+           qPrintable(listados), directo, nuestro / directo, qPrintable(sql.left(200)));
+}
+
+// The statements that fill the tables, as SQLite's recursive selects.
+const char* const kTipos =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+    "INSERT INTO BdTipoRevista (sNombre, sISSN, sCodigo, pMateria, pGrupo, pIdioma, PrecioCompra, fSuscripcion, "
+    "mDescripcion) SELECT "
+    "(CASE i % 12 WHEN 0 THEN 'Amateur' WHEN 1 THEN 'Modern' WHEN 2 THEN 'Practical' WHEN 3 THEN 'Popular' "
+    " WHEN 4 THEN 'Classic' WHEN 5 THEN 'Digital' WHEN 6 THEN 'Weekend' WHEN 7 THEN 'Family' WHEN 8 THEN 'Urban' "
+    " WHEN 9 THEN 'Rural' WHEN 10 THEN 'Scientific' ELSE 'Vintage' END) || ' ' || "
+    "(CASE (i / 12) % 25 WHEN 0 THEN 'Astronomy' WHEN 1 THEN 'Photography' WHEN 2 THEN 'Woodworking' "
+    " WHEN 3 THEN 'Cooking' WHEN 4 THEN 'Gardening' WHEN 5 THEN 'Computing' WHEN 6 THEN 'Railways' "
+    " WHEN 7 THEN 'Sailing' WHEN 8 THEN 'Cycling' WHEN 9 THEN 'History' WHEN 10 THEN 'Music' WHEN 11 THEN 'Chess' "
+    " WHEN 12 THEN 'Aviation' WHEN 13 THEN 'Knitting' WHEN 14 THEN 'Fishing' WHEN 15 THEN 'Hiking' "
+    " WHEN 16 THEN 'Design' WHEN 17 THEN 'Economics' WHEN 18 THEN 'Medicine' WHEN 19 THEN 'Archaeology' "
+    " WHEN 20 THEN 'Wildlife' WHEN 21 THEN 'Travel' WHEN 22 THEN 'Football' WHEN 23 THEN 'Poetry' ELSE 'Cinema' END) "
+    "|| ' ' || (CASE i % 8 WHEN 0 THEN 'Notebooks' WHEN 1 THEN 'Monthly' WHEN 2 THEN 'Review' WHEN 3 THEN 'Quarterly' "
+    " WHEN 4 THEN 'Journal' WHEN 5 THEN 'Today' WHEN 6 THEN 'Magazine' ELSE 'Digest' END), "
+    "printf('%04d-%04d', 1000 + i, (i * 37) % 10000), printf('MAG-%03d', i), {materia} + i % 200, NULL, NULL, "
+    "3.5 + (i % 40) * 0.25, i % 3 = 0, "
+    "'A magazine for readers who like to learn by doing, with reviews, interviews and a letters page.' FROM n";
+
+const char* const kRevistas =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {revistas} - 1), "
+    "r AS (SELECT i, {tipo} + i % 300 AS t, 1960 + (i / 3600) % 65 AS anio, (i / 300) % 9999 + 1 AS num, "
+    " (i / 300) % 12 + 1 AS mes FROM n) "
+    "INSERT INTO BdRevistas (pTipoRevista, sISSN, IdNumero, pPropiedad, pMes, IdAnio, sIdRevista, sCodigo, sTitulo, "
+    "sSubtitulo, pMateria, NumEjemplares, NumPaginas, FechaCompra, PrecioCompra, FechaInicioLectura, FechaFinLectura, "
+    "fPrestado, mDescripcion, mNotas) "
+    "SELECT r.t, b.sISSN, r.num, 1, r.mes, r.anio, "
+    "printf('%d-%04d/%02d ', r.anio, r.num, r.mes) || (SELECT sNombre FROM BdMeses WHERE Id = r.mes), "
+    "printf('%s-%04d', b.sCodigo, r.num), b.sNombre, "
+    "CASE WHEN r.i % 10 < 3 THEN 'Special issue: the best of ' || r.anio || ' in one volume' END, b.pMateria, 1, "
+    "48 + r.i % 150, date('2000-01-01', '+' || (r.i % 9000) || ' days'), b.PrecioCompra, "
+    "CASE WHEN r.i % 4 < 2 THEN date('2001-01-01', '+' || (r.i % 8000) || ' days') END, "
+    "CASE WHEN r.i % 4 = 0 THEN date('2001-02-01', '+' || (r.i % 8000) || ' days') END, r.i % 50 = 0, "
+    "CASE WHEN r.i % 5 = 0 THEN 'Cover story on the season''s projects, a long interview, tests of new tools "
+    "and the readers'' own pages with their questions and answers.' END, "
+    "CASE WHEN r.i % 10 = 0 THEN 'Bought at the station kiosk; the poster is missing.' END "
+    "FROM r JOIN BdTipoRevista b ON b.Id = r.t";
+
+const char* const kArticulos =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < {articulos} - 1) "
+    "INSERT INTO BdArticulos (pRevista, pTipoRevista, sTitulo, sSubtitulo, sCodigo, Pagina, NumPaginas, pAutor, "
+    "pMateria, FechaFinLectura, mDescripcion) "
+    "SELECT {revista} + i / 10, {tipo} + (i / 10) % 300, "
+    "(CASE i % 6 WHEN 0 THEN 'How to build a ' WHEN 1 THEN 'Ten ideas for a ' WHEN 2 THEN 'The history of the ' "
+    " WHEN 3 THEN 'A beginner''s guide to the ' WHEN 4 THEN 'Inside the ' ELSE 'Testing the new ' END) || "
+    "(CASE (i / 6) % 8 WHEN 0 THEN 'garden shed' WHEN 1 THEN 'pocket telescope' WHEN 2 THEN 'model railway' "
+    " WHEN 3 THEN 'sourdough starter' WHEN 4 THEN 'sailing dinghy' WHEN 5 THEN 'home computer' "
+    " WHEN 6 THEN 'folding bicycle' ELSE 'chess opening' END), "
+    "CASE WHEN i % 2 = 0 THEN 'What we learned in a year of trying' END, printf('A%07d', i), 4 + (i % 10) * 8, "
+    "2 + i % 10, {autor} + (i * 7919) % 5000, {materia} + i % 200, CASE WHEN i % 3 = 0 THEN '2021-06-01' END, "
+    "CASE WHEN i % 3 = 1 THEN 'Step by step, with the tools and the parts list, and the mistakes to avoid.' END "
+    "FROM n";
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
+    Registrar_Revistas();
+    const qint64 revistas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const qint64 articulos = argc > 2 ? QByteArray(argv[2]).toLongLong() : 1000000;
+    QTemporaryDir temporal;
+    const QString fichero = Preparar_Programa(temporal);
+    if (fichero.isEmpty()) return 1;
+    TFormModuloDatos m;
+    Inicializar_UtilDevExpress(
+        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
+        [&m](tDataset& D, QString& Condicion) { m.Callback_Filtro_Externo(D, Condicion); },
+        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    Usar_Base_Datos_Config(m.DbBds.get());
+    tConexion& cx = m.DbBds->Conexion();
+    // The months the complete numbers are written with.
+    m.Escribir_Registros_Primer_Uso();
+    QElapsedTimer g;
+    g.start();
+    cx.Ejecutar(QStringLiteral("BEGIN"));
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                               "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Writer ' || printf('%04d', i), 9 FROM n"));
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                               "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
+    const qint64 primer_autor =
+        cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Writer %'")).toLongLong();
+    const qint64 primera_materia =
+        cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdMaterias WHERE sNombre LIKE 'Subject %'")).toLongLong();
+    const auto sql = [](const char* Texto, std::initializer_list<std::pair<const char*, qint64>> Valores) {
+        QString s = QString::fromLatin1(Texto);
+        for (const auto& [nombre, valor] : Valores)
+            s.replace(QLatin1Char('{') + QLatin1String(nombre) + QLatin1Char('}'), QString::number(valor));
+        return s;
+    };
+    cx.Ejecutar(sql(kTipos, {{"materia", primera_materia}}));
+    const qint64 primer_tipo =
+        cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdTipoRevista WHERE sCodigo LIKE 'MAG-%'")).toLongLong();
+    const qint64 antes = cx.Valor(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM BdRevistas")).toLongLong();
+    cx.Ejecutar(sql(kRevistas, {{"revistas", revistas}, {"tipo", primer_tipo}}));
+    const qint64 primera_revista = antes + 1;
+    cx.Ejecutar(sql(kArticulos, {{"articulos", articulos},
+                                 {"revista", primera_revista},
+                                 {"tipo", primer_tipo},
+                                 {"autor", primer_autor},
+                                 {"materia", primera_materia}}));
+    cx.Ejecutar(QStringLiteral("COMMIT"));
+    cx.Ejecutar(QStringLiteral("ANALYZE"));
+    printf("generated %lld issues and %lld articles in %.0f ms\n", revistas, articulos, g.nsecsElapsed() / 1e6);
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Registrar_Funciones_Texto(db);
+    Grabar();
+
+    // The window opened, until its first rows are shown.
+    std::unique_ptr<TFormRevistas> ventana;
+    Medir(
+        "magazines window opened with its first rows", [&] { ventana.reset(); },
+        [&] {
+            ventana = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
+            ventana->resize(1400, 900);
+            ventana->show();
+            Esperar(*ventana);
+            return ventana->PanelNumReg->text();
+        },
+        db);
+    TFormRevistas& w = *ventana;
+
+    // A magazine type chosen in the filter bar (a third of the way down the list).
+    const qint64 tipo = primer_tipo + 100;
+    Medir(
+        "magazine type chosen", [&] {
+            w.Elegir_Filtro(0, -1);
+            Esperar(w);
+        },
+        [&] {
+            w.Elegir_Filtro(0, tipo);
+            Esperar(w);
+            return w.PanelNumReg->text();
+        },
+        db);
+    w.Elegir_Filtro(0, -1);
+    Esperar(w);
+
+    // The articles of one issue half-way through the ones that have articles, as the window's
+    // command lists them: the table narrowed to the issue, the list window shown.
+    const qint64 revista = primera_revista + std::max<qint64>(0, articulos / 20);
+    tTabla* t = m.TblArticulos;
+    std::unique_ptr<TFormArticulos> lista;
+    Medir(
+        "articles list of one issue", [&] {
+            lista.reset();
+            t->SetFiltered(false);
+            t->Close();
+        },
+        [&] {
+            t->SetFilter(QStringLiteral("pRevista = %1").arg(revista));
+            t->SetFiltered(true);
+            lista = std::make_unique<TFormArticulos>(nullptr, 31, 0, true);
+            lista->Id_Revista = revista;
+            lista->show();
+            QApplication::processEvents();
+            return lista->findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
+        },
+        db);
+    lista.reset();
+    ventana.reset();
+    Planes(db);
+    sqlite3_close(db);
+    return 0;
+}

@@ -1,0 +1,50 @@
+// The columns of the list windows on a table's fields.
+#include "catalogues/common/ColumnasLista.h"
+
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/VistaGrid.h"
+
+namespace {
+tColumnaGrid* Columna(tVistaGrid* Vista, tDataset* D, const tColumnaLista& C) {
+    const QString campo = QLatin1String(C.Campo);
+    tColumnaGrid* c = Vista->CreateColumn(campo, Titulo_Columna_Lista(D, campo));
+    c->setObjectName(Vista->objectName() + campo);
+    if (C.Ancho > 0) c->SetWidth(C.Ancho);
+    return c;
+}
+}  // namespace
+
+QString Titulo_Columna_Lista(tDataset* D, const QString& Campo) {
+    if (const tCampo* f = D ? D->FindField(Campo) : nullptr; f && !f->DisplayLabel.isEmpty()) return f->DisplayLabel;
+    static const std::pair<const char*, const char*> kPropios[] = {
+        {"mNotas", "Notes"}, {"mDescripcion", "Description"}, {"FechaModif", "Modified"}, {"FechaCreacion", "Created"}};
+    for (const auto& [campo, titulo] : kPropios)
+        if (Campo == QLatin1String(campo)) return QLatin1String(titulo);
+    return Campo;
+}
+
+void Columnas_Tabla(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas) {
+    for (const tColumnaLista& c : Columnas) Columna(Vista, D, c)->SetVisible(c.Visible);
+}
+
+void Columnas_Fichas(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas,
+                     const QStringList& Primeros) {
+    for (const QString& p : Primeros)
+        for (const tColumnaLista& c : Columnas)
+            if (p == QLatin1String(c.Campo)) Columna(Vista, D, c);
+    for (const tColumnaLista& c : Columnas)
+        if (!Primeros.contains(QLatin1String(c.Campo))) Columna(Vista, D, c);
+}
+
+void Titular_Columnas(tVistaGrid* Vista, tDataset* D) {
+    if (!Vista || !D || !D->Active()) return;
+    for (int i = 0; i < Vista->ColumnCount(); ++i) {
+        tColumnaGrid* c = Vista->Columns(i);
+        if (c->Caption() == c->FieldName()) {
+            const QString titulo = Titulo_Columna_Lista(D, c->FieldName());
+            if (titulo != c->Caption()) c->SetCaption(titulo);
+        }
+    }
+}
