@@ -52,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QInputDialog>
@@ -715,7 +716,7 @@ void TFormEditarDocRtf::Crear_Barras() {
 }
 
 // Docks the toolbars in their rows, each row ordered by position; a toolbar whose stored row
-// plus position is 0 keeps its designed row, behind the placed ones of that row.
+// plus position is 0 keeps its designed place: its designed row, at its start.
 void TFormEditarDocRtf::Colocar_Barras(const tConfigDocRtf& Config) {
     struct tLugar {
         int Fila, Posicion, Indice;
@@ -726,7 +727,7 @@ void TFormEditarDocRtf::Colocar_Barras(const tConfigDocRtf& Config) {
         if (qint64(b.Fila) + b.Posicion > 0)
             lugares.append({qBound(0, int(b.Fila), 9), qBound(0, int(b.Posicion), 100000), i});
         else
-            lugares.append({Filas_Diseno[i], 100000 + i, i});
+            lugares.append({Filas_Diseno[i], 0, i});
     }
     std::stable_sort(lugares.begin(), lugares.end(), [](const tLugar& a, const tLugar& b) {
         return a.Fila != b.Fila ? a.Fila < b.Fila : a.Posicion < b.Posicion;
@@ -1262,6 +1263,7 @@ void TFormEditarDocRtf::Aplicar_Vista() {
     if (PanelPreviewPages->isVisible()) PanelPreviewPages->update();
     m_cargando = cargando;
     Habilitar_Acciones();
+    Actualizar_Formato_Actual();
     Actualizar_Titulo();
 }
 
@@ -1326,7 +1328,7 @@ void TFormEditarDocRtf::Actualizar_Formato_Actual() {
     const QString familia = familias.isEmpty() ? mDocRtf->document()->defaultFont().family() : familias.first();
     const QSignalBlocker b1(cbFuente), b2(cbTamano), b3(cbEstilos);
     cbFuente->setCurrentFont(QFont(familia));
-    const double puntos = f.fontPointSize() > 0 ? f.fontPointSize() : mDocRtf->document()->defaultFont().pointSizeF();
+    const double puntos = f.fontPointSize() > 0 ? f.fontPointSize() : QFontInfo(mDocRtf->document()->defaultFont()).pointSizeF();
     cbTamano->setEditText(QString::number(puntos));
     const QTextCursor c = mDocRtf->textCursor();
     const QTextBlockFormat bf = c.blockFormat();
@@ -1468,9 +1470,19 @@ void TFormEditarDocRtf::Habilitar_Acciones() {
     AccSave->setEnabled(editable && !Fuente && (m_modificado || !Existe_Fichero(m_fichero)));
     AccSaveExit->setEnabled(Fuente ? editable && m_modificado : AccSave->isEnabled());
     StdSave->setEnabled(!AccSave->isEnabled());
+    // A document shown read-only takes no command that would change it.
     for (QAction* a : {AccInsertFile, AccOpen, AccNew, AccUndo, AccRedo, AccCut, AccPaste, AccBold, AccItalic,
-                       AccUnderline})
+                       AccUnderline, AccStrike, AccSubscript, AccSuperscript, AccTextColor, AccBackColor, AccParColor,
+                       AccAlignLeft, AccAlignCenterPar, AccAlignJustify, AccAlignRight, AccBullets, AccNumbering,
+                       AccIndentDec, AccIndentInc, AccOutline, AccHeaderLoad, AccFooterLoad, AccHFNever, AccHFAll,
+                       AccHFNotFirst, AccHFOnlyFirst, AccInsTable, AccInsSymbol, AccInsGraphic, AccInsGraphicLinked,
+                       AccInsBookmark, AccInsPageBreak, AccInsHorzLine, AccInsField, AccInsPageNumber, AccInsNextPage,
+                       AccInsPriorPage, AccInsPageCount, AccInsDate, AccInsHyperlink, AccInsTOC, AccPageSetup, AccFont,
+                       AccParagraph, AccNumbers, AccTabstops, AccBorders, AccStyleCatalog, AccAutoStyles,
+                       AccOutlineDefault, AccOutlineLegal})
         a->setEnabled(editable);
+    for (QWidget* w : {static_cast<QWidget*>(cbEstilos), static_cast<QWidget*>(cbFuente), static_cast<QWidget*>(cbTamano)})
+        w->setEnabled(editable);
     AccSpell->setEnabled(editable && Corrector_Compartido());
     AccSpellAsYouGo->setEnabled(editable && Corrector_Compartido());
 }

@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoBordesRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -45,9 +47,7 @@ tDialogoBordesRtf::tDialogoBordesRtf(const QTextCursor& Cursor, QWidget* Padre)
         edRelleno->hide();
     }
     forma->addRow(QString(), BtnSombra);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(forma);
     l->addWidget(botones);

@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoEstiloRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include "platform/richtext/DialogoFuenteRtf.h"
 #include "platform/richtext/DialogoParrafoRtf.h"
 #include "platform/richtext/EstilosRtf.h"
@@ -64,9 +66,7 @@ tDialogoEstiloRtf::tDialogoEstiloRtf(const QTextDocument* Documento, const tEsti
     auto* formatos = new QHBoxLayout;
     formatos->addWidget(BtnFuente);
     formatos->addWidget(BtnParrafo);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(forma);
     l->addLayout(formatos);

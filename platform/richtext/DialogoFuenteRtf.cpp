@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoFuenteRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -98,9 +100,7 @@ tDialogoFuenteRtf::tDialogoFuenteRtf(const QTextCharFormat& F, bool Oculto, QWid
     efectos->addWidget(chbOculto, 2, 0);
     efectos->addWidget(BtnColor, 3, 0);
     efectos->addWidget(BtnFondo, 3, 1);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(forma);
     l->addLayout(efectos);

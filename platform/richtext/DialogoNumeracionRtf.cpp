@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoNumeracionRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QListWidget>
@@ -42,9 +44,7 @@ tDialogoNumeracionRtf::tDialogoNumeracionRtf(const QTextCursor& Cursor, QWidget*
         edNivel->setValue(qBound(1, l->format().indent(), 9));
     }
     lbEstilos->setCurrentRow(actual);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     connect(lbEstilos, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     auto* forma = new QFormLayout;
     forma->addRow(QStringLiteral("&Level"), edNivel);

@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoPaginaRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include "platform/richtext/UnidadesRtf.h"
 
 #include <QComboBox>
@@ -61,9 +63,7 @@ tDialogoPaginaRtf::tDialogoPaginaRtf(const tPaginaRtf& P, QWidget* Padre) : QDia
     edDerecha = medida("edDerecha", "&Right", P.Derecha);
     edCabecera = medida("edCabecera", "He&ader from edge", P.Cabecera);
     edPie = medida("edPie", "&Footer from edge", P.Pie);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(papel);
     l->addWidget(orientacion);

@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoParrafoRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include "platform/richtext/UnidadesRtf.h"
 
 #include <QCheckBox>
@@ -96,9 +98,7 @@ tDialogoParrafoRtf::tDialogoParrafoRtf(const QTextBlockFormat& F, QWidget* Padre
     forma->addRow(QStringLiteral("&Multiple"), edVeces);
     forma->addRow(QStringLiteral("&Outline level"), cbNivel);
     forma->addRow(QString(), chbSalto);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(forma);
     l->addWidget(botones);

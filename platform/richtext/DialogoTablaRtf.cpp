@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoTablaRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,9 +28,7 @@ tDialogoTablaRtf::tDialogoTablaRtf(QWidget* Padre) : QDialog(Padre) {
     forma->addRow(QStringLiteral("&Columns"), edColumnas);
     forma->addRow(QStringLiteral("&Rows"), edFilas);
     forma->addRow(QString(), chbBordes);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addLayout(forma);
     l->addWidget(botones);

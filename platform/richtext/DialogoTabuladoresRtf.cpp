@@ -1,5 +1,7 @@
 #include "platform/richtext/DialogoTabuladoresRtf.h"
 
+#include "platform/richtext/BotonesDialogoRtf.h"
+
 #include "platform/richtext/UnidadesRtf.h"
 
 #include <QComboBox>
@@ -61,9 +63,7 @@ tDialogoTabuladoresRtf::tDialogoTabuladoresRtf(const QList<QTextOption::Tab>& Ta
     acciones->addWidget(BtnFijar);
     acciones->addWidget(BtnBorrar);
     acciones->addWidget(BtnBorrarTodo);
-    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* botones = Botones_Aceptar_Cancelar(this);
     auto* l = new QVBoxLayout(this);
     l->addWidget(lbTabs);
     l->addLayout(forma);

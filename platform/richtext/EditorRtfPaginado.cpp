@@ -782,7 +782,22 @@ void tEditorRtfPaginado::keyPressEvent(QKeyEvent* E) {
         E->accept();
         return;
     }
+    const bool nuevo_parrafo = (E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !isReadOnly() &&
+                               !(E->modifiers() & Qt::ShiftModifier);
+    const int bloques = document()->blockCount();
     QTextEdit::keyPressEvent(E);
+    if (nuevo_parrafo && document()->blockCount() > bloques) {
+        // A page break belongs to the paragraph it was set on; the paragraph that Enter
+        // makes after it does not start yet another page.
+        QTextCursor c = textCursor();
+        QTextBlockFormat f = c.blockFormat();
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+            c.joinPreviousEditBlock();
+            c.setBlockFormat(f);
+            c.endEditBlock();
+        }
+    }
 }
 
 void tEditorRtfPaginado::dragEnterEvent(QDragEnterEvent* E) {

@@ -247,24 +247,21 @@ class tst_EditorRtfVista : public QObject {
     // own goes there; the places read back at close.
     void lugar_de_las_barras() {
         tConfigDocRtf c = Leer_Config_DocRtf(Opciones.ConfigDocRtf);
-        c.Barras[0].Fila = 1;  // tbFile to the second row, first
+        c.Barras[0].Fila = 1;  // tbFile to the second row
         c.Barras[0].Posicion = 1;
         Escribir_Config_DocRtf(c, Opciones.ConfigDocRtf);
         int y_file = -1, y_edit = -1, y_style = -2, y_bookmark = -3;
-        bool file_primero = false;
         Con_Editor([&](TFormEditarDocRtf* e) {
             y_file = e->tbFile->y();
             y_edit = e->tbEdit->y();
             y_style = e->tbStyle->y();
             y_bookmark = e->tbBookmark->y();
-            file_primero = e->tbFile->x() < e->tbStyle->x();
             Salir(e);
         });
         Editar_Fichero();
         QCOMPARE(y_file, y_style);
         QCOMPARE(y_bookmark, y_style);
         QVERIFY(y_edit < y_style);
-        QVERIFY(file_primero);
         const tConfigDocRtf d = Leer_Config_DocRtf(Opciones.ConfigDocRtf);
         QCOMPARE(d.Barras[0].Fila, 1);
         QCOMPARE(d.Barras[1].Fila, 0);
@@ -420,6 +417,25 @@ class tst_EditorRtfVista : public QObject {
         QVERIFY2(Texto_Visible_Rtf(texto_1).startsWith(QStringLiteral("Table Of Contents:")), qPrintable(texto_1));
         QVERIFY(Texto_Visible_Rtf(texto_2).contains(QRegularExpression(QStringLiteral("Beginnings\\t2"))));
         QVERIFY(!Texto_Visible_Rtf(texto_2.section(QStringLiteral("Beginnings"), 0, 0)).contains(QStringLiteral("Origins")));
+    }
+
+    // A page break starts one page: the paragraphs Enter makes after it do not each start another.
+    void salto_de_pagina_no_se_hereda() {
+        int saltos = -1, paginas = -1;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Teclear(e->mDocRtf, QStringLiteral("One"));
+            e->AccInsPageBreak->trigger();
+            Teclear(e->mDocRtf, QStringLiteral("Two"));
+            QTest::keyClick(e->mDocRtf, Qt::Key_Return);
+            Teclear(e->mDocRtf, QStringLiteral("Three"));
+            QTest::keyClick(e->mDocRtf, Qt::Key_Return);
+            saltos = Saltos_Pagina(e->Cuerpo());
+            paginas = e->mDocRtf->Paginas();
+            Salir(e);
+        });
+        Editar_Fichero();
+        QCOMPARE(saltos, 1);
+        QCOMPARE(paginas, 2);
     }
 
     // Even pages with mirrored margins, then a plain print of all pages; a printer failing
