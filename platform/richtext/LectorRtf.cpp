@@ -574,7 +574,9 @@ void tAnalizador::Recibir_Texto(const QString& s) {
             if (!m_campos.isEmpty() && m_campos.last().Resultado.size() < 256) m_campos.last().Resultado += s;
             break;
         case tDestino::NombreLista:
-            if (m_nombre_lista.size() < 64) m_nombre_lista += s;
+            // The name ends at its semicolon.
+            for (const QChar ch : s)
+                if (ch != u';' && m_nombre_lista.size() < 64) m_nombre_lista += ch;
             break;
         case tDestino::Fuentes:
             for (const QChar ch : s) {

@@ -59,6 +59,7 @@ class tst_RtfDocumentoCompleto : public QObject {
     Q_OBJECT
    private Q_SLOTS:
     void ida_y_vuelta_por_fichero();
+    void esquema_por_defecto();
     void cabecera_y_pie_por_paginas_data();
     void cabecera_y_pie_por_paginas();
 };
@@ -195,6 +196,26 @@ void tst_RtfDocumentoCompleto::ida_y_vuelta_por_fichero() {
     QVERIFY(t);
     QCOMPARE(t->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
     QCOMPARE(t->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignNormal);
+}
+
+// The default outline (no level carries the ones above it) is still the outline when read back.
+void tst_RtfDocumentoCompleto::esquema_por_defecto() {
+    QTextDocument cuerpo;
+    QTextCursor c(&cuerpo);
+    c.insertText(QStringLiteral("Origins"));
+    Fijar_Nivel_Esquema(c, 0);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Stars"));
+    Fijar_Nivel_Esquema(c, 1);
+    c.insertBlock();
+    Fijar_Nivel_Esquema(c, -1);
+    c.insertText(QStringLiteral("Text"));
+    QTextDocument leido;
+    QVERIFY(tLectorRtf().Leer(Escribir_Rtf(cuerpo), &leido));
+    QCOMPARE(Nivel_Esquema(Bloque_Con(leido, QStringLiteral("Origins"))), 0);
+    QCOMPARE(Nivel_Esquema(Bloque_Con(leido, QStringLiteral("Stars"))), 1);
+    QCOMPARE(Nivel_Esquema(Bloque_Con(leido, QStringLiteral("Text"))), -1);
+    QCOMPARE(Numero_Parrafo(Bloque_Con(leido, QStringLiteral("Stars"))).trimmed(), Numero_Parrafo(cuerpo.findBlockByNumber(1)).trimmed());
 }
 
 void tst_RtfDocumentoCompleto::cabecera_y_pie_por_paginas_data() {
