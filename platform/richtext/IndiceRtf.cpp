@@ -95,6 +95,8 @@ void Crear_Indice_Rtf(QTextDocument* Documento, QPaintDevice* Dispositivo) {
         const tPaginadorRtf paginador(*Documento, nullptr, nullptr, Dispositivo);
         for (int i = 0; i < entradas.size(); ++i) {
             QTextCursor n = numeros[i];
+            // The entries inserted after it may have drawn the cursor's anchor along.
+            n.clearSelection();
             n.insertText(QString::number(paginador.Pagina_De(entradas[i].Bloque.block().position())),
                          QTextCharFormat());
         }

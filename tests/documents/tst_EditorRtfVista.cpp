@@ -393,6 +393,12 @@ class tst_EditorRtfVista : public QObject {
             c.insertBlock();
             Fijar_Nivel_Esquema(c, -1);
             c.insertText(QStringLiteral("Some text."));
+            c.insertBlock();
+            c.insertText(QStringLiteral("Stars"));
+            Fijar_Nivel_Esquema(c, 1);
+            c.insertBlock();
+            Fijar_Nivel_Esquema(c, -1);
+            c.insertText(QStringLiteral("More text."));
             QVERIFY(e->Tabla_Contenido());
             saltos_1 = Saltos_Pagina(e->Cuerpo());
             texto_1 = e->Cuerpo()->toPlainText();
@@ -416,6 +422,9 @@ class tst_EditorRtfVista : public QObject {
         QCOMPARE(saltos_2, 1);
         QVERIFY2(Texto_Visible_Rtf(texto_1).startsWith(QStringLiteral("Table Of Contents:")), qPrintable(texto_1));
         QVERIFY(Texto_Visible_Rtf(texto_2).contains(QRegularExpression(QStringLiteral("Beginnings\\t2"))));
+        // Every heading has its line, in order, each with its page.
+        QVERIFY2(Texto_Visible_Rtf(texto_2).contains(QRegularExpression(QStringLiteral("Beginnings\\t2\\n.*Stars\\t2\\n"))),
+                 qPrintable(texto_2));
         QVERIFY(!Texto_Visible_Rtf(texto_2.section(QStringLiteral("Beginnings"), 0, 0)).contains(QStringLiteral("Origins")));
     }
 
