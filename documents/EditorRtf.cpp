@@ -1235,7 +1235,7 @@ void TFormEditarDocRtf::Aplicar_Vista() {
     TabSetDocArea->setCurrentIndex(area);
     static const char* const areas[] = {"Body", "Header", "Footer"};
     Panel[1]->setText(QLatin1String(areas[area]));
-    mDocRtf->Fijar_Imagen_Fondo(v.Fondo ? QImage(QStringLiteral(":/imagenes/fondo.png")) : QImage());
+    // The background (the control's own built-in picture) came with the view above.
     mDocRtf->Fijar_Wysiwyg(AccWysiwyg->isChecked());
     Activar_Autoguardado();
     Fijar_Unidad_Centimetros_Rtf(AccCentimeters->isChecked());
