@@ -18,6 +18,8 @@
 int main(int argc, char** argv) {
     // The shell reaches the document editor, a layer above it, through this hook.
     Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
+    // ... and the document printing of the shared document commands.
+    Registrar_Documentos_Rtf();
     // ... and the spreadsheet editor.
     Registrar_Editor_Hoja_Calculo(&Editar_Hoja_Calculo, [] { return TFormEditarHojaCalc::Instancia() != nullptr; });
     // The lookup tables' list windows, which the menus open by function number.

@@ -64,3 +64,25 @@ int Minutos_Autoguardado(int32_t Intervalo) {
         if (m == Intervalo / 60000) return m;
     return 0;
 }
+
+tVistaPreviaDocRtf Leer_Vista_Previa_DocRtf(const tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque) {
+    const unsigned char* b = Bloque.b;
+    tVistaPreviaDocRtf v;
+    v.Estado = b[307];
+    v.Izquierda = detalle::Leer_LE<int32_t>(b + 308);
+    v.Arriba = detalle::Leer_LE<int32_t>(b + 312);
+    v.Ancho = detalle::Leer_LE<int32_t>(b + 316);
+    v.Alto = detalle::Leer_LE<int32_t>(b + 320);
+    v.Zoom = detalle::Leer_LE<int32_t>(b + 374);
+    return v;
+}
+
+void Escribir_Vista_Previa_DocRtf(const tVistaPreviaDocRtf& v, tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque) {
+    unsigned char* b = Bloque.b;
+    b[307] = static_cast<unsigned char>(qBound(0, v.Estado, 2));
+    detalle::Escribir_LE<int32_t>(b + 308, v.Izquierda);
+    detalle::Escribir_LE<int32_t>(b + 312, v.Arriba);
+    detalle::Escribir_LE<int32_t>(b + 316, v.Ancho);
+    detalle::Escribir_LE<int32_t>(b + 320, v.Alto);
+    detalle::Escribir_LE<int32_t>(b + 374, v.Zoom);
+}

@@ -31,6 +31,15 @@ struct tConfigDocRtf {
 tConfigDocRtf Leer_Config_DocRtf(const tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque);
 void Escribir_Config_DocRtf(const tConfigDocRtf& Config, tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque);
 
+// The print preview's placement and zoom, bytes 307 to 323 and 374 of the block.
+struct tVistaPreviaDocRtf {
+    int Estado = 0;                                   // 0 normal, 1 minimised, 2 maximised
+    int32_t Izquierda = 0, Arriba = 0, Ancho = 0, Alto = 0;
+    int32_t Zoom = 0;                                 // 0 100%, 1 full page, 2 full width, 3 double page
+};
+tVistaPreviaDocRtf Leer_Vista_Previa_DocRtf(const tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque);
+void Escribir_Vista_Previa_DocRtf(const tVistaPreviaDocRtf& Vista, tBloque<TAMANIO_CONFIG_DOCRTF>& Bloque);
+
 // The autosave choices of the editor, in minutes; any other stored interval means disabled.
 constexpr int MINUTOS_AUTOGUARDADO[] = {2, 5, 10, 15, 20, 25, 30};
 // The minutes of a stored interval when it is one of the choices, else 0 (disabled).

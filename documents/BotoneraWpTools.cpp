@@ -6,6 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/richtext/EscritorRtf.h"
+#include "platform/richtext/HipervinculoRtf.h"
 #include "base/Avisos.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
@@ -311,21 +312,7 @@ void TFormBotoneraWpTools::PopupMenuPopup(const QPoint& Posicion) {
     PopupMenu->popup(m_control->viewport()->mapToGlobal(Posicion));
 }
 
-void TFormBotoneraWpTools::Editar_Hipervinculo() {
-    if (!m_control || m_control->isReadOnly()) return;
-    QTextCursor c = m_control->textCursor();
-    if (!c.hasSelection()) c.select(QTextCursor::WordUnderCursor);
-    bool ok = false;
-    const QString enlace = QInputDialog::getText(this, QStringLiteral("Edit Hyperlink"), QStringLiteral("Address:"),
-                                                 QLineEdit::Normal, c.charFormat().anchorHref(), &ok);
-    if (!ok) return;
-    QTextCharFormat f;
-    f.setAnchor(!enlace.isEmpty());
-    f.setAnchorHref(enlace);
-    f.setFontUnderline(!enlace.isEmpty());
-    f.setForeground(enlace.isEmpty() ? m_control->palette().text() : QBrush(Qt::darkBlue));
-    c.mergeCharFormat(f);
-}
+void TFormBotoneraWpTools::Editar_Hipervinculo() { Editar_Hipervinculo_Rtf(this, m_control); }
 
 bool TFormBotoneraWpTools::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == LblNumBytes && Evento->type() == QEvent::MouseButtonRelease) Mostrar_Tamano();

@@ -1,6 +1,7 @@
 // Following the hyperlinks of a rich-text document.
 #include "shell/EnlacesDocumento.h"
 
+#include "platform/richtext/ObjetosRtf.h"
 #include "shell/AbrirDocumento.h"
 #include "base/Avisos.h"
 
@@ -27,6 +28,7 @@ QString Nombre_Marcador(const QString& Enlace) {
 
 bool Hay_Marcador_Documento(const QTextEdit* Control, const QString& Nombre) {
     if (!Control || Nombre.isEmpty()) return false;
+    if (Buscar_Marcador_Rtf(Control->document(), Nombre)) return true;
     for (QTextBlock b = Control->document()->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().anchorNames().contains(Nombre)) return true;
@@ -37,7 +39,19 @@ void Seguir_Enlace_Documento(QTextEdit* Control, const QString& Enlace) {
     if (!Control || Enlace.isEmpty()) return;
     const QString marcador = Nombre_Marcador(Enlace);
     switch (Clase_Enlace(Enlace, Hay_Marcador_Documento(Control, marcador))) {
-        case tClaseEnlace::Marcador: Control->scrollToAnchor(marcador); return;
+        case tClaseEnlace::Marcador: {
+            // The cursor goes to the bookmark, and the control brings it into sight.
+            tMarcadorRtf m;
+            if (Buscar_Marcador_Rtf(Control->document(), marcador, &m)) {
+                QTextCursor c(Control->document());
+                c.setPosition(m.Inicio);
+                Control->setTextCursor(c);
+                Control->ensureCursorVisible();
+            } else {
+                Control->scrollToAnchor(marcador);
+            }
+            return;
+        }
         case tClaseEnlace::Web: Abrir_Documento(Enlace, QString(), QString(), 1); return;
         case tClaseEnlace::Otro:
             // A link may name anything on the machine: it is opened only as a document, and

@@ -1,21 +1,29 @@
 #include "platform/richtext/LectorRtf.h"
 
 #include "platform/richtext/CodificacionRtf.h"
+#include "platform/richtext/DatosDocRtf.h"
+#include "platform/richtext/EsquemaRtf.h"
+#include "platform/richtext/ImagenesRtf.h"
 #include "platform/richtext/LogRichText.h"
+#include "platform/richtext/ObjetosRtf.h"
 #include "platform/richtext/TokenizadorRtf.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <memory>
 #include <vector>
 
 bool Es_Rtf(const QByteArray& Datos) {
@@ -45,9 +53,14 @@ enum class tDestino {
     Instruccion,
     Imagen,
     Marcador,
+    Estilos,         // the stylesheet: each group in it is a style
+    ResultadoCampo,  // the last result of a field we keep as an object: remembered, not shown
+    NombreLista,
 };
 
-enum class tCierre { Nada, Campo, Documento, Imagen, Lista, Sobrescritura, NumeracionAntigua, Marcador };
+enum class tCierre {
+    Nada, Campo, Documento, Imagen, Lista, Sobrescritura, NumeracionAntigua, Marcador, MarcadorFin, Estilo, Forma
+};
 
 struct tParrafo {
     Qt::Alignment Alineacion = Qt::AlignLeft;
@@ -59,6 +72,10 @@ struct tParrafo {
     int Lista = 0, Nivel = 0;     // \lsN and \ilvlN
     int Estilo_Antiguo = 0;       // QTextListFormat::Style of a \pn paragraph, 0 none
     int Nivel_Antiguo = 0;
+    int Estilo = -1;              // \sN, -1 none
+    int Contorno = 0;             // \outlinelevelN plus one (a heading), 0 none
+    int Fondo = 0;                // \cbpatN, the paragraph's shading
+    QList<QTextOption::Tab> Tabs;
 };
 
 struct tCaracter {
@@ -98,24 +115,42 @@ struct tNivelLista {
     QString Texto;
 };
 
+// A field being read: its instruction, and for the fields kept as objects their last result.
+struct tCampoAbierto {
+    QString Instruccion;
+    QString Resultado;
+    int Ancho_Meta = 0, Alto_Meta = 0;  // the size of a linked picture, from the picture of its result
+};
+
+// What a field instruction stands for: an object of ours, a linked picture, or nothing (its
+// result is ordinary text).
+enum class tClaseCampo { Ninguna, Objeto, Imagen_Vinculada, Linea };
+tClaseCampo Clase_Campo(const QString& Instruccion, tCampoRtf* Tipo, QString* Argumento);
+
 struct tImagen {
     enum { Ninguna, Png, Jpeg, Dib } Tipo = Ninguna;
     QByteArray Hex, Binario;
     int Ancho = 0, Alto = 0, Ancho_Meta = 0, Alto_Meta = 0, Escala_X = 100, Escala_Y = 100;
+    bool Parrafo = false;  // anchored to the paragraph (a shape placed by paragraph)
 };
 
-// The target of a HYPERLINK field instruction: its address, or "#" and the bookmark of its
-// \\l switch; empty for any other field. Switches with an argument (\\o tip, \\t frame) are passed over.
-QString Destino_Hipervinculo(const QString& Instruccion) {
-    struct tParte { QString Texto; bool Interruptor = false; };
-    QVector<tParte> partes;
+
+
+struct tParteInstruccion {
+    QString Texto;
+    bool Interruptor = false;
+};
+
+// The words of a field instruction: quoted texts whole, switches (\x) marked.
+QVector<tParteInstruccion> Partes_Instruccion(const QString& Instruccion) {
+    QVector<tParteInstruccion> partes;
     const QString s = Instruccion.trimmed();
     for (int i = 0; i < s.size();) {
         if (s[i].isSpace()) {
             ++i;
             continue;
         }
-        tParte parte;
+        tParteInstruccion parte;
         if (s[i] == u'"') {
             const int fin = int(s.indexOf(QLatin1Char('"'), i + 1));
             parte.Texto = s.mid(i + 1, fin < 0 ? -1 : fin - i - 1);
@@ -126,6 +161,13 @@ QString Destino_Hipervinculo(const QString& Instruccion) {
         }
         partes << parte;
     }
+    return partes;
+}
+
+// The target of a HYPERLINK field instruction: its address, or "#" and the bookmark of its
+// \\l switch; empty for any other field. Switches with an argument (\\o tip, \\t frame) are passed over.
+QString Destino_Hipervinculo(const QString& Instruccion) {
+    const QVector<tParteInstruccion> partes = Partes_Instruccion(Instruccion);
     if (partes.isEmpty() || partes.first().Texto.compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0) return {};
     QString url, marcador;
     for (int i = 1; i < partes.size(); ++i) {
@@ -141,6 +183,33 @@ QString Destino_Hipervinculo(const QString& Instruccion) {
     }
     if (!marcador.isEmpty()) url += QLatin1Char('#') + marcador;
     return url;
+}
+
+tClaseCampo Clase_Campo(const QString& Instruccion, tCampoRtf* Tipo, QString* Argumento) {
+    const QVector<tParteInstruccion> partes = Partes_Instruccion(Instruccion);
+    if (partes.isEmpty()) return tClaseCampo::Ninguna;
+    const QString nombre = partes.first().Texto.toUpper();
+    QString argumento;
+    for (int i = 1; i < partes.size(); ++i)
+        if (!partes[i].Interruptor) {
+            argumento = partes[i].Texto;
+            break;
+        }
+    *Argumento = argumento;
+    struct tNombre { const char* Nombre; tCampoRtf Tipo; };
+    static const tNombre nombres[] = {{"PAGE", tCampoRtf::Pagina},        {"NEXTPAGE", tCampoRtf::Siguiente},
+                                      {"PRIORPAGE", tCampoRtf::Anterior},  {"NUMPAGES", tCampoRtf::Paginas},
+                                      {"SECTIONPAGES", tCampoRtf::Paginas}, {"DATE", tCampoRtf::Fecha},
+                                      {"MERGEFIELD", tCampoRtf::Nombre}};
+    for (const tNombre& n : nombres)
+        if (nombre == QLatin1String(n.Nombre)) {
+            *Tipo = n.Tipo;
+            // A named field needs its name.
+            return n.Tipo == tCampoRtf::Nombre && argumento.isEmpty() ? tClaseCampo::Ninguna : tClaseCampo::Objeto;
+        }
+    if (nombre == QLatin1String("INCLUDEPICTURE") && !argumento.isEmpty()) return tClaseCampo::Imagen_Vinculada;
+    if (nombre == QLatin1String("HRULE")) return tClaseCampo::Linea;
+    return tClaseCampo::Ninguna;
 }
 
 void Aplicar_Fusiones(QTextTable* Tabla, const QVector<QVector<quint8>>& Fusiones);
@@ -161,7 +230,7 @@ class tAnalizador {
     tDocumentoDestino& D() { return m_docs.back(); }
 
     void Palabra(const tTokenRtf& t);
-    bool Palabra_Destino(const QByteArray& w, bool Asterisco);
+    bool Palabra_Destino(const QByteArray& w, bool Asterisco, bool p, int v);
     void Palabra_Texto(const QByteArray& w, bool p, int v);
     void Simbolo(char s);
     void Abrir_Grupo();
@@ -184,6 +253,12 @@ class tAnalizador {
     void Insertar_Imagen();
     void Cerrar_Documento();
     void Cerrar_Tabla();
+    void Insertar_Objeto(const QTextCharFormat& Formato);
+    void Cerrar_Campo(const tCampoAbierto& Campo);
+    void Terminar_Estilo();
+    void Resolver_Cabeceras();
+    void Terminar_Documento(QTextDocument* Cuerpo);
+    tNivelEsquema Nivel_De_Lista(const tNivelLista& N, int Nivel) const;
 
     const tLimitesRtf& m_limites;
     QTextDocument* m_cabecera;
@@ -219,12 +294,38 @@ class tAnalizador {
     QVector<quint8> m_celdas_fusion;
     quint8 m_fusion_celda = 0;
     bool m_bordes = false;
+    int m_ancho_borde = 15;  // \brdrw of the row's borders, twips
 
-    QStringList m_campos;  // instructions of the open fields, innermost last
-    QString m_marcador;              // name of the bookmark being read
-    QStringList m_marcadores;        // bookmarks waiting for the text they mark
+    QVector<int> m_celdas_valign;  // 0 top, 1 centre, 2 bottom
+    int m_valign_celda = 0;
+
+    QVector<tCampoAbierto> m_campos;  // the open fields, innermost last
+    QString m_marcador;               // name of the bookmark being read
     tImagen m_imagen;
     int m_num_imagen = 0;
+    bool m_anclaje_parrafo = false;   // the shape being read is placed by paragraph
+
+    // The page, and the headers and footers: each kind is read into a document of its own, and
+    // the one the page setting asks for is handed to the caller at the end.
+    tPaginaRtf m_pagina_doc;
+    bool m_hay_pagina = false;
+    bool m_primera_distinta = false;  // \titlepg
+    int m_modo_cabeceras = -1;        // our own mark of where they print, -1 when absent
+    std::unique_ptr<QTextDocument> m_hf[4];  // header, footer, first page's header, first page's footer
+    QTextOption::TabType m_tipo_tab = QTextOption::LeftTab;
+    bool m_tab_decimal = false;
+
+    // The stylesheet.
+    QList<tEstiloRtf> m_estilos;
+    bool m_en_estilo = false;
+    tEstiloRtf m_estilo;
+    bool m_estilo_parrafo = true;
+
+    // The outline numbering: the list ids named so, and the levels read for it.
+    QSet<int> m_listas_esquema;
+    QString m_nombre_lista;
+    QList<tNivelEsquema> m_esquema;
+    bool m_hay_esquema = false;
 };
 
 bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
@@ -296,6 +397,7 @@ bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
     while (m_docs.size() > 1) Cerrar_Documento();
     if (!D().Pendiente && !D().Formateado) Aplicar_Formato_Bloque();
     if (D().Tabla) Aplicar_Fusiones(D().Tabla, D().Fusiones);
+    Terminar_Documento(D().Doc);
     return true;
 }
 
@@ -306,7 +408,77 @@ void tAnalizador::Abrir_Grupo() {
     m_asterisco = false;
     tEstado nuevo = E();
     nuevo.Cierre = tCierre::Nada;
+    // Each group of the stylesheet is a style, starting from the plain formats.
+    if (nuevo.Destino == tDestino::Estilos && !m_en_estilo) {
+        m_en_estilo = true;
+        m_estilo = tEstiloRtf();
+        m_estilo_parrafo = true;
+        nuevo.Cierre = tCierre::Estilo;
+        nuevo.Car = tCaracter();
+        nuevo.Par = tParrafo();
+    }
     m_pila.push_back(nuevo);
+}
+
+void tAnalizador::Terminar_Estilo() {
+    m_en_estilo = false;
+    const tEstado& e = E();
+    if (e.Destino != tDestino::Estilos || !m_estilo_parrafo) return;
+    m_estilo.Nombre = m_estilo.Nombre.trimmed();
+    if (m_estilo.Nombre.isEmpty() || m_estilos.size() >= 1000) return;
+    for (const tEstiloRtf& o : m_estilos)
+        if (o.Numero == m_estilo.Numero) return;  // the first of a number stands
+    tParrafo p = e.Par;
+    p.Estilo = -1;
+    m_estilo.Parrafo = Formato_Bloque(p);
+    m_estilo.Caracter = Formato_Caracter(e.Car);
+    m_estilos.append(m_estilo);
+}
+
+void tAnalizador::Insertar_Objeto(const QTextCharFormat& Formato) {
+    Asegurar_Bloque();
+    Registrar_Objetos_Rtf(D().Doc);
+    D().Cursor.insertText(QString(QChar::ObjectReplacementCharacter), Formato);
+}
+
+void tAnalizador::Cerrar_Campo(const tCampoAbierto& Campo) {
+    tCampoRtf tipo = tCampoRtf::Otro;
+    QString argumento;
+    const tClaseCampo clase = Clase_Campo(Campo.Instruccion, &tipo, &argumento);
+    if (E().Destino != tDestino::Texto) return;
+    switch (clase) {
+        case tClaseCampo::Ninguna: return;
+        case tClaseCampo::Objeto: {
+            QTextCharFormat f = Formato_Caracter(E().Car);
+            f.merge(Formato_Campo_Rtf(tipo, argumento, Campo.Resultado.trimmed()));
+            Insertar_Objeto(f);
+            return;
+        }
+        case tClaseCampo::Linea: Insertar_Objeto(Formato_Linea_Rtf()); return;
+        case tClaseCampo::Imagen_Vinculada: {
+            QString ruta = argumento;
+            ruta.replace(QLatin1String("\\\\"), QLatin1String("\\"));  // Word doubles the backslashes of a path
+            if (ruta.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) ruta = QUrl(ruta).toLocalFile();
+            const QImage imagen = Leer_Imagen_Vinculada_Rtf(ruta);
+            Asegurar_Bloque();
+            tDocumentoDestino& d = D();
+            QTextImageFormat f;
+            f.setName(ruta);
+            f.setProperty(PropRtf::Vinculada, true);
+            if (!imagen.isNull()) d.Doc->addResource(QTextDocument::ImageResource, QUrl(ruta), imagen);
+            double ancho = imagen.isNull() ? 32 : imagen.width(), alto = imagen.isNull() ? 32 : imagen.height();
+            if (Campo.Ancho_Meta > 0) ancho = Campo.Ancho_Meta / Twips_Por_Pixel;
+            if (Campo.Alto_Meta > 0) alto = Campo.Alto_Meta / Twips_Por_Pixel;
+            f.setWidth(qBound(1.0, ancho, 10000.0));
+            f.setHeight(qBound(1.0, alto, 10000.0));
+            if (!E().Car.Enlace.isEmpty()) {
+                f.setAnchor(true);
+                f.setAnchorHref(E().Car.Enlace);
+            }
+            d.Cursor.insertImage(f);
+            return;
+        }
+    }
 }
 
 void tAnalizador::Cerrar_Grupo() {
@@ -319,22 +491,44 @@ void tAnalizador::Cerrar_Grupo() {
     const tCierre cierre = m_pila.back().Cierre;
     if (cierre == tCierre::Documento) Cerrar_Documento();
     if (cierre == tCierre::Imagen) Insertar_Imagen();
+    if (cierre == tCierre::Estilo) Terminar_Estilo();
     m_pila.pop_back();
     switch (cierre) {
         case tCierre::Campo:
-            if (!m_campos.isEmpty()) m_campos.removeLast();
+            if (!m_campos.isEmpty()) {
+                const tCampoAbierto campo = m_campos.takeLast();
+                Cerrar_Campo(campo);
+            }
             break;
         case tCierre::Documento:
-        case tCierre::Imagen: break;
+        case tCierre::Imagen:
+        case tCierre::Estilo: break;
+        case tCierre::Forma: m_anclaje_parrafo = false; break;
         case tCierre::Lista:
-            if (m_lista_id != 0) m_listas.insert(m_lista_id, m_lista_trabajo);
+            if (m_lista_id != 0) {
+                m_listas.insert(m_lista_id, m_lista_trabajo);
+                if (m_nombre_lista.trimmed().compare(QLatin1String("Outline"), Qt::CaseInsensitive) == 0)
+                    m_listas_esquema.insert(m_lista_id);
+            }
+            m_nombre_lista.clear();
             break;
         case tCierre::Sobrescritura:
             if (m_sobre_ls != 0) m_sobrescrituras.insert(m_sobre_ls, m_sobre_lista);
             break;
         case tCierre::Marcador:
-            if (!m_marcador.trimmed().isEmpty() && m_marcadores.size() < 16) m_marcadores << m_marcador.trimmed();
+        case tCierre::MarcadorFin: {
+            const QString nombre = m_marcador.trimmed();
+            if (!nombre.isEmpty() && !m_pila.empty() && E().Destino == tDestino::Texto) {
+                QTextCharFormat f = Formato_Marcador_Rtf(nombre, cierre == tCierre::Marcador);
+                if (cierre == tCierre::Marcador) {
+                    // Links inside the document find the bookmark by its anchor name too.
+                    f.setAnchor(true);
+                    f.setAnchorNames({nombre});
+                }
+                Insertar_Objeto(f);
+            }
             break;
+        }
         case tCierre::NumeracionAntigua:
             if (!m_pila.empty()) {
                 E().Par.Estilo_Antiguo = m_pn_estilo;
@@ -371,8 +565,18 @@ void tAnalizador::Vaciar_Bytes() {
 
 void tAnalizador::Recibir_Texto(const QString& s) {
     switch (E().Destino) {
-        case tDestino::Texto:
-            if (!E().Car.Oculto) m_texto += s;
+        case tDestino::Texto: m_texto += s; break;
+        case tDestino::Estilos:
+            for (const QChar ch : s)
+                if (ch != u';' && m_estilo.Nombre.size() < 256) m_estilo.Nombre += ch;
+            break;
+        case tDestino::ResultadoCampo:
+            if (!m_campos.isEmpty() && m_campos.last().Resultado.size() < 256) m_campos.last().Resultado += s;
+            break;
+        case tDestino::NombreLista:
+            // The name ends at its semicolon.
+            for (const QChar ch : s)
+                if (ch != u';' && m_nombre_lista.size() < 64) m_nombre_lista += ch;
             break;
         case tDestino::Fuentes:
             for (const QChar ch : s) {
@@ -397,7 +601,7 @@ void tAnalizador::Recibir_Texto(const QString& s) {
             if (!m_lista_trabajo.isEmpty() && m_lista_trabajo.last().Texto.size() < 64) m_lista_trabajo.last().Texto += s;
             break;
         case tDestino::Instruccion:
-            if (!m_campos.isEmpty() && m_campos.last().size() < 4096) m_campos.last() += s;
+            if (!m_campos.isEmpty() && m_campos.last().Instruccion.size() < 4096) m_campos.last().Instruccion += s;
             break;
         case tDestino::Marcador:
             if (m_marcador.size() < 256) m_marcador += s;
@@ -452,6 +656,10 @@ QTextBlockFormat tAnalizador::Formato_Bloque(const tParrafo& p) const {
             f.setLineHeight(-l / Twips_Por_Pixel, QTextBlockFormat::FixedHeight);
     }
     if (p.Salto_Pagina) f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.Estilo >= 0) f.setProperty(PropRtf::Estilo, p.Estilo);
+    if (p.Contorno > 0) f.setHeadingLevel(p.Contorno);
+    if (p.Fondo > 0 && p.Fondo < m_colores.size() && m_colores[p.Fondo].isValid()) f.setBackground(m_colores[p.Fondo]);
+    if (!p.Tabs.isEmpty()) f.setTabPositions(p.Tabs);
     return f;
 }
 
@@ -460,12 +668,12 @@ void tAnalizador::Vaciar_Texto() {
     const QString s = m_texto;
     m_texto.clear();
     Asegurar_Bloque();
-    QTextCharFormat f = Formato_Caracter(E().Car);
-    if (!m_marcadores.isEmpty()) {
-        // A bookmark names the text that follows it, so links to it can find it.
-        f.setAnchor(true);
-        f.setAnchorNames(m_marcadores);
-        m_marcadores.clear();
+    const QTextCharFormat f = Formato_Caracter(E().Car);
+    if (E().Car.Oculto) {
+        // Hidden text is kept, as one object a run, and shown only when the view asks.
+        Registrar_Objetos_Rtf(D().Doc);
+        D().Cursor.insertText(QString(QChar::ObjectReplacementCharacter), Formato_Oculto_Rtf(s, f));
+        return;
     }
     D().Cursor.insertText(s, f);
 }
@@ -511,7 +719,7 @@ void tAnalizador::Contexto_Tabla(bool En_Tabla) {
     if (!d.Tabla) {
         const int columnas = qBound(1, int(m_celdas_x.size()), Columnas_Maximas);
         QTextTableFormat ft;
-        ft.setBorder(m_bordes ? 1 : 0);
+        ft.setBorder(m_bordes ? qBound(1.0, m_ancho_borde / Twips_Por_Pixel, 5.0) : 0);
         ft.setCellPadding(2);
         ft.setCellSpacing(0);
         ft.setBorderCollapse(true);
@@ -564,6 +772,12 @@ void tAnalizador::Contexto_Tabla(bool En_Tabla) {
             celda.setFormat(fc);
         }
     }
+    if (d.Columna < m_celdas_valign.size() && m_celdas_valign[d.Columna] > 0) {
+        QTextTableCellFormat fc = celda.format().toTableCellFormat();
+        fc.setVerticalAlignment(m_celdas_valign[d.Columna] == 1 ? QTextCharFormat::AlignMiddle
+                                                                : QTextCharFormat::AlignBottom);
+        celda.setFormat(fc);
+    }
 }
 
 void tAnalizador::Asegurar_Bloque() {
@@ -593,6 +807,23 @@ void tAnalizador::Aplicar_Formato_Bloque() {
         estilo = QTextListFormat::ListDisc;
         const auto ov = m_sobrescrituras.constFind(p.Lista);
         const auto li = ov != m_sobrescrituras.constEnd() ? m_listas.constFind(*ov) : m_listas.constEnd();
+        // The outline numbering: the paragraph takes its level, and the outline's levels are
+        // read once from its list; the numbers are set when the whole document is there.
+        bool esquema = li != m_listas.constEnd() && m_listas_esquema.contains(li.key());
+        if (li != m_listas.constEnd() && !esquema)
+            for (int k = 0; k < li->size() && !esquema; ++k) esquema = Nivel_De_Lista((*li)[k], k).Previos;
+        if (esquema && d.Doc == m_docs.front().Doc) {
+            if (!m_hay_esquema) {
+                m_hay_esquema = true;
+                m_esquema.clear();
+                for (int k = 0; k < 9; ++k)
+                    m_esquema << (k < li->size() ? Nivel_De_Lista((*li)[k], k) : tNivelEsquema());
+            }
+            QTextBlockFormat m;
+            m.setProperty(PropRtf::Nivel_Esquema, nivel);
+            d.Cursor.mergeBlockFormat(m);
+            return;
+        }
         if (li != m_listas.constEnd() && nivel < li->size()) {
             const tNivelLista& n = (*li)[nivel];
             switch (n.Nfc) {
@@ -667,9 +898,106 @@ void tAnalizador::Cerrar_Documento() {
     m_docs.pop_back();
 }
 
+// A level of an RTF list as the outline keeps it: the level text holds the numbers of the
+// levels as placeholders (characters 0 to 8) among the texts around them.
+tNivelEsquema tAnalizador::Nivel_De_Lista(const tNivelLista& N, int Nivel) const {
+    tNivelEsquema r;
+    switch (N.Nfc) {
+        case 0: r.Estilo = QTextListFormat::ListDecimal; break;
+        case 1: r.Estilo = QTextListFormat::ListUpperRoman; break;
+        case 2: r.Estilo = QTextListFormat::ListLowerRoman; break;
+        case 3: r.Estilo = QTextListFormat::ListUpperAlpha; break;
+        case 4: r.Estilo = QTextListFormat::ListLowerAlpha; break;
+        case 23: case 255: r.Estilo = 0; break;
+        default: r.Estilo = QTextListFormat::ListDecimal; break;
+    }
+    const QString t = N.Texto.mid(1);  // after the length character
+    int primero = -1, propio = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        const ushort c = t[i].unicode();
+        if (c > 8) continue;
+        if (primero < 0) primero = i;
+        if (int(c) == Nivel) propio = i;
+        if (int(c) < Nivel) r.Previos = true;
+    }
+    QString limpio = t;
+    limpio.remove(QLatin1Char(';'));
+    if (propio >= 0) {
+        r.Despues = t.mid(propio + 1);
+        r.Despues.remove(QLatin1Char(';'));
+        if (!r.Previos) r.Antes = t.left(primero);
+    } else if (primero < 0) {
+        r.Estilo = 0;  // no number on this level
+    }
+    return r;
+}
+
+void tAnalizador::Resolver_Cabeceras() {
+    auto vacio = [](const std::unique_ptr<QTextDocument>& d) { return !d || d->isEmpty(); };
+    const bool primera_vacia = vacio(m_hf[2]) && vacio(m_hf[3]);
+    const bool normal_vacia = vacio(m_hf[0]) && vacio(m_hf[1]);
+    tImpresionCabecera modo = tImpresionCabecera::Todas;
+    if (m_modo_cabeceras >= 0 && m_modo_cabeceras <= 3)
+        modo = tImpresionCabecera(m_modo_cabeceras);
+    else if (m_primera_distinta && !primera_vacia && normal_vacia)
+        modo = tImpresionCabecera::Solo_Primera;
+    else if (m_primera_distinta && primera_vacia && !normal_vacia)
+        modo = tImpresionCabecera::Salvo_Primera;
+    Datos_Doc_Rtf(m_docs.front().Doc)->Cabeceras = modo;
+    const int base = modo == tImpresionCabecera::Solo_Primera ? 2 : 0;
+    QTextDocument* destinos[2] = {m_cabecera, m_pie};
+    for (int i = 0; i < 2; ++i) {
+        QTextDocument* destino = destinos[i];
+        const std::unique_ptr<QTextDocument>& origen = m_hf[base + i];
+        if (!destino || vacio(origen)) continue;
+        // The pictures of the header are resources of the document they were read into.
+        QTextCursor c(destino);
+        c.insertFragment(QTextDocumentFragment(origen.get()));
+        for (QTextBlock b = origen->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (!f.isImageFormat()) continue;
+                const QString nombre = f.toImageFormat().name();
+                destino->addResource(QTextDocument::ImageResource, QUrl(nombre),
+                                     origen->resource(QTextDocument::ImageResource, QUrl(nombre)));
+            }
+        // A fragment brings one paragraph more than the document had: the empty first one goes.
+        QTextCursor ultimo(destino);
+        ultimo.movePosition(QTextCursor::End);
+        if (ultimo.block().length() == 1 && destino->blockCount() > 1 && !ultimo.currentTable()) {
+            ultimo.deletePreviousChar();
+        }
+        Registrar_Objetos_Rtf(destino);
+    }
+}
+
+void tAnalizador::Terminar_Documento(QTextDocument* Cuerpo) {
+    Resolver_Cabeceras();
+    tDatosDocRtf* datos = Datos_Doc_Rtf(Cuerpo);
+    if (m_hay_pagina) {
+        tPaginaRtf p = m_pagina_doc;
+        p.Acotar();
+        datos->Pagina = p;
+    }
+    datos->Estilos = m_estilos;
+    datos->Esquema = m_hay_esquema ? m_esquema : QList<tNivelEsquema>();
+    Registrar_Objetos_Rtf(Cuerpo);
+    if (m_hay_esquema) Renumerar_Esquema(Cuerpo);
+}
+
 void tAnalizador::Insertar_Imagen() {
     tImagen img = m_imagen;
     m_imagen = tImagen();
+    // The picture inside a linked picture's field only gives the size it is shown at.
+    if (!m_campos.isEmpty()) {
+        tCampoRtf tipo;
+        QString argumento;
+        if (Clase_Campo(m_campos.last().Instruccion, &tipo, &argumento) == tClaseCampo::Imagen_Vinculada) {
+            m_campos.last().Ancho_Meta = qRound(img.Ancho_Meta * qBound(1, img.Escala_X, 1000) / 100.0);
+            m_campos.last().Alto_Meta = qRound(img.Alto_Meta * qBound(1, img.Escala_Y, 1000) / 100.0);
+            return;
+        }
+    }
     if (img.Tipo == tImagen::Ninguna) {
         qCDebug(lcRichText) << "picture in a format the reader does not show, skipped";
         return;
@@ -729,6 +1057,11 @@ void tAnalizador::Insertar_Imagen() {
     alto = alto * qBound(1, img.Escala_Y, 1000) / 100.0;
     f.setWidth(qBound(1.0, ancho, 10000.0));
     f.setHeight(qBound(1.0, alto, 10000.0));
+    if (img.Parrafo) f.setProperty(PropRtf::Anclaje_Parrafo, true);
+    if (!E().Car.Enlace.isEmpty()) {
+        f.setAnchor(true);
+        f.setAnchorHref(E().Car.Enlace);
+    }
     d.Cursor.insertImage(f);
 }
 
@@ -750,23 +1083,51 @@ void tAnalizador::Simbolo(char s) {
 }
 
 // Group-starting words that say where the group's content goes. True when handled.
-bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
+bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco, bool p, int v) {
     tEstado& e = E();
     auto saltar = [&] { e.Destino = tDestino::Saltar; return true; };
     if (w == "fonttbl") { e.Destino = tDestino::Fuentes; return true; }
     if (w == "colortbl") { e.Destino = tDestino::Colores; m_colores.clear(); return true; }
     if (w == "listtable") { e.Destino = tDestino::Listas; return true; }
     if (w == "listoverridetable") { e.Destino = tDestino::Sobrescrituras; return true; }
+    if (w == "stylesheet") {
+        if (e.Destino != tDestino::Texto || m_docs.size() > 1) return saltar();
+        e.Destino = tDestino::Estilos;
+        return true;
+    }
+    if (w == "listname") {
+        if (e.Destino != tDestino::Listas) return saltar();
+        e.Destino = tDestino::NombreLista;
+        m_nombre_lista.clear();
+        return true;
+    }
+    if (w == "tevoimpcab") {
+        if (p) m_modo_cabeceras = qBound(0, v, 3);
+        return saltar();
+    }
     if (w == "pict") {
         if (e.Destino == tDestino::Imagen || e.Destino == tDestino::Saltar) return saltar();
+        if (e.Destino == tDestino::ResultadoCampo) {
+            // Only a linked picture's result picture is read, for the size it is shown at.
+            tCampoRtf tipo;
+            QString argumento;
+            if (m_campos.isEmpty() ||
+                Clase_Campo(m_campos.last().Instruccion, &tipo, &argumento) != tClaseCampo::Imagen_Vinculada)
+                return saltar();
+        }
         e.Destino = tDestino::Imagen;
         e.Cierre = tCierre::Imagen;
         m_imagen = tImagen();
+        m_imagen.Parrafo = m_anclaje_parrafo;
         return true;
     }
     if (w == "shppict" || w == "shp" || w == "shpinst" || w == "sp" || w == "sv" || w == "object") {
         if (e.Destino != tDestino::Texto && e.Destino != tDestino::SoloImagenes) return saltar();
         e.Destino = tDestino::SoloImagenes;
+        if (w == "shp") {
+            e.Cierre = tCierre::Forma;
+            m_anclaje_parrafo = false;
+        }
         return true;
     }
     if (w == "result") {
@@ -774,7 +1135,8 @@ bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
         return true;
     }
     if (w == "field") {
-        m_campos.append(QString());
+        if (m_campos.size() >= 64) return saltar();
+        m_campos.append(tCampoAbierto());
         e.Cierre = tCierre::Campo;
         return true;
     }
@@ -783,27 +1145,40 @@ bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
         return true;
     }
     if (w == "fldrslt") {
-        if (!m_campos.isEmpty()) e.Car.Enlace = Destino_Hipervinculo(m_campos.last());
+        if (m_campos.isEmpty()) return true;
+        tCampoRtf tipo;
+        QString argumento;
+        if (Clase_Campo(m_campos.last().Instruccion, &tipo, &argumento) != tClaseCampo::Ninguna) {
+            // A field we keep as an object: its result is only what it showed last time.
+            if (e.Destino == tDestino::Texto) e.Destino = tDestino::ResultadoCampo;
+            return true;
+        }
+        e.Car.Enlace = Destino_Hipervinculo(m_campos.last().Instruccion);
         return true;
     }
-    const bool es_cabecera = w == "header" || w == "headerl" || w == "headerr" || w == "headerf";
-    const bool es_pie = w == "footer" || w == "footerl" || w == "footerr" || w == "footerf";
-    if (es_cabecera || es_pie) {
-        QTextDocument*& destino = es_cabecera ? m_cabecera : m_pie;
-        if (!destino || e.Destino != tDestino::Texto || m_docs.size() > 1) return saltar();
+    int clase = -1;
+    if (w == "header" || w == "headerr") clase = 0;
+    else if (w == "footer" || w == "footerr") clase = 1;
+    else if (w == "headerf") clase = 2;
+    else if (w == "footerf") clase = 3;
+    else if (w == "headerl" || w == "footerl") return saltar();  // even pages: one header serves every page here
+    if (clase >= 0) {
+        QTextDocument* destino = clase % 2 == 0 ? m_cabecera : m_pie;
+        if (!destino || m_hf[clase] || e.Destino != tDestino::Texto || m_docs.size() > 1) return saltar();
+        m_hf[clase] = std::make_unique<QTextDocument>();
+        m_hf[clase]->setDefaultFont(destino->defaultFont());
         tDocumentoDestino d;
-        d.Doc = destino;
-        d.Cursor = QTextCursor(destino);
+        d.Doc = m_hf[clase].get();
+        d.Cursor = QTextCursor(d.Doc);
         m_docs.push_back(d);
-        destino = nullptr;  // only the first header (or footer) is taken
         e.Cierre = tCierre::Documento;
         e.Par = tParrafo();
         return true;
     }
-    if (w == "bkmkstart") {
+    if (w == "bkmkstart" || w == "bkmkend") {
         if (e.Destino != tDestino::Texto) return saltar();
         e.Destino = tDestino::Marcador;
-        e.Cierre = tCierre::Marcador;
+        e.Cierre = w == "bkmkstart" ? tCierre::Marcador : tCierre::MarcadorFin;
         m_marcador.clear();
         return true;
     }
@@ -815,11 +1190,11 @@ bool tAnalizador::Palabra_Destino(const QByteArray& w, bool Asterisco) {
         return true;
     }
     static const QSet<QByteArray> ignoradas = {
-        "stylesheet", "info", "footnote", "annotation", "comment", "xe", "tc", "txe", "rxe", "pntext", "listtext",
+        "info", "footnote", "annotation", "comment", "xe", "tc", "txe", "rxe", "pntext", "listtext",
         "pntxta", "pntxtb", "nonshppict", "shprslt", "shptxt", "objdata", "objclass", "objname", "revtbl",
         "rsidtbl", "filetbl", "author", "operator", "title", "subject", "keywords", "doccomm", "company", "buptim",
-        "creatim", "printim", "revtim", "atnid", "atnauthor", "atrfstart", "atrfend", "bkmkend",
-        "fldtype", "datafield", "falt", "panose", "template", "listname", "levelnumbers", "themedata",
+        "creatim", "printim", "revtim", "atnid", "atnauthor", "atrfstart", "atrfend",
+        "fldtype", "datafield", "falt", "panose", "template", "levelnumbers", "themedata",
         "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "pgdsctbl", "generator", "userprops",
         "docvar", "background", "private", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "sn",
         "do", "blipuid", "picprop", "lfolevel", "mmathPr", "fchars", "lchars", "wgrffmtfilter", "pgptbl",
@@ -839,7 +1214,7 @@ void tAnalizador::Palabra(const tTokenRtf& t) {
     if (w != "u" && w != "tab" && w != "emdash" && w != "endash" && w != "bullet" && w != "lquote" && w != "rquote" &&
         w != "ldblquote" && w != "rdblquote" && w != "emspace" && w != "enspace" && w != "qmspace")
         Vaciar_Texto();
-    if (Palabra_Destino(w, asterisco)) return;
+    if (Palabra_Destino(w, asterisco, p, v)) return;
     tEstado& e = E();
     switch (e.Destino) {
         case tDestino::Fuentes:
@@ -909,13 +1284,25 @@ void tAnalizador::Palabra(const tTokenRtf& t) {
             else if (w == "picscalex") m_imagen.Escala_X = v;
             else if (w == "picscaley") m_imagen.Escala_Y = v;
             return;
+        case tDestino::Estilos:
+            if (w == "s") m_estilo.Numero = qBound(0, v, 9999);
+            else if (w == "sbasedon") m_estilo.Basado_En = v;
+            else if (w == "snext") m_estilo.Siguiente = v;
+            else if (w == "cs" || w == "ds" || w == "ts" || w == "tsrowd") m_estilo_parrafo = false;
+            else Palabra_Texto(w, p, v);
+            return;
+        case tDestino::SoloImagenes:
+            if (w == "shpbypara") m_anclaje_parrafo = true;
+            Palabra_Texto(w, p, v);
+            return;
         case tDestino::Instruccion:
         case tDestino::Texto:
-        case tDestino::SoloImagenes:
             Palabra_Texto(w, p, v);
             return;
         case tDestino::Saltar:
-        case tDestino::Marcador: return;
+        case tDestino::Marcador:
+        case tDestino::ResultadoCampo:
+        case tDestino::NombreLista: return;
     }
 }
 
@@ -989,16 +1376,61 @@ void tAnalizador::Palabra_Texto(const QByteArray& w, bool p, int v) {
     if (w == "pagebb") { par.Salto_Pagina = on; return; }
     if (w == "ls") { par.Lista = v; return; }
     if (w == "ilvl") { par.Nivel = v; return; }
+    if (w == "s") { par.Estilo = qBound(0, v, 9999); return; }
+    if (w == "cbpat") { par.Fondo = v; return; }
+    if (w == "outlinelevel") { par.Contorno = p && v >= 0 && v <= 8 ? v + 1 : 0; return; }
+    if (w == "tqr") { m_tipo_tab = QTextOption::RightTab; return; }
+    if (w == "tqc") { m_tipo_tab = QTextOption::CenterTab; return; }
+    if (w == "tqdec") { m_tipo_tab = QTextOption::DelimiterTab; return; }
+    if (w == "tx" || w == "tb") {
+        // At most the stops a ruler can hold, each on the page.
+        if (w == "tx" && par.Tabs.size() < 64) {
+            QTextOption::Tab t(qBound(0, v, 31680) / Twips_Por_Pixel, m_tipo_tab,
+                               m_tipo_tab == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
+            par.Tabs.append(t);
+        }
+        m_tipo_tab = QTextOption::LeftTab;
+        return;
+    }
+    // The page: for the whole document, from its settings or its (first) section's.
+    struct tMedida { const char* Palabra; int tPaginaRtf::*Campo; };
+    static const tMedida medidas[] = {
+        {"paperw", &tPaginaRtf::Ancho},     {"pgwsxn", &tPaginaRtf::Ancho},      {"paperh", &tPaginaRtf::Alto},
+        {"pghsxn", &tPaginaRtf::Alto},      {"margl", &tPaginaRtf::Izquierda},   {"marglsxn", &tPaginaRtf::Izquierda},
+        {"margr", &tPaginaRtf::Derecha},    {"margrsxn", &tPaginaRtf::Derecha},  {"margt", &tPaginaRtf::Arriba},
+        {"margtsxn", &tPaginaRtf::Arriba},  {"margb", &tPaginaRtf::Abajo},       {"margbsxn", &tPaginaRtf::Abajo},
+        {"headery", &tPaginaRtf::Cabecera}, {"footery", &tPaginaRtf::Pie}};
+    for (const tMedida& m : medidas)
+        if (w == m.Palabra) {
+            if (texto && m_docs.size() == 1 && p) {
+                m_pagina_doc.*m.Campo = v;
+                m_hay_pagina = true;
+            }
+            return;
+        }
+    if (w == "landscape" || w == "lndscpsxn") {
+        if (texto && m_docs.size() == 1) {
+            m_pagina_doc.Horizontal = true;
+            m_hay_pagina = true;
+        }
+        return;
+    }
+    if (w == "titlepg") { if (m_docs.size() == 1) m_primera_distinta = true; return; }
     // Table rows.
     if (w == "trowd") {
         m_celdas_x.clear();
         m_celdas_fondo.clear();
         m_celdas_fusion.clear();
+        m_celdas_valign.clear();
         m_fondo_celda = 0;
         m_fusion_celda = 0;
+        m_valign_celda = 0;
         m_bordes = false;
         return;
     }
+    if (w == "clvertalt") { m_valign_celda = 0; return; }
+    if (w == "clvertalc") { m_valign_celda = 1; return; }
+    if (w == "clvertalb") { m_valign_celda = 2; return; }
     if (w == "clmgf") { m_fusion_celda |= Fusion_Primera; return; }
     if (w == "clmrg") { m_fusion_celda |= Fusion_Sigue; return; }
     if (w == "clvmgf") { m_fusion_celda |= Fusion_V_Primera; return; }
@@ -1009,11 +1441,14 @@ void tAnalizador::Palabra_Texto(const QByteArray& w, bool p, int v) {
             m_celdas_x.append(v);
             m_celdas_fondo.append(m_fondo_celda);
             m_celdas_fusion.append(m_fusion_celda);
+            m_celdas_valign.append(m_valign_celda);
         }
         m_fondo_celda = 0;
         m_fusion_celda = 0;
+        m_valign_celda = 0;
         return;
     }
+    if (w == "brdrw") { m_ancho_borde = qBound(1, v, 75); return; }
     if (w == "brdrs" || w == "brdrth" || w == "brdrdb" || w == "brdrsh" || w == "brdrdot" || w == "brdrdash") {
         m_bordes = true;
         return;
@@ -1032,6 +1467,15 @@ bool tLectorRtf::Leer(const QByteArray& Rtf, QTextDocument* Cuerpo, QTextDocumen
     m_error.clear();
     for (QTextDocument* d : {Cuerpo, Cabecera, Pie})
         if (d) d->clear();
+    if (Cuerpo) {
+        // What the document says of itself comes from what is read; the page stays as it
+        // was unless the RTF gives one (a document written without page is put on the
+        // editor's paper).
+        tDatosDocRtf* datos = Datos_Doc_Rtf(Cuerpo);
+        datos->Estilos.clear();
+        datos->Esquema.clear();
+        datos->Cabeceras = tImpresionCabecera::Todas;
+    }
     if (!Cuerpo) {
         m_error = QStringLiteral("No document to read the RTF into");
         return false;

@@ -246,37 +246,9 @@ void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Imp
 }
 
 tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
-    const QString carpeta = Opciones.sDirPdf.Texto();
-    QFileDialog dlg(Padre, QStringLiteral("Select a PDF file"));
-    dlg.setObjectName(QStringLiteral("SaveDlgPdf"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilter(QStringLiteral("*.pdf"));
-    dlg.setDefaultSuffix(QStringLiteral("pdf"));
-    // The overwrite question is ours (below), with the program's own box.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!carpeta.isEmpty() && QFileInfo(carpeta).isDir()) dlg.setDirectory(carpeta);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return tResultadoPdf::Cancelado;
-    const QString fichero = dlg.selectedFiles().constFirst();
-    // The folder is remembered only whole: a folder the configuration cannot hold is not cut.
-    const QString nueva = QDir::toNativeSeparators(QFileInfo(fichero).absolutePath());
-    decltype(Opciones.sDirPdf) prueba{};
-    if (!prueba.Asignar(nueva))
-        Avisar(QString(),
-               QStringLiteral("The folder of this file can not be remembered for the next PDF file because its name is "
-                              "too long:\r%1")
-                   .arg(nueva),
-               taAdvertencia);
-    else
-        Opciones.sDirPdf = prueba;
-    if (QFileInfo::exists(fichero) &&
-        !Confirmar(QString(),
-                   QStringLiteral("The selected PDF file already exists:\r%1\r\rDo you want to save the report in this PDF "
-                                  "file?")
-                       .arg(QDir::toNativeSeparators(fichero)),
-                   true, taConfirmacion, tbSiNo))
-        return tResultadoPdf::Rechazado;
+    QString fichero;
+    const tResultadoPdf r = Elegir_Fichero_Pdf(Padre, &fichero);
+    if (r != tResultadoPdf::Hecho) return r;
     try {
         tCursorEspera espera;
         Informe.Guardar_Pdf(fichero);

@@ -5,6 +5,7 @@
 // renderer (platform/report/FuenteInformeTreeList.h, FuenteInformeVerticalGrid.h).
 #pragma once
 #include "platform/report/RenderizadorBandas.h"
+#include "shell/ElegirFicheroPdf.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,8 +70,6 @@ void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno);
 QString Texto_Cabecera_Informe();
 QString Texto_Pie_Informe();
 
-// What became of a request to save a report as PDF.
-enum class tResultadoPdf { Hecho, Cancelado, Rechazado, Error };
 // Asks for the PDF file (starting in the configured PDF folder, which takes the chosen file's
 // folder), asks before overwriting, and writes the report. Errors go to the error reporter.
 tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe);

@@ -564,8 +564,8 @@ class tst_EditorRtf : public QObject {
             QVERIFY(Es_Rtf(contenido));
     }
 
-    // With the default view settings a long paragraph wraps inside a page margin instead of
-    // running on out of sight.
+    // With the default view settings (full page layout) a long paragraph wraps inside the page's
+    // margins instead of running on out of sight.
     void ajuste_de_linea_por_defecto() {
         Valores_Defecto_Config_DocRtf(Opciones.ConfigDocRtf);
         QTextEdit::LineWrapMode modo = QTextEdit::NoWrap;
@@ -575,7 +575,10 @@ class tst_EditorRtf : public QObject {
             e->mDocRtf->setPlainText(QStringLiteral("word ").repeated(300));
             e->mDocRtf->document()->documentLayout()->documentSize();
             modo = e->mDocRtf->lineWrapMode();
-            margen = e->mDocRtf->document()->documentMargin();
+            // The text runs between the page's margins (laid out on pages of their width).
+            margen = e->mDocRtf->Diseno() == tEditorRtfPaginado::Pagina_Completa
+                         ? e->mDocRtf->Pagina().Izquierda / 15.0
+                         : 0;
             lineas = e->mDocRtf->document()->firstBlock().layout()->lineCount();
             tGrabadorAvisos descartar({true});  // discard the text
             e->AccExit->trigger();

@@ -173,7 +173,7 @@ void tst_RtfEntradaHostil::html_desmesurado_data() {
     QTest::newRow("indents and spacing")
         << "<p style=\"margin-left:" + g + "px; margin-right:" + g + "px; margin-top:" + g + "px; margin-bottom:" + g +
                "px; text-indent:-" + g + "px\">a</p>"
-        << QByteArray("\\li32767\\fi-32767\\ri32767\\sb32767\\sa32767");
+        << QByteArray("\\li32767\\fi-32767\\ql\\ri32767\\sb32767\\sa32767");
     QTest::newRow("at least line height") << "<p style=\"line-height:" + g + "px; -qt-line-height-type:minimum\">a</p>"
                                           << QByteArray("\\sl32767\\slmult0");
     QTest::newRow("exact line height") << "<p style=\"line-height:" + g + "px; -qt-line-height-type:fixed\">a</p>"

@@ -1,8 +1,10 @@
 // The RTF reader and writer: small fixtures read to the expected document, what the writer
 // writes reads back to the same document, and RTF from another word processor opens with its
 // text and main formatting.
+#include "platform/richtext/DatosDocRtf.h"
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/LectorRtf.h"
+#include "platform/richtext/ObjetosRtf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -87,6 +89,11 @@ QString Describir(const QTextDocument& Doc) {
                      .arg(cf.verticalAlignment());
             if (cf.isAnchor() && !cf.anchorHref().isEmpty()) l += " href=" + cf.anchorHref();
             if (!cf.anchorNames().isEmpty()) l += " names=" + cf.anchorNames().join(',');
+            // The document's own objects: fields with their last result, bookmark marks.
+            if (cf.objectType() == ObjCampo)
+                l += QStringLiteral(" field=%1:%2").arg(cf.intProperty(PropRtf::Tipo_Campo)).arg(cf.stringProperty(PropRtf::Resultado));
+            else if (cf.objectType() == ObjMarcadorInicio || cf.objectType() == ObjMarcadorFin)
+                l += QStringLiteral(" mark%1=%2").arg(cf.objectType() == ObjMarcadorInicio ? "" : "end").arg(cf.stringProperty(PropRtf::Nombre));
             l += ">" + fr.text();
         }
         lineas << l;
@@ -167,9 +174,10 @@ void tst_RtfIdaVuelta::fixtures_data() {
                                           "[list style=-4 indent=1 item=0] [align=1 right=0 top=0 bottom=0 line=0/0 "
                                           "break=0] <Liberation Sans 12pt u0 fg= bg= v0>Old style"};
     QTest::newRow("hyperlinks and bookmarks")
-        << "hyperlink.rtf" << QString("Visit the site or chapter two and 7.\nChapter two")
+        << "hyperlink.rtf" << QString("Visit the site or chapter two and \uFFFC.\n\uFFFCChapter two\uFFFC")
         << QStringList{"u1 fg=#000080 bg= v0 href=https://example.org/a?b=1>the site", "href=#cap2>chapter two",
-                       "v0> and 7.", "v0 names=cap2>Chapter two"};
+                       "v0> and ", "field=0:7>\uFFFC", "names=cap2 mark=cap2>\uFFFC", "v0>Chapter two",
+                       "markend=cap2>\uFFFC"};
     QTest::newRow("header, footer, page breaks")
         << "header-footer-pagebreak.rtf" << QString("First page\nSecond page\nThird page")
         << QStringList{"break=0] <Liberation Sans 12pt u0 fg= bg= v0>First page",
