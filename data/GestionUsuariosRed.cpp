@@ -148,12 +148,19 @@ BEGIN
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION %1.tevo_permitir_conexiones(p_permitir boolean) RETURNS void
+CREATE OR REPLACE FUNCTION %1.tevo_limitar_conexiones(p_limite integer) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  antes integer;
 BEGIN
   PERFORM %1.tevo_comprobar_administrador();
-  EXECUTE format('ALTER DATABASE %I ALLOW_CONNECTIONS %s', current_database(),
-                 CASE WHEN p_permitir THEN 'true' ELSE 'false' END);
+  IF p_limite IS NULL OR p_limite < -1 THEN
+    RAISE EXCEPTION 'Not a connection limit: %', p_limite USING ERRCODE = 'invalid_parameter_value';
+  END IF;
+  SELECT datconnlimit INTO antes FROM pg_database WHERE datname = current_database();
+  -- the sessions open stay; new logins of anyone but a superuser are refused while it is 0
+  EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), p_limite);
+  RETURN antes;
 END
 $f$;
 
@@ -269,7 +276,7 @@ const char* const kNombresFunciones[] = {
     "tevo_nombre_usuario(text)",          "tevo_num_administradores()",
     "tevo_guardar_rol(text, text, text[])", "tevo_quitar_rol(text)",
     "tevo_sesiones_usuario(text)",        "tevo_escribir_reglas()",
-    "tevo_permitir_conexiones(boolean)"};
+    "tevo_limitar_conexiones(integer)"};
 
 // A refusal of the server keeps its own words (they are written for the administrator); a lost
 // membership is said plainly.
@@ -427,10 +434,12 @@ QStringList Sesiones_Usuario(tConexionPostgres& C, const QString& Usuario) {
 }
 
 int Otras_Sesiones(tConexionPostgres& C, const QList<int>& Propias) {
+    // Other users' rows show their name and database but not their kind: the program's roles
+    // are what tells a collection manager.
     QStringList pids{QStringLiteral("pg_backend_pid()")};
     for (int p : Propias) pids << QString::number(p);
     return C.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-                                  "backend_type = 'client backend' AND pid NOT IN (%1) AND "
+                                  "pid NOT IN (%1) AND "
                                   "tevo_rol_del_programa(usename::text)")
                        .arg(pids.join(QStringLiteral(", "))))
         .toInt();
@@ -459,10 +468,10 @@ qint64 Guardar_Usuario_Red(tConexionPostgres& C, const tFilaUsuarioRed& F, const
         const QVariantList valores{u.Usuario.trimmed(), u.NombreCompleto.left(50), u.Notas, u.fAdmin, u.fBdsAux,
                                    u.fCrear, u.fModificar, u.fEliminar, u.fImprimir, u.fIpConexion, ip};
         if (id == 0) {
-            id = C.Valor(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, sNombreCompleto, mNotas, fAdmin, fBdsAux, "
-                                        "fCrear, fModificar, fEliminar, fImprimir, fIpConexion, sIpConexion) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING IdRegistro"),
-                         valores)
+            id = C.Insertar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, sNombreCompleto, mNotas, fAdmin, "
+                                           "fBdsAux, fCrear, fModificar, fEliminar, fImprimir, fIpConexion, sIpConexion) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            valores, QStringLiteral("IdRegistro"))
                      .toLongLong();
         } else {
             QVariantList con_clave = valores;

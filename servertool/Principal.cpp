@@ -474,7 +474,7 @@ void TFormPrincipal::Actualizar_Estado() {
     try {
         const QString version = c->Valor(QStringLiteral("SELECT current_setting('server_version')")).toString();
         const qint64 sesiones = c->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                        "current_database() AND backend_type = 'client backend'"))
+                                                        "current_database() AND usename IS NOT NULL"))
                                     .toLongLong();
         texto = QStringLiteral("Server: %1, port %2\nPostgreSQL %3\nDatabase: %4\nConnected as: %5\n"
                                "Sessions on the database: %6\n%7")
@@ -659,9 +659,10 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     }
     Poner_Cursor(Qt::WaitCursor);
     bool hecho = false;
+    QVariant limite;
     try {
-        // Nobody logs in while the tables change; allowed again in every case below.
-        c->Valor(QStringLiteral("SELECT tevo_permitir_conexiones(false)::text"));
+        // Nobody logs in while the tables change; the limit is put back in every case below.
+        limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
         if (Otras_Sesiones(*c) == 0) {
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
             hecho = errores.isEmpty();
@@ -669,11 +670,11 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     } catch (const std::exception& e) {
         Informar(e);
     }
-    try {
-        c->Valor(QStringLiteral("SELECT tevo_permitir_conexiones(true)::text"));
-    } catch (const std::exception& e) {
-        Informar(e);
-    }
+    if (limite.isValid()) try {
+            c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(?::integer)"), {limite});
+        } catch (const std::exception& e) {
+            Informar(e);
+        }
     Actualizar_Interfaz();
     Restaurar_Cursor();
     return hecho;

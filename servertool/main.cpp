@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
     if (!Preparar_Claves()) return 1;
     Instalar_Ventanas_Programa();
     Admin::Inicializar_Comun(QCoreApplication::arguments());
-    QApplication::setApplicationDisplayName(Admin::Nombre_Corto_Programa());
     try {
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
     } catch (const tErrorIdioma&) {

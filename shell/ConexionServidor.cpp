@@ -303,8 +303,12 @@ void TFormConexionServidor::BtnAceptarClick() {
         // A provisional password is replaced before anything else is done on the connection.
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&bd.Conexion()); pg && Password_Provisional(*pg)) {
             QString nueva;
-            if (Elegir_Password_Propia(*pg, edPassword->text(), nueva))
+            if (Elegir_Password_Propia(*pg, edPassword->text(), nueva)) {
                 edPassword->setText(nueva);
+                // The session's next connections (the administration program's data session)
+                // log in with the password the server now holds.
+                s.RemotePassword = nueva;
+            }
             else
                 bd.Close();
             nueva.fill(QChar(0));

@@ -185,7 +185,11 @@ class tst_GestionUsuariosRed : public QObject {
         m_srv->Registrar(nombre);
         tFilaUsuarioRed f;
         f.Usuario = Usuario(nombre, derechos);
-        f.IdRegistro = Guardar_Usuario_Red(*m_c, f, kClave);
+        try {
+            f.IdRegistro = Guardar_Usuario_Red(*m_c, f, kClave);
+        } catch (const tExcepcionBd& e) {
+            QFAIL(qPrintable(e.Texto()));
+        }
         QVERIFY(f.IdRegistro > 0);
         auto u = m_srv->Conectar(nombre.toLower(), kClave);
         QString hecho;
@@ -320,6 +324,7 @@ class tst_GestionUsuariosRed : public QObject {
         const QString antes = Foto(uno);
         {
             auto gestor = m_srv->Conectar(uno.toLower(), kClave);
+            QCOMPARE(Otras_Sesiones(*m_c), 1);
             QStringList preguntados;
             QVERIFY(!Sincronizar_Usuarios_Red(*m_c, [&](const QStringList& s) {
                 preguntados = s;

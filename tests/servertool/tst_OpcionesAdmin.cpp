@@ -103,6 +103,7 @@ class tst_OpcionesAdmin : public QObject {
         Fijar_Opciones_Cargadas(false);
         Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
         Inicializar_Comun({QStringLiteral("x")});
+        QFile::remove(Opc());
         QVERIFY(!Grabar_Opciones_Admin());
         QVERIFY(!QFile::exists(Opc()));
     }

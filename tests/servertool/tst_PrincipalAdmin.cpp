@@ -9,6 +9,7 @@
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
 #include "servertool/Principal.h"
+#include "base/PasswordServidor.h"
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
@@ -52,6 +53,8 @@ class tst_PrincipalAdmin : public QObject {
         Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
         Inicializar_Comun({QStringLiteral("AdminColeccionesTevo")});
         Passwords_Servidor_Sin_Escritorio(true);
+        // The program's own table, as the program opens it.
+        Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/AdminColeccionesTevo_eng.dat"));
     }
 
     void ventana_desconectada() {
@@ -117,7 +120,7 @@ class tst_PrincipalAdmin : public QObject {
                                   f->BtnAceptarClick();
                               }});
             w.AccConectarExecute();
-            QVERIFY2(w.Conectado(), qPrintable(guion.Avisos.join('\n') + avisos.Avisos.size()));
+            QVERIFY2(w.Conectado(), qPrintable(guion.Avisos.join(QLatin1Char('\n'))));
         }
         QVERIFY(w.windowTitle().contains(QLatin1String("connected to")));
         QVERIFY(w.MainPageControl->isVisible());
