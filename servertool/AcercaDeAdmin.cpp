@@ -5,8 +5,7 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QTextEdit>
 
 namespace Admin {
 
@@ -26,21 +25,18 @@ TAboutBox::TAboutBox(QWidget* Padre) : TFormAcercade(Padre) {
     LblSubtitulo->hide();
     LblVersionFg->hide();
     LblFechaFg->hide();
-    VersionMemo = new QPlainTextEdit(PanelInfo);
+    VersionMemo = new QTextEdit(PanelInfo);
     VersionMemo->setObjectName(QStringLiteral("VersionMemo"));
-    VersionMemo->setGeometry(68, 176, 310, 52);
+    VersionMemo->setGeometry(68, 176, 310, 56);
     VersionMemo->setReadOnly(true);
     VersionMemo->setFocusPolicy(Qt::NoFocus);
     VersionMemo->setFrameStyle(QFrame::NoFrame);
     VersionMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     VersionMemo->setPlainText(QStringLiteral("%1\nVersion %2\n%3")
                                   .arg(Nombre_Largo_Programa(), Version_Programa(), Fecha_Version()));
-    for (QTextBlock b = VersionMemo->document()->begin(); b.isValid(); b = b.next()) {
-        QTextCursor c(b);
-        QTextBlockFormat fb = b.blockFormat();
-        fb.setAlignment(Qt::AlignCenter);
-        c.setBlockFormat(fb);
-    }
+    VersionMemo->selectAll();
+    VersionMemo->setAlignment(Qt::AlignCenter);
+    VersionMemo->moveCursor(QTextCursor::Start);
     for (QObject* o : {static_cast<QObject*>(ProductLabel), static_cast<QObject*>(VersionMemo)}) Marcar_Texto_Programa(o);
 }
 

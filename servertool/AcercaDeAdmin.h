@@ -5,7 +5,7 @@
 #include "shell/AcercaDe.h"
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace Admin {
 
@@ -15,7 +15,7 @@ class TAboutBox : public TFormAcercade {
     explicit TAboutBox(QWidget* Padre = nullptr);
     QLabel* ProductLabel = nullptr;
     // The long title, "Version 3.00" and the build date, one a line.
-    QPlainTextEdit* VersionMemo = nullptr;
+    QTextEdit* VersionMemo = nullptr;
 
    protected:
     void FormShow() override;

@@ -117,13 +117,14 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     MainPageControl->setDocumentMode(true);
     tsStatus = new QWidget;
     tsStatus->setObjectName(QStringLiteral("tsStatus"));
-    auto* le = new QFormLayout(tsStatus);
+    auto* le = new QVBoxLayout(tsStatus);
     LblEstado = new QLabel(tsStatus);
     LblEstado->setObjectName(QStringLiteral("LblEstado"));
     LblEstado->setTextFormat(Qt::PlainText);
     LblEstado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Marcar_Texto_Programa(LblEstado);
-    le->addRow(LblEstado);
+    le->addWidget(LblEstado);
+    le->addStretch();
     tsServer = new QWidget;
     tsServer->setObjectName(QStringLiteral("tsServer"));
     tsUsuarios = new QWidget;
