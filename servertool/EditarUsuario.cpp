@@ -6,6 +6,7 @@
 #include "base/Excepciones.h"
 #include "platform/db/ExcepcionBd.h"
 #include "servertool/OpcionesAdmin.h"
+#include "shell/BotonesDialogo.h"
 #include "shell/ConexionServidor.h"
 #include "shell/PreguntasEdicion.h"
 
@@ -107,17 +108,7 @@ TFormEditarUsuario::TFormEditarUsuario(QWidget* Padre) : tFormBaseDialogo(Padre)
     lp->addWidget(gbIP, 1, 1);
     raiz->addWidget(Panel);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnAceptar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    raiz->addLayout(botones);
+    raiz->addWidget(Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar));
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarUsuario::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFormEditarUsuario::reject);
     connect(chbMostrarPassword, &QCheckBox::toggled, this, &TFormEditarUsuario::chbMostrarPasswordClick);
