@@ -2,6 +2,7 @@
 #include "data/ServidorMultiusuario.h"
 
 #include "data/EstructuraBd.h"
+#include "data/GestionUsuariosRed.h"
 #include "data/MantenimientoBd.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
@@ -350,6 +351,9 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     }
     // A new server has its fixed lists before any user connects.
     Escribir_Tablas_Fijas(C);
+    // The administration program's way to users and rules without a superuser; an upgrade
+    // installs them again.
+    Instalar_Funciones_Gestion_Usuarios(C);
 }
 
 QStringList Quitar_Disparadores_Ajenos(tConexionPostgres& C) {

@@ -8,6 +8,9 @@
 # password that it prints once (with --password-inicial it reads one from standard input
 # instead). That password is provisional: user1 logs in with it only from the server's own
 # computer, and the program makes it choose its own password at its first connection.
+# The administration program (AdminColeccionesTevo) never logs in as a superuser: its
+# administrators (members of tevo_admin) make and change users through a few functions this
+# script installs, which check every name, group and password verifier they are given.
 # Each user becomes a login role; the server's access rules (pg_hba.conf) get one block per
 # database, kept by the program, that asks every user for the password, binds a user to its
 # computer when the administrator says so and, when users must use TLS, refuses their clear

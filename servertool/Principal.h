@@ -1,14 +1,126 @@
-// The administration program's main window.
+// The administration program's main window: the tool bar, the pages shown while connected (the
+// server's state, its configuration and the users), the status bar with the connection's and
+// the server's lights, the menus, and the connection to the server with what runs after it.
 #pragma once
 
+#include "base/trConexionServidor.h"
+#include "data/GestionUsuariosRed.h"
+#include "platform/db/BaseDatos.h"
+#include "platform/db/Sesion.h"
+#include "servertool/OpcionesAdmin.h"
+#include "shell/FormBase.h"
+
 #include <QMainWindow>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QSplitter;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class tConexionPostgres;
 
 namespace Admin {
 
-class TFormPrincipal : public QMainWindow {
+class TFormPrincipal : public QMainWindow, public tFormBase {
     Q_OBJECT
    public:
+    static constexpr int ANCHO_CLIENTE = 785, ALTO_CLIENTE = 470;
+    // Help contexts.
+    static constexpr int AYUDA_PRINCIPAL = 210, AYUDA_ESTADO = 4100, AYUDA_CONFIG = 4200, AYUDA_USUARIOS = 4300;
+
     explicit TFormPrincipal(QWidget* parent = nullptr);
+    ~TFormPrincipal() override;
+
+    // The administration session (the administrator's connection) and the data session, opened
+    // around each use of the users' rows.
+    tSesion SesionAdmin{QStringLiteral("SesionAdmin")};
+    tBaseDatos DBaseAdmin{SesionAdmin, QStringLiteral("DBaseAdmin")};
+    tSesion SesionBd{QStringLiteral("SesionBd")};
+    tBaseDatos DBaseRemota{SesionBd, QStringLiteral("DBaseRemota")};
+    trConexionServidor Conexion{};
+    trParamSesionRemota Param_Sesion;
+    QString Carpeta_Aplicacion;
+    bool fPrimerPintado = false, fCerrando = false, fBackupPendiente = false;
+    // Questions answered without a box: set by the suites (the message seam's recorder answers
+    // the rest).
+    bool fSinPreguntarPassword = false;
+
+    QToolBar* ToolBar1;
+    QTabWidget* MainPageControl;
+    QWidget *tsStatus, *tsServer, *tsUsuarios;
+    QLabel *StatusPanel, *ImgLedConexion, *ImgLedEstadoServidor, *LblEstado;
+    QAction *AccConectar, *AccDesconectar, *AccConfigServidor, *AccCerrar, *AccBackup, *AccRestore, *AccAyuda,
+        *AccAcercaDe;
+    QAction *AccAnadirUsr, *AccEditarUsr, *AccEliminarUsr, *AccLimpiarUsr;
+    QAction *AccPrimero, *AccAnterior, *AccSiguiente, *AccUltimo;
+    QToolBar* tbPrincipal;
+    QLabel* PanelNumUsuarios;
+    QComboBox* luUsuario;
+    QTableView* DBGrid;
+    QStandardItemModel* ModeloUsuarios;
+    QSplitter* Splitter;
+    QTextEdit* mNotas;
+    // The users' rows as last read, in the grid's order.
+    std::vector<tFilaUsuarioRed> Usuarios;
+
+    bool Conectado() const { return DBaseAdmin.Connected(); }
+    tConexionPostgres* Conexion_Admin();
+    tConexionPostgres* Conexion_Datos();
+
+    void AccConectarExecute();
+    void Conectar_Servidor_Admin();
+    void AccDesconectarExecute();
+    void Desconectar_Servidor_Admin();
+    bool Servidor_Activo();
+    bool Abrir_Sesion_Datos();
+    void Cerrar_Sesion_Datos();
+    void Comprobar_Tras_Conectar();
+    void Actualizar_Version_Datos();
+    bool Revisar_Estructura_Datos();
+
+    void Actualizar_Interfaz();
+    void Actualizar_Titulo();
+    void Actualizar_Contexto_Ayuda();
+    void Refrescar_Navegadores();
+    void Mostrar_Hint(const QString& Hint);
+    void Actualizar_Estado();
+    void MainPageControlChange(int Pagina);
+
+    void Abrir_Usuarios();
+    void Cerrar_Usuarios();
+    // Reads the rows again and puts the grid on the user with that key (the first when none).
+    void Recargar_Usuarios(qint64 Id = -1);
+    void Mostrar_Num_Usuarios();
+    void Actualizar_Busqueda_Usuarios();
+    void luUsuarioClick();
+    void AccLimpiarUsrExecute();
+    void SplitterMoved();
+    // The current row, or null.
+    const tFilaUsuarioRed* Usuario_Actual() const;
+    // Mode 1 edit, 2 create, 3 delete; True when the dialog closed with OK.
+    bool Editar_Usuario(int Modo);
+    void Sincronizar_Usuarios_Servidor();
+
+    // What the closing asks; False keeps the window open.
+    bool FormCloseQuery();
+
+   protected:
+    void FormShow() override;
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+   private:
+    void Crear_Acciones();
+    void Crear_Pagina_Usuarios();
+    void FormPaint();
+    void Mover_Usuario(int Fila);
 };
 
 }  // namespace Admin

@@ -303,8 +303,12 @@ void TFormConexionServidor::BtnAceptarClick() {
         // A provisional password is replaced before anything else is done on the connection.
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&bd.Conexion()); pg && Password_Provisional(*pg)) {
             QString nueva;
-            if (Elegir_Password_Propia(*pg, edPassword->text(), nueva))
+            if (Elegir_Password_Propia(*pg, edPassword->text(), nueva)) {
                 edPassword->setText(nueva);
+                // The session's next connections (the administration program's data session)
+                // log in with the password the server now holds.
+                s.RemotePassword = nueva;
+            }
             else
                 bd.Close();
             nueva.fill(QChar(0));
@@ -343,7 +347,14 @@ void TFormConexionServidor::BtnAceptarClick() {
     } catch (const tExcepcionBd& e) {
         // The session is not kept half open; a lost connection while opening is "cannot connect".
         s.RemotePassword.clear();
-        if (e.Codigo() == ERROR_CONEXION_PERDIDA)
+        // The administration program works on the collection database: a server that has none
+        // was never prepared, and saying so helps more than the server's words.
+        if (Modo_Administrador && e.Codigo() == ERROR_NO_CONECTA && e.Mensaje().contains(QLatin1String("database \"")) &&
+            e.Mensaje().contains(QLatin1String("does not exist")))
+            Avisar(QString(),
+                   QStringLiteral("This server holds no collection database: prepare it with the setup script first"),
+                   taError);
+        else if (e.Codigo() == ERROR_CONEXION_PERDIDA)
             Control_Excepciones().Tratar_Excepcion(tExcepcionBd(ERROR_NO_CONECTA, e.Mensaje(), e.Tabla(), e.Contexto(),
                                                                 e.Codigo_Nativo()),
                                                    QString());

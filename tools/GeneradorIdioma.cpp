@@ -1,6 +1,8 @@
 // Build-time tool: turns the reviewable text source of the English translations into the
 // read-only table the program opens at start-up.
-//   GeneradorIdioma <source.tsv> <table.dat>
+//   GeneradorIdioma <source.tsv>... <table.dat>
+// Several sources make one table (the administration program's table holds the shared windows'
+// rows and its own).
 #include "base/TablaIdioma.h"
 
 #include <QCoreApplication>
@@ -9,14 +11,18 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: GeneradorIdioma <source.tsv> <table.dat>\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: GeneradorIdioma <source.tsv>... <table.dat>\n");
         return 2;
     }
     try {
-        const std::vector<tFilaIdioma> filas = Leer_Fuente_Idioma(args[1]);
-        Escribir_Tabla_Idioma(args[2], filas);
-        std::printf("%zu translation rows written to %s\n", filas.size(), qUtf8Printable(args[2]));
+        std::vector<tFilaIdioma> filas;
+        for (int i = 1; i + 1 < args.size(); ++i) {
+            std::vector<tFilaIdioma> f = Leer_Fuente_Idioma(args[i]);
+            filas.insert(filas.end(), f.begin(), f.end());
+        }
+        Escribir_Tabla_Idioma(args.last(), filas);
+        std::printf("%zu translation rows written to %s\n", filas.size(), qUtf8Printable(args.last()));
     } catch (const tErrorIdioma& e) {
         std::fprintf(stderr, "GeneradorIdioma: %s\n", e.what());
         return 1;

@@ -42,6 +42,9 @@ void tBaseDatos::Open() {
         d.Tiempo_Espera_S = m_sesion.RemoteTimeout;
         d.Modo_Ssl = m_sesion.RemoteSslMode;
         d.Certificado_Raiz = m_sesion.RemoteSslRootCert;
+        d.Servicio = m_sesion.RemoteService;
+        d.Keepalive = m_sesion.RemoteKeepalive;
+        d.Intervalo_Keepalive = m_sesion.RemoteKeepaliveInterval;
         m_conexion = std::make_unique<tConexionPostgres>(d);
     } else {
         if (Directory.isEmpty() || !QFileInfo(Directory).isDir())

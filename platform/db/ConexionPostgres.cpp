@@ -242,12 +242,20 @@ tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
                      espera = QByteArray::number(qMax(1, qMin(d.Tiempo_Espera_S, 60)));
     const QByteArray ssl = (d.Modo_Ssl.isEmpty() ? QStringLiteral("prefer") : d.Modo_Ssl).toLatin1();
     const QByteArray raiz = QFile::encodeName(d.Certificado_Raiz);
+    const QByteArray servicio = d.Servicio.toUtf8(), keepalive = d.Keepalive ? "1" : "0",
+                     intervalo = QByteArray::number(qMax(1, d.Intervalo_Keepalive));
+    // With a service name the service file says where the server is, unless a host is given too.
+    const bool con_servicio = !servicio.isEmpty();
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
-                            "application_name", "options", "sslmode", "sslrootcert", nullptr};
-    const char* valores[] = {host.constData(), puerto.constData(), bd.constData(), usuario.constData(),
-                             password.isEmpty() ? nullptr : password.constData(), espera.constData(), "UTF8",
-                             "ColeccionesTevo", "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
-                             raiz.isEmpty() ? nullptr : raiz.constData(), nullptr};
+                            "application_name", "options", "sslmode", "sslrootcert", "keepalives",
+                            "keepalives_idle", "service", nullptr};
+    const char* valores[] = {(con_servicio && host.isEmpty()) ? nullptr : host.constData(),
+                             con_servicio && host.isEmpty() ? nullptr : puerto.constData(), bd.constData(),
+                             usuario.constData(), password.isEmpty() ? nullptr : password.constData(),
+                             espera.constData(), "UTF8", "ColeccionesTevo",
+                             "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
+                             raiz.isEmpty() ? nullptr : raiz.constData(), keepalive.constData(), intervalo.constData(),
+                             con_servicio ? servicio.constData() : nullptr, nullptr};
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {
         tExcepcionBd e = Error_Conexion(m_pg, d.Servidor);

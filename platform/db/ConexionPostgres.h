@@ -15,6 +15,11 @@ struct tDatosConexionPostgres {
     // The root certificate file against which verify-ca and verify-full check the server's
     // certificate; empty: libpq's own default (~/.postgresql/root.crt).
     QString Certificado_Raiz;
+    // libpq's service name; empty: none.
+    QString Servicio;
+    // TCP keep-alives, with the idle seconds before the first probe.
+    bool Keepalive = false;
+    int Intervalo_Keepalive = 60;
 };
 
 // Whether Modo is one of libpq's sslmode values: disable, allow, prefer, require, verify-ca,

@@ -25,6 +25,11 @@ struct tSesion {
     QString RemoteSslMode = QStringLiteral("prefer");
     // The root certificate file of verify-ca and verify-full; empty: libpq's default.
     QString RemoteSslRootCert;
+    // A service name of libpq's service file (host, port and the like kept there); empty: none.
+    QString RemoteService;
+    // Keep-alive probes on the connection, and the idle seconds before the first.
+    bool RemoteKeepalive = false;
+    int RemoteKeepaliveInterval = 60;
 
     int Espera_Bloqueo_Ms() const { return LockRetryCount * LockWaitTime; }
 };

@@ -15,6 +15,21 @@ tDatosConexionPostgres Servidor(const QString& Bd) {
 }
 }  // namespace
 
+tUsuarioRed Usuario_Prueba(const QString& Nombre, const QString& Derechos, const QString& Ip) {
+    tUsuarioRed u;
+    u.Usuario = Nombre;
+    u.NombreCompleto = Nombre;
+    u.fAdmin = Derechos.contains(QLatin1Char('A'));
+    u.fBdsAux = Derechos.contains(QLatin1Char('X'));
+    u.fCrear = Derechos.contains(QLatin1Char('C'));
+    u.fModificar = Derechos.contains(QLatin1Char('M'));
+    u.fEliminar = Derechos.contains(QLatin1Char('E'));
+    u.fImprimir = Derechos.contains(QLatin1Char('P'));
+    u.fIpConexion = !Ip.isEmpty();
+    u.IpConexion = Ip_Tres_Digitos(Ip);
+    return u;
+}
+
 tServidorPrueba::tServidorPrueba(const QString& Version_Admin, const QString& Version_Min) {
     if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
     const quint32 n = QRandomGenerator::global()->generate() % 1000000;

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+// A user named Nombre with the rights of the letters in Derechos (A administrator, X auxiliary
+// tables, C create, M modify, E delete, P print), bound to Ip when one is given.
+tUsuarioRed Usuario_Prueba(const QString& Nombre, const QString& Derechos, const QString& Ip = QString());
+
 class tServidorPrueba {
    public:
     // Disponible() is false when no test server is there (the suite then skips).

@@ -23,17 +23,7 @@ using namespace CodigosErrorBd;
 
 namespace {
 tUsuarioRed Usuario(const QString& Nombre, const QString& Derechos, const QString& Ip = QString()) {
-    tUsuarioRed u;
-    u.Usuario = Nombre;
-    u.fAdmin = Derechos.contains(QLatin1Char('A'));
-    u.fBdsAux = Derechos.contains(QLatin1Char('X'));
-    u.fCrear = Derechos.contains(QLatin1Char('C'));
-    u.fModificar = Derechos.contains(QLatin1Char('M'));
-    u.fEliminar = Derechos.contains(QLatin1Char('E'));
-    u.fImprimir = Derechos.contains(QLatin1Char('P'));
-    u.fIpConexion = !Ip.isEmpty();
-    u.IpConexion = Ip_Tres_Digitos(Ip);
-    return u;
+    return Usuario_Prueba(Nombre, Derechos, Ip);
 }
 
 // The engine code a statement ends with (0: it went through).

@@ -1,0 +1,383 @@
+// The administration program's changes of users on the test PostgreSQL server, made as an
+// administrator that is no superuser: the rights texts and rules, the refusals (nothing half
+// written), rights checked by statements sent through each user's own connection, an
+// administrator whose membership was taken meanwhile, the synchronisation, and what neither an
+// administrator nor a user can do with a connection of its own (the attacks).
+#include "data/GestionUsuariosRed.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
+#include "tests/common/ServidorPrueba.h"
+
+#include <QtTest>
+
+using namespace CodigosErrorBd;
+
+namespace {
+tUsuarioRed Usuario(const QString& Nombre, const QString& Derechos, const QString& Ip = QString()) {
+    return Usuario_Prueba(Nombre, Derechos, Ip);
+}
+
+// The SQLSTATE a statement ends with (empty: it went through).
+QString Estado(const std::function<void()>& Sentencia) {
+    try {
+        Sentencia();
+        return QString();
+    } catch (const tExcepcionBd& e) {
+        return e.Codigo_Nativo().isEmpty() ? QStringLiteral("?") : e.Codigo_Nativo();
+    }
+}
+
+const QString kClave = QStringLiteral("Clave-1234");
+}  // namespace
+
+class tst_GestionUsuariosRed : public QObject {
+    Q_OBJECT
+    std::unique_ptr<tServidorPrueba> m_srv;
+    QString m_adm;  // an administrator of the program, no superuser
+    std::unique_ptr<tConexionPostgres> m_c;
+    std::unique_ptr<tConexionPostgres> m_usuario;  // a user with every right but administrator's
+    int m_n = 0;
+
+    // What the server holds of a user: its row, its groups and its rules.
+    QString Foto(const QString& Nombre) {
+        const QString rol = Nombre.toLower();
+        QStringList r;
+        for (const tFila& f : m_srv->Admin().Consultar(
+                 QStringLiteral("SELECT sUsuario, fAdmin, fCrear, fModificar, fEliminar, fBdsAux, fImprimir, "
+                                "fIpConexion, sIpConexion FROM BdRedUsuarios WHERE lower(sUsuario) = ?"),
+                 {rol})) {
+            QStringList c;
+            for (const QVariant& v : f) c << v.toString();
+            r << c.join(QLatin1Char(','));
+        }
+        for (const tFila& f : m_srv->Admin().Consultar(
+                 QStringLiteral("SELECT g.rolname FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN "
+                                "pg_roles u ON u.oid = m.member WHERE u.rolname = ? ORDER BY 1"),
+                 {rol}))
+            r << f[0].toString();
+        r << m_srv->Admin()
+                 .Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE ? = ANY (user_name)"), {rol})
+                 .toString();
+        return r.join(QLatin1Char('|'));
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        m_srv = std::make_unique<tServidorPrueba>();
+        if (!m_srv->Disponible()) return;
+        m_adm = m_srv->Nombre(QStringLiteral("adm"));
+        m_srv->Usuario(Usuario(m_adm, QStringLiteral("A")), kClave);
+        m_c = m_srv->Conectar(m_adm.toLower(), kClave);
+    }
+    void cleanupTestCase() {
+        m_usuario.reset();
+        m_c.reset();
+        m_srv.reset();
+    }
+
+    void textos_derechos_data() {
+        QTest::addColumn<QString>("derechos");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("administrator") << "A" << "Administrator (all rights granted)";
+        QTest::newRow("all") << "CMEXP" << "All rights granted";
+        QTest::newRow("none") << "" << "Read";
+        QTest::newRow("create and print") << "CP" << "Read-Create-Print";
+        QTest::newRow("all but print") << "CMEX" << "Read-Create-Modify-Delete-Aux. DBs.";
+    }
+    void textos_derechos() {
+        QFETCH(QString, derechos);
+        QFETCH(QString, texto);
+        QCOMPARE(Texto_Derechos(Usuario(QStringLiteral("x"), derechos)), texto);
+    }
+
+    void reglas_derechos_data() {
+        QTest::addColumn<QString>("marcados");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("administrator ticks every right") << "A" << "ACMEXP";
+        QTest::newRow("aux. tables need create and modify") << "CX" << "C";
+        QTest::newRow("aux. tables with create and modify") << "CMX" << "CMX";
+        QTest::newRow("nothing") << "" << "";
+    }
+    void reglas_derechos() {
+        QFETCH(QString, marcados);
+        QFETCH(QString, resultado);
+        tUsuarioRed u = Usuario(QStringLiteral("x"), marcados);
+        Normalizar_Derechos(u);
+        QString r;
+        for (auto [f, c] : {std::pair{u.fAdmin, 'A'}, {u.fCrear, 'C'}, {u.fModificar, 'M'}, {u.fEliminar, 'E'},
+                            {u.fBdsAux, 'X'}, {u.fImprimir, 'P'}})
+            if (f) r += QLatin1Char(c);
+        QCOMPARE(r, resultado);
+    }
+
+    void rechazos_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("derechos");
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<bool>("era_admin");
+        QTest::addColumn<int>("admins");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("mensaje");  // a part of the refusal; empty: allowed
+        QTest::newRow("last administrator loses the right") << 1 << "boss" << "" << "" << true << 1 << "" << "last administrator";
+        QTest::newRow("one of two administrators") << 1 << "boss" << "" << "" << true << 2 << "" << "";
+        QTest::newRow("connected user, other case") << 1 << "ADMIN" << "C" << "" << true << 3 << "" << "currently connected";
+        QTest::newRow("delete last administrator") << 3 << "boss" << "A" << "" << true << 1 << "" << "last administrator";
+        QTest::newRow("delete connected user") << 3 << "Admin" << "C" << "" << false << 2 << "" << "cannot be deleted";
+        QTest::newRow("delete another") << 3 << "staff" << "C" << "" << false << 1 << "" << "";
+        QTest::newRow("missing address") << 2 << "staff2" << "C" << "" << false << 1 << "Clave-1234" << "IP address";
+        QTest::newRow("bad address") << 2 << "staff2" << "C" << "256.1.1.1" << false << 1 << "Clave-1234" << "IP address";
+        QTest::newRow("bad name") << 2 << "staff 2" << "C" << "" << false << 1 << "Clave-1234" << "1 to 15";
+        QTest::newRow("name too long") << 2 << "a234567890123456" << "C" << "" << false << 1 << "Clave-1234" << "1 to 15";
+        QTest::newRow("case duplicate") << 2 << "STAFF" << "C" << "" << false << 1 << "Clave-1234" << "already a user";
+        QTest::newRow("new without password") << 2 << "staff2" << "C" << "" << false << 1 << "" << "8 to 15";
+        QTest::newRow("short password") << 2 << "staff2" << "C" << "" << false << 1 << "1234567" << "8 to 15";
+        QTest::newRow("new user") << 2 << "staff2" << "C" << "192.168.1.10" << false << 1 << "12345678" << "";
+        QTest::newRow("edit keeps password") << 1 << "staff" << "C" << "" << false << 1 << "" << "";
+        QTest::newRow("edit, short password") << 1 << "staff" << "C" << "" << false << 1 << "short" << "8 to 15";
+    }
+    void rechazos() {
+        QFETCH(int, modo);
+        QFETCH(QString, usuario);
+        QFETCH(QString, derechos);
+        QFETCH(QString, ip);
+        QFETCH(bool, era_admin);
+        QFETCH(int, admins);
+        QFETCH(QString, password);
+        QFETCH(QString, mensaje);
+        tUsuarioRed u = Usuario(usuario, derechos);
+        u.fIpConexion = modo == 2 && (ip.isEmpty() ? mensaje.contains(QLatin1String("IP")) : true);
+        u.IpConexion = ip;
+        const QString r = Rechazo_Cambio_Usuario(modo, u, QStringLiteral("admin"), era_admin, admins,
+                                                 {QStringLiteral("admin"), QStringLiteral("staff")}, password);
+        if (mensaje.isEmpty())
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+        else
+            QVERIFY2(r.contains(mensaje), qPrintable(r));
+    }
+
+    // Rights to the server's groups, checked with statements through the user's own connection.
+    void derechos_en_servidor_data() {
+        QTest::addColumn<QString>("derechos");
+        QTest::addColumn<QString>("permitido");  // i insert, u update, d delete of a book; a: a subject
+        QTest::newRow("administrator") << "A" << "iuda";
+        QTest::newRow("create and delete only") << "CE" << "id";
+        QTest::newRow("no right at all") << "" << "";
+        QTest::newRow("aux. tables") << "CMX" << "iua";
+    }
+    void derechos_en_servidor() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, derechos);
+        QFETCH(QString, permitido);
+        const QString nombre = m_srv->Nombre(QStringLiteral("d%1").arg(++m_n));
+        m_srv->Registrar(nombre);
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(nombre, derechos);
+        try {
+            f.IdRegistro = Guardar_Usuario_Red(*m_c, f, kClave);
+        } catch (const tExcepcionBd& e) {
+            QFAIL(qPrintable(e.Texto()));
+        }
+        QVERIFY(f.IdRegistro > 0);
+        auto u = m_srv->Conectar(nombre.toLower(), kClave);
+        QString hecho;
+        const std::pair<char, const char*> sentencias[] = {
+            {'i', "INSERT INTO BdLibros (sTitulo) VALUES ('x')"},
+            {'u', "UPDATE BdLibros SET sTitulo = 'y' WHERE Id < 0"},
+            {'d', "DELETE FROM BdLibros WHERE Id < 0"},
+            {'a', "INSERT INTO BdMaterias (sNombre) VALUES ('m' || random())"}};
+        for (const auto& [letra, sql] : sentencias)
+            if (Estado([&] { u->Ejecutar(QLatin1String(sql)); }).isEmpty()) hecho += QLatin1Char(letra);
+        QCOMPARE(hecho, permitido);
+        // The row says what the server does.
+        QCOMPARE(Foto(nombre).section(QLatin1Char('|'), 0, 0).section(QLatin1Char(','), 1, 1),
+                 derechos.contains(QLatin1Char('A')) ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    // A change refused by the server leaves its role, row and rules as they were.
+    void rechazos_en_servidor() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString antes = Foto(m_adm);
+        // Taking the administrator right from oneself.
+        tFilaUsuarioRed yo;
+        for (const tFilaUsuarioRed& f : Leer_Usuarios_Red(*m_c))
+            if (f.Usuario.Usuario.compare(m_adm, Qt::CaseInsensitive) == 0) yo = f;
+        QVERIFY(yo.IdRegistro > 0);
+        yo.Usuario.fAdmin = false;
+        QCOMPARE(Estado([&] { Guardar_Usuario_Red(*m_c, yo, QString()); }), QStringLiteral("42501"));
+        QCOMPARE(Foto(m_adm), antes);
+        // Deleting oneself.
+        QCOMPARE(Estado([&] { Borrar_Usuario_Red(*m_c, m_adm.toUpper()); }), QStringLiteral("42501"));
+        QCOMPARE(Foto(m_adm), antes);
+        // A bound user without a usable address, a bad name: refused before anything is written.
+        tFilaUsuarioRed nuevo;
+        nuevo.Usuario = Usuario(m_srv->Nombre(QStringLiteral("sinip")), QStringLiteral("C"), QStringLiteral("1.2.3"));
+        QVERIFY(!Estado([&] { Guardar_Usuario_Red(*m_c, nuevo, kClave); }).isEmpty());
+        QCOMPARE(Foto(nuevo.Usuario.Usuario), QStringLiteral("0"));
+        nuevo.Usuario = Usuario(QStringLiteral("bad name"), QStringLiteral("C"));
+        QVERIFY(!Estado([&] { Guardar_Usuario_Red(*m_c, nuevo, kClave); }).isEmpty());
+    }
+
+    // An administrator whose membership was taken away meanwhile: the server refuses, with a
+    // message, and nothing is half done.
+    void administrador_revocado() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString otro = m_srv->Nombre(QStringLiteral("adm2"));
+        m_srv->Usuario(Usuario(otro, QStringLiteral("A")), kClave);
+        auto c = m_srv->Conectar(otro.toLower(), kClave);
+        m_srv->Admin().Ejecutar(QStringLiteral("REVOKE tevo_admin FROM \"%1\"").arg(otro.toLower()));
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(m_srv->Nombre(QStringLiteral("nuevo")), QStringLiteral("C"));
+        m_srv->Registrar(f.Usuario.Usuario);
+        try {
+            Guardar_Usuario_Red(*c, f, kClave);
+            QFAIL("the server let a former administrator make a user");
+        } catch (const tExcepcionBd& e) {
+            QCOMPARE(e.Codigo(), ERROR_SIN_PRIVILEGIO);
+            QVERIFY2(e.Mensaje().contains(QLatin1String("refused")), qPrintable(e.Mensaje()));
+        }
+        QCOMPARE(Foto(f.Usuario.Usuario), QStringLiteral("0"));
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
+                                      {f.Usuario.Usuario.toLower()}).toInt(), 0);
+    }
+
+    // What no connection of the program's users can do, administrators included.
+    void ataques_data() {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("sql");
+        const QString super = QStringLiteral("postgres");
+        for (bool a : {true, false}) {
+            const char* q = a ? "administrator: " : "user: ";
+            const auto fila = [&](const char* Nombre, const QString& Sql) {
+                QTest::newRow(qPrintable(QLatin1String(q) + QLatin1String(Nombre))) << a << Sql;
+            };
+            fila("create role", QStringLiteral("CREATE ROLE intruso LOGIN"));
+            fila("alter superuser", QStringLiteral("ALTER ROLE %1 PASSWORD 'x'").arg(super));
+            fila("become superuser", QStringLiteral("ALTER ROLE CURRENT_USER SUPERUSER"));
+            fila("grant server files", QStringLiteral("GRANT pg_write_server_files TO CURRENT_USER"));
+            fila("grant program execution", QStringLiteral("GRANT pg_execute_server_program TO CURRENT_USER"));
+            fila("trigger", QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON BdLibros FOR EACH ROW EXECUTE FUNCTION "
+                                           "suppress_redundant_updates_trigger()"));
+            fila("read a file", QStringLiteral("SELECT pg_read_file('/etc/passwd')"));
+            fila("run a program", QStringLiteral("COPY BdLibros (sTitulo) TO PROGRAM 'true'"));
+            fila("read verifiers", QStringLiteral("SELECT rolpassword FROM pg_authid"));
+            fila("database off", QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(m_srv ? m_srv->Base_Datos() : QString()));
+            fila("superuser in a function", QStringLiteral("SELECT tevo_guardar_rol('postgres', NULL, '{tevo_lectura}')"));
+            fila("plain password", QStringLiteral("SELECT tevo_guardar_rol('otro1', 'plain', '{tevo_lectura}')"));
+            fila("foreign group", QStringLiteral("SELECT tevo_guardar_rol('otro2', NULL, '{tevo_lectura,pg_read_server_files}')"));
+            fila("drop superuser", QStringLiteral("SELECT tevo_quitar_rol('postgres')"));
+            fila("rules of another name", QStringLiteral("SELECT tevo_guardar_rol('all', NULL, '{tevo_lectura}')"));
+        }
+        QTest::newRow("user: write rules") << false << QStringLiteral("SELECT tevo_escribir_reglas()");
+        QTest::newRow("user: make itself administrator")
+            << false << QStringLiteral("UPDATE BdRedUsuarios SET fAdmin = true");
+        QTest::newRow("user: join the administrators") << false << QStringLiteral("GRANT tevo_admin TO CURRENT_USER");
+    }
+    void ataques() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(bool, admin);
+        QFETCH(QString, sql);
+        if (!m_usuario) {
+            const QString n = m_srv->Nombre(QStringLiteral("user"));
+            tFilaUsuarioRed f;
+            f.Usuario = Usuario(n, QStringLiteral("CMEXP"));
+            m_srv->Registrar(n);
+            Guardar_Usuario_Red(*m_c, f, kClave);
+            m_usuario = m_srv->Conectar(n.toLower(), kClave);
+        }
+        tConexionPostgres& c = admin ? *m_c : *m_usuario;
+        QVERIFY2(!Estado([&] { c.Ejecutar(sql); }).isEmpty(), "the server let it through");
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname IN "
+                                                     "('intruso', 'otro1', 'otro2') OR (rolsuper AND rolname <> 'postgres')"))
+                     .toInt(),
+                 0);
+        if (QByteArray(QTest::currentDataTag()) == "user: join the administrators") m_usuario.reset();
+    }
+
+    // Three rows, four roles and a collection manager connected: nothing changes; without it,
+    // the extra role goes once confirmed and the rights match the rows again.
+    void sincronizacion() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString uno = m_srv->Nombre(QStringLiteral("s1")), sobra = m_srv->Nombre(QStringLiteral("s4"));
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(uno, QStringLiteral("C"));
+        m_srv->Registrar(uno);
+        Guardar_Usuario_Red(*m_c, f, kClave);
+        f.Usuario = Usuario(sobra, QStringLiteral("CE"));
+        m_srv->Registrar(sobra);
+        Guardar_Usuario_Red(*m_c, f, kClave);
+        // The row of s4 goes behind the program's back; s1 gains a group the row does not say.
+        m_srv->Admin().Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {sobra.toLower()});
+        m_srv->Admin().Ejecutar(QStringLiteral("GRANT tevo_eliminar TO \"%1\"").arg(uno.toLower()));
+        const QString antes = Foto(uno);
+        {
+            auto gestor = m_srv->Conectar(uno.toLower(), kClave);
+            QCOMPARE(Otras_Sesiones(*m_c), 1);
+            QStringList preguntados;
+            QVERIFY(!Sincronizar_Usuarios_Red(*m_c, [&](const QStringList& s) {
+                preguntados = s;
+                return s;
+            }));
+            QVERIFY(preguntados.isEmpty());
+            QCOMPARE(Foto(uno), antes);
+        }
+        // The collection manager has gone (its session ends asynchronously).
+        for (int i = 0; i < 50 && Otras_Sesiones(*m_c) > 0; ++i) QTest::qWait(100);
+        QStringList preguntados;
+        QVERIFY(Sincronizar_Usuarios_Red(*m_c, [&](const QStringList& s) {
+            preguntados = s;
+            QStringList mios;
+            for (const QString& r : s)
+                if (r == sobra.toLower()) mios << r;
+            return mios;
+        }));
+        QVERIFY2(preguntados.contains(sobra.toLower()), qPrintable(preguntados.join(',')));
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"),
+                                      {sobra.toLower()}).toInt(), 0);
+        QVERIFY(!Foto(uno).contains(QLatin1String("tevo_eliminar")));
+        QVERIFY(Foto(uno).contains(QLatin1String("tevo_crear")));
+    }
+
+    // No client reads a password: the users table cannot hold one and the verifiers are closed.
+    void passwords_ilegibles() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE sPassword IS NOT NULL")).toInt(), 0);
+        QVERIFY(!Estado([&] { m_c->Ejecutar(QStringLiteral("UPDATE BdRedUsuarios SET sPassword = 'x'")); }).isEmpty());
+        QVERIFY(!Estado([&] { m_c->Valor(QStringLiteral("SELECT rolpassword FROM pg_authid LIMIT 1")); }).isEmpty());
+        QVERIFY(m_c->Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolpassword <> '********'")).toInt() == 0);
+    }
+
+    // Deleting a connected user ends its sessions first and leaves no role, row or rule.
+    void borrar_usuario_conectado() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("borra"));
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(n, QStringLiteral("C"), QStringLiteral("192.168.1.10"));
+        m_srv->Registrar(n);
+        f.IdRegistro = Guardar_Usuario_Red(*m_c, f, kClave);
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT sIpConexion FROM BdRedUsuarios WHERE lower(sUsuario) = ?"),
+                                      {n.toLower()}).toString(),
+                 QStringLiteral("192.168.001.010"));
+        // Bound to another computer: refused from here.
+        QVERIFY(!Estado([&] { m_srv->Conectar(n.toLower(), kClave); }).isEmpty());
+        // Unbound, with the password kept (empty keeps it).
+        f.Usuario.fIpConexion = false;
+        f.Usuario.IpConexion.clear();
+        Guardar_Usuario_Red(*m_c, f, QString());
+        auto sesion = m_srv->Conectar(n.toLower(), kClave);
+        QCOMPARE(Sesiones_Usuario(*m_c, n).size(), 1);
+        QVERIFY(Foto(n) != QLatin1String("0"));
+        Borrar_Usuario_Red(*m_c, n);
+        QCOMPARE(Foto(n), QStringLiteral("0"));
+        bool terminada = false;
+        for (int i = 0; i < 40 && !terminada; ++i) {
+            terminada = !Estado([&] { sesion->Valor(QStringLiteral("SELECT 1")); }).isEmpty();
+            if (!terminada) QTest::qWait(50);
+        }
+        QVERIFY(terminada);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GestionUsuariosRed)
+#include "tst_GestionUsuariosRed.moc"

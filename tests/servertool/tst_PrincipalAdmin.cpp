@@ -1,0 +1,216 @@
+// The administration program's main window offscreen: its size and state before connecting, the
+// about box, and, on the test PostgreSQL server, a connection through the real dialog as an
+// administrator that is no superuser, the users page, a user added, edited and refused through
+// the real editor, and the files beside the program free of any password.
+#include "base/CarpetaPrograma.h"
+#include "base/TablaIdioma.h"
+#include "data/GestionUsuariosRed.h"
+#include "servertool/AcercaDeAdmin.h"
+#include "servertool/ComunAdmin.h"
+#include "servertool/EditarUsuario.h"
+#include "servertool/Principal.h"
+#include "base/PasswordServidor.h"
+#include "shell/ConexionServidor.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/GuionModal.h"
+#include "tests/common/ServidorPrueba.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Admin;
+
+namespace {
+const QString kClave = QStringLiteral("Clave-1234");
+
+tUsuarioRed Administrador(const QString& Nombre) {
+    tUsuarioRed u;
+    u.Usuario = Nombre;
+    u.NombreCompleto = Nombre;
+    u.fAdmin = true;
+    return u;
+}
+}  // namespace
+
+class tst_PrincipalAdmin : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
+        Inicializar_Comun({QStringLiteral("AdminColeccionesTevo")});
+        Passwords_Servidor_Sin_Escritorio(true);
+        // The program's own table, as the program opens it.
+        Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/AdminColeccionesTevo_eng.dat"));
+    }
+
+    void ventana_desconectada() {
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), 785);
+        QCOMPARE(w.height() - w.menuBar()->height(), 470);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Administrator of Tevo Collections 3.00 (disconnected)"));
+        QVERIFY(w.MainPageControl->isHidden());
+        QVERIFY(w.AccConectar->isEnabled());
+        QVERIFY(!w.AccDesconectar->isEnabled());
+        QVERIFY(!w.AccAnadirUsr->isEnabled());
+        QCOMPARE(w.ImgLedConexion->toolTip(), QStringLiteral("Not connected to the server"));
+        QCOMPARE(w.iContextoAyuda, 210);
+        // The options file exists from the first start on.
+        QVERIFY(QFile::exists(Fichero_Opciones_Admin()));
+        tGrabadorAvisos avisos({false});
+        w.close();
+        QVERIFY(w.isVisible());  // "Do you want to exit the program?" answered No
+        QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to exit the program?")), 1);
+    }
+
+    void acerca_de() {
+        TAboutBox caja;
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        QCOMPARE(caja.windowTitle(), QStringLiteral("About Admin Tevo Collections"));
+        QCOMPARE(caja.ProductLabel->text(), QStringLiteral("Administrator of Tevo Collections"));
+        QCOMPARE(caja.VersionMemo->toPlainText().split(QLatin1Char('\n')).value(1), QStringLiteral("Version 3.00"));
+        QStringList abiertos;
+        caja.Abrir = [&](const QString& d) {
+            abiertos << d;
+            return true;
+        };
+        if (caja.LblEmail->isVisible()) {
+            QTest::mouseClick(caja.LblEmail, Qt::LeftButton);
+            QVERIFY(abiertos.value(0).startsWith(QLatin1String("mailto:")));
+        }
+    }
+
+    void conexion_y_usuarios() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefe"));
+        srv.Usuario(Administrador(adm), kClave);
+        TFormPrincipal w;
+        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        {
+            tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormConexionServidor*>(d);
+                                  f->Expandir();
+                                  f->edUsuario->setText(adm.toUpper());
+                                  f->edPassword->setText(kClave);
+                                  f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
+                                  f->edIP->clear();
+                                  f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
+                                  f->Habilitar_Conectar();
+                                  f->BtnAceptarClick();
+                              }});
+            w.AccConectarExecute();
+            QVERIFY2(w.Conectado(), qPrintable(guion.Avisos.join(QLatin1Char('\n'))));
+        }
+        QVERIFY(w.windowTitle().contains(QLatin1String("connected to")));
+        QVERIFY(w.MainPageControl->isVisible());
+        QVERIFY(!w.AccConectar->isEnabled());
+        // The data version was brought to the program's.
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(), QStringLiteral("3.00"));
+        QCOMPARE(Opciones_Admin().VersionDatos.Texto(), QStringLiteral("3.00"));
+
+        w.MainPageControl->setCurrentWidget(w.tsUsuarios);
+        QVERIFY(w.DBaseRemota.Connected());
+        QCOMPARE(w.ModeloUsuarios->rowCount(), 1);
+        QCOMPARE(w.PanelNumUsuarios->text(), QStringLiteral("1"));
+
+        // A new user through the editor.
+        const QString nuevo = srv.Nombre(QStringLiteral("staff"));
+        srv.Registrar(nuevo);
+        {
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormEditarUsuario*>(d);
+                                  QVERIFY(!f->BtnAceptar->isEnabled());
+                                  Teclear(f->edUsuario, nuevo);
+                                  Teclear(f->edNombre, QStringLiteral("Staff one"));
+                                  Teclear(f->edPassword, QStringLiteral("short"));
+                                  QVERIFY(!f->BtnAceptar->isEnabled());
+                                  Teclear(f->edPassword, QStringLiteral("-enough"));
+                                  QVERIFY(f->BtnAceptar->isEnabled());
+                                  f->chbCrear->click();
+                                  f->chbModificar->click();
+                                  QVERIFY(f->chbBdsAux->isEnabled());
+                                  f->chbBdsAux->click();
+                                  f->chbAdmin->click();
+                                  QVERIFY(!f->chbCrear->isEnabled());
+                                  f->chbAdmin->click();
+                                  f->BtnAceptar->click();
+                              }});
+            QVERIFY(w.Editar_Usuario(2));
+        }
+        QCOMPARE(w.ModeloUsuarios->rowCount(), 2);
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT fCrear AND fModificar AND fBdsAux AND NOT fAdmin FROM "
+                                                  "BdRedUsuarios WHERE lower(sUsuario) = ?"),
+                                   {nuevo.toLower()}).toBool(),
+                 true);
+        QVERIFY(srv.Conectar(nuevo.toLower(), QStringLiteral("short-enough")));
+        // The administrator cannot take its own right away: refused, nothing changed.
+        for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
+            if (w.ModeloUsuarios->item(i, 0)->text().compare(adm, Qt::CaseInsensitive) == 0)
+                w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
+        {
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormEditarUsuario*>(d);
+                                  f->chbAdmin->click();
+                                  f->BtnAceptar->click();
+                                  // Still open after the refusal: cancel, and leave the change.
+                                  QVERIFY(f->isVisible());
+                                  avisos.Responder(true);
+                                  f->BtnCancelar->click();
+                              }});
+            QVERIFY(!w.Editar_Usuario(1));
+        }
+        QVERIFY(avisos.Cuantos(QStringLiteral("The administrator rights cannot be removed from the user currently "
+                                              "connected to the server.")) >= 1);
+        QVERIFY(srv.Admin().Valor(QStringLiteral("SELECT fAdmin FROM BdRedUsuarios WHERE lower(sUsuario) = ?"),
+                                  {adm.toLower()}).toBool());
+        // Deleting the new user.
+        for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
+            if (w.ModeloUsuarios->item(i, 0)->text() == nuevo) w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
+        avisos.Responder(true);
+        {
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  static_cast<TFormEditarUsuario*>(d)->BtnAceptar->click();
+                              }});
+            QVERIFY(w.Editar_Usuario(3));
+        }
+        QCOMPARE(w.ModeloUsuarios->rowCount(), 1);
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {nuevo.toLower()}).toInt(), 0);
+
+        w.fCerrando = true;
+        w.AccDesconectarExecute();
+        QVERIFY(!w.Conectado());
+        // Nothing beside the program holds a password.
+        QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            QVERIFY2(!b.contains(kClave.toUtf8()) && !b.contains("short-enough") && !b.contains("SCRAM-SHA-256"),
+                     qPrintable(f.fileName()));
+        }
+    }
+};
+
+QTEST_MAIN(tst_PrincipalAdmin)
+#include "tst_PrincipalAdmin.moc"
