@@ -1474,6 +1474,23 @@ void TFormModuloLista::Actualizar_Accion_Fichero() {
 void TFormModuloLista::Al_Desplazar_Registro() {
     tDataset* d = Ds->DataSet();
     if (!d || d->State() != dsBrowse) return;
+    // A move with the list's controls off passes over rows that are not the user's record: the
+    // grid reading the rows it shows moves the list over each of them and back again. Following
+    // each would ask the database about every row read (its spreadsheet, its file); the pane,
+    // the page marks and the commands follow once, when the events run again, the record the
+    // move ended on.
+    if (d->ControlsDisabled()) {
+        if (!m_desplazado_pendiente) {
+            m_desplazado_pendiente = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_desplazado_pendiente) return;
+                m_desplazado_pendiente = false;
+                Ejecutar_Protegido([this] { Al_Desplazar_Registro(); });
+            });
+        }
+        return;
+    }
+    m_desplazado_pendiente = false;
     // While an editor or another dialog works on the record the pane waits for it to finish,
     // and catches up once it closes.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) {
