@@ -135,6 +135,16 @@ inline bool& Rastreando() {
     static bool r = false;
     return r;
 }
+// The clock of the step being timed, and when (in ms on it) the first footer sum began: a module
+// list sums its footer only after its rows are painted, so that moment is when the rows were shown.
+inline QElapsedTimer& Reloj_Paso() {
+    static QElapsedTimer r;
+    return r;
+}
+inline double& Inicio_Pie() {
+    static double i = -1;
+    return i;
+}
 // The engine's trace on the program's connection: each statement started and each row it gave,
 // while Rastreando() is set. A trigger's own steps (their text a comment) are left out.
 inline void Rastrear(sqlite3* Db) {
@@ -149,6 +159,9 @@ inline void Rastrear(sqlite3* Db) {
                 char* s = sqlite3_expanded_sql(st);
                 Rastro().push_back({QString::fromUtf8(s ? s : texto), 0, st});
                 sqlite3_free(s);
+                if (Inicio_Pie() < 0 && Reloj_Paso().isValid() &&
+                    Rastro().back().Sql.startsWith(QLatin1String("select sum("), Qt::CaseInsensitive))
+                    Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
             } else if (Tipo == SQLITE_TRACE_ROW) {
                 for (auto i = Rastro().rbegin(); i != Rastro().rend(); ++i)
                     if (i->Sentencia == st) {

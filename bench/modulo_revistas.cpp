@@ -1,11 +1,12 @@
 // The magazines module window over 1,000,000 generated issues (or the number given as the first
 // argument) of 300 magazine types, and 1,000,000 articles in the first 100,000 issues, on a copy of
 // the program's default data; rows as a real collection holds them (titles, subtitles, codes,
-// ISSNs, complete numbers, descriptions of the lengths users write). Timed, each beside the same
-// SQL run straight on SQLite (its first 100 rows and its count), in turns, best of three: the
-// window opened until it shows its first rows; a magazine type chosen in its filter; the articles
-// list of one issue (the articles table narrowed to the issue, as the window's command does).
-// Then the engine's plan of every statement the windows ran.
+// ISSNs, complete numbers, descriptions of the lengths users write). Timed, each beside the list's
+// own statements as the program ran them in the same round (taken from the engine's trace: its
+// rows as far as the program read them, and its count) run straight on SQLite, in turns, best of
+// three: the window opened until it shows its first rows; a magazine type chosen in its filter;
+// the articles list of one issue (the articles table narrowed to the issue, as the window's
+// command does). Then the engine's plan of every statement the windows ran.
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/Revistas.h"
@@ -58,25 +59,32 @@ void Plan_Revisado(sqlite3* Db, const QString& Sql) {
 // (look-ups of other rows, settings) is ours to pay and listed under the figure.
 void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
            sqlite3* Db, const QString& Tabla) {
-    double nuestro = 1e18, directo = 1e18;
+    double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
     QString listados;
     std::vector<tSentenciaRastreada> lista, otras;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         if (Antes) Antes();
         Rastro().clear();
         Rastreando() = true;
-        QElapsedTimer t;
+        Inicio_Pie() = -1;
+        QElapsedTimer& t = Reloj_Paso();
         t.start();
         listados = Nuestro();
-        nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+        const double todo = Ms(t.nsecsElapsed());
+        // The rows are shown when the footer's sum begins (it waits for their paint); a step
+        // without a footer sum is shown when it is over.
+        nuestro = std::min(nuestro, Inicio_Pie() >= 0 ? Inicio_Pie() : todo);
+        con_pie = std::min(con_pie, todo);
+        t.invalidate();
         Rastreando() = false;
         lista.clear();
         otras.clear();
         for (const tSentenciaRastreada& s : Rastro()) (Es_De_Lista(s.Sql, Tabla) ? lista : otras).push_back(s);
         directo = std::min(directo, Directo_Rastro(Db, lista));
     }
-    printf("%s: %.1f ms (%s listed); the same SQL straight %.1f ms; ratio %.2f\n", Nombre, nuestro,
-           qPrintable(listados), directo, nuestro / directo);
+    printf("%s: rows shown in %.1f ms (%s listed; %.1f ms with the footer's sum); the same SQL straight %.1f ms; "
+           "ratio %.2f\n",
+           Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
     for (const tSentenciaRastreada& s : lista) {
         printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
         Planes_Lista() << s.Sql;
