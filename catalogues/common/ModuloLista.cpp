@@ -1028,14 +1028,8 @@ void TFormModuloLista::Paso_Mostrar() {
     cbEstado->addItems(Estados(m_def));
     cbEstado->setCurrentIndex(-1);
 
-    // One editor for the window's whole life, made before the first command needs it.
-    if (!m_editor) {
-        try {
-            m_editor = Crear_Editor(*this);
-        } catch (const std::exception& e) {
-            qWarning("%s: item editor: %s", qPrintable(objectName()), e.what());
-        }
-    }
+    // One editor for the window's whole life, made when the first command needs it: its lookups
+    // and pages would hold back the window's first rows.
 
     // The information pages are offered in the main menu too.
     OpcMenuVentanaInfo->clear();
