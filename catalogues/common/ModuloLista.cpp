@@ -607,7 +607,20 @@ void TFormModuloLista::Crear_Grid() {
     // with the filters and the grid's order, and a list reopened on a record of a million
     // would first have to count the rows before that record.
     if (d && !d->Active()) {
-        d->Open();
+        // Its columns, not its rows: the query may still hold the list of an earlier window, and
+        // at a million rows its first page and its count would be read for nothing.
+        auto* q = dynamic_cast<tQuery*>(d);
+        const QStringList sql = q ? q->SQL : QStringList();
+        if (q && !sql.isEmpty())
+            q->SQL = QStringList{QStringLiteral("select * from (%1) as campos where 1 = 0")
+                                     .arg(Dialecto::Sin_Orden(sql.join(QLatin1Char('\n'))))};
+        try {
+            d->Open();
+        } catch (...) {
+            if (q) q->SQL = sql;
+            throw;
+        }
+        if (q) q->SQL = sql;
         m_abierta_campos = true;
     }
     // The cards' own order: their first fields, the table's order, their last fields.
