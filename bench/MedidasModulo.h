@@ -120,6 +120,105 @@ QString Sql_Lista(Ventana& W) {
     return q ? q->SQL.join(QLatin1Char(' ')) : QString();
 }
 
+// A statement the program's own connection ran, as SQLite ran it (its bound values written in),
+// with the rows the program read of it.
+struct tSentenciaRastreada {
+    QString Sql;
+    qint64 Filas = 0;
+    const void* Sentencia = nullptr;
+};
+inline std::vector<tSentenciaRastreada>& Rastro() {
+    static std::vector<tSentenciaRastreada> r;
+    return r;
+}
+inline bool& Rastreando() {
+    static bool r = false;
+    return r;
+}
+// The clock of the step being timed, and when (in ms on it) the first footer sum began: a module
+// list sums its footer only after its rows are painted, so that moment is when the rows were shown.
+inline QElapsedTimer& Reloj_Paso() {
+    static QElapsedTimer r;
+    return r;
+}
+inline double& Inicio_Pie() {
+    static double i = -1;
+    return i;
+}
+// The engine's trace on the program's connection: each statement started and each row it gave,
+// while Rastreando() is set. A trigger's own steps (their text a comment) are left out.
+inline void Rastrear(sqlite3* Db) {
+    sqlite3_trace_v2(
+        Db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
+        [](unsigned Tipo, void*, void* P, void* X) -> int {
+            if (!Rastreando()) return 0;
+            auto* st = static_cast<sqlite3_stmt*>(P);
+            if (Tipo == SQLITE_TRACE_STMT) {
+                const char* texto = static_cast<const char*>(X);
+                if (texto && texto[0] == '-' && texto[1] == '-') return 0;
+                char* s = sqlite3_expanded_sql(st);
+                Rastro().push_back({QString::fromUtf8(s ? s : texto), 0, st});
+                sqlite3_free(s);
+                if (Inicio_Pie() < 0 && Reloj_Paso().isValid() &&
+                    Rastro().back().Sql.startsWith(QLatin1String("select sum("), Qt::CaseInsensitive))
+                    Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
+            } else if (Tipo == SQLITE_TRACE_ROW) {
+                for (auto i = Rastro().rbegin(); i != Rastro().rend(); ++i)
+                    if (i->Sentencia == st) {
+                        ++i->Filas;
+                        break;
+                    }
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// Whether a traced statement is the list's own reading of its table: its rows in the list's order
+// (its first page, as far as the program read it) or its count (alone or with the current row's
+// place), not a row fetched by its key, a count of the whole table, a footer's sum nor a read of
+// another table.
+inline bool Es_De_Lista(const QString& Sql, const QString& Tabla) {
+    static const QRegularExpression por_clave(QStringLiteral("\\bwhere\\s+(\\w+\\.)?id\\s*=\\s*\\S+\\s*(limit\\s+\\d+)?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression de_tabla(QStringLiteral("\\bfrom\\s+%1\\b").arg(Tabla),
+                                      QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression cuenta(QStringLiteral("count\\(\\*\\)\\s+from\\s+\\(\\s*select\\s.*\\bfrom\\s+%1\\b").arg(Tabla),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const QString s = Sql.simplified();
+    if (!s.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || !s.contains(de_tabla) || s.contains(por_clave))
+        return false;
+    return s.contains(QLatin1String(" order by "), Qt::CaseInsensitive) || s.contains(cuenta);
+}
+
+// The traced statements of a list run straight on another connection, each as the program ran
+// it and as far as the program read it.
+inline double Directo_Rastro(sqlite3* Db, const std::vector<tSentenciaRastreada>& Sentencias) {
+    QElapsedTimer t;
+    t.start();
+    for (const tSentenciaRastreada& s : Sentencias) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(Db, s.Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            printf("    (%s: %s)\n", sqlite3_errmsg(Db), qPrintable(s.Sql));
+            return -1;
+        }
+        for (qint64 i = 0; i < std::max<qint64>(1, s.Filas) && sqlite3_step(st) == SQLITE_ROW; ++i) {
+            for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+                // Each column read as its type, as the engine reads it.
+                switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
+                    case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
+                    case SQLITE_TEXT: (void)sqlite3_column_text16(st, c); break;
+                    case SQLITE_BLOB: (void)sqlite3_column_blob(st, c); break;
+                    default: break;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    return Ms(t.nsecsElapsed());
+}
+
 // The engine's plan of a statement, printed under it.
 inline void Plan(sqlite3* Db, const QString& Sql) {
     printf("  %s\n", qPrintable(Sql));

@@ -1,11 +1,12 @@
 // The magazines module window over 1,000,000 generated issues (or the number given as the first
 // argument) of 300 magazine types, and 1,000,000 articles in the first 100,000 issues, on a copy of
 // the program's default data; rows as a real collection holds them (titles, subtitles, codes,
-// ISSNs, complete numbers, descriptions of the lengths users write). Timed, each beside the same
-// SQL run straight on SQLite (its first 100 rows and its count), in turns, best of three: the
-// window opened until it shows its first rows; a magazine type chosen in its filter; the articles
-// list of one issue (the articles table narrowed to the issue, as the window's command does).
-// Then the engine's plan of every statement the windows ran.
+// ISSNs, complete numbers, descriptions of the lengths users write). Timed, each beside the list's
+// own statements as the program ran them in the same round (taken from the engine's trace: its
+// rows as far as the program read them, and its count) run straight on SQLite, in turns, best of
+// three: the window opened until it shows its first rows; a magazine type chosen in its filter;
+// the articles list of one issue (the articles table narrowed to the issue, as the window's
+// command does). Then the engine's plan of every statement the windows ran.
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/Revistas.h"
@@ -26,22 +27,78 @@
 namespace {
 using namespace MedidasModulo;
 
+// The list statements the program ran in the timed steps, for their plans at the end.
+QStringList& Planes_Lista() {
+    static QStringList p;
+    return p;
+}
 
-// Ours and straight, in turns, best of three; the ratio printed.
+// The engine's plan of a list statement, with what a million rows make slow called out: a table
+// read whole where no index serves, and a sort the engine must build (for an order or a count).
+void Plan_Revisado(sqlite3* Db, const QString& Sql) {
+    printf("  %s\n", qPrintable(Sql.simplified().left(400)));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, ("EXPLAIN QUERY PLAN " + Sql).toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        printf("    (%s)\n", sqlite3_errmsg(Db));
+        return;
+    }
+    static const QRegularExpression completa(QStringLiteral("^SCAN \\w+( AS \\w+)?$"));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString paso = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        const bool mal = paso.contains(completa) || paso.contains(QLatin1String("TEMP B-TREE"));
+        printf("    %s%s\n", qPrintable(paso), mal ? "   <-- check" : "");
+    }
+    sqlite3_finalize(st);
+}
+
+
+// Ours and straight, in turns, best of three; the ratio printed. The straight side is what the
+// program itself ran on the list's table in that same round, taken from the engine's trace: the
+// list's statement as far as the program read it (its first page) and its count, with the values
+// the program bound written in, on a connection of the bench's own. Whatever else the program ran
+// (look-ups of other rows, settings) is ours to pay and listed under the figure.
 void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
-           sqlite3* Db) {
-    double nuestro = 1e18, directo = 1e18;
-    QString listados, sql;
+           sqlite3* Db, const QString& Tabla) {
+    double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
+    QString listados;
+    std::vector<tSentenciaRastreada> lista, otras;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         if (Antes) Antes();
-        QElapsedTimer t;
+        Rastro().clear();
+        Rastreando() = true;
+        Inicio_Pie() = -1;
+        QElapsedTimer& t = Reloj_Paso();
         t.start();
         listados = Nuestro();
-        nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
-        directo = std::min(directo, Directo(Db, sql = Ultima_Sentencia(QStringLiteral(" from Bd"))));
+        const double todo = Ms(t.nsecsElapsed());
+        // The rows are shown when the footer's sum begins (it waits for their paint); a step
+        // without a footer sum is shown when it is over.
+        nuestro = std::min(nuestro, Inicio_Pie() >= 0 ? Inicio_Pie() : todo);
+        con_pie = std::min(con_pie, todo);
+        t.invalidate();
+        Rastreando() = false;
+        lista.clear();
+        otras.clear();
+        for (const tSentenciaRastreada& s : Rastro()) (Es_De_Lista(s.Sql, Tabla) ? lista : otras).push_back(s);
+        directo = std::min(directo, Directo_Rastro(Db, lista));
     }
-    printf("%s: %.1f ms (%s listed); straight SQL (100 rows + count) %.1f ms; ratio %.2f\n    %s\n", Nombre, nuestro,
-           qPrintable(listados), directo, nuestro / directo, qPrintable(sql.left(200)));
+    printf("%s: rows shown in %.1f ms (%s listed; %.1f ms with the footer's sum); the same SQL straight %.1f ms; "
+           "ratio %.2f\n",
+           Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
+    for (const tSentenciaRastreada& s : lista) {
+        printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
+        Planes_Lista() << s.Sql;
+    }
+    // The rest, with what those on the list's own table would cost straight, to show where the
+    // time beyond the list's own SQL goes.
+    std::vector<tSentenciaRastreada> misma_tabla;
+    const QRegularExpression de_tabla(QStringLiteral("\\bfrom\\s+%1\\b").arg(Tabla), QRegularExpression::CaseInsensitiveOption);
+    for (const tSentenciaRastreada& s : otras)
+        if (s.Sql.contains(de_tabla)) misma_tabla.push_back(s);
+    printf("    other statements the program ran in its last round: %zu (%zu on %s, %.1f ms of them straight)\n",
+           otras.size(), misma_tabla.size(), qPrintable(Tabla), Directo_Rastro(Db, misma_tabla));
+    for (size_t i = 0; i < otras.size() && i < 40; ++i)
+        printf("      %s\n", qPrintable(otras[i].Sql.simplified().left(160)));
 }
 
 // The statements that fill the tables, as SQLite's recursive selects.
@@ -155,6 +212,7 @@ int main(int argc, char** argv) {
     sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     Registrar_Funciones_Texto(db);
     Grabar();
+    if (auto* s = dynamic_cast<tConexionSqlite*>(&cx)) Rastrear(s->Manejador());
 
     // The window opened, until its first rows are shown.
     std::unique_ptr<TFormRevistas> ventana;
@@ -167,7 +225,7 @@ int main(int argc, char** argv) {
             Esperar(*ventana);
             return ventana->PanelNumReg->text();
         },
-        db);
+        db, QStringLiteral("BdRevistas"));
     TFormRevistas& w = *ventana;
 
     // A magazine type chosen in the filter bar (a third of the way down the list).
@@ -182,7 +240,7 @@ int main(int argc, char** argv) {
             Esperar(w);
             return w.PanelNumReg->text();
         },
-        db);
+        db, QStringLiteral("BdRevistas"));
     w.Elegir_Filtro(0, -1);
     Esperar(w);
 
@@ -206,9 +264,12 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             return lista->findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
         },
-        db);
+        db, QStringLiteral("BdArticulos"));
     lista.reset();
     ventana.reset();
+    printf("plans of the list statements of the timed steps:\n");
+    Planes_Lista().removeDuplicates();
+    for (const QString& s : Planes_Lista()) Plan_Revisado(db, s);
     Planes(db);
     sqlite3_close(db);
     return 0;

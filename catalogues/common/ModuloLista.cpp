@@ -607,7 +607,20 @@ void TFormModuloLista::Crear_Grid() {
     // with the filters and the grid's order, and a list reopened on a record of a million
     // would first have to count the rows before that record.
     if (d && !d->Active()) {
-        d->Open();
+        // Its columns, not its rows: the query may still hold the list of an earlier window, and
+        // at a million rows its first page and its count would be read for nothing.
+        auto* q = dynamic_cast<tQuery*>(d);
+        const QStringList sql = q ? q->SQL : QStringList();
+        if (q && !sql.isEmpty())
+            q->SQL = QStringList{QStringLiteral("select * from (%1) as campos where 1 = 0")
+                                     .arg(Dialecto::Sin_Orden(sql.join(QLatin1Char('\n'))))};
+        try {
+            d->Open();
+        } catch (...) {
+            if (q) q->SQL = sql;
+            throw;
+        }
+        if (q) q->SQL = sql;
         m_abierta_campos = true;
     }
     // The cards' own order: their first fields, the table's order, their last fields.
@@ -1028,14 +1041,8 @@ void TFormModuloLista::Paso_Mostrar() {
     cbEstado->addItems(Estados(m_def));
     cbEstado->setCurrentIndex(-1);
 
-    // One editor for the window's whole life, made before the first command needs it.
-    if (!m_editor) {
-        try {
-            m_editor = Crear_Editor(*this);
-        } catch (const std::exception& e) {
-            qWarning("%s: item editor: %s", qPrintable(objectName()), e.what());
-        }
-    }
+    // One editor for the window's whole life, made when the first command needs it: its lookups
+    // and pages would hold back the window's first rows.
 
     // The information pages are offered in the main menu too.
     OpcMenuVentanaInfo->clear();
@@ -1474,6 +1481,23 @@ void TFormModuloLista::Actualizar_Accion_Fichero() {
 void TFormModuloLista::Al_Desplazar_Registro() {
     tDataset* d = Ds->DataSet();
     if (!d || d->State() != dsBrowse) return;
+    // A move with the list's controls off passes over rows that are not the user's record: the
+    // grid reading the rows it shows moves the list over each of them and back again. Following
+    // each would ask the database about every row read (its spreadsheet, its file); the pane,
+    // the page marks and the commands follow once, when the events run again, the record the
+    // move ended on.
+    if (d->ControlsDisabled()) {
+        if (!m_desplazado_pendiente) {
+            m_desplazado_pendiente = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_desplazado_pendiente) return;
+                m_desplazado_pendiente = false;
+                Ejecutar_Protegido([this] { Al_Desplazar_Registro(); });
+            });
+        }
+        return;
+    }
+    m_desplazado_pendiente = false;
     // While an editor or another dialog works on the record the pane waits for it to finish,
     // and catches up once it closes.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) {

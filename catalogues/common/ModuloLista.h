@@ -247,6 +247,9 @@ class TFormModuloLista : public tFormMdi {
     bool m_pie_tras_pintar = false;
     // The dialog that held the information pane back, watched until it closes.
     QPointer<QWidget> m_modal_info;
+    // A move made while the list's controls were off (the grid reading the rows it shows, a
+    // search) waits to be followed until the events run again, once for the record it ends on.
+    bool m_desplazado_pendiente = false;
     QString m_clave_pie;
     QVariantList m_valores_pie;
     int m_altura = 320;

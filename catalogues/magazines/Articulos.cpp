@@ -108,8 +108,8 @@ void TFormArticulos::Editar(int Modo) {
 }
 
 void TFormArticulos::FormShow() {
+    // The editor is made when a record command first needs it, not before the rows are shown.
     Filtros->Preparar_Estados();
-    Crear_Editor();
     const trVentanaArticulos& v = Opciones.VentanaArticulos;
     const bool aplicado = Opciones.fRecordarParametros && v.Marcador != 0 &&
                           Filtros->Restaurar(qint32(v.iTipoRevista), qint32(v.iEstado));

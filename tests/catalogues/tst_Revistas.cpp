@@ -20,11 +20,13 @@
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Configuracion.h"
 #include "base/UsuarioActual.h"
+#include "shell/ComunImagenes.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
@@ -208,6 +210,51 @@ class tst_Revistas : public QObject {
         QCOMPARE(tarjetas.mid(0, 4), (QStringList{"sTitulo", "sSubtitulo", "sTipoRevista", "sISSN"}));
         QCOMPARE(tarjetas.mid(tarjetas.size() - 3), (QStringList{"Imagen", "FechaModif", "FechaCreacion"}));
         QVERIFY(w.cxVerticalGrid->findChild<QObject*>("catMiscellaneous"));
+    }
+
+    // The information pane's marks follow the current issue, not the rows the grid reads to show
+    // its page (the grid moves the list over each and back): the first issue, which has a
+    // spreadsheet and a description, keeps its marks after the page is read past issues without
+    // either; a filter that puts an issue without them first clears the marks, and back again.
+    void marcas_tras_leer_pagina_data() { Motores(); }
+    void marcas_tras_leer_pagina() {
+        MODULO_CON(p, kOpcionesModulo);
+        tGrabadorAvisos avisos;
+        const tDatos d = Fixture(p);
+        const qint64 primera = p.Valor("SELECT Id FROM BdRevistas WHERE sTitulo = '100% Computing'").toLongLong();
+        m.DbBds->Ejecutar_Sql("UPDATE BdRevistas SET mDescripcion = 'Cover story' WHERE Id = ?", {primera});
+        p.Insertar("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (2, 2, ?, 'Sheet1')", {primera});
+        TFormRevistas w(nullptr, 2, 0, false);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto marcas = [&w] {
+            return QPair<bool, bool>(Pestana_Marcada(w.pcInfo, w.pcInfo->indexOf(w.tsHojaCalc)),
+                                     Pestana_Marcada(w.pcInfo, w.pcInfo->indexOf(w.tsDescripcion)));
+        };
+        const auto leer_pagina = [&w] {
+            // Every row of the page read again, as a repaint after the list changed does.
+            tControladorDatos* c = w.gvTable->DataController();
+            c->Refrescar();
+            for (qint64 i = 0; i < c->FilteredRecordCount(); ++i) c->Valor(i, QStringLiteral("sTitulo"));
+            QCoreApplication::processEvents();
+        };
+        tDataset* ds = w.Ds->DataSet();
+        QCOMPARE(ds->FieldByName("Id").AsInteger(), primera);
+        leer_pagina();
+        QCOMPARE(ds->FieldByName("Id").AsInteger(), primera);
+        QCOMPARE(marcas(), qMakePair(true, true));
+        w.Elegir_Filtro(0, d.Otro_Tipo);
+        leer_pagina();
+        QCOMPARE(ds->FieldByName("sTitulo").AsString(), QStringLiteral("1000 Computing"));
+        QCOMPARE(marcas(), qMakePair(false, false));
+        w.Elegir_Filtro(0, d.Tipo);
+        leer_pagina();
+        QCOMPARE(ds->FieldByName("Id").AsInteger(), primera);
+        QCOMPARE(marcas(), qMakePair(true, true));
+        // Moving on to another issue follows it.
+        QVERIFY(ds->Locate("Id", {d.Byte}));
+        QCOMPARE(marcas(), qMakePair(false, false));
     }
 
     // The article commands: off with no issue; with the menus' copies between the copy command
