@@ -1,6 +1,8 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "shell/ListasImagenesComunes.h"
+
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/ModuloDatos.h"
@@ -95,42 +97,6 @@ class tComboAnio : public QComboBox {
 
 qint32 Leer_Entero(const unsigned char* P) { return qFromLittleEndian<qint32>(P); }
 void Escribir_Entero(unsigned char* P, qint32 V) { qToLittleEndian<qint32>(V, P); }
-
-// A 12 x 12 dot of one colour with a darker rim: the state and loan pictures.
-QPixmap Punto_Color(const QColor& C) {
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setBrush(C);
-    pintor.setPen(C.darker(140));
-    pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-    pintor.end();
-    return p;
-}
-
-// The state pictures: a coloured dot per entry, reading states first.
-tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
-    auto* l = new tListaImagenes(12, 12, Padre);
-    const QColor propios[] = {QColor(0, 128, 255), QColor(0, 160, 0), QColor(160, 160, 160), QColor(128, 0, 128),
-                              QColor(128, 128, 0)};
-    const QColor comunes[] = {QColor(255, 128, 0), QColor(220, 0, 0),   QColor(0, 170, 170),
-                              QColor(0, 128, 0),   QColor(0, 0, 200),   QColor(128, 128, 128)};
-    int i = 0;
-    auto dibujar = [&](const QColor& c) { l->Poner(i++, Punto_Color(c)); };
-    for (int k = 0; k < Propios; ++k) dibujar(propios[k % 5]);
-    for (const QColor& c : comunes) dibujar(c);
-    return l;
-}
-
-// The loan flag's pictures, the colours of the state filter's "Not on loan" and "On loan".
-QList<QIcon> Imagenes_Prestado() {
-    QList<QIcon> r;
-    for (const QColor& c : {QColor(0, 170, 170), QColor(255, 128, 0)}) {
-        r << QIcon(Punto_Color(c));
-    }
-    return r;
-}
 
 QAction* Nueva_Accion(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Hint) {
     auto* a = new QAction(Texto, Padre);
@@ -553,7 +519,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     cbEstado = new TImgComboBox(ToolBarFiltros2);
     cbEstado->setObjectName(QStringLiteral("cbEstado"));
     cbEstado->setToolTip(QStringLiteral("Filtrar registros por estado"));
-    cbEstado->SetImageList(Imagenes_Estado(cbEstado, int(m_def.Estados_Propios.size())));
+    Asignar_Imagenes_Combo(cbEstado, tListaComun::Estado, PRIMER_ESTADO_COMUN - int(m_def.Estados_Propios.size()));
     cbEstado->setMinimumContentsLength(18);
     ToolBarFiltros2->addWidget(cbEstado);
     BtnSupFiltroEstado = Boton_Suprimir(ToolBarFiltros2, QStringLiteral("BtnSupFiltroEstado"),
@@ -631,15 +597,18 @@ void TFormModuloLista::Crear_Grid() {
             Preparar_Columna_Moneda(c, Qt::AlignRight);
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
             // A new item's flag is never set until it is lent: it is not on loan.
-            Preparar_Columna_Booleana(c, Imagenes_Prestado(), true, QStringLiteral("Not on loan"),
+            Preparar_Columna_Booleana(c, Iconos_Comunes(tListaComun::Prestado), true, QStringLiteral("Not on loan"),
                                       QStringLiteral("On loan"), true);
+        for (const tColumnaBooleanaModulo& b : m_def.Columnas_Booleanas)
+            if (tColumnaGrid* c = v->GetColumnByFieldName(b.Campo))
+                Preparar_Columna_Booleana(c, Iconos_Comunes(tListaComun(b.Lista)), true, b.Falso, b.Verdadero, true);
         for (const QString& campo : m_def.Columnas_Centradas)
             if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
         if (FormModuloDatos && FormModuloDatos->TblPropiedad)
             if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("pPropiedad"))) {
                 try {
                     if (!FormModuloDatos->TblPropiedad->Active()) FormModuloDatos->TblPropiedad->Open();
-                    Preparar_Columna_Imagen_Lookup(c, {}, *FormModuloDatos->TblPropiedad, QStringLiteral("Id"),
+                    Preparar_Columna_Imagen_Lookup(c, Iconos_Comunes(tListaComun::Propiedad), *FormModuloDatos->TblPropiedad, QStringLiteral("Id"),
                                                    QStringLiteral("Id"), QStringLiteral("sNombre"), -1);
                 } catch (const std::exception& e) {
                     qWarning("ownership column: %s", e.what());
