@@ -145,6 +145,7 @@ void TFormEditarAgendaPeliculas::Crear_Desde_Combo(tDBLookupComboBox& Combo, con
     if (!FormModuloDatos || Texto.trimmed().isEmpty()) return;
     tTabla* tabla = FormModuloDatos->TblAgendaPeliculas;
     QString nombre;
+    QVariant id;
     try {
         const auto cerrar = qScopeGuard([tabla] {
             try {
@@ -163,10 +164,22 @@ void TFormEditarAgendaPeliculas::Crear_Desde_Combo(tDBLookupComboBox& Combo, con
                                          e->Editar_Registro(Modo, T, P, false);
                                      });
         }
-        if (tabla->Active() && !tabla->IsEmpty()) nombre = tabla->FieldByName(QStringLiteral("sNombre")).AsString();
+        if (tabla->Active() && !tabla->IsEmpty()) {
+            nombre = tabla->FieldByName(QStringLiteral("sNombre")).AsString();
+            id = tabla->FieldByName(QStringLiteral("Id")).Value();
+        }
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QString());
     }
     const QSignalBlocker b(&Combo);
+    // The combo's list holds the person now (with the role being picked): the combo shows them
+    // by key, so that leaving it does not take the name for a new one again.
+    try {
+        if (tDataset* lista = Combo.ListDataSet(); lista && lista->Active()) lista->Refresh();
+        Combo.Refiltrar();
+        if (id.isValid()) Combo.SetKeyValue(id);
+    } catch (const std::exception& e) {
+        qWarning("movie people: %s", e.what());
+    }
     Combo.setEditText(nombre);
 }
