@@ -521,7 +521,10 @@ void TFormModuloLista::Crear_Barra_Filtros() {
             paso_rol->SetAssociate(rol);
             barra->addWidget(rol);
             barra->addWidget(paso_rol);
+            // Enter closes its list and applies it, and goes no further (the grid would edit).
+            Asignar_Intro_Combo(rol);
             rol->installEventFilter(this);
+            rol->view()->installEventFilter(this);
             const size_t indice = Combos_Filtro.size();
             connect(rol, qOverload<int>(&QComboBox::activated), this, [this, indice] {
                 Ejecutar_Protegido([&] { Filtrar_Personas(indice); });
