@@ -3,6 +3,8 @@
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/movies/AgendaPeliculas.h"
+#include "catalogues/movies/Peliculas.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     // The magazines module window with its issue editor, and the magazine types' and the
     // articles' list windows.
     Registrar_Revistas();
+    // The movies module window with its editor, in place of the placeholder list.
+    Registrar_Peliculas();
+    // The movie people's list window, which the movie editors' pickers and the menus open.
+    Registrar_Agenda_Peliculas();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The loans list and the loan editor, which the loan commands open.

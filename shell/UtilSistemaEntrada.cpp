@@ -459,6 +459,13 @@ void Asignar_Control_Duracion(tDBEdit* Edit, bool Vacio_Permitido) {
     Edit->Refrescar();
 }
 
+void Alinear_Campo(tDBEdit* Edit, Qt::Alignment Alineacion) {
+    tCampo* campo = Edit ? Edit->Field() : nullptr;
+    if (!campo) return;
+    campo->Alignment = Alineacion;
+    Edit->setAlignment(Alineacion | Qt::AlignVCenter);
+}
+
 void Asignar_Control_Numero(QLineEdit* Edit, int Decimales, bool Negativos) {
     if (!Edit) return;
     auto* db = qobject_cast<tDBEdit*>(Edit);

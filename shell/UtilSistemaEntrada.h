@@ -93,6 +93,8 @@ void Asignar_Control_Duracion(tDBEdit* Edit, bool Vacio_Permitido);
 void Asignar_Control_Numero(QLineEdit* Edit, int Decimales, bool Negativos);
 void Asignar_Control_Numero_Combo(QComboBox* Combo, int Decimales, bool Negativos);
 void Asignar_Intro_Combo(QComboBox* Combo);
+// The field behind Edit and Edit itself place their text with Alineacion; nothing without a field.
+void Alinear_Campo(tDBEdit* Edit, Qt::Alignment Alineacion);
 void Asignar_Eventos_Foco(QWidget* Contenedor);
 void Entrar_Control(QWidget* Control);
 void Salir_Control(QWidget* Control);

@@ -19,14 +19,16 @@ void Textos_Acciones_Modulo(tDefinicionModulo& d, const QString& Singular, const
 
 tFiltroLookupModulo Filtro_Lookup_Modulo(const QString& Tabla, quint8 Funcion_Lista, const QString& Etiqueta,
                                          const QString& Nombre_Filtro, int Barra, int Offset_Bloque) {
-    return {Tabla,
-            QStringLiteral("p") + Tabla,
-            Funcion_Lista,
-            Etiqueta,
-            QStringLiteral("Filtrar registros por ") + Nombre_Filtro,
-            QStringLiteral("Suprimir el filtro de ") + Nombre_Filtro,
-            Barra,
-            Offset_Bloque};
+    tFiltroLookupModulo f;
+    f.Nombre = Tabla;
+    f.Campo = QStringLiteral("p") + Tabla;
+    f.Funcion_Lista = Funcion_Lista;
+    f.Etiqueta = Etiqueta;
+    f.Hint = QStringLiteral("Filtrar registros por ") + Nombre_Filtro;
+    f.Hint_Suprimir = QStringLiteral("Suprimir el filtro de ") + Nombre_Filtro;
+    f.Barra = Barra;
+    f.Offset_Bloque = Offset_Bloque;
+    return f;
 }
 
 QStringList Columnas_Modulo_Items(const QStringList& Propias, const QStringList& Propias_Final) {

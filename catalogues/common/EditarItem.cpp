@@ -1,6 +1,12 @@
 // The frame every catalogue item editor shares.
 #include "catalogues/common/EditarItem.h"
 
+#include "shell/ListasImagenesComunes.h"
+#include "platform/dbctrls/EnlaceDatos.h"
+#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/EditarAgenda.h"
 #include "catalogues/reference/EditarGrupo.h"
@@ -420,6 +426,7 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     cbPropiedad->setObjectName(QStringLiteral("cbPropiedad"));
     cbPropiedad->addItems({QStringLiteral("In my collection"), QStringLiteral("Borrowed"),
                            QStringLiteral("Not in my collection")});
+    Asignar_Imagenes_Combo(cbPropiedad, tListaComun::Propiedad);
     Marcar_Texto_Programa(cbPropiedad);
     connect(cbPropiedad, QOverload<int>::of(&QComboBox::activated), this, [this] { Actualizar_Boton_Aceptar(); });
     gbPrestamo = new QGroupBox(QStringLiteral(" Préstamo "), tsDatos);
@@ -494,7 +501,61 @@ void TFormEditarItem::Preparar() {
     Preparar_Formulario();
 }
 
+QToolButton* TFormEditarItem::Campo_Valores(QWidget* Padre, QWidget* Control, const QString& Nombre_Boton,
+                                             std::function<void()> Abrir) {
+    auto* b = new QToolButton(Padre);
+    b->setObjectName(Nombre_Boton);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (FormComun) {
+        QPixmap g;
+        if (FormComun->Glyph_De_Lista(FormComun->ilEdicion, 3, g)) b->setIcon(QIcon(g));
+        else b->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    }
+    connect(b, &QToolButton::clicked, this, [this, Abrir] { Ejecutar_Protegido([&] { Abrir(); }); });
+    Control->installEventFilter(this);
+    // Typed or written by the picker: any change of the field counts.
+    QString campo;
+    if (auto* e = qobject_cast<tDBEdit*>(Control)) campo = e->Enlace()->DataField();
+    if (auto* m = qobject_cast<tDBMemo*>(Control)) campo = m->Enlace()->DataField();
+    connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this, campo](tCampo* Campo) {
+        if (m_listo && Campo && Campo->FieldName.compare(campo, Qt::CaseInsensitive) == 0) Bds_Aux_Modificadas = true;
+    });
+    Vigilar(Control);
+    m_valores.emplace_back(Control, b);
+    return b;
+}
+
+void TFormEditarItem::Poner_Descripcion(const QString& Campo, const QString& Titulo) {
+    if (!mDescripcion || !tsDescripcion) return;
+    m_campo_descripcion = Campo;
+    mDescripcion->setObjectName(Campo);
+    mDescripcion->SetDataField(Campo);
+    mDescripcion->setToolTip(Titulo);
+    PageControl->setTabText(PageControl->indexOf(tsDescripcion), Titulo);
+}
+
 bool TFormEditarItem::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress && !m_valores.empty()) {
+        for (const auto& [control, boton] : m_valores) {
+            if (Objeto != control) continue;
+            auto* k = static_cast<QKeyEvent*>(Evento);
+            const QString t = k->text();
+            tDataset* d = Dataset();
+            const bool editando = d && (d->State() == dsEdit || d->State() == dsInsert);
+            const bool vacio = qobject_cast<QLineEdit*>(control)
+                                   ? qobject_cast<QLineEdit*>(control)->text().isEmpty()
+                                   : qobject_cast<QPlainTextEdit*>(control) &&
+                                         qobject_cast<QPlainTextEdit*>(control)->toPlainText().isEmpty();
+            // Only a printable key into the empty field opens the picker; with text it types.
+            if (!editando || !vacio || t.isEmpty() || t.at(0).unicode() < 32 || !boton->isEnabled() ||
+                (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                break;
+            Tecla_Seleccion = t.at(0) == QLatin1Char(' ') ? QChar() : t.at(0);
+            const auto limpiar = qScopeGuard([this] { Tecla_Seleccion = QChar(); });
+            boton->click();
+            return true;
+        }
+    }
     if (Objeto == edFichero && Evento->type() == QEvent::FocusIn && m_listo && Editable() &&
         edFichero->text().isEmpty() && BtnFich->isEnabled()) {
         // Queued: the picker must not open in the middle of the focus change.
@@ -664,6 +725,21 @@ QString TFormEditarItem::Titulo_Actual() const {
 
 void TFormEditarItem::FormShow() {
     m_listo = false;
+    Bds_Aux_Modificadas = false;
+    Tecla_Seleccion = QChar();
+    for (const auto& [control, boton] : m_valores) {
+        const tCampo* c = nullptr;
+        if (auto* e = qobject_cast<tDBEdit*>(control)) c = e->Field();
+        if (auto* m = qobject_cast<tDBMemo*>(control)) c = m->Enlace()->Field();
+        boton->setToolTip(QStringLiteral("Select ") + (c ? c->DisplayLabel : control->objectName()));
+        Marcar_Texto_Programa(boton);
+    }
+    // The price is entered from the left; the lists keep showing it as the field has it.
+    if (auto* precio = findChild<tDBEdit*>(QStringLiteral("edPrecio")); precio && precio->Field()) {
+        m_alineacion_precio = precio->Field()->Alignment;
+        m_precio_alineado = true;
+        Alinear_Campo(precio, Qt::AlignLeft);
+    }
     edPath->clear();
     m_recargar_detalles = true;
     Preparar_Texto_Rtf(mDocRtf);
@@ -720,6 +796,10 @@ void TFormEditarItem::done(int Resultado) {
 void TFormEditarItem::FormClose() {
     // The toolbar gives the dataset back the handler it chained first; then the dialog's own goes.
     if (Botonera) delete Botonera.data();
+    if (m_precio_alineado) {
+        m_precio_alineado = false;
+        Alinear_Campo(findChild<tDBEdit*>(QStringLiteral("edPrecio")), m_alineacion_precio);
+    }
     tDataset* d = Dataset();
     if (d) {
         d->AfterScroll = nullptr;
@@ -805,7 +885,7 @@ void TFormEditarItem::Mostrar_Datos_Registro() {
 void TFormEditarItem::Marcar_Pestanas() {
     tDataset* d = Dataset();
     if (!d || !d->Active()) return;
-    if (tsDescripcion) Marcar_Pestana_Datos(d, PageControl, tsDescripcion, QStringLiteral("mDescripcion"));
+    if (tsDescripcion) Marcar_Pestana_Datos(d, PageControl, tsDescripcion, m_campo_descripcion);
     Marcar_Pestana_Datos(d, PageControl, tsNotas, QStringLiteral("mNotas"));
     Marcar_Pestana_Datos(d, PageControl, tsDocRtf, QStringLiteral("mDocRtf"));
     Marcar_Pestana_Datos(d, PageControl, tsImagen, QStringLiteral("Imagen"));
@@ -895,6 +975,12 @@ void TFormEditarItem::BtnAceptarClick() {
         Recuperar_Tras_Fallo(valores, insertando, id);
         Control_Excepciones().Tratar_Excepcion(e, QString());
         return;
+    }
+    // The item is saved: what comes after it is logged when it fails, never undoes it.
+    try {
+        Tras_Grabar();
+    } catch (const std::exception& e) {
+        qWarning("%s: after saving: %s", qPrintable(objectName()), e.what());
     }
     m_listo = false;
     accept();

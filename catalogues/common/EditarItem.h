@@ -60,6 +60,12 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     tQuery* Query_Browse() const;
     tQuery* Query_Vivo() const;
     tDataset* Dataset() const;
+    // Multi-name fields: set by the change of any of them once the dialog is shown, cleared at
+    // every show.
+    bool Bds_Aux_Modificadas = false;
+    // The first key typed into an empty multi-name field, handed to its picker; null when the
+    // picker is opened by its button or by a blank.
+    QChar Tecla_Seleccion;
 
     // The steps of a run, which editors extend.
     virtual bool Validar_Datos();
@@ -180,7 +186,18 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // the accept button's rule.
     void Filtrar_Hijo(tDBLookupComboBox* Hijo, const QString& Campo_Padre, const QString& Campo_Hijo, tDataset* Tabla);
 
+    // ---- Multi-name text fields (a movie's genres and people, an album's styles...).
+    // The picker button of Control (image 3 of the edit images, the hint "Select " + the field's
+    // label at every show): Abrir runs on its click; the first printable key typed into the empty
+    // control while the record is being changed opens it too (Tecla_Seleccion set meanwhile).
+    QToolButton* Campo_Valores(QWidget* Padre, QWidget* Control, const QString& Nombre_Boton, std::function<void()> Abrir);
+    // The description page as this editor calls it: its field (memo named after it) and caption.
+    void Poner_Descripcion(const QString& Campo, const QString& Titulo);
+
     // Editor hooks.
+    // After a successful save (the write committed): what the editor adds elsewhere. Its
+    // failures never undo the saved item.
+    virtual void Tras_Grabar() {}
     // Whether the record may be accepted (the title, by default), in the modes that change it.
     virtual bool Aceptable() const;
     // Fields a new item takes from the list's filters ("pAutor"...).
@@ -208,6 +225,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     void resizeEvent(QResizeEvent* E) override;
 
    private:
+    // The price field's alignment, kept while the dialog shows it entered from the left.
+    Qt::Alignment m_alineacion_precio = Qt::AlignRight;
+    bool m_precio_alineado = false;
     void Crear_Componentes(bool Con_Descripcion);
     QWidget* Crear_Pagina_Ubicacion();
     QWidget* Crear_Pagina_Imagen();
@@ -223,6 +243,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     QString Titulo_Actual() const;
 
     QPointer<tFormMdi> m_lista;
+    // The multi-name fields and their picker buttons.
+    std::vector<std::pair<QWidget*, QToolButton*>> m_valores;
+    QString m_campo_descripcion = QStringLiteral("mDescripcion");
     quint8 m_funcion;
     QString m_campo_titulo;
     int m_modo = meVer;

@@ -1,6 +1,9 @@
 // The filter bar of a plain list window.
 #include "catalogues/common/FiltrosLista.h"
 
+#include "shell/FormComun.h"
+#include "shell/ListasImagenesComunes.h"
+
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "base/Excepciones.h"
 #include "shell/ComboUpDn.h"
@@ -56,6 +59,13 @@ tFiltrosLista::tFiltrosLista(tFormMdi* Ventana, const tDefFiltrosLista& Def, std
     cbEstado->setObjectName(QStringLiteral("cbEstado"));
     cbEstado->setToolTip(QStringLiteral("Filtrar registros por estado"));
     cbEstado->setMinimumWidth(180);
+    if (!Def.Imagenes_Estados.isEmpty()) {
+        auto* imagenes = new tListaImagenes(Lista_Imagenes_Comun(tListaComun::Estado)->Ancho(),
+                                            Lista_Imagenes_Comun(tListaComun::Estado)->Alto(), cbEstado);
+        for (int i = 0; i < Def.Imagenes_Estados.size(); ++i)
+            imagenes->Poner(i, Lista_Imagenes_Comun(tListaComun::Estado)->Imagen(Def.Imagenes_Estados[i]));
+        cbEstado->SetImageList(imagenes);
+    }
     Barra->addWidget(cbEstado);
     UpDn2 = new tComboUpDn(Barra);
     UpDn2->setObjectName(QStringLiteral("tComboUpDn2"));

@@ -25,6 +25,8 @@ struct tDefFiltrosLista {
     QString Hint_Suprimir;  // its remove button's hint
     tFuenteDatos* Lista = nullptr;
     QStringList Estados;    // the state entries (program texts, already English)
+    // The picture of each entry: its index in the shared state pictures (none: no pictures).
+    QList<int> Imagenes_Estados;
 };
 
 class tFiltrosLista : public QObject {

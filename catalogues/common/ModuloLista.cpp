@@ -1,6 +1,8 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "shell/ListasImagenesComunes.h"
+
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/ModuloDatos.h"
@@ -12,6 +14,7 @@
 #include "platform/sheet/vista/VistaHoja.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBRichEdit.h"
@@ -55,6 +58,7 @@
 #include <QActionGroup>
 #include <QAbstractItemView>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -95,42 +99,6 @@ class tComboAnio : public QComboBox {
 
 qint32 Leer_Entero(const unsigned char* P) { return qFromLittleEndian<qint32>(P); }
 void Escribir_Entero(unsigned char* P, qint32 V) { qToLittleEndian<qint32>(V, P); }
-
-// A 12 x 12 dot of one colour with a darker rim: the state and loan pictures.
-QPixmap Punto_Color(const QColor& C) {
-    QPixmap p(12, 12);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setBrush(C);
-    pintor.setPen(C.darker(140));
-    pintor.drawEllipse(QRectF(1.5, 1.5, 9, 9));
-    pintor.end();
-    return p;
-}
-
-// The state pictures: a coloured dot per entry, reading states first.
-tListaImagenes* Imagenes_Estado(QObject* Padre, int Propios) {
-    auto* l = new tListaImagenes(12, 12, Padre);
-    const QColor propios[] = {QColor(0, 128, 255), QColor(0, 160, 0), QColor(160, 160, 160), QColor(128, 0, 128),
-                              QColor(128, 128, 0)};
-    const QColor comunes[] = {QColor(255, 128, 0), QColor(220, 0, 0),   QColor(0, 170, 170),
-                              QColor(0, 128, 0),   QColor(0, 0, 200),   QColor(128, 128, 128)};
-    int i = 0;
-    auto dibujar = [&](const QColor& c) { l->Poner(i++, Punto_Color(c)); };
-    for (int k = 0; k < Propios; ++k) dibujar(propios[k % 5]);
-    for (const QColor& c : comunes) dibujar(c);
-    return l;
-}
-
-// The loan flag's pictures, the colours of the state filter's "Not on loan" and "On loan".
-QList<QIcon> Imagenes_Prestado() {
-    QList<QIcon> r;
-    for (const QColor& c : {QColor(0, 170, 170), QColor(255, 128, 0)}) {
-        r << QIcon(Punto_Color(c));
-    }
-    return r;
-}
 
 QAction* Nueva_Accion(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Hint) {
     auto* a = new QAction(Texto, Padre);
@@ -198,9 +166,31 @@ QString TFormModuloLista::Condicion_Filtros(const tDefinicionModulo& Definicion,
         if (!condicion.isEmpty()) condicion += QLatin1String(" and ");
         condicion += QLatin1Char('(') + Parte + QLatin1Char(')');
     };
-    for (size_t i = 0; i < Definicion.Filtros.size() && i < Valores.Claves.size(); ++i)
-        if (Valores.Claves[i] >= 0)
-            anadir(QStringLiteral("%1 = %2").arg(Definicion.Filtros[i].Campo).arg(Valores.Claves[i]));
+    // A name matched as text: its own wildcards escaped, its quotes doubled, in capitals.
+    const auto contiene = [](const QString& Campo, const QString& Nombre) {
+        const QString n = Comillas_Sql(Dialecto::Escapar_Like(Mayusculas_Con_Acentos(Nombre)));
+        return QStringLiteral("upper(%1) like '%%2%' ESCAPE '\\'").arg(Campo, n);
+    };
+    for (size_t i = 0; i < Definicion.Filtros.size() && i < Valores.Claves.size(); ++i) {
+        if (Valores.Claves[i] < 0) continue;
+        const tFiltroLookupModulo& f = Definicion.Filtros[i];
+        const QString nombre = i < Valores.Nombres.size() ? Valores.Nombres[i] : QString();
+        if (f.Es_Personas()) {
+            if (nombre.isEmpty()) continue;
+            const int rol = i < Valores.Roles.size() ? Valores.Roles[i] : 0;
+            if (rol >= 1 && rol <= f.Campos_Rol.size()) {
+                anadir(contiene(f.Campos_Rol.at(rol - 1), nombre));
+            } else {
+                QStringList todas;
+                for (const QString& c : f.Campos_Rol) todas << contiene(c, nombre);
+                anadir(todas.join(QLatin1String(" or ")));
+            }
+        } else if (!f.Campo_Texto.isEmpty()) {
+            if (!nombre.isEmpty()) anadir(contiene(f.Campo_Texto, nombre));
+        } else {
+            anadir(QStringLiteral("%1 = %2").arg(f.Campo).arg(Valores.Claves[i]));
+        }
+    }
     if (!Valores.Anio.trimmed().isEmpty()) {
         bool ok = false;
         const int anio = Valores.Anio.trimmed().toInt(&ok);
@@ -227,7 +217,11 @@ tAjustesModulo TFormModuloLista::Leer_Ajustes(const tDefinicionModulo& Definicio
     a.Barra_Filtros = b[1] != 0;
     a.Pagina_Info = b[2];
     a.Altura_Info = qFromLittleEndian<quint16>(b + 3);
-    for (size_t i = 0; i < Definicion.Filtros.size(); ++i) a.Claves[i] = Leer_Entero(b + Definicion.Filtros[i].Offset_Bloque);
+    a.Roles.assign(Definicion.Filtros.size(), -1);
+    for (size_t i = 0; i < Definicion.Filtros.size(); ++i) {
+        a.Claves[i] = Leer_Entero(b + Definicion.Filtros[i].Offset_Bloque);
+        if (Definicion.Filtros[i].Offset_Rol >= 0) a.Roles[i] = Leer_Entero(b + Definicion.Filtros[i].Offset_Rol);
+    }
     a.Estado = Leer_Entero(b + Definicion.Offset_Estado);
     a.Anio = Leer_Entero(b + Definicion.Offset_Anio);
     const int largo = qMin<int>(b[Definicion.Offset_Titulo], 30);
@@ -241,8 +235,11 @@ void TFormModuloLista::Escribir_Ajustes(const tDefinicionModulo& Definicion, con
     b[1] = Ajustes.Barra_Filtros ? 1 : 0;
     b[2] = quint8(qBound(0, Ajustes.Pagina_Info, 255));
     qToLittleEndian<quint16>(quint16(qBound(0, Ajustes.Altura_Info, 0xFFFF)), b + 3);
-    for (size_t i = 0; i < Definicion.Filtros.size(); ++i)
+    for (size_t i = 0; i < Definicion.Filtros.size(); ++i) {
         Escribir_Entero(b + Definicion.Filtros[i].Offset_Bloque, i < Ajustes.Claves.size() ? Ajustes.Claves[i] : -1);
+        if (Definicion.Filtros[i].Offset_Rol >= 0)
+            Escribir_Entero(b + Definicion.Filtros[i].Offset_Rol, i < Ajustes.Roles.size() ? Ajustes.Roles[i] : -1);
+    }
     Escribir_Entero(b + Definicion.Offset_Estado, Ajustes.Estado);
     Escribir_Entero(b + Definicion.Offset_Anio, Ajustes.Anio);
     // At most 30 characters; one the record's code page lacks is dropped rather than widened.
@@ -510,12 +507,50 @@ void TFormModuloLista::Crear_Barra_Filtros() {
         auto* combo = new tComboFiltroLookup(barra);
         combo->setObjectName(QStringLiteral("lu") + f.Nombre);
         combo->setToolTip(f.Hint);
-        if (FormModuloDatos) combo->SetListSource(FormModuloDatos->DataSource_De_Funcion(f.Funcion_Lista));
+        QComboBox* rol = nullptr;
+        tDataset* personas = nullptr;
+        if (f.Es_Personas()) {
+            rol = new QComboBox(barra);
+            rol->setObjectName(QStringLiteral("cbActividad") + f.Nombre);
+            rol->setToolTip(QStringLiteral("Seleccione una actividad"));
+            rol->addItem(QStringLiteral("All activities"));
+            rol->addItems(f.Roles);
+            Marcar_Texto_Programa(rol);
+            auto* paso_rol = new tComboUpDn(barra);
+            paso_rol->setObjectName(QStringLiteral("UdActividad") + f.Nombre);
+            paso_rol->SetAssociate(rol);
+            barra->addWidget(rol);
+            barra->addWidget(paso_rol);
+            // Enter closes its list and applies it, and goes no further (the grid would edit).
+            Asignar_Intro_Combo(rol);
+            rol->installEventFilter(this);
+            rol->view()->installEventFilter(this);
+            const size_t indice = Combos_Filtro.size();
+            connect(rol, qOverload<int>(&QComboBox::activated), this, [this, indice] {
+                Ejecutar_Protegido([&] { Filtrar_Personas(indice); });
+            });
+            // The slot's own person list, so that each slot narrows it by its own role.
+            if (FormModuloDatos) {
+                auto tabla = std::make_unique<tTabla>(*FormModuloDatos->DbBds, QStringLiteral("Tbl") + f.Nombre);
+                tabla->TableName = f.Tabla_Personas;
+                personas = tabla.get();
+                m_tablas_personas.push_back(std::move(tabla));
+                auto* ds = new tFuenteDatos(this);
+                ds->setObjectName(QStringLiteral("Ds") + f.Nombre);
+                ds->AutoEdit = false;
+                ds->SetDataSet(personas);
+                combo->SetListSource(ds);
+            }
+        } else if (FormModuloDatos) {
+            combo->SetListSource(FormModuloDatos->DataSource_De_Funcion(f.Funcion_Lista));
+        }
+        Combos_Rol.push_back(rol);
+        Tablas_Personas.push_back(personas);
         auto* paso = new tComboUpDn(barra);
         paso->setObjectName(QStringLiteral("Ud") + f.Nombre);
         paso->SetAssociate(combo);
         auto* boton = Boton_Suprimir(barra, QStringLiteral("BtnSupFiltro") + f.Nombre, f.Hint_Suprimir);
-        barra->addWidget(Etiqueta(barra, QStringLiteral("Lbl") + f.Nombre, f.Etiqueta));
+        if (!f.Etiqueta.isEmpty()) barra->addWidget(Etiqueta(barra, QStringLiteral("Lbl") + f.Nombre, f.Etiqueta));
         barra->addWidget(combo);
         barra->addWidget(paso);
         barra->addWidget(boton);
@@ -553,7 +588,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     cbEstado = new TImgComboBox(ToolBarFiltros2);
     cbEstado->setObjectName(QStringLiteral("cbEstado"));
     cbEstado->setToolTip(QStringLiteral("Filtrar registros por estado"));
-    cbEstado->SetImageList(Imagenes_Estado(cbEstado, int(m_def.Estados_Propios.size())));
+    Asignar_Imagenes_Combo(cbEstado, tListaComun::Estado, PRIMER_ESTADO_COMUN - int(m_def.Estados_Propios.size()));
     cbEstado->setMinimumContentsLength(18);
     ToolBarFiltros2->addWidget(cbEstado);
     BtnSupFiltroEstado = Boton_Suprimir(ToolBarFiltros2, QStringLiteral("BtnSupFiltroEstado"),
@@ -644,15 +679,18 @@ void TFormModuloLista::Crear_Grid() {
             Preparar_Columna_Moneda(c, Qt::AlignRight);
         if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("fPrestado")))
             // A new item's flag is never set until it is lent: it is not on loan.
-            Preparar_Columna_Booleana(c, Imagenes_Prestado(), true, QStringLiteral("Not on loan"),
+            Preparar_Columna_Booleana(c, Iconos_Comunes(tListaComun::Prestado), true, QStringLiteral("Not on loan"),
                                       QStringLiteral("On loan"), true);
+        for (const tColumnaBooleanaModulo& b : m_def.Columnas_Booleanas)
+            if (tColumnaGrid* c = v->GetColumnByFieldName(b.Campo))
+                Preparar_Columna_Booleana(c, Iconos_Comunes(tListaComun(b.Lista)), true, b.Falso, b.Verdadero, true);
         for (const QString& campo : m_def.Columnas_Centradas)
             if (tColumnaGrid* c = v->GetColumnByFieldName(campo)) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
         if (FormModuloDatos && FormModuloDatos->TblPropiedad)
             if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("pPropiedad"))) {
                 try {
                     if (!FormModuloDatos->TblPropiedad->Active()) FormModuloDatos->TblPropiedad->Open();
-                    Preparar_Columna_Imagen_Lookup(c, {}, *FormModuloDatos->TblPropiedad, QStringLiteral("Id"),
+                    Preparar_Columna_Imagen_Lookup(c, Iconos_Comunes(tListaComun::Propiedad), *FormModuloDatos->TblPropiedad, QStringLiteral("Id"),
                                                    QStringLiteral("Id"), QStringLiteral("sNombre"), -1);
                 } catch (const std::exception& e) {
                     qWarning("ownership column: %s", e.what());
@@ -769,7 +807,7 @@ void TFormModuloLista::Crear_Panel_Info() {
     };
     tsTodos = pagina("tsTodos", QStringLiteral("Información completa"));
     tsInfo = pagina("tsInfo", QStringLiteral("Información"));
-    tsDescripcion = pagina("tsDescripcion", QStringLiteral("Descripción"));
+    tsDescripcion = pagina("tsDescripcion", m_def.Titulo_Descripcion);
     tsNotas = pagina("tsNotas", QStringLiteral("Notas"));
     tsDocRtf = pagina("tsDocRtf", QStringLiteral("Documento de texto"));
     tsHojaCalc = pagina("tsHojaCalc", QStringLiteral("Hoja de cálculo"));
@@ -797,6 +835,20 @@ void TFormModuloLista::Crear_Panel_Info() {
             // Flags, money, pictures and ownership read as the table shows them.
             if (tColumnaGrid* col = gvTable->GetColumnByFieldName(campo); col && col->Properties() && r->EditorCount() > 0)
                 r->Editors(0).Properties = *col->Properties();
+            if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web && r->EditorCount() > 0) {
+                tEditorVG& e = r->Editors(0);
+                tBotonEditorVG b;
+                if (FormComun) b.Glyph = FormComun->ilEdicion->Icono(41);
+                if (b.Glyph.isNull()) b.Glyph = style()->standardIcon(QStyle::SP_DirLinkIcon);
+                b.Hint = m_def.Hint_Web;
+                e.Buttons.push_back(b);
+                e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) {
+                    Ejecutar_Protegido([this] {
+                        tDataset* d = Ds->DataSet();
+                        if (d && d->Active() && !d->IsEmpty()) Abrir_Web(d->FieldByName(m_def.Campo_Web).AsString());
+                    });
+                };
+            }
             if (campo == QLatin1String("sFichero") && r->EditorCount() > 0) {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
@@ -864,7 +916,28 @@ void TFormModuloLista::Crear_Panel_Info() {
         e->SetDataField(campo);
         e->SetReadOnly(true);
         campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfo") + campo, texto), fila, columna);
-        campos->addWidget(e, fila, columna + 1);
+        if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web) {
+            // The address with the button that opens it, one pixel to its right.
+            BtnWeb = new QToolButton(tsInfo);
+            BtnWeb->setObjectName(QStringLiteral("BtnWeb"));
+            BtnWeb->setToolTip(m_def.Hint_Web);
+            BtnWeb->setFocusPolicy(Qt::NoFocus);
+            if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
+            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
+            connect(BtnWeb, &QToolButton::clicked, this, [this] {
+                Ejecutar_Protegido([this] {
+                    tDataset* d = Ds->DataSet();
+                    if (d && d->Active() && !d->IsEmpty()) Abrir_Web(d->FieldByName(m_def.Campo_Web).AsString());
+                });
+            });
+            auto* h = new QHBoxLayout;
+            h->setSpacing(1);
+            h->addWidget(e);
+            h->addWidget(BtnWeb);
+            campos->addLayout(h, fila, columna + 1);
+        } else {
+            campos->addWidget(e, fila, columna + 1);
+        }
         if (++fila == filas) {
             fila = 0;
             columna += 2;
@@ -873,9 +946,9 @@ void TFormModuloLista::Crear_Panel_Info() {
     auto* descripcion = new tDBMemo(tsInfo);
     descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
     descripcion->SetDataSource(Ds);
-    descripcion->SetDataField(QStringLiteral("mDescripcion"));
+    descripcion->SetDataField(m_def.Campo_Descripcion);
     descripcion->SetReadOnly(true);
-    campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), QStringLiteral("Descripción")), filas, 0);
+    campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), m_def.Titulo_Descripcion), filas, 0);
     campos->addWidget(descripcion, filas, 1, 1, 3);
     campos->setColumnStretch(1, 1);
     campos->setColumnStretch(3, 1);
@@ -895,6 +968,11 @@ void TFormModuloLista::Crear_Panel_Info() {
         return m;
     };
     mDescripcion = memo(tsDescripcion, "mDescripcion");
+    mDescripcion->SetDataField(m_def.Campo_Descripcion);
+    if (m_def.Campo_Descripcion != QLatin1String("mDescripcion")) {
+        mDescripcion->setObjectName(m_def.Campo_Descripcion);
+        mDescripcion->setToolTip(m_def.Titulo_Descripcion);
+    }
     mNotas = memo(tsNotas, "mNotas");
     mDocRtf = new tDBRichEdit(tsDocRtf);
     mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
@@ -947,7 +1025,7 @@ void TFormModuloLista::Crear_Menus() {
     const char* nombres[] = {"OpcInfoTodos",  "OpcInfoInfo",     "OpcInfoDescripcion", "OpcInfoNotas",
                              "OpcInfoDocRtf", "OpcInfoHojaCalc", "OpcInfoImagen"};
     const QString textos[] = {QStringLiteral("Información completa"), QStringLiteral("Información"),
-                              QStringLiteral("Descripción"),          QStringLiteral("N&otas"),
+                              m_def.Titulo_Descripcion,               QStringLiteral("N&otas"),
                               QStringLiteral("Documento de texto"),   QStringLiteral("Hoja de cálculo"),
                               QStringLiteral("Imagen")};
     auto* grupo = new QActionGroup(MenuInfo);
@@ -1060,7 +1138,24 @@ void TFormModuloLista::Paso_Mostrar() {
     Marcar_Texto_Programa(OpcMenuVentanaInfo);
 
     Filtrar_Al_Cambiar = false;
+    // People slots: their own roles, then their person lists opened.
+    for (size_t i = 0; i < Combos_Rol.size(); ++i) {
+        if (!Combos_Rol[i]) continue;
+        Combos_Rol[i]->setCurrentIndex(m_def.Filtros[i].Rol_Defecto);
+        Filtrar_Personas(i);
+        try {
+            if (!Tablas_Personas[i]->Active()) Tablas_Personas[i]->Open();
+        } catch (const std::exception& e) {
+            qWarning("%s: person list: %s", qPrintable(objectName()), e.what());
+        }
+        Combos_Filtro[i]->Cargar();
+    }
     if (recordar) {
+        for (size_t i = 0; i < Combos_Rol.size(); ++i)
+            if (Combos_Rol[i] && i < a.Roles.size() && a.Roles[i] >= 0 && a.Roles[i] < Combos_Rol[i]->count()) {
+                Combos_Rol[i]->setCurrentIndex(a.Roles[i]);
+                Filtrar_Personas(i);
+            }
         for (size_t i = 0; i < Combos_Filtro.size(); ++i)
             if (a.Claves[i] >= 0) {
                 Combos_Filtro[i]->SetKeyValue(a.Claves[i]);
@@ -1117,6 +1212,7 @@ void TFormModuloLista::Paso_Cerrar() {
     tAjustesModulo a;
     a.Barra_Filtros = AccVerBarraFiltros->isChecked();
     for (tComboFiltroLookup* c : Combos_Filtro) a.Claves.push_back(qint32(c->KeyValue()));
+    for (QComboBox* r : Combos_Rol) a.Roles.push_back(r && !r->currentText().isEmpty() ? r->currentIndex() : -1);
     a.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
     a.Anio = cbFiltroAnio->currentIndex();
     a.Titulo = edFiltroTitulo->text().left(30);
@@ -1124,6 +1220,8 @@ void TFormModuloLista::Paso_Cerrar() {
     a.Altura_Info = Altura_Panel_Info();
     Escribir_Ajustes(m_def, a);
     m_editor.reset();
+    for (tDataset* t : Tablas_Personas)
+        if (t && t->Active()) t->Close();
     cxVerticalGrid->SetDataSource(nullptr);
     if (d && d->Active() && !fModal) d->Close();
 }
@@ -1133,7 +1231,12 @@ void TFormModuloLista::Paso_Cerrar() {
 
 tValoresFiltro TFormModuloLista::Valores_Filtro() const {
     tValoresFiltro v;
-    for (tComboFiltroLookup* c : Combos_Filtro) v.Claves.push_back(c->KeyValue());
+    for (size_t i = 0; i < Combos_Filtro.size(); ++i) {
+        tComboFiltroLookup* c = Combos_Filtro[i];
+        v.Claves.push_back(c->KeyValue());
+        v.Nombres.push_back(c->KeyValue() >= 0 ? c->currentText() : QString());
+        v.Roles.push_back(Combos_Rol[i] ? Combos_Rol[i]->currentIndex() : -1);
+    }
     v.Anio = cbFiltroAnio->currentIndex() >= 0 ? cbFiltroAnio->currentText() : QString();
     v.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
     v.Titulo = edFiltroTitulo->text();
@@ -1181,6 +1284,35 @@ void TFormModuloLista::Filtro_Cambiado(QWidget* Control) {
     if (Control == cbEstado) BtnSupFiltroEstado->setEnabled(!cbEstado->currentText().isEmpty());
     if (Control == cbFiltroAnio) BtnSupFiltroAnio->setEnabled(!cbFiltroAnio->currentText().isEmpty());
     Aplicar_Filtros();
+}
+
+void TFormModuloLista::Elegir_Rol(int Indice, int Rol) {
+    if (Indice < 0 || size_t(Indice) >= Combos_Rol.size() || !Combos_Rol[size_t(Indice)]) return;
+    Combos_Rol[size_t(Indice)]->setCurrentIndex(Rol);
+    Filtrar_Personas(size_t(Indice));
+}
+
+void TFormModuloLista::Filtrar_Personas(size_t Indice) {
+    QComboBox* rol = Combos_Rol[Indice];
+    tDataset* personas = Tablas_Personas[Indice];
+    if (!rol || !personas || rol->view()->isVisible()) return;
+    const tFiltroLookupModulo& f = m_def.Filtros[Indice];
+    const int k = rol->currentIndex();
+    const QString filtro = k >= 1 && f.Condicion_Rol ? f.Condicion_Rol(k) : QString();
+    tComboFiltroLookup* combo = Combos_Filtro[Indice];
+    // Only when the person list would change.
+    if (personas->Filtered() ? personas->Filter() != filtro : !filtro.isEmpty()) {
+        personas->SetFilter(filtro);
+        personas->SetFiltered(!filtro.isEmpty());
+        if (personas->Active()) personas->Refresh();
+        combo->Cargar();
+        // The person stays only when the narrowed list still holds them.
+        combo->SetKeyValue(combo->KeyValue());
+    }
+    if (combo->KeyValue() >= 0 && !combo->currentText().isEmpty())
+        Filtro_Cambiado(combo);
+    else if (Botones_Filtro[Indice]->isEnabled())
+        Botones_Filtro[Indice]->click();
 }
 
 void TFormModuloLista::Elegir_Filtro(int Indice, qint64 Clave) {
@@ -1279,6 +1411,12 @@ bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
                 if (Objeto == Combos_Filtro[i]) boton = Botones_Filtro[i];
             if (Objeto == cbEstado) boton = BtnSupFiltroEstado;
             if (Objeto == cbFiltroAnio) boton = BtnSupFiltroAnio;
+            // A role combo goes back to its slot's own role.
+            for (size_t i = 0; i < Combos_Rol.size(); ++i)
+                if (Combos_Rol[i] && Objeto == Combos_Rol[i]) {
+                    Ejecutar_Protegido([&] { Elegir_Rol(int(i), m_def.Filtros[i].Rol_Defecto); });
+                    return true;
+                }
             if (boton && boton->isEnabled()) {
                 boton->click();
                 return true;
@@ -1444,7 +1582,7 @@ void TFormModuloLista::Mostrar_Imagen_Info() {
 void TFormModuloLista::Marcar_Paginas() {
     tDataset* d = Ds->DataSet();
     Hint_Documento_Rtf(mDocRtf, d);
-    Marcar_Pestana_Datos(d, pcInfo, tsDescripcion, QStringLiteral("mDescripcion"));
+    Marcar_Pestana_Datos(d, pcInfo, tsDescripcion, m_def.Campo_Descripcion);
     Marcar_Pestana_Datos(d, pcInfo, tsNotas, QStringLiteral("mNotas"));
     Marcar_Pestana_Datos(d, pcInfo, tsDocRtf, QStringLiteral("mDocRtf"));
     Marcar_Pestana_Datos(d, pcInfo, tsImagen, QStringLiteral("Imagen"));

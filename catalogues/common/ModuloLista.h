@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,6 +52,28 @@ struct tFiltroLookupModulo {
     QString Hint_Suprimir;
     int Barra = 1;           // 1: ToolBarFiltros1, 2: ToolBarFiltros2
     int Offset_Bloque = 5;   // where the settings block keeps its key
+    // A text match instead of the key: the name shown is looked for inside this field (a genre
+    // inside the movie's list of genres).
+    QString Campo_Texto;
+    // A people slot: a role combo ("cbActividad" + Nombre, "All activities" then Roles) before
+    // the person list, which is the slot's own table on Tabla_Personas ("Tbl" + Nombre, data
+    // source "Ds" + Nombre) narrowed to the chosen role. Role k (1..n) matches the person's name
+    // inside Campos_Rol[k - 1]; "All activities" inside any of them. Rol_Defecto is the role the
+    // window opens with and Backspace or "." in the role combo goes back to.
+    QStringList Roles, Campos_Rol;
+    int Rol_Defecto = 1;
+    QString Tabla_Personas;
+    int Offset_Rol = -1;     // where the settings block keeps the role's index
+    // The condition that narrows the person table to role k (1..n).
+    std::function<QString(int Rol)> Condicion_Rol;
+    bool Es_Personas() const { return !Campos_Rol.isEmpty(); }
+};
+
+// A flag column shown with one of the shared picture lists and a text for each value.
+struct tColumnaBooleanaModulo {
+    QString Campo;
+    int Lista;               // a tListaComun
+    QString Falso, Verdadero;
 };
 
 // A category of the information pane's vertical grid and its rows.
@@ -87,11 +110,20 @@ struct tDefinicionModulo {
     std::vector<tCategoriaModulo> Categorias;
     // The summary page: label and field of each read-only edit (the description memo follows).
     std::vector<std::pair<QString, QString>> Campos_Info;
+    // The description page's field and caption (and its menu item's).
+    QString Campo_Descripcion = QStringLiteral("mDescripcion");
+    QString Titulo_Descripcion = QStringLiteral("Descripción");
+    // The record's web address: a button beside it on the summary page and in its information row.
+    QString Campo_Web;
+    QString Hint_Web;
+    std::vector<tColumnaBooleanaModulo> Columnas_Booleanas;
 };
 
 // The values the filter bar holds, for building its condition.
 struct tValoresFiltro {
     std::vector<qint64> Claves;  // one per lookup filter, in the definition's order; < 0: none
+    std::vector<QString> Nombres;  // the name each one shows (text matches, people slots)
+    std::vector<int> Roles;        // people slots: the role's index (0 all), others -1
     QString Anio;                // the year entry's text ("2011 "), empty: none
     int Estado = -1;             // index in the state list, -1: none
     QString Titulo;              // the title filter's text, empty: none
@@ -104,6 +136,7 @@ struct tAjustesModulo {
     int Pagina_Info = 0;
     int Altura_Info = 0;
     std::vector<qint32> Claves;  // per lookup filter, -1 none
+    std::vector<qint32> Roles;   // per lookup filter: people slots' role index, -1 none
     qint32 Estado = -1, Anio = -1;
     QString Titulo;
 };
@@ -123,6 +156,10 @@ class TFormModuloLista : public tFormMdi {
     std::vector<tComboFiltroLookup*> Combos_Filtro;  // in the definition's order
     std::vector<tComboUpDn*> Steppers_Filtro;
     std::vector<QToolButton*> Botones_Filtro;
+    // People slots: their role combos and person tables (null for the other filters).
+    std::vector<QComboBox*> Combos_Rol;
+    std::vector<tDataset*> Tablas_Personas;
+    QToolButton* BtnWeb = nullptr;
     TImgComboBox* cbEstado = nullptr;
     QComboBox* cbFiltroAnio = nullptr;
     QLineEdit* edFiltroTitulo = nullptr;
@@ -172,6 +209,9 @@ class TFormModuloLista : public tFormMdi {
     QVariant Clave_Filtro(const QString& Campo) const override;
     // Sets a lookup filter as the user choosing it would (a key < 0 removes it).
     void Elegir_Filtro(int Indice, qint64 Clave);
+    // Chooses a people slot's role (0 all) as the user would: its person list narrowed, the
+    // filter rebuilt when a person is shown, or removed when the person lacks the role.
+    void Elegir_Rol(int Indice, int Rol);
 
     // ---- The information pane.
     // -1: the next page; past the last: the last; the last collapses the pane.
@@ -221,6 +261,8 @@ class TFormModuloLista : public tFormMdi {
     void Paso_Mostrar();
     void Paso_Cerrar();
     void Quitar_Filtro(QToolButton* Boton);
+    void Filtrar_Personas(size_t Indice);
+    std::vector<std::unique_ptr<tDataset>> m_tablas_personas;
     void Filtro_Cambiado(QWidget* Control);
     void Barra_Filtros(bool Visible);
     void pcInfoChange();

@@ -1,6 +1,8 @@
 // The loans list.
 #include "catalogues/loans/Prestamos.h"
 
+#include "shell/ListasImagenesComunes.h"
+
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "catalogues/common/FiltrosLista.h"
@@ -143,6 +145,9 @@ TFormPrestamos::TFormPrestamos(QWidget* Propietario, quint8 Funcion, int Imagen,
     filtros.Lista = FormModuloDatos ? FormModuloDatos->Fuente_Datos(QStringLiteral("DsFunciones")) : nullptr;
     filtros.Estados = {QStringLiteral("On loan"), QStringLiteral("On loan and expired"), QStringLiteral("Returned"),
                        QStringLiteral("Returned and expired")};
+    // On loan, on loan and expired, then not on loan for both returned states.
+    filtros.Imagenes_Estados = {PRIMER_ESTADO_COMUN, PRIMER_ESTADO_COMUN + 1, PRIMER_ESTADO_COMUN + 2,
+                                PRIMER_ESTADO_COMUN + 2};
     Filtros = new tFiltrosLista(this, filtros, [this] { Aplicar_Filtros(); });
     ToolBarFiltros2 = Filtros->Barra;
     luFuncion = Filtros->Lookup;

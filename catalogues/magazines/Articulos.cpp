@@ -74,6 +74,7 @@ TFormArticulos::TFormArticulos(QWidget* Propietario, quint8 Funcion, int Imagen,
     filtros.Hint_Suprimir = QStringLiteral("Suprimir el filtro de tipo de revista");
     filtros.Lista = FormModuloDatos ? FormModuloDatos->DataSource_De_Funcion(30) : nullptr;
     filtros.Estados = Estados();
+    filtros.Imagenes_Estados = {0, 1, 2};
     Filtros = new tFiltrosLista(this, filtros, [this] { Aplicar_Filtros(); });
     luTipoRevista = Filtros->Lookup;
     cbEstado = Filtros->cbEstado;

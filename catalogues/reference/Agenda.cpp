@@ -34,7 +34,7 @@ namespace {
 constexpr int kAlturaMinima = 120;  // the splitter's minimum: a shown pane is never lower
 }
 
-TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
+TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal, bool Preparar_Ya)
     : TFormListaReferencia(Propietario, Funcion, Imagen, Modal) {
     // Position and grid layouts are kept under the window's name: one name per kind.
     setObjectName(objectName() + QString::number(Funcion & 0x7F));
@@ -125,7 +125,7 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     connect(Splitter, &QSplitter::splitterMoved, this, &TFormAgenda::SplitterMoved);
     connect(pcInfo, &QTabWidget::currentChanged, this, &TFormAgenda::pcInfoChange);
     connect(Ds, &tFuenteDatos::Desplazado, this, &TFormAgenda::Al_Desplazar);
-    Preparar();
+    if (Preparar_Ya) Preparar();
 }
 
 int TFormAgenda::Altura_Panel() const {

@@ -19,7 +19,9 @@ class tVerticalGrid;
 class TFormAgenda : public TFormListaReferencia {
     Q_OBJECT
    public:
-    TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
+    // Preparar_Ya: false for a derived window, which prepares (and is translated) as itself once
+    // its own controls are there.
+    TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal, bool Preparar_Ya = true);
 
     // Selects an information page: -1 the one after the active page (after the last, the
     // first); an index at or past the page count the last page ("none", which collapses the

@@ -43,7 +43,7 @@ QIcon Icono_Agenda(const QString& Simbolo) {
     return QIcon(pm);
 }
 
-TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion)
+TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion, bool Preparar_Ya)
     : TFormEditarReferencia(quint8(Funcion & 0x7F), Propietario) {
     LblNotas->setText(QStringLiteral("N&otas"));
     mNotas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -170,7 +170,7 @@ TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion)
                         edNif,     mDireccion,      edCodigo,   edPoblacion, edProvincia, luPais,  mNotas};
     for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
     setMinimumSize(640, 480);
-    Preparar();
+    if (Preparar_Ya) Preparar();
 }
 
 void TFormEditarAgenda::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto, quint8 Funcion) {

@@ -13,7 +13,9 @@ class tDBLookupComboBox;
 class TFormEditarAgenda : public TFormEditarReferencia {
     Q_OBJECT
    public:
-    TFormEditarAgenda(QWidget* Propietario, quint8 Funcion);
+    // Preparar_Ya: false for a derived dialog, which prepares (and is translated) as itself once
+    // its own controls are there.
+    TFormEditarAgenda(QWidget* Propietario, quint8 Funcion, bool Preparar_Ya = true);
     // Creates an entry of kind Funcion (6, 9, 25, 27 or 35) from a name typed into a combo: a
     // fresh dialog opened in mode new with the name; the combo shows the entry once it is added.
     static void Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto, quint8 Funcion);

@@ -17,6 +17,12 @@ std::vector<tColumnaReferencia> Columnas_Agenda() {
             {"FechaCreacion", 0}};
 }
 
+std::vector<tColumnaReferencia> Columnas_Agenda_Peliculas() {
+    std::vector<tColumnaReferencia> c = Columnas_Agenda();
+    c.insert(c.begin() + 1, {"sActividades", 150});
+    return c;
+}
+
 tDescTablaReferencia Grupo(quint8 Funcion, const char* Dataset, const char* Accion, const char* Caption) {
     return {Funcion, "BdGrupos", Dataset,          "TFormEditarGrupo", "TFormGrupos", Accion, Caption, "&Nombre", 100,
             E::Ninguno, true, 610, 350, Columnas_Grupo(), false};
@@ -48,6 +54,10 @@ const std::vector<tDescTablaReferencia>& Tablas_Compartidas() {
         Agenda(25, "TblContactos", "AccContactos", "Contactos"),
         Agenda(27, "TblCentrosCompra", "AccCentrosCompra", "Centros de compra"),
         Agenda(35, "TblFabricantes", "AccFabricantes", "Fabricantes"),
+        // The movie people: the address book with the roles, on its browse query.
+        {39, "BdAgendaPeliculas", "QryAgendaPeliculas", "TFormEditarAgendaPeliculas", "TFormAgendaPeliculas",
+         "AccAgendaPeliculas", "Agenda de películas", "No&mbre", 100, E::Ninguno, true, 654, 510,
+         Columnas_Agenda_Peliculas(), true},
         {16, "BdTiposFichero", "TblTiposFichero", "TFormEditarTipoFichero", "TFormTiposFichero", "AccTiposFichero",
          "Tipos de fichero", "&Tipo de fichero", 50, E::Ninguno, true, 610, 350,
          {{"sNombre", 250}, {"sExtensionesStr", 200}, {"mExtensiones", 100}, {"mNotas", 200}, {"FechaModif", 0},

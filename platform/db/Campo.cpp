@@ -5,7 +5,20 @@
 #include <utility>
 
 tCampo::tCampo(tDataset& Dataset, const QString& Nombre, tTipoCampo Tipo, int Tamano, tClaseCampo Clase)
-    : FieldName(Nombre), DataType(Tipo), Size(Tamano), FieldKind(Clase), DisplayLabel(Nombre), m_dataset(Dataset) {}
+    : FieldName(Nombre), DataType(Tipo), Size(Tamano), FieldKind(Clase), DisplayLabel(Nombre), m_dataset(Dataset) {
+    switch (Tipo) {
+        case tTipoCampo::Smallint:
+        case tTipoCampo::Integer:
+        case tTipoCampo::Largeint:
+        case tTipoCampo::AutoInc:
+        case tTipoCampo::Float:
+        case tTipoCampo::Currency:
+            Alignment = Qt::AlignRight;
+            break;
+        default:
+            break;
+    }
+}
 
 QVariant tCampo::Value() const {
     if (m_indice < 0 || size_t(m_indice) >= m_dataset.m_registro.size()) return QVariant();

@@ -23,6 +23,8 @@ class tCampo {
     QString DisplayLabel;
     QString DisplayFormat;
     bool Visible = true;
+    // How controls and columns bound to it place its text by default: numbers to the right.
+    Qt::Alignment Alignment = Qt::AlignLeft;
     bool ReadOnly = false;
     // A value is needed: entry checks refuse an empty text for it.
     bool Required = false;

@@ -39,11 +39,11 @@ tDBLookupComboBox::tDBLookupComboBox(QWidget* Padre) : QComboBox(Padre), m_enlac
                                           QLineEdit::TrailingPosition);
     limpiar->setObjectName(QStringLiteral("AccLimpiarCombo"));
     connect(limpiar, &QAction::triggered, this, [this] {
-        if (m_enlace->Editable()) Limpiar();
+        if (Editable_Combo()) Limpiar();
     });
     connect(m_enlace, &tEnlaceDatos::Cargar, this, &tDBLookupComboBox::Cargar);
     connect(m_enlace, &tEnlaceDatos::EstadoCambiado, this, [this, limpiar] {
-        const bool editable = m_enlace->Editable();
+        const bool editable = Editable_Combo();
         lineEdit()->setReadOnly(!editable);
         limpiar->setVisible(editable);
     });
@@ -108,13 +108,23 @@ void tDBLookupComboBox::SetSorted(bool Ordenada) {
 
 tDataset* tDBLookupComboBox::ListDataSet() const { return m_lista ? m_lista->DataSet() : nullptr; }
 
+bool tDBLookupComboBox::Editable_Combo() const { return m_libre || m_enlace->Editable(); }
+
+void tDBLookupComboBox::SetLibre(bool Libre) {
+    m_libre = Libre;
+    lineEdit()->setReadOnly(!Editable_Combo());
+    if (auto* limpiar = findChild<QAction*>(QStringLiteral("AccLimpiarCombo"))) limpiar->setVisible(Editable_Combo());
+}
+
 QVariant tDBLookupComboBox::KeyValue() const {
+    if (m_libre) return m_clave_libre;
     tCampo* c = m_enlace->Field();
     return c && !c->IsNull() ? c->Value() : QVariant();
 }
 
 bool tDBLookupComboBox::SetKeyValue(const QVariant& Clave) {
-    const bool ok = m_enlace->Escribir(Clave);
+    if (m_libre) m_clave_libre = Clave.isNull() ? QVariant() : Clave;
+    const bool ok = m_libre || m_enlace->Escribir(Clave);
     Cargar();
     return ok;
 }
@@ -241,7 +251,7 @@ bool tDBLookupComboBox::Confirmar_Texto() {
     if (m_confirmando || m_cargando) return false;
     const QString texto = currentText();
     if (texto == m_texto_mostrado) return false;
-    if (!m_enlace->Editable()) {
+    if (!Editable_Combo()) {
         Restablecer();
         return true;
     }

@@ -38,7 +38,11 @@ class tDBLookupComboBox : public QComboBox {
     // The list sorted ascending on its first column without regard to case (else the dataset's order).
     void SetSorted(bool Ordenada);
 
-    // The key the bound field holds (invalid when null or unbound).
+    // Without a field: the combo keeps the chosen key itself and may always be typed into (a
+    // dialog's free choice from a list, as the value picker's name).
+    void SetLibre(bool Libre);
+    bool Libre() const { return m_libre; }
+    // The key the bound field holds (invalid when null or unbound); a free combo's own key.
     QVariant KeyValue() const;
     // Puts Clave (invalid: null) into the bound field and shows its record; False when the
     // field may not be changed now.
@@ -90,4 +94,7 @@ class tDBLookupComboBox : public QComboBox {
     bool m_cargando = false;
     bool m_lista_sucia = true;
     bool m_confirmando = false;
+    bool m_libre = false;
+    QVariant m_clave_libre;
+    bool Editable_Combo() const;
 };

@@ -13,6 +13,11 @@
 #include "catalogues/magazines/EditarTipoRevista.h"
 #include "catalogues/magazines/Revistas.h"
 #include "catalogues/magazines/TipoRevista.h"
+#include "catalogues/movies/AgendaPeliculas.h"
+#include "catalogues/movies/EditarAgendaPeliculas.h"
+#include "catalogues/movies/EditarPelicula.h"
+#include "catalogues/movies/Peliculas.h"
+#include "catalogues/reference/SeleccionarValoresBd.h"
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/TiposFichero.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -173,6 +178,14 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormTipoRevista"), [] { return std::unique_ptr<QWidget>(new TFormTipoRevista(nullptr, 30, 0, true)); }},
         {QStringLiteral("TFormEditarArticulo"), [] { return std::unique_ptr<QWidget>(new TFormEditarArticulo); }},
         {QStringLiteral("TFormArticulos"), [] { return std::unique_ptr<QWidget>(new TFormArticulos(nullptr, 31, 0, true)); }},
+        // The movies: the module window, the editor, the people and the value picker.
+        {QStringLiteral("TFormPeliculas"), [] { return std::unique_ptr<QWidget>(new TFormPeliculas(nullptr, 3, 0, false)); }},
+        {QStringLiteral("TFormEditarPelicula"), [] { return std::unique_ptr<QWidget>(new TFormEditarPelicula); }},
+        {QStringLiteral("TFormEditarAgendaPeliculas"),
+         [] { return std::unique_ptr<QWidget>(new TFormEditarAgendaPeliculas(nullptr, 39)); }},
+        {QStringLiteral("TFormAgendaPeliculas"),
+         [] { return std::unique_ptr<QWidget>(new TFormAgendaPeliculas(nullptr, 39, 0, true)); }},
+        {QStringLiteral("TFormSeleccionarValoresBd"), [] { return std::unique_ptr<QWidget>(new TFormSeleccionarValoresBd); }},
         // The loan editor and the loans list.
         {QStringLiteral("TFormEditarPrestamo"), [] { return std::unique_ptr<QWidget>(new TFormEditarPrestamo); }},
         {QStringLiteral("TFormPrestamos"), [] { return std::unique_ptr<QWidget>(new TFormPrestamos(nullptr, 28, 0, true)); }},

@@ -127,6 +127,8 @@ class tst_GruposAgenda : public QObject {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("editor");
         for (const tDescTablaReferencia& d : Tablas_Compartidas()) {
+            // The movie people have windows of their own, checked with the movies.
+            if (d.Funcion == 39) continue;
             const QString base = QString::fromLatin1(d.Lista).mid(1);
             const QString nombre = d.Funcion == 16 ? base : base + QString::number(d.Funcion);
             QTest::newRow(qPrintable(nombre)) << int(d.Funcion) << nombre << QString::fromLatin1(d.Editor);

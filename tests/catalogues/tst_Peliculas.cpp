@@ -1,0 +1,381 @@
+// The movies: the value picker's rules (appending a name, where the dialog goes, a field too short
+// refused), the names a saved movie adds to its reference tables on each engine, the movie people's
+// roles (the role-picker mode's new and edited person), the movies list's conditions run on each
+// engine, the viewing rule and the two settings blocks.
+#include "catalogues/common/AnadirNombres.h"
+#include "catalogues/movies/AgendaPeliculas.h"
+#include "catalogues/movies/EditarAgendaPeliculas.h"
+#include "catalogues/movies/EditarPelicula.h"
+#include "catalogues/movies/Peliculas.h"
+#include "catalogues/reference/SeleccionarValoresBd.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
+#include "platform/dbctrls/DBCheckComboBox.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "base/ListasFunciones.h"
+#include "tests/common/DialogoPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/ModuloPrueba.h"
+
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+tQuery* Vivo_Personas(TFormModuloDatos& m) {
+    tQuery* v = m.QryAgendaPeliculasVivo;
+    if (v->Active()) v->Close();
+    v->SQL = QStringList{QStringLiteral("select * from BdAgendaPeliculas where Id = -1")};
+    v->Open();
+    return v;
+}
+
+tDestinoNombres Destino_Personas(TFormModuloDatos& m, int Rol) {
+    tQuery* v = Vivo_Personas(m);
+    tDestinoNombres d{QStringLiteral("BdAgendaPeliculas"), v, 39, false, Rol, {}};
+    d.Anadir_Rol = [v](qint64 Id, qint64 Bit) { Anadir_Rol_Persona(*v, QStringLiteral("BdAgendaPeliculas"), Id, Bit); };
+    return d;
+}
+}  // namespace
+
+class tst_Peliculas : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+    }
+    void init() { Actividad_Seleccion = -1; }
+
+    // The picker's append: one element each, a comment in brackets, nothing twice.
+    void anadir_nombre_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("comentario");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("with a comment") << "English" << "Spanish" << "subtitles" << "English, Spanish (subtitles)";
+        QTest::newRow("after a comma") << "English," << "Spanish" << "" << "English, Spanish";
+        QTest::newRow("empty field") << "" << "Spanish" << "" << "Spanish";
+        QTest::newRow("blanks around") << "  English  " << " Spanish " << "" << "English, Spanish";
+        QTest::newRow("already there, other case") << "Rock, Pop" << "pop" << "" << "Rock, Pop";
+        QTest::newRow("there with its comment") << "Rock, Pop (live)" << "POP" << "x" << "Rock, Pop (live)";
+        QTest::newRow("inside a longer name") << "Rockabilly" << "Rock" << "" << "Rockabilly, Rock";
+        QTest::newRow("Ann and Joanna") << "Joanna" << "Ann" << "" << "Joanna, Ann";
+        QTest::newRow("accented capitals") << "Étoile Films" << "ÉTOILE FILMS" << "" << "Étoile Films";
+    }
+    void anadir_nombre() {
+        QFETCH(QString, campo);
+        QFETCH(QString, nombre);
+        QFETCH(QString, comentario);
+        QFETCH(QString, resultado);
+        QCOMPARE(TFormSeleccionarValoresBd::Anadir_Nombre(campo, nombre, comentario), resultado);
+    }
+
+    // Below the field; above it when it would pass the monitor's bottom; inside its right edge.
+    void posicion_data() {
+        QTest::addColumn<QRect>("control");
+        QTest::addColumn<QPoint>("esperada");
+        QTest::newRow("below") << QRect(100, 200, 300, 22) << QPoint(100, 223);
+        QTest::newRow("above near the bottom") << QRect(100, 900, 300, 22) << QPoint(100, 900 - 150 - 1);
+        QTest::newRow("inside the right edge") << QRect(1400, 200, 300, 22) << QPoint(1600 - 550, 223);
+    }
+    void posicion() {
+        QFETCH(QRect, control);
+        QFETCH(QPoint, esperada);
+        QCOMPARE(TFormSeleccionarValoresBd::Posicion(control, QSize(550, 150), QRect(0, 0, 1600, 1000)), esperada);
+    }
+
+    // A result longer than the field is refused with a message naming it; nothing is cut.
+    void campo_lleno() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        tQuery* v = m.QryPeliculasVivo;
+        m.Asignar_Sql_Vivo(3, 2, *v);
+        v->Open();
+        v->Append();
+        const QString lleno = QString(70, QLatin1Char('x'));
+        v->FieldByName(QStringLiteral("sGenero")).SetValue(lleno);
+        tFuenteDatos ds;
+        ds.SetDataSet(v);
+        tDBEdit edit;
+        edit.SetDataSource(&ds);
+        edit.SetDataField(QStringLiteral("sGenero"));
+        TFormSeleccionarValoresBd f;
+        f.Control = &edit;
+        f.luNombre->setEditText(QStringLiteral("Western"));
+        tGrabadorAvisos avisos;
+        QVERIFY(!f.BtnAceptarClick(f.BtnAceptarCerrar));
+        QCOMPARE(avisos.Textos.size(), 1);
+        QVERIFY(avisos.Textos.first().contains(v->FieldByName(QStringLiteral("sGenero")).DisplayLabel));
+        QCOMPARE(v->FieldByName(QStringLiteral("sGenero")).AsString(), lleno);
+        // The name stays to be mended.
+        QCOMPARE(f.luNombre->currentText(), QStringLiteral("Western"));
+        f.luNombre->setEditText(QStringLiteral("War"));
+        QVERIFY(f.BtnAceptarClick(f.BtnAceptar));
+        QCOMPARE(v->FieldByName(QStringLiteral("sGenero")).AsString(), lleno + QStringLiteral(", War"));
+        v->Cancel();
+    }
+
+    // The movie people's list and dialog: their names, their dataset (the browse query, the
+    // dialog rebinding to its live twin per command), the roles' column.
+    void ventana_personas() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        Registrar_Agenda_Peliculas();
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, 39, 0, true));
+        QVERIFY(lista);
+        QCOMPARE(lista->objectName(), QStringLiteral("FormAgendaPeliculas39"));
+        QCOMPARE(lista->Dataset(), static_cast<tDataset*>(p.Modulo->QryAgendaPeliculas));
+        QVERIFY(lista->findChild<QObject*>(QStringLiteral("cbActividad")));
+        TFormEditarAgendaPeliculas e(nullptr);
+        QCOMPARE(e.objectName(), QStringLiteral("FormEditarAgendaPeliculas"));
+        QCOMPARE(e.cxDBCheckComboBox->count(), 12);
+    }
+
+    void nombres_de_texto() {
+        QCOMPARE(Nombres_De_Texto(QStringLiteral(" Ann Smith (Lucy), Bob Jones ,, (x) ,Cy (a) (b)")),
+                 QStringList({"Ann Smith", "Bob Jones", "Cy"}));
+    }
+
+    // Names after a save: a cast with a character, a director gaining the actor role, an actor
+    // left as is, capitals and accents as the index compares them, a genre of kind 40 only.
+    void nombres_tras_grabar_data() { Motores(); }
+    void nombres_tras_grabar() {
+        MODULO(p);
+        const auto persona = [&](const QString& Nombre, int Actividad) {
+            p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, ?, ?, ?)"),
+                       {Nombre, Actividad, QString()});
+        };
+        persona(QStringLiteral("Bob Jones"), 1);     // a director
+        persona(QStringLiteral("Cy Actor"), 2);      // already an actor
+        persona(QStringLiteral("Étoile Films"), 0);  // nothing yet
+        p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (41, 'Drama')"));
+        tConexion& c = m.DbBds->Conexion();
+
+        tResultadoNombres r = Anadir_Nombres(c, QStringLiteral("Ann Smith (Lucy), Bob Jones, Cy Actor"), Destino_Personas(m, 1));
+        QCOMPARE(r.Insertados, 1);
+        QCOMPARE(r.Roles, 1);
+        QCOMPARE(r.Fallos, 0);
+        const auto actividad = [&](const QString& Nombre) {
+            return p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = ?"), {Nombre}).toInt();
+        };
+        const auto sactividad = [&](const QString& Nombre) {
+            return p.Valor(QStringLiteral("SELECT sActividad FROM BdAgendaPeliculas WHERE sNombre = ?"), {Nombre}).toString();
+        };
+        QCOMPARE(actividad(QStringLiteral("Ann Smith")), 2);
+        QCOMPARE(sactividad(QStringLiteral("Ann Smith")), QStringLiteral("01") + QString(30, QLatin1Char('0')));
+        QCOMPARE(actividad(QStringLiteral("Bob Jones")), 3);
+        QCOMPARE(sactividad(QStringLiteral("Bob Jones")), QStringLiteral("11") + QString(30, QLatin1Char('0')));
+        QCOMPARE(Texto_Actividades(sactividad(QStringLiteral("Bob Jones")), Lista_Actividades_Peliculas),
+                 QStringLiteral("Director, Actor"));
+        QCOMPARE(actividad(QStringLiteral("Cy Actor")), 2);
+
+        // The studio in capitals is the same studio: it gains the role, no second row.
+        r = Anadir_Nombres(c, QStringLiteral("ÉTOILE FILMS"), Destino_Personas(m, 10));
+        QCOMPARE(r.Insertados, 0);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaPeliculas")).toInt(), 4);
+        QCOMPARE(actividad(QStringLiteral("Étoile Films")), 1 << 10);
+
+        // A genre named like a movie type is still new as a genre.
+        tDestinoNombres generos{QStringLiteral("BdGrupos"), m.Dataset_De_Funcion(40), 40, true, -1, {}};
+        r = Anadir_Nombres(c, QStringLiteral("Drama, Western"), generos);
+        QCOMPARE(r.Insertados, 2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 40")).toInt(), 2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 41")).toInt(), 1);
+        // Once more: nothing new, and (on the server too) no failure left behind.
+        r = Anadir_Nombres(c, QStringLiteral("drama, WESTERN, Noir"), generos);
+        QCOMPARE(r.Insertados, 1);
+        QCOMPARE(r.Fallos, 0);
+        m.QryAgendaPeliculasVivo->Close();
+    }
+
+    // The editor end to end: the names typed into a movie reach their tables after the save,
+    // the viewing date counts one viewing, and the movie is saved although the first name existed.
+    void editor_guarda_nombres_data() { Motores(); }
+    void editor_guarda_nombres() {
+        MODULO(p);
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, 'Dee Director', 1, '')"));
+        m.QryPeliculas->SQL = QStringList{QStringLiteral("select * from BdPeliculas"), QStringLiteral("order by sTitulo")};
+        m.QryPeliculas->Open();
+        TFormEditarPelicula e;
+        QVERIFY(Con_Dialogo_De<TFormEditarPelicula>([&] { return e.Editar_Registro(2, false); },
+                                                     [&](TFormEditarPelicula* d) {
+                                                         // The price is entered from the left while shown.
+                                                         QCOMPARE(d->edPrecio->Field()->Alignment, Qt::Alignment(Qt::AlignLeft));
+                                                         QVERIFY(d->edPrecio->alignment() & Qt::AlignLeft);
+                                                         d->edTitulo->Escribir_Texto(QStringLiteral("Night Train"));
+                                                         tDataset* ds = d->Dataset();
+                                                         ds->FieldByName(QStringLiteral("sDirector")).SetValue(QStringLiteral("Dee Director"));
+                                                         ds->FieldByName(QStringLiteral("mReparto")).SetValue(QStringLiteral("Ann Smith (Lucy), Dee Director"));
+                                                         ds->FieldByName(QStringLiteral("sGenero")).SetValue(QStringLiteral("Thriller"));
+                                                         ds->FieldByName(QStringLiteral("sIdiomas")).SetValue(QStringLiteral("English, Spanish"));
+                                                         ds->FieldByName(QStringLiteral("FechaVista")).SetValue(QDate(2026, 5, 1));
+                                                         QVERIFY(d->Bds_Aux_Modificadas);
+                                                         d->BtnAceptarClick();
+                                                     }));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT VecesVista FROM BdPeliculas")).toInt(), 1);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Dee Director'")).toInt(), 3);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Ann Smith'")).toInt(), 2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 40 AND sNombre = 'Thriller'")).toInt(), 1);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre IN ('English', 'Spanish')")).toInt(), 2);
+    }
+
+    // The viewing rule: a date with no count (or 0) is one viewing; a count stays; no date, nothing.
+    void veces_vista_data() {
+        QTest::addColumn<bool>("fecha");
+        QTest::addColumn<QVariant>("veces");
+        QTest::addColumn<QVariant>("esperado");
+        QTest::newRow("date, empty") << true << QVariant() << QVariant(1);
+        QTest::newRow("date, 0") << true << QVariant(0) << QVariant(1);
+        QTest::newRow("date, 3") << true << QVariant(3) << QVariant(3);
+        QTest::newRow("no date, empty") << false << QVariant() << QVariant();
+    }
+    void veces_vista() {
+        QFETCH(bool, fecha);
+        QFETCH(QVariant, veces);
+        QFETCH(QVariant, esperado);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        tQuery* v = p.Modulo->QryPeliculasVivo;
+        p.Modulo->Asignar_Sql_Vivo(3, 2, *v);
+        v->Open();
+        v->Append();
+        if (fecha) v->FieldByName(QStringLiteral("FechaVista")).SetValue(QDate(2026, 1, 2));
+        if (veces.isValid()) v->FieldByName(QStringLiteral("VecesVista")).SetValue(veces);
+        TFormEditarPelicula::Regla_Veces_Vista(*v);
+        const tCampo& c = v->FieldByName(QStringLiteral("VecesVista"));
+        QCOMPARE(c.IsNull(), !esperado.isValid());
+        if (esperado.isValid()) QCOMPARE(c.AsInteger(), esperado.toLongLong());
+        v->Cancel();
+    }
+
+    // The list's conditions, run on each engine over movies made for them.
+    void condiciones_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("rol");        // the director slot's role (0 all)
+        QTest::addColumn<QString>("persona");
+        QTest::addColumn<QString>("genero");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("titulos");
+        for (const char* mo : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(mo);
+            QTest::newRow(qPrintable(m + " director")) << m << 1 << "Ann Lee" << "" << -1 << QStringList{"A"};
+            QTest::newRow(qPrintable(m + " actor")) << m << 2 << "Ann Lee" << "" << -1 << QStringList{"B"};
+            QTest::newRow(qPrintable(m + " all activities")) << m << 0 << "ann lee" << "" << -1 << QStringList{"A", "B", "D"};
+            QTest::newRow(qPrintable(m + " distributor")) << m << 12 << "ANN LEE" << "" << -1 << QStringList{"D"};
+            QTest::newRow(qPrintable(m + " quote")) << m << 11 << "L'Atelier" << "" << -1 << QStringList{"C"};
+            QTest::newRow(qPrintable(m + " percent")) << m << 11 << "50% Films" << "" << -1 << QStringList{"B"};
+            QTest::newRow(qPrintable(m + " genre inside")) << m << 1 << "" << "Noir" << -1 << QStringList{"A", "C"};
+            QTest::newRow(qPrintable(m + " seen")) << m << 1 << "" << "" << 0 << QStringList{"C"};
+            QTest::newRow(qPrintable(m + " not seen")) << m << 1 << "" << "" << 1 << QStringList{"A", "B", "D"};
+        }
+    }
+    void condiciones() {
+        MODULO(p);
+        QFETCH(int, rol);
+        QFETCH(QString, persona);
+        QFETCH(QString, genero);
+        QFETCH(int, estado);
+        QFETCH(QStringList, titulos);
+        const QString sql = QStringLiteral(
+            "INSERT INTO BdPeliculas (sTitulo, sDirector, mReparto, sEstudio, sDistribuidora, sGenero, VecesVista) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        p.Insertar(sql, {"A", "Ann Lee", "Bo", "", "", "Film-Noir, Drama", QVariant()});
+        p.Insertar(sql, {"B", "Bo", "Zed, Ann Lee (Mia)", "50% Films", "", "Drama", 0});
+        p.Insertar(sql, {"C", "Bo", "", "L'Atelier", "", "Noir", 2});
+        p.Insertar(sql, {"D", "", "", "50 Films", "Ann Lee", "", QVariant()});
+        tDefinicionModulo d = TFormPeliculas::Definicion_Peliculas();
+        tValoresFiltro v;
+        v.Claves = {persona.isEmpty() ? -1 : 1, -1, genero.isEmpty() ? -1 : 1};
+        v.Nombres = {persona, QString(), genero};
+        v.Roles = {rol, 2, -1};
+        v.Estado = estado;
+        const QString condicion = TFormModuloLista::Condicion_Filtros(d, v, QDate(2026, 6, 1));
+        tQuery q(*m.DbBds, QStringLiteral("QryPrueba"));
+        q.SQL = QStringList{QStringLiteral("select sTitulo from BdPeliculas where ") + condicion,
+                            QStringLiteral("order by sTitulo")};
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName(QStringLiteral("sTitulo")).AsString();
+        QCOMPARE(r, titulos);
+    }
+
+    void campo_actividad() {
+        QCOMPARE(TFormPeliculas::Campo_Actividad(1), QStringLiteral("sDirector"));
+        QCOMPARE(TFormPeliculas::Campo_Actividad(2), QStringLiteral("mReparto"));
+        QCOMPARE(TFormPeliculas::Campo_Actividad(12), QStringLiteral("sDistribuidora"));
+        QCOMPARE(TFormPeliculas::Campo_Actividad(0), QString());
+        // "All activities" is one part of twelve comparisons.
+        const QString c = TFormPeliculas::Condicion_Todas_Actividades(QStringLiteral("X"));
+        QVERIFY(c.startsWith(QLatin1Char('(')) && c.endsWith(QLatin1Char(')')));
+        QCOMPARE(c.count(QStringLiteral(" like ")), 12);
+        QCOMPARE(c.count(QStringLiteral(" or ")), 11);
+        QVERIFY(!c.contains(QStringLiteral(" and ")));
+    }
+
+    // The movies' block at 8436: the roles at 5 and 13, the people at 9 and 17, the genre at 21.
+    void ajustes_peliculas() {
+        const tDefinicionModulo d = TFormPeliculas::Definicion_Peliculas();
+        tAjustesModulo a;
+        a.Claves = {7, 8, 9};
+        a.Roles = {0, 12, -1};
+        a.Anio = 100;
+        a.Estado = 1;
+        a.Titulo = QStringLiteral("Night");
+        a.Pagina_Info = 2;
+        TFormModuloLista::Escribir_Ajustes(d, a);
+        const trVentanaPeliculas& v = Opciones.VentanaPeliculas;
+        QCOMPARE(int(v.Marcador), 255);
+        QCOMPARE(int(v.iActividadDirector), 0);
+        QCOMPARE(int(v.iDirector), 7);
+        QCOMPARE(int(v.iActividadActor), 12);
+        QCOMPARE(int(v.iActor), 8);
+        QCOMPARE(int(v.iGenero), 9);
+        QCOMPARE(int(v.iAnio), 100);
+        QCOMPARE(int(v.iEstado), 1);
+        const tAjustesModulo l = TFormModuloLista::Leer_Ajustes(d);
+        QCOMPARE(l.Roles, a.Roles);
+        QCOMPARE(l.Claves, a.Claves);
+        QCOMPARE(l.Titulo, a.Titulo);
+        QCOMPARE(l.Pagina_Info, 2);
+    }
+
+    // Role-picker mode: a new person starts with the role alone and no default town; a person
+    // edited gains it; the movie people window keeps its role filter at 11118/11120.
+    void modo_seleccion_data() { Motores(); }
+    void modo_seleccion() {
+        MODULO(p);
+        Opciones.sPoblacionContactos = QStringLiteral("Madrid");
+        m.QryAgendaPeliculas->SQL = QStringList{QStringLiteral("select * from BdAgendaPeliculas"), QStringLiteral("order by sNombre")};
+        m.QryAgendaPeliculas->Open();
+        Actividad_Seleccion = 1;
+        {
+            TFormEditarAgendaPeliculas e(nullptr);
+            Responder_Modal_De<TFormEditarAgendaPeliculas>([](TFormEditarAgendaPeliculas* d) { d->BtnAceptarClick(); });
+            QCOMPARE(e.Editar_Registro(2, QStringLiteral("Nia New"), QString(), false), int(QDialog::Accepted));
+        }
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toInt(), 2);
+        QVERIFY(p.Valor(QStringLiteral("SELECT sPoblacion FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toString().isEmpty());
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, 'Old Hand', 1, '')"));
+        m.QryAgendaPeliculas->Close();
+        m.QryAgendaPeliculas->Open();
+        QVERIFY(m.QryAgendaPeliculas->Locate(QStringLiteral("sNombre"), {QStringLiteral("Old Hand")}));
+        Actividad_Seleccion = 4;
+        {
+            TFormEditarAgendaPeliculas e(nullptr);
+            Responder_Modal_De<TFormEditarAgendaPeliculas>([](TFormEditarAgendaPeliculas* d) {
+                // Opened to receive the role, it may be accepted at once.
+                QVERIFY(d->BtnAceptar->isEnabled());
+                d->BtnAceptarClick();
+            });
+            QCOMPARE(e.Editar_Registro(1, QString(), QString(), false), int(QDialog::Accepted));
+        }
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Old Hand'")).toInt(), 1 | (1 << 4));
+        Actividad_Seleccion = -1;
+        Opciones.sPoblacionContactos = QString();
+    }
+};
+
+QTEST_MAIN(tst_Peliculas)
+#include "tst_Peliculas.moc"
