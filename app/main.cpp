@@ -3,6 +3,7 @@
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/music/Musica.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     // The magazines module window with its issue editor, and the magazine types' and the
     // articles' list windows.
     Registrar_Revistas();
+    // The music module window with its album editor, the music contacts' and the music
+    // collections' list windows.
+    Registrar_Musica();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The loans list and the loan editor, which the loan commands open.
