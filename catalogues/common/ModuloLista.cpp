@@ -949,7 +949,7 @@ void TFormModuloLista::Crear_Menus() {
     auto* grupo = new QActionGroup(MenuInfo);
     for (int i = 0; i < 7; ++i) {
         QAction* a = MenuInfo->addAction(textos[i]);
-        a->setObjectName(i == 2 && !m_def.Pagina_Propia.isEmpty() ? QString(QStringLiteral("Opc") + m_def.Pagina_Propia.mid(2))
+        a->setObjectName(i == 2 && !m_def.Pagina_Propia.isEmpty() ? QString(QStringLiteral("OpcInfo") + m_def.Pagina_Propia.mid(2))
                                                                   : QString::fromLatin1(nombres[i]));
         a->setCheckable(true);
         grupo->addAction(a);

@@ -367,6 +367,8 @@ void TFormEditarMusica::Mostrar_Propio() {
         if (FormComun && FormComun->Glyph_De_Lista(FormComun->ilEdicion, 3, glifo)) b->setIcon(QIcon(glifo));
         b->setEnabled(Editable() && bool(Selector_Valores));
     }
+    // The CD look-up waits for its dialog: the frame enabled the page's buttons.
+    BtnCDDB->setEnabled(false);
     // The songs are kept under the album's key; a new album's under a key of this run.
     tDataset* d = Dataset();
     if (Modo_Edicion() == meNuevo && FormModuloDatos) {

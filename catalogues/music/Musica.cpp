@@ -435,6 +435,27 @@ bool TFormMusica::eventFilter(QObject* Objeto, QEvent* Evento) {
     return TFormModuloLista::eventFilter(Objeto, Evento);
 }
 
+void TFormMusica::Operacion_Registro(int Operacion) {
+    TFormModuloLista::Operacion_Registro(Operacion);
+    // A save may have added people and styles: the filter lists offer them at once.
+    Ejecutar_Protegido([this] {
+        for (int slot = 1; slot <= 2; ++slot) {
+            tTabla* t = Tabla_Persona(slot);
+            if (t && t->Active()) t->Refresh();
+            tComboFiltroLookup* lu = Combo_Persona(slot);
+            const qint64 clave = lu->KeyValue();
+            lu->Cargar();
+            lu->SetKeyValue(clave);
+        }
+        if (tDataset* estilos = FormModuloDatos ? FormModuloDatos->Dataset_De_Funcion(kEstilos) : nullptr;
+            estilos && estilos->Active())
+            estilos->Refresh();
+        const qint64 estilo = luEstilo->KeyValue();
+        luEstilo->Cargar();
+        luEstilo->SetKeyValue(estilo);
+    });
+}
+
 // ---- The songs page
 
 void TFormMusica::Al_Desplazar_Propio() {

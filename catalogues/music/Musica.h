@@ -61,6 +61,7 @@ class TFormMusica : public TFormModuloLista {
     void Guardar_Filtros_Propios() override;
     void Al_Desplazar_Propio() override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    void Operacion_Registro(int Operacion) override;
 
    private:
     void Crear_Filtros_Personas();

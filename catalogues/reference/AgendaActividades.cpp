@@ -64,8 +64,10 @@ TFormEditarAgendaActividades::TFormEditarAgendaActividades(QWidget* Propietario,
     h->addStretch();
     // Second in the order, after the name.
     auto* rejilla = static_cast<QGridLayout*>(PanelDatos->layout());
-    auto* l = new QLabel(QStringLiteral("Acti&vidad"), PanelDatos);
+    // Made after the address book's dialog was translated: worded in English here.
+    auto* l = new QLabel(QStringLiteral("Acti&vity"), PanelDatos);
     l->setObjectName(QStringLiteral("LblActividad"));
+    Marcar_Texto_Programa(l);
     if (!Casillas.isEmpty()) l->setBuddy(Casillas.first());
     const int fila = rejilla->rowCount();
     rejilla->addWidget(l, fila, 0);
@@ -196,12 +198,14 @@ TFormAgendaActividades::TFormAgendaActividades(QWidget* Propietario, const tDefA
     : TFormAgenda(Propietario, Def.Funcion, Imagen, Modal), m_def(Def) {
     tbFiltros = new QToolBar(this);
     tbFiltros->setObjectName(QStringLiteral("tbFiltros"));
-    auto* l = new QLabel(QStringLiteral("Actividad "), tbFiltros);
+    // Made after the address book's window was translated: worded in English here.
+    auto* l = new QLabel(QStringLiteral("Activity "), tbFiltros);
     l->setObjectName(QStringLiteral("LblActividad"));
+    Marcar_Texto_Programa(l);
     tbFiltros->addWidget(l);
     cbActividad = new QComboBox(tbFiltros);
     cbActividad->setObjectName(QStringLiteral("cbActividad"));
-    cbActividad->setToolTip(QStringLiteral("Filtrar registros por actividad"));
+    cbActividad->setToolTip(QStringLiteral("Filter records by activity"));
     cbActividad->setMinimumWidth(200);
     cbActividad->addItems(m_def.Actividades);
     cbActividad->setCurrentIndex(-1);
@@ -211,7 +215,8 @@ TFormAgendaActividades::TFormAgendaActividades(QWidget* Propietario, const tDefA
     BtnSupFiltroActividad->setObjectName(QStringLiteral("BtnSupFiltroActividad"));
     BtnSupFiltroActividad->setAutoRaise(true);
     BtnSupFiltroActividad->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    BtnSupFiltroActividad->setToolTip(QStringLiteral("Suprimir el filtro de actividad"));
+    BtnSupFiltroActividad->setToolTip(QStringLiteral("Cancel the activity filter"));
+    Marcar_Texto_Programa(BtnSupFiltroActividad);
     BtnSupFiltroActividad->setEnabled(false);
     tbFiltros->addWidget(BtnSupFiltroActividad);
     // Under the main toolbar.
