@@ -34,6 +34,7 @@
 #include "shell/grids/EstilosGrid.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,8 +224,11 @@ void TFormMusica::Crear_Filtros_Personas() {
         (slot == 1 ? cbActividad1 : cbActividad2) = cb;
         (slot == 1 ? luActividad1 : luActividad2) = lu;
         (slot == 1 ? BtnSupFiltroActividad1 : BtnSupFiltroActividad2) = b;
-        cb->installEventFilter(this);
-        lu->installEventFilter(this);
+        // Enter that settles a choice in the lists is the filter's, not the grid's edit command.
+        for (QComboBox* x : {cb, static_cast<QComboBox*>(lu)}) {
+            x->installEventFilter(this);
+            x->view()->installEventFilter(this);
+        }
         connect(cb, qOverload<int>(&QComboBox::activated), this,
                 [this, slot](int I) { Ejecutar_Protegido([&] { Elegir_Actividad(slot, I); }); });
         connect(lu, qOverload<int>(&QComboBox::activated), this,
@@ -244,6 +248,7 @@ void TFormMusica::Crear_Filtros_Personas() {
     poner(BtnSupFiltroEstilo);
     ToolBarFiltros1->insertSeparator(antes);
     luEstilo->installEventFilter(this);
+    luEstilo->view()->installEventFilter(this);
     connect(luEstilo, qOverload<int>(&QComboBox::activated), this, [this] {
         Ejecutar_Protegido([this] {
             BtnSupFiltroEstilo->setEnabled(luEstilo->KeyValue() >= 0);
