@@ -16,6 +16,7 @@
 #include "base/Excepciones.h"
 #include "shell/BotonFecha.h"
 #include "shell/Comun.h"
+#include "shell/FormBase.h"
 #include "shell/FormComun.h"
 #include "shell/UtilSistemaEntrada.h"
 
@@ -60,6 +61,7 @@ TFormEditarColeccionMusica::TFormEditarColeccionMusica(QWidget* Padre) : TFormEd
         auto* b = new QToolButton(PanelDatos);
         b->setObjectName(QLatin1String(Nombre));
         b->setText(QStringLiteral("..."));
+        Marcar_Texto_Programa(b);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, b] { Ejecutar_Protegido([&] { Abrir_Selector(b, QChar()); }); });
         return b;

@@ -93,6 +93,7 @@ QWidget* TFormEditarMusica::Campo_Nombres(QWidget* Padre, tDBEdit*& Edit_, const
     Boton = new QToolButton(fila);
     Boton->setObjectName(Nombre_Boton);
     Boton->setText(QStringLiteral("..."));
+    Marcar_Texto_Programa(Boton);
     Boton->setAutoRaise(true);
     h->addWidget(Boton);
     connect(Boton, &QToolButton::clicked, this, [this, Boton] { Ejecutar_Protegido([&] { Abrir_Selector(Boton, QChar()); }); });
@@ -229,6 +230,7 @@ void TFormEditarMusica::Crear_Pagina_Adicional() {
         BtnWeb = new QToolButton(w);
         BtnWeb->setObjectName(QStringLiteral("BtnWeb"));
         BtnWeb->setText(QStringLiteral("www"));
+        Marcar_Texto_Programa(BtnWeb);
         BtnWeb->setAutoRaise(true);
         BtnWeb->setToolTip(QStringLiteral("Abrir la página web"));
         connect(BtnWeb, &QToolButton::clicked, this, [this] { BtnWebClick(); });
