@@ -6,6 +6,7 @@
 // is abandoned; the songs question when albums are deleted, alone or listed; NumCanciones after
 // a song command and a cancelled edit; a CD entry written into the album and its songs; the
 // defaults a collection gives; the window's settings block.
+#include "catalogues/music/AgendaMusica.h"
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
@@ -638,6 +639,34 @@ class tst_Musica : public QObject {
             d->BtnAceptarClick();
         }));
         QCOMPARE(Contactos(p), QStringList{});
+    }
+
+    // The music contacts' activity filter: kept at 12148/12150 when the window closes, chosen
+    // again when it opens; the list shows only the contacts with that activity.
+    void ajustes_contactos() {
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Anadir_Nombres(m, QStringLiteral("Ann"), 46, 0);
+        Anadir_Nombres(m, QStringLiteral("Bob"), 46, 1);
+        Opciones.fRecordarParametros = 1;
+        const auto* b = reinterpret_cast<const unsigned char*>(&Opciones);
+        {
+            TFormAgendaMusica w(nullptr, 46, 0, false);
+            w.show();
+            QTest::qWait(50);
+            w.Elegir_Actividad(1);
+            QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+            QCOMPARE(m.QryAgendaMusica->FieldByName("sNombre").AsString(), QStringLiteral("Bob"));
+            w.close();
+        }
+        QCOMPARE(int(b[12148]), 255);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 12150), 1);
+        TFormAgendaMusica w(nullptr, 46, 0, false);
+        w.show();
+        QTest::qWait(50);
+        QCOMPARE(w.cbActividad->currentIndex(), 1);
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        w.close();
     }
 
     // The window's own part of its settings block, at 8969 + 5 ... 21.
