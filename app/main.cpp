@@ -5,6 +5,7 @@
 #include "catalogues/magazines/Revistas.h"
 #include "catalogues/movies/AgendaPeliculas.h"
 #include "catalogues/movies/Peliculas.h"
+#include "catalogues/music/Musica.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
     Registrar_Peliculas();
     // The movie people's list window, which the movie editors' pickers and the menus open.
     Registrar_Agenda_Peliculas();
+    // The music module window with its album editor, the music contacts' and the music
+    // collections' list windows.
+    Registrar_Musica();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The loans list and the loan editor, which the loan commands open.

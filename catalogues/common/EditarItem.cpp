@@ -965,6 +965,7 @@ void TFormEditarItem::BtnAceptarClick() {
         if (m_copia) FormModuloDatos->Limpiar_Prestamo_Copia(*d);
         Reglas_Campos();
         d->Post();
+        Tras_Post();
         if (m_copia) {
             const qint64 nuevo = FormModuloDatos->Id_Registro_Nuevo(m_funcion, titulo, momento);
             FormModuloDatos->Copiar_Blobs(m_funcion, m_id_origen_copia, nuevo);
@@ -984,6 +985,7 @@ void TFormEditarItem::BtnAceptarClick() {
     }
     m_listo = false;
     accept();
+    Tras_Aceptar();
 }
 
 void TFormEditarItem::Recuperar_Tras_Fallo(const QVariantList& Valores, bool Insertando, const QVariant& Id) {
@@ -1020,6 +1022,7 @@ bool TFormEditarItem::Borrar_Registro() {
     const qint64 id = d->FieldByName(kId).AsInteger();
     d->Delete();
     FormModuloDatos->Borrar_Blobs(m_funcion, id);
+    Tras_Borrar(id);
     return true;
 }
 

@@ -208,6 +208,13 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     virtual void Preparar_Aceptacion() {}
     // Field rules of the editor, just before the post.
     virtual void Reglas_Campos() {}
+    // After the item's post, inside the same transaction (its key known now): the rows that are
+    // written with it or not at all.
+    virtual void Tras_Post() {}
+    // After an accepted save was committed (names added to the reference tables).
+    virtual void Tras_Aceptar() {}
+    // After the record with that key was deleted (with the dialog shown or not).
+    virtual void Tras_Borrar(qint64 Id) { Q_UNUSED(Id); }
     // When the dialog closes (after the dataset cancelled what was not posted).
     virtual void Liberar() {}
     // The editor's own pages' marks.

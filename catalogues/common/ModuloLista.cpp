@@ -191,6 +191,8 @@ QString TFormModuloLista::Condicion_Filtros(const tDefinicionModulo& Definicion,
             anadir(QStringLiteral("%1 = %2").arg(f.Campo).arg(Valores.Claves[i]));
         }
     }
+    for (const QString& p : Valores.Propias)
+        if (!p.isEmpty()) anadir(p);
     if (!Valores.Anio.trimmed().isEmpty()) {
         bool ok = false;
         const int anio = Valores.Anio.trimmed().toInt(&ok);
@@ -807,7 +809,9 @@ void TFormModuloLista::Crear_Panel_Info() {
     };
     tsTodos = pagina("tsTodos", QStringLiteral("Información completa"));
     tsInfo = pagina("tsInfo", QStringLiteral("Información"));
-    tsDescripcion = pagina("tsDescripcion", m_def.Titulo_Descripcion);
+    const bool propia = !m_def.Pagina_Propia.isEmpty();
+    tsDescripcion = propia ? pagina(m_def.Pagina_Propia.toLatin1().constData(), m_def.Titulo_Pagina_Propia)
+                           : pagina("tsDescripcion", m_def.Titulo_Descripcion);
     tsNotas = pagina("tsNotas", QStringLiteral("Notas"));
     tsDocRtf = pagina("tsDocRtf", QStringLiteral("Documento de texto"));
     tsHojaCalc = pagina("tsHojaCalc", QStringLiteral("Hoja de cálculo"));
@@ -943,13 +947,17 @@ void TFormModuloLista::Crear_Panel_Info() {
             columna += 2;
         }
     }
-    auto* descripcion = new tDBMemo(tsInfo);
-    descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
-    descripcion->SetDataSource(Ds);
-    descripcion->SetDataField(m_def.Campo_Descripcion);
-    descripcion->SetReadOnly(true);
-    campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), m_def.Titulo_Descripcion), filas, 0);
-    campos->addWidget(descripcion, filas, 1, 1, 3);
+    if (!propia) {
+        auto* descripcion = new tDBMemo(tsInfo);
+        descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
+        descripcion->SetDataSource(Ds);
+        descripcion->SetDataField(m_def.Campo_Descripcion);
+        descripcion->SetReadOnly(true);
+        campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), m_def.Titulo_Descripcion), filas, 0);
+        campos->addWidget(descripcion, filas, 1, 1, 3);
+    } else {
+        campos->setRowStretch(filas, 1);
+    }
     campos->setColumnStretch(1, 1);
     campos->setColumnStretch(3, 1);
     auto* l_info = new QHBoxLayout(tsInfo);
@@ -967,11 +975,13 @@ void TFormModuloLista::Crear_Panel_Info() {
         l->addWidget(m);
         return m;
     };
-    mDescripcion = memo(tsDescripcion, "mDescripcion");
-    mDescripcion->SetDataField(m_def.Campo_Descripcion);
-    if (m_def.Campo_Descripcion != QLatin1String("mDescripcion")) {
-        mDescripcion->setObjectName(m_def.Campo_Descripcion);
-        mDescripcion->setToolTip(m_def.Titulo_Descripcion);
+    if (!propia) {
+        mDescripcion = memo(tsDescripcion, "mDescripcion");
+        mDescripcion->SetDataField(m_def.Campo_Descripcion);
+        if (m_def.Campo_Descripcion != QLatin1String("mDescripcion")) {
+            mDescripcion->setObjectName(m_def.Campo_Descripcion);
+            mDescripcion->setToolTip(m_def.Titulo_Descripcion);
+        }
     }
     mNotas = memo(tsNotas, "mNotas");
     mDocRtf = new tDBRichEdit(tsDocRtf);
@@ -1025,13 +1035,15 @@ void TFormModuloLista::Crear_Menus() {
     const char* nombres[] = {"OpcInfoTodos",  "OpcInfoInfo",     "OpcInfoDescripcion", "OpcInfoNotas",
                              "OpcInfoDocRtf", "OpcInfoHojaCalc", "OpcInfoImagen"};
     const QString textos[] = {QStringLiteral("Información completa"), QStringLiteral("Información"),
-                              m_def.Titulo_Descripcion,               QStringLiteral("N&otas"),
+                              m_def.Pagina_Propia.isEmpty() ? m_def.Titulo_Descripcion : m_def.Titulo_Pagina_Propia,
+                              QStringLiteral("N&otas"),
                               QStringLiteral("Documento de texto"),   QStringLiteral("Hoja de cálculo"),
                               QStringLiteral("Imagen")};
     auto* grupo = new QActionGroup(MenuInfo);
     for (int i = 0; i < 7; ++i) {
         QAction* a = MenuInfo->addAction(textos[i]);
-        a->setObjectName(QLatin1String(nombres[i]));
+        a->setObjectName(i == 2 && !m_def.Pagina_Propia.isEmpty() ? QString(QStringLiteral("OpcInfo") + m_def.Pagina_Propia.mid(2))
+                                                                  : QString::fromLatin1(nombres[i]));
         a->setCheckable(true);
         grupo->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { Mostrar_Pagina_Info(i); });
@@ -1150,6 +1162,7 @@ void TFormModuloLista::Paso_Mostrar() {
         }
         Combos_Filtro[i]->Cargar();
     }
+    Restaurar_Filtros_Propios(recordar);
     if (recordar) {
         for (size_t i = 0; i < Combos_Rol.size(); ++i)
             if (Combos_Rol[i] && i < a.Roles.size() && a.Roles[i] >= 0 && a.Roles[i] < Combos_Rol[i]->count()) {
@@ -1181,7 +1194,7 @@ void TFormModuloLista::Paso_Mostrar() {
     Mostrar_Pagina_Info(recordar ? a.Pagina_Info : 0);
 
     if (FormComun) {
-        FormComun->Asignar_Memo(mDescripcion);
+        if (mDescripcion) FormComun->Asignar_Memo(mDescripcion);
         FormComun->Asignar_Memo(mNotas);
     }
     if (tDataset* d = Ds->DataSet()) {
@@ -1218,6 +1231,7 @@ void TFormModuloLista::Paso_Cerrar() {
     a.Titulo = edFiltroTitulo->text().left(30);
     a.Pagina_Info = Pagina_Info();
     a.Altura_Info = Altura_Panel_Info();
+    Guardar_Filtros_Propios();
     Escribir_Ajustes(m_def, a);
     m_editor.reset();
     for (tDataset* t : Tablas_Personas)
@@ -1240,6 +1254,7 @@ tValoresFiltro TFormModuloLista::Valores_Filtro() const {
     v.Anio = cbFiltroAnio->currentIndex() >= 0 ? cbFiltroAnio->currentText() : QString();
     v.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
     v.Titulo = edFiltroTitulo->text();
+    v.Propias = Condiciones_Propias();
     return v;
 }
 
@@ -1351,7 +1366,7 @@ void TFormModuloLista::Suprimir_Filtros() {
         Filtrar_Al_Cambiar = true;
         Aplicar_Filtros();
     });
-    std::vector<QToolButton*> botones;
+    std::vector<QToolButton*> botones = Botones_Filtro_Propios();
     for (size_t i = 0; i < m_def.Filtros.size(); ++i)
         if (m_def.Filtros[i].Barra != 2) botones.push_back(Botones_Filtro[i]);
     botones.push_back(BtnSupFiltroAnio);
@@ -1563,6 +1578,7 @@ void TFormModuloLista::pcInfoChange() {
         cxVerticalGrid->SetDataSource(nullptr);
     }
     Mostrar_Imagen_Info();
+    Al_Desplazar_Propio();
 }
 
 void TFormModuloLista::Mostrar_Imagen_Info() {
@@ -1582,7 +1598,7 @@ void TFormModuloLista::Mostrar_Imagen_Info() {
 void TFormModuloLista::Marcar_Paginas() {
     tDataset* d = Ds->DataSet();
     Hint_Documento_Rtf(mDocRtf, d);
-    Marcar_Pestana_Datos(d, pcInfo, tsDescripcion, m_def.Campo_Descripcion);
+    if (m_def.Pagina_Propia.isEmpty()) Marcar_Pestana_Datos(d, pcInfo, tsDescripcion, m_def.Campo_Descripcion);
     Marcar_Pestana_Datos(d, pcInfo, tsNotas, QStringLiteral("mNotas"));
     Marcar_Pestana_Datos(d, pcInfo, tsDocRtf, QStringLiteral("mDocRtf"));
     Marcar_Pestana_Datos(d, pcInfo, tsImagen, QStringLiteral("Imagen"));
@@ -1655,6 +1671,7 @@ void TFormModuloLista::Al_Desplazar_Registro() {
     if (pcInfo->currentWidget() == tsInfo) tsInfo->update();
     Marcar_Paginas();
     Actualizar_Accion_Fichero();
+    Al_Desplazar_Propio();
     TimerAfterScroll->stop();
     if (pcInfo->currentWidget() == tsTodos) {
         Ocultar_Filas_Vacias(cxVerticalGrid);

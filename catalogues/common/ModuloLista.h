@@ -117,6 +117,9 @@ struct tDefinicionModulo {
     QString Campo_Web;
     QString Hint_Web;
     std::vector<tColumnaBooleanaModulo> Columnas_Booleanas;
+    // A catalogue without a description: its own page in the description's place (object
+    // name and design title; the window fills it), the summary without the description memo.
+    QString Pagina_Propia, Titulo_Pagina_Propia;
 };
 
 // The values the filter bar holds, for building its condition.
@@ -127,6 +130,8 @@ struct tValoresFiltro {
     QString Anio;                // the year entry's text ("2011 "), empty: none
     int Estado = -1;             // index in the state list, -1: none
     QString Titulo;              // the title filter's text, empty: none
+    // The window's own filters' conditions, joined after the lookup filters and before the year.
+    QStringList Propias;
 };
 
 // The window's settings block, as read and written.
@@ -244,6 +249,18 @@ class TFormModuloLista : public tFormMdi {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
+    // A window's own filters. Their conditions, in the order they are joined (after the lookup
+    // filters, before the year).
+    virtual QStringList Condiciones_Propias() const { return {}; }
+    // Their remove buttons, clicked first when every filter is removed.
+    virtual std::vector<QToolButton*> Botones_Filtro_Propios() const { return {}; }
+    // At the show step, before the frame's filters are restored and the list built once:
+    // Recordar says whether the saved settings apply.
+    virtual void Restaurar_Filtros_Propios(bool Recordar) { Q_UNUSED(Recordar); }
+    // At the close, before the settings block is marked saved.
+    virtual void Guardar_Filtros_Propios() {}
+    // After the information pane followed a move or a page change.
+    virtual void Al_Desplazar_Propio() {}
     // Where a module's own commands go in the toolbar (tbPpal), the grid's menu (MenucxGrid) and
     // the module's menu (MainMenu): between the copy command and the loans. The action to insert
     // before (the separator after the copy command).

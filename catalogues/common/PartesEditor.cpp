@@ -72,6 +72,8 @@ bool tLookupsDialogo::Puede_Crear_Desde_Combo(quint8 Funcion) {
         case 7: case 8: case 10: case 11: case 12: case 13: case 14: case 15: case 18: case 24:
         // Storage types, platforms, program types and licence types.
         case 17: case 33: case 34: case 36:
+        // Music collections.
+        case 47:
             return true;
         default:
             return Es_Funcion_Grupo(Funcion) || Es_Funcion_Agenda(Funcion);

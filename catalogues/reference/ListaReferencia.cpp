@@ -38,7 +38,8 @@ QString Titulo_Columna(const QString& Campo, quint8 Funcion) {
         {"sFax", "Fax"},                   {"sEmail", "Email"},                {"sWeb", "Web"},
         {"sId", "Tax ID"},                 {"mDireccion", "Address"},          {"sCodigo", "Postcode"},
         {"sPoblacion", "Town"},            {"sProvincia", "Province"},         {"sPais", "Country"},
-        {"sActividades", "Activities"}};
+        {"FechaEdicion", "Edition date"},  {"sEstilo", "Style"},               {"sDiscografica", "Record label"},
+        {"NumDiscos", "Discs"},            {"Precio", "Price"},                {"sActividades", "Activities"}};
     for (const auto& [campo, titulo] : kOtros)
         if (Campo == QLatin1String(campo)) return QString::fromLatin1(titulo);
     return Campo;

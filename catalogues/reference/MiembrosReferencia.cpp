@@ -1,6 +1,8 @@
 // The thirteen lookup tables as named windows.
 #include "catalogues/reference/MiembrosReferencia.h"
 
+#include "catalogues/music/EditarColeccionMusica.h"
+
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/EditarAgenda.h"
 #include "catalogues/reference/EditarGrupo.h"
@@ -104,6 +106,7 @@ TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre) {
         case 34: return new TFormEditarTipoPrograma(Padre);
         case 36: return new TFormEditarTipoLicencia(Padre);
         case 16: return new TFormEditarTipoFichero(Padre);
+        case 47: return new TFormEditarColeccionMusica(Padre);
         default:
             if (Es_Funcion_Grupo(Funcion)) return new TFormEditarGrupo(Padre, Funcion);
             if (Es_Funcion_Agenda(Funcion)) return new TFormEditarAgenda(Padre, Funcion);

@@ -67,6 +67,27 @@ const std::vector<tDescTablaReferencia>& Tablas_Compartidas() {
     return v;
 }
 
+const tDescTablaReferencia& Tabla_Colecciones_Musica() {
+    static const tDescTablaReferencia d = {
+        47, "BdColeccionesMusica", "TblColeccionesMusica", "TFormEditarColeccionMusica", "TFormColeccionesMusica",
+        "AccColeccionesMusica", "Colecciones de música", "C&olección", 100, E::Ninguno, true, 620, 400,
+        {{"sNombre", 200}, {"FechaEdicion", 0}, {"sEstilo", 100}, {"sDiscografica", 100}, {"NumDiscos", 0},
+         {"Precio", 0}, {"mNotas", 0}, {"FechaModif", 0}, {"FechaCreacion", 0}},
+        true};
+    return d;
+}
+
+const tDescTablaReferencia& Tabla_Agenda_Musica() {
+    static const tDescTablaReferencia d = [] {
+        tDescTablaReferencia r = Agenda(46, "QryAgendaMusica", "AccAgendaMusica", "Agenda de música");
+        r.Editor = "TFormEditarAgendaMusica";
+        r.Lista = "TFormAgendaMusica";
+        r.Columnas.insert(r.Columnas.begin() + 1, {"sActividades", 150});
+        return r;
+    }();
+    return d;
+}
+
 bool Es_Funcion_Grupo(quint8 Funcion) {
     switch (Funcion & 0x7F) {
         case 19: case 20: case 21: case 22: case 23: case 37: case 38:

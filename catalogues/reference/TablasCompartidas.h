@@ -9,6 +9,10 @@
 
 // Every kind of group, every kind of the address book and the file types.
 const std::vector<tDescTablaReferencia>& Tablas_Compartidas();
+// The music collections (47): the lookup frames with the collection's own fields.
+const tDescTablaReferencia& Tabla_Colecciones_Musica();
+// The music contacts (46): the address book's frames with the activities.
+const tDescTablaReferencia& Tabla_Agenda_Musica();
 // A kind of group (19-23, 37, 38, 40-45), bit 0x80 ignored.
 bool Es_Funcion_Grupo(quint8 Funcion);
 // A kind of the address book (6, 9, 25, 27, 35), bit 0x80 ignored.

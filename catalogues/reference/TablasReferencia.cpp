@@ -52,5 +52,7 @@ const tDescTablaReferencia* Tabla_Referencia(quint8 Funcion) {
     // The groups, the address book and the file types ride on the same frames.
     for (const tDescTablaReferencia& d : Tablas_Compartidas())
         if (d.Funcion == (Funcion & 0x7F)) return &d;
+    if ((Funcion & 0x7F) == Tabla_Colecciones_Musica().Funcion) return &Tabla_Colecciones_Musica();
+    if ((Funcion & 0x7F) == Tabla_Agenda_Musica().Funcion) return &Tabla_Agenda_Musica();
     return nullptr;
 }

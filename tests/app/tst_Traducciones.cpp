@@ -35,6 +35,11 @@
 #include "documents/VerMemo.h"
 #include "documents/VerImagenes.h"
 #include "documents/VerImagenesPrintDlg.h"
+#include "catalogues/music/AgendaMusica.h"
+#include "catalogues/music/ColeccionesMusica.h"
+#include "catalogues/music/EditarColeccionMusica.h"
+#include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/Musica.h"
 #include "shell/AcercaDe.h"
 #include "shell/BuscarTexto.h"
 #include "shell/LocalizarRegistro.h"
@@ -171,6 +176,13 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormUbicaciones"), [] { return std::unique_ptr<QWidget>(new TFormUbicaciones(nullptr, 15, 0, true)); }},
         // The module windows.
         {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
+        {QStringLiteral("TFormMusica"), [] { return std::unique_ptr<QWidget>(new TFormMusica(nullptr, 4, 0, false)); }},
+        {QStringLiteral("TFormEditarMusica"), [] { return std::unique_ptr<QWidget>(new TFormEditarMusica); }},
+        {QStringLiteral("TFormEditarColeccionMusica"), [] { return std::unique_ptr<QWidget>(new TFormEditarColeccionMusica); }},
+        {QStringLiteral("TFormColeccionesMusica"),
+         [] { return std::unique_ptr<QWidget>(new TFormColeccionesMusica(nullptr, 47, 0, true)); }},
+        {QStringLiteral("TFormEditarAgendaMusica"), [] { return std::unique_ptr<QWidget>(new TFormEditarAgendaMusica); }},
+        {QStringLiteral("TFormAgendaMusica"), [] { return std::unique_ptr<QWidget>(new TFormAgendaMusica(nullptr, 46, 0, true)); }},
         // The magazines: the module window, the issue editor, the types and the articles.
         {QStringLiteral("TFormRevistas"), [] { return std::unique_ptr<QWidget>(new TFormRevistas(nullptr, 2, 0, false)); }},
         {QStringLiteral("TFormEditarRevista"), [] { return std::unique_ptr<QWidget>(new TFormEditarRevista); }},

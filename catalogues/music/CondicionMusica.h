@@ -1,0 +1,23 @@
+// The conditions of the music window's own filters: the two people filters, each with its
+// activity (artist, composer, conductor, record label, or all four), and the style filter.
+// Albums keep their people and styles as free text (names joined by ", "), so a chosen name
+// is matched as contained text, exactly: its quotes doubled, its "%", "_" and "\" matching only
+// themselves.
+#pragma once
+
+#include <QString>
+
+// The field that holds the names of an activity of the filter combo: 1 sInterprete,
+// 2 sCompositor, 3 sDirector, 4 sDiscografica; empty for 0 ("All activities") or another index.
+QString Campo_Actividad_Musica(int Indice);
+
+// One people filter: with an activity, the name contained in its field; with "All activities"
+// (index 0), in any of the four fields, as one part. Empty for an empty name or a bad index.
+QString Condicion_Persona_Musica(int Indice_Actividad, const QString& Nombre);
+
+// The style filter: the style's name contained in sEstilo; empty for an empty name.
+QString Condicion_Estilo_Musica(const QString& Estilo);
+
+// The activity filter text of a people list: "SUBSTRING(sActividad FROM i FOR 1) = '1'" for the
+// activity with index i (1 to 4 as in the combos); empty for "All activities".
+QString Filtro_Actividad_Musica(int Indice);

@@ -1,0 +1,174 @@
+// The adding of music names to their reference tables.
+#include "catalogues/music/NombresMusica.h"
+
+#include "data/ModDatosAux.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/BaseDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/db/TransaccionBd.h"
+#include "base/Cursores.h"
+#include "base/UtilTexto.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcNombresMusica, "tevo.catalogues.music", QtWarningMsg)
+
+namespace {
+constexpr quint8 kEstilos = 45, kPaises = 26, kContactos = 46;
+
+// The row of the table that holds the name, compared as the unique name indexes compare:
+// without regard to case, Spanish accented capitals included. -1 when there is none.
+struct tExistente {
+    qint64 Id = -1;
+    qint64 Actividad = 0;
+};
+tExistente Buscar(TFormModuloDatos& M, quint8 Funcion, const QString& Nombre) {
+    QString sql;
+    switch (Funcion) {
+        case kEstilos: sql = QStringLiteral("select Id, 0 from BdGrupos where pFuncion = 45 and upper(sNombre) = ?"); break;
+        case kPaises: sql = QStringLiteral("select Id, 0 from BdPaises where upper(sNombre) = ?"); break;
+        default: sql = QStringLiteral("select Id, Actividad from BdAgendaMusica where upper(sNombre) = ?"); break;
+    }
+    const std::vector<tFila> filas = M.DbBds->Conexion().Consultar(sql, {Mayusculas_Con_Acentos(Nombre)});
+    tExistente e;
+    if (!filas.empty()) {
+        e.Id = filas.front()[0].toLongLong();
+        e.Actividad = filas.front()[1].toLongLong();
+    }
+    return e;
+}
+
+// The dataset names are written through: the twin of the contacts (the list sees the new row),
+// the styles' view and the countries' table. Opened here when closed; Abierto says so.
+tDataset* Dataset_Nombres(TFormModuloDatos& M, quint8 Funcion, bool& Abierto) {
+    Abierto = false;
+    tDataset* d = nullptr;
+    if (Funcion == kContactos) {
+        tQuery* vivo = M.QryAgendaMusicaVivo;
+        if (!vivo->Active()) {
+            M.Asignar_Sql_Vivo(kContactos, TFormModuloDatos::meBorrar, *vivo);
+            vivo->SetFilter(QString());
+            vivo->SetFiltered(false);
+        }
+        d = vivo;
+    } else {
+        d = M.Dataset_De_Funcion(Funcion);
+    }
+    if (d && !d->Active()) {
+        d->Open();
+        Abierto = true;
+    }
+    return d;
+}
+
+// Adds the bit to the contact's activities when it lacks it.
+void Anadir_Actividad(TFormModuloDatos& M, tDataset& D, const tExistente& E, qint64 Bit) {
+    if ((E.Actividad & Bit) != 0) return;
+    if (!D.Locate(QStringLiteral("Id"), {E.Id})) {
+        // Outside what the twin shows: written straight, with the text of the bits.
+        M.DbBds->Ejecutar_Sql(QStringLiteral("update BdAgendaMusica set Actividad = ? where Id = ?"),
+                              {E.Actividad | Bit, E.Id});
+        return;
+    }
+    D.Edit();
+    try {
+        tCampo& a = D.FieldByName(QStringLiteral("Actividad"));
+        a.SetValue(a.AsInteger() | Bit);
+        if (!D.BeforePost) M.QryAgendaBeforePost(D);
+        D.Post();
+    } catch (...) {
+        D.Cancel();
+        throw;
+    }
+}
+
+void Anadir_Nombre(TFormModuloDatos& M, tDataset& D, const QString& Nombre, quint8 Funcion, qint64 Bit) {
+    tExistente e = Buscar(M, Funcion, Nombre);
+    if (e.Id >= 0) {
+        if (Funcion == kContactos) Anadir_Actividad(M, D, e, Bit);
+        return;
+    }
+    try {
+        // A savepoint when the caller holds a transaction: a refused row undoes itself only.
+        tTransaccionBd t(*M.DbBds);
+        D.Append();
+        D.FieldByName(QStringLiteral("sNombre")).SetValue(Nombre);
+        if (Funcion != kPaises) D.FieldByName(QStringLiteral("pFuncion")).SetValue(int(Funcion));
+        if (Funcion == kContactos) {
+            D.FieldByName(QStringLiteral("Actividad")).SetValue(Bit);
+            if (!D.BeforePost) M.QryAgendaBeforePost(D);
+        }
+        D.Post();
+        t.Commit();
+        return;
+    } catch (const std::exception& ex) {
+        if (D.State() == dsInsert || D.State() == dsEdit) D.Cancel();
+        // Another user may have added the same name since the look-up: then it is there now.
+        e = Buscar(M, Funcion, Nombre);
+        if (e.Id < 0) throw;
+        qCDebug(lcNombresMusica) << "name added meanwhile by another session:" << Nombre << ex.what();
+    }
+    if (Funcion == kContactos) Anadir_Actividad(M, D, e, Bit);
+}
+}  // namespace
+
+QStringList Nombres_Texto(const QString& Texto) {
+    QStringList r;
+    for (const QString& trozo : Texto.split(QLatin1Char(','))) {
+        QString n = trozo.trimmed();
+        if (n.endsWith(QLatin1Char(')'))) {
+            const int abre = n.lastIndexOf(QLatin1Char('('));
+            if (abre >= 0) n = n.left(abre).trimmed();
+        }
+        if (!n.isEmpty()) r << n;
+    }
+    return r;
+}
+
+void Anadir_Nombres(TFormModuloDatos& Modulo, const QString& Texto, quint8 Funcion, int Actividad) {
+    if (Funcion != kEstilos && Funcion != kPaises && Funcion != kContactos) return;
+    const QStringList nombres = Nombres_Texto(Texto);
+    if (nombres.isEmpty()) return;
+    const qint64 bit = Funcion == kContactos ? (qint64(1) << qBound(0, Actividad, 31)) : 0;
+    bool abierto = false;
+    tDataset* d = nullptr;
+    try {
+        d = Dataset_Nombres(Modulo, Funcion, abierto);
+    } catch (const std::exception& e) {
+        qCWarning(lcNombresMusica) << "names not added, the table cannot be opened:" << e.what();
+        return;
+    }
+    if (!d) return;
+    for (const QString& n : nombres) {
+        try {
+            Anadir_Nombre(Modulo, *d, n, Funcion, bit);
+        } catch (const std::exception& e) {
+            qCWarning(lcNombresMusica) << "name not added:" << n << e.what();
+        }
+    }
+    if (abierto) d->Close();
+}
+
+tAdicionNombresMusica::tAdicionNombresMusica(TFormModuloDatos& Modulo)
+    : m_modulo(Modulo), m_cursor(std::make_unique<tCursorEspera>(Qt::BusyCursor)) {
+    tQuery* vivo = Modulo.QryAgendaMusicaVivo;
+    Modulo.Asignar_Sql_Vivo(kContactos, TFormModuloDatos::meBorrar, *vivo);
+    vivo->SetFilter(QString());
+    vivo->SetFiltered(false);
+    vivo->Open();
+}
+
+tAdicionNombresMusica::~tAdicionNombresMusica() {
+    try {
+        m_modulo.QryAgendaMusicaVivo->Close();
+    } catch (const std::exception& e) {
+        qCWarning(lcNombresMusica) << "closing the contacts:" << e.what();
+    }
+}
+
+void tAdicionNombresMusica::Anadir(const QString& Texto, quint8 Funcion, int Actividad) {
+    Anadir_Nombres(m_modulo, Texto, Funcion, Actividad);
+}

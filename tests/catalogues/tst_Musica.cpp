@@ -1,0 +1,707 @@
+// The music catalogue on an empty database of each engine: names added to the music styles, the
+// countries and the music contacts after a save (a contact gaining the activity it lacks, a name
+// present in another letter case never added twice); the music window's people and style
+// conditions and its listening states; a new album's songs kept under a provisional key and
+// moved to the album on its save (two users at once on the server), dropped or unlinked when it
+// is abandoned; the songs question when albums are deleted, alone or listed; NumCanciones after
+// a song command and a cancelled edit; a CD entry written into the album and its songs; the
+// defaults a collection gives; the window's settings block.
+#include "catalogues/music/AgendaMusica.h"
+#include "catalogues/music/ClaveAlbum.h"
+#include "catalogues/music/CondicionMusica.h"
+#include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/Musica.h"
+#include "catalogues/music/NombresMusica.h"
+#include "catalogues/music/PistasCDDB.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/db/TransaccionBd.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "shell/FormMdi.h"
+#include "tests/common/DialogoPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/ModuloPrueba.h"
+
+#include <QPalette>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+// The albums list as the module window leaves it: ordered by title, on its first album.
+void Abrir_Lista(TFormModuloDatos& m) {
+    if (m.QryMusica->Active()) m.QryMusica->Close();
+    m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
+    m.QryMusica->Open();
+}
+
+bool Con_Dialogo(TFormEditarMusica& E, int Modo, std::function<void(TFormEditarMusica*)> Paso) {
+    return Con_Dialogo_De<TFormEditarMusica>([&] { return E.Editar_Registro(Modo, false); }, Paso);
+}
+
+// "Name:activity" of every music contact, by name.
+QStringList Contactos(tModuloPrueba& p) {
+    QStringList r;
+    tQuery q(*p.Modulo->DbBds, QStringLiteral("QryContactos"));
+    q.SQL = QStringList{QStringLiteral("select sNombre, Actividad, sActividad from BdAgendaMusica order by sNombre")};
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const qint64 a = q.FieldByName("Actividad").AsInteger();
+        r << q.FieldByName("sNombre").AsString() + QLatin1Char(':') + QString::number(a);
+        // The text of the bits follows the bits.
+        QString bits;
+        for (int i = 0; i < 32; ++i) bits += (a >> i) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+        if (q.FieldByName("sActividad").AsString() != bits) r << QStringLiteral("bad sActividad");
+    }
+    return r;
+}
+
+qint64 Album(tModuloPrueba& p, const QString& Titulo, int Canciones) {
+    const qint64 id = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad, NumCanciones) VALUES (?, 1, ?)"),
+                                 {Titulo, Canciones});
+    for (int i = 1; i <= Canciones; ++i)
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo) VALUES (?, ?, ?)"),
+                   {id, i, QStringLiteral("%1 song %2").arg(Titulo).arg(i)});
+    return id;
+}
+
+int Cuenta(tModuloPrueba& p, const QString& Sql, const QVariantList& V = {}) { return p.Valor(Sql, V).toInt(); }
+
+}  // namespace
+
+class tst_Musica : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+    }
+    void init() {
+        Opciones.fVerDatosBorrado = 0;
+        Opciones.fConfirmarBorrado = 0;
+    }
+
+    // The names of a text: trimmed, empty pieces skipped, a trailing comment dropped.
+    void nombres_texto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("two with a comment") << "Ann Lee, Bob Ray (guest)" << QStringList{"Ann Lee", "Bob Ray"};
+        QTest::newRow("commas and blanks") << " , ,  ,"  << QStringList{};
+        QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("parenthesis inside") << "Earth (Wind) Fire" << QStringList{"Earth (Wind) Fire"};
+        QTest::newRow("only a comment") << "(live)" << QStringList{};
+    }
+    void nombres_texto() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, nombres);
+        QCOMPARE(Nombres_Texto(texto), nombres);
+    }
+
+    // Music contacts: each name once, the activity bit added where it lacks.
+    void anadir_contactos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("previos");  // "Name:Actividad"
+        QTest::addColumn<QStringList>("textos");   // "text|activity" in order
+        QTest::addColumn<QStringList>("esperados");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " two names with a comment"))
+                << m << QStringList{} << QStringList{"Ann Lee, Bob Ray (guest)|0"}
+                << QStringList{"Ann Lee:1", "Bob Ray:1"};
+            QTest::newRow(qPrintable(m + " composer gains artist"))
+                << m << QStringList{"Carla:2"} << QStringList{"carla|0"} << QStringList{"Carla:3"};
+            QTest::newRow(qPrintable(m + " artist unchanged"))
+                << m << QStringList{"Dan:1"} << QStringList{"Dan|0"} << QStringList{"Dan:1"};
+            QTest::newRow(qPrintable(m + " commas and blanks only"))
+                << m << QStringList{} << QStringList{" , ,  |0"} << QStringList{};
+            QTest::newRow(qPrintable(m + " a present name first, the rest still added"))
+                << m << QStringList{"Eva:1"} << QStringList{"EVA, Finn, Gus|0"}
+                << QStringList{"Eva:1", "Finn:1", "Gus:1"};
+            QTest::newRow(qPrintable(m + " artist and record label"))
+                << m << QStringList{} << QStringList{"Hal|0", "Hal|3"} << QStringList{"Hal:9"};
+            QTest::newRow(qPrintable(m + " accented capitals"))
+                << m << QStringList{"Étoile Records:8"} << QStringList{"ÉTOILE RECORDS|1"}
+                << QStringList{"Étoile Records:10"};
+        }
+    }
+    void anadir_contactos() {
+        MODULO(p);
+        QFETCH(QStringList, previos);
+        QFETCH(QStringList, textos);
+        QFETCH(QStringList, esperados);
+        for (const QString& c : previos) {
+            const qint64 a = c.section(QLatin1Char(':'), 1).toLongLong();
+            QString bits;
+            for (int i = 0; i < 32; ++i) bits += (a >> i) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+            p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) VALUES (46, ?, ?, ?)"),
+                       {c.section(QLatin1Char(':'), 0, 0), a, bits});
+        }
+        {
+            tAdicionNombresMusica adicion(m);
+            for (const QString& t : textos) adicion.Anadir(t.section(QLatin1Char('|'), 0, 0), 46, t.section(QLatin1Char('|'), 1).toInt());
+        }
+        QCOMPARE(Contactos(p), esperados);
+        QVERIFY(!m.QryAgendaMusicaVivo->Active());
+    }
+
+    // The shown activities of a contact with the artist and the record-label bits.
+    void actividades_texto_data() { Motores(); }
+    void actividades_texto() {
+        MODULO(p);
+        Anadir_Nombres(m, QStringLiteral("Ivy"), 46, 0);
+        Anadir_Nombres(m, QStringLiteral("Ivy"), 46, 3);
+        m.QryAgendaMusica->Open();
+        QVERIFY(m.QryAgendaMusica->Locate(QStringLiteral("sNombre"), {QStringLiteral("Ivy")}));
+        QCOMPARE(m.QryAgendaMusica->FieldByName("Actividad").AsInteger(), 9);
+        QCOMPARE(m.QryAgendaMusica->FieldByName("sActividades").AsString(), QStringLiteral("Artist, Record label"));
+    }
+
+    // Styles go to kind 45 only; countries to their table; a name present in another case is not added.
+    void anadir_estilos_paises_data() { Motores(); }
+    void anadir_estilos_paises() {
+        MODULO(p);
+        p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (45, 'Rock')"));
+        p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (44, 'Pop')"));
+        p.Insertar(QStringLiteral("INSERT INTO BdPaises (sNombre) VALUES (?)"), {QStringLiteral("España")});
+        {
+            tAdicionNombresMusica adicion(m);
+            adicion.Anadir(QStringLiteral("rock, Pop, Jazz (modal)"), 45);
+            adicion.Anadir(QStringLiteral("ESPAÑA, Chile"), 26);
+        }
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45")), 3);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Jazz'")), 1);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 44")), 1);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdPaises")), 2);
+    }
+
+    // On the server, names added inside a transaction: a present name does not abort it.
+    void nombres_en_transaccion() {
+        tModuloPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        TFormModuloDatos& m = *p.Modulo;
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) VALUES (46, 'Jo', 1, '1')"));
+        {
+            tTransaccionBd t(*m.DbBds);
+            tAdicionNombresMusica adicion(m);
+            adicion.Anadir(QStringLiteral("Jo, Kim"), 46, 1);
+            t.Commit();
+        }
+        QCOMPARE(Contactos(p), (QStringList{"Jo:3", "Kim:2"}));
+    }
+
+    // The music conditions: each activity on its field, all four as one part, names exactly.
+    void condicion_personas_data() {
+        QTest::addColumn<int>("actividad");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("condicion");
+        QTest::newRow("artist") << 1 << "Ann" << "upper(sInterprete) like '%ANN%' ESCAPE '\\'";
+        QTest::newRow("composer") << 2 << "Ann" << "upper(sCompositor) like '%ANN%' ESCAPE '\\'";
+        QTest::newRow("conductor") << 3 << "Ann" << "upper(sDirector) like '%ANN%' ESCAPE '\\'";
+        QTest::newRow("record label") << 4 << "Ann" << "upper(sDiscografica) like '%ANN%' ESCAPE '\\'";
+        QTest::newRow("all activities")
+            << 0 << "Ann"
+            << "upper(sInterprete) like '%ANN%' ESCAPE '\\' or upper(sCompositor) like '%ANN%' ESCAPE '\\' or "
+               "upper(sDirector) like '%ANN%' ESCAPE '\\' or upper(sDiscografica) like '%ANN%' ESCAPE '\\'";
+        QTest::newRow("quote") << 2 << "L'Atelier" << "upper(sCompositor) like '%L''ATELIER%' ESCAPE '\\'";
+        QTest::newRow("percent") << 4 << "50%" << "upper(sDiscografica) like '%50\\%%' ESCAPE '\\'";
+        QTest::newRow("no name") << 1 << "" << "";
+        QTest::newRow("bad index") << 7 << "Ann" << "";
+    }
+    void condicion_personas() {
+        QFETCH(int, actividad);
+        QFETCH(QString, nombre);
+        QFETCH(QString, condicion);
+        QCOMPARE(Condicion_Persona_Musica(actividad, nombre), condicion);
+    }
+
+    // The conditions run on each engine: the albums they find.
+    void filtros_musica_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("actividad");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("estado");  // -1 none
+        QTest::addColumn<QStringList>("titulos");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " composer with a quote")) << m << 2 << "L'Atelier" << -1 << QStringList{"A"};
+            QTest::newRow(qPrintable(m + " label 50%")) << m << 4 << "50%" << -1 << QStringList{"B"};
+            QTest::newRow(qPrintable(m + " all activities")) << m << 0 << "Zed" << -1 << QStringList{"A", "C"};
+            QTest::newRow(qPrintable(m + " artist only")) << m << 1 << "Zed" << -1 << QStringList{"C"};
+            QTest::newRow(qPrintable(m + " listened")) << m << 1 << "" << 0 << QStringList{"A"};
+            QTest::newRow(qPrintable(m + " not listened")) << m << 1 << "" << 1 << QStringList{"B", "C"};
+        }
+    }
+    void filtros_musica() {
+        MODULO(p);
+        QFETCH(int, actividad);
+        QFETCH(QString, nombre);
+        QFETCH(int, estado);
+        QFETCH(QStringList, titulos);
+        p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, sCompositor, sDirector, FechaEscucha) VALUES "
+                                  "('A', 'L''Atelier, Ann', 'Zed', ?)"),
+                   {QDate(2026, 1, 2)});
+        p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, sDiscografica) VALUES ('B', '50% Records')"));
+        p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, sInterprete, sDiscografica) VALUES ('C', 'Zed', '500 Records')"));
+        const tDefinicionModulo d = TFormMusica::Definicion_Musica();
+        QStringList partes;
+        if (!nombre.isEmpty()) partes << Condicion_Persona_Musica(actividad, nombre);
+        const QString est = TFormModuloLista::Condicion_Estado(d, estado, QDate(2026, 3, 1));
+        if (!est.isEmpty()) partes << est;
+        QCOMPARE(TFormModuloLista::Estados(d).mid(0, 2), (QStringList{"Album listened", "Album not listened"}));
+        tQuery q(*m.DbBds, QStringLiteral("QryPrueba"));
+        q.SQL = QStringList{QStringLiteral("select * from BdMusica"),
+                            QStringLiteral("where (") + partes.join(QStringLiteral(") and (")) + QLatin1Char(')'),
+                            QStringLiteral("order by sTitulo")};
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName("sTitulo").AsString();
+        QCOMPARE(r, titulos);
+    }
+
+    // Deleting an album with songs asks about them: Yes deletes them, No leaves them without album.
+    void borrar_album_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("si");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" yes"))) << QString::fromLatin1(motor) << true;
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" no"))) << QString::fromLatin1(motor) << false;
+        }
+    }
+    void borrar_album() {
+        MODULO(p);
+        QFETCH(bool, si);
+        const qint64 id = Album(p, QStringLiteral("Twelve"), 12);
+        Album(p, QStringLiteral("Zother"), 2);
+        Abrir_Lista(m);
+        QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {id}));
+        TFormEditarMusica e;
+        // The deletion's own question, then the songs'.
+        tGrabadorAvisos avisos({true, si});
+        // Deleted without the dialog shown: the songs are counted all the same.
+        QVERIFY(e.Editar_Registro(3, false));
+        QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to delete the 12 songs contained in the album?")), 1);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusica")), 1);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), si ? 2 : 14);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum IS NULL")), si ? 0 : 12);
+    }
+
+    // A new album's songs wait under a provisional key: kept with the album when it is saved,
+    // asked about when it is abandoned.
+    void album_nuevo_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("final");  // 0 saved, 1 abandoned Yes, 2 abandoned No
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " saved")) << m << 0;
+            QTest::newRow(qPrintable(m + " abandoned, delete")) << m << 1;
+            QTest::newRow(qPrintable(m + " abandoned, unlink")) << m << 2;
+        }
+    }
+    void album_nuevo() {
+        MODULO(p);
+        QFETCH(int, final);
+        // Another album takes the key the new one would have been expected to get.
+        const qint64 otro = Album(p, QStringLiteral("Other"), 1);
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        qint64 clave = 0;
+        tGrabadorAvisos avisos({final == 1});
+        const bool ok = Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            clave = d->Clave_Album();
+            QVERIFY(clave < 0);
+            for (int i = 1; i <= 3; ++i)
+                p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo) VALUES (?, ?, ?)"),
+                           {clave, i, QStringLiteral("New %1").arg(i)});
+            d->Refrescar_Canciones();
+            if (final == 0) {
+                d->edTitulo->Escribir_Texto(QStringLiteral("Brand new"));
+                d->BtnAceptarClick();
+            } else {
+                d->reject();
+            }
+        });
+        QCOMPARE(ok, final == 0);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum < 0")), 0);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {otro}), 1);
+        if (final == 0) {
+            const qint64 nuevo = p.Valor(QStringLiteral("SELECT Id FROM BdMusica WHERE sTitulo = 'Brand new'")).toLongLong();
+            QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {nuevo}), 3);
+            QCOMPARE(Cuenta(p, QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {nuevo}), 3);
+            QCOMPARE(avisos.Cuantos(QStringLiteral("songs contained in the album")), 0);
+        } else {
+            QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to delete the 3 songs contained in the album?")), 1);
+            QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), final == 1 ? 1 : 4);
+        }
+    }
+
+    // Two users adding an album with songs at once: each album ends with exactly its own songs.
+    void dos_usuarios() {
+        tModuloPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        TFormModuloDatos& m = *p.Modulo;
+        std::unique_ptr<TFormModuloDatos> otro = p.Otro_Usuario();
+        TFormModuloDatos* usuarios[] = {&m, otro.get()};
+        qint64 claves[2];
+        for (int u = 0; u < 2; ++u) {
+            claves[u] = Nueva_Clave_Provisional(*usuarios[u]);
+            for (int i = 1; i <= 2 + u; ++i)
+                usuarios[u]->DbBds->Ejecutar_Sql(
+                    QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo) VALUES (?, ?, ?)"),
+                    {claves[u], i, QStringLiteral("U%1 %2").arg(u).arg(i)});
+        }
+        QVERIFY(claves[0] != claves[1]);
+        // Both saves overlap: each inserts its album and moves its songs in one transaction.
+        tTransaccionBd t0(*m.DbBds), t1(*otro->DbBds);
+        qint64 ids[2];
+        for (int u = 0; u < 2; ++u) {
+            ids[u] = usuarios[u]->DbBds->Conexion()
+                         .Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo) VALUES (?)"), {QStringLiteral("Album %1").arg(u)},
+                                   QStringLiteral("Id"))
+                         .toLongLong();
+            Trasladar_Canciones(*usuarios[u], claves[u], ids[u]);
+        }
+        t1.Commit();
+        t0.Commit();
+        for (int u = 0; u < 2; ++u) {
+            QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {ids[u]}), 2 + u);
+            QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ? AND sTitulo LIKE ?"),
+                            {ids[u], QStringLiteral("U%1 %").arg(u)}),
+                     2 + u);
+        }
+    }
+
+    // Songs a run left under a provisional key are unlinked at the next start; on the server only
+    // the user's own (another user may be adding an album right now).
+    void huerfanas_data() { Motores(); }
+    void huerfanas() {
+        MODULO(p);
+        const bool servidor = motor == QLatin1String("postgres");
+        const qint64 id = Album(p, QStringLiteral("Kept"), 2);
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, pUsuario, sTitulo) VALUES (-77, ?, 'Left')"),
+                   {Id_Usuario_Actual});
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, pUsuario, sTitulo) VALUES (-78, 99, 'Busy')"));
+        QCOMPARE(Desvincular_Canciones_Huerfanas(m), servidor ? 1 : 2);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum IS NULL")), servidor ? 1 : 2);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}), 2);
+    }
+
+    // A song deleted while the album was edited, then the edit cancelled: the count follows.
+    void num_canciones_cancelado_data() { Motores(); }
+    void num_canciones_cancelado() {
+        MODULO(p);
+        const qint64 id = Album(p, QStringLiteral("Three"), 3);
+        Abrir_Lista(m);
+        QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {id}));
+        TFormEditarMusica e;
+        Con_Dialogo(e, 1, [&](TFormEditarMusica* d) {
+            QCOMPARE(d->gvCanciones->rowCount(), 3);
+            p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdMusicaCanciones WHERE Pista = 2"));
+            d->reject();
+        });
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}), 2);
+    }
+
+    // Deleting the listed albums: only the albums actually deleted lose their songs.
+    void albumes_borrados_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("borrados");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" all five"))) << QString::fromLatin1(motor) << 5;
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" stopped after two")))
+                << QString::fromLatin1(motor) << 2;
+        }
+    }
+    void albumes_borrados() {
+        MODULO(p);
+        QFETCH(int, borrados);
+        QVector<qint64> ids;
+        for (int i = 0; i < 5; ++i) ids << Album(p, QStringLiteral("A%1").arg(i), 2);
+        for (int i = 0; i < borrados; ++i) p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdMusica WHERE Id = ?"), {ids[i]});
+        const QVector<qint64> idos = Albumes_Borrados(m, ids);
+        QCOMPARE(idos, ids.mid(0, borrados));
+        Soltar_Canciones_Albumes(m, idos, false);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum IS NULL")), 2 * borrados);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), 10);
+    }
+
+    // A CD entry into the album's songs.
+    void pistas_cddb_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("modificar");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("canciones");  // "track|title|artist|composer"
+        QTest::addColumn<QStringList>("contactos");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " keep existing, artists"))
+                << m << false << 1
+                << QStringList{"7|intro|Old|", "2|Song Two|Ann|", "3|Three|Band|"}
+                << QStringList{"Ann:1"};
+            QTest::newRow(qPrintable(m + " overwrite, composers"))
+                << m << true << 2
+                << QStringList{"1|INTRO|Band|", "2|Song Two|Band|Ann", "3|Three|Band|"} << QStringList{"Ann:2"};
+        }
+    }
+    void pistas_cddb() {
+        MODULO(p);
+        QFETCH(bool, modificar);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, canciones);
+        QFETCH(QStringList, contactos);
+        const qint64 id = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo) VALUES ('CD')"));
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo, sInterprete) VALUES (?, 7, 'intro', 'Old')"),
+                   {id});
+        trInfoAlbum info;
+        info.Pistas = {{QStringLiteral("INTRO"), 61}, {QStringLiteral("Ann / Song Two"), 185}, {QStringLiteral(" Three "), 3600}};
+        trDatosAlbumPistas album;
+        album.Album = id;
+        album.Interprete = QStringLiteral("Band");
+        album.Estilo = QStringLiteral("Rock");
+        album.Anio = QStringLiteral("1999");
+        tTabla& t = *m.TblMusicaCancionesAlbum;
+        t.SetFilter(QStringLiteral("pAlbum = %1").arg(id));
+        t.SetFiltered(true);
+        t.Open();
+        const QStringList personas = Escribir_Pistas_CDDB(m, t, info, album, tipo, modificar);
+        {
+            tAdicionNombresMusica a(m);
+            for (const QString& x : personas) a.Anadir(x, 46, tipo == 1 ? 0 : 1);
+        }
+        t.Close();
+        tQuery q(*m.DbBds, QStringLiteral("QryPrueba"));
+        q.SQL = QStringList{QStringLiteral("select * from BdMusicaCanciones where pAlbum = %1 order by sTitulo").arg(id)};
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << QStringLiteral("%1|%2|%3|%4")
+                     .arg(q.FieldByName("Pista").AsString(), q.FieldByName("sTitulo").AsString(),
+                          q.FieldByName("sInterprete").AsString(), q.FieldByName("sCompositor").AsString());
+        r.sort(Qt::CaseInsensitive);
+        canciones.sort(Qt::CaseInsensitive);
+        QCOMPARE(r, canciones);
+        QCOMPARE(Contactos(p), contactos);
+        if (modificar) {
+            q.Locate(QStringLiteral("sTitulo"), {QStringLiteral("Three")});
+            QCOMPARE(q.FieldByName("Anio").AsInteger(), 1999);
+            QCOMPARE(q.FieldByName("sEstilo").AsString(), QStringLiteral("Rock"));
+            const QVariant d = q.FieldByName("Duracion").Value();
+            const QTime hora = d.toTime().isValid() ? d.toTime() : d.toDateTime().time();
+            QCOMPARE(hora, QTime(1, 0));
+        }
+    }
+
+    // A track that cannot be written leaves none of the CD's songs, and says which one failed.
+    void pista_fallida_data() { Motores(); }
+    void pista_fallida() {
+        MODULO(p);
+        const qint64 id = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo) VALUES ('CD')"));
+        trInfoAlbum info;
+        info.Pistas = {{QStringLiteral("One"), 60}, {QStringLiteral("Two"), 60}, {QStringLiteral("Boom"), 60}};
+        trDatosAlbumPistas album;
+        album.Album = id;
+        tTabla& t = *m.TblMusicaCancionesAlbum;
+        t.SetFilter(QStringLiteral("pAlbum = %1").arg(id));
+        t.SetFiltered(true);
+        t.Open();
+        const tDataset::tEvento antes = t.BeforePost;
+        t.BeforePost = [antes](tDataset& D) {
+            if (D.FieldByName(QStringLiteral("sTitulo")).AsString() == QLatin1String("Boom")) throw std::runtime_error("refused");
+            if (antes) antes(D);
+        };
+        bool fallo = false;
+        try {
+            Escribir_Pistas_CDDB(m, t, info, album, 0, false);
+        } catch (const tErrorPista& e) {
+            fallo = true;
+            QCOMPARE(e.Pista, 3);
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("Track 3")));
+        }
+        t.BeforePost = antes;
+        t.Close();
+        QVERIFY(fallo);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), 0);
+    }
+
+    void cortar_y_separar() {
+        QString persona, titulo;
+        Separar_Pista(QStringLiteral(" Ann Lee  /  Song / Part "), persona, titulo);
+        QCOMPARE(persona, QStringLiteral("Ann Lee"));
+        QCOMPARE(titulo, QStringLiteral("Song / Part"));
+        Separar_Pista(QStringLiteral("  Plain "), persona, titulo);
+        QVERIFY(persona.isEmpty());
+        QCOMPARE(titulo, QStringLiteral("Plain"));
+        const QString largo = QString(74, QLatin1Char('a')) + QString::fromUtf8("😀") + QStringLiteral("b");
+        QCOMPARE(Cortar_Texto(largo, 75), QString(74, QLatin1Char('a')));
+        QCOMPARE(Cortar_Texto(QStringLiteral("short"), 75), QStringLiteral("short"));
+    }
+
+    // The CD's album fields through the editor: empty ones filled, full ones kept unless overwriting.
+    void datos_cddb_editor_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("modificar");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" keep"))) << QString::fromLatin1(motor) << false;
+            QTest::newRow(qPrintable(QLatin1String(motor) + QStringLiteral(" overwrite"))) << QString::fromLatin1(motor) << true;
+        }
+    }
+    void datos_cddb_editor() {
+        MODULO(p);
+        QFETCH(bool, modificar);
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        trInfoAlbum info;
+        info.Titulo = QStringLiteral("From the net");
+        info.Anio = QStringLiteral("2001");
+        info.Estilo = QStringLiteral("Jazz");
+        info.Interprete = QStringLiteral("Quartet");
+        info.Duracion = QStringLiteral("42");
+        info.Pistas = {{QStringLiteral("Alpha"), 100}, {QStringLiteral("Beta"), 200}};
+        QVERIFY(Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Typed"));
+            d->Aplicar_Datos_CDDB(info, 0, modificar);
+            QCOMPARE(d->edTitulo->text(), modificar ? QStringLiteral("From the net") : QStringLiteral("Typed"));
+            QCOMPARE(d->edEstilo->text(), QStringLiteral("Jazz"));
+            QCOMPARE(d->edEstilo->palette().color(QPalette::Text), QColor(128, 0, 0));
+            if (modificar) QCOMPARE(d->edTitulo->palette().color(QPalette::Text), QColor(255, 0, 0));
+            QCOMPARE(d->gvCanciones->rowCount(), 2);
+            d->BtnAceptarClick();
+        }));
+        const qint64 id = p.Valor(QStringLiteral("SELECT MAX(Id) FROM BdMusica")).toLongLong();
+        QCOMPARE(p.Valor(QStringLiteral("SELECT sTitulo FROM BdMusica WHERE Id = ?"), {id}).toString(),
+                 modificar ? QStringLiteral("From the net") : QStringLiteral("Typed"));
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT Anio FROM BdMusica WHERE Id = ?"), {id}), 2001);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}), 2);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}), 2);
+    }
+
+    // A collection's defaults fill the album's empty style, label and price only.
+    void defectos_coleccion_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QVariant>("precio");
+        QTest::addColumn<bool>("borrada");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " with a price")) << m << QVariant(12.5) << false;
+            QTest::newRow(qPrintable(m + " without price")) << m << QVariant() << false;
+            QTest::newRow(qPrintable(m + " deleted meanwhile")) << m << QVariant(12.5) << true;
+        }
+    }
+    void defectos_coleccion() {
+        MODULO(p);
+        QFETCH(QVariant, precio);
+        QFETCH(bool, borrada);
+        const qint64 col = p.Insertar(
+            QStringLiteral("INSERT INTO BdColeccionesMusica (sNombre, sEstilo, sDiscografica, Precio) VALUES ('Jazz Masters', 'Jazz', 'Blue', ?)"),
+            {precio});
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        QVERIFY(Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Album"));
+            d->edDiscografica->Escribir_Texto(QStringLiteral("Typed label"));
+            if (borrada) p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdColeccionesMusica"));
+            d->Dataset()->FieldByName(QStringLiteral("pColeccion")).SetValue(col);
+            d->Aplicar_Defectos_Coleccion();
+            d->BtnAceptarClick();
+        }));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT sEstilo FROM BdMusica")).toString(), borrada ? QString() : QStringLiteral("Jazz"));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT sDiscografica FROM BdMusica")).toString(), QStringLiteral("Typed label"));
+        const QVariant precio_album = p.Valor(QStringLiteral("SELECT PrecioCompra FROM BdMusica"));
+        if (precio.isValid() && !borrada)
+            QCOMPARE(precio_album.toDouble(), 12.5);
+        else
+            QVERIFY(precio_album.isNull());
+    }
+
+    // A saved album's names reach the reference tables; nothing when no name field changed.
+    void nombres_tras_guardar_data() { Motores(); }
+    void nombres_tras_guardar() {
+        MODULO(p);
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        QVERIFY(Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Album"));
+            d->edInterprete->Escribir_Texto(QStringLiteral("Ann, Bob (guest)"));
+            d->edDiscografica->Escribir_Texto(QStringLiteral("Blue"));
+            d->edEstilo->Escribir_Texto(QStringLiteral("Bop"));
+            d->BtnAceptarClick();
+        }));
+        QCOMPARE(Contactos(p), (QStringList{"Ann:1", "Blue:8", "Bob:1"}));
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Bop'")), 1);
+        // Edited again without touching a name field: nothing is added.
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdAgendaMusica"));
+        Abrir_Lista(m);
+        QVERIFY(Con_Dialogo(e, 1, [&](TFormEditarMusica* d) {
+            d->edCodigo->Escribir_Texto(QStringLiteral("X1"));
+            d->BtnAceptarClick();
+        }));
+        QCOMPARE(Contactos(p), QStringList{});
+    }
+
+    // The music contacts' activity filter: kept at 12148/12150 when the window closes, chosen
+    // again when it opens; the list shows only the contacts with that activity.
+    void ajustes_contactos() {
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Anadir_Nombres(m, QStringLiteral("Ann"), 46, 0);
+        Anadir_Nombres(m, QStringLiteral("Bob"), 46, 1);
+        Opciones.fRecordarParametros = 1;
+        const auto* b = reinterpret_cast<const unsigned char*>(&Opciones);
+        {
+            TFormAgendaMusica w(nullptr, 46, 0, false);
+            w.show();
+            QTest::qWait(50);
+            w.Elegir_Actividad(1);
+            QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+            QCOMPARE(m.QryAgendaMusica->FieldByName("sNombre").AsString(), QStringLiteral("Bob"));
+            w.close();
+        }
+        QCOMPARE(int(b[12148]), 255);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 12150), 1);
+        TFormAgendaMusica w(nullptr, 46, 0, false);
+        w.show();
+        QTest::qWait(50);
+        QCOMPARE(w.cbActividad->currentIndex(), 1);
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        w.close();
+    }
+
+    // The window's own part of its settings block, at 8969 + 5 ... 21.
+    void ajustes_musica() {
+        TFormMusica::tAjustesPersonas a;
+        a.Actividad1 = 3;
+        a.Persona1 = 1234;
+        a.Actividad2 = 0;
+        a.Persona2 = -1;
+        a.Estilo = 77;
+        TFormMusica::Escribir_Ajustes_Personas(a);
+        const auto* b = reinterpret_cast<const unsigned char*>(&Opciones);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 5), 3);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 9), 1234);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 13), 0);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 17), -1);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 21), 77);
+        const TFormMusica::tAjustesPersonas r = TFormMusica::Leer_Ajustes_Personas();
+        QCOMPARE(r.Actividad1, 3);
+        QCOMPARE(r.Persona1, 1234);
+        QCOMPARE(r.Estilo, 77);
+        // The frame's fields of the same block: year at 25, state at 29, title at 33.
+        tAjustesModulo m;
+        m.Anio = 11;
+        m.Estado = 1;
+        m.Titulo = QStringLiteral("Blue");
+        TFormModuloLista::Escribir_Ajustes(TFormMusica::Definicion_Musica(), m);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 25), 11);
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 29), 1);
+        QCOMPARE(int(b[8969 + 33]), 4);
+        QCOMPARE(int(b[8969]), 255);
+        // The frame's write leaves the window's own fields alone.
+        QCOMPARE(qFromLittleEndian<qint32>(b + 8969 + 9), 1234);
+    }
+};
+
+QTEST_MAIN(tst_Musica)
+#include "tst_Musica.moc"
