@@ -134,6 +134,8 @@ TFormAccesoCDDB::TFormAccesoCDDB(QWidget* padre) : tFormBaseDialogo(padre) {
     Splitter->addWidget(sbDatos);
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 2);
+    // The entry needs the room more than the few matches a disc usually has.
+    Splitter->setSizes({100, 300});
     (new QVBoxLayout(tsTitulos))->addWidget(Splitter);
 
     chbModificarCampos = new QCheckBox(QStringLiteral("&Modificar los campos con contenido con la información de internet"), this);
