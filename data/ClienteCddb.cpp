@@ -113,7 +113,9 @@ void tClienteCddb::Enviar() {
         return;
     }
     m_recibido.clear();
-    auto* s = new QSslSocket(this);
+    // A TLS socket only where TLS is asked for: making one costs more than the whole plain request.
+    QSslSocket* ssl = m_peticion.Https ? new QSslSocket(this) : nullptr;
+    QTcpSocket* s = ssl ? ssl : new QTcpSocket(this);
     m_socket = s;
     const QByteArray pedido = "GET " + m_peticion.Destino + " HTTP/1.0\r\nHost: " + m_peticion.Host.toLatin1() +
                               (m_peticion.Puerto == (m_peticion.Https ? 443 : 80)
@@ -124,18 +126,18 @@ void tClienteCddb::Enviar() {
     const auto escribir = [this, s, pedido] {
         if (m_socket == s) s->write(pedido);
     };
-    if (m_peticion.Https)
-        connect(s, &QSslSocket::encrypted, this, escribir);
+    if (ssl)
+        connect(ssl, &QSslSocket::encrypted, this, escribir);
     else
-        connect(s, &QSslSocket::connected, this, escribir);
-    connect(s, &QSslSocket::readyRead, this, &tClienteCddb::Datos_Recibidos);
-    connect(s, &QSslSocket::disconnected, this, &tClienteCddb::Respuesta_Terminada);
-    connect(s, &QSslSocket::errorOccurred, this, &tClienteCddb::Error_Socket);
+        connect(s, &QTcpSocket::connected, this, escribir);
+    connect(s, &QTcpSocket::readyRead, this, &tClienteCddb::Datos_Recibidos);
+    connect(s, &QTcpSocket::disconnected, this, &tClienteCddb::Respuesta_Terminada);
+    connect(s, &QTcpSocket::errorOccurred, this, &tClienteCddb::Error_Socket);
     m_lectura.start(Tiempo_Lectura_Ms);
     m_total.start(Tiempo_Total_Ms);
     // The certificate is checked against the host name: a failure is a failed connection.
-    if (m_peticion.Https)
-        s->connectToHostEncrypted(m_peticion.Host, m_peticion.Puerto);
+    if (ssl)
+        ssl->connectToHostEncrypted(m_peticion.Host, m_peticion.Puerto);
     else
         s->connectToHost(m_peticion.Host, m_peticion.Puerto);
 }
@@ -143,7 +145,7 @@ void tClienteCddb::Enviar() {
 void tClienteCddb::Terminar() {
     m_lectura.stop();
     m_total.stop();
-    if (QSslSocket* s = m_socket.data()) {
+    if (QTcpSocket* s = m_socket.data()) {
         m_socket.clear();
         s->disconnect(this);
         s->abort();
@@ -159,13 +161,14 @@ void tClienteCddb::Fallar(tFalloCddb Tipo, const QString& Mensaje) {
 
 bool tClienteCddb::Leer_Socket() {
     m_lectura.start(Tiempo_Lectura_Ms);
-    m_recibido += m_socket->read(Maximo_Bytes + CABECERAS + 1 - m_recibido.size());
-    if (m_recibido.size() > Maximo_Bytes + CABECERAS || m_socket->bytesAvailable() > 0) {
+    // Never more than the limit in memory: what is over it is not even read.
+    if (m_recibido.size() + m_socket->bytesAvailable() > Maximo_Bytes + CABECERAS) {
         Fallar(fcDemasiado, QStringLiteral("The answer of the CDDB server is larger than %1 KB: it has been cut off "
                                            "and nothing of it is used")
                                 .arg(Maximo_Bytes / 1024));
         return false;
     }
+    m_recibido += m_socket->readAll();
     return true;
 }
 

@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QVector>
 
-class QSslSocket;
+class QTcpSocket;
 
 enum tFalloCddb : int {
     fcConfiguracion,    // no usable address or e-mail address in the options (nothing was sent)
@@ -67,7 +67,7 @@ class tClienteCddb : public QObject {
     void Respuesta_Terminada();
     void Error_Socket();
 
-    QPointer<QSslSocket> m_socket;
+    QPointer<QTcpSocket> m_socket;
     QByteArray m_recibido;
     QTimer m_lectura, m_total;
     trServidorCddb m_servidor;
