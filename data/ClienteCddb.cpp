@@ -227,50 +227,32 @@ void tClienteCddb::Respuesta_Terminada() {
         Fallar(fcRespuesta, QStringLiteral("The answer of the CDDB server cannot be read: it ended before its end mark"));
         return;
     }
-    const QString corrupta = QStringLiteral("The CDDB server reports that its database entry is corrupt (%1)");
-    const QString sin_saludo = QStringLiteral("The CDDB server refused the request: no handshake (%1)");
-    if (m_query) {
-        switch (respuesta.Codigo) {
-            case 200:
-            case 210:
-            case 211: {
-                const QVector<trCoincidenciaCddb> lista = Coincidencias_Cddb(respuesta);
-                if (lista.isEmpty())
-                    Fallar(fcSinCoincidencia, kSinCoincidencia);
-                else
-                    Q_EMIT Coincidencias(lista, respuesta.Codigo);
-                return;
-            }
-            case 202:
-                Fallar(fcSinCoincidencia, kSinCoincidencia);
-                return;
-            case 403:
-                Fallar(fcServidor, corrupta.arg(Codigo_Y_Texto(respuesta)));
-                return;
-            case 409:
-                Fallar(fcServidor, sin_saludo.arg(Codigo_Y_Texto(respuesta)));
-                return;
-            default:
-                break;
-        }
-    } else {
-        switch (respuesta.Codigo) {
-            case 210:
-                Q_EMIT Entrada(respuesta.Lineas);
-                return;
-            case 401:
-                Fallar(fcServidor, QStringLiteral("The CDDB server has no entry for this album (%1)")
-                                       .arg(Codigo_Y_Texto(respuesta)));
-                return;
-            case 403:
-                Fallar(fcServidor, corrupta.arg(Codigo_Y_Texto(respuesta)));
-                return;
-            case 409:
-                Fallar(fcServidor, sin_saludo.arg(Codigo_Y_Texto(respuesta)));
-                return;
-            default:
-                break;
-        }
+    const int codigo = respuesta.Codigo;
+    if (m_query && (codigo == 200 || codigo == 210 || codigo == 211)) {
+        const QVector<trCoincidenciaCddb> lista = Coincidencias_Cddb(respuesta);
+        if (lista.isEmpty())
+            Fallar(fcSinCoincidencia, kSinCoincidencia);
+        else
+            Q_EMIT Coincidencias(lista, codigo);
+        return;
     }
-    Fallar(fcServidor, QStringLiteral("The CDDB server answered: %1").arg(Codigo_Y_Texto(respuesta)));
+    if (!m_query && codigo == 210) {
+        Q_EMIT Entrada(respuesta.Lineas);
+        return;
+    }
+    // The refusals the protocol names; any other code is shown with its text.
+    if (m_query && codigo == 202) {
+        Fallar(fcSinCoincidencia, kSinCoincidencia);
+        return;
+    }
+    QString motivo;
+    if (!m_query && codigo == 401)
+        motivo = QStringLiteral("The CDDB server has no entry for this album (%1)");
+    else if (codigo == 403)
+        motivo = QStringLiteral("The CDDB server reports that its database entry is corrupt (%1)");
+    else if (codigo == 409)
+        motivo = QStringLiteral("The CDDB server refused the request: no handshake (%1)");
+    else
+        motivo = QStringLiteral("The CDDB server answered: %1");
+    Fallar(fcServidor, motivo.arg(Codigo_Y_Texto(respuesta)));
 }
