@@ -134,8 +134,6 @@ TFormAccesoCDDB::TFormAccesoCDDB(QWidget* padre) : tFormBaseDialogo(padre) {
     Splitter->addWidget(sbDatos);
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 2);
-    // The entry needs the room more than the few matches a disc usually has.
-    Splitter->setSizes({100, 300});
     (new QVBoxLayout(tsTitulos))->addWidget(Splitter);
 
     chbModificarCampos = new QCheckBox(QStringLiteral("&Modificar los campos con contenido con la información de internet"), this);
@@ -219,12 +217,9 @@ void TFormAccesoCDDB::FormShow() {
         cbDrives->setCurrentIndex(unidad >= 0 && unidad < cbDrives->count() ? unidad : (cbDrives->count() ? 0 : -1));
         cbDrivesChange();
         chbModificarCampos->setChecked(d.fReemplazarCampos);
-        const int alto = int32_t(d.iAlturaLista);
-        if (alto >= MINIMO_LISTA) {
-            const int total = Splitter->height() > 0 ? Splitter->height() : 400;
-            Splitter->setSizes({alto, qMax(MINIMO_LISTA, total - alto)});
-        }
+        m_alto_lista = int32_t(d.iAlturaLista);
     } else {
+        m_alto_lista = -1;
         cbCDDB->setCurrentIndex(0);
         cbDrives->setCurrentIndex(cbDrives->count() ? 0 : -1);
         cbDrivesChange();
@@ -249,6 +244,12 @@ void TFormAccesoCDDB::paintEvent(QPaintEvent* e) {
                 const int alto = screen()->availableGeometry().height() - 10;
                 if (height() > alto) resize(width(), alto);
             }
+            // The list's saved height, or a quarter of the page: the entry needs the room more
+            // than the few matches a disc usually has. Only a laid-out splitter keeps its sizes.
+            const int total = Splitter->height() - Splitter->handleWidth();
+            const int lista = m_alto_lista >= MINIMO_LISTA ? m_alto_lista : total / 4;
+            const int alto_lista = qMax(MINIMO_LISTA, qMin(lista, total - MINIMO_LISTA));
+            Splitter->setSizes({alto_lista, total - alto_lista});
             if (cbDrives->count() == 0) {
                 Avisar(QString(), QStringLiteral("No CD drive has been found"), taAdvertencia);
                 return;
@@ -499,7 +500,7 @@ void TFormAccesoCDDB::FormClose() {
 void TFormAccesoCDDB::resizeEvent(QResizeEvent* e) {
     tFormBaseDialogo::resizeEvent(e);
     if (sbDatos->height() < MINIMO_LISTA) {
-        const int total = Splitter->height();
+        const int total = Splitter->height() - Splitter->handleWidth();
         Splitter->setSizes({qMax(MINIMO_LISTA, total - MINIMO_LISTA), MINIMO_LISTA});
     }
 }

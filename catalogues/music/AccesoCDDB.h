@@ -111,4 +111,5 @@ class TFormAccesoCDDB : public tFormBaseDialogo {
     trInfoAlbum m_datos_album;
     int m_tipo_artistas = 0;
     bool m_llenando_lista = false;
+    int m_alto_lista = -1;  // the list height to set once laid out; -1 the default
 };

@@ -268,6 +268,10 @@ class tst_AccesoCDDB : public QObject {
         QCOMPARE(int(Opciones.DialogoCddb.Marcador), 255);
         QCOMPARE(int(Opciones.DialogoCddb.fReemplazarCampos), 1);
         QCOMPARE(int32_t(Opciones.DialogoCddb.iUnidad), 0);
+        // Shown again, the list takes the height it was left with.
+        Opciones.DialogoCddb.iAlturaLista = 90;
+        auto otra = Abrir();
+        QTRY_COMPARE(otra->lbTitulos->height(), 90);
     }
 
     // Track titles without " / ": no choice of artists, and acceptance says so.
