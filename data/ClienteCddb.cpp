@@ -52,7 +52,8 @@ trRespuestaHttp Leer_Respuesta_Http(const QByteArray& Recibido) {
                 r.Completa = true;
                 break;
             }
-            if (eol + 2 + n > cuerpo.size()) break;
+            // Compared without adding to n, which the server chooses.
+            if (n > cuerpo.size() - (eol + 2)) break;
             r_cuerpo += cuerpo.mid(eol + 2, n);
             p = eol + 2 + n + 2;
         }

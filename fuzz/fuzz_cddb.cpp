@@ -1,7 +1,8 @@
-// Fuzz harness of the CDDB answer and entry readers: any bytes read as an answer at both
-// protocol levels, as match lines and as an entry (alone and for a disc), never fault; a match
+// Fuzz harness of the CDDB answer and entry readers: any bytes read as an HTTP answer (never a
+// body longer than what came), as a CDDB answer at both protocol levels, as match lines and as an entry (alone and for a disc), never fault; a match
 // that comes out always has a lower-case category and an eight-digit hexadecimal disc id, and
 // an entry read for a disc has one song per audio track, none with a negative length.
+#include "data/ClienteCddb.h"
 #include "data/DiscoCddb.h"
 #include "data/EntradaCddb.h"
 #include "data/RespuestaCddb.h"
@@ -23,6 +24,8 @@ const trDiscoCddb& Disco() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     const QByteArray cuerpo(reinterpret_cast<const char*>(Datos), qsizetype(Tamano));
+    const trRespuestaHttp http = Leer_Respuesta_Http(cuerpo);
+    if (http.Cuerpo.size() > cuerpo.size()) Fallo_Fuzz("an HTTP body longer than the answer");
     static const QRegularExpression kCategoria(QStringLiteral("^[a-z]{1,20}$")), kId(QStringLiteral("^[0-9a-f]{8}$"));
     for (int nivel : {5, 6}) {
         const trRespuestaCddb r = Analizar_Respuesta_Cddb(cuerpo, nivel);
@@ -48,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
 std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
     return {
         {"query-200.txt", "200 rock 11025603 The Band / First Record\r\n"},
+        {"http-chunked.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\n200 rock 11025603 A / B\r\n\r\n0\r\n\r\n"},
+        {"http-chunk-huge.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\nab\r\n0\r\n\r\n"},
+        {"http-length.txt", "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\n202 No match\r\nextra"},
         {"query-211.txt", "211 Found inexact matches\r\nrock 11025603 A / B\r\nmisc 0a0b0c0d C\r\nro&ck 1 x\r\n.\r\n"},
         {"query-202.txt", "202 No match for disc ID 11025603.\r\n"},
         {"read-210.txt",
