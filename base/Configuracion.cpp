@@ -97,6 +97,7 @@ bool Configuracion_Plausible(const trOpciones& o) {
            Longitud_Valida(o.VentanaProgramas.sFiltroTitulo) && Longitud_Valida(o.VentanaCanciones.sFiltroTitulo) &&
            Longitud_Valida(o.sPoblacionContactos) && Longitud_Valida(o.sProvinciaContactos) &&
            Longitud_Valida(o.sServidorCddb) && Longitud_Valida(o.sRutaCddb) && Longitud_Valida(o.sPuertoCddb) &&
+           Longitud_Valida(o.DialogoCddb.sCorreoCddb) &&
            Longitud_Valida(o.Conexion.Direccion) && Longitud_Valida(o.Conexion.Usuario) &&
            Longitud_Valida(o.Conexion.Password);
 }

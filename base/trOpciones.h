@@ -132,7 +132,8 @@ struct trDialogoCddb {                   // 13175-13690
     tFlag fReemplazarCampos;             // 13184
     tBloque<2> Reservado1;
     tEntero iAlturaLista;                // 13187
-    tBloque<500> Reservado;
+    tCadenaCorta<100> sCorreoCddb;       // 13191: the user's e-mail address, named in every request
+    tBloque<399> Reservado;
 };
 
 struct trOpciones {
@@ -367,6 +368,7 @@ TEVO_OFFSET(DialogoCddb, 13175);
 TEVO_OFFSET(DialogoCddb.iUnidad, 13180);
 TEVO_OFFSET(DialogoCddb.fReemplazarCampos, 13184);
 TEVO_OFFSET(DialogoCddb.iAlturaLista, 13187);
+TEVO_OFFSET(DialogoCddb.sCorreoCddb, 13191);
 TEVO_OFFSET(iReservado13691, 13691);
 TEVO_OFFSET(sServidorCddb, 13699);
 TEVO_OFFSET(sRutaCddb, 13950);

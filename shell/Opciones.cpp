@@ -268,6 +268,7 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     edServidorCDDB = Edit(tsMusica, "edServidorCDDB", 250);
     edServidorCDDBAdicional = Edit(tsMusica, "edServidorCDDBAdicional", 100);
     edServidorCDDBPuerto = Edit(tsMusica, "edServidorCDDBPuerto", 5);
+    edCorreoCDDB = Edit(tsMusica, "edCorreoCDDB", 100);
     {
         auto* f = new QFormLayout(tsMusica);
         f->addRow(Etiqueta(tsMusica, "LblServidorCDDB", QStringLiteral("&Servidor CDDB:"), edServidorCDDB), edServidorCDDB);
@@ -275,6 +276,9 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
                   edServidorCDDBAdicional);
         f->addRow(Etiqueta(tsMusica, "LblServidorCDDBPuerto", QStringLiteral("&Puerto:"), edServidorCDDBPuerto),
                   edServidorCDDBPuerto);
+        // Public servers answer only requests that name a reachable sender; the program never
+        // makes one up from the login or the computer's name.
+        f->addRow(Etiqueta(tsMusica, "LblCorreoCDDB", QStringLiteral("&Correo electrónico:"), edCorreoCDDB), edCorreoCDDB);
     }
     tsAgenda = Pagina(pcFunciones, "tsAgenda", QStringLiteral("Agenda"));
     edPoblacionDef = Edit(tsAgenda, "edPoblacionDef", 40);
@@ -704,6 +708,7 @@ void TFormOpciones::Rellenar_Controles() {
     edServidorCDDB->setText(o.sServidorCddb.Texto());
     edServidorCDDBAdicional->setText(o.sRutaCddb.Texto());
     edServidorCDDBPuerto->setText(o.sPuertoCddb.Texto());
+    edCorreoCDDB->setText(o.DialogoCddb.sCorreoCddb.Texto());
     edPoblacionDef->setText(o.sPoblacionContactos.Texto());
     edProvinciaDef->setText(o.sProvinciaContactos.Texto());
     const int pais = luPais->findData(int(uint16_t(o.wPaisContactos)));
@@ -778,6 +783,7 @@ void TFormOpciones::Guardar_Controles() {
         o.sRutaCddb = ruta;
         o.sPuertoCddb = puerto;
     }
+    o.DialogoCddb.sCorreoCddb = edCorreoCDDB->text().trimmed().left(100);
     o.sPoblacionContactos = edPoblacionDef->text();
     o.sProvinciaContactos = edProvinciaDef->text();
     o.wPaisContactos = uint16_t(luPais->currentIndex() < 0 ? 0 : luPais->currentData().toInt());

@@ -6,6 +6,7 @@
 #include "shell/FormProgresoPackDatos.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/EditarPrestamo.h"
+#include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/EditarArticulo.h"
@@ -212,6 +213,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
              return std::unique_ptr<QWidget>(new TFormConfig(nullptr, 0));
          }},
         {QStringLiteral("TFormEstructuraBd"), [] { return std::unique_ptr<QWidget>(new TFormEstructuraBd); }},
+        {QStringLiteral("TFormAccesoCDDB"), [] { return std::unique_ptr<QWidget>(new TFormAccesoCDDB); }},
     };
     return v;
 }

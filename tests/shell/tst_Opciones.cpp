@@ -229,6 +229,8 @@ class tst_Opciones : public QObject {
         d->edServidorCDDB->setText(c[0]);
         d->edServidorCDDBAdicional->setText(c[1]);
         d->edServidorCDDBPuerto->setText(c[2]);
+        // The CD look-up's hello address is kept as typed, without the blanks around it.
+        d->edCorreoCDDB->setText(QStringLiteral(" yo@example.org "));
         d->cbWebIMDB->setCurrentIndex(-1);
         d->cbCampoIMDB->setCurrentIndex(1);
         qobject_cast<QRadioButton*>(d->rgVentanaIni->findChild<QRadioButton*>(QStringLiteral("rgVentanaIni_6")))
@@ -241,6 +243,7 @@ class tst_Opciones : public QObject {
         QCOMPARE(QStringList({Opciones.sServidorCddb.Texto(), Opciones.sRutaCddb.Texto(), Opciones.sPuertoCddb.Texto()})
                      .join(QLatin1Char('|')),
                  cddb_guardado);
+        QCOMPARE(Opciones.DialogoCddb.sCorreoCddb.Texto(), QStringLiteral("yo@example.org"));
         QCOMPARE(int32_t(Opciones.iSitioPeliculas), -1);
         QCOMPARE(int32_t(Opciones.iCampoPeliculas), 1);
         QCOMPARE(int32_t(Opciones.iModuloInicio), 6);

@@ -1,0 +1,46 @@
+// The loopback CDDB server of the tests.
+#include "tests/common/ServidorCddbPrueba.h"
+
+#include <QHostAddress>
+
+tServidorCddbPrueba::tServidorCddbPrueba() {
+    m_servidor.listen(QHostAddress::LocalHost, 0);
+    connect(&m_servidor, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
+            s->setParent(this);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] { Leer(s); });
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        }
+    });
+}
+
+void tServidorCddbPrueba::Leer(QTcpSocket* s) {
+    QByteArray pedido = s->property("pedido").toByteArray() + s->readAll();
+    s->setProperty("pedido", pedido);
+    const int fin = pedido.indexOf("\r\n\r\n");
+    if (fin < 0 || s->property("atendido").toBool()) return;
+    s->setProperty("atendido", true);
+    // "GET /path?query HTTP/1.1"
+    const QList<QByteArray> linea = pedido.left(pedido.indexOf("\r\n")).split(' ');
+    Peticiones << QString::fromLatin1(linea.value(1));
+    const tRespuesta r = Guion.isEmpty() ? tRespuesta{"500 No answer in the test's script\r\n"} : Guion.takeFirst();
+    if (r.Modo == tRespuesta::Normal)
+        Responder(s, r.Cuerpo);
+    else if (r.Modo == tRespuesta::Retenida)
+        m_retenida = s, m_cuerpo_retenido = r.Cuerpo;
+    else
+        m_mudas << s;
+    Q_EMIT Peticion_Recibida();
+}
+
+void tServidorCddbPrueba::Responder(QTcpSocket* s, const QByteArray& Cuerpo) {
+    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(Cuerpo.size()) +
+             "\r\nConnection: close\r\n\r\n");
+    s->write(Cuerpo);
+    s->disconnectFromHost();
+}
+
+void tServidorCddbPrueba::Soltar() {
+    if (m_retenida) Responder(m_retenida, m_cuerpo_retenido);
+    m_retenida.clear();
+}
