@@ -7,6 +7,7 @@
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/ListaCancionesAlbum.h"
 #include "catalogues/music/NombresMusica.h"
+#include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/music/PistasCDDB.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
@@ -121,8 +122,6 @@ void TFormEditarMusica::Crear_Pagina_Datos() {
         BtnCDDB = new QPushButton(QStringLiteral("&Buscar"), t);
         BtnCDDB->setObjectName(QStringLiteral("BtnCDDB"));
         BtnCDDB->setToolTip(QStringLiteral("Buscar la información del CD en Internet"));
-        // Waits for the CD look-up dialog.
-        BtnCDDB->setEnabled(false);
         connect(BtnCDDB, &QPushButton::clicked, this, &TFormEditarMusica::BtnCDDBClick);
         h->addWidget(BtnCDDB);
         fila(QStringLiteral("LblTitulo"), QStringLiteral("&Título del álbum"), t, edTitulo);
@@ -369,8 +368,8 @@ void TFormEditarMusica::Mostrar_Propio() {
         if (FormComun && FormComun->Glyph_De_Lista(FormComun->ilEdicion, 3, glifo)) b->setIcon(QIcon(glifo));
         b->setEnabled(Editable() && bool(Selector_Valores));
     }
-    // The CD look-up waits for its dialog: the frame enabled the page's buttons.
-    BtnCDDB->setEnabled(false);
+    // The CD look-up only fills a record that can be changed.
+    BtnCDDB->setEnabled(Editable());
     // The songs are kept under the album's key; a new album's under a key of this run.
     tDataset* d = Dataset();
     if (Modo_Edicion() == meNuevo && FormModuloDatos) {
@@ -633,8 +632,10 @@ void TFormEditarMusica::BtnWebClick() { Abrir_Web(edWeb->text()); }
 
 void TFormEditarMusica::BtnCDDBClick() {
     if (PageControl->currentWidget() != tsDatos || !BtnCDDB->isEnabled()) return;
-    // The CD look-up dialog is shown here: on acceptance Aplicar_Datos_CDDB (its Datos_Album(),
-    // Tipo_Artistas(), Modificar_Campos()), then Marcar_Pestanas.
+    TFormAccesoCDDB dialogo(this);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    repaint();
+    Aplicar_Datos_CDDB(dialogo.Datos_Album(), dialogo.Tipo_Artistas(), dialogo.Modificar_Campos());
 }
 
 void TFormEditarMusica::Aplicar_Datos_CDDB(const trInfoAlbum& Info, int Tipo_Artistas, bool Modificar) {

@@ -87,8 +87,8 @@ class TFormEditarMusica : public TFormEditarItem {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
    private Q_SLOTS:
-    // The CD look-up. The dialog is wired here: on acceptance Aplicar_Datos_CDDB runs with its
-    // album, artists' kind and overwrite choice, then the page marks.
+    // The CD look-up: on acceptance Aplicar_Datos_CDDB runs with the dialog's album, artists'
+    // kind and overwrite choice, then the page marks.
     void BtnCDDBClick();
 
    private:

@@ -30,6 +30,7 @@
 #include "shell/ComunImagenes.h"
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"
+#include "shell/ListasImagenesComunes.h"
 #include "shell/Principal.h"
 #include "shell/grids/EstilosGrid.h"
 
@@ -158,10 +159,10 @@ TFormMusica::TFormMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     auto* l = new QVBoxLayout(tsCanciones);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(gvCancionesInfo);
-    // Copy or original: the pictures come with the shared image lists; the words say it now.
+    // Copy or original, with the shared pictures.
     for (tVistaGrid* v : {gvTable, gvCards})
         if (tColumnaGrid* c = v ? v->GetColumnByFieldName(QStringLiteral("fOriginal")) : nullptr)
-            Preparar_Columna_Booleana(c, {}, true, QStringLiteral("Copy"), QStringLiteral("Original"), true);
+            Preparar_Columna_Booleana(c, Iconos_Comunes(tListaComun::Original), true, QStringLiteral("Copy"), QStringLiteral("Original"), true);
     if (tFilaVerticalGrid* r = cxVerticalGrid->RowByFieldName(QStringLiteral("fOriginal")); r && r->EditorCount() > 0)
         if (tColumnaGrid* c = gvTable->GetColumnByFieldName(QStringLiteral("fOriginal")); c && c->Properties())
             r->Editors(0).Properties = *c->Properties();
