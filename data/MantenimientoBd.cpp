@@ -128,7 +128,7 @@ bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barr
         Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
                !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
         if (Informado) *Informado = true;
-        if (r.Hecha && r.Poco_Salvado() && Ofrecer_Restaurar_Backup) Ofrecer_Restaurar_Backup();
+        if (r.Hecha && r.Perdidas() && Ofrecer_Restaurar_Backup) Ofrecer_Restaurar_Backup();
         return r.Hecha;
     }
     return Reparar_Tablas_Bd(Bd, Mascara, Barra);

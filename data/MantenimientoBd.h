@@ -28,7 +28,7 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
 // one goes through Reparar_Tablas_Bd. True when the database came out sound. The database must
 // be closed.
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr, bool* Informado = nullptr);
-// Called after a rebuild of a damaged file that saved little or nothing, once its account has
+// Called after a rebuild of a damaged file that lost records, once its account has
 // been shown: the program offers the last backup's restore there (naming its date). Unset, nothing
 // is offered.
 extern std::function<void()> Ofrecer_Restaurar_Backup;
