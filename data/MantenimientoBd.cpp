@@ -113,6 +113,8 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
                            });
 }
 
+std::function<void()> Ofrecer_Restaurar_Backup;
+
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool* Informado) {
     if (Informado) *Informado = false;
     if (Bd.Motor() == tMotor::Sqlite && Bd_Sqlite_Danada(Bd.Fichero_Local())) {
@@ -126,6 +128,7 @@ bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barr
         Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
                !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
         if (Informado) *Informado = true;
+        if (r.Hecha && r.Perdidas() && Ofrecer_Restaurar_Backup) Ofrecer_Restaurar_Backup();
         return r.Hecha;
     }
     return Reparar_Tablas_Bd(Bd, Mascara, Barra);

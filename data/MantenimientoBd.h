@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class tBaseDatos;
 class tConexion;
@@ -27,6 +28,10 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
 // one goes through Reparar_Tablas_Bd. True when the database came out sound. The database must
 // be closed.
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr, bool* Informado = nullptr);
+// Called after a rebuild of a damaged file that lost records, once its account has
+// been shown: the program offers the last backup's restore there (naming its date). Unset, nothing
+// is offered.
+extern std::function<void()> Ofrecer_Restaurar_Backup;
 
 // The extensions of the engine's leftover backup files of a table.
 const QStringList& Extensiones_Obsoletas_Bd();

@@ -5,12 +5,16 @@
 #include "data/IntercambioDatos.h"
 #include "platform/db/ConexionSqlite.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
 #include <limits>
@@ -221,12 +225,186 @@ bool Mover(const QString& De, const QString& A) {
     return std::rename(QFile::encodeName(De).constData(), QFile::encodeName(A).constData()) == 0;
 }
 
+// The folder holding the page-table extension: beside the program, or the program folder the
+// test runs name.
+QString Carpeta_Extension() {
+    QStringList carpetas;
+    if (QCoreApplication::instance()) carpetas << QCoreApplication::applicationDirPath();
+    if (qEnvironmentVariableIsSet("TEVO_PROGRAM_DIR")) carpetas << qEnvironmentVariable("TEVO_PROGRAM_DIR");
+    for (const QString& c : carpetas)
+        for (const char* sufijo : {".so", ".dll", ".dylib"})
+            if (QFileInfo::exists(QDir(c).filePath(QLatin1String(EXTENSION_PAGINAS_SQLITE) + QLatin1String(sufijo))))
+                return c;
+    return QString();
+}
+
+// Runs the sqlite3 program on its arguments, never through a shell: standard input and output
+// from and to files. Its error text when it could not run or failed.
+bool Ejecutar_Sqlite3(const QString& Programa, const QStringList& Argumentos, const QString& Carpeta,
+                      const QString& Entrada, const QString& Salida, bool Aceptar_Fallos, QString* Error) {
+    QProcess p;
+    p.setProgram(Programa);
+    p.setArguments(Argumentos);
+    if (!Carpeta.isEmpty()) p.setWorkingDirectory(Carpeta);
+    if (!Entrada.isEmpty()) p.setStandardInputFile(Entrada);
+    else p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(Salida.isEmpty() ? QProcess::nullDevice() : Salida);
+    p.start();
+    if (!p.waitForStarted(30000)) {
+        *Error = QStringLiteral("the sqlite3 program could not be started: %1").arg(p.errorString());
+        return false;
+    }
+    p.waitForFinished(-1);
+    const QString errores = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && !Aceptar_Fallos)) {
+        *Error = QStringLiteral("the sqlite3 program failed: %1").arg(errores.left(500));
+        return false;
+    }
+    if (!errores.isEmpty()) qCInfo(lcReconstruir) << "sqlite3:" << errores.left(2000);
+    return true;
+}
+
+// SQLite's own recovery of every row still on a readable page of Lectura, into the new file
+// Destino (tables as the damaged file named them, and "lost_and_found" for rows whose table
+// could not be told). Lectura itself is read from a copy, so nothing ever writes to it.
+bool Recuperar_Paginas(const QString& Lectura, const QString& Destino, QString* Error) {
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (programa.isEmpty()) {
+        *Error = QStringLiteral("the sqlite3 program is not installed");
+        return false;
+    }
+    const QString carpeta = Carpeta_Extension();
+    if (carpeta.isEmpty()) {
+        *Error = QStringLiteral("the page reader %1 is not beside the program").arg(QLatin1String(EXTENSION_PAGINAS_SQLITE));
+        return false;
+    }
+    QTemporaryDir trabajo(QFileInfo(Destino).absolutePath() + QStringLiteral("/recovery-XXXXXX"));
+    if (!trabajo.isValid()) {
+        *Error = QStringLiteral("no work folder could be made beside the file");
+        return false;
+    }
+    const QString copia = trabajo.filePath(QStringLiteral("damaged.db"));
+    const QString guion = trabajo.filePath(QStringLiteral("recovered.sql"));
+    const QString inicio = trabajo.filePath(QStringLiteral("empty.init"));
+    if (!QFile::copy(Lectura, copia)) {
+        *Error = QStringLiteral("the damaged file could not be copied");
+        return false;
+    }
+    QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        QFile f(inicio);
+        f.open(QIODevice::WriteOnly);
+    }
+    // The extension is loaded by a fixed relative name from its own folder: no path of ours
+    // becomes part of a command's text. The file names go as arguments of their own.
+    const QString cargar = QStringLiteral(".load ./%1 sqlite3_paginassqlite_init").arg(QLatin1String(EXTENSION_PAGINAS_SQLITE));
+    if (!Ejecutar_Sqlite3(programa, {QStringLiteral("-init"), inicio, QStringLiteral("-batch"), copia, cargar,
+                                     QStringLiteral(".recover")},
+                          carpeta, QString(), guion, false, Error))
+        return false;
+    QFile::remove(Destino);
+    // The recovered statements are run one by one; one that fails does not stop the others.
+    if (!Ejecutar_Sqlite3(programa, {QStringLiteral("-init"), inicio, QStringLiteral("-batch"), Destino}, QString(),
+                          guion, QString(), true, Error))
+        return false;
+    if (!QFileInfo::exists(Destino)) {
+        *Error = QStringLiteral("the recovered rows could not be written");
+        return false;
+    }
+    return true;
+}
+
+// The columns of a table in one of the connection's databases.
+QStringList Columnas(sqlite3* Db, const QString& Esquema, const QString& Tabla, bool* Clave_Entera = nullptr) {
+    QStringList r;
+    int claves = 0;
+    bool entera = false;
+    tSentencia s(Db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(Esquema, Comillas(Tabla)));
+    while (s && sqlite3_step(s.st) == SQLITE_ROW) {
+        r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 1)));
+        if (sqlite3_column_int(s.st, 5) > 0) {
+            ++claves;
+            entera = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 2)))
+                         .compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (Clave_Entera) *Clave_Entera = claves == 1 && entera;
+    return r;
+}
+
+// The rows the table walk could not reach are looked for page by page with SQLite's own
+// recovery and added by key to the new file (Db, already holding what the walk saved): a row
+// already there, or one a unique index refuses, is left as it is.
+void Completar_Con_Paginas(sqlite3* Db, const QString& Lectura, const QString& Nuevo, tResultadoReconstruccion& R) {
+    const QString recuperada = Nuevo + QStringLiteral(".pages");
+    struct tBorrar {
+        QString ruta;
+        ~tBorrar() { QFile::remove(ruta); }
+    } borrar{recuperada};
+    QString error;
+    if (!Recuperar_Paginas(Lectura, recuperada, &error)) {
+        R.Recuperacion = error;
+        qCWarning(lcReconstruir) << "Page recovery not done:" << error;
+        return;
+    }
+    tSentencia adjuntar(Db, QStringLiteral("ATTACH ? AS recuperada"));
+    const QByteArray ruta = recuperada.toUtf8();
+    if (!adjuntar) return;
+    sqlite3_bind_text(adjuntar.st, 1, ruta.constData(), int(ruta.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(adjuntar.st) != SQLITE_DONE) {
+        R.Recuperacion = QString::fromUtf8(sqlite3_errmsg(Db));
+        return;
+    }
+    Ejecutar(Db, QStringLiteral("BEGIN"));
+    for (tFilasTabla& t : R.Tablas) {
+        if (t.Perdidas == 0) continue;
+        bool clave_entera = false;
+        const QStringList nuevas = Columnas(Db, QStringLiteral("main"), t.Tabla, &clave_entera);
+        const QStringList viejas = Columnas(Db, QStringLiteral("recuperada"), t.Tabla);
+        QStringList comunes;
+        for (const QString& c : nuevas)
+            if (viejas.contains(c, Qt::CaseInsensitive)) comunes << Comillas(c);
+        if (comunes.isEmpty()) continue;
+        // A table keyed by its rowid alone keeps it.
+        if (!clave_entera) comunes.prepend(QStringLiteral("rowid"));
+        const QString lista = comunes.join(QStringLiteral(", "));
+        if (!Ejecutar(Db, QStringLiteral("INSERT OR IGNORE INTO main.%1 (%2) SELECT %2 FROM recuperada.%1")
+                              .arg(Comillas(t.Tabla), lista),
+                      &error)) {
+            qCWarning(lcReconstruir) << "Recovered rows not added to" << t.Tabla << error;
+            continue;
+        }
+        const qint64 n = sqlite3_changes64(Db);
+        t.Recuperadas += n;
+        t.Salvadas += n;
+        if (t.Perdidas > 0) t.Perdidas = qMax<qint64>(0, t.Perdidas - n);
+    }
+    if (Columnas(Db, QStringLiteral("recuperada"), QStringLiteral("lost_and_found")).size() > 0) {
+        tSentencia s(Db, QStringLiteral("SELECT count(*) FROM recuperada.lost_and_found"));
+        if (s && sqlite3_step(s.st) == SQLITE_ROW) R.Sin_Tabla = sqlite3_column_int64(s.st, 0);
+    }
+    Ejecutar(Db, QStringLiteral("COMMIT"));
+    Ejecutar(Db, QStringLiteral("DETACH recuperada"));
+}
+
 }  // namespace
 
 bool tResultadoReconstruccion::Perdidas() const {
     for (const tFilasTabla& t : Tablas)
         if (t.Perdidas != 0) return true;
     return false;
+}
+
+bool tResultadoReconstruccion::Poco_Salvado() const {
+    qint64 salvadas = 0, perdidas = 0;
+    bool desconocidas = false;
+    for (const tFilasTabla& t : Tablas) {
+        salvadas += t.Salvadas;
+        if (t.Perdidas < 0) desconocidas = true;
+        else perdidas += t.Perdidas;
+    }
+    return salvadas == 0 || perdidas > salvadas || Parte_Presente < 0.4 ||
+           (desconocidas && salvadas < perdidas + Sin_Tabla);
 }
 
 bool Bd_Sqlite_Danada(const QString& Fichero) {
@@ -247,6 +425,20 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
         return r;
     };
     if (!QFileInfo(Fichero).isFile()) return fallo(QStringLiteral("The file %1 does not exist").arg(r.Fichero));
+    {
+        // A sound header states the page size and the number of pages: a cut file holds fewer.
+        QFile f(Fichero);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray c = f.read(100);
+            if (c.size() == 100 && c.startsWith(QByteArray(kCabeceraSqlite, 16))) {
+                const auto u = [&c](int i) { return quint32(quint8(c[i])); };
+                qint64 pagina = (u(16) << 8) | u(17);
+                if (pagina == 1) pagina = 65536;
+                const qint64 paginas = qint64((u(28) << 24) | (u(29) << 16) | (u(30) << 8) | u(31));
+                if (pagina >= 512 && paginas > 0) r.Parte_Presente = qBound(0.0, double(f.size()) / double(pagina * paginas), 1.0);
+            }
+        }
+    }
 
     // What to read: the file itself, or a copy with its header mended when that alone is wrong.
     std::vector<tObjeto> objetos;
@@ -328,6 +520,7 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
             }
         }
         if (!Ejecutar(bd.db, QStringLiteral("COMMIT"), &error)) return fallo(QStringLiteral("Saving the rows: %1").arg(error));
+        if (r.Perdidas()) Completar_Con_Paginas(bd.db, copia.isEmpty() ? Fichero : copia, nuevo, r);
     }
     Sincronizar_Fichero(nuevo);
 
@@ -354,15 +547,34 @@ QString Informe_Reconstruccion(const tResultadoReconstruccion& R) {
     if (!R.Hecha)
         return QStringLiteral("The database file \"%1\" could not be rebuilt:\r\r%2\r\rThe file has not been changed.")
             .arg(R.Fichero, R.Error);
-    QString t = QStringLiteral("The database file \"%1\" has been rebuilt with every record that could still be read.\r\r"
-                               "The damaged file has been kept unchanged as \"%2\".\r\r")
-                    .arg(R.Fichero, R.Apartado);
+    qint64 salvadas = 0;
+    for (const tFilasTabla& f : R.Tablas) salvadas += f.Salvadas;
+    QString t;
+    if (R.Poco_Salvado())
+        t = salvadas == 0 ? QStringLiteral("Nothing could be saved from the damaged database file \"%1\".\r\r").arg(R.Fichero)
+                          : QStringLiteral("Little could be saved from the damaged database file \"%1\": only %2 "
+                                           "records came back.\r\r")
+                                .arg(R.Fichero)
+                                .arg(salvadas);
+    t += QStringLiteral("The database file \"%1\" has been rebuilt with every record that could still be read.\r\r"
+                        "The damaged file has been kept unchanged as \"%2\".\r\r")
+             .arg(R.Fichero, R.Apartado);
+    if (!R.Recuperacion.isEmpty())
+        t += QStringLiteral("The records on the file's other pages could not be looked for: %1.\r\r").arg(R.Recuperacion);
     if (!R.Perdidas()) return t + QStringLiteral("No record has been lost.");
-    t += QStringLiteral("Records that could not be saved:");
+    t += QStringLiteral("Tables that lost records:");
     for (const tFilasTabla& f : R.Tablas) {
         if (f.Perdidas == 0) continue;
         t += QLatin1Char('\r') + f.Tabla + QStringLiteral(": ");
-        t += f.Perdidas < 0 ? QStringLiteral("the table could not be read") : QString::number(f.Perdidas);
+        if (f.Perdidas < 0)
+            t += f.Salvadas > 0 ? QStringLiteral("%1 records found on its pages; how many were lost is not known").arg(f.Salvadas)
+                                : QStringLiteral("the table could not be read");
+        else
+            t += QStringLiteral("%1 lost, %2 saved").arg(f.Perdidas).arg(f.Salvadas);
     }
+    if (R.Sin_Tabla > 0)
+        t += QStringLiteral("\r\r%1 more records were found whose table could not be told; they are not in the rebuilt "
+                            "file (the damaged file still holds them).")
+                 .arg(R.Sin_Tabla);
     return t;
 }

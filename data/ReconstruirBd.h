@@ -10,6 +10,9 @@ struct tFilasTabla {
     qint64 Salvadas = 0;
     // Rows known to exist that could not be read; -1 when the table could not be read at all.
     qint64 Perdidas = 0;
+    // Of the rows saved, those brought back from the file's pages by SQLite's own recovery
+    // where the table's own structure could no longer lead to them.
+    qint64 Recuperadas = 0;
 };
 
 struct tResultadoReconstruccion {
@@ -18,8 +21,21 @@ struct tResultadoReconstruccion {
     QString Apartado;           // where the damaged file was kept
     std::vector<tFilasTabla> Tablas;
     QString Error;              // why the rebuild did not happen (the damaged file is where it was)
+    // Why SQLite's page recovery could not help (empty when it ran).
+    QString Recuperacion;
+    // Records the page recovery found whose table could not be told: not put back.
+    qint64 Sin_Tabla = 0;
+    // The share of the pages the file's header announces that the file still holds (a cut file).
+    double Parte_Presente = 1.0;
     bool Perdidas() const;
+    // Little or nothing came back: none at all, fewer rows saved than lost, or well under half
+    // of the file left.
+    bool Poco_Salvado() const;
 };
+
+// The name of the page-table extension that lets the sqlite3 program's ".recover" read a damaged
+// file, without its platform suffix; it lies beside the program.
+inline constexpr char EXTENSION_PAGINAS_SQLITE[] = "tevo_paginas_sqlite";
 
 // Whether the engine reports the file as damaged (not a database, or failing its check). A
 // missing or sound file is not damaged.

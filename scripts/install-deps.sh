@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
   # databases: SQLite for single-user data, PostgreSQL 15 server and client library for multi-user
   libsqlite3-dev libpq-dev postgresql-15
+  # the sqlite3 program: its ".recover" brings back the rows on a damaged data file's pages
+  sqlite3
   # libraries the program calls
   libgcrypt20-dev zlib1g-dev libjpeg-dev libhunspell-dev hunspell-en-us libtag1-dev
   libcdio-dev libgsf-1-dev

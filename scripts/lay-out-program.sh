@@ -8,7 +8,8 @@ built=$1
 folder=$2
 [ -x "$built/ColeccionesTevo" ] || { echo "No built program in $built" >&2; exit 1; }
 mkdir -p "$folder"
-for f in "$built"/ColeccionesTevo "$built"/AdminColeccionesTevo "$built"/ColeccionesTevo_* "$built"/AdminColeccionesTevo_* "$built"/libtevo_*.so; do
+for f in "$built"/ColeccionesTevo "$built"/AdminColeccionesTevo "$built"/ColeccionesTevo_* "$built"/AdminColeccionesTevo_* \
+    "$built"/libtevo_*.so "$built"/tevo_paginas_sqlite.so; do
   [ -f "$f" ] || continue
   name=$(basename "$f")
   # Through a temporary name, so a running copy never meets half a file.

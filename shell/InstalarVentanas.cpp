@@ -10,6 +10,11 @@
 #include "shell/Password.h"
 #include "shell/Progreso.h"
 #include "shell/grids/FiltroSqlVista.h"
+#include "base/Avisos.h"
+#include "base/Configuracion.h"
+#include "data/MantenimientoBd.h"
+#include "shell/HacerBackup.h"
+#include "shell/RestaurarBackup.h"
 
 void Instalar_Ventanas_Programa() {
     Instalar_Caja_Avisos_Programa();
@@ -24,4 +29,22 @@ void Instalar_Ventanas_Programa() {
             return nullptr;
         });
     Instalar_Servicios_Grid(Servicios_Grid_Datos());
+    // After a repair that saved little, the last backup is offered right there, by its date.
+    Ofrecer_Restaurar_Backup = [] {
+        if (Opciones.dUltimoBackup == 0.0) {
+            Avisar(QStringLiteral("Repair of the databases"),
+                   QStringLiteral("No backup made by this program is known, so none can be offered to restore. If you "
+                                  "keep a backup archive elsewhere, restore it with Tools => Restore a backup."),
+                   taInformacion);
+            return;
+        }
+        if (!Confirmar(QStringLiteral("Repair of the databases"),
+                       QStringLiteral("Your last backup was made on %1.\r\rDo you want to restore it now, in place of "
+                                      "what could be saved?")
+                           .arg(Texto_Ultimo_Backup(Opciones.dUltimoBackup)),
+                       false, taConfirmacion, tbSiNo))
+            return;
+        TFormRestaurarBackup f;
+        f.exec();
+    };
 }

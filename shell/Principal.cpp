@@ -12,6 +12,8 @@
 #include "data/ModuloDatos.h"
 #include "data/PaqueteDatos.h"
 #include "data/RegistrosBd.h"
+#include "data/NombreRegistros.h"
+#include "data/RegistrosPrueba.h"
 #include "platform/system/FinSesion.h"
 #include "platform/system/vista/NotifyIcon.h"
 #include "base/Avisos.h"
@@ -582,17 +584,34 @@ void TFormPrincipal::Terminar_Programa() {
 
 void TFormPrincipal::Borrar_Registros_Prueba() {
     if (!fListo || !FormModuloDatos) return;
+    QVector<trTablaPrueba> plan;
+    if (!Ejecutar_Protegido([&] { plan = Registros_Prueba_A_Borrar(*FormModuloDatos->DbBds); })) return;
+    if (plan.isEmpty()) {
+        Avisar(QString(), QStringLiteral("There are no sample records left to delete."), taInformacion);
+        return;
+    }
+    QStringList partes;
+    for (const trTablaPrueba& t : plan) partes << Nombre_Registros(t.Tabla, t.Filas);
     if (!Confirmar(QString(),
-                   QStringLiteral("Do you want to delete all the sample records of the program?\r\r(new records "
-                                  "entered by the user will not be deleted)"),
+                   QStringLiteral("Do you want to delete all the sample records of the program?\r\r"
+                                  "These will be deleted: %1.\r\r"
+                                  "Records entered by you are not deleted, and neither is any sample entry they use "
+                                  "(an author, a subject, a location...). The basic lists (languages, countries, "
+                                  "formats, ratings, bindings, levels, storage types, platforms, program types, "
+                                  "licence types and file types) are kept whole.")
+                       .arg(partes.join(QLatin1String(", "))),
                    true, taConfirmacion, tbSiNo))
         return;
     // Enabled again whatever happens below.
     setEnabled(false);
     Ejecutar_Protegido([this] {
         Cerrar_Modulos();
-        Borrar_Registros_Bd(*FormModuloDatos->DbBds, QStringLiteral("fPrueba = True"), true);
+        const QVector<trTablaPrueba> hecho = ::Borrar_Registros_Prueba(*FormModuloDatos->DbBds);
+        qint64 total = 0;
+        for (const trTablaPrueba& t : hecho) total += t.Filas;
         FormModuloDatos->Optimizar_Bases_Datos();
+        Avisar(QString(), QStringLiteral("The sample records have been deleted (%1 records).").arg(total),
+               taInformacion);
     });
     setEnabled(true);
 }

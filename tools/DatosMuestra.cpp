@@ -119,27 +119,29 @@ void Escribir(Escritor& w) {
     w.Fila("BdPropiedad", {{"Id", 2}, {"sNombre", QStringLiteral("Borrowed")}}, false);
     w.Fila("BdPropiedad", {{"Id", 3}, {"sNombre", QStringLiteral("Not in my collection")}}, false);
 
-    auto Nombres = [&](const char* Tabla, std::initializer_list<const char*> n) {
+    auto Nombres = [&](const char* Tabla, std::initializer_list<const char*> n, bool Muestra = true) {
         QVector<qint64> ids;
-        for (const char* s : n) ids << w.Fila(Tabla, {{"sNombre", QString::fromUtf8(s)}});
+        for (const char* s : n) ids << w.Fila(Tabla, {{"sNombre", QString::fromUtf8(s)}}, Muestra);
         return ids;
     };
-    const auto Pais = Nombres("BdPaises", {"United Kingdom", "United States", "Ireland", "France", "Japan"});
-    const auto Idioma = Nombres("BdIdiomas", {"English", "Spanish", "French", "Japanese", "Catalan"});
-    const auto Formato = Nombres("BdFormatos", {"Pocket", "Octavo", "Quarto", "Large format"});
-    const auto Soporte = Nombres("BdTipoSoporte", {"Paper", "CD", "DVD", "Blu-ray", "Hard disk", "Vinyl"});
-    const auto Nivel = Nombres("BdNiveles", {"Children", "Young adult", "General", "Specialist"});
-    const auto Encuad = Nombres("BdEncuadernacion", {"Paperback", "Hardcover", "Stapled", "Spiral"});
-    const auto Plataforma = Nombres("BdPlataformas", {"Linux", "Windows", "macOS", "Android"});
-    const auto TipoProg = Nombres("BdTipoPrograma", {"Office", "Game", "Utility", "Graphics"});
-    const auto Licencia = Nombres("BdTipoLicencia", {"Free software", "Commercial", "Freeware", "Trial"});
+    // The basic lists: ordinary rows the user keeps when the samples are deleted.
+    const bool Basica = false;
+    const auto Pais = Nombres("BdPaises", {"United Kingdom", "United States", "Ireland", "France", "Japan"}, Basica);
+    const auto Idioma = Nombres("BdIdiomas", {"English", "Spanish", "French", "Japanese", "Catalan"}, Basica);
+    const auto Formato = Nombres("BdFormatos", {"Pocket", "Octavo", "Quarto", "Large format"}, Basica);
+    const auto Soporte = Nombres("BdTipoSoporte", {"Paper", "CD", "DVD", "Blu-ray", "Hard disk", "Vinyl"}, Basica);
+    const auto Nivel = Nombres("BdNiveles", {"Children", "Young adult", "General", "Specialist"}, Basica);
+    const auto Encuad = Nombres("BdEncuadernacion", {"Paperback", "Hardcover", "Stapled", "Spiral"}, Basica);
+    const auto Plataforma = Nombres("BdPlataformas", {"Linux", "Windows", "macOS", "Android"}, Basica);
+    const auto TipoProg = Nombres("BdTipoPrograma", {"Office", "Game", "Utility", "Graphics"}, Basica);
+    const auto Licencia = Nombres("BdTipoLicencia", {"Free software", "Commercial", "Freeware", "Trial"}, Basica);
     QVector<qint64> Valor;
     const char* Valoraciones[] = {"Poor", "Fair", "Good", "Very good", "Essential"};
     for (int i = 0; i < 5; ++i)
-        Valor << w.Fila("BdValoraciones", {{"sNombre", QString::fromUtf8(Valoraciones[i])}, {"Numero", i + 1}});
-    const qint64 FichPdf = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("PDF document")}, {"mExtensiones", QStringLiteral("pdf")}});
-    const qint64 FichAudio = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Audio")}, {"mExtensiones", QStringLiteral("mp3\r\nflac\r\nogg")}});
-    w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Video")}, {"mExtensiones", QStringLiteral("mkv\r\nmp4")}});
+        Valor << w.Fila("BdValoraciones", {{"sNombre", QString::fromUtf8(Valoraciones[i])}, {"Numero", i + 1}}, Basica);
+    const qint64 FichPdf = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("PDF document")}, {"mExtensiones", QStringLiteral("pdf")}}, Basica);
+    const qint64 FichAudio = w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Audio")}, {"mExtensiones", QStringLiteral("mp3\r\nflac\r\nogg")}}, Basica);
+    w.Fila("BdTiposFichero", {{"sNombre", QStringLiteral("Video")}, {"mExtensiones", QStringLiteral("mkv\r\nmp4")}}, Basica);
     const qint64 RutaLibros = w.Fila("BdPaths", {{"sPath", QStringLiteral("/home/reader/Collections/Books")}});
     const qint64 RutaMusica = w.Fila("BdPaths", {{"sPath", QStringLiteral("/home/reader/Collections/Music")}});
 

@@ -61,6 +61,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -468,6 +469,15 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     tsImagen = Crear_Pagina_Imagen();
     PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { Habilitar_Botones_Pagina(); });
+    // The document page's toolbar is filled when the page is first shown: the order is laid
+    // again then, so Tab goes from its controls on to the document.
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            QList<QWidget*> paginas;
+            for (int i = 0; i < PageControl->count(); ++i) paginas << PageControl->widget(i);
+            Ordenar_Tabulacion(paginas, {BtnAceptar, BtnCancelar});
+        });
+    });
 
     PanelBotones = Nuevo_Panel_Botones(this, BtnAceptar, BtnCancelar);
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
@@ -743,6 +753,7 @@ void TFormEditarItem::FormShow() {
     edPath->clear();
     m_recargar_detalles = true;
     Preparar_Texto_Rtf(mDocRtf);
+
     tDataset* d = Dataset();
     // The lists the combos offer must be open to show their names.
     m_lookups->Abrir_Listas();

@@ -1,6 +1,7 @@
 // The lookup editors' run of one command.
 #include "catalogues/reference/EdicionReferencia.h"
 
+#include "catalogues/common/BorrarUsado.h"
 #include "platform/db/Dataset.h"
 #include "base/Avisos.h"
 #include "shell/Comun.h"
@@ -65,8 +66,9 @@ bool Editando(const tDataset* Datos) { return Datos && (Datos->State() == dsEdit
 }  // namespace
 
 bool Borrar_Registro_Referencia(tDataset* Datos, const QString& Nombre) {
-    if (!Datos || !Pedir_Confirmacion_Borrar(Nombre, false)) return false;
+    if (!Datos) return false;
     try {
+        if (!Confirmar_Borrar_Usado(*Datos, Nombre)) return false;
         Datos->Delete();
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QString());

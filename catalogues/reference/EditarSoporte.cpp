@@ -354,6 +354,14 @@ int TFormEditarSoporte::Editar_Registro(int Modo, const QString& Nombre) {
 }
 
 void TFormEditarSoporte::FormShow() {
+    // The combos offer only what their tables hold: closed, the storage types would be an empty
+    // list, and every letter typed there a name to create.
+    try {
+        for (tDBLookupComboBox* c : {luTipoSoporte, luUbicacion, luUbicacionCodigo})
+            if (tDataset* lista = c->ListDataSet(); lista && !lista->Active()) lista->Open();
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+    }
     if (m_modo != meBorrar && PageControl->currentWidget() == tsDatos) edNombre->setFocus();
     if (FormComun) {
         FormComun->Asignar_Memo(mEtiqueta);

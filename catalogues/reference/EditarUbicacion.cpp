@@ -1,6 +1,8 @@
 // The edit dialog of a location.
 #include "catalogues/reference/EditarUbicacion.h"
 
+#include "catalogues/common/BorrarUsado.h"
+
 #include "catalogues/reference/EdicionReferencia.h"
 #include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/SelecUbicacion.h"
@@ -316,7 +318,7 @@ bool TFormEditarUbicacion::Borrar_Registro() {
         tConexion& c = d->Database()->Conexion();
         const qint64 hijos = Num_Hijos_Ubicacion(c, id);
         if (hijos == 0) {
-            if (!Pedir_Confirmacion_Borrar(edNombre->text(), false)) return false;
+            if (!Confirmar_Borrar_Usado(*d, edNombre->text(), true)) return false;
             d->Delete();
             return true;
         }

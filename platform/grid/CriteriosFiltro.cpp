@@ -372,6 +372,10 @@ QString Lista_Legible(const tListaCriterios& L, const std::function<QString(cons
                      Valor_Legible(it.FieldName, v[1], Texto_Valor);
             else if (it.Operator == O::foInList || it.Operator == O::foNotInList)
                 t += QStringLiteral(" (") + Valor_Legible(it.FieldName, it.Value, Texto_Valor) + QLatin1Char(')');
+            else if (!it.DisplayValue.isEmpty() && it.DisplayValue != it.Value.toString())
+                // A value picked by what it shows (a looked-up column's name for its key) reads
+                // as it was shown.
+                t += QStringLiteral(" '") + it.DisplayValue + QLatin1Char('\'');
             else
                 t += QLatin1Char(' ') + Valor_Legible(it.FieldName, it.Value, Texto_Valor);
         }

@@ -1,6 +1,8 @@
 // Grid filter and sort as SQL.
 #include "shell/grids/FiltroSqlVista.h"
 
+#include "data/EstructuraBd.h"
+#include "data/RegistrosBd.h"
 #include "data/TextoSql.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -37,7 +39,73 @@ QVariantList Lista(const QVariant& V) {
     return {V};
 }
 
+QString Texto_Item(const tItemCriterio& I, const tOpcionesFiltroSql& Op);
+
+bool Es_Clave(const QVariant& V) {
+    if (!V.isValid() || V.isNull()) return true;
+    switch (V.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        case QMetaType::QVariantList:
+            for (const QVariant& x : V.toList())
+                if (!Es_Clave(x)) return false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Negativo(O Op) { return Op == O::foNotEqual || Op == O::foNotLike || Op == O::foNotBetween || Op == O::foNotInList; }
+O Positivo(O Op) {
+    switch (Op) {
+        case O::foNotEqual: return O::foEqual;
+        case O::foNotLike: return O::foLike;
+        case O::foNotBetween: return O::foBetween;
+        case O::foNotInList: return O::foInList;
+        default: return Op;
+    }
+}
+
+// A lookup column: the header's list gives keys, filtered on the key field of the list's own
+// table (its index serves); a name typed into a condition is looked for among the names of
+// the lookup table, and the rows whose key is one of those match. Table and field names come
+// from the dataset's own lookup definitions and pass the same name checks; values go in as
+// literals.
+QString Texto_Lookup(const tItemCriterio& I, const tOpcionesFiltroSql& Op, const tOpcionesFiltroSql::tLookup& L) {
+    tItemCriterio k;
+    k.Operator = I.Operator;
+    k.Value = I.Value;
+    k.DisplayValue = I.DisplayValue;
+    if (Es_Clave(I.Value) && I.Operator != O::foLike && I.Operator != O::foNotLike) {
+        k.FieldName = L.Clave;
+        return Texto_Item(k, Op);
+    }
+    if (!Es_Nombre(L.Tabla) || !Es_Nombre(L.Clave_Tabla) || !Es_Nombre(L.Nombre))
+        throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(I.FieldName).toStdString());
+    const QString clave = Campo(L.Clave, Op);
+    // The names are tested inside the lookup table, where only its name field may be written.
+    tOpcionesFiltroSql dentro = Op;
+    dentro.Lookup = nullptr;
+    const QString nombre = L.Nombre;
+    dentro.Campo_Valido = [nombre](const QString& C) { return C.compare(nombre, Qt::CaseInsensitive) == 0; };
+    k.FieldName = L.Nombre;
+    k.Operator = Positivo(I.Operator);
+    const QString sub = QStringLiteral("select %1 from %2 where %1 IS NOT NULL and (%3)")
+                            .arg(L.Clave_Tabla, L.Tabla, Texto_Item(k, dentro));
+    // A row without a value shows no name: it matches "is not" and "does not contain".
+    if (Negativo(I.Operator)) return QStringLiteral("(%1 IS NULL OR %1 NOT IN (%2))").arg(clave, sub);
+    return QStringLiteral("%1 IN (%2)").arg(clave, sub);
+}
+
 QString Texto_Item(const tItemCriterio& I, const tOpcionesFiltroSql& Op) {
+    tOpcionesFiltroSql::tLookup l;
+    if (Op.Lookup && !I.FieldName.contains(QLatin1Char(';')) && Op.Lookup(I.FieldName.trimmed(), l))
+        return Texto_Lookup(I, Op, l);
     const QString f = Campo(I.FieldName.section(QLatin1Char(';'), 0, 0), Op);
     const bool nulo = !I.Value.isValid() || I.Value.isNull();
     switch (I.Operator) {
@@ -184,6 +252,19 @@ QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle, const
         const tCampo* f = d->FindField(Campo);
         // Lookup and calculated fields live only in the program, not in the table.
         return f && f->FieldKind == tClaseCampo::fkData;
+    };
+    op.Lookup = [d](const QString& Campo, tOpcionesFiltroSql::tLookup& L) {
+        const tCampo* f = d ? d->FindField(Campo) : nullptr;
+        if (!f || f->FieldKind != tClaseCampo::fkLookup || !f->LookupDataSet) return false;
+        // One key field only: a lookup on several keys has no single key to filter.
+        if (f->KeyFields.contains(QLatin1Char(';')) || f->LookupKeyFields.contains(QLatin1Char(';'))) return false;
+        L.Clave = f->KeyFields.trimmed();
+        L.Tabla = Nombre_Tabla_Bd(*f->LookupDataSet);
+        L.Clave_Tabla = f->LookupKeyFields.trimmed();
+        L.Nombre = f->LookupResultField.trimmed();
+        // Only names of the known schema reach the text.
+        const TablaBd* t = Buscar_Tabla_Bd(L.Tabla);
+        return !L.Clave.isEmpty() && t && t->Campo(L.Clave_Tabla) && t->Campo(L.Nombre);
     };
     QString r;
     if (!Campos_Detalle.isEmpty()) {

@@ -30,6 +30,13 @@ struct tOpcionesFiltroSql {
     Qt::DayOfWeek Primer_Dia = Qt::Monday;
     // Whether a field name may be written; unset allows none.
     std::function<bool(const QString&)> Campo_Valido;
+    // A column shown by name through a lookup (the books' "sMateria" from pMateria): the key
+    // field of the list's table, and the table, key and name field the names are read from.
+    // Unset, or false for a column that is no lookup.
+    struct tLookup {
+        QString Clave, Tabla, Clave_Tabla, Nombre;
+    };
+    std::function<bool(const QString&, tLookup&)> Lookup;
 };
 
 // The SQL literal of a value: texts quoted (quotes doubled, line breaks kept inside the

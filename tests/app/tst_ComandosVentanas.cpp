@@ -340,7 +340,9 @@ class tst_ComandosVentanas : public QObject {
     }
 
     // The first-run notice names Maintenance => Delete Sample Records: asked and answered yes, it
-    // removes every sample record of every table and leaves the user's own; answered no, nothing.
+    // removes the sample records and leaves the user's own, with every sample value their
+    // records use (a book of the user's keeps its sample author, subject, location...) and the
+    // basic lists whole; the question says what goes. Answered no, nothing.
     void borrar_registros_de_prueba_data() {
         QTest::addColumn<bool>("si");
         QTest::newRow("yes") << true;
@@ -351,12 +353,34 @@ class tst_ComandosVentanas : public QObject {
         QAction* accion = m_principal->Accion(QStringLiteral("AccBorrarRegistrosPrueba"));
         QVERIFY(accion->isEnabled());
         m_datos->DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdIdiomas (sNombre, fPrueba) VALUES ('Mine', 0)"));
-        m_datos->DbBds->Ejecutar_Sql(
-            QStringLiteral("INSERT INTO BdLibros (sTitulo, fPrueba) VALUES ('My own book', 0)"));
+        // A book of the user's that takes a sample value in every looked-up field it can.
+        const QStringList referencias = {
+            QStringLiteral("pAutor"), QStringLiteral("pTraductor"), QStringLiteral("pEditorial"),
+            QStringLiteral("pColeccion"), QStringLiteral("pGrupo"), QStringLiteral("pMateria"), QStringLiteral("pTema"),
+            QStringLiteral("pUbicacion"), QStringLiteral("pCentroCompra"), QStringLiteral("pIdioma"),
+            QStringLiteral("pFormato"), QStringLiteral("pEncuadernacion"), QStringLiteral("pNivel"),
+            QStringLiteral("pValoracion"), QStringLiteral("pPath"), QStringLiteral("pTipoFichero")};
+        const QStringList origen = {
+            QStringLiteral("BdAgenda WHERE sNombre = 'Martha Quayle'"), QStringLiteral("BdAgenda WHERE sNombre = 'Lucy Ferrant'"),
+            QStringLiteral("BdAgenda WHERE sNombre = 'Almond Press'"), QStringLiteral("BdColecciones WHERE sNombre = 'Lamp Series'"),
+            QStringLiteral("BdGrupos WHERE sNombre = 'Favourites'"), QStringLiteral("BdMaterias WHERE sNombre = 'Literature'"),
+            QStringLiteral("BdTemas WHERE sNombre = 'Poetry'"), QStringLiteral("BdUbicaciones WHERE sCodigo = 'LIV-1'"),
+            QStringLiteral("BdAgenda WHERE sNombre = 'Lighthouse Bookshop'"), QStringLiteral("BdIdiomas WHERE sNombre = 'Catalan'"),
+            QStringLiteral("BdFormatos WHERE sNombre = 'Pocket'"), QStringLiteral("BdEncuadernacion WHERE sNombre = 'Spiral'"),
+            QStringLiteral("BdNiveles WHERE sNombre = 'Specialist'"), QStringLiteral("BdValoraciones WHERE sNombre = 'Good'"),
+            QStringLiteral("BdPaths WHERE sPath LIKE '%Books'"), QStringLiteral("BdTiposFichero WHERE sNombre = 'PDF document'")};
+        QStringList valores;
+        for (const QString& o : origen) {
+            const qint64 id = Contar(QStringLiteral("SELECT MIN(Id) FROM ") + o);
+            QVERIFY2(id > 0, qPrintable(o));
+            valores << QString::number(id);
+        }
+        m_datos->DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, fPrueba, %1) VALUES ('My own book', 0, %2)")
+                                         .arg(referencias.join(QLatin1String(", ")), valores.join(QLatin1String(", "))));
         m_principal->Abrir_Modulo(0);
-        const qint64 muestras = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE fPrueba = 1")) +
-                                Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE fPrueba = 1"));
+        const qint64 muestras = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE fPrueba = 1"));
         QVERIFY(muestras > 0);
+        const qint64 idiomas = Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas"));
         tGrabadorAvisos avisos({si});
         avisos.No_Sin_Guion = true;
         accion->trigger();
@@ -364,20 +388,28 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(avisos.Textos.size(), si ? 2 : 1);
         const QString pregunta = avisos.Textos.value(0), resultado = avisos.Textos.value(1);
         QVERIFY2(pregunta.contains(QStringLiteral("delete all the sample records")), qPrintable(pregunta));
+        QVERIFY2(pregunta.contains(QStringLiteral("%1 books").arg(muestras)), qPrintable(pregunta));
         QVERIFY(m_principal->isEnabled());
-        const QStringList tablas = {QStringLiteral("BdLibros"), QStringLiteral("BdIdiomas"),
-                                    QStringLiteral("BdAgenda"), QStringLiteral("BdMusicaCanciones"),
-                                    QStringLiteral("BdPrestamos")};
-        qint64 quedan = 0;
-        for (const QString& t : tablas) quedan += Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE fPrueba = 1").arg(t));
+        const qint64 quedan = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE fPrueba = 1")) +
+                              Contar(QStringLiteral("SELECT COUNT(*) FROM BdPrestamos WHERE fPrueba = 1")) +
+                              Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE fPrueba = 1")) +
+                              Contar(QStringLiteral("SELECT COUNT(*) FROM BdAgenda WHERE sNombre = 'Thomas Ibbotson'"));
         if (si) {
-            QCOMPARE(resultado, QStringLiteral("The selected records have been deleted successfully"));
+            QVERIFY2(resultado.startsWith(QStringLiteral("The sample records have been deleted")), qPrintable(resultado));
             QCOMPARE(quedan, 0);
             // The module windows were closed, so none shows rows that are gone.
             QVERIFY(!m_principal->Ventana_Modulo(0));
         } else {
             QVERIFY(quedan >= muestras);
         }
+        // Every value of the user's book still points at its row, and the basic lists are whole.
+        for (int i = 0; i < referencias.size(); ++i) {
+            const QString tabla = origen[i].section(QLatin1Char(' '), 0, 0);
+            QVERIFY2(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros b JOIN %1 r ON r.Id = b.%2 "
+                                           "WHERE b.sTitulo = 'My own book'").arg(tabla, referencias[i])) == 1,
+                     qPrintable(referencias[i]));
+        }
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas")), idiomas);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre = 'Mine'")), 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE sTitulo = 'My own book'")), 1);
     }

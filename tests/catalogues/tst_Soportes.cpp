@@ -407,6 +407,34 @@ class tst_Soportes : public QObject {
         QCOMPARE(Conexion().Valor("SELECT COUNT(*) FROM BdSoportes WHERE upper(sNombre) = 'DVD BOX 1'").toInt(), 1);
     }
 
+    // The storage type offers every type the table holds, with nothing opened beforehand; a
+    // letter typed there completes a type instead of asking to create one.
+    void tipos_de_soporte() {
+        if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");
+        Abrir_Datos();
+        if (FormModuloDatos->TblTipoSoporte->Active()) FormModuloDatos->TblTipoSoporte->Close();
+        const int tipos = Conexion().Valor("SELECT COUNT(*) FROM BdTipoSoporte").toInt();
+        QVERIFY(tipos > 0);
+        TFormEditarSoporte e;
+        int ofrecidos = -1;
+        QString texto;
+        tGrabadorAvisos avisos({true});
+        Responder_Modal([&](QWidget* W) {
+            auto* f = qobject_cast<TFormEditarSoporte*>(W);
+            f->luTipoSoporte->setFocus();
+            f->luTipoSoporte->showPopup();
+            ofrecidos = f->luTipoSoporte->count();
+            f->luTipoSoporte->hidePopup();
+            QTest::keyClicks(f->luTipoSoporte, QStringLiteral("D"));
+            texto = f->luTipoSoporte->currentText();
+            f->reject();
+        });
+        e.Editar_Registro(TFormEditarSoporte::meNuevo, QStringLiteral("Box 9"));
+        QCOMPARE(ofrecidos, tipos);
+        QVERIFY2(texto.startsWith(QLatin1Char('D')), qPrintable(texto));
+        QCOMPARE(Conexion().Valor("SELECT COUNT(*) FROM BdTipoSoporte").toInt(), tipos);
+    }
+
     // The menus open the storage media's own list window on its table.
     void ventana_registrada() {
         if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");

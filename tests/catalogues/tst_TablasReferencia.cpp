@@ -306,6 +306,51 @@ class tst_TablasReferencia : public QObject {
         lista->close();
     }
 
+    // A row that records use is never deleted without asking, whatever the options say: the
+    // question names what uses it; No keeps it, Yes deletes it.
+    void borrar_usado_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("usos");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("respuesta");
+        const QString libros = QStringLiteral("INSERT INTO BdLibros (sTitulo, pIdioma) VALUES ('A', %1), ('B', %1)");
+        const QString materia = QStringLiteral("INSERT INTO BdTemas (sNombre, pMateria) VALUES ('Z', %1);"
+                                               "INSERT INTO BdLibros (sTitulo, pMateria) VALUES ('C', %1)");
+        for (bool si : {false, true}) {
+            const char* r = si ? ": yes" : ": no";
+            QTest::newRow(qPrintable(QStringLiteral("language") + r)) << 12 << "BdIdiomas" << libros << "used by 2 books" << si;
+            QTest::newRow(qPrintable(QStringLiteral("subject") + r))
+                << 10 << "BdMaterias" << materia << "used by 1 topic and 1 book" << si;
+        }
+    }
+    void borrar_usado() {
+        QFETCH(int, funcion);
+        QFETCH(QString, tabla);
+        QFETCH(QString, usos);
+        QFETCH(QString, texto);
+        QFETCH(bool, respuesta);
+        Opciones.fVerDatosBorrado = false;
+        Opciones.fConfirmarBorrado = false;
+        tDataset* d = Tabla(quint8(funcion));
+        d->Open();
+        d->Insert();
+        d->FieldByName("sNombre").SetValue("Used row");
+        d->Post();
+        const qint64 id = d->FieldByName("Id").AsInteger();
+        for (const QString& s : usos.arg(id).split(QLatin1Char(';'))) FormModuloDatos->DbBds->Ejecutar_Sql(s);
+        std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
+        lista->show();
+        QVERIFY(d->Locate("sNombre", {"Used row"}));
+        tGrabadorAvisos avisos({respuesta});
+        Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, orEliminar);
+        QCOMPARE(avisos.Textos.size(), 1);
+        QVERIFY2(avisos.Textos[0].contains(texto) && avisos.Textos[0].contains("\"Used row\""), qPrintable(avisos.Textos[0]));
+        QCOMPARE(Contar(tabla, "Used row"), respuesta ? 0 : 1);
+        QCOMPARE(d->State(), dsBrowse);
+        lista->close();
+    }
+
     // A name is stored without the blanks around it, in every member; a name that was only blanks
     // arriving from a combo is refused with a message and nothing is stored.
     void nombre_recortado_data() {

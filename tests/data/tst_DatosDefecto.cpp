@@ -1,9 +1,10 @@
 // The default data folder the build lays out beside the program: its database holds the schema,
-// the fixed lists and the invented sample collection, every sample row flagged and every
+// the fixed and basic lists and the invented sample collection, every sample row flagged and every
 // reference pointing at an existing row. And the build never overwrites a database the user has
 // worked on.
 #include "data/CarpetasTrabajo.h"
 #include "data/EstructuraBd.h"
+#include "data/RegistrosPrueba.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
@@ -138,13 +139,15 @@ class tst_DatosDefecto : public QObject {
         QTest::newRow("storage media") << "BdSoportes" << 1;
         QTest::newRow("loans") << "BdPrestamos" << 1;
     }
-    // The sample rows are there, and all of them carry the flag that removes them at once.
+    // The sample rows are there, and all of them carry the flag that removes them at once; the
+    // basic lists are there as ordinary rows, which the removal keeps.
     void muestras() {
         QFETCH(QString, tabla);
         QFETCH(int, minimo);
         const qint64 todas = Valor(QStringLiteral("SELECT count(*) FROM %1").arg(tabla));
         QVERIFY2(todas >= minimo, qPrintable(QString::number(todas)));
-        QCOMPARE(Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE fPrueba = 1").arg(tabla)), todas);
+        QCOMPARE(Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE fPrueba = 1").arg(tabla)),
+                 Es_Lista_Basica(tabla) ? 0 : todas);
     }
 
     // The lists the program reads by their codes, not sample data.

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,13 +68,29 @@ void Danar(const QString& Fichero, qint64 Desde, const QByteArray& Bytes) {
     QCOMPARE(f.write(Bytes), Bytes.size());
 }
 
+// The rows on each leaf page of a table: page number -> rows.
+QMap<int, int> Filas_Por_Hoja(const QString& Fichero, const char* Tabla) {
+    QMap<int, int> r;
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(Fichero).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT pageno, ncell FROM dbstat WHERE name = ? AND pagetype = 'leaf'", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, Tabla, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) r.insert(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
 // Every row of a table as "key|values".
-QStringList Filas(const QString& Fichero, const char* Tabla) {
+QStringList Filas(const QString& Fichero, const char* Tabla, const char* Columnas = "*") {
     QStringList r;
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(Fichero).constData(), &db);
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QByteArray("SELECT * FROM ") + Tabla + " ORDER BY Id";
+    const QByteArray sql = QByteArray("SELECT ") + Columnas + " FROM " + Tabla + " ORDER BY Id";
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList v;
@@ -196,8 +213,67 @@ class tst_ReconstruirBd : public QObject {
             QVERIFY(nuevos.isEmpty());
             QCOMPARE(l->Perdidas, -1);
             QVERIFY(informe.contains(QLatin1String("BdLibros: the table could not be read")));
+            QVERIFY(informe.startsWith(QLatin1String("Nothing could be saved")));
+            QVERIFY(r.Poco_Salvado());
             QCOMPARE(r.Tablas.size(), size_t(Tablas_Bd().size()));
         }
+    }
+
+
+// Damage the table walk cannot get past: SQLite's own recovery reads the file page by page, so
+    // every row on a sound page comes back, under its key and unchanged; the account says when
+    // little came back.
+    void recuperacion_paginas_data() {
+        QTest::addColumn<QString>("dano");
+        QTest::addColumn<bool>("poco");
+        QTest::newRow("cut to half") << "mitad" << false;
+        QTest::newRow("cut to a tenth") << "decima" << true;
+        QTest::newRow("a page of zeros in the middle") << "ceros" << false;
+        QTest::newRow("header damaged") << "cabecera" << false;
+    }
+    void recuperacion_paginas() {
+        QFETCH(QString, dano);
+        QFETCH(bool, poco);
+        // Key and title: when the damaged file's structure cannot be read the program's own
+        // tables take the rows, under the same names.
+        const QStringList libros = Filas(m_fichero, "BdLibros", "Id, sTitulo");
+        const QMap<int, int> hojas = Filas_Por_Hoja(m_fichero, "BdLibros");
+        const qint64 tamano = QFileInfo(m_fichero).size();
+        const int paginas = int(tamano / kPagina);
+        QVERIFY(hojas.size() > 10 && paginas > 20);
+        // The rows on the pages the damage spares.
+        int sanas = 0;
+        if (dano == QLatin1String("mitad") || dano == QLatin1String("decima")) {
+            const int quedan = dano == QLatin1String("mitad") ? paginas / 2 : paginas / 10;
+            QFile f(m_fichero);
+            QVERIFY(f.resize(qint64(quedan) * kPagina));
+            for (auto i = hojas.cbegin(); i != hojas.cend(); ++i)
+                if (i.key() <= quedan) sanas += i.value();
+        } else if (dano == QLatin1String("ceros")) {
+            const int pagina = hojas.keys().at(hojas.size() / 2);
+            Danar(m_fichero, qint64(pagina - 1) * kPagina, QByteArray(kPagina, '\0'));
+            sanas = kLibros - hojas.value(pagina);
+        } else {
+            // The name, the change counter and the page count of the header.
+            Danar(m_fichero, 0, QByteArray(16, '\x5A'));
+            Danar(m_fichero, 24, QByteArray(8, '\x5A'));
+            sanas = kLibros;
+        }
+        QVERIFY(Bd_Sqlite_Danada(m_fichero));
+        const tResultadoReconstruccion r = Reconstruir_Bd_Sqlite(m_fichero);
+        QVERIFY2(r.Hecha, qPrintable(r.Error));
+        QVERIFY2(r.Recuperacion.isEmpty(), qPrintable(r.Recuperacion));
+        QCOMPARE(Comprobar(m_fichero), QStringLiteral("ok"));
+        const QStringList nuevos = Filas(m_fichero, "BdLibros", "Id, sTitulo");
+        for (const QString& f : nuevos) QVERIFY2(libros.contains(f), qPrintable(f));
+        QVERIFY2(nuevos.size() >= sanas, qPrintable(QStringLiteral("%1 of %2").arg(nuevos.size()).arg(sanas)));
+        const tFilasTabla* l = Tabla(r, QStringLiteral("BdLibros"));
+        QVERIFY(l);
+        QCOMPARE(l->Salvadas, qint64(nuevos.size()));
+        QCOMPARE(r.Poco_Salvado(), poco);
+        const QString informe = Informe_Reconstruccion(r);
+        QCOMPARE(informe.startsWith(QLatin1String("Little could be saved")), poco);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);  // no work file left behind
     }
 };
 

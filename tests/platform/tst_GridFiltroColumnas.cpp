@@ -202,7 +202,8 @@ class tst_GridFiltroColumnas : public QObject {
         Pulsar(l, QStringLiteral("Don Miguel"));
         QCOMPARE(llamadas, 1);
         QCOMPARE(w.Titulos(), QStringLiteral("Niebla|San Manuel Bueno"));
-        QCOMPARE(w.Vista->Texto_Filtro(), QStringLiteral("[Author] = 'Unamuno'"));
+        // The filter reads as the entry picked (a looked-up column's name, not its key).
+        QCOMPARE(w.Vista->Texto_Filtro(), QStringLiteral("[Author] = 'Don Miguel'"));
     }
 
     void modo_grid_pasa_el_filtro_al_manejador() {

@@ -287,8 +287,14 @@ class tst_ModuloDatos : public QObject {
         QCOMPARE(primero.Botones, uint8_t(Reparacion_Habilitada ? tbSiNo : tbAceptar));
         if (!Mensaje.isEmpty()) QVERIFY2(primero.Mensaje.contains(Mensaje), qPrintable(primero.Mensaje));
         if (Dano == QLatin1String("danado") && !Repara_Copiando && Abiertas) {
-            QCOMPARE(r.Mensajes.size(), 2);
-            QVERIFY2(r.Mensajes[1].contains(QLatin1String("has been rebuilt")), qPrintable(r.Mensajes[1]));
+            // The account says nothing could be saved; the last backup's restore is offered
+            // (here there is none to offer, and that is said).
+            QCOMPARE(r.Mensajes.size(), 3);
+            QVERIFY2(r.Mensajes[1].contains(QLatin1String("has been rebuilt")) &&
+                         r.Mensajes[1].startsWith(QLatin1String("Nothing could be saved")),
+                     qPrintable(r.Mensajes[1]));
+            QVERIFY2(r.Mensajes[2].contains(QLatin1String("No backup made by this program is known")),
+                     qPrintable(r.Mensajes[2]));
             const QStringList apartados = QDir(m_datos).entryList({QStringLiteral("Colecciones.db.damaged-*")});
             QCOMPARE(apartados.size(), 1);
             QCOMPARE(QFileInfo(QDir(m_datos).filePath(apartados.first())).size(), 8192);

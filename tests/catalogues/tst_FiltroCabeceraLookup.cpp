@@ -1,0 +1,146 @@
+// A header filter on a looked-up column (Subject, Author, Publisher...) of the books and
+// software lists, on both engines, in the page-wise mode the lists run in: the header's list
+// offers the names, picking one filters on the key field of the list's own table, the filter
+// shows the name, and a name typed into a condition ("contains") finds the rows whose looked-up
+// name matches, quotes and wildcards included, without any of it reaching the statement.
+#include "catalogues/books/Libros.h"
+#include "catalogues/software/Programas.h"
+#include "data/ModuloDatos.h"
+#include "data/RegistrosBd.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/CriteriosFiltro.h"
+#include "platform/grid/VistaGrid.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/ModuloPrueba.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+constexpr unsigned kOpcionesModulo = tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid;
+
+const QStringList kLibros{"sMateria",    "sTema",        "sGrupo",          "sColeccion",    "sAutor",
+                          "sCoAutor",    "sTraductor",   "sPrologista",     "sIlustrador",   "sEditorial",
+                          "sEncuadernacion", "sCentroCompra", "sPropietario", "sIdioma", "sIdiomaOriginal",
+                          "sNivel",      "sValoracion",  "ValoracionNum",   "sFormato"};
+const QStringList kProgramas{"sTipoPrograma", "sFabricante",   "sPlataforma", "sTipoLicencia", "sGrupo",
+                             "sTipoSoporte",  "sCentroCompra", "sPropietario", "sIdioma",      "sValoracion",
+                             "ValoracionNum"};
+
+QStringList Titulos(tDataset* D, const QString& Campo) {
+    QStringList r;
+    for (D->First(); !D->Eof(); D->Next()) r << D->FieldByName(Campo).AsString();
+    r.sort();
+    return r;
+}
+}  // namespace
+
+class tst_FiltroCabeceraLookup : public QObject {
+    Q_OBJECT
+
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void filtro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("columna");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            for (const QString& c : kLibros)
+                QTest::newRow(qPrintable(QStringLiteral("%1 books %2").arg(QLatin1String(motor), c)))
+                    << QString::fromLatin1(motor) << 1 << c;
+            for (const QString& c : kProgramas)
+                QTest::newRow(qPrintable(QStringLiteral("%1 software %2").arg(QLatin1String(motor), c)))
+                    << QString::fromLatin1(motor) << 5 << c;
+        }
+    }
+    void filtro() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(int, funcion);
+        QFETCH(QString, columna);
+        std::unique_ptr<TFormModuloLista> w;
+        if (funcion == 1) w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+        else w = std::make_unique<TFormProgramas>(nullptr, 5, 0, false);
+        w->show();
+        // The program hands the data module the grid of the active list window.
+        TFormModuloLista* ventana = w.get();
+        m.Grid_Modulo_Activo = [ventana]() { return ventana->cxGrid; };
+        tVistaGrid* vista = w->gvTable;
+        tDataset* d = w->Ds->DataSet();
+        QVERIFY(vista && d && d->Active());
+        QVERIFY2(vista->DataController()->GridMode(), "the list reads page by page");
+        const QString tabla = Nombre_Tabla_Bd(*d);
+        const QString titulo = funcion == 1 ? QStringLiteral("sTitulo") : QStringLiteral("sNombre");
+        tCampo* f = d->FindField(columna);
+        QVERIFY(f && f->FieldKind == tClaseCampo::fkLookup && f->LookupDataSet);
+        const QString clave = f->KeyFields, resultado = f->LookupResultField;
+        const QString tabla_lookup = Nombre_Tabla_Bd(*f->LookupDataSet);
+        // A row of the lookup table, and of the function its list shows when it is one of the
+        // shared tables (authors, groups...).
+        QString funcion_lookup;
+        const QRegularExpression re(QStringLiteral("pFuncion\\s*=\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        if (const auto mf = re.match(f->LookupDataSet->Filter()); mf.hasMatch()) funcion_lookup = mf.captured(1);
+        const bool numero = resultado.compare(QLatin1String("Numero"), Qt::CaseInsensitive) == 0;
+        const QString nombre = numero ? QStringLiteral("7") : QStringLiteral("O'Neil 100%_x");
+        QStringList campos{resultado}, valores{numero ? nombre : QStringLiteral("'O''Neil 100%_x'")};
+        if (numero) campos << QStringLiteral("sNombre"), valores << QStringLiteral("'Seven'");
+        if (!funcion_lookup.isEmpty()) campos << QStringLiteral("pFuncion"), valores << funcion_lookup;
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tabla_lookup, campos.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
+        const qint64 id = m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + tabla_lookup).toLongLong();
+        // A near name that a wildcard would match, on another row.
+        valores[0] = numero ? QStringLiteral("8") : QStringLiteral("'O''Neil 1000x'");
+        if (numero) valores[1] = QStringLiteral("'Eight'");
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tabla_lookup, campos.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
+        const qint64 otro = m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + tabla_lookup).toLongLong();
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('Wanted', %4), ('Near', %5), ('None', NULL)")
+                                  .arg(tabla, titulo, clave)
+                                  .arg(id)
+                                  .arg(otro));
+        f->LookupDataSet->Close();
+        f->LookupDataSet->Open();
+        tGrabadorAvisos avisos;
+        d->Refresh();
+        tColumnaGrid* col = vista->GetColumnByFieldName(columna);
+        QVERIFY(col);
+        // The header's list names the row; picking it filters on the key.
+        const QVector<tValorListaFiltro> lista = vista->Valores_Filtro(*col);
+        const auto e = std::find_if(lista.cbegin(), lista.cend(), [&](const tValorListaFiltro& v) { return v.Texto == nombre; });
+        QVERIFY2(e != lista.cend(), qPrintable(QStringLiteral("%1 values offered").arg(lista.size())));
+        vista->Filtrar_Columna(*col, tEleccionFiltro::Valor, e->Valor, e->Texto);
+        QCOMPARE(Titulos(d, titulo), QStringList{QStringLiteral("Wanted")});
+        // The filter line reads the name, not the key.
+        const QString linea = vista->Texto_Filtro();
+        QVERIFY2(linea.contains(QStringLiteral("'%1'").arg(nombre)), qPrintable(linea));
+        // A condition typed by name: the quote and the wildcards are plain characters.
+        if (!numero) {
+            vista->DataController()->Filter().BeginUpdate();
+            vista->DataController()->Filter().Root().Clear();
+            vista->DataController()->Filter().Root().AddItem(columna, tOperadorCriterio::foLike,
+                                                              QStringLiteral("%O'Neil 100\\%\\_%"));
+            vista->DataController()->Filter().SetActive(true);
+            vista->DataController()->Filter().Changed();
+            vista->DataController()->Filter().EndUpdate();
+            QCOMPARE(Titulos(d, titulo), QStringList{QStringLiteral("Wanted")});
+            vista->DataController()->Filter().BeginUpdate();
+            vista->DataController()->Filter().Root().Clear();
+            vista->DataController()->Filter().Root().AddItem(columna, tOperadorCriterio::foNotLike, QStringLiteral("%Neil%"));
+            vista->DataController()->Filter().Changed();
+            vista->DataController()->Filter().EndUpdate();
+            // Rows without a name do not contain it; the sample rows of the list count too.
+            const QStringList resto = Titulos(d, titulo);
+            QVERIFY(resto.contains(QStringLiteral("None")) && !resto.contains(QStringLiteral("Wanted")) &&
+                    !resto.contains(QStringLiteral("Near")));
+        }
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        w->close();
+    }
+};
+
+QTEST_MAIN(tst_FiltroCabeceraLookup)
+#include "tst_FiltroCabeceraLookup.moc"

@@ -1,0 +1,177 @@
+// Tab follows what the eye reads on every page of the item, magazine, storage-medium, location,
+// address-book, group and lookup editors: from the first control at the
+// top left, each Tab goes to the right along the same row or down to a later row, and every
+// control of the page is reached before the focus leaves it. Walked in each editor's new-record
+// mode on a copy of the generated sample data.
+#include "catalogues/books/EditarLibro.h"
+#include "catalogues/magazines/EditarArticulo.h"
+#include "catalogues/magazines/EditarRevista.h"
+#include "catalogues/magazines/EditarTipoRevista.h"
+#include "catalogues/reference/EditarReferencia.h"
+#include "catalogues/reference/EditarSoporte.h"
+#include "catalogues/reference/EditarUbicacion.h"
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/TablasReferencia.h"
+#include "catalogues/software/EditarPrograma.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Query.h"
+#include "base/Configuracion.h"
+#include "shell/Comun.h"
+#include "shell/FormMdi.h"
+#include "tests/common/DatosPrueba.h"
+#include "tests/common/DialogoPrueba.h"
+
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString Nombre(const QWidget* W) {
+    return W->objectName().isEmpty() ? QString::fromLatin1(W->metaObject()->className()) : W->objectName();
+}
+
+QRect Rectangulo(QWidget* Dialogo, QWidget* W) { return QRect(W->mapTo(Dialogo, QPoint(0, 0)), W->size()); }
+
+// B comes after A in reading order: further right on the same row, on a row below, or at the
+// top of a column of fields standing wholly to the right of A (a form of two column groups).
+bool Despues(const QRect& A, const QRect& B) {
+    const int tolerancia = std::min(A.height(), B.height()) / 2;
+    if (std::abs(A.center().y() - B.center().y()) <= tolerancia) return B.left() > A.left();
+    return B.center().y() > A.center().y() || B.left() > A.right();
+}
+
+// Walks every page of the dialog (shown); an empty text when all is well, else what is wrong.
+QString Recorrer(QWidget* D) {
+    QStringList fallos;
+    auto* paginas = D->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    const int n = paginas ? paginas->count() : 1;
+    for (int i = 0; i < n; ++i) {
+        QWidget* pagina = D;
+        if (paginas) {
+            if (!paginas->isTabEnabled(i)) continue;
+            paginas->setCurrentIndex(i);
+            pagina = paginas->widget(i);
+        }
+        QCoreApplication::processEvents();
+        QList<QWidget*> controles;
+        for (QWidget* w : pagina->findChildren<QWidget*>())
+            if (!w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(D) &&
+                qobject_cast<QTabBar*>(w) == nullptr)
+                controles << w;
+        if (controles.isEmpty()) continue;
+        std::sort(controles.begin(), controles.end(), [D](QWidget* a, QWidget* b) {
+            const QRect ra = Rectangulo(D, a), rb = Rectangulo(D, b);
+            return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+        });
+        const QString titulo = paginas ? paginas->tabText(i) : QStringLiteral("(dialog)");
+        QList<QWidget*> camino{controles.first()};
+        for (QWidget* w = Siguiente_Por_Tab(D, controles.first()); w && controles.contains(w) && !camino.contains(w);
+             w = Siguiente_Por_Tab(D, w))
+            camino << w;
+        QStringList nombres;
+        for (QWidget* w : camino) nombres << Nombre(w);
+        for (int k = 1; k < camino.size(); ++k)
+            if (!Despues(Rectangulo(D, camino[k - 1]), Rectangulo(D, camino[k])))
+                fallos << QStringLiteral("%1: %2 -> %3 goes back (%4)")
+                              .arg(titulo, Nombre(camino[k - 1]), Nombre(camino[k]), nombres.join(QLatin1String(", ")));
+        QStringList sin_visitar;
+        for (QWidget* w : controles)
+            if (!camino.contains(w)) sin_visitar << Nombre(w);
+        if (!sin_visitar.isEmpty())
+            fallos << QStringLiteral("%1: not reached by Tab: %2 (walk: %3)")
+                          .arg(titulo, sin_visitar.join(QLatin1String(", ")), nombres.join(QLatin1String(", ")));
+    }
+    return fallos.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+class tst_OrdenTabulacion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_programa;
+    std::unique_ptr<TFormModuloDatos> m_datos;
+
+    template <class T, class F>
+    void Caminar(F Ejecutar) {
+        QString fallos = QStringLiteral("the editor was not shown");
+        Con_Dialogo_De<T>(Ejecutar, std::function<void(T*)>([&](T* d) { fallos = Recorrer(d); }));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
+    }
+
+    void Abrir(tQuery* Q, const char* Tabla, const char* Orden) {
+        if (Q->Active()) Q->Close();
+        Q->SQL = QStringList{QStringLiteral("select * from %1").arg(QLatin1String(Tabla)),
+                             QStringLiteral("order by %1").arg(QLatin1String(Orden))};
+        Q->Open();
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!Hay_Datos_Defecto()) QSKIP("no generated data beside the program (run through ctest)");
+        Registrar_Tablas_Referencia();
+    }
+    void init() {
+        m_programa = Carpeta_Con_Datos_Defecto();
+        QVERIFY(m_programa->isValid());
+        FormMdiActivo = nullptr;
+        m_datos = std::make_unique<TFormModuloDatos>();
+        Opciones.fConfirmarBorrado = 0;
+        Opciones.fVerDatosBorrado = 0;
+    }
+    void cleanup() {
+        m_datos.reset();
+        m_programa.reset();
+    }
+
+    void libro() {
+        Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
+        TFormEditarLibro e;
+        Caminar<TFormEditarLibro>([&] { return e.Editar_Registro(2, false); });
+    }
+    void programa() {
+        Abrir(m_datos->QryProgramas, "BdProgramas", "sNombre");
+        TFormEditarPrograma e;
+        Caminar<TFormEditarPrograma>([&] { return e.Editar_Registro(2, false); });
+    }
+    void revista() {
+        Abrir(m_datos->QryRevistas, "BdRevistas", "sTitulo");
+        TFormEditarRevista e;
+        Caminar<TFormEditarRevista>([&] { return e.Editar_Registro(2, false); });
+    }
+    void tipo_revista() {
+        TFormEditarTipoRevista e;
+        Caminar<TFormEditarTipoRevista>([&] { return e.Editar_Registro(2); });
+    }
+    void articulo() {
+        TFormEditarArticulo e;
+        Caminar<TFormEditarArticulo>([&] { return e.Editar_Registro(2, -1); });
+    }
+    void soporte() {
+        TFormEditarSoporte e;
+        Caminar<TFormEditarSoporte>([&] { return e.Editar_Registro(2); });
+    }
+    void ubicacion() {
+        TFormEditarUbicacion e;
+        Caminar<TFormEditarUbicacion>([&] { return e.Editar_Registro(2); });
+    }
+
+    // The lookup editors, the address book's (authors, publishers, contacts, shops, makers)
+    // and the groups'.
+    void referencia_data() {
+        QTest::addColumn<int>("funcion");
+        for (const tDescTablaReferencia& d : Tablas_Referencia()) QTest::newRow(d.Lista) << int(d.Funcion);
+        for (int f : {6, 9, 25, 27, 35}) QTest::newRow(qPrintable(QStringLiteral("address book %1").arg(f))) << f;
+        for (int f : {19, 23}) QTest::newRow(qPrintable(QStringLiteral("groups %1").arg(f))) << f;
+    }
+    void referencia() {
+        QFETCH(int, funcion);
+        std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+        QVERIFY(e);
+        Caminar<TFormEditarReferencia>([&] { return e->Editar_Registro(2); });
+    }
+};
+
+QTEST_MAIN(tst_OrdenTabulacion)
+#include "tst_OrdenTabulacion.moc"
