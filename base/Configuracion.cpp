@@ -1,8 +1,6 @@
 // The configuration record and its options file.
 #include "base/Configuracion.h"
 
-#include "base/ClavesPrograma.h"
-#include "base/Seguridad.h"
 #include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
 #include "base/CarpetaPrograma.h"
@@ -10,6 +8,7 @@
 #include "base/ListasFunciones.h"
 #include "base/PasswordDatos.h"
 #include "base/UtilFicheros.h"
+#include "base/VerificadorClave.h"
 #include "base/Version.h"
 
 #include <QGuiApplication>
@@ -29,7 +28,6 @@ trOpciones Opciones;
 QString Fichero_Opciones;
 bool Configuracion_Cargada = false;
 QString Version_Anterior;
-QByteArray Clave_Datos;
 QString Nombre_Paquete_Datos;
 bool Programa_Actualizado = false;
 
@@ -43,11 +41,18 @@ unsigned char* Bytes_Opciones() { return reinterpret_cast<unsigned char*>(&Opcio
 
 constexpr int kLongitudCampoPassword = 50;
 constexpr int kMaximoPassword = 15;
+// Slow enough to make each guess cost a tenth of a second or more, once per entry.
+constexpr int kIteracionesVerificador = 600000;
 
-// The password field is always full of enciphered bytes, so that it reads as noise whether a
-// password is stored or not.
-void Rellenar_Ruido_Password(char relleno) {
-    Opciones.sPassword.Asignar_Bytes(Encripta(QByteArray(kLongitudCampoPassword, relleno), Clave_Password()));
+// The earlier versions' password field holds random bytes, whether a password is stored or not.
+void Rellenar_Ruido_Password() {
+    QByteArray ruido(kLongitudCampoPassword, '\0');
+    for (char& c : ruido) c = char(QRandomGenerator::system()->bounded(256));
+    Opciones.sPassword.Asignar_Bytes(ruido);
+}
+
+QByteArray Bloque_Verificador(const trOpciones& o) {
+    return QByteArray(reinterpret_cast<const char*>(o.VerificadorPassword.b), sizeof(o.VerificadorPassword.b));
 }
 
 QString Carpeta_Backup_Defecto() {
@@ -83,8 +88,8 @@ bool Configuracion_Plausible(const trOpciones& o) {
     // password, and removing it switches them off: on without one, the record is not ours.
     if (!o.fPasswordGuardado && (o.fEncriptarDatos || o.fPasswordInicio || o.fPasswordBandeja || o.fPasswordOpciones))
         return false;
-    if (o.fPasswordGuardado) {
-        // The stored form has the password's length (1 to 15) and starts at 2 to 18.
+    if (o.fPasswordGuardado && !Es_Verificador_Clave(Bloque_Verificador(o))) {
+        // An earlier version's stored form has the password's length (1 to 15) and starts at 2 to 18.
         const int s = uchar(o.sPassword.Caracteres[6]);
         const int n = uchar(o.sPassword.Caracteres[7]);
         if (o.sPassword.Longitud != kLongitudCampoPassword || s < 2 || s > 18 || n < 1 || n > kMaximoPassword)
@@ -123,7 +128,7 @@ void Inicializar_Comun() {
     Inicializar_Listas_Funciones();
     Fichero_Opciones = Fichero_Programa(QStringLiteral(".opc"), true);
     Configuracion_Por_Defecto();
-    Clave_Datos.clear();
+    Olvidar_Password_Sesion();
     Datos_Con_Password = false;
     Configuracion_Cargada = false;
     Version_Anterior.clear();
@@ -140,7 +145,7 @@ void Inicializar_Seguridad() {
     Opciones.fPasswordOpciones = 0;
     Opciones.fPasswordSeguridad = 0;
     Opciones.fPasswordGuardado = 0;
-    Rellenar_Ruido_Password(char(QRandomGenerator::global()->bounded(256)));
+    Rellenar_Ruido_Password();
     Opciones.dUltimoBackup = 0.0;
 }
 
@@ -242,30 +247,65 @@ void Opciones_Por_Defecto() {
 void Guardar_Configuracion() {
     if (!Configuracion_Cargada) return;
     QSaveFile f(Fichero_Opciones);
-    // Readable by its owner only: it holds the start-up password's stored form.
+    // Readable by its owner only: it holds the start-up password's verifier.
     if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         f.write(reinterpret_cast<const char*>(&Opciones), TAMANIO_OPCIONES) != TAMANIO_OPCIONES || !f.commit()) {
         throw std::runtime_error(
             QStringLiteral("Error writing the options file \"%1\": %2").arg(Fichero_Opciones, f.errorString()).toStdString());
     }
-    const QByteArray guardado = Password_Guardado();
-    Clave_Datos = guardado.isEmpty() ? QByteArray() : Encripta(guardado, Clave_Fija());
 }
 
 void Guardar_Password(const QString& Password) {
-    const QByteArray e = Encripta(Texto_A_Ansi(Password.left(kMaximoPassword)), Clave_Password());
-    Rellenar_Ruido_Password('*');
-    const int s = QRandomGenerator::global()->bounded(2, 19);  // 2 to 18
-    Opciones.sPassword.Longitud = kLongitudCampoPassword;
-    // Character k (counted from 1) of the field lies at Caracteres[k - 1].
-    Opciones.sPassword.Caracteres[6] = char(s);
-    Opciones.sPassword.Caracteres[7] = char(e.size());
-    std::memcpy(Opciones.sPassword.Caracteres + s + 6, e.constData(), size_t(e.size()));
+    QByteArray utf8 = Password.toUtf8();
+    const QByteArray v = Verificador_Clave(utf8, kIteracionesVerificador);
+    utf8.fill('\0');
+    static_assert(sizeof(Opciones.VerificadorPassword.b) == TAMANO_VERIFICADOR_CLAVE, "verifier field");
+    std::memcpy(Opciones.VerificadorPassword.b, v.constData(), size_t(TAMANO_VERIFICADOR_CLAVE));
+    // Whatever an earlier version left in the password field goes with it.
+    Rellenar_Ruido_Password();
     Opciones.fPasswordGuardado = 1;
 }
 
-QByteArray Password_Guardado() {
+void Guardar_Password_En_Fichero() {
+    if (!Configuracion_Cargada) return;
+    QByteArray contenido;
+    {
+        QFile f(Fichero_Opciones);
+        if (f.open(QIODevice::ReadOnly)) contenido = f.readAll();
+    }
+    if (contenido.size() != TAMANIO_OPCIONES) {
+        Guardar_Configuracion();
+        return;
+    }
+    constexpr int desde = offsetof(trOpciones, fPasswordGuardado);
+    constexpr int hasta = offsetof(trOpciones, Reservado142);
+    contenido.replace(desde, hasta - desde, reinterpret_cast<const char*>(Bytes_Opciones()) + desde, hasta - desde);
+    QSaveFile f(Fichero_Opciones);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(contenido) != TAMANIO_OPCIONES || !f.commit()) {
+        throw std::runtime_error(
+            QStringLiteral("Error writing the options file \"%1\": %2").arg(Fichero_Opciones, f.errorString()).toStdString());
+    }
+}
+
+void Quitar_Password() {
+    Opciones.fPasswordGuardado = 0;
+    Opciones.fEncriptarDatos = 0;
+    Opciones.fPasswordInicio = 0;
+    Opciones.fPasswordBandeja = 0;
+    Opciones.fPasswordOpciones = 0;
+    std::memset(Opciones.VerificadorPassword.b, 0, sizeof(Opciones.VerificadorPassword.b));
+    Rellenar_Ruido_Password();
+}
+
+QByteArray Verificador_Password_Guardado() {
     if (Opciones.fPasswordGuardado != 1) return QByteArray();
+    const QByteArray v = Bloque_Verificador(Opciones);
+    return Es_Verificador_Clave(v) ? v : QByteArray();
+}
+
+QByteArray Password_Guardado_Anterior() {
+    if (Opciones.fPasswordGuardado != 1 || Es_Verificador_Clave(Bloque_Verificador(Opciones))) return QByteArray();
     const int s = uchar(Opciones.sPassword.Caracteres[6]);
     const int n = uchar(Opciones.sPassword.Caracteres[7]);
     // A damaged record never makes us read past the field.

@@ -10,7 +10,6 @@ extern trOpciones Opciones;              // the record, read and written directl
 extern QString Fichero_Opciones;         // the options file's full path
 extern bool Configuracion_Cargada;       // the record has been read or created; saving is allowed
 extern QString Version_Anterior;         // the version the file held when it came from an older program
-extern QByteArray Clave_Datos;           // the data key (empty while no start-up password is stored)
 extern QString Nombre_Paquete_Datos;     // file name of the encrypted data package
 extern bool Programa_Actualizado;        // the options file came from an older version (or the first run)
 
@@ -37,11 +36,29 @@ void Inicializar_Seguridad();
 void Apariencia_Por_Defecto(uint8_t Tipo);
 void Actualizar_Configuracion_Version(const QString& Version_Previa);
 
-// Stores the start-up password (at most 15 characters) in scrambled form and sets its flag; the
-// record is written by the caller. The password itself is never stored, only its enciphered form.
+// The start-up password is kept only as a verifier (VerificadorPassword, the form of
+// base/VerificadorClave.h): nothing in the file can be turned back into the password. Earlier
+// versions kept it enciphered under a key of the keys file in the password field; such a record
+// is still read, and is converted at the first right entry (Comprobar_Password_Programa).
+
+// Stores the verifier of Password (its UTF-8 text) with a fresh salt, fills the earlier
+// versions' password field with random bytes and sets the password-set flag; the record is
+// written by the caller.
 void Guardar_Password(const QString& Password);
-// The enciphered form of the stored password (never the password), empty when none is stored.
-QByteArray Password_Guardado();
+// No password: the flag and the questions that need one off, the verifier emptied, the password
+// field random. The record is written by the caller.
+void Quitar_Password();
+// Writes the password's part of the record (the flag, the earlier versions' field and the
+// verifier) into the options file and leaves the rest of the file as it is: the conversion of an
+// earlier version's password may happen while a dialog holds unaccepted changes in the record.
+// Throws std::runtime_error when the file cannot be written.
+void Guardar_Password_En_Fichero();
+// The stored verifier, empty when no password is stored or the record holds an earlier
+// version's form.
+QByteArray Verificador_Password_Guardado();
+// An earlier version's enciphered form of the password, empty when none is stored or the record
+// holds a verifier. Only the conversion reads it.
+QByteArray Password_Guardado_Anterior();
 
 // Screen-dependent defaults use the width of the monitor showing the active window, or of the
 // first monitor when no window is active.

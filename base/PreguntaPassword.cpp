@@ -10,9 +10,9 @@ tPreguntaPassword& Pregunta() {
 
 void Instalar_Pregunta_Password(tPreguntaPassword P) { Pregunta() = std::move(P); }
 
-bool Preguntar_Password(QString& Tecleado, const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave,
+bool Preguntar_Password(QString& Tecleado, const QString& Titulo, const tComprobarPassword& Comprobar,
                         uint8_t Modo_Mayusculas, int Limite) {
     Tecleado.clear();
     if (!Pregunta()) return false;
-    return Pregunta()(Tecleado, Titulo, Esperado, Clave, Modo_Mayusculas, Limite);
+    return Pregunta()(Tecleado, Titulo, Comprobar, Modo_Mayusculas, Limite);
 }

@@ -147,8 +147,9 @@ struct trOpciones {
     tEntero iNumEjecuciones;             // 10: run counter; 1 is the first run
     tBloque<20> Reservado14;             // 14-33
     tFlag fPasswordGuardado;             // 34: a start-up password is stored
-    tCadenaCorta<50> sPassword;          // 35: the scrambled password field
-    tBloque<77> Reservado86;             // 86-162
+    tCadenaCorta<50> sPassword;          // 35: earlier versions' scrambled password; now random bytes
+    tBloque<56> VerificadorPassword;     // 86-141: the start-up password's verifier (VerificadorClave.h)
+    tBloque<21> Reservado142;            // 142-162
     tDoble dUltimoBackup;                // 163: date of the last backup (0 never)
     tDoble dUltimaConexion;              // 171: date of the last server connection (0 never)
     tBloque<515> Reservado179;           // 179-693
@@ -284,6 +285,8 @@ TEVO_OFFSET(fEncriptarDatos, 5);
 TEVO_OFFSET(iNumEjecuciones, 10);
 TEVO_OFFSET(fPasswordGuardado, 34);
 TEVO_OFFSET(sPassword, 35);
+TEVO_OFFSET(VerificadorPassword, 86);
+TEVO_OFFSET(Reservado142, 142);
 TEVO_OFFSET(dUltimoBackup, 163);
 TEVO_OFFSET(dUltimaConexion, 171);
 TEVO_OFFSET(bInicioWindows, 694);

@@ -6,10 +6,9 @@
 
 #include <QByteArray>
 
-// The verifier of Clave_Bloques (the archive's BackupPassword) with a fresh random salt:
-// "PBK2", a 16-byte salt, the iteration count (int32 little-endian) and 32 bytes of
-// PBKDF2-HMAC-SHA256. Always 56 bytes, so it cannot be mistaken for an earlier version's key
-// (2 to 16 bytes).
+// The verifier of Clave_Bloques (the archive's BackupPassword) with a fresh random salt, in the
+// form of base/VerificadorClave.h. Always 56 bytes, so it cannot be mistaken for an earlier
+// version's key (2 to 16 bytes).
 QByteArray Verificador_Password_Backup(const QByteArray& Clave_Bloques);
 QByteArray Verificador_Password_Backup(const QByteArray& Clave_Bloques, const QByteArray& Sal, int Iteraciones);
 

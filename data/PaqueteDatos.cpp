@@ -160,6 +160,13 @@ bool Paquete_Cifrado_Completo(const QByteArray& Cabecera) {
     return r >= 2 && r + 38 + l <= TAMANO_CABECERA_PAQUETE && Es_Verificador_Password_Backup(Cabecera.mid(r + 38, l));
 }
 
+QByteArray Clave_Paquete_Admitida(const QByteArray& Cabecera, const QString& Password) {
+    if (Password.isEmpty()) return {};
+    for (const QByteArray& k : {Clave_Paquete_De(Password), Password_Datos_De(Password)})
+        if (Comprobar_Cabecera_Paquete(Cabecera, k) == cpValida) return k;
+    return {};
+}
+
 QByteArray Clave_Contenido_Paquete(const QByteArray& Cabecera, const QByteArray& Clave) {
     if (!Paquete_Cifrado_Completo(Cabecera)) return Clave;
     // The verifier holds "PBK2", its 16-byte salt and its iteration count: the content key takes
@@ -207,7 +214,7 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
         QFile::remove(parcial);
         return false;
     };
-    if (Clave.size() < 2 || Clave.size() > 16) return fallo(QStringLiteral("There is no data password"));
+    if (Clave.isEmpty()) return fallo(QStringLiteral("There is no data password"));
     const QStringList ficheros = Ficheros_Datos(Carpeta, Nombre_Paquete_Datos);
     if (!ficheros.contains(QLatin1String(NOMBRE_FICHERO_BD), Qt::CaseInsensitive))
         return fallo(QStringLiteral("The database file is missing"));
@@ -408,37 +415,36 @@ tAvancePaquete Avance_Ventana(tIndicadorProgreso* v) {
 // is written.
 bool Desempaquetar() {
     const QString carpeta = Directorio_Datos();
-    QByteArray clave = Password_Datos();
     QFile f(Fichero_Paquete(carpeta));
     const QByteArray cab = f.open(QIODevice::ReadOnly) ? f.read(TAMANO_CABECERA_PAQUETE) : QByteArray();
     f.close();
-    const tCabeceraPaquete estado = Comprobar_Cabecera_Paquete(cab, clave);
-    if (estado == cpDanada) {
+    // An empty key only looks at the header's form.
+    if (Comprobar_Cabecera_Paquete(cab, QByteArray()) == cpDanada) {
         Avisar(QStringLiteral("Decrypt data"), QStringLiteral("The encrypted data file is damaged.\r\rIt has been kept as it is."),
                taError);
         return false;
     }
-    if (!Opciones.fPasswordInicio) {
+    QByteArray clave;
+    if (Hay_Password_Sesion()) {
+        QString sesion = QString::fromUtf8(Clave_Paquete_Datos());
+        clave = Clave_Paquete_Admitida(cab, sesion);
+        sesion.fill(QChar(0));
+    }
+    if (!Opciones.fPasswordInicio && clave.isEmpty()) {
         // The password was not asked at start-up: it is asked here, and only a password that the
-        // package's header admits is taken.
-        bool aceptada = false;
-        for (int intento = 0; intento < 2 && !aceptada; ++intento) {
+        // package's header admits is taken. The session keeps it when it is the program's own.
+        for (int intento = 0; intento < 2 && clave.isEmpty(); ++intento) {
             QString tecleado;
-            if (!Preguntar_Password(tecleado, QStringLiteral("Decrypt data"), QByteArray(), QByteArray(), 0, 1)) return false;
-            QByteArray ansi = Texto_A_Ansi(tecleado);
-            tecleado.fill(QChar(0));
-            const QByteArray guardado = Encripta(ansi, Clave_Password());
-            ansi.fill('\0');
-            if (Comprobar_Cabecera_Paquete(cab, guardado) == cpValida) {
-                Clave_Datos = Encripta(guardado, Clave_Fija());
-                clave = guardado;
-                aceptada = true;
-            } else {
+            if (!Preguntar_Password(tecleado, QStringLiteral("Decrypt data"), {}, 0, 1)) return false;
+            clave = Clave_Paquete_Admitida(cab, tecleado);
+            if (clave.isEmpty())
                 Avisar(QStringLiteral("Decrypt data"), QStringLiteral("The password is not correct."), taAdvertencia);
-            }
+            else if (Comprobar_Password_Programa(tecleado))
+                Recordar_Password_Sesion(tecleado);
+            tecleado.fill(QChar(0));
         }
-        if (!aceptada) return false;
-    } else if (estado != cpValida) {
+        if (clave.isEmpty()) return false;
+    } else if (clave.isEmpty()) {
         // Unpacking under another key would only produce garbage in place of the data.
         Avisar(QStringLiteral("Decrypt data"),
                QStringLiteral("The encrypted data file was written with another password.\r\rIt has been kept as it is."),
@@ -506,6 +512,13 @@ bool Comprobar_Datos_Encriptados() {
 
 bool Empaqueta_Datos() {
     if (!Opciones.fEncriptarDatos) return true;
+    // The key comes from the password as typed; when the start-up did not ask it, it is asked now,
+    // before the data is closed.
+    if (!Hay_Password_Sesion() && !Pedir_Password_Programa(QStringLiteral("Encrypt data"))) {
+        Control_Excepciones().Escribir_Fichero_Errores(QStringLiteral("Error encriptando datos: password"));
+        Avisar(QStringLiteral("Error"), Texto_Error_Empaquetado(), taError);
+        return false;
+    }
     if (FormModuloDatos) {
         try {
             if (FormModuloDatos->DbBds->Connected()) FormModuloDatos->DbBds->Close();
@@ -515,7 +528,7 @@ bool Empaqueta_Datos() {
         }
     }
     const QString carpeta = Directorio_Datos();
-    const QByteArray clave = Password_Datos();
+    const QByteArray clave = Clave_Paquete_Datos();
     for (int intento = 1;; ++intento) {
         QString error;
         bool ok;

@@ -14,11 +14,13 @@
 // both forms are read.
 //
 // Packages of earlier versions enciphered only the first 777 bytes of each compressed chunk (and
-// left chunks of 777 bytes or less in clear), under the password's stored form itself. Packages
-// written now are marked at the start of their header and encipher every byte of every name and
-// chunk, under a key derived from the password's stored form and the header's salt; each part
-// starts with random bytes, so that equal beginnings never encipher alike. Both forms are read;
-// a package is always written in the current one.
+// left chunks of 777 bytes or less in clear), under the password's enciphered form itself.
+// Packages written now are marked at the start of their header and encipher every byte of every
+// name and chunk, under a key derived from the password as typed and the header's salt (nothing
+// in the program's files yields it); each part starts with random bytes, so that equal
+// beginnings never encipher alike. Both forms are read, and a package of the current form made
+// by an earlier version (under the enciphered form) as well; a package is always written in the
+// current form under the typed password.
 #pragma once
 
 #include <QByteArray>
@@ -32,9 +34,14 @@ constexpr int CIFRADO_TROZO_PAQUETE = 777;
 // The package of a data folder.
 QString Fichero_Paquete(const QString& Carpeta);
 
-// Header check of a package: its check value admits Clave (the stored form of the data password).
+// Header check of a package: its check value admits Clave (the key of the data password,
+// Clave_Paquete_De, or for packages of earlier versions Password_Datos_De; PasswordDatos.h).
+// An empty key only tells a damaged header from a sound one.
 enum tCabeceraPaquete { cpValida, cpOtraClave, cpDanada };
 tCabeceraPaquete Comprobar_Cabecera_Paquete(const QByteArray& Cabecera, const QByteArray& Clave);
+// The key a header admits among those the typed Password gives: packages written now are under
+// the password as typed, those of earlier versions under its enciphered form. Empty: neither.
+QByteArray Clave_Paquete_Admitida(const QByteArray& Cabecera, const QString& Password);
 // The 392 bytes of a new package's header for Clave (a fresh random position and salt each time).
 QByteArray Cabecera_Paquete(const QByteArray& Clave);
 

@@ -269,29 +269,56 @@ void Proteger_Configuraciones(tConexionPostgres& C) {
 }
 
 // The one way out of the provisional-password group: a routine that removes its caller from it,
-// owned by a role that can do nothing else (it cannot log in and holds only that group's admin
-// option), run after the caller has set its own password.
+// and only when the caller's password is no longer the one it was given (the server's verifier
+// of the caller's login differs from the one recorded when the password was given; Aplicar_
+// Derechos_Usuario records it). The server's verifiers can be read by a superuser only, so the
+// routine runs as the superuser that prepares the server: it takes no argument, its search path
+// is fixed and it names every object by its schema; only the group's members may call it, and
+// the record lies in a schema no user may enter.
 void Preparar_Password_Provisional(tConexionPostgres& C) {
-    const bool gestor = C.Valor(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                                               "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? AND r.rolname = ? "
-                                               "AND m.admin_option"),
-                                {QString::fromLatin1(GRUPO_PASSWORD_PROVISIONAL), QString::fromLatin1(ROL_GESTOR_PASSWORD)})
-                            .toLongLong() > 0;
-    if (!gestor)
-        C.Ejecutar(QStringLiteral("GRANT %1 TO %2 WITH ADMIN OPTION")
-                       .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL), QLatin1String(ROL_GESTOR_PASSWORD)));
+    const QString grupo = QLatin1String(GRUPO_PASSWORD_PROVISIONAL);
+    C.Ejecutar(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tevo_privado"));
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON SCHEMA tevo_privado FROM PUBLIC"));
+    C.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (rol name PRIMARY KEY, verificador text NOT NULL)")
+                   .arg(QLatin1String(TABLA_PASSWORDS_PROVISIONALES)));
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(QLatin1String(TABLA_PASSWORDS_PROVISIONALES)));
+    // Members from before the record was kept: the password they have now is the given one.
+    C.Ejecutar(QStringLiteral("INSERT INTO %1 (rol, verificador) SELECT a.rolname, a.rolpassword FROM pg_authid a "
+                              "JOIN pg_auth_members m ON m.member = a.oid JOIN pg_roles g ON g.oid = m.roleid "
+                              "WHERE g.rolname = '%2' AND a.rolpassword IS NOT NULL ON CONFLICT (rol) DO NOTHING")
+                   .arg(QLatin1String(TABLA_PASSWORDS_PROVISIONALES), grupo));
     C.Ejecutar(QStringLiteral(
                    "CREATE OR REPLACE FUNCTION tevo_password_inicial_cambiada() RETURNS void LANGUAGE plpgsql "
-                   "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ BEGIN "
-                   "IF EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
-                   "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = '%1' AND r.rolname = session_user) THEN "
-                   "EXECUTE format('REVOKE %1 FROM %I', session_user); END IF; END $f$")
-                   .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL)));
-    C.Ejecutar(QStringLiteral("ALTER FUNCTION tevo_password_inicial_cambiada() OWNER TO %1")
-                   .arg(QLatin1String(ROL_GESTOR_PASSWORD)));
+                   "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ "
+                   "DECLARE dado text; actual text; BEGIN "
+                   "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
+                   "JOIN pg_catalog.pg_roles r ON r.oid = m.member WHERE g.rolname = '%1' AND r.rolname = session_user) "
+                   "THEN RETURN; END IF; "
+                   "SELECT p.verificador INTO dado FROM %2 p WHERE p.rol = session_user; "
+                   "SELECT a.rolpassword INTO actual FROM pg_catalog.pg_authid a WHERE a.rolname = session_user; "
+                   "IF actual IS NULL OR dado IS NULL OR actual = dado THEN "
+                   "RAISE EXCEPTION 'The provisional password has not been changed.' USING ERRCODE = '42501'; END IF; "
+                   "EXECUTE pg_catalog.format('REVOKE %1 FROM %I', session_user); "
+                   "DELETE FROM %2 WHERE rol = session_user; END $f$")
+                   .arg(grupo, QLatin1String(TABLA_PASSWORDS_PROVISIONALES)));
+    C.Ejecutar(QStringLiteral("ALTER FUNCTION tevo_password_inicial_cambiada() OWNER TO CURRENT_USER"));
     C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION tevo_password_inicial_cambiada() FROM PUBLIC"));
-    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION tevo_password_inicial_cambiada() TO %1")
-                   .arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL)));
+    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION tevo_password_inicial_cambiada() TO %1").arg(grupo));
+    // Earlier versions had the routine owned by a role of its own; it owns nothing now. It may
+    // still own the routine in another database of the server, or another preparation may be
+    // dropping it at the same moment: it then stays, holding nothing here.
+    C.Ejecutar(QStringLiteral("DO $d$ BEGIN DROP ROLE IF EXISTS tevo_gestor_password; "
+                              "EXCEPTION WHEN OTHERS THEN NULL; END $d$"));
+}
+
+// Records the verifier that a provisional password has now, so that the way out of the group
+// can tell whether it was changed.
+void Registrar_Password_Provisional(tConexionPostgres& C, const QString& Rol) {
+    C.Ejecutar(QStringLiteral("INSERT INTO %1 (rol, verificador) SELECT rolname, rolpassword FROM pg_authid WHERE "
+                              "rolname = ? AND rolpassword IS NOT NULL ON CONFLICT (rol) DO UPDATE SET verificador = "
+                              "EXCLUDED.verificador")
+                   .arg(QLatin1String(TABLA_PASSWORDS_PROVISIONALES)),
+               {Rol});
 }
 }  // namespace
 
@@ -299,7 +326,6 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
     for (const tGrupoServidor& g : Grupos_Servidor()) Crear_Rol_Grupo(C, QString::fromLatin1(g.Rol));
     Crear_Rol_Grupo(C, QLatin1String(GRUPO_PASSWORD_PROVISIONAL));
-    Crear_Rol_Grupo(C, QLatin1String(ROL_GESTOR_PASSWORD));
     // A database made by an older program: its indexes as the lists' orders need them.
     Poner_Al_Dia_Indices_Bd(C);
     C.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(bd));
@@ -405,8 +431,11 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
     sentencia = sentencia.arg(Identificador(rol));
     // Only the verifier reaches the server; the plain password stays in this process.
     if (!Password.isEmpty()) sentencia += QStringLiteral(" PASSWORD ") + Literal(QString::fromLatin1(C.Verificador_Password(rol, Password)));
-    C.Ejecutar(sentencia);
 
+    // The role, its memberships and its row change together or not at all: a failure half-way
+    // leaves the user with the rights and the password it had.
+    tTransaccionBd transaccion(C);
+    C.Ejecutar(sentencia);
     const tDerechosUsuario d = Derechos_De_Usuario(U);
     for (const tGrupoServidor& g : Grupos_Servidor()) {
         const bool es = C.Valor(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {rol, QString::fromLatin1(g.Rol)})
@@ -417,6 +446,13 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
     }
     if (U.Password_Provisional)
         C.Ejecutar(QStringLiteral("GRANT %1 TO %2").arg(QLatin1String(GRUPO_PASSWORD_PROVISIONAL), Identificador(rol)));
+    // A password given to a user in the provisional group is the one it must change.
+    const bool provisional =
+        C.Valor(QStringLiteral("SELECT count(*) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                               "JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = ? AND r.rolname = ?"),
+                {QString::fromLatin1(GRUPO_PASSWORD_PROVISIONAL), rol})
+            .toLongLong() > 0;
+    if (provisional && (U.Password_Provisional || !Password.isEmpty())) Registrar_Password_Provisional(C, rol);
 
     const QVariantList valores{U.Usuario.trimmed(), U.NombreCompleto.left(50), U.fIpConexion, ip, U.Notas,
                                U.fAdmin, U.fBdsAux, U.fCrear, U.fModificar, U.fEliminar, U.fImprimir};
@@ -436,6 +472,7 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
                        valores);
         w.Commit();
     }
+    transaccion.Commit();
     return Aplicar_Reglas_Acceso(C);
 }
 

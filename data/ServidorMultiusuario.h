@@ -68,8 +68,10 @@ const std::vector<tGrupoServidor>& Grupos_Servidor();
 // The group of the users whose password is provisional (Password_Provisional): the access rules
 // let its members in from the server's own computer only.
 constexpr const char* GRUPO_PASSWORD_PROVISIONAL = "tevo_password_inicial";
-// The role that owns the one routine by which a user leaves that group; it cannot log in.
-constexpr const char* ROL_GESTOR_PASSWORD = "tevo_gestor_password";
+// Where the verifier of each provisional password is recorded when it is given: a schema no
+// user may enter. The one routine by which a user leaves the group compares it with the
+// verifier the user's login has, and lets the user out only when they differ.
+constexpr const char* TABLA_PASSWORDS_PROVISIONALES = "tevo_privado.passwords_provisionales";
 
 // Once per database (and again after a structure upgrade): makes the group roles, takes every
 // right away from PUBLIC, grants the tables by their class (SELECT, INSERT, UPDATE and DELETE

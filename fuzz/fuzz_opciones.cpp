@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     }
     bool actualizado = false;
     Leer_Configuracion(actualizado);
-    Password_Guardado();
+    Password_Guardado_Anterior();
+    Verificador_Password_Guardado();
     Guardar_Configuracion();
     if (QFile(Fichero_Opciones).size() != TAMANIO_OPCIONES) Fallo_Fuzz("the record was written with another size");
     return 0;

@@ -380,14 +380,14 @@ void TFormConexionServidor::BtnAceptarClick() {
 bool Elegir_Password_Propia(tConexionPostgres& C, const QString& Anterior, QString& Nueva) {
     for (;;) {
         QString una, otra;
-        if (!Preguntar_Password(una, QStringLiteral("Choose your own password"), QByteArray(), QByteArray(), 0, 1))
+        if (!Preguntar_Password(una, QStringLiteral("Choose your own password"), {}, 0, 1))
             return false;
         if (una == Anterior) {
             Avisar(QString(), QStringLiteral("The password you were given must be replaced: choose another one."),
                    taAdvertencia);
             continue;
         }
-        if (!Preguntar_Password(otra, QStringLiteral("Type your new password again"), QByteArray(), QByteArray(), 0, 1))
+        if (!Preguntar_Password(otra, QStringLiteral("Type your new password again"), {}, 0, 1))
             return false;
         const bool iguales = una == otra;
         otra.fill(QChar(0));

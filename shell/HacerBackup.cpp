@@ -248,6 +248,10 @@ void TFormHacerBackup::BtnAceptarClick() {
                    QStringLiteral("This backup file already exists:\r%1\r\rDo you want overwrite it?").arg(archivo), true,
                    taConfirmacion, tbSiNo))
         return;
+    // The block key comes from the password as typed; the start-up may not have asked it.
+    if (Opciones.fPasswordGuardado && !Hay_Password_Sesion() &&
+        !Pedir_Password_Programa(QStringLiteral("Backup of the data")))
+        return;
 
     setResult(QDialog::Accepted);
     Empezar_Trabajo(BtnAceptar);

@@ -196,9 +196,9 @@ int Programa_Principal(int argc, char** argv) {
                 qCInfo(lcInicio) << "Asking the start-up password";
             }
             seguir = Comprobar_Datos_Locales() &&
-                     Pedir_Password_Datos(Titulo_Con_Version(), Password_Guardado(), Opciones.fPasswordInicio) &&
+                     Pedir_Password_Datos(Titulo_Con_Version(), Opciones.fPasswordInicio) &&
                      Comprobar_Datos_Encriptados();
-            if (seguir) Datos_Con_Password = !Clave_Datos.isEmpty();
+            if (seguir) Datos_Con_Password = Hay_Password_Sesion();
             // Tables in an older engine format would be converted here, before the lists open
             // them; our engines have none, so this only clears the engine's leftover files.
             if (seguir) Actualizar_Formato_Tablas(Directorio_Datos(), true, Hacer_Backup);

@@ -603,6 +603,7 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
 TFormOpciones::~TFormOpciones() {
     // Closed by any other way than done() (its window hidden under it): the record still goes back.
     if (m_mostrado && !m_cerrado) std::memcpy(&Opciones, &m_copia, sizeof(trOpciones));
+    m_password_nueva.fill(QChar(0));
 }
 
 void TFormOpciones::showEvent(QShowEvent* e) {
@@ -851,14 +852,20 @@ void TFormOpciones::Actualizar_Estados() {
 
 void TFormOpciones::Cambio_Pagina() {
     QWidget* activa = PageControl->currentWidget();
-    if (activa == tsSeguridad && m_copia.fPasswordSeguridad && !m_seguridad_pasada &&
-        !Pedir_Password_Datos(QStringLiteral("Access to security options"), Password_Datos(),
-                              Opciones.fPasswordGuardado != 0)) {
-        // Refused: back to the page the user was on (the first one when the dialog opened here).
-        const QSignalBlocker b(PageControl);
-        PageControl->setCurrentWidget(m_pagina_actual && m_pagina_actual != tsSeguridad ? m_pagina_actual
-                                                                                        : PageControl->widget(0));
-        activa = PageControl->currentWidget();
+    if (activa == tsSeguridad && m_copia.fPasswordSeguridad && !m_seguridad_pasada && Opciones.fPasswordGuardado != 0) {
+        if (!Pedir_Password_Programa(QStringLiteral("Access to security options"))) {
+            // Refused: back to the page the user was on (the first one when the dialog opened here).
+            const QSignalBlocker b(PageControl);
+            PageControl->setCurrentWidget(m_pagina_actual && m_pagina_actual != tsSeguridad ? m_pagina_actual
+                                                                                            : PageControl->widget(0));
+            activa = PageControl->currentWidget();
+        } else {
+            // The right answer may have turned an earlier version's stored password into a
+            // verifier (nothing else on the page has changed yet): a Cancel keeps that.
+            m_copia.fPasswordGuardado = Opciones.fPasswordGuardado;
+            m_copia.sPassword = Opciones.sPassword;
+            m_copia.VerificadorPassword = Opciones.VerificadorPassword;
+        }
     }
     m_pagina_actual = activa;
     m_seguridad_pasada = m_seguridad_pasada || activa == tsSeguridad;
@@ -985,6 +992,10 @@ void TFormOpciones::BtnPasswordClick() {
     TFormPalabraAcceso dlg(this);
     if (dlg.exec() == QDialog::Accepted) {
         Guardar_Password(dlg.EditPassword->text());
+        // The session takes the new password when the dialog is accepted (keys made from now on
+        // come from it); a Cancel puts the record back and leaves the session as it was.
+        m_password_nueva.fill(QChar(0));
+        m_password_nueva = dlg.EditPassword->text();
         if (!Es_Multiusuario()) chbPasswordGeneral->setChecked(true);
     }
     Actualizar_Estados();
@@ -997,11 +1008,9 @@ void TFormOpciones::BtnEliminarPasswordClick() {
                                   "against unauthorized access.\r\rDo you want to remove the password?"),
                    true, taConfirmacion, tbSiNo))
         return;
-    Opciones.fPasswordGuardado = 0;
-    Opciones.fEncriptarDatos = 0;
-    Opciones.fPasswordInicio = 0;
-    Opciones.fPasswordBandeja = 0;
-    Opciones.fPasswordOpciones = 0;
+    Quitar_Password();
+    m_password_nueva.fill(QChar(0));
+    m_password_nueva.clear();
     Rellenar_Controles();
 }
 
@@ -1078,6 +1087,14 @@ void TFormOpciones::done(int Resultado) {
     if (!m_cerrado) {
         m_cerrado = true;
         if (Resultado != QDialog::Accepted && m_mostrado) std::memcpy(&Opciones, &m_copia, sizeof(trOpciones));
+        if (Resultado == QDialog::Accepted) {
+            if (!Opciones.fPasswordGuardado)
+                Olvidar_Password_Sesion();
+            else if (!m_password_nueva.isEmpty())
+                Recordar_Password_Sesion(m_password_nueva);
+        }
+        m_password_nueva.fill(QChar(0));
+        m_password_nueva.clear();
         s_pagina = PageControl->currentIndex();
         s_pagina_funciones = pcFunciones->currentIndex();
         s_pagina_apariencia = pcApariencia->currentIndex();

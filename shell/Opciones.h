@@ -126,6 +126,7 @@ class TFormOpciones : public tFormBaseDialogo {
     trOpciones m_copia{};
     QWidget* m_pagina_actual = nullptr;
     bool m_seguridad_pasada = false;
+    QString m_password_nueva;  // set in this showing, taken by the session on acceptance
     bool m_rellenando = false;
     bool m_mostrado = false;
     bool m_cerrado = false;

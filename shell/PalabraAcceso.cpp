@@ -127,9 +127,9 @@ void TFormPalabraAcceso::BtnAceptarClick() {
         EditPassword->setFocus();
         EditPassword->selectAll();
     } else if (!representable) {
-        // The stored form keeps Western European characters only: another character would be
-        // stored as "?", and the password question, which refuses such characters, would then
-        // lock the user out of the program and the data.
+        // The block key of backups (and of packages of earlier versions) takes the password in
+        // the Western European code page: another character would become "?" there, and
+        // passwords that differ only in such characters would give the same key.
         Avisar(titulo,
                QStringLiteral("The password can only have letters, digits and signs of the Western European "
                               "character set"),

@@ -1,6 +1,6 @@
 // Setting the program's password: typed twice, at least 4 and at most 15 characters. The caller
-// creates the dialog, shows it modally and, on OK, reads EditPassword's text and stores it in
-// its enciphered form (Guardar_Password).
+// creates the dialog, shows it modally and, on OK, reads EditPassword's text and stores it
+// as a verifier (Guardar_Password).
 #pragma once
 
 #include "shell/FormBase.h"

@@ -1,9 +1,8 @@
 // The password question.
 #include "shell/Password.h"
 
-#include "base/Seguridad.h"
-#include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
+#include "base/Cursores.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,15 +21,6 @@ class tValidadorMayusculas : public QValidator {
         return Acceptable;
     }
 };
-
-// Compares without stopping at the first difference, so the time taken says nothing about how
-// much of the stored form was right.
-bool Iguales(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size()) return false;
-    unsigned char d = 0;
-    for (qsizetype i = 0; i < a.size(); ++i) d |= uchar(a.at(i)) ^ uchar(b.at(i));
-    return d == 0;
-}
 }  // namespace
 
 TFormPassword::TFormPassword(QWidget* Padre) : tFormBaseDialogo(Padre) {
@@ -94,18 +84,17 @@ void TFormPassword::showEvent(QShowEvent* Evento) {
 }
 
 void TFormPassword::BtnAceptarClick() {
-    if (m_esperado.isEmpty()) {
+    if (!m_comprobar) {
         accept();
         return;
     }
     ++m_intentos;
-    bool representable = true;
-    QByteArray v = Texto_A_Ansi(EditPassword->text(), &representable);
-    if (!m_clave.isEmpty()) v = Encripta(v, m_clave);
-    // A character the stored form cannot hold would have become "?" and could match a password
-    // that has a "?" there: such a text is never the password.
-    const bool correcta = representable && Iguales(v, m_esperado);
-    v.fill('\0');
+    bool correcta = false;
+    {
+        // The check takes a moment (a slow verifier, on purpose).
+        tCursorEspera espera;
+        correcta = m_comprobar(EditPassword->text());
+    }
     if (correcta) {
         accept();
         return;
@@ -120,24 +109,22 @@ void TFormPassword::BtnAceptarClick() {
     EditPassword->selectAll();
 }
 
-bool Pedir_Password_Texto(QString& Tecleado, const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave,
+bool Pedir_Password_Texto(QString& Tecleado, const QString& Titulo, const tComprobarPassword& Comprobar,
                           uint8_t Modo_Mayusculas, int Limite) {
     Tecleado.clear();
     TFormPassword dlg;
     dlg.setWindowTitle(Titulo);
     dlg.Establecer_Modo_Mayusculas(Modo_Mayusculas);
-    dlg.Establecer_Esperado(Esperado);
-    dlg.Establecer_Clave(Clave);
+    dlg.Establecer_Comprobacion(Comprobar);
     dlg.Establecer_Limite(Limite);
     if (dlg.exec() != QDialog::Accepted) return false;
     Tecleado = dlg.Texto();
     return true;
 }
 
-bool Pedir_Password(const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave, uint8_t Modo_Mayusculas,
-                    int Limite) {
+bool Pedir_Password(const QString& Titulo, const tComprobarPassword& Comprobar, uint8_t Modo_Mayusculas, int Limite) {
     QString tecleado;
-    const bool r = Pedir_Password_Texto(tecleado, Titulo, Esperado, Clave, Modo_Mayusculas, Limite);
+    const bool r = Pedir_Password_Texto(tecleado, Titulo, Comprobar, Modo_Mayusculas, Limite);
     tecleado.fill(QChar(0));
     return r;
 }

@@ -1,10 +1,10 @@
-// The password question: a small modal dialog that checks the typed password against a stored
-// (enciphered) form, with a limited number of attempts.
+// The password question: a small modal dialog that checks the typed password (against a
+// verifier, through the check it is given), with a limited number of attempts.
 #pragma once
 
+#include "base/PreguntaPassword.h"
 #include "shell/FormBase.h"
 
-#include <QByteArray>
 #include <QString>
 
 class QLabel;
@@ -20,10 +20,8 @@ class TFormPassword : public tFormBaseDialogo {
     explicit TFormPassword(QWidget* Padre = nullptr);
     ~TFormPassword() override;
 
-    // Stored form expected; empty accepts any non-empty text.
-    void Establecer_Esperado(const QByteArray& Esperado) { m_esperado = Esperado; }
-    // Key the typed text is enciphered with before the comparison; empty compares it as typed.
-    void Establecer_Clave(const QByteArray& Clave) { m_clave = Clave; }
+    // The check of the typed text; an empty one accepts any non-empty text.
+    void Establecer_Comprobacion(tComprobarPassword Comprobar) { m_comprobar = std::move(Comprobar); }
     // MODO_MAYUSCULAS: typed letters become capitals; any other value: as typed.
     void Establecer_Modo_Mayusculas(uint8_t Modo);
     // 0: unlimited attempts.
@@ -42,15 +40,13 @@ class TFormPassword : public tFormBaseDialogo {
    private:
     void BtnAceptarClick();
 
-    QByteArray m_esperado;
-    QByteArray m_clave;
+    tComprobarPassword m_comprobar;
     int m_limite = 0;
     int m_intentos = 0;
 };
 
 // Asks for the password with Titulo as caption. True when the dialog ended with OK.
-bool Pedir_Password(const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave, uint8_t Modo_Mayusculas,
-                    int Limite);
-// The same, and Tecleado receives the text as typed (not enciphered) when True, else it is empty.
-bool Pedir_Password_Texto(QString& Tecleado, const QString& Titulo, const QByteArray& Esperado, const QByteArray& Clave,
+bool Pedir_Password(const QString& Titulo, const tComprobarPassword& Comprobar, uint8_t Modo_Mayusculas, int Limite);
+// The same, and Tecleado receives the text as typed when True, else it is empty.
+bool Pedir_Password_Texto(QString& Tecleado, const QString& Titulo, const tComprobarPassword& Comprobar,
                           uint8_t Modo_Mayusculas, int Limite);

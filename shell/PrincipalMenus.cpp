@@ -549,7 +549,7 @@ void TFormPrincipal::Abrir_Opciones() {
         return;
     if (!usuarios) return;
     if (Opciones.fPasswordOpciones &&
-        !Pedir_Password(QStringLiteral("Access to program options"), Password_Datos(), Clave_Password(), 0, 2))
+        !Pedir_Password_Programa(QStringLiteral("Access to program options")))
         return;
     Ejecutar_Protegido([this]() {
         TFormOpciones dlg(this);

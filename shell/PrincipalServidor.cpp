@@ -597,7 +597,7 @@ void TFormPrincipal::Restaurar_De_Bandeja() {
         }
     } fin{this};
     if (Opciones.fPasswordBandeja &&
-        !Pedir_Password(QStringLiteral("Restore %1").arg(Titulo_Programa()), Password_Datos(), Clave_Password(), 0, 2))
+        !Pedir_Password_Programa(QStringLiteral("Restore %1").arg(Titulo_Programa())))
         return;
     if (fMaximizarPendiente) {
         fMaximizarPendiente = false;

@@ -159,7 +159,7 @@ bool TFormRestaurarBackup::Acceso_Permitido() {
     const QByteArray parte = crudo.mid(p + 4);
     MiBackup->BackupPassword.clear();
     if (parte.isEmpty()) return true;
-    // The current password opens it without a question.
+    // The session's password opens it without a question.
     const QByteArray actual = Password_Datos();
     if (!actual.isEmpty() && Password_Backup_Admitida(parte, actual)) {
         MiBackup->BackupPassword = actual;
@@ -169,12 +169,10 @@ bool TFormRestaurarBackup::Acceso_Permitido() {
     // verifier of it; those of earlier versions the password's stored form itself.
     for (int intento = 0; intento < 2; ++intento) {
         QString tecleado;
-        if (!Pedir_Password_Texto(tecleado, QStringLiteral("Access to a backup"), QByteArray(), QByteArray(), 0, 1))
+        if (!Pedir_Password_Texto(tecleado, QStringLiteral("Access to a backup"), {}, 0, 1))
             return false;
-        QByteArray ansi = Texto_A_Ansi(tecleado);
+        const QByteArray guardado = Password_Datos_De(tecleado);
         tecleado.fill(QChar(0));
-        const QByteArray guardado = Encripta(ansi, Clave_Password());
-        ansi.fill('\0');
         if (Password_Backup_Admitida(parte, guardado)) {
             MiBackup->BackupPassword = guardado;
             return true;

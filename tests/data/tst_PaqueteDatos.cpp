@@ -9,6 +9,7 @@
 #include "data/PaqueteDatos.h"
 #include "base/Seguridad.h"
 #include "base/Configuracion.h"
+#include "base/PasswordDatos.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QDir>
@@ -425,6 +426,42 @@ class tst_PaqueteDatos : public QObject {
         QCOMPARE(Leer(QDir(datos).filePath(QStringLiteral("BdCorto.dat"))), QByteArray("corto"));
         QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
         QVERIFY(Paquete_Cifrado_Completo(Leer(Paquete()).left(392)));
+    }
+
+    // The package's key comes from the password as typed: another password opens nothing, and
+    // neither does anything a reader of the program's files can compute (the options record with
+    // the password's verifier, the keys file and the keys built from it). A package written under
+    // an earlier version's key (the password's enciphered form) still opens with the typed text.
+    void clave_del_password_tecleado() {
+        Crear_Bd(datos, QStringLiteral("Privado"));
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        const QString tecleada = QStringLiteral("Tecleada1");
+        Guardar_Password(tecleada);
+        Guardar_Configuracion();
+        QVERIFY(Clave_Paquete_De(tecleada) != Clave_Paquete_De(QStringLiteral("Tecleada2")));
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, Clave_Paquete_De(tecleada), &error), qPrintable(error));
+        const QByteArray cab = Leer(Paquete()).left(392);
+        QCOMPARE(Clave_Paquete_Admitida(cab, tecleada), Clave_Paquete_De(tecleada));
+        QVERIFY(Clave_Paquete_Admitida(cab, QStringLiteral("Tecleada2")).isEmpty());
+        QVERIFY(Clave_Paquete_Admitida(cab, QStringLiteral("tecleada1")).isEmpty());
+
+        const QByteArray opciones = Leer(Fichero_Opciones);
+        const QByteArray campo = opciones.mid(36, 50), verificador = opciones.mid(86, 56);
+        QList<QByteArray> desde_ficheros{Clave_Interna(), Clave_Fija(), Password_Tablas(), campo, verificador,
+                                         Leer(Fichero_Claves())};
+        for (const QByteArray& k : {Clave_Interna(), Clave_Fija()})
+            for (const QByteArray& c : {campo, verificador, campo.mid(7), campo.mid(8, 15)})
+                desde_ficheros << Desencripta(c, k) << Encripta(c, k);
+        for (const QByteArray& c : desde_ficheros) QCOMPARE(int(Comprobar_Cabecera_Paquete(cab, c)), int(cpOtraClave));
+
+        QVERIFY2(Desencriptar_Datos(datos, Clave_Paquete_Admitida(cab, tecleada), &error), qPrintable(error));
+        QCOMPARE(Titulo_Bd(datos), QStringLiteral("Privado"));
+        QVERIFY2(Encriptar_Datos(datos, Password_Datos_De(tecleada), &error), qPrintable(error));
+        const QByteArray cab_anterior = Leer(Paquete()).left(392);
+        QCOMPARE(Clave_Paquete_Admitida(cab_anterior, tecleada), Password_Datos_De(tecleada));
+        QVERIFY(Clave_Paquete_Admitida(cab_anterior, QStringLiteral("Tecleada2")).isEmpty());
     }
 
     void paquete_anterior_no_confundido() {

@@ -404,6 +404,80 @@ class tst_ServidorMultiusuario : public QObject {
         QVERIFY(Password_Provisional(*m_srv->Conectar(m, QStringLiteral("given-Pw 1"))));
     }
 
+    // The way out of the provisional group needs a changed password: a provisional user calling
+    // the routine itself (as with psql from the server's computer) without changing its password
+    // stays in the group, and cannot reach the recorded verifier to fake a change.
+    void salida_provisional_sin_cambio() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("user3"));
+        m_srv->Registrar(n);
+        const QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
+        auto c = m_srv->Conectar(n, clave);
+        QVERIFY(Password_Provisional(*c));
+        const auto salir = [&](tConexionPostgres& Con) {
+            return Codigo([&]() { Con.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada()::text")); });
+        };
+        QCOMPARE(salir(*c), int(ERROR_SIN_PRIVILEGIO));
+        QVERIFY(Password_Provisional(*c));
+        for (const char* sql : {"SELECT count(*) FROM tevo_privado.passwords_provisionales",
+                                "UPDATE tevo_privado.passwords_provisionales SET verificador = 'x'",
+                                "DELETE FROM tevo_privado.passwords_provisionales"})
+            QCOMPARE(Codigo([&]() { c->Ejecutar(QString::fromLatin1(sql)); }), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(salir(*c), int(ERROR_SIN_PRIVILEGIO));
+        QVERIFY(Password_Provisional(*m_srv->Conectar(n, clave)));
+        // A user outside the group may not call it at all.
+        auto otro = m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave);
+        QCOMPARE(salir(*otro), int(ERROR_SIN_PRIVILEGIO));
+        // The administrator giving a new provisional password records it as the one to change.
+        tUsuarioRed u = Usuario(n, QStringLiteral("A"));
+        u.Password_Provisional = true;
+        Aplicar_Derechos_Usuario(m_srv->Admin(), u, QStringLiteral("given-Pw 2"));
+        auto d = m_srv->Conectar(n, QStringLiteral("given-Pw 2"));
+        QCOMPARE(salir(*d), int(ERROR_SIN_PRIVILEGIO));
+        QVERIFY(Password_Provisional(*d));
+        // A changed password lets it out.
+        Cambiar_Password_Propia(*d, QStringLiteral("chosen-Pw 3"));
+        QVERIFY(!Password_Provisional(*d));
+        QVERIFY(!Password_Provisional(*m_srv->Conectar(n, QStringLiteral("chosen-Pw 3"))));
+    }
+
+    // A user's role statements and its row change together: a failure at the last step (the row)
+    // leaves the memberships and the password as they were, and a new user is not made at all.
+    void derechos_todo_o_nada() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tConexionPostgres& a = m_srv->Admin();
+        const QString n = m_srv->Nombre(QStringLiteral("entero"));
+        const tUsuarioRed antes = Usuario(n, QStringLiteral("P"));
+        m_srv->Usuario(antes, kClave);
+        a.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios ADD CONSTRAINT prueba_falla CHECK (sNombreCompleto IS "
+                                  "DISTINCT FROM 'falla')"));
+        const auto quitar = qScopeGuard(
+            [&a]() { a.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios DROP CONSTRAINT prueba_falla")); });
+        const auto miembro = [&a](const QString& Rol, const char* Grupo) {
+            return a.Valor(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {Rol, QString::fromLatin1(Grupo)}).toBool();
+        };
+
+        tUsuarioRed u = Usuario(n, QStringLiteral("ACME"));
+        u.NombreCompleto = QStringLiteral("falla");
+        QVERIFY(Codigo([&]() { Aplicar_Derechos_Usuario(a, u, QStringLiteral("other-Pw 9")); }) != 0);
+        for (const tGrupoServidor& g : Grupos_Servidor())
+            QCOMPARE(miembro(Rol_Usuario(n), g.Rol), g.Miembro(Derechos_De_Usuario(antes)));
+        QVERIFY(m_srv->Conectar(n, kClave));
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, QStringLiteral("other-Pw 9")); }), int(ERROR_USUARIO_PASSWORD));
+        QCOMPARE(a.Valor(QStringLiteral("SELECT fAdmin::int FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {Rol_Usuario(n)})
+                     .toInt(),
+                 0);
+        // The connection goes on as before.
+        QCOMPARE(a.Valor(QStringLiteral("SELECT 1")).toInt(), 1);
+
+        const QString m = m_srv->Nombre(QStringLiteral("nuevo"));
+        m_srv->Registrar(m);
+        tUsuarioRed v = Usuario(m, QStringLiteral("C"));
+        v.NombreCompleto = QStringLiteral("falla");
+        QVERIFY(Codigo([&]() { Aplicar_Derechos_Usuario(a, v, kClave); }) != 0);
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {Rol_Usuario(m)}).toLongLong(), 0);
+    }
+
     // TLS: a mistyped mode is refused by name; users that must use TLS are refused in clear.
     void tls_obligatorio() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");

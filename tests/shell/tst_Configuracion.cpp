@@ -306,6 +306,10 @@ class tst_Configuracion : public QObject {
         QTest::newRow("stored password of 9") << con_password << true;
         con_password[35 + 8] = 40;
         QTest::newRow("stored password longer than 15") << con_password << false;
+        // A verifier in its place makes the earlier versions' field free to hold anything.
+        QByteArray con_verificador = cambiado(34, QByteArray("\x01\x32", 2));
+        con_verificador.replace(86, 4, QByteArray("PBK2"));
+        QTest::newRow("stored verifier") << con_verificador << true;
         QTest::newRow("header text past its field") << cambiado(2427, QByteArray("\xC8")) << false;
     }
     void ficheros_danados() {
@@ -328,7 +332,8 @@ class tst_Configuracion : public QObject {
         }
         QCOMPARE(int(Opciones.fEncriptarDatos), 0);
         QCOMPARE(int(Opciones.fPasswordInicio), 0);
-        QCOMPARE(Password_Guardado().isEmpty(), QTest::currentDataTag() != QByteArray("stored password of 9"));
+        QCOMPARE(Password_Guardado_Anterior().isEmpty(), QTest::currentDataTag() != QByteArray("stored password of 9"));
+        QCOMPARE(Verificador_Password_Guardado().isEmpty(), QTest::currentDataTag() != QByteArray("stored verifier"));
         // Every text field reads without running past its capacity.
         QVERIFY(Opciones.sDirectorioDatos.Texto().size() <= 255);
         QVERIFY(Opciones.VentanaLibros.sFiltroTitulo.Texto().size() <= 30);
@@ -347,14 +352,14 @@ class tst_Configuracion : public QObject {
         Guardar_Password(QStringLiteral("abc"));
         Opciones.fPasswordInicio = 1;
         Opciones.fEncriptarDatos = 1;
-        const QByteArray guardado = Password_Guardado();
+        const QByteArray guardado = Verificador_Password_Guardado();
         Escribir(Fichero_Opciones, QByteArray(reinterpret_cast<const char*>(&Opciones), sizeof(Opciones)));
         Inicializar_Comun();
         tObservadorAvisos avisos;
         bool actualizado = false;
         Leer_Configuracion(actualizado);
         QVERIFY(avisos.textos.isEmpty());
-        QCOMPARE(Password_Guardado(), guardado);
+        QCOMPARE(Verificador_Password_Guardado(), guardado);
         QCOMPARE(int(Opciones.fPasswordInicio), 1);
         QCOMPARE(int(Opciones.fEncriptarDatos), 1);
     }
@@ -385,29 +390,28 @@ class tst_Configuracion : public QObject {
         QFETCH(QString, password);
         bool actualizado = false;
         Leer_Configuracion(actualizado);
-        QVERIFY(Password_Guardado().isEmpty());
-        QVERIFY(Clave_Datos.isEmpty());
-        for (int vez = 0; vez < 20; ++vez) {  // the start position is random: exercise several
-            Guardar_Password(password);
-            const QByteArray esperado = Encripta(Texto_A_Ansi(password), Clave_Password());
-            QCOMPARE(Password_Guardado(), esperado);
-            QCOMPARE(Password_Guardado().size(), password.size());
-            const int s = uchar(Opciones.sPassword.Caracteres[6]);
-            QVERIFY(s >= 2 && s <= 18);
-        }
+        QVERIFY(Verificador_Password_Guardado().isEmpty());
+        Guardar_Password(password);
         QCOMPARE(int(Opciones.fPasswordGuardado), 1);
+        QVERIFY(Password_Guardado_Anterior().isEmpty());
+        const QByteArray v = Verificador_Password_Guardado();
         Guardar_Configuracion();
-        QCOMPARE(Clave_Datos, Encripta(Password_Guardado(), Clave_Fija()));
         const QByteArray fichero = Leer(Fichero_Opciones);
         QVERIFY(!fichero.contains(Texto_A_Ansi(password)));  // never in the clear
+        QVERIFY(!fichero.contains(password.toUtf8()));
         QCOMPARE(uchar(fichero.at(34)), uchar(1));
         QCOMPARE(uchar(fichero.at(35)), uchar(50));
+        QCOMPARE(fichero.mid(86, 56), v);
 
-        // Removing the password empties the stored form, and the data key at the next write.
-        Opciones.fPasswordGuardado = 0;
-        QVERIFY(Password_Guardado().isEmpty());
+        // Removing the password empties the verifier and switches off what needs one.
+        Opciones.fEncriptarDatos = 1;
+        Opciones.fPasswordInicio = 1;
+        Quitar_Password();
+        QVERIFY(Verificador_Password_Guardado().isEmpty());
+        QCOMPARE(int(Opciones.fEncriptarDatos), 0);
+        QCOMPARE(int(Opciones.fPasswordInicio), 0);
         Guardar_Configuracion();
-        QVERIFY(Clave_Datos.isEmpty());
+        QCOMPARE(Leer(Fichero_Opciones).mid(86, 56), QByteArray(56, '\0'));
     }
 
     void campo_password_sin_password_es_ruido() {
@@ -422,9 +426,9 @@ class tst_Configuracion : public QObject {
         Opciones.sPassword.Longitud = 50;
         Opciones.sPassword.Caracteres[6] = char(200);
         Opciones.sPassword.Caracteres[7] = char(255);
-        QVERIFY(Password_Guardado().size() <= 50);
+        QVERIFY(Password_Guardado_Anterior().size() <= 50);
         Opciones.sPassword.Caracteres[6] = char(18);
-        QVERIFY(Password_Guardado().size() <= 50 - 24);
+        QVERIFY(Password_Guardado_Anterior().size() <= 50 - 24);
     }
 
     void apariencia_por_partes() {

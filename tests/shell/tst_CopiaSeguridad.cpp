@@ -7,6 +7,7 @@
 #include "platform/db/ConexionSqlite.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
+#include "base/PasswordDatos.h"
 #include "shell/RestaurarBackup.h"
 #include "tests/common/ProgramaPrueba.h"
 
@@ -95,15 +96,19 @@ class tst_CopiaSeguridad : public QObject {
         const QString titulo = Titulo(datos);
         QVERIFY(!titulo.isEmpty());
         {
-            tProcesoPrograma p(programa, runtime.path());
-            QProcessEnvironment env = p.Proceso().processEnvironment();
-            env.insert(QStringLiteral("TEVO_PRUEBA_MATAR_EN"), punto);
-            p.Proceso().setProcessEnvironment(env);
-            p.Iniciar();
-            QVERIFY2(p.Esperar_Salida(kArrancado, 20000), qPrintable(p.Salida()));
-            p.Proceso().terminate();  // a polite close runs the shut-down, which packs
-            QVERIFY(p.Esperar_Fin(20000));
-            QCOMPARE(p.Proceso().exitStatus(), QProcess::CrashExit);
+            // The shut-down's packing, killed at the step: its key comes from the password as
+            // typed in the session, which a program run here cannot be given, so the packing
+            // runs in a child of this test with the session's password.
+            const pid_t pid = fork();
+            if (pid == 0) {
+                setenv("TEVO_PRUEBA_MATAR_EN", qPrintable(punto), 1);
+                Recordar_Password_Sesion(QStringLiteral("clave-prueba"));
+                Empaqueta_Datos();
+                _exit(0);
+            }
+            int estado = 0;
+            waitpid(pid, &estado, 0);
+            QVERIFY(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
         }
         if (!paquete) {
             // The next start finds the plain data: no package, the half-written one gone.
@@ -119,7 +124,8 @@ class tst_CopiaSeguridad : public QObject {
             Recuperar_Paquete(datos);
             QCOMPARE(Ficheros_Datos(datos, Nombre_Paquete_Datos), QStringList());
             QString error;
-            QVERIFY2(Desencriptar_Datos(datos, Password_Guardado(), &error), qPrintable(error));
+            QVERIFY2(Desencriptar_Datos(datos, Clave_Paquete_De(QStringLiteral("clave-prueba")), &error),
+                     qPrintable(error));
             QCOMPARE(Titulo(datos), titulo);
         }
         QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos) + QStringLiteral(".part")));

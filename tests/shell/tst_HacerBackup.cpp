@@ -67,7 +67,7 @@ class tst_HacerBackup : public QObject {
         QVERIFY(Asignar_Directorio_Datos(datos));
         Opciones.sDirBackup = QString();
         Opciones.dUltimoBackup = 0.0;
-        Clave_Datos.clear();
+        Olvidar_Password_Sesion();
     }
 
     void ida_y_vuelta_data() {
@@ -77,7 +77,11 @@ class tst_HacerBackup : public QObject {
     }
     void ida_y_vuelta() {
         QFETCH(QString, password);
-        if (!password.isEmpty()) Guardar_Password(password);
+        if (!password.isEmpty()) {
+            // As the start-up leaves it: the password stored, and as typed in the session.
+            Guardar_Password(password);
+            Recordar_Password_Sesion(password);
+        }
         {
             tGrabadorAvisos avisos({true});
             TFormHacerBackup f;
@@ -152,20 +156,26 @@ class tst_HacerBackup : public QObject {
     void desempaquetado_al_inicio_data() {
         QTest::addColumn<QStringList>("tecleadas");
         QTest::addColumn<bool>("abierto");
-        QTest::newRow("right password") << QStringList{QStringLiteral("buena")} << true;
-        QTest::newRow("wrong, then right") << QStringList{QStringLiteral("mala"), QStringLiteral("buena")} << true;
-        QTest::newRow("wrong twice") << QStringList{QStringLiteral("mala"), QStringLiteral("otra")} << false;
+        QTest::addColumn<bool>("anterior");  // written by an earlier version, under the enciphered form
+        QTest::newRow("right password") << QStringList{QStringLiteral("buena")} << true << false;
+        QTest::newRow("wrong, then right") << QStringList{QStringLiteral("mala"), QStringLiteral("buena")} << true << false;
+        QTest::newRow("wrong twice") << QStringList{QStringLiteral("mala"), QStringLiteral("otra")} << false << false;
+        QTest::newRow("earlier version's key, right") << QStringList{QStringLiteral("buena")} << true << true;
+        QTest::newRow("earlier version's key, wrong twice") << QStringList{QStringLiteral("mala"), QStringLiteral("otra")}
+                                                            << false << true;
     }
     void desempaquetado_al_inicio() {
         // The start-up asks the password before anything is unpacked; a password the package's
         // header does not admit leaves the package as it was and stops the start-up.
         QFETCH(QStringList, tecleadas);
         QFETCH(bool, abierto);
+        QFETCH(bool, anterior);
         Guardar_Password(QStringLiteral("buena"));
         Opciones.fEncriptarDatos = 1;
         Opciones.fPasswordInicio = 0;
         QString error;
-        QVERIFY(Encriptar_Datos(datos, Password_Guardado(), &error));
+        const QString buena = QStringLiteral("buena");
+        QVERIFY(Encriptar_Datos(datos, anterior ? Password_Datos_De(buena) : Clave_Paquete_De(buena), &error));
         QVERIFY(Borrar_Datos_Encriptados(datos, &error));
         const QByteArray paquete = [&] { QFile f(Fichero_Paquete(datos)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         // The password window is a real dialog, typed into; the program's messages ("The password
@@ -186,9 +196,12 @@ class tst_HacerBackup : public QObject {
         QCOMPARE(Comprobar_Datos_Encriptados(), abierto);
         QCOMPARE(avisos.Cuantos(QStringLiteral("The password is not correct.")),
                  int(tecleadas.size() - tecleadas.count(QStringLiteral("buena"))));
+        // The right password is the program's own: the session keeps it for the packing at close.
+        QCOMPARE(Hay_Password_Sesion(), abierto);
         if (abierto) {
             QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
             QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));
+            QCOMPARE(Clave_Paquete_Datos(), Clave_Paquete_De(buena));
         } else {
             QVERIFY(!QFileInfo::exists(Bd(datos)));
             QFile f(Fichero_Paquete(datos));

@@ -11,6 +11,7 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
+#include "tests/common/PasswordAnterior.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -33,7 +34,11 @@ tGuionModal::tPaso Cancelar() {
     return [](QWidget* w) { QTest::mouseClick(static_cast<TFormPassword*>(w)->BtnCancelar, Qt::LeftButton); };
 }
 
-QByteArray Cifrado(const QString& Password) { return Encripta(Texto_A_Ansi(Password), Clave_Password()); }
+// A record holding the verifier of Password, or no password for an empty one.
+void Record_Con(const QString& Password) {
+    Configuracion_Por_Defecto();
+    if (!Password.isEmpty()) Guardar_Password(Password);
+}
 
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
@@ -73,9 +78,6 @@ class tst_Password : public QObject {
         QTest::newRow("otra mayuscula") << "secreto" << 1 << QStringList{"Secreto"} << false << 1 << 1;
         QTest::newRow("sin limite") << "secreto" << 0 << QStringList{"a", "b", "c", "secreto"} << true << 4 << 3;
         QTest::newRow("nada guardado acepta") << "" << 2 << QStringList{"cualquiera"} << true << 0 << 0;
-        // "ł" is outside the stored code page: it must not pass for the "?" of the stored one.
-        QTest::newRow("caracter no representable") << "ab?d" << 1 << QStringList{QStringLiteral("ab\u0142d")} << false
-                                                   << 1 << 1;
     }
     void intentos() {
         QFETCH(QString, guardado);
@@ -85,9 +87,9 @@ class tst_Password : public QObject {
         QFETCH(int, intentos);
         QFETCH(int, avisos);
 
+        Record_Con(guardado);
         TFormPassword d;
-        d.Establecer_Esperado(guardado.isEmpty() ? QByteArray() : Cifrado(guardado));
-        d.Establecer_Clave(Clave_Password());
+        if (!guardado.isEmpty()) d.Establecer_Comprobacion(&Comprobar_Password_Programa);
         d.Establecer_Limite(limite);
         tGuionModal guion("TFormPassword");
         for (const QString& t : tecleos) guion.Anadir(Teclear_Y_Aceptar(t));
@@ -135,13 +137,15 @@ class tst_Password : public QObject {
                               QCOMPARE(d->EditPassword->text(), visto);
                               QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
                           }});
-        QVERIFY(Pedir_Password_Texto(devuelto, QStringLiteral("Test"), Cifrado(visto), Clave_Password(), uint8_t(modo), 1));
+        const auto comprobar = [&](const QString& t) { return t == visto; };
+        QVERIFY(Pedir_Password_Texto(devuelto, QStringLiteral("Test"), comprobar, uint8_t(modo), 1));
         QVERIFY(!guion.Colgado);
         QCOMPARE(devuelto, visto);
     }
 
     void pedir_password_texto() {
-        const QByteArray esperado = Cifrado(QStringLiteral("secreto"));
+        Record_Con(QStringLiteral("secreto"));
+        const tComprobarPassword esperado = &Comprobar_Password_Programa;
         QString tecleado = QStringLiteral("previo");
         QString titulo;
         {
@@ -149,19 +153,19 @@ class tst_Password : public QObject {
                                   titulo = w->windowTitle();
                                   Teclear_Y_Aceptar(QStringLiteral("secreto"))(w);
                               }});
-            QVERIFY(Pedir_Password_Texto(tecleado, QStringLiteral("Decrypt data"), esperado, Clave_Password(), 0, 2));
+            QVERIFY(Pedir_Password_Texto(tecleado, QStringLiteral("Decrypt data"), esperado, 0, 2));
         }
         QCOMPARE(titulo, QStringLiteral("Decrypt data"));
         QCOMPARE(tecleado, QStringLiteral("secreto"));
         {
             tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("uno")), Cancelar()});
-            QVERIFY(!Pedir_Password_Texto(tecleado, QStringLiteral("x"), esperado, Clave_Password(), 0, 2));
+            QVERIFY(!Pedir_Password_Texto(tecleado, QStringLiteral("x"), esperado, 0, 2));
             QCOMPARE(guion.Avisos.size(), 1);
         }
         QVERIFY(tecleado.isEmpty());
         {
             tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("uno")), Teclear_Y_Aceptar(QStringLiteral("dos"))});
-            QVERIFY(!Pedir_Password(QStringLiteral("x"), esperado, Clave_Password(), 0, 2));
+            QVERIFY(!Pedir_Password(QStringLiteral("x"), esperado, 0, 2));
             QVERIFY(!guion.Colgado);
         }
     }
@@ -235,51 +239,192 @@ class tst_Password : public QObject {
         d.close();
     }
 
-    // The data key chain: the start-up question builds the same key as the stored password.
+    // The start-up question: the session keeps the password as typed only after a right entry.
     void pedir_password_datos() {
         bool actualizado = false;
         Leer_Configuracion(actualizado);
         Guardar_Password(QStringLiteral("Secreto1"));
         Guardar_Configuracion();
-        const QByteArray guardado = Password_Guardado();
-        QCOMPARE(guardado, Cifrado(QStringLiteral("Secreto1")));
-        const QByteArray clave_config = Clave_Datos;  // what the record's writer derived
-        QVERIFY(!clave_config.isEmpty());
 
-        // Not asked: no data key.
-        QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), guardado, false));
-        QVERIFY(Clave_Datos.isEmpty());
-        QCOMPARE(Password_Datos(), guardado);  // without a key, the record's stored form
+        // Not asked: the session keeps no password, and no key comes from the record.
+        Recordar_Password_Sesion(QStringLiteral("antes"));
+        QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), false));
+        QVERIFY(!Hay_Password_Sesion());
+        QVERIFY(Password_Datos().isEmpty());
+        QVERIFY(Clave_Paquete_Datos().isEmpty());
 
-        // Refused twice: false, the data key stays as it was.
-        Clave_Datos = QByteArrayLiteral("antes");
+        // Refused twice: false, the session's copy stays as it was.
+        Recordar_Password_Sesion(QStringLiteral("antes"));
         {
             tGuionModal guion("TFormPassword",
                               {Teclear_Y_Aceptar(QStringLiteral("secreto1")), Teclear_Y_Aceptar(QStringLiteral("otra"))});
-            QVERIFY(!Pedir_Password_Datos(QStringLiteral("t"), guardado, true));
+            QVERIFY(!Pedir_Password_Datos(QStringLiteral("t"), true));
             QCOMPARE(guion.Avisos.size(), 2);
         }
-        QCOMPARE(Clave_Datos, QByteArrayLiteral("antes"));
+        QCOMPARE(Clave_Paquete_Datos(), QByteArray("antes"));
 
-        // Accepted: the key wraps the stored form, which Password_Datos unwraps.
+        // Accepted: the keys come from the typed text.
         {
             tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("Secreto1"))});
-            QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), guardado, true));
+            QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), true));
         }
-        QCOMPARE(Clave_Datos, Encripta(guardado, Clave_Fija()));
-        QCOMPARE(Clave_Datos, clave_config);
-        QCOMPARE(Password_Datos(), guardado);
-        QVERIFY(!Clave_Datos.contains("Secreto1"));
+        QVERIFY(Hay_Password_Sesion());
+        QCOMPARE(Clave_Paquete_Datos(), Clave_Paquete_De(QStringLiteral("Secreto1")));
+        QCOMPARE(Password_Datos(), Password_Datos_De(QStringLiteral("Secreto1")));
+        QVERIFY(Password_Datos() != Password_Datos_De(QStringLiteral("Secreto2")));
+
+        // A later question checks against the verifier and leaves a session's copy as it is.
+        Olvidar_Password_Sesion();
+        {
+            tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("x")), Teclear_Y_Aceptar(QStringLiteral("y"))});
+            QVERIFY(!Pedir_Password_Programa(QStringLiteral("Restore")));
+        }
+        QVERIFY(!Hay_Password_Sesion());
+        {
+            tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("Secreto1"))});
+            QVERIFY(Pedir_Password_Programa(QStringLiteral("Restore")));
+        }
+        QCOMPARE(Clave_Paquete_Datos(), Clave_Paquete_De(QStringLiteral("Secreto1")));
     }
 
-    // Changing the password through the set-password dialog updates the stored form; the old
-    // password stops opening the program, the new one does, and neither is ever in the file.
+    // The verifier: made with a fresh salt each time, it admits the password and nothing else.
+    void verificador_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<bool>("admitido");
+        const QString larga = QString(1000, QLatin1Char('x')) + QStringLiteral("fin");
+        QTest::newRow("right") << "Secreto1" << "Secreto1" << true;
+        QTest::newRow("wrong") << "Secreto1" << "Secreto2" << false;
+        QTest::newRow("other case") << "Secreto1" << "secreto1" << false;
+        QTest::newRow("empty typed") << "Secreto1" << "" << false;
+        QTest::newRow("prefix") << "Secreto1" << "Secreto" << false;
+        QTest::newRow("long, right") << larga << larga << true;
+        QTest::newRow("long, last character wrong") << larga << larga.left(larga.size() - 1) + QLatin1Char('N') << false;
+        QTest::newRow("accented") << QStringLiteral("Contraseña€") << QStringLiteral("Contraseña€") << true;
+        QTest::newRow("accented, unaccented typed") << QStringLiteral("Contraseña€") << QStringLiteral("Contrasena€")
+                                                   << false;
+        QTest::newRow("outside the code page") << QStringLiteral("\u5bc6\u7801\U0001F511") << QStringLiteral("\u5bc6\u7801\U0001F511")
+                                               << true;
+        // Earlier versions would have stored both as "??": the verifier tells them apart.
+        QTest::newRow("outside the code page, other") << QStringLiteral("\u5bc6\u7801") << QStringLiteral("\u0142\u0142")
+                                                      << false;
+    }
+    void verificador() {
+        QFETCH(QString, password);
+        QFETCH(QString, tecleado);
+        QFETCH(bool, admitido);
+        Configuracion_Por_Defecto();
+        QVERIFY(!Comprobar_Password_Programa(password));  // nothing stored: nothing is right
+        Guardar_Password(password);
+        const QByteArray v = Verificador_Password_Guardado();
+        QCOMPARE(v.size(), 56);
+        QVERIFY(Password_Guardado_Anterior().isEmpty());
+        QCOMPARE(Comprobar_Password_Programa(tecleado), admitido);
+        QVERIFY(Comprobar_Password_Programa(password));
+        // A fresh salt: the same password never gives the same verifier.
+        Guardar_Password(password);
+        QVERIFY(Verificador_Password_Guardado() != v);
+        QCOMPARE(Comprobar_Password_Programa(tecleado), admitido);
+    }
+
+    // A record of an earlier version (the password enciphered in the file) is converted at the
+    // first right entry: the verifier takes its place and the enciphered form leaves the file.
+    void conversion_forma_anterior() {
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        Guardar_Password_Forma_Anterior(QStringLiteral("Viejo123"));
+        Opciones.fPasswordInicio = 1;
+        Guardar_Configuracion();
+        const QByteArray anterior = Forma_Anterior(QStringLiteral("Viejo123"));
+        QVERIFY(Leer(Fichero_Opciones).contains(anterior));
+
+        // The next start reads it; wrong passwords leave it as it was.
+        Inicializar_Comun();
+        Leer_Configuracion(actualizado);
+        QCOMPARE(Password_Guardado_Anterior(), anterior);
+        {
+            tGuionModal guion("TFormPassword",
+                              {Teclear_Y_Aceptar(QStringLiteral("viejo123")), Teclear_Y_Aceptar(QStringLiteral("Viejo12"))});
+            QVERIFY(!Pedir_Password_Datos(QStringLiteral("t"), true));
+        }
+        QVERIFY(Leer(Fichero_Opciones).contains(anterior));
+        QVERIFY(Verificador_Password_Guardado().isEmpty());
+
+        // The first right entry converts it, and the password's part of the file is written at
+        // once; a change not yet accepted elsewhere in the record (a dialog open) is not.
+        const QByteArray dias = Leer(Fichero_Opciones).mid(711, 4);
+        Opciones.iDiasBackup = 77;
+        {
+            tGuionModal guion("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("Viejo123"))});
+            QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), true));
+            QVERIFY(guion.Avisos.isEmpty());
+        }
+        QCOMPARE(Clave_Paquete_Datos(), Clave_Paquete_De(QStringLiteral("Viejo123")));
+        // Backups and packages of earlier versions still open: their key comes from the typed text.
+        QCOMPARE(Password_Datos(), anterior);
+        const QByteArray fichero = Leer(Fichero_Opciones);
+        QCOMPARE(fichero.size(), 15999);
+        QVERIFY(!fichero.contains(anterior));
+        QVERIFY(!fichero.contains("Viejo123"));
+        QCOMPARE(fichero.mid(86, 4), QByteArray("PBK2"));
+        QCOMPARE(fichero.mid(711, 4), dias);
+        QCOMPARE(QFile(Fichero_Opciones).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+        // The next start checks against the verifier; the flags were kept.
+        Inicializar_Comun();
+        Leer_Configuracion(actualizado);
+        QVERIFY(Password_Guardado_Anterior().isEmpty());
+        QCOMPARE(int(Opciones.fPasswordInicio), 1);
+        QVERIFY(Comprobar_Password_Programa(QStringLiteral("Viejo123")));
+        QVERIFY(!Comprobar_Password_Programa(QStringLiteral("Viejo124")));
+    }
+
+    // "ł" is outside the earlier versions' code page: it must not pass for the "?" they stored.
+    void conversion_caracter_no_representable() {
+        Configuracion_Por_Defecto();
+        Guardar_Password_Forma_Anterior(QStringLiteral("ab?d"));
+        QVERIFY(!Comprobar_Password_Programa(QStringLiteral("ab\u0142d")));
+        QVERIFY(Verificador_Password_Guardado().isEmpty());
+        QVERIFY(Comprobar_Password_Programa(QStringLiteral("ab?d")));
+        QVERIFY(!Verificador_Password_Guardado().isEmpty());
+    }
+
+    // Nothing in the options file turns back into the password: whatever window of the file the
+    // earlier versions' cipher deciphers, under any key of the keys file, the password is not
+    // there. The same search finds the password in an earlier version's file, so it can fail.
+    void nada_recuperable_en_el_fichero() {
+        const QString password = QStringLiteral("Clave#2024");
+        const QByteArray ansi = Texto_A_Ansi(password);
+        const QList<QByteArray> claves{Clave_Interna(), Clave_Password(), Clave_Fija(), Password_Tablas()};
+        const auto recuperable = [&](const QByteArray& Fichero) {
+            if (Fichero.contains(ansi) || Fichero.contains(password.toUtf8())) return true;
+            for (int i = 0; i + 4 <= Fichero.size(); ++i)
+                for (const QByteArray& k : claves)
+                    if (Desencripta(Fichero.mid(i, 32), k).contains(ansi)) return true;
+            return false;
+        };
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        Guardar_Password_Forma_Anterior(password);
+        Guardar_Configuracion();
+        QVERIFY(recuperable(Leer(Fichero_Opciones)));
+
+        Guardar_Password(password);
+        Opciones.fPasswordInicio = 1;
+        Guardar_Configuracion();
+        QVERIFY(!recuperable(Leer(Fichero_Opciones)));
+        QVERIFY(Comprobar_Password_Programa(password));
+    }
+
+    // Changing the password through the set-password dialog: the old password stops opening the
+    // program, the new one does, and neither is ever in the file.
     void cambiar_password() {
         bool actualizado = false;
         Leer_Configuracion(actualizado);
         Guardar_Password(QStringLiteral("Viejo123"));
         Guardar_Configuracion();
-        const QByteArray anterior = Password_Guardado();
+        const QByteArray anterior = Verificador_Password_Guardado();
 
         {
             TFormPalabraAcceso d;
@@ -292,31 +437,28 @@ class tst_Password : public QObject {
             Guardar_Password(d.EditPassword->text());
         }
         Guardar_Configuracion();
-        QVERIFY(Password_Guardado() != anterior);
-        QCOMPARE(Password_Guardado(), Cifrado(QStringLiteral("Nueva456")));
+        QVERIFY(Verificador_Password_Guardado() != anterior);
 
         const QByteArray fichero = Leer(Fichero_Opciones);
         QVERIFY(!fichero.isEmpty());
-        for (const char* claro : {"Nueva456", "Viejo123"}) {
-            QVERIFY(!fichero.contains(claro));
-            QVERIFY(!Password_Guardado().contains(claro));
-            QVERIFY(!Clave_Datos.contains(claro));
+        for (const QString& claro : {QStringLiteral("Nueva456"), QStringLiteral("Viejo123")}) {
+            QVERIFY(!fichero.contains(claro.toUtf8()));
+            QVERIFY(!fichero.contains(Forma_Anterior(claro)));
         }
 
-        // The next start reads the new stored form back.
+        // The next start reads the new verifier back.
         Inicializar_Comun();
         Leer_Configuracion(actualizado);
-        QCOMPARE(Password_Guardado(), Cifrado(QStringLiteral("Nueva456")));
         {
             tGuionModal guion2("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("Viejo123")), Cancelar()});
-            QVERIFY(!Pedir_Password_Datos(QStringLiteral("t"), Password_Guardado(), true));
+            QVERIFY(!Pedir_Password_Datos(QStringLiteral("t"), true));
         }
         {
             tGuionModal guion2("TFormPassword", {Teclear_Y_Aceptar(QStringLiteral("Nueva456"))});
-            QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), Password_Guardado(), true));
+            QVERIFY(Pedir_Password_Datos(QStringLiteral("t"), true));
             QVERIFY2(guion2.Avisos.isEmpty(), qPrintable(guion2.Avisos.join(QLatin1Char('/'))));
         }
-        QCOMPARE(Password_Datos(), Cifrado(QStringLiteral("Nueva456")));
+        QCOMPARE(Password_Datos(), Password_Datos_De(QStringLiteral("Nueva456")));
     }
 };
 
