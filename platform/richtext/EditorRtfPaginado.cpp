@@ -1,5 +1,6 @@
 #include "platform/richtext/EditorRtfPaginado.h"
 
+#include "platform/richtext/HipervinculoRtf.h"
 #include "platform/richtext/LogRichText.h"
 #include "platform/richtext/ObjetosRtf.h"
 #include "platform/richtext/PaginacionRtf.h"
@@ -67,6 +68,7 @@ tEditorRtfPaginado::tEditorRtfPaginado(QWidget* Padre) : QTextEdit(Padre) {
         qCWarning(lcRichText) << "QTextEdit has no text control to take the requests of";
     }
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setMouseTracking(true);  // the pointer changes over column borders and handles
     setLineWrapMode(QTextEdit::FixedPixelWidth);  // the page width is ours; QTextEdit leaves it alone
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
@@ -567,6 +569,7 @@ void tEditorRtfPaginado::paintEvent(QPaintEvent* E) {
         }
         if (m_diseno == Pagina_Completa && m_area == Area_Cuerpo && b.Pagina >= 0) Dibujar_Cabeceras(p, b);
     }
+    Dibujar_Arrastre(p);
     // The cursor: two pixels wide at any scale.
     if (hasFocus() && m_cursor_visible && !isReadOnly()) {
         const QRectF c = Doc_A_Vista(Rect_Posicion(d, textCursor().position()));
@@ -704,28 +707,195 @@ void tEditorRtfPaginado::showEvent(QShowEvent* E) {
 
 void tEditorRtfPaginado::scrollContentsBy(int, int) { viewport()->update(); }
 
+int tEditorRtfPaginado::Imagen_Seleccionada() const {
+    const QTextCursor c = textCursor();
+    if (qAbs(c.position() - c.anchor()) != 1) return -1;
+    const int pos = c.selectionStart();
+    return Rect_Imagen_Rtf(document(), pos).isNull() ? -1 : pos;
+}
+
+QVector<QRectF> tEditorRtfPaginado::Asas_Imagen() const {
+    QVector<QRectF> asas;
+    const int pos = isReadOnly() ? -1 : Imagen_Seleccionada();
+    if (pos < 0) return asas;
+    const QRectF r = Doc_A_Vista(Rect_Imagen_Rtf(document(), pos));
+    if (r.isNull()) return asas;
+    const qreal l = 7;
+    const QPointF centros[8] = {r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),
+                                QPointF(r.right(), r.center().y()), r.bottomRight(), QPointF(r.center().x(), r.bottom()),
+                                r.bottomLeft(),  QPointF(r.left(), r.center().y())};
+    for (const QPointF& c : centros) asas.append(QRectF(c - QPointF(l / 2, l / 2), QSizeF(l, l)));
+    return asas;
+}
+
+bool tEditorRtfPaginado::Empezar_Arrastre(const QPointF& Punto) {
+    if (isReadOnly()) return false;
+    tEstadoArrastre a;
+    a.Inicio = a.Actual = Punto;
+    // The handles of the selected picture, then the picture itself (to move it).
+    const int pos = Imagen_Seleccionada();
+    if (pos >= 0) {
+        const QVector<QRectF> asas = Asas_Imagen();
+        for (int i = 0; i < asas.size(); ++i)
+            if (asas[i].adjusted(-2, -2, 2, 2).contains(Punto)) {
+                a.Tipo = Arrastre_Tamano;
+                a.Asa = i;
+            }
+        a.Rect = Doc_A_Vista(Rect_Imagen_Rtf(document(), pos));
+        if (a.Tipo == Sin_Arrastre && a.Rect.contains(Punto)) a.Tipo = Arrastre_Imagen;
+        a.Posicion = pos;
+    }
+    if (a.Tipo == Sin_Arrastre) {
+        a.Borde = Borde_Columna_En_Rtf(document(), Vista_A_Doc(Punto), 3 / Escala());
+        if (a.Borde.Valido()) a.Tipo = Arrastre_Columna;
+    }
+    if (a.Tipo == Sin_Arrastre) return false;
+    m_arrastre = a;
+    setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+QRectF tEditorRtfPaginado::Rect_Redimensionado(const tEstadoArrastre& a) const {
+    // The ratio is kept: the handle's side says which way the picture grows, the larger of the
+    // two changes of a corner wins.
+    const QRectF r = a.Rect;
+    if (r.width() <= 0 || r.height() <= 0) return r;
+    const QPointF d = a.Actual - a.Inicio;
+    const bool izq = a.Asa == 0 || a.Asa == 6 || a.Asa == 7, der = a.Asa >= 2 && a.Asa <= 4;
+    const bool arriba = a.Asa <= 2, abajo = a.Asa >= 4 && a.Asa <= 6;
+    const qreal proporcion = r.height() / r.width();
+    qreal ancho = r.width();
+    if (izq || der) ancho = r.width() + (der ? d.x() : -d.x());
+    if (arriba || abajo) {
+        const qreal por_alto = (r.height() + (abajo ? d.y() : -d.y())) / proporcion;
+        if (!(izq || der) || qAbs(por_alto - r.width()) > qAbs(ancho - r.width())) ancho = por_alto;
+    }
+    ancho = qMax<qreal>(8, ancho);
+    const QSizeF t(ancho, ancho * proporcion);
+    // The side opposite the handle stays where it was.
+    const qreal x = izq ? r.right() - t.width() : der ? r.left() : r.center().x() - t.width() / 2;
+    const qreal y = arriba ? r.bottom() - t.height() : abajo ? r.top() : r.center().y() - t.height() / 2;
+    return QRectF(QPointF(x, y), t);
+}
+
+void tEditorRtfPaginado::Terminar_Arrastre() {
+    const tEstadoArrastre a = m_arrastre;
+    m_arrastre = tEstadoArrastre();
+    QTextDocument* d = document();
+    const qreal por_formato = Escala() * Escala_Formatos_Rtf(d->documentLayout()->paintDevice());
+    switch (a.Tipo) {
+        case Arrastre_Columna:
+            if (a.Movido && a.Borde.Valido())
+                Mover_Borde_Columna_Rtf(a.Borde.Tabla, a.Borde.Columna, (a.Actual.x() - a.Inicio.x()) / por_formato);
+            break;
+        case Arrastre_Tamano: {
+            if (!a.Movido) break;
+            QTextCursor c(d);
+            c.setPosition(a.Posicion);
+            c.setPosition(a.Posicion + 1, QTextCursor::KeepAnchor);
+            const QTextImageFormat fi = c.charFormat().toImageFormat();
+            // The new size in the picture's own units, by the factor the mouse gave its width.
+            const QRectF nuevo = Rect_Redimensionado(a);
+            const qreal f = nuevo.width() / a.Rect.width();
+            if (fi.width() > 0 && fi.height() > 0)
+                Fijar_Tamano_Imagen_Rtf(d, a.Posicion, QSizeF(fi.width() * f, fi.height() * f));
+            else
+                Fijar_Tamano_Imagen_Rtf(d, a.Posicion, nuevo.size() / por_formato);
+            c.setPosition(a.Posicion);
+            c.setPosition(a.Posicion + 1, QTextCursor::KeepAnchor);
+            setTextCursor(c);
+            break;
+        }
+        case Arrastre_Imagen: {
+            if (!a.Movido) break;
+            const int hasta = Cursor_En(a.Actual.toPoint()).position();
+            const int pos = Mover_Imagen_Rtf(d, a.Posicion, hasta);
+            QTextCursor c(d);
+            c.setPosition(pos);
+            c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+            setTextCursor(c);
+            break;
+        }
+        case Sin_Arrastre: break;
+    }
+    viewport()->update();
+}
+
+void tEditorRtfPaginado::Dibujar_Arrastre(QPainter& P) {
+    const QVector<QRectF> asas = Asas_Imagen();
+    if (!asas.isEmpty()) {
+        // The selected picture: a frame and its eight handles.
+        const QRectF r(asas[0].center(), asas[4].center());
+        P.setPen(QPen(QColor(0x30, 0x30, 0x30), 1, Qt::DotLine));
+        P.setBrush(Qt::NoBrush);
+        P.drawRect(r);
+        P.setPen(QPen(Qt::black, 1));
+        P.setBrush(Qt::white);
+        for (const QRectF& a : asas) P.drawRect(a);
+    }
+    const tEstadoArrastre& a = m_arrastre;
+    if (!a.Movido) return;
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(QColor(0x20, 0x40, 0xC0), 1, Qt::DashLine));
+    if (a.Tipo == Arrastre_Columna && a.Borde.Valido()) {
+        const QRectF r = Doc_A_Vista(QRectF(a.Borde.X, a.Borde.Arriba, 1, a.Borde.Abajo - a.Borde.Arriba));
+        const qreal x = r.left() + a.Actual.x() - a.Inicio.x();
+        P.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    } else if (a.Tipo == Arrastre_Tamano) {
+        P.drawRect(Rect_Redimensionado(a));
+    } else if (a.Tipo == Arrastre_Imagen) {
+        const QRect c = Doc_A_Vista(Rect_Posicion(document(), Cursor_En(a.Actual.toPoint()).position())).toAlignedRect();
+        P.fillRect(QRect(c.left(), c.top(), 2, qMax(c.height(), 4)), QColor(0x20, 0x40, 0xC0));
+    }
+}
+
+void tEditorRtfPaginado::Cursor_Raton(const QPointF& Punto) {
+    Qt::CursorShape forma = Qt::ArrowCursor;
+    bool propio = false;
+    if (!isReadOnly()) {
+        const QVector<QRectF> asas = Asas_Imagen();
+        static const Qt::CursorShape formas[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                                  Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                  Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+        for (int i = 0; i < asas.size() && !propio; ++i)
+            if (asas[i].adjusted(-2, -2, 2, 2).contains(Punto)) {
+                forma = formas[i];
+                propio = true;
+            }
+        if (!propio && !asas.isEmpty() && QRectF(asas[0].center(), asas[4].center()).contains(Punto)) {
+            forma = Qt::SizeAllCursor;
+            propio = true;
+        }
+        if (!propio && Borde_Columna_En_Rtf(document(), Vista_A_Doc(Punto), 3 / Escala()).Valido()) {
+            forma = Qt::SplitHCursor;
+            propio = true;
+        }
+    }
+    if (propio) viewport()->setCursor(forma);
+    else if (m_cursor_propio) viewport()->setCursor(Qt::IBeamCursor);
+    m_cursor_propio = propio;
+}
+
 void tEditorRtfPaginado::mousePressEvent(QMouseEvent* E) {
+    if (E->button() == Qt::LeftButton && Empezar_Arrastre(E->position())) {
+        E->accept();
+        return;
+    }
     // A click on a picture selects it, as a picture is worked on whole.
     if (E->button() == Qt::LeftButton) {
         const QPointF doc = Vista_A_Doc(E->position());
         const int pos = document()->documentLayout()->hitTest(doc, Qt::ExactHit);
         for (int p : {pos, pos - 1}) {
-            if (p < 0) continue;
-            QTextCursor c(document());
-            c.setPosition(p);
-            c.setPosition(p + 1, QTextCursor::KeepAnchor);
-            if (c.charFormat().isImageFormat() && c.selectedText() == QString(QChar::ObjectReplacementCharacter)) {
-                const QRectF r = Rect_Posicion(document(), p);
-                const QTextImageFormat fi = c.charFormat().toImageFormat();
-                const QRectF img(r.left(), r.bottom() - fi.height() * Escala_Formatos_Rtf(document()->documentLayout()->paintDevice()),
-                                 fi.width() * Escala_Formatos_Rtf(document()->documentLayout()->paintDevice()),
-                                 fi.height() * Escala_Formatos_Rtf(document()->documentLayout()->paintDevice()));
-                if (img.adjusted(-2, -2, 2, 2).contains(doc)) {
-                    setFocus(Qt::MouseFocusReason);
-                    setTextCursor(c);
-                    E->accept();
-                    return;
-                }
+            const QRectF img = Rect_Imagen_Rtf(document(), p);
+            if (!img.isNull() && img.adjusted(-2, -2, 2, 2).contains(doc)) {
+                setFocus(Qt::MouseFocusReason);
+                QTextCursor c(document());
+                c.setPosition(p);
+                c.setPosition(p + 1, QTextCursor::KeepAnchor);
+                setTextCursor(c);
+                viewport()->update();
+                E->accept();
+                return;
             }
         }
     }
@@ -736,6 +906,15 @@ void tEditorRtfPaginado::mousePressEvent(QMouseEvent* E) {
 }
 
 void tEditorRtfPaginado::mouseMoveEvent(QMouseEvent* E) {
+    if (m_arrastre.Tipo != Sin_Arrastre) {
+        m_arrastre.Actual = E->position();
+        if ((m_arrastre.Actual - m_arrastre.Inicio).manhattanLength() >= QApplication::startDragDistance())
+            m_arrastre.Movido = true;
+        viewport()->update();
+        E->accept();
+        return;
+    }
+    if (E->buttons() == Qt::NoButton) Cursor_Raton(E->position());
     QMouseEvent ev(E->type(), A_Evento(E->position()), E->scenePosition(), E->globalPosition(), E->button(),
                    E->buttons(), E->modifiers(), E->pointingDevice());
     QTextEdit::mouseMoveEvent(&ev);
@@ -743,6 +922,12 @@ void tEditorRtfPaginado::mouseMoveEvent(QMouseEvent* E) {
 }
 
 void tEditorRtfPaginado::mouseReleaseEvent(QMouseEvent* E) {
+    if (m_arrastre.Tipo != Sin_Arrastre) {
+        m_arrastre.Actual = E->position();
+        Terminar_Arrastre();
+        E->accept();
+        return;
+    }
     QMouseEvent ev(E->type(), A_Evento(E->position()), E->scenePosition(), E->globalPosition(), E->button(),
                    E->buttons(), E->modifiers(), E->pointingDevice());
     QTextEdit::mouseReleaseEvent(&ev);
@@ -785,7 +970,13 @@ void tEditorRtfPaginado::keyPressEvent(QKeyEvent* E) {
     const bool nuevo_parrafo = (E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !isReadOnly() &&
                                !(E->modifiers() & Qt::ShiftModifier);
     const int bloques = document()->blockCount();
+    const int caracteres = document()->characterCount();
     QTextEdit::keyPressEvent(E);
+    // A blank, Enter or a closing mark typed after an address makes it a link (an undo step of
+    // its own, after the character's).
+    if (m_detectar_enlaces && !isReadOnly() && E->text().size() == 1 && Termina_Enlace_Rtf(E->text().at(0)) &&
+        document()->characterCount() == caracteres + 1 && !textCursor().hasSelection())
+        Detectar_Enlace_Rtf(document(), textCursor().position() - 1);
     if (nuevo_parrafo && document()->blockCount() > bloques) {
         // A page break belongs to the paragraph it was set on; the paragraph that Enter
         // makes after it does not start yet another page.

@@ -9,10 +9,13 @@
 //
 // Editing is QTextEdit's own (keys, mouse, selection, undo, clipboard, drag and drop, input
 // methods); this control draws the document itself and turns the mouse's and the view's
-// coordinates into the document's. The layout may be done on the printer's measures
+// coordinates into the document's. Its own are what the mouse does to tables and pictures
+// (column borders dragged, a selected picture moved or resized by its handles) and the links
+// made of addresses as they are typed. The layout may be done on the printer's measures
 // (WYSIWYG), so lines break on screen where they break on paper.
 #pragma once
 
+#include "platform/richtext/ArrastreRtf.h"
 #include "platform/richtext/DatosDocRtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -108,6 +111,15 @@ class tEditorRtfPaginado : public QTextEdit {
     // Moves the view so that the cursor shows.
     void Asegurar_Cursor_Visible();
 
+    // Web and e-mail addresses typed into the text become links (off until asked for).
+    bool Detectar_Enlaces() const { return m_detectar_enlaces; }
+    void Fijar_Detectar_Enlaces(bool Detectar) { m_detectar_enlaces = Detectar; }
+    // The picture that is the whole selection (its position), or -1.
+    int Imagen_Seleccionada() const;
+    // The handles of the selected picture in the viewport, clockwise from the top left corner;
+    // none when no picture is selected or the document is read-only.
+    QVector<QRectF> Asas_Imagen() const;
+
    Q_SIGNALS:
     void Zoom_Cambiado(int Porcentaje);
     void Area_Cambiada(int Area);
@@ -167,6 +179,22 @@ class tEditorRtfPaginado : public QTextEdit {
     void Dibujar_Cabeceras(QPainter& P, const tBanda& B);
     QAbstractTextDocumentLayout::PaintContext Contexto(const QRectF& Recorte) const;
     tPaginadorRtf* Paginador() const;
+    // What the mouse drags, from the press to the release.
+    enum tArrastre { Sin_Arrastre, Arrastre_Columna, Arrastre_Tamano, Arrastre_Imagen };
+    struct tEstadoArrastre {
+        tArrastre Tipo = Sin_Arrastre;
+        QPointF Inicio, Actual;   // viewport
+        tBordeColumnaRtf Borde;
+        int Posicion = -1;        // the picture
+        int Asa = -1;             // the handle held, 0 to 7 clockwise from the top left
+        QRectF Rect;              // the picture where it was, in the viewport
+        bool Movido = false;      // past the drag distance
+    };
+    bool Empezar_Arrastre(const QPointF& Punto);
+    void Terminar_Arrastre();
+    QRectF Rect_Redimensionado(const tEstadoArrastre& A) const;
+    void Dibujar_Arrastre(QPainter& P);
+    void Cursor_Raton(const QPointF& Punto);
 
     QTextDocument* m_docs[3] = {};
     QObject* m_control = nullptr;
@@ -188,4 +216,7 @@ class tEditorRtfPaginado : public QTextEdit {
     // The pages of the body laid out apart, for the layouts that show no pages.
     mutable std::unique_ptr<tPaginadorRtf> m_paginador;
     mutable int m_revision_paginador = -1;
+    bool m_detectar_enlaces = false;
+    tEstadoArrastre m_arrastre;
+    bool m_cursor_propio = false;  // the mouse pointer is one this control set over a border or handle
 };
