@@ -187,8 +187,10 @@ class tst_GestionUsuariosRed : public QObject {
             {'u', "UPDATE BdLibros SET sTitulo = 'y' WHERE Id < 0"},
             {'d', "DELETE FROM BdLibros WHERE Id < 0"},
             {'a', "INSERT INTO BdMaterias (sNombre) VALUES ('m' || random())"}};
-        for (const auto& [letra, sql] : sentencias)
-            if (Estado([&] { u->Ejecutar(QLatin1String(sql)); }).isEmpty()) hecho += QLatin1Char(letra);
+        for (const auto& s : sentencias) {
+            const char* sql = s.second;
+            if (Estado([&] { u->Ejecutar(QLatin1String(sql)); }).isEmpty()) hecho += QLatin1Char(s.first);
+        }
         QCOMPARE(hecho, permitido);
         // The row says what the server does.
         QCOMPARE(Foto(nombre).section(QLatin1Char('|'), 0, 0).section(QLatin1Char(','), 1, 1),
