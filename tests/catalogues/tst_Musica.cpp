@@ -578,6 +578,32 @@ class tst_Musica : public QObject {
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}), 2);
     }
 
+    // The CD look-up only fills an album that can be changed: new and edit, not view.
+    void boton_cddb_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("activo");
+        QTest::newRow("view") << QStringLiteral("sqlite") << 0 << false;
+        QTest::newRow("edit") << QStringLiteral("sqlite") << 1 << true;
+        QTest::newRow("new") << QStringLiteral("sqlite") << 2 << true;
+    }
+    void boton_cddb() {
+        MODULO(p);
+        QFETCH(int, modo);
+        QFETCH(bool, activo);
+        const qint64 id = Album(p, QStringLiteral("Three"), 3);
+        Abrir_Lista(m);
+        QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {id}));
+        TFormEditarMusica e;
+        bool visto = false;
+        Con_Dialogo(e, modo, [&](TFormEditarMusica* d) {
+            visto = true;
+            QCOMPARE(d->BtnCDDB->isEnabled(), activo);
+            d->reject();
+        });
+        QVERIFY(visto);
+    }
+
     // A collection's defaults fill the album's empty style, label and price only.
     void defectos_coleccion_data() {
         QTest::addColumn<QString>("motor");
