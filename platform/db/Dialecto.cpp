@@ -293,8 +293,17 @@ tTraduccion Traducir_Texto(const QString& Sql, tMotor Motor) {
     tTraduccion r;
     std::vector<tToken> t = Tokenizar(Sql);
     QString tabla_into;
+    // Inside an UPDATE's SET list "= NULL" assigns: only a comparison becomes IS NULL.
+    int nivel = 0, nivel_set = -1;
     for (int i = 0; i < int(t.size()); ++i) {
         tToken& x = t[i];
+        if (x.Tipo == tTipo::Abre) ++nivel;
+        else if (x.Tipo == tTipo::Cierra) {
+            if (nivel == nivel_set) nivel_set = -1;
+            --nivel;
+        } else if (Es(x, "set")) nivel_set = nivel;
+        else if (nivel == nivel_set && (Es(x, "where") || Es(x, "from") || Es(x, "returning")))
+            nivel_set = -1;
         if (Es(x, "into")) {
             const int s = Siguiente(t, i);
             const QString m = s >= 0 ? Nombre_Memoria(t[s]) : QString();
@@ -317,7 +326,12 @@ tTraduccion Traducir_Texto(const QString& Sql, tMotor Motor) {
         }
         if (x.Tipo == tTipo::Operador) {
             const int s = Siguiente(t, i);
-            if (s >= 0 && Es(t[s], "null")) {
+            // "SET a = NULL" or ", b = NULL" at the SET list's own level assigns.
+            const int a = Anterior(t, i), aa = a >= 0 ? Anterior(t, a) : -1;
+            const bool asigna = nivel == nivel_set && a >= 0 &&
+                                (t[a].Tipo == tTipo::Palabra || t[a].Tipo == tTipo::Comillas) && aa >= 0 &&
+                                (Es(t[aa], "set") || t[aa].Tipo == tTipo::Coma);
+            if (s >= 0 && Es(t[s], "null") && !asigna) {
                 if (x.Texto == QLatin1String("=") || x.Texto == QLatin1String("==")) {
                     x.Texto = QStringLiteral("IS");
                     if (t[i - 1].Tipo != tTipo::Espacio) x.Texto.prepend(u' ');

@@ -10,6 +10,14 @@ class tst_Dialecto : public QObject {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("sqlite");
         QTest::addColumn<QString>("postgres");
+        QTest::newRow("null assigned in SET, compared in WHERE")
+            << "update T set a = NULL, b = (select c from U where d = NULL) where e = NULL"
+            << "update T set a = NULL, b = (select c from U where d IS NULL) where e IS NULL"
+            << "update T set a = NULL, b = (select c from U where d IS NULL) where e IS NULL";
+        QTest::newRow("null compared inside a SET value")
+            << "update T set a = case when b = NULL then 1 end, c = null"
+            << "update T set a = case when b IS NULL then 1 end, c = null"
+            << "update T set a = case when b IS NULL then 1 end, c = null";
         QTest::newRow("null test") << "select * from T where a = NULL and b <> null"
                                    << "select * from T where a IS NULL and b IS NOT null"
                                    << "select * from T where a IS NULL and b IS NOT null";
