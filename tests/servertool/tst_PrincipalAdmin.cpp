@@ -125,9 +125,10 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(w.windowTitle().contains(QLatin1String("connected to")));
         QVERIFY(w.MainPageControl->isVisible());
         QVERIFY(!w.AccConectar->isEnabled());
-        // The data version was brought to the program's.
-        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(), QStringLiteral("3.00"));
-        QCOMPARE(Opciones_Admin().VersionDatos.Texto(), QStringLiteral("3.00"));
+        // The data version was brought to the program's (a step queued after the connection).
+        QTRY_COMPARE_WITH_TIMEOUT(srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(),
+                                  QStringLiteral("3.00"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Opciones_Admin().VersionDatos.Texto(), QStringLiteral("3.00"), 20000);
 
         w.MainPageControl->setCurrentWidget(w.tsUsuarios);
         QVERIFY(w.DBaseRemota.Connected());
