@@ -81,6 +81,7 @@
 #include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QStringDecoder>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -133,18 +134,78 @@ constexpr int INTERVALO_TITULO_MS = 60000;
 const QString kAutoguardado = QStringLiteral("DocRtf.tmp");
 
 // Reads a file as the editor shows it: RTF by its content, anything else as plain text.
-bool Leer_Fichero(const QString& Ruta, QTextDocument* Cuerpo, QTextDocument* Cabecera, QTextDocument* Pie) {
+QString Motivo_Cortado() { return QStringLiteral("The file is damaged: it ends before the document does."); }
+
+// The text of a text file: UTF-8, or Latin-1 when it is not; nothing when the bytes are no
+// text at all (NUL bytes, or more control characters than an old text file carries).
+bool Texto_De(const QByteArray& Datos, QString* Texto) {
+    if (Datos.contains('\0')) return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString t = utf8(Datos);
+    if (utf8.hasError()) t = QString::fromLatin1(Datos);
+    qsizetype control = 0;
+    for (QChar c : t)
+        if (c.unicode() < 32 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+            c != QLatin1Char('\f'))
+            ++control;
+    if (control > t.size() / 100) return false;
+    *Texto = t;
+    return true;
+}
+
+// Reads an RTF or text file into the documents. A file that cannot be read, an RTF that is
+// damaged or cut short, or bytes that are no text leave the documents as they were and give
+// the reason.
+bool Leer_Fichero(const QString& Ruta, QTextDocument* Cuerpo, QTextDocument* Cabecera, QTextDocument* Pie,
+                  QString* Error) {
     QFile f(Ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        *Error = f.errorString();
+        return false;
+    }
     const QByteArray datos = f.readAll();
+    if (Es_Rtf(datos)) {
+        // Read once aside first: the documents change only when the file reads whole.
+        QTextDocument prueba;
+        tLectorRtf lector;
+        if (!lector.Leer(datos, &prueba)) {
+            *Error = lector.Error();
+            return false;
+        }
+        if (lector.Cortado()) {
+            *Error = Motivo_Cortado();
+            return false;
+        }
+        Cabecera->clear();
+        Pie->clear();
+        if (lector.Leer(datos, Cuerpo, Cabecera, Pie)) return true;
+        *Error = lector.Error();
+        return false;
+    }
+    QString texto;
+    if (!Texto_De(datos, &texto)) {
+        *Error = QStringLiteral("The file is neither an RTF nor a text document.");
+        return false;
+    }
     Cabecera->clear();
     Pie->clear();
-    if (Es_Rtf(datos)) {
-        tLectorRtf lector;
-        if (lector.Leer(datos, Cuerpo, Cabecera, Pie)) return true;
-    }
-    Cuerpo->setPlainText(QString::fromUtf8(datos));
+    Cuerpo->setPlainText(texto);
     return true;
+}
+
+// Asks for a name in a box wide enough for its caption.
+QString Pedir_Nombre(QWidget* Padre, const QString& Titulo, const QString& Etiqueta, const QString& Defecto, bool* Ok) {
+    QInputDialog d(Padre);
+    d.setWindowTitle(Titulo);
+    d.setLabelText(Etiqueta);
+    d.setTextValue(Defecto);
+    d.setMinimumWidth(340);
+    *Ok = d.exec() == QDialog::Accepted;
+    return *Ok ? d.textValue() : QString();
+}
+
+void Avisar_No_Abierto(const QString& Ruta, const QString& Motivo) {
+    Avisar(QString(), QStringLiteral("Cannot open %1\r\r%2").arg(QDir::toNativeSeparators(Ruta), Motivo), taError);
 }
 }  // namespace
 
@@ -302,6 +363,13 @@ void TFormEditarDocRtf::Crear_Acciones() {
     AccSelectAll = accion("AccSelectAll", QStringLiteral("Select &All"), QKeySequence::SelectAll, "Select the whole text");
     AccFind = accion("AccFind", QStringLiteral("&Find..."), QKeySequence::Find, "Find a text");
     AccReplace = accion("AccReplace", QStringLiteral("R&eplace..."), QKeySequence::Replace, "Replace a text");
+    // Redo answers Ctrl+Y as well as the desktop's own keys (Ctrl+Shift+Z on most Linux desktops).
+    {
+        QList<QKeySequence> rehacer = QKeySequence::keyBindings(QKeySequence::Redo);
+        for (const QKeySequence& k : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+            if (!rehacer.contains(k)) rehacer << k;
+        AccRedo->setShortcuts(rehacer);
+    }
     for (QAction* a : {AccUndo, AccRedo, AccCut, AccCopy, AccPaste, AccSelectAll}) a->setShortcutContext(Qt::WidgetShortcut);
     icono(AccNew, QStyle::SP_FileIcon);
     icono(AccOpen, QStyle::SP_DialogOpenButton);
@@ -868,7 +936,10 @@ void TFormEditarDocRtf::Conectar_Comandos() {
     // Insert.
     connect(AccInsTable, &QAction::triggered, this, [this] {
         QTextCursor c = mDocRtf->textCursor();
-        Tras_Dialogo(Dialogo_Tabla_Rtf(this, c));
+        const bool hecho = Dialogo_Tabla_Rtf(this, c);
+        // Typing goes on in the new table's first cell.
+        if (hecho) mDocRtf->setTextCursor(c);
+        Tras_Dialogo(hecho);
     });
     connect(AccInsSymbol, &QAction::triggered, this, [this] {
         QTextCursor c = mDocRtf->textCursor();
@@ -884,17 +955,16 @@ void TFormEditarDocRtf::Conectar_Comandos() {
     connect(AccInsGraphicLinked, &QAction::triggered, this, [grafico] { grafico(true); });
     connect(AccInsBookmark, &QAction::triggered, this, [this] {
         bool ok = false;
-        const QString nombre = QInputDialog::getText(this, QStringLiteral("Insert Bookmark"),
-                                                     QStringLiteral("Bookmark name"), QLineEdit::Normal,
-                                                     Nombre_Marcador_Propuesto(), &ok);
+        const QString nombre = Pedir_Nombre(this, QStringLiteral("Insert Bookmark"), QStringLiteral("Bookmark name"),
+                                            Nombre_Marcador_Propuesto(), &ok);
         if (ok) Insertar_Marcador(nombre);
     });
     connect(AccInsPageBreak, &QAction::triggered, this, &TFormEditarDocRtf::Insertar_Salto_Pagina);
     connect(AccInsHorzLine, &QAction::triggered, this, &TFormEditarDocRtf::Insertar_Linea);
     connect(AccInsField, &QAction::triggered, this, [this] {
         bool ok = false;
-        const QString nombre = QInputDialog::getText(this, QStringLiteral("Insert Field"), QStringLiteral("Field name"),
-                                                     QLineEdit::Normal, QString(), &ok);
+        const QString nombre =
+            Pedir_Nombre(this, QStringLiteral("Insert Field"), QStringLiteral("Field name"), QString(), &ok);
         if (ok && !nombre.trimmed().isEmpty()) Insertar_Campo(int(tCampoRtf::Nombre), nombre.trimmed());
     });
     const std::pair<QAction*, tCampoRtf> campos[] = {{AccInsPageNumber, tCampoRtf::Pagina},
@@ -1270,6 +1340,8 @@ void TFormEditarDocRtf::Aplicar_Vista() {
 void TFormEditarDocRtf::Inicializar_Editor() {
     mDocRtf->setUndoRedoEnabled(true);
     mDocRtf->setAcceptDrops(true);
+    // Addresses typed become links; a link is followed by Ctrl+click while editing (below).
+    mDocRtf->Fijar_Detectar_Enlaces(true);
     mDocRtf->Fijar_Area(tEditorRtfPaginado::Area_Cuerpo);
     AccEditBody->setChecked(true);
     AccHFAll->setChecked(true);
@@ -1291,15 +1363,20 @@ bool TFormEditarDocRtf::Leer_Papel_Impresora() {
         }
     }
     if (!papel || !papel->isValid()) return false;
-    const QSizeF mm = papel->pageSize().size(QPageSize::Millimeter);
+    // The paper as it lies in the printer's orientation, in tenths of a millimetre as a printer
+    // gives it, to twips; a page wider than tall is a landscape page.
+    const QSizeF mm = papel->fullRect(QPageLayout::Millimeter).size();
     if (mm.width() <= 0 || mm.height() <= 0) return false;
     tPaginaRtf p = mDocRtf->Pagina();
-    // Tenths of a millimetre, as a printer gives its paper, to twips.
     p.Ancho = Decimas_Mm_A_Twips(qRound(mm.width() * 10));
     p.Alto = Decimas_Mm_A_Twips(qRound(mm.height() * 10));
-    p.Horizontal = papel->orientation() == QPageLayout::Landscape;
-    if (p.Horizontal) std::swap(p.Ancho, p.Alto);
+    p.Horizontal = p.Ancho > p.Alto;
+    // The paper is where the document starts from, not a change the user made.
+    const bool cargando = m_cargando, modificado = Cuerpo()->isModified();
+    m_cargando = true;
     mDocRtf->Fijar_Pagina(p);
+    m_cargando = cargando;
+    Cuerpo()->setModified(modificado);
     return true;
 }
 
@@ -1572,10 +1649,11 @@ bool TFormEditarDocRtf::event(QEvent* Evento) {
 
 bool TFormEditarDocRtf::Abrir_Fichero(const QString& Ruta) {
     m_cargando = true;
-    const bool ok = Leer_Fichero(Ruta, Cuerpo(), Cabecera(), Pie());
+    QString error;
+    const bool ok = Leer_Fichero(Ruta, Cuerpo(), Cabecera(), Pie(), &error);
     m_cargando = false;
     if (!ok) {
-        Avisar(QString(), QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(Ruta)), taError);
+        Avisar_No_Abierto(Ruta, error);
         return false;
     }
     Cuerpo()->setModified(false);
@@ -1591,8 +1669,9 @@ bool TFormEditarDocRtf::Abrir_Fichero(const QString& Ruta) {
 
 bool TFormEditarDocRtf::Insertar_Fichero(const QString& Ruta) {
     QTextDocument cuerpo, cabecera, pie;
-    if (!Leer_Fichero(Ruta, &cuerpo, &cabecera, &pie)) {
-        Avisar(QString(), QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(Ruta)), taError);
+    QString error;
+    if (!Leer_Fichero(Ruta, &cuerpo, &cabecera, &pie, &error)) {
+        Avisar_No_Abierto(Ruta, error);
         return false;
     }
     QTextCursor(mDocRtf->textCursor()).insertFragment(QTextDocumentFragment(&cuerpo));
@@ -1742,7 +1821,7 @@ bool TFormEditarDocRtf::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == mDocRtf->viewport()) {
         if (Evento->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(Evento);
-            const QString enlace = mDocRtf->anchorAt(m->position().toPoint());
+            const QString enlace = mDocRtf->Enlace_En(m->position().toPoint());
             // One click follows a link in a read-only document; while editing, Ctrl+click does,
             // so that a link can still be clicked into and edited.
             if (m->button() == Qt::LeftButton && !enlace.isEmpty() &&
@@ -1755,7 +1834,7 @@ bool TFormEditarDocRtf::eventFilter(QObject* Objeto, QEvent* Evento) {
             close();
             return true;
         } else if (Evento->type() == QEvent::MouseMove) {
-            const bool enlace = !mDocRtf->anchorAt(static_cast<QMouseEvent*>(Evento)->position().toPoint()).isEmpty();
+            const bool enlace = !mDocRtf->Enlace_En(static_cast<QMouseEvent*>(Evento)->position().toPoint()).isEmpty();
             mDocRtf->viewport()->setCursor(enlace ? Qt::PointingHandCursor : Qt::IBeamCursor);
         }
     }
@@ -1958,8 +2037,16 @@ bool TFormEditarDocRtf::Cargar_Cabecera_Pie(bool Cabecera, const QString& Ruta) 
     QFile f(Ruta);
     QTextDocument leido;
     tLectorRtf lector;
-    if (!f.open(QIODevice::ReadOnly) || !lector.Leer(f.readAll(), &leido)) {
-        Avisar(QString(), QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(Ruta)), taError);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Avisar_No_Abierto(Ruta, f.errorString());
+        return false;
+    }
+    if (!lector.Leer(f.readAll(), &leido)) {
+        Avisar_No_Abierto(Ruta, lector.Error());
+        return false;
+    }
+    if (lector.Cortado()) {
+        Avisar_No_Abierto(Ruta, Motivo_Cortado());
         return false;
     }
     QTextDocument* destino = Cabecera ? this->Cabecera() : Pie();

@@ -13,6 +13,7 @@
 tDialogoTablaRtf::tDialogoTablaRtf(QWidget* Padre) : QDialog(Padre) {
     setObjectName(QStringLiteral("WPTableDlg"));
     setWindowTitle(QStringLiteral("Insert Table"));
+    setMinimumWidth(300);  // the caption shows whole
     edColumnas = new QSpinBox(this);
     edFilas = new QSpinBox(this);
     edColumnas->setObjectName(QStringLiteral("edColumnas"));

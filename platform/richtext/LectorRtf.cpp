@@ -224,6 +224,8 @@ class tAnalizador {
         m_docs.push_back(d);
     }
     bool Ejecutar(const QByteArray& Rtf, QString* Error);
+    // The input ended before the root group closed (a file cut short).
+    bool Cortado() const { return m_cortado; }
 
    private:
     tEstado& E() { return m_pila.back(); }
@@ -310,6 +312,7 @@ class tAnalizador {
     tPaginaRtf m_pagina_doc;
     bool m_hay_pagina = false;
     bool m_primera_distinta = false;  // \titlepg
+    bool m_cortado = false;
     int m_modo_cabeceras = -1;        // our own mark of where they print, -1 when absent
     std::unique_ptr<QTextDocument> m_hf[4];  // header, footer, first page's header, first page's footer
     QTextOption::TabType m_tipo_tab = QTextOption::LeftTab;
@@ -332,7 +335,7 @@ bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
     tTokenizadorRtf tk(Rtf);
     m_pila.push_back(tEstado());
     m_pila.back().Destino = tDestino::Saltar;  // nothing counts outside the root group
-    bool raiz_abierta = false;
+    bool raiz_abierta = false, raiz_cerrada = false;
     for (;;) {
         const tTokenRtf t = tk.Siguiente();
         if (t.Tipo == tTokenRtf::Fin) break;
@@ -349,7 +352,10 @@ bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
             continue;
         }
         if (t.Tipo == tTokenRtf::CierraGrupo) {
-            if (m_pila.size() <= 2) break;  // the root closes: what follows is not part of it
+            if (m_pila.size() <= 2) {  // the root closes: what follows is not part of it
+                raiz_cerrada = true;
+                break;
+            }
             Cerrar_Grupo();
             continue;
         }
@@ -392,6 +398,7 @@ bool tAnalizador::Ejecutar(const QByteArray& Rtf, QString* Error) {
     }
     // The root group's end, or the end of a file cut short: what was read stays, and the last
     // paragraph takes the properties in force (a picture cut short is dropped).
+    m_cortado = !raiz_cerrada;
     Vaciar_Bytes();
     Vaciar_Texto();
     while (m_docs.size() > 1) Cerrar_Documento();
@@ -1476,6 +1483,7 @@ bool tLectorRtf::Leer(const QByteArray& Rtf, QTextDocument* Cuerpo, QTextDocumen
         datos->Esquema.clear();
         datos->Cabeceras = tImpresionCabecera::Todas;
     }
+    m_cortado = false;
     if (!Cuerpo) {
         m_error = QStringLiteral("No document to read the RTF into");
         return false;
@@ -1492,6 +1500,7 @@ bool tLectorRtf::Leer(const QByteArray& Rtf, QTextDocument* Cuerpo, QTextDocumen
     {
         tAnalizador a(m_limites, Cuerpo, Cabecera, Pie);
         ok = a.Ejecutar(Rtf, &m_error);
+        m_cortado = ok && a.Cortado();
     }
     if (!ok) {
         qCDebug(lcRichText) << "RTF not read:" << m_error;

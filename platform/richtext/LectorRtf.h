@@ -29,8 +29,12 @@ class tLectorRtf {
     bool Leer(const QByteArray& Rtf, QTextDocument* Cuerpo, QTextDocument* Cabecera = nullptr,
               QTextDocument* Pie = nullptr);
     const QString& Error() const { return m_error; }
+    // The last document read ended before its root group closed (a file cut short): what was
+    // there is read, and a caller that must not take half a document for a whole one asks this.
+    bool Cortado() const { return m_cortado; }
 
    private:
     tLimitesRtf m_limites;
     QString m_error;
+    bool m_cortado = false;
 };

@@ -50,6 +50,9 @@ int Paginas_Conocidas(const QTextDocument* Doc) {
     return p;
 }
 
+// An inline object stands on the line's baseline with nothing below it, so the objects that show
+// text are as tall as the font's ascent and draw it on their bottom edge: their text lines up with
+// the words around it, on screen and in print.
 class tManejadorObjetos : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -61,10 +64,10 @@ class tManejadorObjetos : public QObject, public QTextObjectInterface {
             case ObjMarcadorInicio:
             case ObjMarcadorFin:
                 if (!Propiedad(Doc, kVerMarcadores)) return QSizeF(0, 0);
-                return QSizeF(m.horizontalAdvance(QLatin1Char('[')) + 2, m.height());
+                return QSizeF(m.horizontalAdvance(QLatin1Char('[')) + 2, m.ascent());
             case ObjOculto:
                 if (!Propiedad(Doc, kVerOcultos)) return QSizeF(0, 0);
-                return QSizeF(m.horizontalAdvance(Formato.stringProperty(PropRtf::Texto_Oculto)), m.height());
+                return QSizeF(m.horizontalAdvance(Formato.stringProperty(PropRtf::Texto_Oculto)), m.ascent());
             case ObjCampo: {
                 // Sized for the longest number the field can show, so that a page number does
                 // not change the lines around it from page to page.
@@ -77,7 +80,7 @@ class tManejadorObjetos : public QObject, public QTextObjectInterface {
                 } else {
                     muestra = Texto_Campo_Rtf(Formato, 1, 1);
                 }
-                return QSizeF(m.horizontalAdvance(muestra), m.height());
+                return QSizeF(m.horizontalAdvance(muestra), m.ascent());
             }
             case ObjLinea: {
                 qreal ancho = 400;
@@ -101,8 +104,8 @@ class tManejadorObjetos : public QObject, public QTextObjectInterface {
             case ObjMarcadorFin: {
                 P->setPen(QColor(0, 128, 128));
                 P->setFont(f);
-                P->drawText(Rect, Qt::AlignCenter, Formato.objectType() == ObjMarcadorInicio ? QStringLiteral("[")
-                                                                                            : QStringLiteral("]"));
+                P->drawText(QPointF(Rect.left() + 1, Rect.bottom()),
+                            Formato.objectType() == ObjMarcadorInicio ? QStringLiteral("[") : QStringLiteral("]"));
                 break;
             }
             case ObjOculto: {
@@ -110,10 +113,10 @@ class tManejadorObjetos : public QObject, public QTextObjectInterface {
                 P->setFont(g);
                 const QTextCharFormat cf = Formato.toCharFormat();
                 P->setPen(cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor(Qt::black));
-                P->drawText(Rect, Qt::AlignLeft | Qt::AlignVCenter, Formato.stringProperty(PropRtf::Texto_Oculto));
+                P->drawText(QPointF(Rect.left(), Rect.bottom()), Formato.stringProperty(PropRtf::Texto_Oculto));
                 QPen punteado(QColor(128, 128, 128), 0, Qt::DotLine);
                 P->setPen(punteado);
-                P->drawLine(QPointF(Rect.left(), Rect.bottom() - 1), QPointF(Rect.right(), Rect.bottom() - 1));
+                P->drawLine(QPointF(Rect.left(), Rect.bottom() + 1), QPointF(Rect.right(), Rect.bottom() + 1));
                 break;
             }
             case ObjCampo: {
@@ -127,7 +130,7 @@ class tManejadorObjetos : public QObject, public QTextObjectInterface {
                 const QTextCharFormat cf = Formato.toCharFormat();
                 P->setFont(f);
                 P->setPen(cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor(Qt::black));
-                P->drawText(Rect, Qt::AlignLeft | Qt::AlignVCenter, Texto_Campo_Rtf(Formato, pagina, paginas));
+                P->drawText(QPointF(Rect.left(), Rect.bottom()), Texto_Campo_Rtf(Formato, pagina, paginas));
                 break;
             }
             case ObjLinea: {
