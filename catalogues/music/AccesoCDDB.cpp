@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QThread>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -254,7 +255,8 @@ void TFormAccesoCDDB::paintEvent(QPaintEvent* e) {
                 Avisar(QString(), QStringLiteral("No CD drive has been found"), taAdvertencia);
                 return;
             }
-            if (BtnBuscar->isEnabled()) BtnBuscar->click();
+            // The disc read at show may still be under way: the search reads it again.
+            BtnBuscarClick();
         },
         Qt::QueuedConnection);
 }
@@ -282,20 +284,52 @@ void TFormAccesoCDDB::Avisar_Toc() {
 void TFormAccesoCDDB::cbDrivesChange() {
     Coincidencia_Elegida = 0;
     Hay_Disco = true;
-    {
-        tCursorEspera espera;
-        m_toc = m_lector->Leer_Toc(cbDrives->currentIndex());
-    }
-    m_disco = m_toc.Estado == tEstadoToc::Leido ? Disco_Cddb(m_toc) : trDiscoCddb();
-    if (BtnDetener->isEnabled()) BtnDetener->click();
-    BtnBuscar->setEnabled(cbDrives->count() > 0);
+    Leer_Disco(false);
+}
+
+void TFormAccesoCDDB::Leer_Disco(bool Buscar) {
+    if (BtnDetener->isEnabled()) BtnDetenerClick();
     Entrada_Leida = false;
     BtnAceptar->setEnabled(false);
+    const int lectura = ++m_lectura;
+    m_leyendo_disco = true;
+    m_buscar_tras_lectura = Buscar;
+    // Told only while the dialog is up; at creation and show the search tells it.
+    m_avisar_lectura = Mostrado;
+    BtnBuscar->setEnabled(false);
+    BtnDetener->setEnabled(true);
+    PageControl->setTabText(PageControl->indexOf(tsTitulos), QStringLiteral("Reading the disc..."));
+    Poner_Cursor(Qt::WaitCursor);
+    auto leido = std::make_shared<trTocCd>();
+    const std::shared_ptr<tLectorCd> lector = m_lector;
+    const int unidad = cbDrives->currentIndex();
+    QThread* hilo = QThread::create([lector, unidad, leido] { *leido = lector->Leer_Toc(unidad); });
+    // The thread ends by itself; a dialog closed meanwhile no longer hears of it.
+    connect(hilo, &QThread::finished, this, [this, lectura, leido] { Disco_Leido(lectura, *leido); });
+    connect(hilo, &QThread::finished, hilo, &QObject::deleteLater);
+    hilo->start();
+}
+
+void TFormAccesoCDDB::Disco_Leido(int Lectura, const trTocCd& Toc) {
+    if (Lectura != m_lectura || !m_leyendo_disco) return;  // withdrawn
+    m_leyendo_disco = false;
+    m_toc = Toc;
+    m_disco = m_toc.Estado == tEstadoToc::Leido ? Disco_Cddb(m_toc) : trDiscoCddb();
+    Reiniciar_Cursor();
+    BtnDetener->setEnabled(false);
+    BtnBuscar->setEnabled(cbDrives->count() > 0);
+    Mostrar_Albumes_Encontrados();
     if (m_toc.Estado != tEstadoToc::Leido) {
         Hay_Disco = false;
-        // Told only while the dialog is up; at creation and show the search tells it.
-        if (Mostrado) Avisar_Toc();
+        if (m_avisar_lectura || m_buscar_tras_lectura) Avisar_Toc();
+        return;
     }
+    if (m_buscar_tras_lectura) Continuar_Busqueda();
+}
+
+void TFormAccesoCDDB::Mostrar_Albumes_Encontrados() {
+    PageControl->setTabText(PageControl->indexOf(tsTitulos),
+                            QStringLiteral("%1 (%2)").arg(kAlbumesEncontrados).arg(lbTitulos->count()));
 }
 
 void TFormAccesoCDDB::cbCDDBChange() {
@@ -309,10 +343,15 @@ void TFormAccesoCDDB::cbCDDBChange() {
 }
 
 void TFormAccesoCDDB::BtnBuscarClick() {
-    cbDrivesChange();
+    // The disc is read again first; the search goes on once it is there.
+    Coincidencia_Elegida = 0;
+    Hay_Disco = true;
+    Leer_Disco(true);
+}
+
+void TFormAccesoCDDB::Continuar_Busqueda() {
     if (!Hay_Disco) return;
     Poner_Cursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     Coincidencia_Elegida = 0;
     PageControl->setCurrentWidget(tsTitulos);
     BtnBuscar->setEnabled(false);
@@ -346,8 +385,13 @@ void TFormAccesoCDDB::Buscar_Album() {
 }
 
 void TFormAccesoCDDB::BtnDetenerClick() {
-    // The request is withdrawn: a late answer is dropped.
+    // The request, or the disc's read, is withdrawn: a late answer is dropped.
     m_cliente->Detener();
+    if (m_leyendo_disco) {
+        m_leyendo_disco = false;
+        ++m_lectura;
+        Mostrar_Albumes_Encontrados();
+    }
     BtnBuscar->setEnabled(cbDrives->count() > 0);
     BtnDetener->setEnabled(false);
     Reiniciar_Cursor();
@@ -402,8 +446,7 @@ void TFormAccesoCDDB::Mostrar_Datos_Album() {
 
 void TFormAccesoCDDB::Leer_Album_Elegido() {
     Reiniciar_Cursor();
-    PageControl->setTabText(PageControl->indexOf(tsTitulos),
-                            QStringLiteral("%1 (%2)").arg(kAlbumesEncontrados).arg(lbTitulos->count()));
+    Mostrar_Albumes_Encontrados();
     Limpiar_Datos_Album();
     Mostrar_Datos_Album();
     if (lbTitulos->count() > 0 && Coincidencia_Elegida >= 0 && Coincidencia_Elegida < Coincidencias.size()) {
@@ -488,6 +531,8 @@ void TFormAccesoCDDB::BtnAceptarClick() {
 void TFormAccesoCDDB::FormClose() {
     Mostrado = false;
     m_cliente->Detener();
+    m_leyendo_disco = false;
+    ++m_lectura;
     trDialogoCddb& d = Opciones.DialogoCddb;
     if (Sitio_Cambiado) d.iServidor = cbCDDB->currentIndex();
     d.iUnidad = cbDrives->currentIndex();

@@ -84,6 +84,9 @@ class TFormAccesoCDDB : public tFormBaseDialogo {
 
     // The disc last read from the selected drive and the exchange (tests shorten its time-outs).
     const trTocCd& Toc() const { return m_toc; }
+    // The disc is being read on its own thread (a drive spinning up takes seconds): the window
+    // stays responsive, the hourglass shows and Stop withdraws the read.
+    bool Leyendo_Disco() const { return m_leyendo_disco; }
     const trDiscoCddb& Disco() const { return m_disco; }
     tClienteCddb* Cliente() const { return m_cliente; }
 
@@ -102,9 +105,20 @@ class TFormAccesoCDDB : public tFormBaseDialogo {
     void Fallo_Recibido(int Tipo, const QString& Mensaje);
     void Elegir_Coincidencia(int Fila);
     void Avisar_Toc();
+    // Reads the selected drive's table of contents away from the window's thread; Buscar goes on
+    // with the search once the disc is read.
+    void Leer_Disco(bool Buscar);
+    void Disco_Leido(int Lectura, const trTocCd& Toc);
+    void Continuar_Busqueda();
+    void Mostrar_Albumes_Encontrados();
     trServidorCddb Servidor() const;
 
-    std::unique_ptr<tLectorCd> m_lector;
+    // Shared with a read under way, which may outlive the dialog.
+    std::shared_ptr<tLectorCd> m_lector;
+    int m_lectura = 0;  // the disc read whose answer is awaited; a withdrawn one is dropped
+    bool m_leyendo_disco = false;
+    bool m_buscar_tras_lectura = false;
+    bool m_avisar_lectura = false;
     tClienteCddb* m_cliente = nullptr;
     trTocCd m_toc;
     trDiscoCddb m_disco;

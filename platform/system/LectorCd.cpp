@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -31,7 +33,13 @@ class tLectorCdFijo : public tLectorCd {
             toc.Error = f.errorString();
             return toc;
         }
-        if (!Leer_Toc_Texto(QString::fromUtf8(f.readAll()), toc)) toc.Estado = tEstadoToc::NoAbre;
+        const QString texto = QString::fromUtf8(f.readAll());
+        // A drive that spins up first: the fixture says for how long (at most a minute).
+        static const QRegularExpression giro(QStringLiteral("^\\s*spin\\s+(\\d{1,5})\\s*$"),
+                                             QRegularExpression::MultilineOption);
+        if (const QRegularExpressionMatch m = giro.match(texto); m.hasMatch())
+            QThread::msleep(qMin(60000UL, m.captured(1).toULong()));
+        if (!Leer_Toc_Texto(texto, toc)) toc.Estado = tEstadoToc::NoAbre;
         return toc;
     }
 
@@ -57,6 +65,7 @@ bool Leer_Toc_Texto(const QString& Texto, trTocCd& Toc) {
         const QStringList p = linea.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (p.isEmpty()) continue;
         const QString clave = p[0].toLower();
+        if (clave == QLatin1String("spin") && p.size() == 2) continue;  // the reader's wait, not the disc's
         if (clave == QLatin1String("nodisc") && p.size() == 1) {
             Toc.Estado = tEstadoToc::SinDisco;
             return true;

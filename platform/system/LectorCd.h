@@ -50,8 +50,9 @@ std::unique_ptr<tLectorCd> Crear_Lector_Cd();
 std::unique_ptr<tLectorCd> Crear_Lector_Cdio(const QStringList& Unidades_Extra = {});
 // Every "*.toc" file of Carpeta is a drive named after the file (sorted by name). A file holds
 // lines "track LBA" or "track LBA data", then "leadout LBA"; or the single line "nodisc"; or
-// "noopen REASON" for a drive that cannot be opened. '#' starts a comment. A missing folder has
-// no drives; a file that does not read as a table of contents is a drive that cannot be opened.
+// "noopen REASON" for a drive that cannot be opened; a line "spin MS" makes the drive take that
+// many milliseconds to answer, as a real one spinning up does. '#' starts a comment. A missing
+// folder has no drives; a file that does not read as a table of contents is a drive that cannot be opened.
 std::unique_ptr<tLectorCd> Crear_Lector_Cd_Fijo(const QString& Carpeta);
 // Reads one fixture's text (the format above) into Toc; false with Toc.Error set when it is not one.
 bool Leer_Toc_Texto(const QString& Texto, trTocCd& Toc);

@@ -1,8 +1,10 @@
 // The CD look-up dialog driven as a user would, against a CDDB server on loopback that answers
 // from recorded answers and keeps the requests it received, with the disc read from a
 // table-of-contents fixture: every answer of the protocol, the malformed ones, a server that is
-// slow, huge or not there, Stop during a read, another match chosen, and the drive's states.
+// slow, huge or not there, Stop during a read, another match chosen, a drive slow to spin up,
+// and the drive's states.
 #include "base/Configuracion.h"
+#include "base/Cursores.h"
 #include "base/TablaIdioma.h"
 #include "catalogues/music/AccesoCDDB.h"
 #include "data/ClienteCddb.h"
@@ -311,6 +313,56 @@ class tst_AccesoCDDB : public QObject {
         QVERIFY(!d->BtnAceptar->isEnabled());
         QVERIFY(avisos.Avisos.isEmpty());
         QCOMPARE(servidor.Peticiones.size(), 2);
+    }
+
+    void disco_lento_data() {
+        QTest::addColumn<bool>("detener");
+        QTest::newRow("stopped while the drive spins") << true;
+        QTest::newRow("waited for") << false;
+    }
+    // A drive that takes its time: the disc is read off the window's thread, the dialog says it
+    // is busy and keeps answering, and Stop withdraws the read (nothing is sent, nothing said);
+    // waited for, the search goes on once the disc is there.
+    void disco_lento() {
+        QFETCH(bool, detener);
+        Escribir(m_unidades.filePath(QStringLiteral("Drive A.toc")),
+                 "spin 1500\ntrack 0\ntrack 15600\ntrack 32475\nleadout 44850\n");
+        tServidorCddbPrueba servidor;
+        servidor.Guion << Respuesta(k200) << Respuesta(kEntrada);
+        Apuntar(servidor.Puerto());
+        tGrabadorAvisos avisos;
+        auto d = Abrir();
+        QTRY_VERIFY_WITH_TIMEOUT(d->Leyendo_Disco(), 5000);
+        int vueltas = 0;
+        QTimer reloj;
+        connect(&reloj, &QTimer::timeout, this, [&vueltas] { ++vueltas; });
+        reloj.start(20);
+        QTest::qWait(400);
+        QVERIFY2(vueltas >= 5, qPrintable(QString::number(vueltas)));
+        QVERIFY(d->Leyendo_Disco());
+        QCOMPARE(d->PageControl->tabText(0), QStringLiteral("Reading the disc..."));
+        QVERIFY(d->BtnDetener->isEnabled());
+        QVERIFY(!d->BtnBuscar->isEnabled());
+        QCOMPARE(Cursor_Pantalla(), Qt::WaitCursor);
+        Capturar(d.get(), "0-reading-the-disc");
+        if (detener) {
+            QTest::mouseClick(d->BtnDetener, Qt::LeftButton);
+            QVERIFY(!d->Leyendo_Disco());
+            QVERIFY(d->BtnBuscar->isEnabled());
+            QVERIFY(!d->BtnDetener->isEnabled());
+            QCOMPARE(d->PageControl->tabText(0), QStringLiteral("Albums found (0)"));
+            QCOMPARE(Cursor_Pantalla(), Qt::ArrowCursor);
+            QTest::qWait(2500);
+            QVERIFY(servidor.Peticiones.isEmpty());
+            QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join('|')));
+            QVERIFY(!d->Entrada_Leida);
+            QVERIFY(d->BtnBuscar->isEnabled());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(d->Entrada_Leida, 15000);
+            QCOMPARE(servidor.Peticiones.size(), 2);
+            QCOMPARE(d->LblTitulo->text(), QStringLiteral("First Record"));
+            QVERIFY(avisos.Avisos.isEmpty());
+        }
     }
 
     // A port where nothing listens: the connection message.
