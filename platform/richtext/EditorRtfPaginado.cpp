@@ -967,6 +967,13 @@ void tEditorRtfPaginado::keyPressEvent(QKeyEvent* E) {
         E->accept();
         return;
     }
+    // In a table Tab goes to the next cell and Shift+Tab to the one before, as in a spreadsheet;
+    // Tab in the last cell adds a row to type on.
+    if ((E->key() == Qt::Key_Tab || E->key() == Qt::Key_Backtab) &&
+        !(E->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && Mover_Celda(E->key() == Qt::Key_Tab)) {
+        E->accept();
+        return;
+    }
     const bool nuevo_parrafo = (E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !isReadOnly() &&
                                !(E->modifiers() & Qt::ShiftModifier);
     const int bloques = document()->blockCount();
@@ -989,6 +996,39 @@ void tEditorRtfPaginado::keyPressEvent(QKeyEvent* E) {
             c.endEditBlock();
         }
     }
+}
+
+bool tEditorRtfPaginado::Mover_Celda(bool Adelante) {
+    QTextCursor c = textCursor();
+    QTextTable* tabla = c.currentTable();
+    if (!tabla) return false;
+    const QTextTableCell celda = tabla->cellAt(c);
+    if (!celda.isValid()) return false;
+    int fila = celda.row(), columna = celda.column() + (Adelante ? celda.columnSpan() : -1);
+    if (columna >= tabla->columns()) {
+        columna = 0;
+        ++fila;
+    } else if (columna < 0) {
+        columna = tabla->columns() - 1;
+        --fila;
+    }
+    if (fila < 0) return true;  // the first cell: nowhere to go back to
+    if (fila >= tabla->rows()) {
+        if (isReadOnly()) return true;
+        tabla->appendRows(1);
+        fila = tabla->rows() - 1;
+        columna = 0;
+    }
+    // A merged cell is entered at its first position.
+    const QTextTableCell destino = tabla->cellAt(fila, columna);
+    if (!destino.isValid()) return true;
+    QTextCursor d = destino.firstCursorPosition();
+    d.setPosition(destino.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    // The next cell's text is selected, so typing replaces it, as in a spreadsheet; an empty cell
+    // just takes the cursor.
+    if (!d.hasSelection()) d = destino.firstCursorPosition();
+    setTextCursor(d);
+    return true;
 }
 
 void tEditorRtfPaginado::dragEnterEvent(QDragEnterEvent* E) {

@@ -157,6 +157,9 @@ class tEditorRtfPaginado : public QTextEdit {
     void Actualizar();
 
    private:
+    // Tab and Shift+Tab in a table: to the next or previous cell (a row added after the last).
+    // False when the cursor is in no table.
+    bool Mover_Celda(bool Adelante);
     // A stretch of the edited document shown as one whole: a page, a page's text area, or the
     // whole running text.
     struct tBanda {

@@ -16,6 +16,7 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -23,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -188,6 +191,41 @@ class tst_EditorRtfInicio : public QObject {
         Editar_Fichero();
         QVERIFY(al_abrir);
         QVERIFY(tras_nuevo);
+    }
+
+    // Insert > Table leaves the cursor in the first cell; Tab walks the cells row by row and adds
+    // a row after the last one; Shift+Tab goes back and selects the cell's text, which typing
+    // replaces.
+    void tabla_con_tabulador() {
+        QStringList celdas;
+        int filas = 0;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Responder_Modal([](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+            e->AccInsTable->trigger();
+            for (const char* t : {"a", "b", "c", "d", "e", "f", "g"}) {
+                if (*t != 'a') QTest::keyClick(e->mDocRtf, Qt::Key_Tab);
+                QTest::keyClicks(e->mDocRtf, QString::fromLatin1(t));
+            }
+            QTest::keyClick(e->mDocRtf, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClicks(e->mDocRtf, QStringLiteral("F"));
+            QTextTable* t = nullptr;
+            for (QTextFrame* f : e->Cuerpo()->rootFrame()->childFrames())
+                if ((t = qobject_cast<QTextTable*>(f))) break;
+            if (t) {
+                filas = t->rows();
+                for (int r = 0; r < t->rows(); ++r)
+                    for (int c = 0; c < t->columns(); ++c) {
+                        QTextCursor x = t->cellAt(r, c).firstCursorPosition();
+                        x.setPosition(t->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        celdas << x.selectedText();
+                    }
+            }
+            tGrabadorAvisos descartar({true});
+            e->AccExit->trigger();
+        });
+        Editar_Fichero();
+        QCOMPARE(filas, 3);
+        QCOMPARE(celdas, (QStringList{"a", "b", "c", "d", "e", "F", "g", "", ""}));
     }
 
     void papel_impresora_data() {
