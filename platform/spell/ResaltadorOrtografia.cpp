@@ -3,7 +3,9 @@
 #include "platform/spell/CorrectorOrtografico.h"
 #include "platform/spell/PalabrasTexto.h"
 
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFragment>
 
 tResaltadorOrtografia::tResaltadorOrtografia(QTextDocument* Documento, tCorrectorOrtografico* Corrector)
     : QSyntaxHighlighter(Documento), m_corrector(Corrector) {
@@ -16,8 +18,20 @@ void tResaltadorOrtografia::highlightBlock(const QString& Texto) {
     QTextCharFormat marca;
     marca.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     marca.setUnderlineColor(Qt::red);
+    // A link's address is no word of the language: it is never marked.
+    QVector<QPair<int, int>> enlaces;
+    for (auto it = currentBlock().begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (f.isValid() && f.charFormat().isAnchor() && !f.charFormat().anchorHref().isEmpty())
+            enlaces.push_back({f.position() - currentBlock().position(), f.length()});
+    }
+    const auto en_enlace = [&enlaces](const tPalabraTexto& P) {
+        for (const auto& e : enlaces)
+            if (P.Inicio < e.first + e.second && e.first < P.Inicio + P.Longitud) return true;
+        return false;
+    };
     for (const tPalabraTexto& p : Palabras_Texto(Texto)) {
-        if (!p.Revisable) continue;
+        if (!p.Revisable || en_enlace(p)) continue;
         if (!m_corrector->Es_Correcta(Texto.mid(p.Inicio, p.Longitud))) setFormat(p.Inicio, p.Longitud, marca);
     }
 }

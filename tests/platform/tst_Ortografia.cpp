@@ -154,7 +154,8 @@ void tst_Ortografia::al_escribir() {
     auto c = Nuevo_Corrector(m_dir.filePath("escribir"));
     QTextEdit editor;
     editor.setObjectName("mDocRtf");
-    editor.setPlainText("This sentance has erors.");
+    // A link's address is not checked.
+    editor.setHtml("<a href=\"http://wwwx.exampel.org\">wwwx.exampel.org</a> This sentance has erors.");
     editor.show();
     QVERIFY(Activar_Corrector_Control(&editor, c.get()));
     QCOMPARE(Marcadas(editor.document()->firstBlock()), (QStringList{"sentance", "erors"}));
