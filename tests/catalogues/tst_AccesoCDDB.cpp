@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QtTest>
 #include <memory>
 
@@ -367,13 +366,7 @@ class tst_AccesoCDDB : public QObject {
 
     // A port where nothing listens: the connection message.
     void servidor_caido() {
-        quint16 puerto = 0;
-        {
-            QTcpServer libre;
-            QVERIFY(libre.listen(QHostAddress::LocalHost, 0));
-            puerto = libre.serverPort();
-        }
-        Apuntar(puerto);
+        Apuntar(Puerto_Sin_Servidor());
         tGrabadorAvisos avisos;
         auto d = Abrir();
         QTRY_VERIFY_WITH_TIMEOUT(!avisos.Avisos.isEmpty(), 15000);

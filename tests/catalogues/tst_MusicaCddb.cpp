@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -154,13 +153,7 @@ class tst_MusicaCddb : public QObject {
     void servidor_caido_data() { paseo_data(); }
     void servidor_caido() {
         MODULO(p);
-        quint16 puerto = 0;
-        {
-            QTcpServer libre;
-            QVERIFY(libre.listen(QHostAddress::LocalHost, 0));
-            puerto = libre.serverPort();
-        }
-        Apuntar(puerto);
+        Apuntar(Puerto_Sin_Servidor());
         tGrabadorAvisos avisos;
         TFormEditarMusica e;
         QString titulo = QStringLiteral("?");

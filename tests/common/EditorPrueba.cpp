@@ -1,10 +1,20 @@
 // Drives the modal document editor from a test.
 #include "EditorPrueba.h"
 
+#include "base/ConfigDocRtf.h"
+#include "base/Configuracion.h"
 #include "documents/EditorRtf.h"
 
 #include <QTest>
 #include <QTimer>
+
+void Editor_Prueba_Por_Defecto() {
+    Valores_Defecto_Config_DocRtf(Opciones.ConfigDocRtf);
+    TFormEditarDocRtf::Abrir_Pdf = [](const QString&) {};
+    TFormEditarDocRtf::Papel_Impresora = [] {
+        return std::optional<QPageLayout>(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    };
+}
 
 void Con_Editor(std::function<void(TFormEditarDocRtf*)> Paso) {
     QTimer::singleShot(0, [Paso] {

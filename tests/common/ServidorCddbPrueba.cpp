@@ -44,3 +44,9 @@ void tServidorCddbPrueba::Soltar() {
     if (m_retenida) Responder(m_retenida, m_cuerpo_retenido);
     m_retenida.clear();
 }
+
+quint16 Puerto_Sin_Servidor() {
+    QTcpServer libre;
+    if (!libre.listen(QHostAddress::LocalHost, 0)) return 9;  // the discard port: nothing answers there either
+    return libre.serverPort();
+}

@@ -12,6 +12,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+// A loopback port where nothing listens (a server that is down).
+quint16 Puerto_Sin_Servidor();
+
 class tServidorCddbPrueba : public QObject {
     Q_OBJECT
    public:

@@ -90,11 +90,7 @@ class tst_EditorRtfInicio : public QObject {
     }
     void init() {
         m_programa = Nueva_Carpeta_Programa_Prueba();
-        Valores_Defecto_Config_DocRtf(Opciones.ConfigDocRtf);
-        TFormEditarDocRtf::Abrir_Pdf = [](const QString&) {};
-        TFormEditarDocRtf::Papel_Impresora = [] {
-            return std::optional<QPageLayout>(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        };
+        Editor_Prueba_Por_Defecto();
     }
     void cleanup() {
         QFile::remove(Fichero_Autoguardado());

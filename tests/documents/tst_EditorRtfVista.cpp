@@ -123,15 +123,10 @@ class tst_EditorRtfVista : public QObject {
     }
     void init() {
         m_programa = Nueva_Carpeta_Programa_Prueba();
-        Valores_Defecto_Config_DocRtf(Opciones.ConfigDocRtf);
+        Editor_Prueba_Por_Defecto();
         Opciones.fRecordarParametros = 1;
         Opciones.fRecordarPosiciones = 1;
         TFormEditarDocRtf::Crear_Destino_Impresion = nullptr;
-        TFormEditarDocRtf::Abrir_Pdf = [](const QString&) {};
-        // The page of a known paper, whatever printer the machine has.
-        TFormEditarDocRtf::Papel_Impresora = [] {
-            return std::optional<QPageLayout>(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        };
     }
     void cleanup() {
         QFile::remove(Fichero_Autoguardado());
