@@ -483,12 +483,15 @@ void tEscritor::Escribir_Tabla(const QTextDocument& Doc, QTextTable* Tabla) {
     const QTextTableFormat ft = Tabla->format();
     const int columnas = Tabla->columns();
     const QVector<QTextLength> restricciones = ft.columnWidthConstraints();
-    QVector<int> anchos(columnas, Ancho_Texto_Twips / qMax(1, columnas));
+    // Shares of the width are shares of the page's text width, so the table keeps its place on
+    // the page it was made for; a document without one takes a letter page's.
+    const int ancho_texto = m_cuerpo ? Leer_Datos_Doc_Rtf(m_cuerpo).Pagina.Ancho_Texto() : Ancho_Texto_Twips;
+    QVector<int> anchos(columnas, ancho_texto / qMax(1, columnas));
     if (restricciones.size() == columnas) {
         for (int c = 0; c < columnas; ++c) {
             const QTextLength& l = restricciones[c];
             if (l.type() == QTextLength::FixedLength) anchos[c] = Acotar(l.rawValue() * Twips_Por_Pixel, 1);
-            else if (l.type() == QTextLength::PercentageLength) anchos[c] = Acotar(l.rawValue() * Ancho_Texto_Twips / 100, 1);
+            else if (l.type() == QTextLength::PercentageLength) anchos[c] = Acotar(l.rawValue() * ancho_texto / 100, 1);
         }
     }
     // The right edges of the cells must fit RTF's numbers as well: an overlong row is narrowed

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QRegularExpression>
 #include <QTextTable>
 #include <QtTest>
 
@@ -120,6 +121,8 @@ class tst_RtfIdaVuelta : public QObject {
     void procesador_de_textos_data();
     void procesador_de_textos();
     void limites();
+    void tabla_al_ancho_de_la_pagina_data();
+    void tabla_al_ancho_de_la_pagina();
     void no_rtf();
 };
 
@@ -268,6 +271,37 @@ void tst_RtfIdaVuelta::documento_hecho_en_codigo() {
     QCOMPARE(Describir(b.Cuerpo), Describir(a.Cuerpo));
     QCOMPARE(b.Cabecera.toPlainText(), QString("Cabecera €"));
     QCOMPARE(b.Pie.toPlainText(), QString("Pie"));
+}
+
+void tst_RtfIdaVuelta::tabla_al_ancho_de_la_pagina_data() {
+    QTest::addColumn<int>("ancho");
+    QTest::addColumn<int>("margen");
+    QTest::newRow("letter, inch margins") << 12240 << 1440;
+    QTest::newRow("A4, narrow margins") << 11906 << 567;
+    QTest::newRow("A4 landscape") << 16838 << 1134;
+}
+
+// A table as wide as the text, in equal shares, is written as wide as the page's text: saved
+// and opened again it neither grows nor shrinks.
+void tst_RtfIdaVuelta::tabla_al_ancho_de_la_pagina() {
+    QFETCH(int, ancho);
+    QFETCH(int, margen);
+    QTextDocument d;
+    tPaginaRtf p;
+    p.Ancho = ancho;
+    p.Alto = ancho > 12240 ? 11906 : 16838;
+    p.Horizontal = ancho > p.Alto;
+    p.Izquierda = p.Derecha = margen;
+    Datos_Doc_Rtf(&d)->Pagina = p;
+    QTextTableFormat tf;
+    tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    tf.setColumnWidthConstraints(QVector<QTextLength>(3, QTextLength(QTextLength::PercentageLength, 100.0 / 3)));
+    QTextCursor(&d).insertTable(1, 3, tf);
+    const QByteArray rtf = Escribir_Rtf(d);
+    int derecha = 0;
+    QRegularExpressionMatchIterator it = QRegularExpression("\\\\cellx(\\d+)").globalMatch(QString::fromLatin1(rtf));
+    while (it.hasNext()) derecha = qMax(derecha, it.next().captured(1).toInt());
+    QVERIFY2(qAbs(derecha - (ancho - 2 * margen)) <= 3, qPrintable(QString::number(derecha)));
 }
 
 void tst_RtfIdaVuelta::imagen_gif_y_jpeg() {
