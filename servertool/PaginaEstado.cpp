@@ -201,6 +201,8 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     AdminPortEdit->setText(QString::number(e.Puerto));
     DataSizeEdit->setText(QString::asprintf("%.2f MB", double(e.Tamano_Bytes) / 1048576.0));
     TransactionsEdit->setText(QString::number(e.Transacciones));
+    // Long texts (the server's version) show their beginning.
+    for (QLineEdit* x : {EngineVersionEdit, MainAddressEdit, AdminAddressEdit}) x->setCursorPosition(0);
 
     const QSignalBlocker b(SessionsListView);
     SessionsListView->setSortingEnabled(false);

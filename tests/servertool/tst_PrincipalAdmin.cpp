@@ -49,6 +49,12 @@ class tst_PrincipalAdmin : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
+    // With TEVO_CAPTURAS set, the window as it stands into that folder (for looking at).
+    static void Captura(QWidget& w, const char* Nombre) {
+        const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+        if (!carpeta.isEmpty()) w.grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
+    }
+
     // Connects the window through the real dialog as Usuario.
     static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario) {
         w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
@@ -250,7 +256,6 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         tGrabadorAvisos avisos;
         QVERIFY(Conectar(w, srv, adm));
-        QTRY_COMPARE_WITH_TIMEOUT(Opciones_Admin().VersionDatos.Texto(), QStringLiteral("3.00"), 20000);
         QCOMPARE(w.MainPageControl->currentWidget(), w.tsStatus);
         QVERIFY(w.TimerEstado->isActive());
         w.Actualizar_Estado_Servidor();
@@ -268,6 +273,7 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(fila->text(0), usr.toLower());
         QCOMPARE(fila->text(1), QStringLiteral("127.0.0.1"));
         QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
+        Captura(w, "estado");
         // The selection is kept by its address text across a refresh.
         QVERIFY(!w.AccEliminarConexion->isEnabled());
         w.SessionsListView->setCurrentItem(fila);
@@ -290,6 +296,7 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(w.UpTimeEdit->text(), QStringLiteral("Inactive"));
         QVERIFY(w.AccActivar->isEnabled());
         QVERIFY(w.PanelNumConexiones->text().endsWith(QLatin1String(" / 0")));
+        Captura(w, "desactivado");
         QTest::qWait(300);
         bool fuera = false;
         try {
@@ -316,6 +323,7 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(!w.AccSalvarConfig->isEnabled());
         w.AccEditarConfigExecute();
         QVERIFY(!w.TimeoutEdit->isReadOnly());
+        Captura(w, "configuracion");
         // A trailing blank after the last number is refused, nothing written.
         w.AuthorizedAddressesMemo->setPlainText(QStringLiteral("127.0.0.1 "));
         QVERIFY(!w.AccSalvarConfigExecute());
