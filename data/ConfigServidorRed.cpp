@@ -113,10 +113,21 @@ QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServi
                 }
             throw;
         }
-        C.Valor(QStringLiteral("SELECT pg_reload_conf()"));
+        {
+            tTransaccionBd t(C);
+            C.Valor(QStringLiteral("SELECT tevo_recargar_configuracion()"));
+            t.Commit();
+        }
+        C.Ejecutar(QStringLiteral("SELECT set_config('tevo.reglas_cambiadas', 'on', false)"));
         Esperar_Recarga_Reglas(C, cargado);
         for (const tFila& f : C.Consultar(QStringLiteral("SELECT name FROM pg_settings WHERE pending_restart")))
             pendientes << f[0].toString();
+        // A value the server took but could not apply (the system's own limit on a keepalive
+        // time, for one) is not in force either.
+        for (const auto& [nombre, valor] : cambios)
+            if (!pendientes.contains(nombre) &&
+                C.Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?"), {nombre}).toString() != valor)
+                pendientes << nombre;
     } catch (const tExcepcionBd& e) {
         Relanzar_Rechazo_Servidor(e);
     }

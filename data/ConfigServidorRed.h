@@ -33,5 +33,6 @@ QStringList Tablespaces_Servidor(tConexionPostgres& C);
 // load them and waits until it has. Every value is checked against the server's own limits
 // first; ALTER SYSTEM runs outside a transaction, so when the server refuses one, the values
 // already written are put back. Never changes whether logins are refused. The result names the
-// settings that wait for a restart of the server. Throws tExcepcionBd.
+// settings that are not in force as written: waiting for a restart of the server, or taken but
+// not applied (the system's own limits). Throws tExcepcionBd.
 QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServidor& Nueva);

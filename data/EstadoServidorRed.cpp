@@ -89,6 +89,16 @@ BEGIN
 END
 $f$;
 
+CREATE OR REPLACE FUNCTION %1.tevo_recargar_configuracion() RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  -- never while a writer of the access rules is halfway through the file
+  LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE;
+  RETURN pg_reload_conf();
+END
+$f$;
+
 CREATE OR REPLACE FUNCTION %1.tevo_leer_direcciones() RETURNS TABLE (bloqueada boolean, direccion text)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
@@ -127,7 +137,8 @@ $f$;
 
 const char* const kNombresFunciones[] = {"tevo_servidor_activo()", "tevo_sesiones_servidor()",
                                          "tevo_terminar_sesion(integer)", "tevo_activar_servidor(boolean)",
-                                         "tevo_leer_direcciones()", "tevo_guardar_direcciones(text[], text[])"};
+                                         "tevo_leer_direcciones()", "tevo_guardar_direcciones(text[], text[])",
+                                         "tevo_recargar_configuracion()"};
 
 // The settings the configuration page changes: the administrators may change these and no other.
 const char* const kParametros = "idle_session_timeout, tcp_keepalives_idle, tcp_keepalives_interval, "
@@ -154,7 +165,8 @@ void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
         C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO tevo_admin").arg(n));
     }
     C.Ejecutar(QStringLiteral("GRANT ALTER SYSTEM ON PARAMETER %1 TO tevo_admin").arg(QLatin1String(kParametros)));
-    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION pg_catalog.pg_reload_conf() TO tevo_admin"));
+    // The reload goes through tevo_recargar_configuracion, which waits for a writer of the rules.
+    C.Ejecutar(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.pg_reload_conf() FROM tevo_admin"));
 }
 
 tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {

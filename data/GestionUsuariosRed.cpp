@@ -196,6 +196,10 @@ DECLARE
   bloqueadas text[];
 BEGIN
   PERFORM %1.tevo_comprobar_administrador();
+  -- every database's block lies in the one file: its writers (in any database) take turns, each
+  -- reading the file only once the one before has committed
+  LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE;
+  PERFORM set_config('tevo.reglas_cambiadas', 'off', false);
   -- deactivated: only the program's administrators get in (one of them activates it again)
   inactivo := EXISTS (SELECT 1 FROM pg_db_role_setting d, unnest(d.setconfig) s
                       WHERE d.setrole = 0 AND s LIKE 'tevo.inactivo=%'
@@ -300,6 +304,7 @@ BEGIN
     RAISE EXCEPTION 'The server refused the new access rules.';
   END IF;
   PERFORM pg_reload_conf();
+  PERFORM set_config('tevo.reglas_cambiadas', 'on', false);
   RETURN omitidos;
 END
 $f$;
@@ -359,6 +364,9 @@ const char* const kColumnas =
 // The new rules reach the server's main process by a signal: wait until this session has seen the
 // reload, so that the next login meets them.
 void Esperar_Recarga_Reglas(tConexionPostgres& C, const QVariant& Antes) {
+    // The rules function says whether it wrote the file; an unchanged file needs no wait.
+    if (C.Valor(QStringLiteral("SELECT current_setting('tevo.reglas_cambiadas', true)")).toString() == QLatin1String("off"))
+        return;
     QDeadlineTimer limite(5000);
     while (!limite.hasExpired() && C.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == Antes) QThread::msleep(20);
     QThread::msleep(100);

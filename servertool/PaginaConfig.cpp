@@ -296,7 +296,8 @@ bool TFormPrincipal::AccSalvarConfigExecute() {
     fEdicionConfig = false;
     if (!pendientes.isEmpty())
         Avisar(QString(),
-               QStringLiteral("These settings of the server take effect only when the server is started again: %1.")
+               QStringLiteral("These settings of the server are not in force as saved: %1.\r\rThey take effect when "
+                              "the server is started again, unless the server or the system refused the value.")
                    .arg(pendientes.join(QStringLiteral(", "))),
                taInformacion);
     return true;

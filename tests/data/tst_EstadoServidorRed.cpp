@@ -52,8 +52,9 @@ class tst_EstadoServidorRed : public QObject {
     void cleanupTestCase() {
         if (m_srv && m_srv->Disponible()) {
             // The settings are the whole server's: put back what the suite wrote.
-            for (const char* p : {"idle_session_timeout", "tcp_keepalives_idle", "tcp_keepalives_interval",
-                                  "tcp_keepalives_count", "temp_tablespaces"})
+            // (idle_session_timeout is the window suite's, which may run meanwhile)
+            for (const char* p : {"tcp_keepalives_idle", "tcp_keepalives_interval", "tcp_keepalives_count",
+                                  "temp_tablespaces"})
                 m_srv->Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET %1").arg(QLatin1String(p)));
             m_srv->Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
         }
@@ -142,7 +143,6 @@ class tst_EstadoServidorRed : public QObject {
     void guardar_config() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         tConfigServidor cfg = Leer_Config_Servidor_Red(*m_c);
-        cfg.Timeout = 3600;
         cfg.Expiracion = 120;
         cfg.Intervalo = 15;
         cfg.MaxMuertas = 4;
@@ -150,7 +150,6 @@ class tst_EstadoServidorRed : public QObject {
         // Read back from pg_settings after the reload, by this session and by a new one.
         const auto ver = [&](tConexionPostgres& c) {
             const tConfigServidor r = Leer_Config_Servidor_Red(c);
-            QCOMPARE(r.Timeout, 3600);
             QCOMPARE(r.Expiracion, 120);
             QCOMPARE(r.Intervalo, 15);
             QCOMPARE(r.MaxMuertas, 4);
@@ -158,8 +157,8 @@ class tst_EstadoServidorRed : public QObject {
         ver(*m_c);
         ver(*m_srv->Conectar(m_adm.toLower(), kClave));
         QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = "
-                                                     "'idle_session_timeout'")).toString(),
-                 QStringLiteral("3600000"));
+                                                     "'tcp_keepalives_interval'")).toString(),
+                 QStringLiteral("15"));
         // A user of the program may change none of them.
         auto u = m_srv->Conectar(m_usr.toLower(), kClave);
         QCOMPARE(Estado([&] { u->Ejecutar(QStringLiteral("ALTER SYSTEM SET idle_session_timeout = 1")); }),
@@ -174,22 +173,22 @@ class tst_EstadoServidorRed : public QObject {
     // A value the server would refuse, and a list it refuses after the settings were written:
     // the settings in force stay as they were.
     void rechazo_deja_lo_anterior_data() {
-        QTest::addColumn<qint64>("timeout");
+        QTest::addColumn<qint64>("intervalo");
         QTest::addColumn<QString>("bloqueada");
         QTest::addColumn<QString>("temporal");
-        QTest::newRow("out of the server's range") << qint64(9999999) << "" << "";
+        QTest::newRow("out of the server's range") << qint64(9999999999) << "" << "";
         QTest::newRow("address refused after the settings") << qint64(1800) << "300.1.1.1" << "";
         QTest::newRow("no such tablespace") << qint64(1800) << "" << "nowhere";
     }
     void rechazo_deja_lo_anterior() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
-        QFETCH(qint64, timeout);
+        QFETCH(qint64, intervalo);
         QFETCH(QString, bloqueada);
         QFETCH(QString, temporal);
         const tConfigServidor antes = Leer_Config_Servidor_Red(*m_c);
         tConfigServidor cfg = antes;
-        cfg.Timeout = timeout;
-        cfg.Expiracion = antes.Expiracion + 7;
+        cfg.Intervalo = intervalo;
+        cfg.MaxMuertas = antes.MaxMuertas + 1;
         cfg.Temporal = temporal;
         if (!bloqueada.isEmpty()) cfg.Bloqueadas = {bloqueada};
         QVERIFY(!Estado([&] { Guardar_Config_Servidor_Red(*m_c, cfg); }).isEmpty());
@@ -197,8 +196,8 @@ class tst_EstadoServidorRed : public QObject {
         QTest::qWait(300);
         auto nueva = m_srv->Conectar(m_adm.toLower(), kClave);
         const tConfigServidor despues = Leer_Config_Servidor_Red(*nueva);
-        QCOMPARE(despues.Timeout, antes.Timeout);
-        QCOMPARE(despues.Expiracion, antes.Expiracion);
+        QCOMPARE(despues.Intervalo, antes.Intervalo);
+        QCOMPARE(despues.MaxMuertas, antes.MaxMuertas);
         QCOMPARE(despues.Bloqueadas, antes.Bloqueadas);
     }
 
@@ -232,6 +231,57 @@ class tst_EstadoServidorRed : public QObject {
         cfg.Bloqueadas.clear();
         Guardar_Config_Servidor_Red(*m_c, cfg);
         QVERIFY(Entra(m_usr));
+    }
+
+    // What the program's roles try with a connection of their own (psql) and must not do.
+    void ataques_data() {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("sql");  // %1 a user's session, %2 the database
+        const auto fila = [](bool Admin, const char* Nombre, const char* Sql) {
+            QTest::newRow(qPrintable(QLatin1String(Admin ? "administrator: " : "user: ") + QLatin1String(Nombre)))
+                << Admin << QString::fromLatin1(Sql);
+        };
+        for (bool a : {true, false}) {
+            fila(a, "end a session directly", "SELECT pg_terminate_backend(%1)");
+            fila(a, "read the address lists", "SELECT * FROM tevo_privado.direcciones_servidor");
+            fila(a, "write the address lists", "INSERT INTO tevo_privado.direcciones_servidor VALUES (true, '1.2.3.4')");
+            fila(a, "mark the database inactive", "ALTER DATABASE \"%2\" SET tevo.inactivo = 'x'");
+            fila(a, "close the database", "ALTER DATABASE \"%2\" ALLOW_CONNECTIONS false");
+            fila(a, "listen elsewhere", "ALTER SYSTEM SET listen_addresses = '*'");
+            fila(a, "run a program on archive", "ALTER SYSTEM SET archive_command = 'id'");
+            fila(a, "load a library", "ALTER SYSTEM SET shared_preload_libraries = 'x'");
+            fila(a, "reload the configuration directly", "SELECT pg_reload_conf()");
+            fila(a, "read other sessions' statements", "SELECT query FROM pg_stat_activity WHERE pid = %1 AND query <> "
+                                                       "'<insufficient privilege>'");
+        }
+        fila(false, "read the sessions", "SELECT * FROM tevo_sesiones_servidor()");
+        fila(false, "deactivate", "SELECT tevo_activar_servidor(false)");
+        fila(false, "write the lists", "SELECT tevo_guardar_direcciones('{}', '{1.2.3.4}')");
+        fila(false, "change the time-out", "ALTER SYSTEM SET idle_session_timeout = 1");
+    }
+    void ataques() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(bool, admin);
+        QFETCH(QString, sql);
+        // Someone else's session: a role may always end and read its own.
+        auto victima = m_srv->Conectar((admin ? m_usr : m_adm).toLower(), kClave);
+        victima->Valor(QStringLiteral("SELECT 'a statement of its own'"));
+        auto c = m_srv->Conectar((admin ? m_adm : m_usr).toLower(), kClave);
+        const QString s = sql.arg(victima->Pid_Servidor()).arg(m_srv->Base_Datos());
+        bool hecho = false;
+        try {
+            // A query that returns no row did not read anything either.
+            if (s.startsWith(QLatin1String("SELECT query"))) hecho = !c->Consultar(s).empty();
+            else {
+                c->Ejecutar(s);
+                hecho = true;
+            }
+        } catch (const tExcepcionBd&) {
+        }
+        QVERIFY2(!hecho, qPrintable(s));
+        QVERIFY(Estado([&] { victima->Valor(QStringLiteral("SELECT 1")); }).isEmpty());
+        QVERIFY(Servidor_Activo_Red(*m_c));
+        QVERIFY(Leer_Config_Servidor_Red(*m_c).Bloqueadas.isEmpty());
     }
 };
 

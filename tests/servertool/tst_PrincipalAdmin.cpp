@@ -333,7 +333,8 @@ class tst_PrincipalAdmin : public QObject {
         avisos.Responder(false);
         w.MainPageControl->setCurrentWidget(w.tsStatus);
         QCOMPARE(w.MainPageControl->currentWidget(), w.tsServer);
-        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535.
+        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535 (a setting the
+        // status suite, which may run meanwhile, leaves alone).
         w.AuthorizedAddressesMemo->clear();
         w.TimeoutEdit->setText(QStringLiteral("99999"));
         avisos.Responder(true);
