@@ -170,7 +170,7 @@ void TFormPrincipal::Crear_Pagina_Estado() {
 }
 
 QList<int> TFormPrincipal::Sesiones_Propias() {
-    QList<int> r;
+    QList<int> r = Pids_Cerrados;
     if (tConexionPostgres* c = Conexion_Admin()) r << c->Pid_Servidor();
     if (tConexionPostgres* c = Conexion_Datos()) r << c->Pid_Servidor();
     return r;

@@ -545,6 +545,7 @@ void TFormPrincipal::AccDesconectarExecute() {
 
 void TFormPrincipal::Desconectar_Servidor_Admin() {
     TimerEstado->stop();
+    Pids_Cerrados.clear();
     MainPageControl->hide();
     Cerrar_Usuarios();
     Cerrar_Sesion_Datos();
@@ -592,6 +593,12 @@ bool TFormPrincipal::Abrir_Sesion_Datos() {
 
 void TFormPrincipal::Cerrar_Sesion_Datos() {
     Poner_Cursor(Qt::WaitCursor);
+    // The server lists a closed session for a moment after it is gone: it is still ours.
+    if (tConexionPostgres* c = Conexion_Datos()) {
+        Pids_Cerrados << c->Pid_Servidor();
+        // Only the last few: a process number is given again to another session in time.
+        while (Pids_Cerrados.size() > 4) Pids_Cerrados.removeFirst();
+    }
     DBaseRemota.Close();
     Restaurar_Cursor();
 }
@@ -647,7 +654,7 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return false;
     try {
-        if (Otras_Sesiones(*c) > 0) return false;
+        if (Otras_Sesiones(*c, Sesiones_Propias()) > 0) return false;
     } catch (const tExcepcionBd&) {
         return false;
     }
@@ -657,7 +664,7 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     try {
         // Nobody logs in while the tables change; the limit is put back in every case below.
         limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
-        if (Otras_Sesiones(*c) == 0) {
+        if (Otras_Sesiones(*c, Sesiones_Propias()) == 0) {
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
             hecho = errores.isEmpty();
         }

@@ -83,6 +83,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     bool fDenegarAccesos = false, fEdicionConfig = false;
     int MaxConexiones = 0;
     QWidget* PaginaAnterior = nullptr;
+    // Server processes of this program's data sessions already closed (the server may list them
+    // a moment longer).
+    QList<int> Pids_Cerrados;
     // The local server's address and port, and the files they were read from (empty names when
     // this computer has no local server).
     tDireccionesServidor Direcciones;
