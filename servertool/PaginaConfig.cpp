@@ -28,21 +28,6 @@
 
 namespace Admin {
 
-namespace {
-
-QAction* Accion_Config(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint,
-                       QStyle::StandardPixmap Icono) {
-    auto* a = new QAction(QApplication::style()->standardIcon(Icono), Texto, Padre);
-    a->setObjectName(QLatin1String(Nombre));
-    a->setToolTip(Hint);
-    a->setStatusTip(Hint);
-    return a;
-}
-
-void Informar(const std::exception& e) { Control_Excepciones().Tratar_Excepcion(e, QString()); }
-
-}  // namespace
-
 void TFormPrincipal::Crear_Pagina_Config() {
     auto* l = new QVBoxLayout(tsServer);
     l->setContentsMargins(0, 0, 0, 0);
@@ -50,11 +35,11 @@ void TFormPrincipal::Crear_Pagina_Config() {
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     ToolBar3->setIconSize(QSize(24, 24));
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    AccEditarConfig = Accion_Config(this, "AccEditarConfig", QStringLiteral("Edi&tar configuración"),
+    AccEditarConfig = Accion(this, "AccEditarConfig", QStringLiteral("Edi&tar configuración"),
                                     QStringLiteral("Editar la configuración del servidor"), QStyle::SP_FileDialogDetailedView);
-    AccSalvarConfig = Accion_Config(this, "AccSalvarConfig", QStringLiteral("&Salvar configuración"),
+    AccSalvarConfig = Accion(this, "AccSalvarConfig", QStringLiteral("&Salvar configuración"),
                                     QStringLiteral("Salvar la configuración del servidor"), QStyle::SP_DialogSaveButton);
-    AccCancelarConfig = Accion_Config(this, "AccCancelarConfig", QStringLiteral("&Cancelar modificaciones"),
+    AccCancelarConfig = Accion(this, "AccCancelarConfig", QStringLiteral("&Cancelar modificaciones"),
                                       QStringLiteral("Cancelar las modificaciones al servidor"),
                                       QStyle::SP_DialogCancelButton);
     ToolBar3->addAction(AccEditarConfig);

@@ -48,20 +48,11 @@ QIcon Imagen_Sesion(int Imagen) {
     return QIcon(pm);
 }
 
-QAction* Accion_Estado(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint,
-                       QStyle::StandardPixmap Icono) {
-    auto* a = new QAction(QApplication::style()->standardIcon(Icono), Texto, Padre);
-    a->setObjectName(QLatin1String(Nombre));
-    a->setToolTip(Hint);
-    a->setStatusTip(Hint);
-    return a;
-}
 
 QString Fecha_Corta(const QDateTime& d) {
     return d.isValid() ? QLocale::system().toString(d, QLocale::ShortFormat) : QString();
 }
 
-void Informar(const std::exception& e) { Control_Excepciones().Tratar_Excepcion(e, QString()); }
 
 }  // namespace
 
@@ -82,14 +73,14 @@ void TFormPrincipal::Crear_Pagina_Estado() {
     Marcar_Texto_Programa(PanelNumConexiones);
     ToolBar2->addWidget(PanelNumConexiones);
     ToolBar2->addSeparator();
-    AccEliminarConexion = Accion_Estado(this, "AccEliminarConexion", QStringLiteral("&Eliminar conexión"),
+    AccEliminarConexion = Accion(this, "AccEliminarConexion", QStringLiteral("&Eliminar conexión"),
                                         QStringLiteral("Eliminar la conexión seleccionada"), QStyle::SP_DialogDiscardButton);
-    AccRefrescarEstado = Accion_Estado(this, "AccRefrescarEstado", QStringLiteral("&Refrescar"),
+    AccRefrescarEstado = Accion(this, "AccRefrescarEstado", QStringLiteral("&Refrescar"),
                                        QStringLiteral("Refrescar la lista de usuarios del servidor"),
                                        QStyle::SP_BrowserReload);
-    AccActivar = Accion_Estado(this, "AccActivar", QStringLiteral("&Activar el servidor"),
+    AccActivar = Accion(this, "AccActivar", QStringLiteral("&Activar el servidor"),
                                QStringLiteral("Activar el servidor de datos"), QStyle::SP_MediaPlay);
-    AccDesactivar = Accion_Estado(this, "AccDesactivar", QStringLiteral("&Desactivar el servidor"),
+    AccDesactivar = Accion(this, "AccDesactivar", QStringLiteral("&Desactivar el servidor"),
                                   QStringLiteral("Desactivar el servidor de datos"), QStyle::SP_MediaStop);
     ToolBar2->addAction(AccEliminarConexion);
     ToolBar2->addSeparator();
@@ -251,18 +242,22 @@ void TFormPrincipal::Habilitar_Eliminar_Conexion() {
 void TFormPrincipal::AccActivarExecute() {
     Actualizar_Estado_Servidor();
     if (AccActivar->isEnabled() && Conexion_Admin()) {
-        Poner_Cursor(Qt::WaitCursor);
-        try {
-            Activar_Servidor_Red(*Conexion_Admin(), true);
-        } catch (const std::exception& e) {
-            Restaurar_Cursor();
-            Informar(e);
-            Poner_Cursor(Qt::WaitCursor);
-        }
-        Restaurar_Cursor();
-        Actualizar_Estado_Servidor();
+        Cambiar_Actividad(true);
     }
     Actualizar_Interfaz();
+}
+
+void TFormPrincipal::Cambiar_Actividad(bool Activo) {
+    Poner_Cursor(Qt::WaitCursor);
+    try {
+        Activar_Servidor_Red(*Conexion_Admin(), Activo);
+    } catch (const std::exception& e) {
+        Restaurar_Cursor();
+        Informar(e);
+        Poner_Cursor(Qt::WaitCursor);
+    }
+    Restaurar_Cursor();
+    Actualizar_Estado_Servidor();
 }
 
 void TFormPrincipal::AccDesactivarExecute() {
@@ -283,16 +278,7 @@ void TFormPrincipal::AccDesactivarExecute() {
             }
         }
         Cerrar_Usuarios();
-        Poner_Cursor(Qt::WaitCursor);
-        try {
-            Activar_Servidor_Red(*Conexion_Admin(), false);
-        } catch (const std::exception& e) {
-            Restaurar_Cursor();
-            Informar(e);
-            Poner_Cursor(Qt::WaitCursor);
-        }
-        Restaurar_Cursor();
-        Actualizar_Estado_Servidor();
+        Cambiar_Actividad(false);
     }
     Actualizar_Interfaz();
 }

@@ -60,6 +60,9 @@ QPixmap Led(int Imagen) {
     return pm;
 }
 
+
+}  // namespace
+
 QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint, QStyle::StandardPixmap Icono) {
     auto* a = new QAction(QApplication::style()->standardIcon(Icono), Texto, Padre);
     a->setObjectName(QLatin1String(Nombre));
@@ -71,10 +74,7 @@ QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const 
     return a;
 }
 
-// A server's refusal or failure, as the administrator reads it.
 void Informar(const std::exception& e) { Control_Excepciones().Tratar_Excepcion(e, QString()); }
-
-}  // namespace
 
 TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase(this) {
     setObjectName(QStringLiteral("FormPrincipal"));

@@ -13,6 +13,7 @@
 #include "shell/FormBase.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <vector>
 
 class QAction;
@@ -34,6 +35,12 @@ class QToolButton;
 class tConexionPostgres;
 
 namespace Admin {
+
+// An action of the main window: its name, text, hint ("short|long": tool tip and status text)
+// and standard icon.
+QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint, QStyle::StandardPixmap Icono);
+// A server's refusal or failure, as the administrator reads it (the error reporter).
+void Informar(const std::exception& e);
 
 class TFormPrincipal : public QMainWindow, public tFormBase {
     Q_OBJECT
@@ -131,6 +138,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void AccDesactivarExecute();
     void AccEliminarConexionExecute();
     void TimerEstadoTimer();
+    // Activate or deactivate, the page refreshed after.
+    void Cambiar_Actividad(bool Activo);
     // The timer runs exactly while connected with the status page shown.
     void Actualizar_Timer_Estado();
     // The configuration page.

@@ -129,25 +129,10 @@ class tst_PrincipalAdmin : public QObject {
         const QString adm = srv.Nombre(QStringLiteral("jefe"));
         srv.Usuario(Administrador(adm), kClave);
         TFormPrincipal w;
-        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         tGrabadorAvisos avisos;
-        {
-            tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
-                                  auto* f = static_cast<TFormConexionServidor*>(d);
-                                  f->Expandir();
-                                  f->edUsuario->setText(adm.toUpper());
-                                  f->edPassword->setText(kClave);
-                                  f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
-                                  f->edIP->clear();
-                                  f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
-                                  f->Habilitar_Conectar();
-                                  f->BtnAceptarClick();
-                              }});
-            w.AccConectarExecute();
-            QVERIFY2(w.Conectado(), qPrintable(guion.Avisos.join(QLatin1Char('\n'))));
-        }
+        QVERIFY(Conectar(w, srv, adm.toUpper()));
         QVERIFY(w.windowTitle().contains(QLatin1String("connected to")));
         QVERIFY(w.MainPageControl->isVisible());
         QVERIFY(!w.AccConectar->isEnabled());
