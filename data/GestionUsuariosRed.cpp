@@ -1,6 +1,8 @@
 // The users of the multi-user server as the administration program changes them.
 #include "data/GestionUsuariosRed.h"
 
+#include "data/EstadoServidorRed.h"
+
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
@@ -189,8 +191,24 @@ DECLARE
   antes text;
   ahora text;
   obj oid;
+  inactivo boolean;
+  autorizadas text[];
+  bloqueadas text[];
 BEGIN
   PERFORM %1.tevo_comprobar_administrador();
+  -- every database's block lies in the one file: its writers (in any database) take turns, each
+  -- reading the file only once the one before has committed
+  LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE;
+  PERFORM set_config('tevo.reglas_cambiadas', 'off', false);
+  -- deactivated: only the program's administrators get in (one of them activates it again)
+  inactivo := EXISTS (SELECT 1 FROM pg_db_role_setting d, unnest(d.setconfig) s
+                      WHERE d.setrole = 0 AND s LIKE 'tevo.inactivo=%'
+                        AND d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()));
+  -- the addresses are of the inet type: nothing else reaches the file
+  autorizadas := coalesce((SELECT array_agg(host(direccion) ORDER BY direccion) FROM tevo_privado.direcciones_servidor
+                           WHERE NOT bloqueada), '{}');
+  bloqueadas := coalesce((SELECT array_agg(host(direccion) ORDER BY direccion) FROM tevo_privado.direcciones_servidor
+                          WHERE bloqueada), '{}');
   tls := coalesce((SELECT s = 'tevo.tls=on' FROM pg_db_role_setting d, unnest(d.setconfig) s
                    WHERE d.setrole = 0 AND s LIKE 'tevo.tls=%'
                      AND d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())),
@@ -203,6 +221,9 @@ BEGIN
     rol := lower(btrim(u.sUsuario));
     IF rol !~ '^[a-z0-9_.-]{1,15}$' OR NOT %1.tevo_rol_del_programa(rol) THEN
       omitidos := omitidos || u.sUsuario::text;
+      CONTINUE;
+    END IF;
+    IF inactivo AND NOT pg_has_role(rol, 'tevo_admin', 'MEMBER') THEN
       CONTINUE;
     END IF;
     ip := NULL;
@@ -218,17 +239,29 @@ BEGIN
     ips := ips || ip;
     fijos := fijos || coalesce(u.fIpConexion, false);
   END LOOP;
+  -- blocked addresses first: nobody gets in from them
+  FOREACH l IN ARRAY bloqueadas LOOP
+    reglas := reglas || format('host %s all %s/32 reject', bd, l);
+  END LOOP;
   IF array_length(roles, 1) > 0 THEN
-    reglas := reglas || format('host %s +tevo_password_inicial 127.0.0.1/32 scram-sha-256', bd)
-                     || format('host %s +tevo_password_inicial ::1/128 scram-sha-256', bd)
-                     || format('local %s +tevo_password_inicial scram-sha-256', bd)
-                     || format('host %s +tevo_password_inicial all reject', bd);
+    IF NOT inactivo THEN
+      reglas := reglas || format('host %s +tevo_password_inicial 127.0.0.1/32 scram-sha-256', bd)
+                       || format('host %s +tevo_password_inicial ::1/128 scram-sha-256', bd)
+                       || format('local %s +tevo_password_inicial scram-sha-256', bd)
+                       || format('host %s +tevo_password_inicial all reject', bd);
+    END IF;
     FOR i IN 1 .. array_length(roles, 1) LOOP
       IF fijos[i] THEN
         IF ips[i] IS NOT NULL THEN
           reglas := reglas || format('%s %s %s %s/32 scram-sha-256', red, bd, roles[i], ips[i]);
         END IF;
         reglas := reglas || format('host %s %s all reject', bd, roles[i]) || format('local %s %s reject', bd, roles[i]);
+      ELSIF array_length(autorizadas, 1) > 0 THEN
+        -- only from the authorised addresses (the rest is refused below)
+        FOREACH l IN ARRAY autorizadas LOOP
+          reglas := reglas || format('%s %s %s %s/32 scram-sha-256', red, bd, roles[i], l);
+        END LOOP;
+        reglas := reglas || format('local %s %s scram-sha-256', bd, roles[i]);
       ELSE
         reglas := reglas || format('%s %s %s all scram-sha-256', red, bd, roles[i]);
         IF tls THEN
@@ -237,6 +270,11 @@ BEGIN
         reglas := reglas || format('local %s %s scram-sha-256', bd, roles[i]);
       END IF;
     END LOOP;
+  END IF;
+  IF inactivo THEN
+    reglas := reglas || format('host %s all all reject', bd) || format('local %s all reject', bd);
+  ELSIF array_length(autorizadas, 1) > 0 THEN
+    reglas := reglas || format('host %s all all reject', bd);
   END IF;
   antes := pg_read_file(ruta);
   FOREACH l IN ARRAY string_to_array(regexp_replace(antes, E'\n$', ''), E'\n') LOOP
@@ -266,6 +304,7 @@ BEGIN
     RAISE EXCEPTION 'The server refused the new access rules.';
   END IF;
   PERFORM pg_reload_conf();
+  PERFORM set_config('tevo.reglas_cambiadas', 'on', false);
   RETURN omitidos;
 END
 $f$;
@@ -278,34 +317,12 @@ const char* const kNombresFunciones[] = {
     "tevo_sesiones_usuario(text)",        "tevo_escribir_reglas()",
     "tevo_limitar_conexiones(integer)"};
 
-// A refusal of the server keeps its own words (they are written for the administrator); a lost
-// membership is said plainly.
-[[noreturn]] void Relanzar(const tExcepcionBd& e) {
-    if (e.Codigo_Nativo() == QLatin1String("42501")) {
-        QString m = e.Mensaje();
-        m.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
-        const int fin_linea = m.indexOf(QLatin1Char('\n'));
-        if (fin_linea > 0) m.truncate(fin_linea);
-        throw tExcepcionBd(ERROR_SIN_PRIVILEGIO, QStringLiteral("The server refused the change. %1").arg(m.trimmed()),
-                           e.Tabla(), e.Contexto(), e.Codigo_Nativo());
-    }
-    throw e;
-}
-
 QStringList Grupos_De(const tUsuarioRed& U) {
     QStringList r;
     const tDerechosUsuario d = Derechos_De_Usuario(U);
     for (const tGrupoServidor& g : Grupos_Servidor())
         if (g.Miembro(d)) r << QString::fromLatin1(g.Rol);
     return r;
-}
-
-// The new rules reach the server's main process by a signal: wait until this session has seen the
-// reload, so that the next login meets them.
-void Esperar_Recarga(tConexionPostgres& C, const QVariant& Antes) {
-    QDeadlineTimer limite(5000);
-    while (!limite.hasExpired() && C.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == Antes) QThread::msleep(20);
-    QThread::msleep(100);
 }
 
 tUsuarioRed Usuario_De_Fila(const tFila& f) {
@@ -330,6 +347,31 @@ const char* const kColumnas =
 
 }  // namespace
 
+// A refusal of the server keeps its own words (they are written for the administrator); a lost
+// membership is said plainly.
+[[noreturn]] void Relanzar_Rechazo_Servidor(const tExcepcionBd& e) {
+    if (e.Codigo_Nativo() == QLatin1String("42501")) {
+        QString m = e.Mensaje();
+        m.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
+        const int fin_linea = m.indexOf(QLatin1Char('\n'));
+        if (fin_linea > 0) m.truncate(fin_linea);
+        throw tExcepcionBd(ERROR_SIN_PRIVILEGIO, QStringLiteral("The server refused the change. %1").arg(m.trimmed()),
+                           e.Tabla(), e.Contexto(), e.Codigo_Nativo());
+    }
+    throw e;
+}
+
+// The new rules reach the server's main process by a signal: wait until this session has seen the
+// reload, so that the next login meets them.
+void Esperar_Recarga_Reglas(tConexionPostgres& C, const QVariant& Antes) {
+    // The rules function says whether it wrote the file; an unchanged file needs no wait.
+    if (C.Valor(QStringLiteral("SELECT current_setting('tevo.reglas_cambiadas', true)")).toString() == QLatin1String("off"))
+        return;
+    QDeadlineTimer limite(5000);
+    while (!limite.hasExpired() && C.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == Antes) QThread::msleep(20);
+    QThread::msleep(100);
+}
+
 void Instalar_Funciones_Gestion_Usuarios(tConexionPostgres& C) {
     const QString esquema = C.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
     // One statement at a time: the server takes one per call.
@@ -349,6 +391,7 @@ void Instalar_Funciones_Gestion_Usuarios(tConexionPostgres& C) {
     if (!hay)
         C.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios ADD CONSTRAINT BdRedUsuarios_Nombre_Valido "
                                   "CHECK (sUsuario ~ '^[A-Za-z0-9_.-]{1,15}$') NOT VALID"));
+    Instalar_Funciones_Estado_Servidor(C);
 }
 
 void Anadir_Texto_Derecho(const QString& Palabra, QString& Texto) {
@@ -487,9 +530,9 @@ qint64 Guardar_Usuario_Red(tConexionPostgres& C, const tFilaUsuarioRed& F, const
         }
         C.Valor(QStringLiteral("SELECT tevo_escribir_reglas()::text"));
         t.Commit();
-        Esperar_Recarga(C, cargado);
+        Esperar_Recarga_Reglas(C, cargado);
     } catch (const tExcepcionBd& e) {
-        Relanzar(e);
+        Relanzar_Rechazo_Servidor(e);
     }
     return id;
 }
@@ -503,9 +546,9 @@ void Borrar_Usuario_Red(tConexionPostgres& C, const QString& Usuario) {
         C.Valor(QStringLiteral("SELECT tevo_quitar_rol(?)::text"), {rol});
         C.Valor(QStringLiteral("SELECT tevo_escribir_reglas()::text"));
         t.Commit();
-        Esperar_Recarga(C, cargado);
+        Esperar_Recarga_Reglas(C, cargado);
     } catch (const tExcepcionBd& e) {
-        Relanzar(e);
+        Relanzar_Rechazo_Servidor(e);
     }
 }
 
@@ -542,10 +585,10 @@ bool Sincronizar_Usuarios_Red(tConexionPostgres& C, const std::function<QStringL
                 if (sobran.contains(r)) C.Valor(QStringLiteral("SELECT tevo_quitar_rol(?)::text"), {r});
         C.Valor(QStringLiteral("SELECT tevo_escribir_reglas()::text"));
         t.Commit();
-        Esperar_Recarga(C, cargado);
+        Esperar_Recarga_Reglas(C, cargado);
         if (Sin_Password) *Sin_Password = sin_rol;
     } catch (const tExcepcionBd& e) {
-        Relanzar(e);
+        Relanzar_Rechazo_Servidor(e);
     }
     return true;
 }

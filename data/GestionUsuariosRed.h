@@ -18,10 +18,19 @@
 #include <vector>
 
 class tConexionPostgres;
+class tExcepcionBd;
+class QVariant;
 
 // Installs (or replaces) the functions in the connection's database. Needs a superuser; run by
 // Preparar_Servidor_Multiusuario, so that an upgrade keeps them.
 void Instalar_Funciones_Gestion_Usuarios(tConexionPostgres& Superusuario);
+
+// A refusal of the server (42501) rethrown with its own words, as the administrator reads them;
+// anything else rethrown as it is.
+[[noreturn]] void Relanzar_Rechazo_Servidor(const tExcepcionBd& e);
+// New access rules reach the server's main process by a signal: waits until this session has
+// seen the reload (pg_conf_load_time() other than Antes), so that the next login meets them.
+void Esperar_Recarga_Reglas(tConexionPostgres& C, const QVariant& Antes);
 
 // One user as the administrator edits it, with the row's key (0 for a new user).
 struct tFilaUsuarioRed {

@@ -58,35 +58,6 @@ const char* const kRolDelPrograma =
     "AND NOT r.rolbypassrls AND EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
     "WHERE m.member = r.oid AND g.rolname = 'tevo_lectura')";
 
-// The users whose rows may have access rules, and the names of the rows that may not.
-std::vector<tUsuarioRed> Leer_Usuarios(tConexionPostgres& C, QStringList& Omitidos) {
-    std::vector<tUsuarioRed> r;
-    const QString sql = QStringLiteral(
-                            "SELECT u.sUsuario, u.fIpConexion, u.sIpConexion, "
-                            "(SELECT count(*) FROM pg_roles r WHERE r.rolname = lower(u.sUsuario) AND %1) > 0 "
-                            "FROM BdRedUsuarios u ORDER BY u.IdRegistro")
-                            .arg(QLatin1String(kRolDelPrograma));
-    for (const tFila& f : C.Consultar(sql)) {
-        tUsuarioRed u;
-        u.Usuario = f[0].toString();
-        u.fIpConexion = f[1].toBool();
-        u.IpConexion = f[2].toString();
-        bool valido = f[3].toBool();
-        if (valido) {
-            try {
-                Rol_Usuario(u.Usuario);
-            } catch (const tExcepcionBd&) {
-                valido = false;
-            }
-        }
-        if (valido)
-            r.push_back(u);
-        else
-            Omitidos << u.Usuario;
-    }
-    return r;
-}
-
 bool Es_Superusuario(tConexionPostgres& C) {
     return C.Valor(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool();
 }
@@ -231,8 +202,9 @@ void Crear_Rol_Grupo(tConexionPostgres& C, const QString& Rol) {
     try {
         C.Ejecutar(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(Rol));
     } catch (const tExcepcionBd& e) {
-        // Made meanwhile by another preparation (42710 duplicate_object): what was wanted.
-        if (e.Codigo_Nativo() != QLatin1String("42710")) throw;
+        // Made meanwhile by another preparation (42710 duplicate_object, or 23505 when both
+        // reached the catalogue at once): what was wanted.
+        if (e.Codigo_Nativo() != QLatin1String("42710") && e.Codigo_Nativo() != QLatin1String("23505")) throw;
     }
 }
 
@@ -577,40 +549,27 @@ QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Dat
 }
 
 QStringList Aplicar_Reglas_Acceso(tConexionPostgres& C) {
-    const QString bd = C.Valor(QStringLiteral("SELECT current_database()")).toString();
     if (!Es_Superusuario(C))
         throw tExcepcionBd(ERROR_SIN_PRIVILEGIO,
                            QStringLiteral("The access rules of the server can only be changed by a superuser."));
-    const bool tls = Tls_Obligatorio(C);
-    if (tls && C.Valor(QStringLiteral("SELECT current_setting('ssl')")).toString() != QLatin1String("on"))
-        throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The users of this database must connect with TLS, but the "
-                                                           "server no longer offers it (ssl = off)."));
+    // One writer of the rules: the server's own function, which every administrator's change
+    // also goes through (it knows the deactivation and the address lists, and serialises the
+    // writers of the file, which all the server's databases share).
     QStringList omitidos;
-    const std::vector<tUsuarioRed> usuarios = Leer_Usuarios(C, omitidos);
+    const bool propia = !C.En_Transaccion();
+    if (propia) C.Ejecutar(QStringLiteral("BEGIN"));
+    try {
+        const QVariant cargado = C.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
+        for (const tFila& f : C.Consultar(QStringLiteral("SELECT unnest(tevo_escribir_reglas())"))) omitidos << f[0].toString();
+        if (propia) C.Ejecutar(QStringLiteral("COMMIT"));
+        Esperar_Recarga_Reglas(C, cargado);
+    } catch (...) {
+        if (propia && C.En_Transaccion()) C.Ejecutar(QStringLiteral("ROLLBACK"));
+        throw;
+    }
     if (!omitidos.isEmpty())
         qCWarning(lcServidor) << "rows of the users table that name no user of the program, left without rules:"
                               << omitidos;
-    const QString ruta = C.Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
-    const QString antes = C.Valor(QStringLiteral("SELECT pg_read_file(?)"), {ruta}).toString();
-    const QString ahora = Reemplazar_Bloque_Reglas(antes, bd, Reglas_Acceso_Usuarios(bd, usuarios, tls));
-    if (ahora == antes) return omitidos;
-    C.Escribir_Fichero_Servidor(ruta, ahora.toUtf8());
-    // The server checks the file as it will read it; a file it would refuse is put back before
-    // anyone is locked out.
-    const qint64 errores =
-        C.Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE error IS NOT NULL")).toLongLong();
-    if (errores > 0) {
-        C.Escribir_Fichero_Servidor(ruta, antes.toUtf8());
-        throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The server refused the new access rules."));
-    }
-    const QVariant cargado = C.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
-    C.Ejecutar(QStringLiteral("SELECT pg_reload_conf()"));
-    // The reload is a signal: wait until this session has seen it, and a moment for the server's
-    // main process, so that the next login meets the new rules.
-    QDeadlineTimer limite(5000);
-    while (!limite.hasExpired() && C.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == cargado)
-        QThread::msleep(20);
-    QThread::msleep(100);
     return omitidos;
 }
 

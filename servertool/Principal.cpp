@@ -6,6 +6,7 @@
 #include "base/Cursores.h"
 #include "base/Excepciones.h"
 #include "data/ActualizarEstructuraBd.h"
+#include "data/EstadoServidorRed.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "servertool/AcercaDeAdmin.h"
@@ -59,6 +60,9 @@ QPixmap Led(int Imagen) {
     return pm;
 }
 
+
+}  // namespace
+
 QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint, QStyle::StandardPixmap Icono) {
     auto* a = new QAction(QApplication::style()->standardIcon(Icono), Texto, Padre);
     a->setObjectName(QLatin1String(Nombre));
@@ -70,10 +74,7 @@ QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const 
     return a;
 }
 
-// A server's refusal or failure, as the administrator reads it.
 void Informar(const std::exception& e) { Control_Excepciones().Tratar_Excepcion(e, QString()); }
-
-}  // namespace
 
 TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase(this) {
     setObjectName(QStringLiteral("FormPrincipal"));
@@ -117,14 +118,6 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     MainPageControl->setDocumentMode(true);
     tsStatus = new QWidget;
     tsStatus->setObjectName(QStringLiteral("tsStatus"));
-    auto* le = new QVBoxLayout(tsStatus);
-    LblEstado = new QLabel(tsStatus);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
-    LblEstado->setTextFormat(Qt::PlainText);
-    LblEstado->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Marcar_Texto_Programa(LblEstado);
-    le->addWidget(LblEstado);
-    le->addStretch();
     tsServer = new QWidget;
     tsServer->setObjectName(QStringLiteral("tsServer"));
     tsUsuarios = new QWidget;
@@ -132,11 +125,11 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     MainPageControl->addTab(tsStatus, QStringLiteral("Estado del servidor"));
     MainPageControl->addTab(tsServer, QStringLiteral("Configuración del servidor"));
     MainPageControl->addTab(tsUsuarios, QStringLiteral("Gestión de usuarios"));
-    // The server's configuration page comes with its own work; until then it is not offered.
-    MainPageControl->setTabEnabled(1, false);
     MainPageControl->hide();
     lc->addWidget(MainPageControl);
     setCentralWidget(central);
+    Crear_Pagina_Estado();
+    Crear_Pagina_Config();
     Crear_Pagina_Usuarios();
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TFormPrincipal::MainPageControlChange);
 
@@ -184,6 +177,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     // 12. The saved session settings.
     Leer_Conexion_Ini(Carpeta_Aplicacion, QFileInfo(Nombre_Ejecutable()).completeBaseName(), Param_Sesion);
     Aplicar_Conexion_Sesion(SesionAdmin, true, Param_Sesion);
+    // 13. The local server's address and port.
+    Leer_Ini_Servidor();
     // 15. What the connection dialog proposes.
     Inicializar_Conexion_Servidor(Conexion);
     Conexion.Host = Param_Sesion.Host;
@@ -245,12 +240,13 @@ void TFormPrincipal::Crear_Acciones() {
     AccEliminarUsr->setShortcut(QKeySequence(Qt::Key_Delete));
     // Enter edits, from the grid (the search box keeps its own Enter).
     for (QAction* a : {AccAnadirUsr, AccEliminarUsr}) a->setShortcutContext(Qt::WindowShortcut);
-    // The local server settings, backup and restore come with their own work: not offered yet.
-    for (QAction* a : {AccConfigServidor, AccBackup, AccRestore}) a->setEnabled(false);
+    // Backup and restore come with their own work: not offered yet.
+    for (QAction* a : {AccBackup, AccRestore}) a->setEnabled(false);
 
     connect(AccConectar, &QAction::triggered, this, &TFormPrincipal::AccConectarExecute);
     connect(AccDesconectar, &QAction::triggered, this, &TFormPrincipal::AccDesconectarExecute);
     connect(AccCerrar, &QAction::triggered, this, &QWidget::close);
+    connect(AccConfigServidor, &QAction::triggered, this, &TFormPrincipal::AccConfigServidorExecute);
     connect(AccAyuda, &QAction::triggered, this, [this] { Mostrar_Contenido_Ayuda(this); });
     connect(AccAcercaDe, &QAction::triggered, this, [this] { Mostrar_About_Admin(this); });
     connect(AccAnadirUsr, &QAction::triggered, this, [this] {
@@ -416,6 +412,7 @@ void TFormPrincipal::Actualizar_Interfaz() {
     const bool conectado = Conectado();
     AccConectar->setEnabled(!conectado);
     AccDesconectar->setEnabled(conectado);
+    AccConfigServidor->setEnabled(!conectado && !Cluster.Fichero_Conf.isEmpty());
     const bool activo = conectado && Servidor_Activo();
     ImgLedConexion->setPixmap(Led(conectado ? 1 : 0));
     ImgLedConexion->setToolTip(conectado ? QStringLiteral("Connected to the server")
@@ -465,38 +462,21 @@ void TFormPrincipal::Refrescar_Navegadores() {
 
 void TFormPrincipal::Mostrar_Hint(const QString& Hint) { StatusPanel->setText(QLatin1Char(' ') + Hint); }
 
-void TFormPrincipal::Actualizar_Estado() {
-    tConexionPostgres* c = Conexion_Admin();
-    if (!c) {
-        LblEstado->clear();
+void TFormPrincipal::MainPageControlChange(int) {
+    // MainPageControlChanging: an edit of the configuration pending keeps its page.
+    if (PaginaAnterior == tsServer && MainPageControl->currentWidget() != tsServer && !Confirmar_Cancelar_Edicion()) {
+        const QSignalBlocker b(MainPageControl);
+        MainPageControl->setCurrentWidget(tsServer);
         return;
     }
-    QString texto;
-    try {
-        const QString version = c->Valor(QStringLiteral("SELECT current_setting('server_version')")).toString();
-        const qint64 sesiones = c->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                        "current_database() AND usename IS NOT NULL"))
-                                    .toLongLong();
-        texto = QStringLiteral("Server: %1, port %2\nPostgreSQL %3\nDatabase: %4\nConnected as: %5\n"
-                               "Sessions on the database: %6\n%7")
-                    .arg(SesionAdmin.RemoteAddress)
-                    .arg(SesionAdmin.RemotePort)
-                    .arg(version, Base_Datos_Coleccion(), Conexion.Usuario.Texto())
-                    .arg(sesiones)
-                    .arg(Servidor_Activo() ? QStringLiteral("The server is active") : QStringLiteral("The server is inactive"));
-    } catch (const tExcepcionBd& e) {
-        texto = e.Texto();
-    }
-    LblEstado->setText(texto);
-}
-
-void TFormPrincipal::MainPageControlChange(int) {
+    PaginaAnterior = MainPageControl->currentWidget();
     update();
     if (MainPageControl->currentWidget() == tsUsuarios)
         Abrir_Usuarios();
     else
         Cerrar_Usuarios();
-    if (MainPageControl->currentWidget() == tsStatus) Actualizar_Estado();
+    if (MainPageControl->currentWidget() == tsStatus) Actualizar_Estado_Servidor();
+    Actualizar_Timer_Estado();
     Actualizar_Contexto_Ayuda();
     Refrescar_Navegadores();
 }
@@ -507,10 +487,11 @@ void TFormPrincipal::AccConectarExecute() {
     Conectar_Servidor_Admin();
     Actualizar_Interfaz();
     if (Conectado()) {
-        Actualizar_Estado();
+        Actualizar_Estado_Servidor();
         repaint();
         Comprobar_Tras_Conectar();
     }
+    Actualizar_Timer_Estado();
     Actualizar_Contexto_Ayuda();
     Refrescar_Navegadores();
 }
@@ -530,6 +511,14 @@ void TFormPrincipal::Conectar_Servidor_Admin() {
             Fijar_Primera_Conexion(false);
             Opciones_Admin().Usuario = Conexion.Usuario.Texto();
             Grabar_Opciones_Admin();
+            // The configuration page starts locked and freshly read.
+            fEdicionConfig = false;
+            Bloquear_Config_Servidor();
+            try {
+                Leer_Config_Servidor();
+            } catch (const std::exception& e) {
+                Informar(e);
+            }
             MainPageControl->show();
             MainPageControl->setCurrentWidget(tsStatus);
         }
@@ -541,6 +530,7 @@ void TFormPrincipal::Conectar_Servidor_Admin() {
 }
 
 void TFormPrincipal::AccDesconectarExecute() {
+    if (!fCerrando && !Confirmar_Cancelar_Edicion()) return;
     if (fCerrando || !Conectado() || Servidor_Activo() ||
         Confirmar(QStringLiteral("Warning"),
                   QStringLiteral("The server is inactive; the users will not be able to access the information until "
@@ -554,6 +544,8 @@ void TFormPrincipal::AccDesconectarExecute() {
 }
 
 void TFormPrincipal::Desconectar_Servidor_Admin() {
+    TimerEstado->stop();
+    Pids_Cerrados.clear();
     MainPageControl->hide();
     Cerrar_Usuarios();
     Cerrar_Sesion_Datos();
@@ -569,7 +561,7 @@ bool TFormPrincipal::Servidor_Activo() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return false;
     try {
-        return c->Valor(QStringLiteral("SELECT datallowconn FROM pg_database WHERE datname = current_database()")).toBool();
+        return Servidor_Activo_Red(*c);
     } catch (const tExcepcionBd&) {
         return false;
     }
@@ -601,11 +593,19 @@ bool TFormPrincipal::Abrir_Sesion_Datos() {
 
 void TFormPrincipal::Cerrar_Sesion_Datos() {
     Poner_Cursor(Qt::WaitCursor);
+    // The server lists a closed session for a moment after it is gone: it is still ours.
+    if (tConexionPostgres* c = Conexion_Datos()) {
+        Pids_Cerrados << c->Pid_Servidor();
+        // Only the last few: a process number is given again to another session in time.
+        while (Pids_Cerrados.size() > 4) Pids_Cerrados.removeFirst();
+    }
     DBaseRemota.Close();
     Restaurar_Cursor();
 }
 
 void TFormPrincipal::Comprobar_Tras_Conectar() {
+    // No refresh while the checks run; the caller starts the timer again.
+    TimerEstado->stop();
     QString version;
     if (Abrir_Sesion_Datos()) {
         try {
@@ -626,7 +626,7 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
         Opciones_Admin().VersionDatos = Version_Programa().left(4);
         Grabar_Opciones_Admin();
     }
-    Actualizar_Estado();
+    Actualizar_Estado_Servidor();
 }
 
 void TFormPrincipal::Actualizar_Version_Datos() {
@@ -647,14 +647,14 @@ void TFormPrincipal::Actualizar_Version_Datos() {
         Informar(e);
     }
     Cerrar_Sesion_Datos();
-    Actualizar_Estado();
+    Actualizar_Estado_Servidor();
 }
 
 bool TFormPrincipal::Revisar_Estructura_Datos() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return false;
     try {
-        if (Otras_Sesiones(*c) > 0) return false;
+        if (Otras_Sesiones(*c, Sesiones_Propias()) > 0) return false;
     } catch (const tExcepcionBd&) {
         return false;
     }
@@ -664,7 +664,7 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     try {
         // Nobody logs in while the tables change; the limit is put back in every case below.
         limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
-        if (Otras_Sesiones(*c) == 0) {
+        if (Otras_Sesiones(*c, Sesiones_Propias()) == 0) {
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
             hecho = errores.isEmpty();
         }
@@ -794,7 +794,7 @@ bool TFormPrincipal::Editar_Usuario(int Modo) {
     } catch (const std::exception& e) {
         Informar(e);
     }
-    Actualizar_Estado();
+    Actualizar_Estado_Servidor();
     return ok;
 }
 
@@ -834,6 +834,7 @@ void TFormPrincipal::Sincronizar_Usuarios_Servidor() {
 // ---- Closing
 
 bool TFormPrincipal::FormCloseQuery() {
+    if (!Confirmar_Cancelar_Edicion()) return false;
     if (Conectado() && !Servidor_Activo() &&
         !Confirmar(QStringLiteral("Warning"),
                    QStringLiteral("The server is inactive; the users will not be able to access the information until "
@@ -856,6 +857,54 @@ void TFormPrincipal::closeEvent(QCloseEvent* e) {
     } catch (...) {
     }
     e->accept();
+}
+
+}  // namespace Admin
+
+namespace Admin {
+
+// ---- Local server settings
+
+void TFormPrincipal::Leer_Ini_Servidor() {
+    Config_Servidor_Por_Defecto(Direcciones);
+    Cluster = tConfigCluster();
+    QString conf, aut;
+    // A computer without a local server has nothing to read: the dialog is not offered.
+    if (!Localizar_Cluster_Local(conf, aut)) return;
+    try {
+        Cluster = Leer_Config_Cluster(conf, aut);
+    } catch (const std::exception&) {
+        Cluster = tConfigCluster();
+        Control_Excepciones().Tratar_Excepcion(std::runtime_error("The server configuration could not be read"),
+                                               QString());
+        return;
+    }
+    const QString dir = Cluster.Direcciones.Valor.section(QLatin1Char(','), 0, 0).trimmed();
+    if (dir == QLatin1String("localhost")) Direcciones.Direccion = QStringLiteral("127.000.000.001");
+    else if (dir != QLatin1String("*")) Direcciones.Direccion = Ip_Tres_Digitos(dir);
+    bool ok = false;
+    const int p = Cluster.Puerto.Valor.trimmed().toInt(&ok);
+    Direcciones.Puerto = ok && p > 0 && p <= 65535 ? p : 5432;
+}
+
+void TFormPrincipal::Escribir_Ini_Servidor(const tDireccionesServidor& D) {
+    Escribir_Config_Cluster(Cluster, D.Direccion.isEmpty() ? QStringLiteral("*") : Ip_Sin_Ceros(D.Direccion), D.Puerto);
+    Cluster = Leer_Config_Cluster(Cluster.Fichero_Conf, Cluster.Fichero_Auto);
+    // The next connection proposes them.
+    if (!D.Direccion.isEmpty()) Conexion.Direccion = D.Direccion;
+    Conexion.Puerto = qint32(D.Puerto);
+}
+
+void TFormPrincipal::AccConfigServidorExecute() {
+    if (Conectado() || Cluster.Fichero_Conf.isEmpty()) return;
+    tDireccionesServidor d = Direcciones;
+    if (!Configurar_Servidor(this, d, Cluster.Direcciones.Incluido, Cluster.Puerto.Incluido)) return;
+    try {
+        Escribir_Ini_Servidor(d);
+        Direcciones = d;
+    } catch (const std::exception& e) {
+        Avisar(QStringLiteral("Error"), QString::fromUtf8(e.what()), taError);
+    }
 }
 
 }  // namespace Admin

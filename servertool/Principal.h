@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/trConexionServidor.h"
+#include "data/FicheroConfigPostgres.h"
+#include "servertool/ConfigServidor.h"
 #include "data/GestionUsuariosRed.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Sesion.h"
@@ -11,11 +13,18 @@
 #include "shell/FormBase.h"
 
 #include <QMainWindow>
+#include <QStyle>
 #include <vector>
 
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
 class QSplitter;
 class QStandardItemModel;
 class QTabWidget;
@@ -26,6 +35,12 @@ class QToolButton;
 class tConexionPostgres;
 
 namespace Admin {
+
+// An action of the main window: its name, text, hint ("short|long": tool tip and status text)
+// and standard icon.
+QAction* Accion(QObject* Padre, const char* Nombre, const QString& Texto, const QString& Hint, QStyle::StandardPixmap Icono);
+// A server's refusal or failure, as the administrator reads it (the error reporter).
+void Informar(const std::exception& e);
 
 class TFormPrincipal : public QMainWindow, public tFormBase {
     Q_OBJECT
@@ -54,7 +69,34 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     QToolBar* ToolBar1;
     QTabWidget* MainPageControl;
     QWidget *tsStatus, *tsServer, *tsUsuarios;
-    QLabel *StatusPanel, *ImgLedConexion, *ImgLedEstadoServidor, *LblEstado;
+    QLabel *StatusPanel, *ImgLedConexion, *ImgLedEstadoServidor;
+    // The status page.
+    QToolBar* ToolBar2;
+    QLabel* PanelNumConexiones;
+    QAction *AccEliminarConexion, *AccRefrescarEstado, *AccActivar, *AccDesactivar;
+    QTreeWidget* SessionsListView;
+    QMenu* PopupEstado;
+    QLineEdit *EngineVersionEdit, *ServerMemoryEdit, *MainAddressEdit, *MainPortEdit, *AdminAddressEdit, *AdminPortEdit,
+        *UpTimeEdit, *DataSizeEdit, *TransactionsEdit;
+    QTimer* TimerEstado;
+    int Conexiones_Activas = 0;
+    // The configuration page.
+    QToolBar* ToolBar3;
+    QAction *AccEditarConfig, *AccSalvarConfig, *AccCancelarConfig;
+    QWidget* PanelConfigServidor;
+    QLineEdit *TimeoutEdit, *DeadSessionExpiresEdit, *DeadSessionIntervalEdit, *MaxDeadSessionsEdit, *TempDirectoryEdit;
+    QPushButton* SelectTempFilesDirButton;
+    QPlainTextEdit *AuthorizedAddressesMemo, *BlockedAddressesMemo;
+    bool fDenegarAccesos = false, fEdicionConfig = false;
+    int MaxConexiones = 0;
+    QWidget* PaginaAnterior = nullptr;
+    // Server processes of this program's data sessions already closed (the server may list them
+    // a moment longer).
+    QList<int> Pids_Cerrados;
+    // The local server's address and port, and the files they were read from (empty names when
+    // this computer has no local server).
+    tDireccionesServidor Direcciones;
+    tConfigCluster Cluster;
     QAction *AccConectar, *AccDesconectar, *AccConfigServidor, *AccCerrar, *AccBackup, *AccRestore, *AccAyuda,
         *AccAcercaDe;
     QAction *AccAnadirUsr, *AccEditarUsr, *AccEliminarUsr, *AccLimpiarUsr;
@@ -89,7 +131,33 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Actualizar_Contexto_Ayuda();
     void Refrescar_Navegadores();
     void Mostrar_Hint(const QString& Hint);
-    void Actualizar_Estado();
+    // The status page.
+    void Actualizar_Estado_Servidor();
+    void Habilitar_Eliminar_Conexion();
+    void AccActivarExecute();
+    void AccDesactivarExecute();
+    void AccEliminarConexionExecute();
+    void TimerEstadoTimer();
+    // Activate or deactivate, the page refreshed after.
+    void Cambiar_Actividad(bool Activo);
+    // The timer runs exactly while connected with the status page shown.
+    void Actualizar_Timer_Estado();
+    // The configuration page.
+    void Leer_Config_Servidor();
+    void Editar_Config_Servidor();
+    void Bloquear_Config_Servidor();
+    bool Confirmar_Cancelar_Edicion();
+    void AccEditarConfigExecute();
+    // True when the configuration was written.
+    bool AccSalvarConfigExecute();
+    void AccCancelarConfigExecute();
+    void SelectTempFilesDirButtonClick();
+    // The local server settings.
+    void Leer_Ini_Servidor();
+    void Escribir_Ini_Servidor(const tDireccionesServidor& D);
+    void AccConfigServidorExecute();
+    // The server processes of this program's own sessions.
+    QList<int> Sesiones_Propias();
     void MainPageControlChange(int Pagina);
 
     void Abrir_Usuarios();
@@ -119,6 +187,10 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
    private:
     void Crear_Acciones();
     void Crear_Pagina_Usuarios();
+    void Crear_Pagina_Estado();
+    void Crear_Pagina_Config();
+    bool Validar_Direcciones_Autorizadas();
+    bool Validar_Direcciones_Bloqueadas();
     void FormPaint();
     void Mover_Usuario(int Fila);
 };

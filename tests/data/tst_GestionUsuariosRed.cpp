@@ -43,6 +43,9 @@ class tst_GestionUsuariosRed : public QObject {
     QString Foto(const QString& Nombre) {
         const QString rol = Nombre.toLower();
         QStringList r;
+        // The rules file is shared by every database of the server: read it between two writers.
+        tTransaccionBd t(m_srv->Admin());
+        m_srv->Admin().Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
         for (const tFila& f : m_srv->Admin().Consultar(
                  QStringLiteral("SELECT sUsuario, fAdmin, fCrear, fModificar, fEliminar, fBdsAux, fImprimir, "
                                 "fIpConexion, sIpConexion FROM BdRedUsuarios WHERE lower(sUsuario) = ?"),
@@ -59,6 +62,7 @@ class tst_GestionUsuariosRed : public QObject {
         r << m_srv->Admin()
                  .Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE ? = ANY (user_name)"), {rol})
                  .toString();
+        t.Commit();
         return r.join(QLatin1Char('|'));
     }
 

@@ -26,7 +26,9 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Admin;
@@ -46,6 +48,30 @@ tUsuarioRed Administrador(const QString& Nombre) {
 class tst_PrincipalAdmin : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+
+    // With TEVO_CAPTURAS set, the window as it stands into that folder (for looking at).
+    static void Captura(QWidget& w, const char* Nombre) {
+        const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+        if (!carpeta.isEmpty()) w.grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
+    }
+
+    // Connects the window through the real dialog as Usuario.
+    static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario) {
+        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
+        tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
+                              auto* f = static_cast<TFormConexionServidor*>(d);
+                              f->Expandir();
+                              f->edUsuario->setText(Usuario);
+                              f->edPassword->setText(kClave);
+                              f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
+                              f->edIP->clear();
+                              f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
+                              f->Habilitar_Conectar();
+                              f->BtnAceptarClick();
+                          }});
+        w.AccConectarExecute();
+        return w.Conectado();
+    }
 
    private Q_SLOTS:
     void initTestCase() {
@@ -103,25 +129,10 @@ class tst_PrincipalAdmin : public QObject {
         const QString adm = srv.Nombre(QStringLiteral("jefe"));
         srv.Usuario(Administrador(adm), kClave);
         TFormPrincipal w;
-        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         tGrabadorAvisos avisos;
-        {
-            tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
-                                  auto* f = static_cast<TFormConexionServidor*>(d);
-                                  f->Expandir();
-                                  f->edUsuario->setText(adm.toUpper());
-                                  f->edPassword->setText(kClave);
-                                  f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
-                                  f->edIP->clear();
-                                  f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
-                                  f->Habilitar_Conectar();
-                                  f->BtnAceptarClick();
-                              }});
-            w.AccConectarExecute();
-            QVERIFY2(w.Conectado(), qPrintable(guion.Avisos.join(QLatin1Char('\n'))));
-        }
+        QVERIFY(Conectar(w, srv, adm.toUpper()));
         QVERIFY(w.windowTitle().contains(QLatin1String("connected to")));
         QVERIFY(w.MainPageControl->isVisible());
         QVERIFY(!w.AccConectar->isEnabled());
@@ -210,6 +221,132 @@ class tst_PrincipalAdmin : public QObject {
             QVERIFY2(!b.contains(kClave.toUtf8()) && !b.contains("short-enough") && !b.contains("SCRAM-SHA-256"),
                      qPrintable(f.fileName()));
         }
+    }
+
+    // The status page with a user's session listed, deactivate (the question, the user's session
+    // ended and its login refused), activate; the configuration page's save with its checks.
+    void estado_y_configuracion() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefe"));
+        const QString usr = srv.Nombre(QStringLiteral("staff"));
+        srv.Usuario(Administrador(adm), kClave);
+        tUsuarioRed u;
+        u.Usuario = usr;
+        u.fCrear = true;
+        srv.Usuario(u, kClave);
+        auto sesion = srv.Conectar(usr.toLower(), kClave);
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY(Conectar(w, srv, adm));
+        QCOMPARE(w.MainPageControl->currentWidget(), w.tsStatus);
+        QVERIFY(w.TimerEstado->isActive());
+        w.Actualizar_Estado_Servidor();
+        QVERIFY(w.EngineVersionEdit->text().startsWith(QLatin1String("15")));
+        QVERIFY(w.ServerMemoryEdit->text().endsWith(QLatin1String(" MB")));
+        QCOMPARE(w.MainPortEdit->text(), qEnvironmentVariable("TEVO_PG_PORT"));
+        QVERIFY(w.UpTimeEdit->text().endsWith(QLatin1String(" seconds")));
+        QVERIFY(!w.AccActivar->isEnabled());
+        QVERIFY(w.AccDesactivar->isEnabled());
+        QTreeWidgetItem* fila = nullptr;
+        for (int i = 0; i < w.SessionsListView->topLevelItemCount(); ++i)
+            if (w.SessionsListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == sesion->Pid_Servidor())
+                fila = w.SessionsListView->topLevelItem(i);
+        QVERIFY(fila);
+        QCOMPARE(fila->text(0), usr.toLower());
+        QCOMPARE(fila->text(1), QStringLiteral("127.0.0.1"));
+        QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
+        Captura(w, "estado");
+        // The selection is kept by its address text across a refresh.
+        QVERIFY(!w.AccEliminarConexion->isEnabled());
+        w.SessionsListView->setCurrentItem(fila);
+        QVERIFY(w.AccEliminarConexion->isEnabled());
+        w.Actualizar_Estado_Servidor();
+        QVERIFY(w.SessionsListView->currentItem());
+        QCOMPARE(w.SessionsListView->currentItem()->text(1), QStringLiteral("127.0.0.1"));
+        // Leaving the page stops the timer.
+        w.MainPageControl->setCurrentWidget(w.tsServer);
+        QVERIFY(!w.TimerEstado->isActive());
+        w.MainPageControl->setCurrentWidget(w.tsStatus);
+
+        // Deactivate: declined, then accepted.
+        avisos.Responder(false);
+        w.AccDesactivarExecute();
+        QVERIFY(avisos.Cuantos(QStringLiteral("Currently there are users connected to the server.")) >= 1);
+        QVERIFY(w.AccDesactivar->isEnabled());
+        avisos.Responder(true);
+        w.AccDesactivarExecute();
+        QCOMPARE(w.UpTimeEdit->text(), QStringLiteral("Inactive"));
+        QVERIFY(w.AccActivar->isEnabled());
+        QVERIFY(w.PanelNumConexiones->text().endsWith(QLatin1String(" / 0")));
+        Captura(w, "desactivado");
+        QTest::qWait(300);
+        bool fuera = false;
+        try {
+            sesion->Valor(QStringLiteral("SELECT 1"));
+        } catch (const std::exception&) {
+            fuera = true;
+        }
+        QVERIFY(fuera);
+        bool rechazado = false;
+        try {
+            srv.Conectar(usr.toLower(), kClave);
+        } catch (const std::exception&) {
+            rechazado = true;
+        }
+        QVERIFY(rechazado);
+        w.AccActivarExecute();
+        QVERIFY(w.UpTimeEdit->text().endsWith(QLatin1String(" seconds")));
+        QVERIFY(srv.Conectar(usr.toLower(), kClave));
+
+        // The configuration page.
+        w.MainPageControl->setCurrentWidget(w.tsServer);
+        QVERIFY(w.TimeoutEdit->isReadOnly());
+        QVERIFY(w.AccEditarConfig->isEnabled());
+        QVERIFY(!w.AccSalvarConfig->isEnabled());
+        w.AccEditarConfigExecute();
+        QVERIFY(!w.TimeoutEdit->isReadOnly());
+        Captura(w, "configuracion");
+        // A trailing blank after the last number is refused, nothing written.
+        w.AuthorizedAddressesMemo->setPlainText(QStringLiteral("127.0.0.1 "));
+        QVERIFY(!w.AccSalvarConfigExecute());
+        QVERIFY(avisos.Cuantos(QStringLiteral("This IP address is not correct:\r\r127.0.0.1 ")) >= 1);
+        QVERIFY(w.fEdicionConfig);
+        // Leaving the page with the edit pending, answered No: the page stays.
+        avisos.Responder(false);
+        w.MainPageControl->setCurrentWidget(w.tsStatus);
+        QCOMPARE(w.MainPageControl->currentWidget(), w.tsServer);
+        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535 (a setting the
+        // status suite, which may run meanwhile, leaves alone).
+        w.AuthorizedAddressesMemo->clear();
+        w.TimeoutEdit->setText(QStringLiteral("99999"));
+        avisos.Responder(true);
+        QVERIFY(w.AccSalvarConfigExecute());
+        QVERIFY(avisos.Cuantos(QStringLiteral("You have selected specific IP addresses")) >= 1);
+        QCOMPARE(w.AuthorizedAddressesMemo->toPlainText(), QStringLiteral("*"));
+        QCOMPARE(w.TimeoutEdit->text(), QStringLiteral("65535"));
+        QVERIFY(!w.fEdicionConfig);
+        QVERIFY(w.TimeoutEdit->isReadOnly());
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'idle_session_timeout'"))
+                     .toString(),
+                 QStringLiteral("65535000"));
+        // A list that leaves out this computer names its address in the question; No keeps editing.
+        w.AccEditarConfigExecute();
+        w.AuthorizedAddressesMemo->setPlainText(QStringLiteral("192.168.1.10\n\n"));
+        avisos.Responder(false);
+        QVERIFY(!w.AccSalvarConfigExecute());
+        QVERIFY(avisos.Cuantos(QStringLiteral("This connection comes from 127.0.0.1")) >= 1);
+        w.AccCancelarConfigExecute();
+        QCOMPARE(w.AuthorizedAddressesMemo->toPlainText(), QStringLiteral("*"));
+        srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
+        srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
+
+        w.fCerrando = true;
+        w.AccDesconectarExecute();
+        QVERIFY(!w.Conectado());
+        QVERIFY(!w.TimerEstado->isActive());
     }
 };
 

@@ -1,0 +1,230 @@
+// The multi-user server's state and the changes made from the administration program's status
+// and configuration pages.
+#include "data/EstadoServidorRed.h"
+
+#include "data/GestionUsuariosRed.h"
+#include "platform/db/ConexionPostgres.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// %1 the schema of the program's tables (quoted).
+const char* const kFunciones = R"SQL(
+CREATE TABLE IF NOT EXISTS tevo_privado.direcciones_servidor (
+  bloqueada boolean NOT NULL,
+  direccion inet NOT NULL CHECK (family(direccion) = 4 AND masklen(direccion) = 32),
+  PRIMARY KEY (bloqueada, direccion)
+)$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_servidor_activo() RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT d.datallowconn AND d.datconnlimit <> 0
+     AND NOT EXISTS (SELECT 1 FROM pg_db_role_setting s, unnest(s.setconfig) c
+                     WHERE s.setrole = 0 AND s.setdatabase = d.oid AND c LIKE 'tevo.inactivo=%')
+    FROM pg_database d WHERE d.datname = current_database()
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_sesiones_servidor()
+RETURNS TABLE (pid integer, usuario text, direccion text, inicio timestamptz, cambio timestamptz, tls boolean,
+               total integer)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  -- the sessions of the collection database only, and of those what the page shows (never the
+  -- statements); of the rest of the server only how many there are
+  RETURN QUERY
+    SELECT a.pid, a.usename::text, host(a.client_addr), a.backend_start, a.state_change, coalesce(s.ssl, false),
+           (SELECT count(*)::integer FROM pg_stat_activity t WHERE t.backend_type = 'client backend')
+      FROM pg_stat_activity a LEFT JOIN pg_stat_ssl s ON s.pid = a.pid
+     WHERE a.backend_type = 'client backend' AND a.datname = current_database();
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_terminar_sesion(p_pid integer) RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  IF p_pid = pg_backend_pid() THEN
+    RAISE EXCEPTION 'The session of this program cannot be ended from here: disconnect instead.'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = p_pid AND a.datname = current_database()
+                 AND %1.tevo_rol_del_programa(a.usename::text)) THEN
+    RAISE EXCEPTION 'The session % is not a session of a user of the program.', p_pid
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN pg_terminate_backend(p_pid);
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_activar_servidor(p_activo boolean) RETURNS text[]
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  r text[];
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  IF p_activo IS NULL THEN
+    RAISE EXCEPTION 'Activate or deactivate?' USING ERRCODE = 'invalid_parameter_value';
+  END IF;
+  IF p_activo THEN
+    EXECUTE format('ALTER DATABASE %I RESET tevo.inactivo', current_database());
+    -- a structure upgrade that was cut short leaves the database closed by its limit
+    IF (SELECT datconnlimit FROM pg_database WHERE datname = current_database()) = 0 THEN
+      EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', current_database());
+    END IF;
+    r := %1.tevo_escribir_reglas();
+  ELSE
+    EXECUTE format('ALTER DATABASE %I SET tevo.inactivo = %L', current_database(), session_user);
+    r := %1.tevo_escribir_reglas();
+    PERFORM pg_terminate_backend(a.pid) FROM pg_stat_activity a
+      WHERE a.datname = current_database() AND a.pid <> pg_backend_pid()
+        AND %1.tevo_rol_del_programa(a.usename::text) AND NOT pg_has_role(a.usename, 'tevo_admin', 'MEMBER');
+  END IF;
+  RETURN r;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_recargar_configuracion() RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  -- never while a writer of the access rules is halfway through the file
+  LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE;
+  RETURN pg_reload_conf();
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_leer_direcciones() RETURNS TABLE (bloqueada boolean, direccion text)
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  RETURN QUERY SELECT d.bloqueada, host(d.direccion) FROM tevo_privado.direcciones_servidor d
+    ORDER BY d.bloqueada, d.direccion;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_guardar_direcciones(p_autorizadas text[], p_bloqueadas text[]) RETURNS text[]
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  d text;
+  p text[];
+  b boolean;
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  DELETE FROM tevo_privado.direcciones_servidor;
+  FOREACH b IN ARRAY ARRAY[false, true] LOOP
+    FOREACH d IN ARRAY coalesce(CASE WHEN b THEN p_bloqueadas ELSE p_autorizadas END, '{}') LOOP
+      IF d !~ '^[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}$' THEN
+        RAISE EXCEPTION 'This IP address is not correct: %', d USING ERRCODE = 'invalid_parameter_value';
+      END IF;
+      p := string_to_array(d, '.');
+      IF greatest(p[1]::int, p[2]::int, p[3]::int, p[4]::int) > 255 THEN
+        RAISE EXCEPTION 'This IP address is not correct: %', d USING ERRCODE = 'invalid_parameter_value';
+      END IF;
+      INSERT INTO tevo_privado.direcciones_servidor VALUES
+        (b, (p[1]::int || '.' || p[2]::int || '.' || p[3]::int || '.' || p[4]::int)::inet) ON CONFLICT DO NOTHING;
+    END LOOP;
+  END LOOP;
+  RETURN %1.tevo_escribir_reglas();
+END
+$f$;
+)SQL";
+
+const char* const kNombresFunciones[] = {"tevo_servidor_activo()", "tevo_sesiones_servidor()",
+                                         "tevo_terminar_sesion(integer)", "tevo_activar_servidor(boolean)",
+                                         "tevo_leer_direcciones()", "tevo_guardar_direcciones(text[], text[])",
+                                         "tevo_recargar_configuracion()"};
+
+// The settings the configuration page changes: the administrators may change these and no other.
+const char* const kParametros = "idle_session_timeout, tcp_keepalives_idle, tcp_keepalives_interval, "
+                                "tcp_keepalives_count, temp_tablespaces";
+
+QDateTime Fecha(const QJsonValue& v) {
+    if (!v.isString()) return QDateTime();
+    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs).toLocalTime();
+}
+
+}  // namespace
+
+void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
+    const QString esquema = C.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+    for (const QString& f : QString::fromLatin1(kFunciones).arg(esquema).split(QStringLiteral("$f$;"))) {
+        if (f.trimmed().isEmpty()) continue;
+        // The table's statement has no body to close.
+        C.Ejecutar(f.trimmed().startsWith(QLatin1String("CREATE TABLE")) ? f : f + QStringLiteral("$f$"));
+    }
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON tevo_privado.direcciones_servidor FROM PUBLIC"));
+    for (const char* f : kNombresFunciones) {
+        const QString n = esquema + QLatin1Char('.') + QLatin1String(f);
+        C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(n));
+        C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO tevo_admin").arg(n));
+    }
+    C.Ejecutar(QStringLiteral("GRANT ALTER SYSTEM ON PARAMETER %1 TO tevo_admin").arg(QLatin1String(kParametros)));
+    // The reload goes through tevo_recargar_configuracion, which waits for a writer of the rules.
+    C.Ejecutar(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.pg_reload_conf() FROM tevo_admin"));
+}
+
+tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
+    // One statement: the settings, the database's figures and its sessions as a JSON array.
+    const std::vector<tFila> f = C.Consultar(QStringLiteral(
+        "SELECT current_setting('server_version'), "
+        "pg_size_bytes(current_setting('shared_buffers'))::float8 / 1048576, "
+        "current_setting('listen_addresses'), current_setting('port')::integer, "
+        "CASE WHEN tevo_servidor_activo() THEN floor(extract(epoch FROM now() - pg_postmaster_start_time()))::bigint "
+        "ELSE -1 END, pg_database_size(current_database()), "
+        "(SELECT coalesce(xact_commit + xact_rollback, 0) FROM pg_stat_database WHERE datname = current_database()), "
+        "(SELECT coalesce(json_agg(json_build_object('pid', s.pid, 'usuario', s.usuario, 'direccion', s.direccion, "
+        "'inicio', s.inicio, 'cambio', s.cambio, 'tls', s.tls, 'total', s.total) ORDER BY s.pid), '[]') "
+        "FROM tevo_sesiones_servidor() s)::text"));
+    tEstadoServidor e;
+    if (f.empty()) return e;
+    const tFila& r = f.front();
+    e.Version = r[0].toString();
+    e.Memoria_MB = r[1].toDouble();
+    e.Direcciones = r[2].toString();
+    e.Puerto = r[3].toInt();
+    e.Segundos_Activo = r[4].toLongLong();
+    e.Tamano_Bytes = r[5].toLongLong();
+    e.Transacciones = r[6].toLongLong();
+    const QJsonArray sesiones = QJsonDocument::fromJson(r[7].toString().toUtf8()).array();
+    for (const QJsonValue& v : sesiones) {
+        const QJsonObject o = v.toObject();
+        tSesionServidor s;
+        s.Pid = o.value(QLatin1String("pid")).toInt();
+        s.Usuario = o.value(QLatin1String("usuario")).toString();
+        s.Direccion = o.value(QLatin1String("direccion")).toString();
+        s.Inicio = Fecha(o.value(QLatin1String("inicio")));
+        s.Ultimo_Cambio = Fecha(o.value(QLatin1String("cambio")));
+        s.Tls = o.value(QLatin1String("tls")).toBool();
+        e.Sesiones_Servidor = o.value(QLatin1String("total")).toInt();
+        e.Sesiones.push_back(std::move(s));
+    }
+    return e;
+}
+
+bool Servidor_Activo_Red(tConexionPostgres& C) {
+    return C.Valor(QStringLiteral("SELECT tevo_servidor_activo()")).toBool();
+}
+
+void Terminar_Sesion_Red(tConexionPostgres& C, int Pid) {
+    try {
+        C.Valor(QStringLiteral("SELECT tevo_terminar_sesion(?::integer)"), {Pid});
+    } catch (const tExcepcionBd& e) {
+        Relanzar_Rechazo_Servidor(e);
+    }
+}
+
+void Activar_Servidor_Red(tConexionPostgres& C, bool Activo) {
+    try {
+        const QVariant cargado = C.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
+        C.Valor(QStringLiteral("SELECT tevo_activar_servidor(?::boolean)::text"), {Activo});
+        Esperar_Recarga_Reglas(C, cargado);
+    } catch (const tExcepcionBd& e) {
+        Relanzar_Rechazo_Servidor(e);
+    }
+}

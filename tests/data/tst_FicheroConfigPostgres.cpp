@@ -1,0 +1,155 @@
+// The local cluster's address and port in its configuration files: read as the server reads them
+// (the later line and postgresql.auto.conf win; an included value is marked), and written by
+// changing only those lines, every other byte kept, the old file kept as ".bak"; a file that
+// cannot be written stays as it was.
+#include "base/Excepciones.h"
+#include "data/FicheroConfigPostgres.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+void Escribir(const QString& Ruta, const QByteArray& B) {
+    QFile f(Ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(B);
+}
+QByteArray Leer(const QString& Ruta) {
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+}  // namespace
+
+class tst_FicheroConfigPostgres : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void leer_data() {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QByteArray>("incluido");
+        QTest::addColumn<QByteArray>("automatico");
+        QTest::addColumn<QString>("direcciones");
+        QTest::addColumn<QString>("puerto");
+        QTest::addColumn<bool>("puerto_incluido");
+        QTest::newRow("missing files") << QByteArray("<none>") << QByteArray() << QByteArray("<none>") << "localhost"
+                                       << "5432" << false;
+        QTest::newRow("commented") << QByteArray("#listen_addresses = '*'\n# port = 6000\n") << QByteArray()
+                                   << QByteArray() << "localhost" << "5432" << false;
+        QTest::newRow("set, later line wins") << QByteArray("port = 5500\nlisten_addresses='*' # all\nport 5501\n")
+                                              << QByteArray() << QByteArray() << "*" << "5501" << false;
+        QTest::newRow("include") << QByteArray("port = 5500\ninclude 'extra.conf'\n") << QByteArray("port = 5600\n")
+                                 << QByteArray() << "localhost" << "5600" << true;
+        QTest::newRow("auto.conf overrides") << QByteArray("port = 5500\n") << QByteArray()
+                                             << QByteArray("# Do not edit\nport = '5700'\n") << "localhost" << "5700"
+                                             << false;
+        QTest::newRow("non-numeric port kept as text") << QByteArray("port = abc\n") << QByteArray() << QByteArray()
+                                                       << "localhost" << "abc" << false;
+    }
+    void leer() {
+        QFETCH(QByteArray, conf);
+        QFETCH(QByteArray, incluido);
+        QFETCH(QByteArray, automatico);
+        QFETCH(QString, direcciones);
+        QFETCH(QString, puerto);
+        QFETCH(bool, puerto_incluido);
+        QTemporaryDir d;
+        const QString c = d.filePath(QStringLiteral("postgresql.conf")), a = d.filePath(QStringLiteral("postgresql.auto.conf"));
+        if (conf != "<none>") Escribir(c, conf);
+        if (!incluido.isEmpty()) Escribir(d.filePath(QStringLiteral("extra.conf")), incluido);
+        if (automatico != "<none>") Escribir(a, automatico);
+        const tConfigCluster r = Leer_Config_Cluster(c, a);
+        QCOMPARE(r.Direcciones.Valor, direcciones);
+        QCOMPARE(r.Puerto.Valor, puerto);
+        QCOMPARE(r.Puerto.Incluido, puerto_incluido);
+    }
+
+    void escribir_data() {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QByteArray>("automatico");
+        QTest::addColumn<QString>("direccion");
+        QTest::addColumn<int>("puerto");
+        QTest::addColumn<QByteArray>("conf_despues");
+        QTest::addColumn<QByteArray>("auto_despues");
+        QTest::newRow("only the two lines change")
+            << QByteArray("# head\r\nlisten_addresses = 'localhost'\t# where\nmax_connections = 100\nport = 5432  # the port\n")
+            << QByteArray() << "192.168.001.005" << 5433
+            << QByteArray("# head\r\nlisten_addresses = '192.168.1.5'\t# where\nmax_connections = 100\nport = 5433  # the port\n")
+            << QByteArray();
+        QTest::newRow("commented: added at the end")
+            << QByteArray("#port = 5432\n") << QByteArray() << "*" << 6000
+            << QByteArray("#port = 5432\nlisten_addresses = '*'\nport = 6000\n") << QByteArray();
+        QTest::newRow("auto.conf holds the one in force")
+            << QByteArray("port = 5432\n") << QByteArray("port = '5700'\n") << "*" << 5800
+            << QByteArray("port = 5432\nlisten_addresses = '*'\n") << QByteArray("port = 5800\n");
+        QTest::newRow("nothing changes") << QByteArray("listen_addresses = '*'\nport = 5432\n") << QByteArray() << "*"
+                                         << 5432 << QByteArray("listen_addresses = '*'\nport = 5432\n") << QByteArray();
+    }
+    void escribir() {
+        QFETCH(QByteArray, conf);
+        QFETCH(QByteArray, automatico);
+        QFETCH(QString, direccion);
+        QFETCH(int, puerto);
+        QFETCH(QByteArray, conf_despues);
+        QFETCH(QByteArray, auto_despues);
+        QTemporaryDir d;
+        const QString c = d.filePath(QStringLiteral("postgresql.conf")), a = d.filePath(QStringLiteral("postgresql.auto.conf"));
+        Escribir(c, conf);
+        Escribir(a, automatico);
+        QFile(c).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        Escribir_Config_Cluster(Leer_Config_Cluster(c, a), direccion, puerto);
+        QCOMPARE(Leer(c), conf_despues);
+        QCOMPARE(Leer(a), auto_despues);
+        if (conf != conf_despues) {
+            QCOMPARE(Leer(c + QStringLiteral(".bak")), conf);
+            QCOMPARE(QFile(c).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        }
+        // The server reads what was written.
+        const tConfigCluster r = Leer_Config_Cluster(c, a);
+        QCOMPARE(r.Puerto.Valor, QString::number(puerto));
+        QCOMPARE(r.Direcciones.Valor, direccion == QLatin1String("*") ? direccion : QStringLiteral("192.168.1.5"));
+        QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    }
+
+    void rechazos_data() {
+        QTest::addColumn<QString>("direccion");
+        QTest::addColumn<int>("puerto");
+        QTest::addColumn<bool>("incluido");
+        QTest::addColumn<QString>("bloqueo");  // carpeta: a folder not writable; bak: the copy cannot be made
+        QTest::newRow("bad address") << "300.1.1.1" << 5432 << false << "";
+        QTest::newRow("port 0") << "*" << 0 << false << "";
+        QTest::newRow("port 65536") << "*" << 65536 << false << "";
+        QTest::newRow("value from an include") << "*" << 5999 << true << "";
+        QTest::newRow("folder not writable") << "*" << 5999 << false << "carpeta";
+        QTest::newRow("old copy cannot be kept") << "*" << 5999 << false << "bak";
+    }
+    void rechazos() {
+        QFETCH(QString, direccion);
+        QFETCH(int, puerto);
+        QFETCH(bool, incluido);
+        QFETCH(QString, bloqueo);
+        const bool sin_permiso = !bloqueo.isEmpty();
+        if (bloqueo == QLatin1String("carpeta") && ::geteuid() == 0) QSKIP("file rights do not hold for root");
+        QTemporaryDir d;
+        const QString c = d.filePath(QStringLiteral("postgresql.conf"));
+        const QByteArray antes = incluido ? QByteArray("include 'extra.conf'\n") : QByteArray("port = 5432\n");
+        Escribir(c, antes);
+        Escribir(d.filePath(QStringLiteral("extra.conf")), "port = 5432\n");
+        const tConfigCluster cfg = Leer_Config_Cluster(c, d.filePath(QStringLiteral("postgresql.auto.conf")));
+        if (bloqueo == QLatin1String("carpeta")) QFile(d.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (bloqueo == QLatin1String("bak")) QVERIFY(QDir(d.path()).mkdir(QStringLiteral("postgresql.conf.bak")));
+        bool refusado = false;
+        try {
+            Escribir_Config_Cluster(cfg, direccion, puerto);
+        } catch (const EErrorEntradaSalida& e) {
+            refusado = true;
+            if (sin_permiso) QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("The server configuration could not be written"));
+        }
+        QFile(d.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(refusado);
+        QCOMPARE(Leer(c), antes);
+        if (bloqueo != QLatin1String("bak")) QVERIFY(!QFile::exists(c + QStringLiteral(".bak")));
+        QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FicheroConfigPostgres)
+#include "tst_FicheroConfigPostgres.moc"
