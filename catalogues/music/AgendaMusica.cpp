@@ -11,7 +11,7 @@
 const tDefAgendaActividades& Def_Agenda_Musica() {
     static const tDefAgendaActividades d = {
         46,
-        QStringLiteral("Artist;Composer;Conductor;Record label").split(QLatin1Char(';')),
+        &Lista_Actividades_Musica,
         QStringLiteral("Artists;Composers;Conductors;Record labels").split(QLatin1Char(';')),
         &TFormAgendaMusica::Actividad_Seleccion,
         &Opciones.VentanaAgendaMusica,
@@ -19,14 +19,13 @@ const tDefAgendaActividades& Def_Agenda_Musica() {
         [] { return FormModuloDatos ? FormModuloDatos->QryAgendaMusicaVivo : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblLuAgendaMusica : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblAgendaMusica : nullptr; },
+        &TFormModuloDatos::Grid_Agenda_Musica,
     };
     return d;
 }
 
 TFormEditarAgendaMusica::TFormEditarAgendaMusica(QWidget* Propietario)
-    : TFormEditarAgendaActividades(Propietario, Def_Agenda_Musica()) {
-    setObjectName(QStringLiteral("FormEditarAgendaMusica"));
-}
+    : TFormEditarAgendaActividades(Propietario, Def_Agenda_Musica()) {}
 
 void TFormEditarAgendaMusica::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto) {
     TFormEditarAgendaActividades::Crear_Desde_Combo(Def_Agenda_Musica(), Combo, Texto);
@@ -35,7 +34,6 @@ void TFormEditarAgendaMusica::Crear_Desde_Combo(tDBLookupComboBox& Combo, const 
 TFormAgendaMusica::TFormAgendaMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : TFormAgendaActividades(Propietario, Def_Agenda_Musica(), Imagen, Modal) {
     Q_UNUSED(Funcion);
-    Preparar();
 }
 
 void Registrar_Agenda_Musica() {
