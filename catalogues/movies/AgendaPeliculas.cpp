@@ -1,6 +1,7 @@
 // The movie people's list window.
 #include "catalogues/movies/AgendaPeliculas.h"
 
+#include "catalogues/movies/EditarAgendaPeliculas.h"
 #include "data/ModuloDatos.h"
 #include "base/Configuracion.h"
 #include "base/ListasFunciones.h"
@@ -22,6 +23,7 @@ const tDefAgendaActividades& Def_Agenda_Peliculas() {
         [] { return FormModuloDatos ? FormModuloDatos->TblLuAgendaPeliculas : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblAgendaPeliculas : nullptr; },
         &TFormModuloDatos::Grid_Agenda_Peliculas,
+        []() -> TFormEditarAgendaActividades* { return new TFormEditarAgendaPeliculas(nullptr); },
     };
     return d;
 }
@@ -29,6 +31,7 @@ const tDefAgendaActividades& Def_Agenda_Peliculas() {
 TFormAgendaPeliculas::TFormAgendaPeliculas(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : TFormAgendaActividades(Propietario, Def_Agenda_Peliculas(), Imagen, Modal) {
     Q_UNUSED(Funcion);
+    Preparar();
 }
 
 void Registrar_Agenda_Peliculas() {

@@ -6,6 +6,7 @@
 TFormEditarAgendaPeliculas::TFormEditarAgendaPeliculas(QWidget* Propietario, quint8 Funcion)
     : TFormEditarAgendaActividades(Propietario, Def_Agenda_Peliculas()) {
     Q_UNUSED(Funcion);
+    Preparar();
 }
 
 void TFormEditarAgendaPeliculas::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto,

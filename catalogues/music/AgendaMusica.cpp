@@ -20,12 +20,15 @@ const tDefAgendaActividades& Def_Agenda_Musica() {
         [] { return FormModuloDatos ? FormModuloDatos->TblLuAgendaMusica : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblAgendaMusica : nullptr; },
         &TFormModuloDatos::Grid_Agenda_Musica,
+        []() -> TFormEditarAgendaActividades* { return new TFormEditarAgendaMusica(nullptr); },
     };
     return d;
 }
 
 TFormEditarAgendaMusica::TFormEditarAgendaMusica(QWidget* Propietario)
-    : TFormEditarAgendaActividades(Propietario, Def_Agenda_Musica()) {}
+    : TFormEditarAgendaActividades(Propietario, Def_Agenda_Musica()) {
+    Preparar();
+}
 
 void TFormEditarAgendaMusica::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto) {
     TFormEditarAgendaActividades::Crear_Desde_Combo(Def_Agenda_Musica(), Combo, Texto);
@@ -34,6 +37,7 @@ void TFormEditarAgendaMusica::Crear_Desde_Combo(tDBLookupComboBox& Combo, const 
 TFormAgendaMusica::TFormAgendaMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : TFormAgendaActividades(Propietario, Def_Agenda_Musica(), Imagen, Modal) {
     Q_UNUSED(Funcion);
+    Preparar();
 }
 
 void Registrar_Agenda_Musica() {

@@ -44,6 +44,11 @@
 namespace {
 const QString kId = QStringLiteral("Id");
 const QString kActividad = QStringLiteral("Actividad");
+
+std::unique_ptr<TFormEditarAgendaActividades> Nuevo_Dialogo(const tDefAgendaActividades& Def) {
+    return std::unique_ptr<TFormEditarAgendaActividades>(Def.Dialogo ? Def.Dialogo()
+                                                                     : new TFormEditarAgendaActividades(nullptr, Def));
+}
 }  // namespace
 
 QString Condicion_Actividad(int Indice) {
@@ -83,8 +88,6 @@ TFormEditarAgendaActividades::TFormEditarAgendaActividades(QWidget* Propietario,
     setTabOrder(edNombre, cxDBCheckComboBox);
     setTabOrder(cxDBCheckComboBox, edCodigoCliente);
     setMinimumSize(640, 510);
-    // Translated (under the kind's own name) once the activity row is there.
-    Preparar();
 }
 
 int TFormEditarAgendaActividades::Actividad_Elegida() const {
@@ -195,7 +198,7 @@ void TFormEditarAgendaActividades::Crear_Desde_Combo(const tDefAgendaActividades
             }
         });
         if (!tabla->Active()) tabla->Open();
-        auto dialogo = std::make_unique<TFormEditarAgendaActividades>(nullptr, Def);
+        auto dialogo = Nuevo_Dialogo(Def);
         TFormEditarAgendaActividades* e = dialogo.get();
         // Found by the name index, then reached by key: no read through a long table.
         const QVariant existente = Id_Por_Nombre(Def, texto);
@@ -273,8 +276,6 @@ TFormAgendaActividades::TFormAgendaActividades(QWidget* Propietario, const tDefA
         m_grid_anterior = FormModuloDatos->*m_def.Grid;
         FormModuloDatos->*m_def.Grid = [this] { return cxGrid; };
     }
-    // Translated (under the kind's own name) once the filter bar is there.
-    Preparar();
 }
 
 TFormAgendaActividades::~TFormAgendaActividades() {
@@ -297,7 +298,7 @@ QString TFormAgendaActividades::Condicion_Lista() const {
 
 void TFormAgendaActividades::FormShow() {
     TFormAgenda::FormShow();
-    m_dialogo = std::make_unique<TFormEditarAgendaActividades>(nullptr, m_def);
+    m_dialogo = Nuevo_Dialogo(m_def);
     const int sel = Actividad_Elegida();
     const bool eligiendo = sel >= 0;
     tbFiltros->setVisible(!eligiendo);
@@ -385,7 +386,7 @@ void TFormAgendaActividades::FormClose() {
 
 void TFormAgendaActividades::Operacion_Registro(int Operacion) {
     Ejecutar_Protegido([&] {
-        if (!m_dialogo) m_dialogo = std::make_unique<TFormEditarAgendaActividades>(nullptr, m_def);
+        if (!m_dialogo) m_dialogo = Nuevo_Dialogo(m_def);
         using E = TFormEditarAgendaActividades;
         switch (Operacion) {
             case orNuevo: m_dialogo->Editar_Registro(E::meNuevo, QString(), QString(), false); break;

@@ -23,6 +23,7 @@ class tDBCheckComboBox;
 class tGrid;
 class tQuery;
 class tTabla;
+class TFormEditarAgendaActividades;
 struct trVentanaAgendaActividad;
 
 // The condition that lists the people with activity Indice (0 the first): its character in
@@ -42,8 +43,12 @@ struct tDefAgendaActividades {
     std::function<tTabla*()> Lista, Tabla;
     // Where the data module asks for the window's grid when the grid's filter or order changes.
     std::function<tGrid*()> TFormModuloDatos::*Grid;
+    // The kind's own dialog class (translated and placed under its own name).
+    std::function<TFormEditarAgendaActividades*()> Dialogo;
 };
 
+// Each kind derives its named dialog and window from these two and prepares them (translation
+// under the class's own name) at the end of its constructor.
 class TFormEditarAgendaActividades : public TFormEditarAgenda {
     Q_OBJECT
    public:
