@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -383,6 +384,23 @@ inline void Terminar(sqlite3* Db) {
     for (const QString& s : Planes_Lista()) Plan_Revisado(Db, s);
     Planes(Db);
     sqlite3_close(Db);
+}
+
+
+// The step every module benchmark times first: the window made, shown at a working size and
+// waited for until its list has settled (a new window each round); the window is left open.
+template <class Ventana>
+void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Funcion, sqlite3* Db, const QString& Tabla) {
+    Medir(
+        Nombre, [&] { W.reset(); },
+        [&] {
+            W = std::make_unique<Ventana>(nullptr, Funcion, 0, false);
+            W->resize(1400, 900);
+            W->show();
+            Esperar(*W);
+            return W->PanelNumReg->text();
+        },
+        Db, Tabla);
 }
 
 }  // namespace MedidasModulo

@@ -108,16 +108,7 @@ int main(int argc, char** argv) {
     sqlite3* db = Abrir_Directo(fichero, cx);
 
     std::unique_ptr<TFormMusica> ventana;
-    Medir(
-        "music window opened with its first rows", [&] { ventana.reset(); },
-        [&] {
-            ventana = std::make_unique<TFormMusica>(nullptr, 4, 0, false);
-            ventana->resize(1400, 900);
-            ventana->show();
-            Esperar(*ventana);
-            return ventana->PanelNumReg->text();
-        },
-        db, QStringLiteral("BdMusica"));
+    Medir_Apertura("music window opened with its first rows", ventana, 4, db, QStringLiteral("BdMusica"));
     TFormMusica& w = *ventana;
 
     // An artist looked for in every people field.

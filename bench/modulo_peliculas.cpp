@@ -111,16 +111,7 @@ int main(int argc, char** argv) {
 
     // The window opened, until its first rows are shown.
     std::unique_ptr<TFormPeliculas> ventana;
-    Medir(
-        "movies window opened with its first rows", [&] { ventana.reset(); },
-        [&] {
-            ventana = std::make_unique<TFormPeliculas>(nullptr, 3, 0, false);
-            ventana->resize(1400, 900);
-            ventana->show();
-            Esperar(*ventana);
-            return ventana->PanelNumReg->text();
-        },
-        db, QStringLiteral("BdPeliculas"));
+    Medir_Apertura("movies window opened with its first rows", ventana, 3, db, QStringLiteral("BdPeliculas"));
     TFormPeliculas& w = *ventana;
 
     // A person (a director who also acts) looked for in every people field.

@@ -127,16 +127,7 @@ int main(int argc, char** argv) {
 
     // The window opened, until its first rows are shown.
     std::unique_ptr<TFormRevistas> ventana;
-    Medir(
-        "magazines window opened with its first rows", [&] { ventana.reset(); },
-        [&] {
-            ventana = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
-            ventana->resize(1400, 900);
-            ventana->show();
-            Esperar(*ventana);
-            return ventana->PanelNumReg->text();
-        },
-        db, QStringLiteral("BdRevistas"));
+    Medir_Apertura("magazines window opened with its first rows", ventana, 2, db, QStringLiteral("BdRevistas"));
     TFormRevistas& w = *ventana;
 
     // A magazine type chosen in the filter bar (a third of the way down the list).
