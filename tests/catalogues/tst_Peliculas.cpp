@@ -16,6 +16,7 @@
 #include "platform/dbctrls/DBCheckComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/grid/Grid.h"
 #include "base/ListasFunciones.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -161,6 +162,11 @@ class tst_Peliculas : public QObject {
         TFormEditarAgendaPeliculas e(nullptr);
         QCOMPARE(e.objectName(), QStringLiteral("FormEditarAgendaPeliculas"));
         QCOMPARE(e.cxDBCheckComboBox->count(), 12);
+        // The grid's own filter and order rebuild the list with this window's grid.
+        QVERIFY(p.Modulo->Grid_Agenda_Peliculas);
+        QCOMPARE(p.Modulo->Grid_Agenda_Peliculas(), lista->findChild<tGrid*>(QStringLiteral("cxGrid")));
+        lista.reset();
+        QVERIFY(!p.Modulo->Grid_Agenda_Peliculas);
     }
 
     void nombres_de_texto() {
@@ -256,6 +262,18 @@ class tst_Peliculas : public QObject {
             anadido = false;
         }
         QCOMPARE(anadido, !hallado);
+        // The unique name index serves the comparison (no read through the table).
+        tConexion& c = m.DbBds->Conexion();
+        const bool pg = c.Motor() == tMotor::Postgres;
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = off"));
+        QString plan;
+        for (const tFila& f : c.Consultar((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                                              QStringLiteral("SELECT Id FROM BdAgendaPeliculas WHERE ") +
+                                              Condicion_Nombre_Igual(c.Motor()),
+                                          {escrito}))
+            plan += f.back().toString() + QLatin1Char('\n');
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = on"));
+        QVERIFY2(plan.contains(QLatin1String("indnombre"), Qt::CaseInsensitive), qPrintable(plan));
     }
 
     // Two users adding the same new person at once: the second insert meets the first one's row
