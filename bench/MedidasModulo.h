@@ -1,16 +1,22 @@
 // What the module windows' benchmarks share: a program folder with a copy of the program's default
 // data, the statements the engine was handed while recording (for their plans at the end), the
 // same statement run straight on SQLite (its first 100 rows and its count), the engine's plan of
-// a statement and the process's memory. Header only: each benchmark is one program of its own.
+// a statement and the process's memory; a timed step beside the list's own statements run
+// straight (Medir) and the plans of those statements with what a million rows make slow called
+// out. Header only: each benchmark is one program of its own.
 #pragma once
 
 #include "data/EstructuraBd.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
 #include "base/ManejadorAvisos.h"
 #include "base/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +26,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -267,6 +277,130 @@ inline QString Preparar_Programa(QTemporaryDir& Temporal) {
     });
     setvbuf(stdout, nullptr, _IOLBF, 0);
     return fichero;
+}
+
+// The list statements the program ran in the timed steps, for their plans at the end.
+inline QStringList& Planes_Lista() {
+    static QStringList p;
+    return p;
+}
+
+// The engine's plan of a list statement, with what a million rows make slow called out: a table
+// read whole where no index serves, and a sort the engine must build (for an order or a count).
+inline void Plan_Revisado(sqlite3* Db, const QString& Sql) {
+    printf("  %s\n", qPrintable(Sql.simplified().left(400)));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, ("EXPLAIN QUERY PLAN " + Sql).toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        printf("    (%s)\n", sqlite3_errmsg(Db));
+        return;
+    }
+    static const QRegularExpression completa(QStringLiteral("^SCAN \\w+( AS \\w+)?$"));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString paso = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        const bool mal = paso.contains(completa) || paso.contains(QLatin1String("TEMP B-TREE"));
+        printf("    %s%s\n", qPrintable(paso), mal ? "   <-- check" : "");
+    }
+    sqlite3_finalize(st);
+}
+
+// Ours and straight, in turns, best of three; the ratio printed. The straight side is what the
+// program itself ran on the list's table in that same round, taken from the engine's trace: the
+// list's statement as far as the program read it (its first page) and its count, with the values
+// the program bound written in, on a connection of the bench's own. Whatever else the program ran
+// (look-ups of other rows, settings) is ours to pay and listed under the figure.
+inline void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
+           sqlite3* Db, const QString& Tabla) {
+    double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
+    QString listados;
+    std::vector<tSentenciaRastreada> lista, otras;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        if (Antes) Antes();
+        Rastro().clear();
+        Rastreando() = true;
+        Inicio_Pie() = -1;
+        QElapsedTimer& t = Reloj_Paso();
+        t.start();
+        listados = Nuestro();
+        const double todo = Ms(t.nsecsElapsed());
+        // The rows are shown when the footer's sum begins (it waits for their paint); a step
+        // without a footer sum is shown when it is over.
+        nuestro = std::min(nuestro, Inicio_Pie() >= 0 ? Inicio_Pie() : todo);
+        con_pie = std::min(con_pie, todo);
+        t.invalidate();
+        Rastreando() = false;
+        lista.clear();
+        otras.clear();
+        for (const tSentenciaRastreada& s : Rastro()) (Es_De_Lista(s.Sql, Tabla) ? lista : otras).push_back(s);
+        directo = std::min(directo, Directo_Rastro(Db, lista));
+    }
+    printf("%s: rows shown in %.1f ms (%s listed; %.1f ms with the footer's sum); the same SQL straight %.1f ms; "
+           "ratio %.2f\n",
+           Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
+    for (const tSentenciaRastreada& s : lista) {
+        printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
+        Planes_Lista() << s.Sql;
+    }
+    // The rest, with what those on the list's own table would cost straight, to show where the
+    // time beyond the list's own SQL goes.
+    std::vector<tSentenciaRastreada> misma_tabla;
+    const QRegularExpression de_tabla(QStringLiteral("\\bfrom\\s+%1\\b").arg(Tabla), QRegularExpression::CaseInsensitiveOption);
+    for (const tSentenciaRastreada& s : otras)
+        if (s.Sql.contains(de_tabla)) misma_tabla.push_back(s);
+    printf("    other statements the program ran in its last round: %zu (%zu on %s, %.1f ms of them straight)\n",
+           otras.size(), misma_tabla.size(), qPrintable(Tabla), Directo_Rastro(Db, misma_tabla));
+    for (size_t i = 0; i < otras.size() && i < 40; ++i)
+        printf("      %s\n", qPrintable(otras[i].Sql.simplified().left(160)));
+}
+
+
+// The data module as the program's start wires it to the grid framework, with the grid layouts
+// kept in its database and the records of a first use written; its connection.
+inline tConexion& Preparar_Modulo(TFormModuloDatos& M) {
+    Inicializar_UtilDevExpress(
+        M.QryAux, nullptr, [&M](tDataset& D) { M.Callback_Construir_Query(D); },
+        [&M](tDataset& D, QString& Condicion) { M.Callback_Filtro_Externo(D, Condicion); },
+        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    Usar_Base_Datos_Config(M.DbBds.get());
+    M.Escribir_Registros_Primer_Uso();
+    return M.DbBds->Conexion();
+}
+
+// The straight side's own read-only connection to the file (with our text functions and
+// collation); from here on the engine's statements are recorded and the program's connection traced.
+inline sqlite3* Abrir_Directo(const QString& Fichero, tConexion& Programa) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Registrar_Funciones_Texto(db);
+    Grabar();
+    if (auto* s = dynamic_cast<tConexionSqlite*>(&Programa)) Rastrear(s->Manejador());
+    return db;
+}
+
+// The plans of the timed steps' list statements and of every statement recorded; the straight
+// connection closed.
+inline void Terminar(sqlite3* Db) {
+    printf("plans of the list statements of the timed steps:\n");
+    Planes_Lista().removeDuplicates();
+    for (const QString& s : Planes_Lista()) Plan_Revisado(Db, s);
+    Planes(Db);
+    sqlite3_close(Db);
+}
+
+
+// The step every module benchmark times first: the window made, shown at a working size and
+// waited for until its list has settled (a new window each round); the window is left open.
+template <class Ventana>
+void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Funcion, sqlite3* Db, const QString& Tabla) {
+    Medir(
+        Nombre, [&] { W.reset(); },
+        [&] {
+            W = std::make_unique<Ventana>(nullptr, Funcion, 0, false);
+            W->resize(1400, 900);
+            W->show();
+            Esperar(*W);
+            return W->PanelNumReg->text();
+        },
+        Db, Tabla);
 }
 
 }  // namespace MedidasModulo

@@ -10,13 +10,9 @@
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/Revistas.h"
-#include "data/ModuloDatos.h"
-#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "shell/InstalarVentanas.h"
-#include "shell/grids/Config.h"
-#include "shell/grids/InfocxGrid.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,80 +22,6 @@
 
 namespace {
 using namespace MedidasModulo;
-
-// The list statements the program ran in the timed steps, for their plans at the end.
-QStringList& Planes_Lista() {
-    static QStringList p;
-    return p;
-}
-
-// The engine's plan of a list statement, with what a million rows make slow called out: a table
-// read whole where no index serves, and a sort the engine must build (for an order or a count).
-void Plan_Revisado(sqlite3* Db, const QString& Sql) {
-    printf("  %s\n", qPrintable(Sql.simplified().left(400)));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(Db, ("EXPLAIN QUERY PLAN " + Sql).toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        printf("    (%s)\n", sqlite3_errmsg(Db));
-        return;
-    }
-    static const QRegularExpression completa(QStringLiteral("^SCAN \\w+( AS \\w+)?$"));
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const QString paso = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-        const bool mal = paso.contains(completa) || paso.contains(QLatin1String("TEMP B-TREE"));
-        printf("    %s%s\n", qPrintable(paso), mal ? "   <-- check" : "");
-    }
-    sqlite3_finalize(st);
-}
-
-
-// Ours and straight, in turns, best of three; the ratio printed. The straight side is what the
-// program itself ran on the list's table in that same round, taken from the engine's trace: the
-// list's statement as far as the program read it (its first page) and its count, with the values
-// the program bound written in, on a connection of the bench's own. Whatever else the program ran
-// (look-ups of other rows, settings) is ours to pay and listed under the figure.
-void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
-           sqlite3* Db, const QString& Tabla) {
-    double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
-    QString listados;
-    std::vector<tSentenciaRastreada> lista, otras;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
-        if (Antes) Antes();
-        Rastro().clear();
-        Rastreando() = true;
-        Inicio_Pie() = -1;
-        QElapsedTimer& t = Reloj_Paso();
-        t.start();
-        listados = Nuestro();
-        const double todo = Ms(t.nsecsElapsed());
-        // The rows are shown when the footer's sum begins (it waits for their paint); a step
-        // without a footer sum is shown when it is over.
-        nuestro = std::min(nuestro, Inicio_Pie() >= 0 ? Inicio_Pie() : todo);
-        con_pie = std::min(con_pie, todo);
-        t.invalidate();
-        Rastreando() = false;
-        lista.clear();
-        otras.clear();
-        for (const tSentenciaRastreada& s : Rastro()) (Es_De_Lista(s.Sql, Tabla) ? lista : otras).push_back(s);
-        directo = std::min(directo, Directo_Rastro(Db, lista));
-    }
-    printf("%s: rows shown in %.1f ms (%s listed; %.1f ms with the footer's sum); the same SQL straight %.1f ms; "
-           "ratio %.2f\n",
-           Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
-    for (const tSentenciaRastreada& s : lista) {
-        printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
-        Planes_Lista() << s.Sql;
-    }
-    // The rest, with what those on the list's own table would cost straight, to show where the
-    // time beyond the list's own SQL goes.
-    std::vector<tSentenciaRastreada> misma_tabla;
-    const QRegularExpression de_tabla(QStringLiteral("\\bfrom\\s+%1\\b").arg(Tabla), QRegularExpression::CaseInsensitiveOption);
-    for (const tSentenciaRastreada& s : otras)
-        if (s.Sql.contains(de_tabla)) misma_tabla.push_back(s);
-    printf("    other statements the program ran in its last round: %zu (%zu on %s, %.1f ms of them straight)\n",
-           otras.size(), misma_tabla.size(), qPrintable(Tabla), Directo_Rastro(Db, misma_tabla));
-    for (size_t i = 0; i < otras.size() && i < 40; ++i)
-        printf("      %s\n", qPrintable(otras[i].Sql.simplified().left(160)));
-}
 
 // The statements that fill the tables, as SQLite's recursive selects.
 const char* const kTipos =
@@ -168,14 +90,7 @@ int main(int argc, char** argv) {
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
     TFormModuloDatos m;
-    Inicializar_UtilDevExpress(
-        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-        [&m](tDataset& D, QString& Condicion) { m.Callback_Filtro_Externo(D, Condicion); },
-        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
-    Usar_Base_Datos_Config(m.DbBds.get());
-    tConexion& cx = m.DbBds->Conexion();
-    // The months the complete numbers are written with.
-    m.Escribir_Registros_Primer_Uso();
+    tConexion& cx = Preparar_Modulo(m);
     QElapsedTimer g;
     g.start();
     cx.Ejecutar(QStringLiteral("BEGIN"));
@@ -208,24 +123,11 @@ int main(int argc, char** argv) {
     cx.Ejecutar(QStringLiteral("ANALYZE"));
     printf("generated %lld issues and %lld articles in %.0f ms\n", revistas, articulos, g.nsecsElapsed() / 1e6);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    Registrar_Funciones_Texto(db);
-    Grabar();
-    if (auto* s = dynamic_cast<tConexionSqlite*>(&cx)) Rastrear(s->Manejador());
+    sqlite3* db = Abrir_Directo(fichero, cx);
 
     // The window opened, until its first rows are shown.
     std::unique_ptr<TFormRevistas> ventana;
-    Medir(
-        "magazines window opened with its first rows", [&] { ventana.reset(); },
-        [&] {
-            ventana = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
-            ventana->resize(1400, 900);
-            ventana->show();
-            Esperar(*ventana);
-            return ventana->PanelNumReg->text();
-        },
-        db, QStringLiteral("BdRevistas"));
+    Medir_Apertura("magazines window opened with its first rows", ventana, 2, db, QStringLiteral("BdRevistas"));
     TFormRevistas& w = *ventana;
 
     // A magazine type chosen in the filter bar (a third of the way down the list).
@@ -267,10 +169,6 @@ int main(int argc, char** argv) {
         db, QStringLiteral("BdArticulos"));
     lista.reset();
     ventana.reset();
-    printf("plans of the list statements of the timed steps:\n");
-    Planes_Lista().removeDuplicates();
-    for (const QString& s : Planes_Lista()) Plan_Revisado(db, s);
-    Planes(db);
-    sqlite3_close(db);
+    Terminar(db);
     return 0;
 }

@@ -201,24 +201,13 @@ void TFormEditarLibro::Crear_Pagina_Edicion() {
     ge->setColumnStretch(5, 1);
     v->addWidget(gbEdicion);
 
-    gbIdiomas = new QGroupBox(QStringLiteral(" Idiomas "), tsEdicion);
-    gbIdiomas->setObjectName(QStringLiteral("gbIdiomas"));
-    auto* gi = new QGridLayout(gbIdiomas);
-    const tFilaLookup idioma = Crear_Lookup(gbIdiomas, QStringLiteral("luIdioma"), QStringLiteral("pIdioma"), 12,
-                                            QStringLiteral("BtnIdiomas"), QStringLiteral("BtnLimpiarIdioma"));
-    luIdioma = idioma.Combo;
-    const tFilaLookup original = Crear_Lookup(gbIdiomas, QStringLiteral("luIdiomaOriginal"),
-                                              QStringLiteral("pIdiomaOriginal"), 12, QStringLiteral("BtnIdiomas2"),
-                                              QStringLiteral("BtnLimpiarIdioma2"));
-    luIdiomaOriginal = original.Combo;
+    const tGrupoIdiomas idiomas = Crear_Grupo_Idiomas(tsEdicion);
+    gbIdiomas = idiomas.Grupo;
+    luIdioma = idiomas.Idioma;
+    luIdiomaOriginal = idiomas.Idioma_Original;
+    QGridLayout* gi = idiomas.Rejilla;
     edTituloOriginal = Edit(gbIdiomas, QStringLiteral("edTituloOriginal"), QStringLiteral("sTituloOriginal"), 70);
     edSubtituloOriginal = Edit(gbIdiomas, QStringLiteral("edSubtituloOriginal"), QStringLiteral("sSubtituloOriginal"), 70);
-    gi->addWidget(Etiqueta(gbIdiomas, QStringLiteral("LblIdioma"), QStringLiteral("Idi&oma"), luIdioma), 0, 0);
-    gi->addWidget(idioma.Fila, 0, 1);
-    gi->addWidget(Etiqueta(gbIdiomas, QStringLiteral("LblIdiomaOriginal"), QStringLiteral("Idioma o&riginal"),
-                           luIdiomaOriginal),
-                  0, 2);
-    gi->addWidget(original.Fila, 0, 3);
     gi->addWidget(Etiqueta(gbIdiomas, QStringLiteral("LblTituloOriginal"), QStringLiteral("&Título original"),
                            edTituloOriginal),
                   1, 0);
@@ -227,8 +216,6 @@ void TFormEditarLibro::Crear_Pagina_Edicion() {
                            edSubtituloOriginal),
                   2, 0);
     gi->addWidget(edSubtituloOriginal, 2, 1, 1, 3);
-    gi->setColumnStretch(1, 1);
-    gi->setColumnStretch(3, 1);
     v->addWidget(gbIdiomas);
     v->addStretch(1);
     Insertar_Pagina(tsEdicion, QStringLiteral("Edición"));

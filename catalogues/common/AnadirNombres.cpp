@@ -5,9 +5,9 @@
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/ErroresMotor.h"
 #include "platform/db/Query.h"
-#include "platform/db/TextoEspanol.h"
 
 #include <QLoggingCategory>
 
@@ -21,9 +21,9 @@ struct tExistente {
 
 // The row of that name (as the unique index compares: capitals, accents kept), if any.
 tExistente Buscar(tConexion& C, const tDestinoNombres& D, const QString& Nombre) {
-    QString sql = QStringLiteral("SELECT Id%1 FROM %2 WHERE UPPER(sNombre) = ?")
-                      .arg(D.Rol >= 0 ? QStringLiteral(", Actividad") : QString(), D.Tabla);
-    QVariantList p{TextoEspanol::Mayusculas(Nombre)};
+    QString sql = QStringLiteral("SELECT Id%1 FROM %2 WHERE %3")
+                      .arg(D.Rol >= 0 ? QStringLiteral(", Actividad") : QString(), D.Tabla, Condicion_Nombre_Igual(C.Motor()));
+    QVariantList p{Nombre};
     if (D.Por_Funcion) {
         sql += QStringLiteral(" AND pFuncion = ?");
         p << D.Funcion;
@@ -42,6 +42,16 @@ bool Es_Clave_Duplicada(const std::exception& e) {
     return b && b->Codigo == CodigosErrorBd::ERROR_CLAVE_DUPLICADA;
 }
 }  // namespace
+
+QString Condicion_Nombre_Igual(tMotor Motor) {
+    // Both sides in the index's collation: SQLite compares with it and takes the index; on
+    // PostgreSQL both become the key expression the index is built on. The name is bound once
+    // (the key expression names its text twice), so it is taken in a one-row select.
+    return Dialecto::Traducir(QStringLiteral("sNombre COLLATE TEVO_NOCASE = (SELECT n COLLATE TEVO_NOCASE FROM "
+                                             "(SELECT CAST(? AS VARCHAR(100)) AS n) AS p)"),
+                              Motor)
+        .Sql;
+}
 
 QStringList Nombres_De_Texto(const QString& Texto) {
     QStringList r;

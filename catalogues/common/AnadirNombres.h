@@ -13,6 +13,12 @@
 class tConexion;
 class tDataset;
 class tQuery;
+enum class tMotor;
+
+// "sNombre equals the parameter" in the engine's SQL, compared as the unique name indexes compare
+// (capitals, the accented ones too: "étoile" is "ÉTOILE", "Etoile" is another name), written so
+// that those indexes serve it.
+QString Condicion_Nombre_Igual(tMotor Motor);
 
 // The names of a multi-name text: split at ",", trimmed, a trailing comment in brackets dropped,
 // empty pieces skipped.

@@ -1206,6 +1206,29 @@ TFormEditarItem::tGrupoLectura TFormEditarItem::Crear_Grupo_Lectura(QWidget* Pad
     return r;
 }
 
+TFormEditarItem::tGrupoIdiomas TFormEditarItem::Crear_Grupo_Idiomas(QWidget* Padre) {
+    tGrupoIdiomas g;
+    g.Grupo = new QGroupBox(QStringLiteral(" Idiomas "), Padre);
+    g.Grupo->setObjectName(QStringLiteral("gbIdiomas"));
+    g.Rejilla = new QGridLayout(g.Grupo);
+    const tFilaLookup idioma = Crear_Lookup(g.Grupo, QStringLiteral("luIdioma"), QStringLiteral("pIdioma"), 12,
+                                            QStringLiteral("BtnIdiomas"), QStringLiteral("BtnLimpiarIdioma"));
+    const tFilaLookup original = Crear_Lookup(g.Grupo, QStringLiteral("luIdiomaOriginal"),
+                                              QStringLiteral("pIdiomaOriginal"), 12, QStringLiteral("BtnIdiomas2"),
+                                              QStringLiteral("BtnLimpiarIdioma2"));
+    g.Idioma = idioma.Combo;
+    g.Idioma_Original = original.Combo;
+    g.Rejilla->addWidget(Etiqueta(g.Grupo, QStringLiteral("LblIdioma"), QStringLiteral("Idi&oma"), g.Idioma), 0, 0);
+    g.Rejilla->addWidget(idioma.Fila, 0, 1);
+    g.Rejilla->addWidget(Etiqueta(g.Grupo, QStringLiteral("LblIdiomaOriginal"), QStringLiteral("Idioma o&riginal"),
+                                  g.Idioma_Original),
+                         0, 2);
+    g.Rejilla->addWidget(original.Fila, 0, 3);
+    g.Rejilla->setColumnStretch(1, 1);
+    g.Rejilla->setColumnStretch(3, 1);
+    return g;
+}
+
 TFormEditarItem::tGrupoCompra TFormEditarItem::Crear_Grupo_Compra(QWidget* Padre) {
     tGrupoCompra r;
     r.Grupo = new QGroupBox(QStringLiteral(" Compra "), Padre);

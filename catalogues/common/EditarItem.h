@@ -180,6 +180,15 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
         tBotonFecha *Boton_Inicio = nullptr, *Boton_Fin = nullptr;
     };
     tGrupoLectura Crear_Grupo_Lectura(QWidget* Padre);
+    // The " Idiomas " group: the language and the original language, side by side on its first
+    // row; the editor adds its own rows below (original titles, spoken and subtitle languages).
+    struct tGrupoIdiomas {
+        QGroupBox* Grupo = nullptr;
+        QGridLayout* Rejilla = nullptr;
+        tDBLookupComboBox* Idioma = nullptr;
+        tDBLookupComboBox* Idioma_Original = nullptr;
+    };
+    tGrupoIdiomas Crear_Grupo_Idiomas(QWidget* Padre);
     // The subject's and topic's rows, the topics following the subject.
     void Crear_Materia_Tema(QWidget* Padre, tFilaLookup& Materia, tFilaLookup& Tema);
     // A child list narrowed to its parent while the record is edited (Filtrar_Lista_Hija), then

@@ -80,6 +80,11 @@
 #include <map>
 
 namespace {
+// A memo field by the schema's naming: "m" and a capital (mReparto, mNotas).
+bool Es_Campo_Memo(const QString& Campo) {
+    return Campo.size() > 1 && Campo.at(0) == QLatin1Char('m') && Campo.at(1).isUpper();
+}
+
 
 const char* const kEstadosComunes[] = {"On loan",          "On loan and expired", "Not on loan",
                                        "In my collection", "Borrowed",            "Not in my collection"};
@@ -914,11 +919,26 @@ void TFormModuloLista::Crear_Panel_Info() {
     int fila = 0, columna = 0;
     const int filas = int(m_def.Campos_Info.size() + 1) / 2;
     for (const auto& [texto, campo] : m_def.Campos_Info) {
-        auto* e = new tDBEdit(tsInfo);
-        e->setObjectName(QStringLiteral("edInfo") + campo);
-        e->SetDataSource(Ds);
-        e->SetDataField(campo);
-        e->SetReadOnly(true);
+        QWidget* e;
+        if (Es_Campo_Memo(campo)) {
+            // A memo (a movie's cast) in a box of a few lines of its own, never cut to one line;
+            // a double click opens it whole in the memo viewer.
+            auto* m = new tDBMemo(tsInfo);
+            m->setObjectName(campo);
+            m->SetDataSource(Ds);
+            m->SetDataField(campo);
+            m->SetReadOnly(true);
+            m->setFixedHeight(m->fontMetrics().lineSpacing() * 3 + 8);
+            m_memos_info << m;
+            e = m;
+        } else {
+            auto* d = new tDBEdit(tsInfo);
+            d->setObjectName(QStringLiteral("edInfo") + campo);
+            d->SetDataSource(Ds);
+            d->SetDataField(campo);
+            d->SetReadOnly(true);
+            e = d;
+        }
         campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfo") + campo, texto), fila, columna);
         if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web) {
             // The address with the button that opens it, one pixel to its right.
@@ -1196,6 +1216,7 @@ void TFormModuloLista::Paso_Mostrar() {
     if (FormComun) {
         if (mDescripcion) FormComun->Asignar_Memo(mDescripcion);
         FormComun->Asignar_Memo(mNotas);
+        for (tDBMemo* m : m_memos_info) FormComun->Asignar_Memo(m);
     }
     if (tDataset* d = Ds->DataSet()) {
         d->AfterScroll = [this](tDataset&) { Al_Desplazar_Registro(); };

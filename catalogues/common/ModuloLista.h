@@ -179,6 +179,8 @@ class TFormModuloLista : public tFormMdi {
     tImagen *ImgInfo = nullptr, *Imagen = nullptr;
     QLabel* LblTamanoImgInfo = nullptr;
     tDBMemo *mDescripcion = nullptr, *mNotas = nullptr;
+    // The memos among the information page's fields (a movie's cast).
+    QList<tDBMemo*> m_memos_info;
     tDBRichEdit* mDocRtf = nullptr;
     tVistaHoja* cxSSBook = nullptr;
     tCargaHojaInfo* CargaHojaInfo = nullptr;

@@ -360,22 +360,11 @@ void TFormEditarPelicula::Crear_Pagina_Soporte() {
     gs->setColumnStretch(3, 1);
     v->addWidget(gbSoporte);
 
-    gbIdiomas = new QGroupBox(QStringLiteral(" Idiomas "), tsSoporte);
-    gbIdiomas->setObjectName(QStringLiteral("gbIdiomas"));
-    auto* gi = new QGridLayout(gbIdiomas);
-    const tFilaLookup idioma = Crear_Lookup(gbIdiomas, QStringLiteral("luIdioma"), QStringLiteral("pIdioma"), 12,
-                                            QStringLiteral("BtnIdiomas"), QStringLiteral("BtnLimpiarIdioma"));
-    luIdioma = idioma.Combo;
-    const tFilaLookup original = Crear_Lookup(gbIdiomas, QStringLiteral("luIdiomaOriginal"),
-                                              QStringLiteral("pIdiomaOriginal"), 12, QStringLiteral("BtnIdiomas2"),
-                                              QStringLiteral("BtnLimpiarIdioma2"));
-    luIdiomaOriginal = original.Combo;
-    gi->addWidget(Etiqueta(gbIdiomas, QStringLiteral("LblIdioma"), QStringLiteral("Idi&oma"), luIdioma), 0, 0);
-    gi->addWidget(idioma.Fila, 0, 1);
-    gi->addWidget(Etiqueta(gbIdiomas, QStringLiteral("LblIdiomaOriginal"), QStringLiteral("Idioma o&riginal"),
-                           luIdiomaOriginal),
-                  0, 2);
-    gi->addWidget(original.Fila, 0, 3);
+    const tGrupoIdiomas idiomas = Crear_Grupo_Idiomas(tsSoporte);
+    gbIdiomas = idiomas.Grupo;
+    luIdioma = idiomas.Idioma;
+    luIdiomaOriginal = idiomas.Idioma_Original;
+    QGridLayout* gi = idiomas.Rejilla;
     const auto fila = [&](tDBEdit*& E, QToolButton*& B, const char* Nombre, const char* Campo, const char* Boton,
                           const char* Lbl, const char* Texto, int Longitud, int F) {
         E = Edit(gbIdiomas, QLatin1String(Nombre), QLatin1String(Campo), Longitud);
@@ -391,8 +380,6 @@ void TFormEditarPelicula::Crear_Pagina_Soporte() {
     fila(edIdiomas, BtnSelecIdiomas, "edIdiomas", "sIdiomas", "BtnSelecIdiomas", "LblIdiomas", "Idio&mas", 75, 1);
     fila(edSubtitulos, BtnSelecSubtitulos, "edSubtitulos", "sSubtitulos", "BtnSelecSubtitulos", "LblSubtitulos",
          "&Subtítulos", 125, 2);
-    gi->setColumnStretch(1, 1);
-    gi->setColumnStretch(3, 1);
     v->addWidget(gbIdiomas);
     v->addStretch(1);
     Insertar_Pagina(tsSoporte, QStringLiteral("Soporte"));

@@ -11,7 +11,7 @@
 const tDefAgendaActividades& Def_Agenda_Musica() {
     static const tDefAgendaActividades d = {
         46,
-        QStringLiteral("Artist;Composer;Conductor;Record label").split(QLatin1Char(';')),
+        &Lista_Actividades_Musica,
         QStringLiteral("Artists;Composers;Conductors;Record labels").split(QLatin1Char(';')),
         &TFormAgendaMusica::Actividad_Seleccion,
         &Opciones.VentanaAgendaMusica,
@@ -19,13 +19,15 @@ const tDefAgendaActividades& Def_Agenda_Musica() {
         [] { return FormModuloDatos ? FormModuloDatos->QryAgendaMusicaVivo : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblLuAgendaMusica : nullptr; },
         [] { return FormModuloDatos ? FormModuloDatos->TblAgendaMusica : nullptr; },
+        &TFormModuloDatos::Grid_Agenda_Musica,
+        []() -> TFormEditarAgendaActividades* { return new TFormEditarAgendaMusica(nullptr); },
     };
     return d;
 }
 
 TFormEditarAgendaMusica::TFormEditarAgendaMusica(QWidget* Propietario)
     : TFormEditarAgendaActividades(Propietario, Def_Agenda_Musica()) {
-    setObjectName(QStringLiteral("FormEditarAgendaMusica"));
+    Preparar();
 }
 
 void TFormEditarAgendaMusica::Crear_Desde_Combo(tDBLookupComboBox& Combo, const QString& Texto) {

@@ -16,8 +16,10 @@
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/UtilSistemaEstilo.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -186,13 +188,30 @@ void TFormSeleccionarValoresBd::paintEvent(QPaintEvent* E) {
             break;
         }
     QLineEdit* e = luNombre->lineEdit();
-    const QSignalBlocker b(luNombre);
-    if (propuesta.isEmpty()) {
-        e->setText(QString(Tecla));
-        e->setCursorPosition(1);
-    } else {
-        e->setText(propuesta);
-        e->setSelection(propuesta.size(), -(propuesta.size() - 1));
+    {
+        const QSignalBlocker b(luNombre);
+        const QSignalBlocker be(e);
+        // The list drops down with the names that hold the key; the focus stays in the edit,
+        // so the next keys go on narrowing it (or make a new name).
+        if (QCompleter* c = luNombre->completer()) {
+            c->setCompletionPrefix(QString(Tecla));
+            c->complete();
+            if (!propuesta.isEmpty())
+                for (int i = 0; i < c->completionCount(); ++i) {
+                    c->setCurrentRow(i);
+                    if (c->currentCompletion() == propuesta) {
+                        c->popup()->setCurrentIndex(c->currentIndex());
+                        break;
+                    }
+                }
+        }
+        if (propuesta.isEmpty()) {
+            e->setText(QString(Tecla));
+            e->setCursorPosition(1);
+        } else {
+            e->setText(propuesta);
+            e->setSelection(propuesta.size(), -(propuesta.size() - 1));
+        }
     }
     OnChange_Controles();
 }

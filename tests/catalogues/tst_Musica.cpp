@@ -21,6 +21,8 @@
 #include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "shell/FormMdi.h"
+#include "shell/FormComun.h"
+#include "shell/ImgComboBox.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"

@@ -12,17 +12,23 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBCheckComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/grid/Grid.h"
 #include "base/ListasFunciones.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+#include <thread>
 
 namespace {
 tQuery* Vivo_Personas(TFormModuloDatos& m) {
@@ -88,6 +94,30 @@ class tst_Peliculas : public QObject {
         QCOMPARE(TFormSeleccionarValoresBd::Posicion(control, QSize(550, 150), QRect(0, 0, 1600, 1000)), esperada);
     }
 
+    // The key typed into a field opens the picker with the list dropped down, the first name
+    // beginning with the key proposed and all but its first letter selected.
+    void primera_tecla() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        for (const char* n : {"English", "Spanish", "Swedish"})
+            p.Insertar(QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES (?)"), {QString::fromLatin1(n)});
+        tDataset* idiomas = p.Modulo->Dataset_De_Funcion(12);
+        if (!idiomas->Active()) idiomas->Open();
+        tFuenteDatos ds;
+        ds.SetDataSet(idiomas);
+        TFormSeleccionarValoresBd f;
+        f.Tecla = QLatin1Char('s');
+        f.luNombre->SetKeyField(QStringLiteral("Id"));
+        f.luNombre->SetListField(QStringLiteral("sNombre"));
+        f.luNombre->SetListSource(&ds);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTRY_VERIFY(f.luNombre->completer()->popup()->isVisible());
+        QCOMPARE(f.luNombre->currentText(), QStringLiteral("Spanish"));
+        QCOMPARE(f.luNombre->lineEdit()->selectedText(), QStringLiteral("panish"));
+        QCOMPARE(f.luNombre->completer()->currentCompletion(), QStringLiteral("Spanish"));
+        f.close();
+    }
+
     // A result longer than the field is refused with a message naming it; nothing is cut.
     void campo_lleno() {
         tModuloPrueba p(QStringLiteral("sqlite"));
@@ -132,6 +162,11 @@ class tst_Peliculas : public QObject {
         TFormEditarAgendaPeliculas e(nullptr);
         QCOMPARE(e.objectName(), QStringLiteral("FormEditarAgendaPeliculas"));
         QCOMPARE(e.cxDBCheckComboBox->count(), 12);
+        // The grid's own filter and order rebuild the list with this window's grid.
+        QVERIFY(p.Modulo->Grid_Agenda_Peliculas);
+        QCOMPARE(p.Modulo->Grid_Agenda_Peliculas(), lista->findChild<tGrid*>(QStringLiteral("cxGrid")));
+        lista.reset();
+        QVERIFY(!p.Modulo->Grid_Agenda_Peliculas);
     }
 
     void nombres_de_texto() {
@@ -189,6 +224,97 @@ class tst_Peliculas : public QObject {
         QCOMPARE(r.Insertados, 1);
         QCOMPARE(r.Fallos, 0);
         m.QryAgendaPeliculasVivo->Close();
+    }
+
+    // A typed name is matched as the unique name index compares, on each engine: other capitals
+    // (the accented ones too) are the same person; a name without its accent is another one.
+    void nombre_como_indice_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<bool>("hallado");
+        for (const char* mo : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(mo);
+            QTest::newRow(qPrintable(m + " same")) << m << "Étoile Films" << true;
+            QTest::newRow(qPrintable(m + " capitals")) << m << "ÉTOILE FILMS" << true;
+            QTest::newRow(qPrintable(m + " small letters")) << m << "étoile films" << true;
+            QTest::newRow(qPrintable(m + " without the accent")) << m << "Etoile Films" << false;
+            QTest::newRow(qPrintable(m + " a beginning only")) << m << "Étoile" << false;
+            QTest::newRow(qPrintable(m + " a quote")) << m << "L'Atelier" << false;
+        }
+    }
+    void nombre_como_indice() {
+        MODULO(p);
+        QFETCH(QString, escrito);
+        QFETCH(bool, hallado);
+        const qint64 id = p.Insertar(
+            QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, ?, 1, '')"),
+            {QStringLiteral("Étoile Films")});
+        const QVariant r = TFormEditarAgendaActividades::Id_Por_Nombre(Def_Agenda_Peliculas(), escrito);
+        QCOMPARE(r.isValid(), hallado);
+        if (hallado) QCOMPARE(r.toLongLong(), id);
+        // The index agrees: what is not found may be added beside it, what is found may not.
+        bool anadido = true;
+        try {
+            m.DbBds->Ejecutar_Sql(
+                QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, ?, 1, '')"),
+                {escrito});
+        } catch (const std::exception&) {
+            anadido = false;
+        }
+        QCOMPARE(anadido, !hallado);
+        // The unique name index serves the comparison (no read through the table).
+        tConexion& c = m.DbBds->Conexion();
+        const bool pg = c.Motor() == tMotor::Postgres;
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = off"));
+        QString plan;
+        for (const tFila& f : c.Consultar((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                                              QStringLiteral("SELECT Id FROM BdAgendaPeliculas WHERE ") +
+                                              Condicion_Nombre_Igual(c.Motor()),
+                                          {escrito}))
+            plan += f.back().toString() + QLatin1Char('\n');
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = on"));
+        QVERIFY2(plan.contains(QLatin1String("indnombre"), Qt::CaseInsensitive), qPrintable(plan));
+    }
+
+    // Two users adding the same new person at once: the second insert meets the first one's row
+    // in the unique index; the person is there once, with both roles, and no name failed.
+    void dos_sesiones_misma_persona() {
+        tModuloPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        TFormModuloDatos& m = *p.Modulo;
+        std::unique_ptr<TFormModuloDatos> otro = p.Otro_Usuario();
+        tDestinoNombres directores = Destino_Personas(m, 0);
+        tDestinoNombres actores = Destino_Personas(*otro, 1);
+        tResultadoNombres r1, r2;
+        std::thread segundo;
+        bool espera = false;
+        {
+            tTransaccionBd t(*m.DbBds);
+            r1 = Anadir_Nombres(m.DbBds->Conexion(), QStringLiteral("Zoe Twin"), directores);
+            QCOMPARE(r1.Insertados, 1);
+            // The other user looks the name up (not there yet for them) and inserts it: the
+            // index makes them wait for this transaction.
+            tConexion& c2 = otro->DbBds->Conexion();
+            segundo = std::thread([&] { r2 = Anadir_Nombres(c2, QStringLiteral("ZOE TWIN"), actores); });
+            for (int i = 0; i < 100 && !espera; ++i) {
+                QThread::msleep(50);
+                espera = p.Valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND wait_event_type = 'Lock'"))
+                             .toInt() > 0;
+            }
+            t.Commit();
+        }
+        segundo.join();
+        QVERIFY(espera);
+        QCOMPARE(r2.Fallos, 0);
+        QCOMPARE(r2.Insertados, 0);
+        QCOMPARE(r2.Roles, 1);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaPeliculas")).toInt(), 1);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas")).toInt(), 3);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT sActividad FROM BdAgendaPeliculas")).toString(),
+                 QStringLiteral("11") + QString(30, QLatin1Char('0')));
+        m.QryAgendaPeliculasVivo->Close();
+        otro->QryAgendaPeliculasVivo->Close();
     }
 
     // The editor end to end: the names typed into a movie reach their tables after the save,

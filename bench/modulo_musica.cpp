@@ -1,0 +1,155 @@
+// The music module window over 1,000,000 generated albums (or the number given as the first
+// argument) and 2,000,000 songs in them (the second), with 20,000 music contacts, on a copy of the
+// program's default data; rows as a real collection holds them (titles, artists, composers, a
+// record label, styles, years, listening dates). Timed, each beside the list's own statements as
+// the program ran them in the same round (from the engine's trace) run straight on SQLite, in
+// turns, best of three: the window opened until it shows its first rows; an artist chosen in the
+// first people slot under "All activities"; 1,000 albums stepped through with the songs page
+// shown (the songs read for each album). Then the engine's plan of every statement it ran.
+#include "bench/MedidasModulo.h"
+#include "catalogues/music/Musica.h"
+#include "platform/db/Query.h"
+#include "shell/InstalarVentanas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+using namespace MedidasModulo;
+
+// A contact's name from its number: an artist, a composer, a band or a label (20,000 names).
+const char* const kContacto =
+    "(CASE {i} % 4 WHEN 0 THEN 'The ' WHEN 1 THEN '' WHEN 2 THEN 'Los ' ELSE 'DJ ' END) || "
+    "(CASE ({i} / 4) % 25 WHEN 0 THEN 'Blue' WHEN 1 THEN 'Silver' WHEN 2 THEN 'Midnight' WHEN 3 THEN 'Electric' "
+    " WHEN 4 THEN 'Golden' WHEN 5 THEN 'Velvet' WHEN 6 THEN 'Northern' WHEN 7 THEN 'Crystal' WHEN 8 THEN 'Wild' "
+    " WHEN 9 THEN 'Lonely' WHEN 10 THEN 'Sonic' WHEN 11 THEN 'Café' WHEN 12 THEN 'Paper' WHEN 13 THEN 'Iron' "
+    " WHEN 14 THEN 'Neon' WHEN 15 THEN 'Quiet' WHEN 16 THEN 'Royal' WHEN 17 THEN 'Summer' WHEN 18 THEN 'Urban' "
+    " WHEN 19 THEN 'Little' WHEN 20 THEN 'Cosmic' WHEN 21 THEN 'Río' WHEN 22 THEN 'Black' WHEN 23 THEN 'Scarlet' "
+    " ELSE 'Young' END) || ' ' || "
+    "(CASE ({i} / 100) % 20 WHEN 0 THEN 'Rivers' WHEN 1 THEN 'Hearts' WHEN 2 THEN 'Machines' WHEN 3 THEN 'Strangers' "
+    " WHEN 4 THEN 'Sisters' WHEN 5 THEN 'Quartet' WHEN 6 THEN 'Orchestra' WHEN 7 THEN 'Records' WHEN 8 THEN 'Wolves' "
+    " WHEN 9 THEN 'Pilots' WHEN 10 THEN 'Dreamers' WHEN 11 THEN 'Tigers' WHEN 12 THEN 'Echoes' WHEN 13 THEN 'Saints' "
+    " WHEN 14 THEN 'Kings' WHEN 15 THEN 'Trio' WHEN 16 THEN 'Ensemble' WHEN 17 THEN 'Sound' WHEN 18 THEN 'Band' "
+    " ELSE 'Choir' END) || ' ' || ({i} / 2000 + 1)";
+
+QString Contacto(const QString& I) { return QString::fromUtf8(kContacto).replace(QStringLiteral("{i}"), I); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
+    Registrar_Musica();
+    const qint64 albumes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const qint64 canciones = argc > 2 ? QByteArray(argv[2]).toLongLong() : 2 * albumes;
+    const qint64 contactos = 20000;
+    QTemporaryDir temporal;
+    const QString fichero = Preparar_Programa(temporal);
+    if (fichero.isEmpty()) return 1;
+    TFormModuloDatos m;
+    tConexion& cx = Preparar_Modulo(m);
+    QElapsedTimer g;
+    g.start();
+    cx.Ejecutar(QStringLiteral("BEGIN"));
+    cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones"));
+    cx.Ejecutar(QStringLiteral("DELETE FROM BdMusica"));
+    cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaMusica"));
+    // Contacts: artists mostly, some composers, a few record labels, as sActividad holds them.
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
+                               "p AS (SELECT i, (CASE i % 8 WHEN 0 THEN 2 WHEN 1 THEN 3 WHEN 2 THEN 8 ELSE 1 END) AS a "
+                               "FROM n) "
+                               "INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) "
+                               "SELECT 46, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
+                               "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || '0' || (CASE WHEN a & 8 THEN '1' ELSE '0' END) "
+                               "|| '0000000000000000000000000000' FROM p")
+                    .arg(contactos)
+                    .arg(Contacto(QStringLiteral("i"))));
+    const auto contacto_de = [&](const QString& Expresion) {
+        return Contacto(QStringLiteral("((%1) % %2)").arg(Expresion).arg(contactos));
+    };
+    cx.Ejecutar(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+            "INSERT INTO BdMusica (Id, sTitulo, pPropiedad, Anio, DuracionMinutos, sInterprete, sCompositor, "
+            "sDiscografica, sEstilo, sPais, NumCanciones, FechaEscucha, fPrestado) SELECT i + 1, "
+            "(CASE i % 8 WHEN 0 THEN 'Songs from the ' WHEN 1 THEN 'Live at the ' WHEN 2 THEN 'Back to the ' "
+            " WHEN 3 THEN 'Nights in the ' WHEN 4 THEN 'Best of the ' WHEN 5 THEN 'Dancing in the ' "
+            " WHEN 6 THEN 'Letters from the ' ELSE 'Echoes of the ' END) || "
+            "(CASE (i / 8) % 10 WHEN 0 THEN 'Harbour' WHEN 1 THEN 'Desert' WHEN 2 THEN 'City' WHEN 3 THEN 'Mountain' "
+            " WHEN 4 THEN 'Garden' WHEN 5 THEN 'Ocean' WHEN 6 THEN 'Station' WHEN 7 THEN 'Forest' WHEN 8 THEN 'Border' "
+            " ELSE 'Moon' END) || ' ' || (i / 80 + 1), 1, 1950 + i % 75, 35 + i % 40, %2, %3, %4, "
+            "(CASE i % 6 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz, Blues' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' "
+            " WHEN 4 THEN 'Folk, Country' ELSE 'Electronic' END), "
+            "(CASE i % 4 WHEN 0 THEN 'United Kingdom' WHEN 1 THEN 'Spain' WHEN 2 THEN 'United States' ELSE 'Brazil' END), "
+            "0, CASE WHEN i % 3 = 0 THEN date('2005-01-01', '+' || (i % 7000) || ' days') END, i % 60 = 0 FROM n")
+            .arg(albumes)
+            .arg(contacto_de(QStringLiteral("i * 8 + 3")), contacto_de(QStringLiteral("i * 8 + 1")),
+                 contacto_de(QStringLiteral("i * 8 + 2"))));
+    // The songs: the first albums get them, twelve each at most, as a real collection has them.
+    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                               "INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo, sInterprete, Duracion) "
+                               "SELECT 1 + i / 12, 1 + i % 12, "
+                               "(CASE i % 9 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
+                               " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' "
+                               " WHEN 6 THEN 'Dance with ' WHEN 7 THEN 'Where is ' ELSE 'Blue ' END) || "
+                               "(CASE (i / 9) % 7 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
+                               " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' ELSE 'you' END), "
+                               "(SELECT sInterprete FROM BdMusica WHERE Id = 1 + i / 12), "
+                               "printf('00:%02d:%02d', 2 + i % 6, (i * 7) % 60) FROM n")
+                    .arg(canciones));
+    cx.Ejecutar(QStringLiteral("UPDATE BdMusica SET NumCanciones = 12 WHERE Id <= %1").arg(canciones / 12));
+    cx.Ejecutar(QStringLiteral("COMMIT"));
+    cx.Ejecutar(QStringLiteral("ANALYZE"));
+    printf("generated %lld albums, %lld songs and %lld contacts in %.0f ms\n", albumes, canciones, contactos,
+           g.nsecsElapsed() / 1e6);
+
+    sqlite3* db = Abrir_Directo(fichero, cx);
+
+    std::unique_ptr<TFormMusica> ventana;
+    Medir_Apertura("music window opened with its first rows", ventana, 4, db, QStringLiteral("BdMusica"));
+    TFormMusica& w = *ventana;
+
+    // An artist looked for in every people field.
+    const qint64 id =
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 1 ORDER BY Id LIMIT 1 OFFSET 700"))
+            .toLongLong();
+    w.Elegir_Actividad(1, 0);
+    Esperar(w);
+    Medir(
+        "an artist under \"All activities\"", [&] {
+            w.Elegir_Persona(1, -1);
+            Esperar(w);
+        },
+        [&] {
+            w.Elegir_Persona(1, id);
+            Esperar(w);
+            return w.PanelNumReg->text();
+        },
+        db, QStringLiteral("BdMusica"));
+    w.Elegir_Persona(1, -1);
+    Esperar(w);
+
+    // 1,000 albums stepped through with the songs page shown: each move reads the album's songs.
+    w.pcInfo->setCurrentWidget(w.tsCanciones);
+    QCoreApplication::processEvents();
+    auto* q = dynamic_cast<tQuery*>(w.Ds->DataSet());
+    Medir(
+        "1,000 albums stepped through with the songs page shown", [&] {
+            q->First();
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            for (int i = 0; i < 1000 && !q->Eof(); ++i) {
+                q->Next();
+                QCoreApplication::processEvents();
+            }
+            return QString::number(q->RecNo());
+        },
+        db, QStringLiteral("BdMusicaCanciones"));
+    ventana.reset();
+
+    Terminar(db);
+    return 0;
+}
