@@ -81,7 +81,7 @@ void tLectorMp3::Reiniciar() {
 
 namespace {
 
-void Leer_Flujo(TagLib::IOStream& Flujo, tLectorMp3& L) {
+void Leer_Etiquetas(TagLib::IOStream& Flujo, tLectorMp3& L) {
     TagLib::MPEG::File f(&Flujo, TagLib::ID3v2::FrameFactory::instance(), true,
                          TagLib::AudioProperties::Average);
     if (!f.isOpen()) {
@@ -124,21 +124,21 @@ bool tLectorMp3::Leer(const QString& Ruta) {
                                     : QStringLiteral("The file does not exist");
         return false;
     }
-    try {
-        Leer_Flujo(flujo, *this);
-    } catch (const std::exception& e) {
-        const QString motivo = QString::fromUtf8(e.what());
-        Reiniciar();
-        Error = motivo;
-    }
+    Leer_Flujo(flujo);
     return Error.isEmpty();
 }
 
 void tLectorMp3::Leer_Datos(const QByteArray& Datos) {
     Reiniciar();
     TagLib::ByteVectorStream flujo(TagLib::ByteVector(Datos.constData(), unsigned(Datos.size())));
+    Leer_Flujo(flujo);
+}
+
+void tLectorMp3::Leer_Flujo(TagLib::IOStream& Flujo) {
+    // TagLib reports through its return values; an allocation that fails (a tag claiming
+    // gigabytes) is the one exception, and leaves nothing half read.
     try {
-        Leer_Flujo(flujo, *this);
+        Leer_Etiquetas(Flujo, *this);
     } catch (const std::exception& e) {
         const QString motivo = QString::fromUtf8(e.what());
         Reiniciar();

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace TagLib {
+class IOStream;
+}
+
 struct trId3v1Mp3 {
     bool Existe = false;
     // ID3v1 texts are ISO-8859-1.
@@ -46,4 +50,5 @@ class tLectorMp3 {
 
    private:
     void Reiniciar();
+    void Leer_Flujo(TagLib::IOStream& Flujo);
 };
