@@ -40,6 +40,32 @@ void Cerrar_Lista_Activa() {
         Enviar_Mensaje_Diferido(lista->window(), WM_CERRAR_MODULO_ACTIVO);
 }
 
+// Escape belongs to an open drop-down (a combo's list, a completer, a pop-up menu): the key
+// closes it and goes no further. Without this the shortcut of "close the window" can take the
+// key first (Qt offers it to the window's shortcuts before the pop-up sees it), and Escape in a
+// filter's list closes the whole module.
+class tEscapeDesplegable : public QObject {
+   public:
+    explicit tEscapeDesplegable(QObject* Padre) : QObject(Padre) {
+        setObjectName(QStringLiteral("EscapeDesplegable"));
+        qApp->installEventFilter(this);
+    }
+    ~tEscapeDesplegable() override {
+        if (qApp) qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* Evento) override {
+        if (Evento->type() != QEvent::ShortcutOverride) return false;
+        auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if (tecla->key() != Qt::Key_Escape || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QWidget* desplegable = QApplication::activePopupWidget();
+        if (!desplegable) return false;
+        // Accepted here, the key is no shortcut: it reaches the pop-up as a key press.
+        tecla->accept();
+        return true;
+    }
+};
+
 // The find keys of one window: a key released anywhere in it that matches the shortcut of the
 // find, find-again or locate action runs that action.
 class tTeclasBusqueda : public QObject {
@@ -123,6 +149,7 @@ void TFormComun::Crear_Acciones() {
             []() { Enviar_Mensaje_Lista_Activa(WM_BORRAR_DISPONIBLES); });
     connect(AccPrestamos, &QAction::triggered, this, []() { Enviar_Mensaje_Lista_Activa(WM_MENU_PRESTAMOS); });
     connect(AccCerrarFuncion, &QAction::triggered, this, &Cerrar_Lista_Activa);
+    new tEscapeDesplegable(this);
 
     // Which of them a list allows is the active list's decision (tFormMdi::Habilitar_Acciones);
     // until a list is shown none is.

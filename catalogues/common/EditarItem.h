@@ -91,7 +91,7 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // The folder's row of BdPaths (found without regard to case, appended when there is none):
     // its key. Two spellings of a folder here are one folder only when they match exactly but
     // for the case of the letters, as the lookups compare.
-    qint64 Resolver_Path(const QString& Carpeta);
+    static qint64 Resolver_Path(const QString& Carpeta);
 
     // ---- Components (object names are the design's).
     QToolBar* Toolbar = nullptr;

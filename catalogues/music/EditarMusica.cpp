@@ -5,10 +5,14 @@
 #include "catalogues/music/AgendaMusica.h"
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/CondicionMusica.h"
+#include "catalogues/music/ImportacionMp3.h"
 #include "catalogues/music/ListaCancionesAlbum.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/music/PistasCDDB.h"
+#include "catalogues/reference/EditarGrupo.h"
+#include "catalogues/reference/MiembrosReferencia.h"
+#include "catalogues/reference/SeleccionarValoresBd.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
@@ -22,11 +26,13 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "base/Avisos.h"
+#include "base/Configuracion.h"
 #include "base/Cursores.h"
 #include "base/Excepciones.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/BotonFecha.h"
 #include "shell/BuscarTexto.h"
+#include "shell/ElegirCarpeta.h"
 #include "shell/Comun.h"
 #include "shell/ComunImagenes.h"
 #include "shell/FormBase.h"
@@ -38,6 +44,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QComboBox>
 #include <QGridLayout>
@@ -337,6 +344,18 @@ void TFormEditarMusica::Crear_Pagina_Canciones() {
     tsCanciones->setObjectName(QStringLiteral("tsCanciones"));
     auto* v = new QVBoxLayout(tsCanciones);
     v->setContentsMargins(2, 2, 2, 2);
+    auto* barra = new QHBoxLayout;
+    BtnLeerDirectorio = new QToolButton(tsCanciones);
+    BtnLeerDirectorio->setObjectName(QStringLiteral("BtnLeerDirectorio"));
+    BtnLeerDirectorio->setText(QStringLiteral("Añadir canciones de un directorio"));
+    BtnLeerDirectorio->setToolTip(QStringLiteral("Añadir al álbum las canciones de un directorio"));
+    BtnLeerDirectorio->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtnLeerDirectorio->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    connect(BtnLeerDirectorio, &QToolButton::clicked, this,
+            [this] { Ejecutar_Protegido([this] { AccLeerDirectorioClick(); }); });
+    barra->addWidget(BtnLeerDirectorio);
+    barra->addStretch(1);
+    v->addLayout(barra);
     gvCanciones = new tListaCancionesAlbum(tsCanciones);
     v->addWidget(gvCanciones);
     // After the location page, before the notes.
@@ -370,6 +389,7 @@ void TFormEditarMusica::Mostrar_Propio() {
     }
     // The CD look-up only fills a record that can be changed.
     BtnCDDB->setEnabled(Editable());
+    BtnLeerDirectorio->setEnabled(Editable());
     // The songs are kept under the album's key; a new album's under a key of this run.
     tDataset* d = Dataset();
     if (Modo_Edicion() == meNuevo && FormModuloDatos) {
@@ -442,7 +462,53 @@ void TFormEditarMusica::Habilitar_Busqueda() {
     }
 }
 
+// ---- The songs' folder import
+
+void TFormEditarMusica::AccLeerDirectorioClick() {
+    if (!FormModuloDatos || !Editable()) return;
+    const QString carpeta =
+        Elegir_Directorio(QStringLiteral("Select the folder which contains the songs that you want to add to the album"),
+                          Opciones.sDirMp3.Texto());
+    if (carpeta.isEmpty()) return;
+    if (carpeta.size() <= 255) Opciones.sDirMp3 = carpeta;
+    Importar_Carpeta(carpeta);
+}
+
+trResultadoImportacionMp3 TFormEditarMusica::Importar_Carpeta(const QString& Carpeta) {
+    tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum;
+    t->SetFilter(QStringLiteral("pAlbum = %1").arg(m_clave_album));
+    t->SetFiltered(true);
+    if (!t->Active()) t->Open();
+    tImportacionMp3 importacion(*FormModuloDatos, *t, m_clave_album);
+    const trResultadoImportacionMp3 r = importacion.Leer_Directorio(Carpeta);
+    Refrescar_Canciones();
+    Habilitar_Busqueda();
+    return r;
+}
+
 // ---- Name fields and their pickers
+
+TFormEditarMusica::tSelectorValores TFormEditarMusica::Selector_Valores = &TFormEditarMusica::Seleccionar_Valores;
+
+void TFormEditarMusica::Seleccionar_Valores(QWidget*, tDBEdit* Edit, tFuenteDatos* Lista, quint8 Funcion,
+                                            const QString& Accion, QChar Tecla) {
+    if (!Edit) return;
+    tCrearSimple simple;
+    tCrearConFuncion con_funcion;
+    if (Funcion == kEstilos)
+        con_funcion = [](tDBLookupComboBox& Combo, const QString& Texto, quint8 F) {
+            TFormEditarGrupo::Crear_Desde_Combo(Combo, Texto, F);
+        };
+    else if (Funcion == kPaises)
+        simple = &TFormEditarPais::Crear_Desde_Combo;
+    else
+        // A contact made here gets the activity being picked for (Actividad_Seleccion).
+        simple = &TFormEditarAgendaMusica::Crear_Desde_Combo;
+    const tCampo* c = Edit->Field();
+    QAction* accion = FormPrincipal ? FormPrincipal->Accion(Accion) : nullptr;
+    Seleccionar_Valores_Bd(c ? c->DisplayLabel : QString(), Edit, simple, {}, con_funcion, accion, Lista, Tecla,
+                           Funcion, QStringLiteral("Id"), QStringLiteral("sNombre"));
+}
 
 void TFormEditarMusica::Abrir_Selector(QToolButton* Boton, QChar Tecla) {
     if (!Selector_Valores || !Editable()) return;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "catalogues/common/EditarItem.h"
+#include "catalogues/music/ImportacionMp3.h"
 #include "catalogues/music/InfoAlbum.h"
 
 #include <functional>
@@ -28,12 +29,16 @@ class TFormEditarMusica : public TFormEditarItem {
     // calling order (tAdicionNombresMusica).
     static void Anadir_Nombres(const QString& Texto, quint8 Funcion, int Actividad);
 
-    // The value picker over a name field (the list's data source, its function, the main
-    // window's command that opens the list, the first key typed, 0 for none). Filled once the
-    // picker exists; until then the picker buttons stay disabled and typing goes into the field.
+    // The value picker over a name field (the list's data source, its function: 45 styles, 26
+    // countries, 0 the music contacts; the main window's command that opens the list, the first
+    // key typed, 0 for none). The value picker of the reference lists (Seleccionar_Valores_Bd),
+    // with the creation of a typed name in the list the field draws on. Empty, the picker
+    // buttons are disabled and typing goes into the field.
     using tSelectorValores = std::function<void(QWidget* Dialogo, tDBEdit* Edit, tFuenteDatos* Lista, quint8 Funcion,
                                                 const QString& Accion, QChar Tecla)>;
-    static inline tSelectorValores Selector_Valores;
+    static tSelectorValores Selector_Valores;
+    static void Seleccionar_Valores(QWidget* Dialogo, tDBEdit* Edit, tFuenteDatos* Lista, quint8 Funcion,
+                                    const QString& Accion, QChar Tecla);
 
     // The key the album's songs are kept under: the album's Id, or while a new album is
     // edited a provisional key of this run.
@@ -73,6 +78,8 @@ class TFormEditarMusica : public TFormEditarItem {
                 *BtnSelecDiscografica = nullptr, *BtnSelecEstilo = nullptr, *BtnSelecNacionalidad = nullptr,
                 *BtnWeb = nullptr;
     QPushButton* BtnCDDB = nullptr;
+    // The songs page's folder import (AccLeerDirectorio).
+    QToolButton* BtnLeerDirectorio = nullptr;
     tListaCancionesAlbum* gvCanciones = nullptr;
 
    protected:
@@ -90,6 +97,16 @@ class TFormEditarMusica : public TFormEditarItem {
     // The CD look-up: on acceptance Aplicar_Datos_CDDB runs with the dialog's album, artists'
     // kind and overwrite choice, then the page marks.
     void BtnCDDBClick();
+
+   public Q_SLOTS:
+    // Asks for a folder (from the last MP3 folder, kept when chosen) and imports its MP3 files
+    // as songs of the album.
+    void AccLeerDirectorioClick();
+
+   public:
+    // The import of one folder into the album's songs (what the command runs once the folder is
+    // chosen).
+    trResultadoImportacionMp3 Importar_Carpeta(const QString& Carpeta);
 
    private:
     void Crear_Pagina_Datos();

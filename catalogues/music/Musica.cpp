@@ -27,6 +27,7 @@
 #include "base/Excepciones.h"
 #include "base/ListasFunciones.h"
 #include "shell/AbrirDocumento.h"
+#include "shell/ComboUpDn.h"
 #include "shell/ComunImagenes.h"
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"
@@ -85,6 +86,9 @@ tDefinicionModulo TFormMusica::Definicion_Musica() {
     d.Menu = QStringLiteral("Música");
     Textos_Acciones_Modulo(d, QStringLiteral("álbum"), QStringLiteral("álbumes"));
     d.Campo_Anio = QStringLiteral("Anio");
+    // The frame's web button, with its picture, on the information row and page.
+    d.Campo_Web = QStringLiteral("sWeb");
+    d.Hint_Web = QStringLiteral("Visitar la página web del álbum");
     d.Etiqueta_Titulo = QStringLiteral("Título ");
     // Listened or not by the listening date; a NULL is "not listened" on both engines.
     d.Estados_Propios = {
@@ -166,17 +170,6 @@ TFormMusica::TFormMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     if (tFilaVerticalGrid* r = cxVerticalGrid->RowByFieldName(QStringLiteral("fOriginal")); r && r->EditorCount() > 0)
         if (tColumnaGrid* c = gvTable->GetColumnByFieldName(QStringLiteral("fOriginal")); c && c->Properties())
             r->Editors(0).Properties = *c->Properties();
-    // The album's web address opens in the browser.
-    if (tFilaVerticalGrid* r = cxVerticalGrid->RowByFieldName(QStringLiteral("sWeb")); r && r->EditorCount() > 0) {
-        tEditorVG& e = r->Editors(0);
-        tBotonEditorVG b;
-        b.Hint = QStringLiteral("Open the web page");
-        e.Buttons.push_back(b);
-        e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) {
-            tDataset* d = Ds->DataSet();
-            if (d && d->Active() && !d->IsEmpty()) Abrir_Web(d->FieldByName(QStringLiteral("sWeb")).AsString());
-        };
-    }
     Preparar_Modulo();
 }
 
@@ -218,8 +211,13 @@ void TFormMusica::Crear_Filtros_Personas() {
         lu->SetListSource(slot == 1 ? DsActividad1 : DsActividad2);
         auto* b = Boton_Suprimir(ToolBarFiltros1, QStringLiteral("BtnSupFiltroActividad%1").arg(slot),
                                  QStringLiteral("Suprimir el filtro de esta actividad"));
+        // The arrows step through the list as the frame's filter combos do.
+        auto* paso = new tComboUpDn(ToolBarFiltros1);
+        paso->setObjectName(QStringLiteral("UdActividad%1").arg(slot));
+        paso->SetAssociate(lu);
         poner(cb);
         poner(lu);
+        poner(paso);
         poner(b);
         ToolBarFiltros1->insertSeparator(antes);
         (slot == 1 ? cbActividad1 : cbActividad2) = cb;
@@ -245,7 +243,11 @@ void TFormMusica::Crear_Filtros_Personas() {
     if (FormModuloDatos) luEstilo->SetListSource(FormModuloDatos->DataSource_De_Funcion(kEstilos));
     BtnSupFiltroEstilo = Boton_Suprimir(ToolBarFiltros1, QStringLiteral("BtnSupFiltroEstilo"),
                                         QStringLiteral("Suprimir el filtro de estilo"));
+    auto* paso_estilo = new tComboUpDn(ToolBarFiltros1);
+    paso_estilo->setObjectName(QStringLiteral("UdEstilo"));
+    paso_estilo->SetAssociate(luEstilo);
     poner(luEstilo);
+    poner(paso_estilo);
     poner(BtnSupFiltroEstilo);
     ToolBarFiltros1->insertSeparator(antes);
     luEstilo->installEventFilter(this);

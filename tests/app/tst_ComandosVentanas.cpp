@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <algorithm>
 #include <QMenuBar>
@@ -432,6 +433,30 @@ class tst_ComandosVentanas : public QObject {
 
     // The lists with a toolbar of their own open it with the record count and the grid menu and
     // end it with the main window's find, find-again and locate commands, then Close.
+    // Escape in an open drop-down of a docked module's filter bar closes the drop-down only; a
+    // second Escape, with nothing open, closes the module.
+    void escape_en_desplegable() {
+        m_principal->Abrir_Modulo(1);
+        QVERIFY(QTest::qWaitFor([this] { return !m_principal->Caption_Modulo_Activo().isEmpty(); }));
+        QComboBox* combo = nullptr;
+        for (QToolBar* barra : m_principal->findChildren<QToolBar*>())
+            if (barra->objectName().startsWith(QStringLiteral("ToolBarFiltros")) && barra->isVisible())
+                for (QComboBox* c : barra->findChildren<QComboBox*>())
+                    if (!combo && c->isVisible() && c->isEnabled() && c->count() > 0) combo = c;
+        QVERIFY2(combo, "no filter combo in the docked module");
+        combo->setFocus();
+        combo->showPopup();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* lista = QApplication::activePopupWidget();
+        QTest::keyClick(lista->focusWidget() ? lista->focusWidget() : lista, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        // The deferred close would have come by now.
+        QTest::qWait(200);
+        QVERIFY(!m_principal->Caption_Modulo_Activo().isEmpty());
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([this] { return m_principal->Caption_Modulo_Activo().isEmpty(); }));
+    }
+
     void barras_de_listas_data() {
         QTest::addColumn<int>("funcion");
         QTest::newRow("languages") << 12;

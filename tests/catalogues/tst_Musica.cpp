@@ -14,6 +14,7 @@
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/PistasCDDB.h"
+#include "catalogues/reference/SeleccionarValoresBd.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -26,9 +27,13 @@
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
+#include "tests/common/RespuestaModal.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/db/FuenteDatos.h"
 
 #include <QPalette>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -667,6 +672,96 @@ class tst_Musica : public QObject {
             d->BtnAceptarClick();
         }));
         QCOMPARE(Contactos(p), QStringList{});
+    }
+
+    // The name fields' pickers: the button (or the first key typed into an empty field) opens
+    // the value picker on the field's list, its name goes into the field, and the saved album
+    // hands it on to its reference table. Contacts are offered for the field's activity only.
+    void selector_valores_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<int>("lista");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString mt = QString::fromLatin1(motor);
+            QTest::newRow(qPrintable(mt + " composer")) << mt << "BtnSelecCompositor" << "" << "edCompositor" << "Zed" << 1;
+            QTest::newRow(qPrintable(mt + " style")) << mt << "BtnSelecEstilo" << "" << "edEstilo" << "Bop" << -1;
+            QTest::newRow(qPrintable(mt + " country")) << mt << "BtnSelecNacionalidad" << "" << "edPais" << "Peru" << -1;
+        }
+        QTest::newRow("typed artist") << "sqlite" << "" << "Y" << "edInterprete" << "Yves" << 1;
+    }
+    void selector_valores() {
+        MODULO(p);
+        QFETCH(QString, boton);
+        QFETCH(QString, tecla);
+        QFETCH(QString, campo);
+        QFETCH(QString, nombre);
+        QFETCH(int, lista);
+        // Zed is a composer (bit 1), Yves an artist (bit 0), Ann both: the lists they belong to.
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, Actividad, sActividad) VALUES ('Zed', 2, ?)"),
+                   {QString(QStringLiteral("01") + QString(30, QLatin1Char('0')))});
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, Actividad, sActividad) VALUES ('Yves', 1, ?)"),
+                   {QString(QStringLiteral("1") + QString(31, QLatin1Char('0')))});
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, Actividad, sActividad) VALUES ('Ann', 3, ?)"),
+                   {QString(QStringLiteral("11") + QString(30, QLatin1Char('0')))});
+        p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (45, 'Bop')"));
+        p.Insertar(QStringLiteral("INSERT INTO BdPaises (sNombre) VALUES ('Peru')"));
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        bool elegido = false;
+        QVERIFY(Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Picked"));
+            for (QToolButton* b : {d->BtnSelecInterprete, d->BtnSelecCompositor, d->BtnSelecEstilo, d->BtnSelecNacionalidad})
+                QVERIFY(b->isEnabled());
+            auto* edit = d->findChild<tDBEdit*>(campo);
+            QVERIFY(edit);
+            Responder_Modal_De<TFormSeleccionarValoresBd>([&](TFormSeleccionarValoresBd* f) {
+                QVERIFY(f->windowTitle().startsWith(QStringLiteral("Select ")));
+                QCOMPARE(f->Control.data(), static_cast<QWidget*>(edit));
+                // The key typed starts the search: the list stands on the first name it begins.
+                if (!tecla.isEmpty()) QVERIFY2(f->luNombre->currentText().startsWith(tecla), qPrintable(f->luNombre->currentText()));
+                if (lista >= 0) {
+                    tDataset* l = f->luNombre->ListSource()->DataSet();
+                    QStringList nombres;
+                    for (l->First(); !l->Eof(); l->Next()) nombres << l->FieldByName("sNombre").AsString();
+                    nombres.sort();
+                    QCOMPARE(nombres, tecla.isEmpty() ? QStringList({"Ann", "Zed"}) : QStringList({"Ann", "Yves"}));
+                }
+                f->luNombre->setEditText(nombre);
+                elegido = f->BtnAceptarClick(f->BtnAceptarCerrar);
+            });
+            if (tecla.isEmpty()) {
+                d->findChild<QToolButton*>(boton)->click();
+            } else {
+                edit->setFocus();
+                QTest::keyClick(edit, tecla.at(0).toLatin1(), Qt::ShiftModifier);
+            }
+            QVERIFY(elegido);
+            QCOMPARE(edit->text(), nombre);
+            d->BtnAceptarClick();
+        }));
+        // The field's column: "edPais" shows sPais.
+        const QString columna = QLatin1Char('s') + campo.mid(2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT %1 FROM BdMusica WHERE sTitulo = 'Picked'").arg(columna)).toString(), nombre);
+    }
+
+    // In view mode the pickers are off.
+    void selector_vista() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        Album(p, QStringLiteral("Seen"), 0);
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        bool visto = false;
+        Con_Dialogo(e, 0, [&](TFormEditarMusica* d) {
+            visto = true;
+            QVERIFY(!d->BtnSelecInterprete->isEnabled());
+            QVERIFY(!d->BtnSelecEstilo->isEnabled());
+            d->reject();
+        });
+        QVERIFY(visto);
     }
 
     // The music contacts' activity filter: kept at 12148/12150 when the window closes, chosen
