@@ -221,8 +221,10 @@ int main(int argc, char** argv) {
             QTimer sondeo;
             sondeo.setInterval(5);
             QObject::connect(&sondeo, &QTimer::timeout, [&] {
-                auto* e = qobject_cast<TFormEditarLibro*>(QApplication::activeModalWidget());
-                if (!e || !e->isVisible()) return;
+                TFormEditarLibro* e = nullptr;
+                for (QWidget* v : QApplication::topLevelWidgets())
+                    if (auto* x = qobject_cast<TFormEditarLibro*>(v); x && x->isVisible()) e = x;
+                if (!e) return;
                 sondeo.stop();
                 e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
                 reloj.start();
@@ -230,6 +232,12 @@ int main(int argc, char** argv) {
             });
             sondeo.start();
             w.AccEditar->trigger();
+            sondeo.stop();
+            if (!reloj.isValid()) {
+                printf("book saved in the editor: the editor did not open (command %s); not measured\n",
+                       w.AccEditar->isEnabled() ? "enabled" : "disabled");
+                break;
+            }
             cerrar = std::min(cerrar, Ms(reloj.nsecsElapsed()));
             pie_listo();
             guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
@@ -241,7 +249,8 @@ int main(int argc, char** argv) {
             directo = std::min(directo, Ms(r.nsecsElapsed()));
         }
         sqlite3_close(rw);
-        printf("book saved in the editor: dialog gone %.1f ms, at rest with the footer %.1f ms; straight UPDATE %.2f ms; "
+        if (directo < 1e17)
+            printf("book saved in the editor: dialog gone %.1f ms, at rest with the footer %.1f ms; straight UPDATE %.2f ms; "
                "ratio %.1f\n",
                cerrar, guardar, directo, guardar / directo);
     }
