@@ -8,6 +8,7 @@
 
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
@@ -247,6 +248,54 @@ inline void Planes(sqlite3* Db) {
     Grabando() = false;
     printf("plans of the statements the windows ran:\n");
     for (const QString& s : Sentencias()) Plan(Db, s);
+}
+
+// Words of the length a real collection's texts have, accented ones among them, from which the
+// generated books take their subtitles, notes and descriptions.
+inline const char* Texto_Relleno() {
+    return "the history of the house of the river told by its last owner with letters and photographs "
+           "from the family archive la canción del viajero en el camino de Santiago según Álvarez y Muñoz "
+           "a study of old maps and the people who drew them across three centuries of trade and travel "
+           "notas sobre la edición príncipe con grabados y un índice de nombres al final del volumen "
+           "second printing with corrections bought at the fair spine faded dust jacket slightly torn "
+           "relato de aventuras en el mar del norte con ilustraciones a color de la época victoriana "
+           "an introduction to the gardens of the south with plans planting lists and seasonal notes "
+           "edición bilingüe anotada por el traductor con un prólogo sobre la obra y su recepción crítica ";
+}
+
+// Inserts Libros books whose rows are as long as a real collection's (about 480 bytes: title,
+// subtitle, original title, ISBN, code, place, numbers, dates, a description and notes), with
+// authors among 2,000 and subjects among 200 starting at the given keys. Titles start "Libro "
+// and the book's number in seven digits, so a title filter can aim at a known share of them.
+inline void Generar_Libros(tConexion& Cx, qint64 Libros, qint64 Primer_Autor, qint64 Primera_Materia) {
+    const QString relleno = QString::fromUtf8(Texto_Relleno());
+    const int largo = int(relleno.size());
+    Cx.Ejecutar(QStringLiteral("BEGIN"));
+    Cx.Ejecutar(
+        QString(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < @LIBROS), "
+            "t(r) AS (SELECT '@RELLENO') "
+            "INSERT INTO BdLibros (sTitulo, sSubtitulo, sTituloOriginal, sISBN, sCodigo, sLugarEdicion, pAutor, "
+            "pMateria, AnioEdicion, NumEdicion, NumPaginas, NumEjemplares, PrecioCompra, FechaCompra, fPrestado, "
+            "FechaFinLectura, mDescripcion, mNotas) "
+            "SELECT 'Libro ' || printf('%07d', i) || ' ' || substr(r, 1 + (i * 37) % (@LARGO - 100), 12 + (i * 13) % 40), "
+            "substr(r, 1 + (i * 53) % (@LARGO - 100), 20 + i % 45), "
+            "CASE WHEN i % 3 = 0 THEN substr(r, 1 + (i * 11) % (@LARGO - 100), 15 + i % 30) END, "
+            "printf('978-%010d', i), printf('B-%07d', i), "
+            "CASE i % 4 WHEN 0 THEN 'Madrid' WHEN 1 THEN 'Barcelona' WHEN 2 THEN 'London' ELSE 'Buenos Aires' END, "
+            "@AUTOR + (i * 7919) % 2000, @MATERIA + i % 200, 1900 + i % 120, 1 + i % 5, 80 + (i * 7) % 900, 1, "
+            "(i % 5000) / 100.0, date('2000-01-01', '+' || (i % 9000) || ' days'), "
+            "CASE WHEN i % 50 = 0 THEN 1 WHEN i % 3 = 0 THEN 0 ELSE NULL END, "
+            "CASE WHEN i % 4 = 0 THEN '2020-01-01' ELSE NULL END, "
+            "substr(r, 1 + (i * 7) % 300, 180 + i % 140) || ' ' || substr(r, 1 + (i * 17) % 400, 40 + i % 60), "
+            "substr(r, 1 + (i * 29) % (@LARGO - 100), 30 + i % 70) FROM n, t"))
+            // Named marks, not arg(): the printf formats hold "%0...".
+            .replace(QLatin1String("@LIBROS"), QString::number(Libros))
+            .replace(QLatin1String("@RELLENO"), relleno)
+            .replace(QLatin1String("@AUTOR"), QString::number(Primer_Autor))
+            .replace(QLatin1String("@MATERIA"), QString::number(Primera_Materia))
+            .replace(QLatin1String("@LARGO"), QString::number(largo)));
+    Cx.Ejecutar(QStringLiteral("COMMIT"));
 }
 
 // A program folder holding a copy of the default data folder and the keys file, made the

@@ -5,6 +5,7 @@
 // rows and the count), in turns, best of three. Then memory while the grid is scrolled to the
 // last book, and the engine's plan of every statement the window ran.
 #include "bench/MedidasModulo.h"
+#include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/EstructuraBd.h"
@@ -12,7 +13,9 @@
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
@@ -29,12 +32,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -53,6 +58,21 @@ int main(int argc, char** argv) {
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
+    // A second argument names a folder where the generated books are kept for the next run (a
+    // million realistic rows take minutes to make): they are copied in instead of made again.
+    const QString guardado = argc > 2 ? QDir(QFile::decodeName(argv[2])).filePath(QStringLiteral("libros_%1.db").arg(libros))
+                                      : QString();
+    QElapsedTimer g;
+    g.start();
+    if (!guardado.isEmpty() && QFile::exists(guardado)) {
+        QFile::remove(fichero);
+        if (!QFile::copy(guardado, fichero)) {
+            fprintf(stderr, "cannot copy %s\n", qPrintable(guardado));
+            return 1;
+        }
+        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        printf("kept books copied from %s in %.0f ms\n", qPrintable(guardado), g.nsecsElapsed() / 1e6);
+    }
     TFormModuloDatos m;
     // As the program's start wires the grid framework to the data module.
     Inicializar_UtilDevExpress(
@@ -61,28 +81,27 @@ int main(int argc, char** argv) {
         &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
     Usar_Base_Datos_Config(m.DbBds.get());
     tConexion& cx = m.DbBds->Conexion();
-    QElapsedTimer g;
-    g.start();
-    cx.Ejecutar(QStringLiteral("BEGIN"));
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                               "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Author ' || printf('%04d', i), 9 FROM n"));
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                               "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
-    const qint64 primer_autor =
-        cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Author %'")).toLongLong();
-    const qint64 primera_materia =
-        cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdMaterias WHERE sNombre LIKE 'Subject %'")).toLongLong();
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                               "INSERT INTO BdLibros (sTitulo, pAutor, pMateria, AnioEdicion, PrecioCompra, fPrestado, "
-                               "FechaFinLectura) SELECT 'Libro ' || printf('%07d', i), %2 + (i * 7919) % 2000, "
-                               "%3 + i % 200, 1900 + i % 120, (i % 5000) / 100.0, "
-                               "CASE WHEN i % 50 = 0 THEN 1 WHEN i % 3 = 0 THEN 0 ELSE NULL END, "
-                               "CASE WHEN i % 4 = 0 THEN '2020-01-01' ELSE NULL END FROM n")
-                    .arg(libros)
-                    .arg(primer_autor)
-                    .arg(primera_materia));
-    cx.Ejecutar(QStringLiteral("COMMIT"));
-    cx.Ejecutar(QStringLiteral("ANALYZE"));
+    const auto valor = [&cx](const char* Sql) { return cx.Valor(QString::fromLatin1(Sql)).toLongLong(); };
+    if (valor("SELECT count(*) FROM BdAgenda WHERE sNombre LIKE 'Author %'") == 0) {
+        cx.Ejecutar(QStringLiteral("BEGIN"));
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                   "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Author ' || printf('%04d', i), 9 FROM n"));
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                   "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
+        cx.Ejecutar(QStringLiteral("COMMIT"));
+    }
+    const qint64 primer_autor = valor("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Author %'");
+    const qint64 primera_materia = valor("SELECT MIN(Id) FROM BdMaterias WHERE sNombre LIKE 'Subject %'");
+    if (valor("SELECT count(*) FROM BdLibros") < libros) {
+        Generar_Libros(cx, libros, primer_autor, primera_materia);
+        cx.Ejecutar(QStringLiteral("ANALYZE"));
+        // Kept through SQLite's own backup: the file is open, and a copy of it could catch a
+        // page not yet written.
+        if (!guardado.isEmpty()) {
+            QDir().mkpath(QFileInfo(guardado).path());
+            cx.Ejecutar(QStringLiteral("VACUUM INTO '%1'").arg(QString(guardado).replace(QLatin1Char('\''), QLatin1String("''"))));
+        }
+    }
     printf("generated %lld books in %.0f ms\n", libros, g.nsecsElapsed() / 1e6);
 
     sqlite3* db = nullptr;
@@ -102,8 +121,20 @@ int main(int argc, char** argv) {
     const double abrir = Ms(t.nsecsElapsed());
     printf("window built in %.1f ms (filter lists, grid, pages, layouts), then shown\n", crear);
     TFormLibros& w = *ventana;
-    printf("module opened with its first rows: %.1f ms (%s books listed); straight SQL %.1f ms\n", abrir,
-           qPrintable(w.PanelNumReg->text()), Directo(db, Sql_Lista(w)));
+    {
+        // The footer's sum comes after the rows are painted: the window is at rest once it shows.
+        tSumarioVista& pie = w.gvTable->DataController()->Summary();
+        QElapsedTimer limite;
+        limite.start();
+        while (limite.elapsed() < 5000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const double reposo = Ms(t.nsecsElapsed());
+    double directo_abrir = 1e18;
+    for (int i = 0; i < 3; ++i) directo_abrir = std::min(directo_abrir, Directo(db, Sql_Lista(w)));
+    printf("module opened with its first rows: %.1f ms (%s books listed); straight SQL %.1f ms; ratio %.2f; "
+           "footer's sum shown at %.1f ms\n",
+           abrir, qPrintable(w.PanelNumReg->text()), directo_abrir, abrir / directo_abrir, reposo);
 
     struct tPaso {
         const char* Nombre;
@@ -113,6 +144,12 @@ int main(int argc, char** argv) {
     const tPaso pasos[] = {
         {"title filter \"libro 0999\" typed",
          [&] { w.edFiltroTitulo->setText(QStringLiteral("libro 0999")); },
+         [&] { w.edFiltroTitulo->setText(QString()); }},
+        {"title filter \"river\" typed (a word in one title of six)",
+         [&] { w.edFiltroTitulo->setText(QStringLiteral("river")); },
+         [&] { w.edFiltroTitulo->setText(QString()); }},
+        {"title filter \"canción\" typed (accented)",
+         [&] { w.edFiltroTitulo->setText(QStringLiteral("canción")); },
          [&] { w.edFiltroTitulo->setText(QString()); }},
         {"author chosen", [&] { w.Elegir_Filtro(0, primer_autor + 17); }, [&] { w.Elegir_Filtro(0, -1); }},
         {"state changed to \"Not on loan\"",
@@ -133,7 +170,7 @@ int main(int argc, char** argv) {
          [&] { w.Suprimir_Filtros(); }},
     };
     for (const tPaso& p : pasos) {
-        double nuestro = 1e18, directo = 1e18;
+        double nuestro = 1e18, directo = 1e18, like = 1e18;
         QString listados;
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             p.Deshacer();
@@ -144,11 +181,78 @@ int main(int argc, char** argv) {
             nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
             listados = w.PanelNumReg->text();
             directo = std::min(directo, Directo(db, Sql_Lista(w)));
+            // The title box beside the engine's own LIKE (case-insensitive as far as it goes).
+            QString plano = Sql_Lista(w);
+            plano.replace(QRegularExpression(QStringLiteral("upper\\((\\w+)\\) like"), QRegularExpression::CaseInsensitiveOption),
+                          QStringLiteral("\\1 like"));
+            if (plano != Sql_Lista(w)) like = std::min(like, Directo(db, plano));
         }
         printf("%s: %.1f ms (%s listed); straight SQL (100 rows + count) %.1f ms; ratio %.2f\n", p.Nombre, nuestro,
                qPrintable(listados), directo, nuestro / directo);
+        if (like < 1e17)
+            printf("    beside the plain LIKE straight (100 rows + count) %.1f ms; ratio %.2f\n", like, nuestro / like);
         p.Deshacer();
         Esperar(w);
+    }
+
+    // A book in the middle of the list saved in its editor with a new price: from the accept
+    // button to the window at rest (the footer's sum shown again), beside the same UPDATE
+    // straight on a connection of its own, in turns, best of three.
+    {
+        w.Suprimir_Filtros();
+        Esperar(w);
+        sqlite3* rw = nullptr;
+        sqlite3_open_v2(fichero.toUtf8().constData(), &rw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(rw, 5000);
+        tDataset* lista = w.Ds->DataSet();
+        tSumarioVista& pie = w.gvTable->DataController()->Summary();
+        const auto pie_listo = [&] {
+            QElapsedTimer limite;
+            limite.start();
+            while (limite.elapsed() < 5000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        pie_listo();
+        double guardar = 1e18, cerrar = 1e18, directo = 1e18;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
+            Esperar(w);
+            QElapsedTimer reloj;
+            QTimer sondeo;
+            sondeo.setInterval(5);
+            QObject::connect(&sondeo, &QTimer::timeout, [&] {
+                TFormEditarLibro* e = nullptr;
+                for (QWidget* v : QApplication::topLevelWidgets())
+                    if (auto* x = qobject_cast<TFormEditarLibro*>(v); x && x->isVisible()) e = x;
+                if (!e) return;
+                sondeo.stop();
+                e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
+                reloj.start();
+                e->BtnAceptarClick();
+            });
+            sondeo.start();
+            w.AccEditar->trigger();
+            sondeo.stop();
+            if (!reloj.isValid()) {
+                printf("book saved in the editor: the editor did not open (command %s); not measured\n",
+                       w.AccEditar->isEnabled() ? "enabled" : "disabled");
+                break;
+            }
+            cerrar = std::min(cerrar, Ms(reloj.nsecsElapsed()));
+            pie_listo();
+            guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
+            const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
+            QElapsedTimer r;
+            r.start();
+            const QByteArray sql = QStringLiteral("UPDATE BdLibros SET PrecioCompra = %1 WHERE Id = %2").arg(20 + vuelta).arg(id).toUtf8();
+            sqlite3_exec(rw, sql.constData(), nullptr, nullptr, nullptr);
+            directo = std::min(directo, Ms(r.nsecsElapsed()));
+        }
+        sqlite3_close(rw);
+        if (directo < 1e17)
+            printf("book saved in the editor: dialog gone %.1f ms, at rest with the footer %.1f ms; straight UPDATE %.2f ms; "
+               "ratio %.1f\n",
+               cerrar, guardar, directo, guardar / directo);
     }
 
     // Memory while the grid goes from the first book to the last, page by page.

@@ -25,6 +25,27 @@ class tSinAfterScroll {
     tDataset::tEvento m_manejador;
 };
 
+QHash<const tDataset*, tAvisoReplica>& Oyentes_Replica() {
+    static QHash<const tDataset*, tAvisoReplica> o;
+    return o;
+}
+
+// The current record's data fields by lower-cased name.
+tFilaReplicada Fila_Actual(const tDataset& D) {
+    tFilaReplicada f;
+    f.Conocida = f.Presente = true;
+    for (int i = 0; i < D.FieldCount(); ++i) {
+        const tCampo& c = D.Fields(i);
+        if (c.FieldKind == tClaseCampo::fkData) f.Valores.insert(c.FieldName.toLower(), c.Value());
+    }
+    return f;
+}
+
+bool Con_Clave(const tDataset& D, const QString& Campo_Clave, qint64 Valor) {
+    const tCampo* c = D.FindField(Campo_Clave);
+    return c && !c->IsNull() && c->Value().toLongLong() == Valor;
+}
+
 void Localizar(tDataset& D, const QString& Campo_Clave, qint64 Valor) {
     if (Valor >= 0 && D.FindField(Campo_Clave)) D.Locate(Campo_Clave, {Valor});
 }
@@ -109,15 +130,40 @@ void Replicar_Registro_Queries_Similares(tDataset& Origen, tDataset& Destino, co
                                  << Destino.Name();
         return;
     }
+    // The record as the list holds it: at hand when the list stands on it (edited or deleted
+    // from there), known absent when the source has just inserted it.
+    // A copy: the listener may go meanwhile.
+    const tAvisoReplica aviso = Oyentes_Replica().value(&Destino);
+    tFilaReplicada antes;
+    if (aviso) {
+        try {
+            if (Con_Clave(Destino, Campo_Clave, Valor_Clave)) antes = Fila_Actual(Destino);
+            else if (presente && Origen.Ultimo_Post_Insercion() && Origen.Ultima_Clave_Insertada().toLongLong() == Valor_Clave)
+                antes.Conocida = true;
+        } catch (const std::exception& e) {
+            qCWarning(lcModuloDatos) << "Replicar_Registro_Queries_Similares:" << e.what();
+        }
+    }
+    const auto avisar = [&]() {
+        if (!aviso) return;
+        tFilaReplicada despues;
+        despues.Conocida = true;
+        if (presente && Con_Clave(Origen, Campo_Clave, Valor_Clave)) despues = Fila_Actual(Origen);
+        else if (presente) despues.Conocida = false;
+        aviso(Destino, antes, despues);
+    };
     if (presente) {
         const bool ya_desactivados = Destino.ControlsDisabled();
         if (!ya_desactivados) Destino.DisableControls();
+        bool hecho = false;
         try {
             Destino.Replicar_Registro(Origen, Valor_Clave);
+            hecho = true;
         } catch (const std::exception& e) {
             // The browse list keeps its old version of the row; the next refresh corrects it.
             qCWarning(lcModuloDatos) << "Replicar_Registro_Queries_Similares:" << e.what();
         }
+        if (hecho) avisar();
         if (!ya_desactivados) Destino.EnableControls();
         return;
     }
@@ -132,6 +178,13 @@ void Replicar_Registro_Queries_Similares(tDataset& Origen, tDataset& Destino, co
                taAdvertencia);
         return;
     }
+    if (aviso && !antes.Conocida) antes = Fila_Actual(Destino);
     // Origen no longer has the record: the target drops its row.
     Destino.Replicar_Registro(Origen, Valor_Clave);
+    avisar();
+}
+
+void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso) {
+    if (Aviso) Oyentes_Replica().insert(&Lista, std::move(Aviso));
+    else Oyentes_Replica().remove(&Lista);
 }

@@ -2,7 +2,10 @@
 // its browse twin after a post or delete there, without running the browse query again.
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 class tDataset;
 
@@ -26,3 +29,18 @@ void Refrescar_Bd_Id(tDataset& Dataset, const QString& Campo_Clave, qint64 Valor
 // from the target too is reported in a warning box.
 void Replicar_Registro_Queries_Similares(tDataset& Origen, tDataset& Destino, const QString& Campo_Clave,
                                          qint64 Valor_Clave);
+
+// One record as a browse list held it before a post was carried into it, or as it holds it after.
+struct tFilaReplicada {
+    bool Conocida = false;  // false: the list could not tell (the row was not at hand)
+    bool Presente = false;  // the record is among the list's rows
+    QHash<QString, QVariant> Valores;  // by lower-cased field name
+    QVariant Valor(const QString& Campo) const { return Valores.value(Campo.toLower()); }
+};
+
+// Whoever keeps a total over a browse list's rows (a footer's sum) is told of each post carried
+// into it by Replicar_Registro_Queries_Similares, with the record before and after, so that it
+// follows the post instead of reading every row again. Told before the list's controls hear of
+// the change. One listener a list; nullptr removes it.
+using tAvisoReplica = std::function<void(tDataset& Lista, const tFilaReplicada& Antes, const tFilaReplicada& Despues)>;
+void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso);

@@ -10,6 +10,8 @@
 #include "base/Avisos.h"
 #include "base/Cursores.h"
 
+#include <algorithm>
+
 namespace {
 QString Forma_Memoria(const QString& Nombre) { return QStringLiteral("\"\\memory\\%1\"").arg(Nombre); }
 
@@ -37,11 +39,14 @@ QString Nombre_Tabla_Bd(const tDataset& Dataset) {
     return r;
 }
 
-qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset) {
+qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset, qint64 Hasta) {
     QString tabla;
     if (auto* q = dynamic_cast<tQuery*>(&Dataset)) {
         tabla = Tabla_Sql(*q);
-        if (tabla.contains(QLatin1String("\\memory"))) return q->Active() ? q->RecordCount() : 0;
+        if (tabla.contains(QLatin1String("\\memory"))) {
+            const qint64 n = q->Active() ? q->RecordCount() : 0;
+            return Hasta >= 0 ? std::min(n, Hasta) : n;
+        }
     } else if (auto* t = dynamic_cast<tTabla*>(&Dataset)) {
         tabla = t->TableName;
         if (tabla.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)) tabla.chop(4);
@@ -51,7 +56,15 @@ qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset) {
                taAdvertencia);
         return -1;
     }
-    return Dataset.Database()->Num_Registros_Fisicos(tabla);
+    if (Hasta < 0) return Dataset.Database()->Num_Registros_Fisicos(tabla);
+    tBaseDatos& bd = *Dataset.Database();
+    try {
+        return bd.Conexion()
+            .Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 LIMIT %2) AS t").arg(bd.Nombre_Tabla_Valido(tabla)).arg(Hasta))
+            .toLongLong();
+    } catch (const tExcepcionBd& e) {
+        throw e.Con_Tabla(tabla);
+    }
 }
 
 bool Borrar_Registros_Bd(tBaseDatos& Bd, const QString& Where, bool Mostrar_Resultado) {

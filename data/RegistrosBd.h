@@ -14,8 +14,9 @@ QString Nombre_Tabla_Bd(const tDataset& Dataset);
 
 // Every record of the table behind the dataset, whatever filter or range the dataset has; a
 // query on an in-memory table gives its own record count (0 when closed); -1, after a warning,
-// when the query names no table. A table that cannot be opened raises.
-qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset);
+// when the query names no table. A table that cannot be opened raises. With Hasta at 0 or more,
+// counted only up to Hasta.
+qint64 Num_Registros_Fisicos_Bd(tDataset& Dataset, qint64 Hasta = -1);
 
 // Deletes the rows matching Where (a condition without the keyword, its values written with
 // Comillas_Sql) in every table of the database that has the fields it names; a table without

@@ -6,6 +6,7 @@
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/ModuloDatos.h"
+#include "data/RefrescoBd.h"
 #include "data/TextoSql.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -329,6 +330,14 @@ void TFormModuloLista::Preparar_Modulo() {
         }
         tControladorDatos* c = gvTable->DataController();
         if (c->OnAfterSummary) c->OnAfterSummary = [this](tSumarioVista& S) { Pedir_Pie(S); };
+        // A post carried into the list moves the footer by that record alone.
+        if (tDataset* d = Ds->DataSet()) {
+            m_lista_pie = d;
+            Escuchar_Replicas(*d, [vivo = QPointer<TFormModuloLista>(this)](tDataset&, const tFilaReplicada& Antes,
+                                                                            const tFilaReplicada& Despues) {
+                if (vivo) vivo->Seguir_Pie(Antes, Despues);
+            });
+        }
     }
     // The information pane's vertical grid costs nothing while its page is not shown.
     cxVerticalGrid->SetDataSource(nullptr);
@@ -349,6 +358,7 @@ void TFormModuloLista::Preparar_Modulo() {
 }
 
 TFormModuloLista::~TFormModuloLista() {
+    if (m_lista_pie) Escuchar_Replicas(*m_lista_pie, nullptr);
     // The grids go after this window's own part: their handlers must not call back into it.
     for (tVistaGrid* v : {gvTable, gvCards}) {
         if (!v) continue;
@@ -760,6 +770,23 @@ void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
 QWidget* TFormModuloLista::Zona_Filas_Tabla() const {
     auto* tabla = dynamic_cast<tVistaTablaGrid*>(gvTable);
     return tabla && tabla->Tabla() ? tabla->Tabla()->viewport() : nullptr;
+}
+
+void TFormModuloLista::Seguir_Pie(const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+    ++m_replicas_pie;
+    // Totals not yet known for the list's condition are being counted, the post included.
+    if (!gvTable || m_cerrada || m_clave_pie.isEmpty() || m_clave_pie != Clave_Pie()) return;
+    tSumarioVista& s = gvTable->DataController()->Summary();
+    QVariantList valores = m_valores_pie;
+    if (!Seguir_Sumarios_Fila(*gvTable, Antes, Despues, valores)) {
+        m_clave_pie.clear();
+        Pedir_Pie(s);
+        s.Changed();
+        return;
+    }
+    m_valores_pie = valores;
+    for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) s.FooterSummaryItems[i].Value = valores[qsizetype(i)];
+    s.Changed();
 }
 
 void TFormModuloLista::Calcular_Pie() {
@@ -1499,17 +1526,24 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     // The session's end may close this window while its editor is open: then nothing is left to
     // refresh.
     const QPointer<TFormModuloLista> vivo(this);
-    // A saved, added or deleted record changes the footer's sum under the same condition.
-    if (Modo != 0) m_clave_pie.clear();
+    // A saved, added or deleted record changes the footer's sum under the same condition: the
+    // post carried into the list moves it (Seguir_Pie). A change the list saw some other way
+    // (read again whole, or nothing carried) has the footer counted again.
+    const quint64 version = d->Version(), replicas = m_replicas_pie;
+    const auto seguir_pie = [&] {
+        if (Modo != 0 && m_replicas_pie == replicas && d->Version() != version) m_clave_pie.clear();
+    };
     try {
         m_editor->Editar_Registro(Modo, Copiar);
     } catch (...) {
         if (!vivo) throw;
+        seguir_pie();
         Habilitar_Acciones(-1);
         Al_Desplazar_Registro();
         throw;
     }
     if (!vivo) return;
+    seguir_pie();
     if (cxGrid) PanelNumReg->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
     Habilitar_Acciones(-1);
     Al_Desplazar_Registro();

@@ -20,6 +20,8 @@
 
 class QAction;
 class tCargaHojaInfo;
+class tDataset;
+struct tFilaReplicada;
 class tVistaHoja;
 class QComboBox;
 class QLabel;
@@ -294,6 +296,9 @@ class TFormModuloLista : public tFormMdi {
     // only after a record command.
     void Pedir_Pie(tSumarioVista& Sumario);
     void Calcular_Pie();
+    // A post carried into the list (Antes: the row as it was there; Despues: as it is now): the
+    // footer's known totals follow that row, or are counted again when they cannot.
+    void Seguir_Pie(const tFilaReplicada& Antes, const tFilaReplicada& Despues);
     QString Clave_Pie() const;
     // The table view's row area, whose paint lets the footer sum run.
     QWidget* Zona_Filas_Tabla() const;
@@ -313,6 +318,8 @@ class TFormModuloLista : public tFormMdi {
     bool m_desplazado_pendiente = false;
     QString m_clave_pie;
     QVariantList m_valores_pie;
+    quint64 m_replicas_pie = 0;  // posts carried into the list so far
+    tDataset* m_lista_pie = nullptr;  // the list whose posts the footer follows
     int m_altura = 320;
     bool m_plegado = false;
     bool m_mostrada = false;

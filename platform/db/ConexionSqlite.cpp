@@ -74,6 +74,41 @@ void Funcion_Caso(sqlite3_context* ctx, int, sqlite3_value** argv, bool Mayus) {
     sqlite3_result_text16(ctx, r.utf16(), int(r.size() * 2), SQLITE_TRANSIENT);
 }
 
+// The same capitals and small letters on the database's own UTF-8 bytes, for the filters'
+// "upper(sTitulo) like ..." that run it on every row: no conversion to UTF-16 and back, no
+// QString. The letters the lists know beyond ASCII (á é í ó ú ü ñ and their capitals) are all
+// 0xC3 and a second byte 0x20 apart in either case; every other byte is kept as it is, as the
+// UTF-16 form keeps every other character.
+void Funcion_Caso_Utf8(sqlite3_context* ctx, int, sqlite3_value** argv, bool Mayus) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const auto* t = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!t) { sqlite3_result_null(ctx); return; }
+    auto* r = static_cast<unsigned char*>(sqlite3_malloc(n + 1));
+    if (!r) { sqlite3_result_error_nomem(ctx); return; }
+    // Second bytes after 0xC3: á é í ó ú ü ñ (small) and Á É Í Ó Ú Ü Ñ (capital).
+    static constexpr unsigned char kPequenas[] = {0xA1, 0xA9, 0xAD, 0xB3, 0xBA, 0xBC, 0xB1};
+    const unsigned char desde = Mayus ? 'a' : 'A';
+    const int cambio = Mayus ? -32 : 32;
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = t[i];
+        if (c >= desde && c < desde + 26) {
+            c = static_cast<unsigned char>(c + cambio);
+        } else if (c == 0xC3 && i + 1 < n) {
+            r[i] = c;
+            unsigned char d = t[++i];
+            for (unsigned char p : kPequenas) {
+                if (Mayus && d == p) { d = static_cast<unsigned char>(d - 0x20); break; }
+                if (!Mayus && d == p - 0x20) { d = static_cast<unsigned char>(d + 0x20); break; }
+            }
+            c = d;
+        }
+        r[i] = c;
+    }
+    r[n] = 0;
+    sqlite3_result_text(ctx, reinterpret_cast<const char*>(r), n, sqlite3_free);
+}
+
 int Colacion_Sin_Caso(void*, int n1, const void* a, int n2, const void* b) {
     return TextoEspanol::Comparar_Orden(QStringView(reinterpret_cast<const char16_t*>(a), n1 / 2),
                                            QStringView(reinterpret_cast<const char16_t*>(b), n2 / 2));
@@ -369,6 +404,14 @@ void Registrar_Funciones_Texto(sqlite3* Bd) {
         nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
         Bd, "lower", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, false); },
+        nullptr, nullptr, nullptr);
+    // The engine calls the form whose text needs no conversion: on a UTF-8 database, this one.
+    const int f8 = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(
+        Bd, "upper", 1, f8, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso_Utf8(c, n, v, true); },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        Bd, "lower", 1, f8, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso_Utf8(c, n, v, false); },
         nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(Bd, "TEVO_NOCASE", SQLITE_UTF16, nullptr, Colacion_Sin_Caso, nullptr);
 }

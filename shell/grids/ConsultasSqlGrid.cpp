@@ -2,6 +2,7 @@
 #include "shell/grids/ConsultasSqlGrid.h"
 
 #include "data/EstructuraBd.h"
+#include "data/RefrescoBd.h"
 #include "data/RegistrosBd.h"
 #include "data/TextoSql.h"
 #include "platform/db/BaseDatos.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -314,6 +316,59 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
         }
     }
     s.Changed();
+}
+
+bool Seguir_Sumarios_Fila(tVistaGrid& Vista, const tFilaReplicada& Antes, const tFilaReplicada& Despues,
+                          QVariantList& Valores) {
+    tControladorDatos* c = Vista.DataController();
+    tDataset* d = c->DataSet();
+    tSumarioVista& s = c->Summary();
+    if (!d || !Antes.Conocida || !Despues.Conocida || Valores.size() != qsizetype(s.FooterSummaryItems.size()))
+        return false;
+    QVariantList nuevos = Valores;
+    for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) {
+        const tItemSumario& it = s.FooterSummaryItems[i];
+        // Only a data field's values travel with the record.
+        const tCampo* f = Campo_De_Clase(*d, it.FieldName, tClaseCampo::fkData);
+        const tFilaReplicada* const antes = Antes.Presente ? &Antes : nullptr;
+        const tFilaReplicada* const despues = Despues.Presente ? &Despues : nullptr;
+        const auto valor = [&it, f](const tFilaReplicada* F) { return F && f ? F->Valor(it.FieldName) : QVariant(); };
+        const QVariant a = valor(antes), b = valor(despues);
+        QVariant& v = nuevos[qsizetype(i)];
+        switch (it.Kind) {
+            case tTipoSumario::skNone: break;
+            case tTipoSumario::skCount: {
+                // A count of rows, or of a column's values when nulls are left out.
+                if (s.IgnoreNullValues && !f) return false;
+                const auto cuenta = [&](const tFilaReplicada* F, const QVariant& X) {
+                    return F && (!s.IgnoreNullValues || !X.isNull()) ? 1 : 0;
+                };
+                v = QVariant(v.toLongLong() + cuenta(despues, b) - cuenta(antes, a));
+                break;
+            }
+            case tTipoSumario::skSum: {
+                if (!f) return false;
+                if (a.isNull() && b.isNull()) break;
+                const tTipoCampo tipo = f->DataType;
+                if (Es_Entero(tipo)) {
+                    const qint64 r = v.toLongLong() - a.toLongLong() + b.toLongLong();
+                    // A sum is null over no values; at 0 after a value left, none may be left.
+                    if (r == 0 && !a.isNull()) return false;
+                    v = QVariant(r);
+                } else {
+                    double r = v.toDouble() - a.toDouble() + b.toDouble();
+                    // Money keeps its four decimals: a long run of posts does not drift.
+                    if (tipo == tTipoCampo::Currency) r = std::round(r * 10000.0) / 10000.0;
+                    if (std::abs(r) < 1e-9 && !a.isNull()) return false;
+                    v = QVariant(r);
+                }
+                break;
+            }
+            default: return false;
+        }
+    }
+    Valores = nuevos;
+    return true;
 }
 
 QVector<tValorListaFiltro> Valores_Filtro_Sql(tVistaGrid& Vista, tColumnaGrid& Columna) {

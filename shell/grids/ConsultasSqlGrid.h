@@ -10,9 +10,11 @@
 #include "platform/grid/ControladorDatos.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
 class tColumnaGrid;
+struct tFilaReplicada;
 class tDataset;
 class tVistaGrid;
 
@@ -33,6 +35,16 @@ QString Condicion_Registros_Vista(tVistaGrid& Vista, tDataset& Dataset);
 // Nothing happens outside grid mode, while the grid's events are off, with the dataset not in
 // browse state or without footer items; a missing work query is told with a warning.
 void Calcular_Sumarios_Sql(tVistaGrid& Vista);
+
+// The footer values of a view in grid mode after a post carried into its list changed one
+// record, worked out from that record alone instead of a pass over every row: Antes as the list
+// held it, Despues as it holds it now (see Replicar_Registro_Queries_Similares). Valores holds
+// the values known before, one per footer item, and receives the new ones. False, Valores
+// untouched, when an item cannot follow a record this way (a minimum, maximum or average, a
+// column that is no data field of the list, a record the list could not tell, a sum that may
+// have lost its last value): then the footer has to be counted again.
+bool Seguir_Sumarios_Fila(tVistaGrid& Vista, const tFilaReplicada& Antes, const tFilaReplicada& Despues,
+                          QVariantList& Valores);
 
 // The distinct values of a column for its filter drop-down, under the list's filter-bar
 // condition and the dataset's filter but not the grid's own filter (the drop-down offers what the

@@ -19,6 +19,7 @@
 
 #include <QLoggingCategory>
 #include <QToolButton>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcGrids, "tevo.grids", QtWarningMsg)
 
@@ -221,7 +222,9 @@ void Ajustar_Modo_Grid(tGrid* Grid) {
             const qint64 umbral = EstadoGrids.Umbral_Modo_Grid ? *EstadoGrids.Umbral_Modo_Grid : 0;
             qint64 fisicos = -1;
             try {
-                fisicos = Num_Registros_Fisicos_Bd(*d);
+                // Only whether the table reaches the threshold: a whole count of a million rows
+                // before the list's first paint told nothing more.
+                fisicos = Num_Registros_Fisicos_Bd(*d, std::max<qint64>(umbral, 0));
             } catch (const std::exception& e) {
                 qCWarning(lcGrids) << "record count of" << Grid->objectName() << "failed:" << e.what();
             }

@@ -15,7 +15,10 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/SumarioGrid.h"
+#include "platform/grid/VistaGrid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
@@ -612,6 +615,55 @@ class tst_Libros : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
     }
     void comandos_data() { Motores(); }
+
+    // The footer's sum follows each save and new book from the record itself, at
+    // once and without a new pass over the books: after every step it equals the sum the
+    // database gives for the list's condition.
+    void pie_sigue_posts_data() { Motores(); }
+    void pie_sigue_posts() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        tDataset* d = w.Ds->DataSet();
+        tSumarioVista& s = w.gvTable->DataController()->Summary();
+        const auto suma = [&]() {
+            return m.DbBds->Conexion().Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros")).toDouble();
+        };
+        QTRY_VERIFY(!s.FooterSummaryItems.at(0).Value.isNull());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        // The footer's own statement (the checks here ask in another form).
+        const tContadorSql sumas(QRegularExpression(QStringLiteral("Select SUM\\(PrecioCompra\\) from BdLibros")));
+        // A price changed.
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(40.1);
+            e->BtnAceptarClick();
+        });
+        w.AccEditar->trigger();
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        // A new book with a price.
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            e->edTitulo->Escribir_Texto(QStringLiteral("Zalacaín"));
+            e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(3.3);
+            e->BtnAceptarClick();
+        });
+        tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
+        QCoreApplication::sendEvent(&w, &nuevo);
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QCoreApplication::processEvents();
+        QCOMPARE(sumas.Cuenta(), 0);
+        // Under another condition the footer is counted again, for that condition.
+        w.edFiltroTitulo->setText(QStringLiteral("cotton"));
+        w.Aplicar_Filtro_Titulo();
+        QTRY_VERIFY(sumas.Cuenta() == 1 && !s.FooterSummaryItems.at(0).Value.isNull());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(),
+                 m.DbBds->Conexion()
+                     .Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros where sTitulo like '%Cotton%'"))
+                     .toDouble());
+    }
 
     // A book added through the editor is the record the list then stands on, wherever the list's
     // order puts it, and the rows around it are the ones the order gives.

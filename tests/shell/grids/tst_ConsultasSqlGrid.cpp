@@ -10,6 +10,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
+#include "data/RefrescoBd.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/PrepararGrid.h"
@@ -253,6 +254,96 @@ class tst_ConsultasSqlGrid : public QObject {
         QCOMPARE(s.FooterSummaryItems[6].Value.toInt(), 42);
         QVERIFY(!l.Aux.Active());
         QCOMPARE(l.Qry.RecNo(), l.Qry.IsEmpty() ? 0 : 1);
+    }
+
+    // A post carried into the list moves the footer by its row alone (Seguir_Sumarios_Fila): the
+    // values followed equal the ones counted again afterwards; an item that cannot follow a row
+    // (a maximum) or a sum whose last value may be gone asks for a new count instead.
+    void sumarios_siguen_fila_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("paso");    // edit, new or delete
+        QTest::addColumn<QString>("titulo");  // the record's title
+        QTest::addColumn<QVariant>("precio"); // its new price (edit, new)
+        QTest::addColumn<bool>("con_maximo");
+        QTest::addColumn<bool>("sigue");      // followed (true) or counted again (false)
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("price changed") << QString() << "edit" << "Zeta" << QVariant(3.1) << false << true;
+            fila("price cleared") << QString() << "edit" << "Ñandú" << QVariant() << false << true;
+            fila("title changed only") << QString() << "edit" << "O'Brien" << QVariant() << false << true;
+            fila("new with price") << QString() << "new" << "Nuevo" << QVariant(0.35) << false << true;
+            fila("new without price") << QString() << "new" << "Nuevo" << QVariant() << false << true;
+            fila("deleted") << QString() << "delete" << "Ñandú" << QVariant() << false << true;
+            fila("under a where line") << "pAutor = 2 or pAutor is null" << "edit" << "Zeta" << QVariant(12.5) << false << true;
+            fila("first value") << "pAutor = 2" << "edit" << "Zeta" << QVariant(1.0) << false << true;
+            // The only priced record of the list loses its price, or goes: a sum of no values is
+            // empty, which the two rows cannot tell from a sum of 0.
+            fila("last value cleared") << "pAutor = 3" << "edit" << "Árbol" << QVariant() << false << false;
+            fila("last value deleted") << "pAutor = 3" << "delete" << "Árbol" << QVariant() << false << false;
+            fila("a maximum") << QString() << "edit" << "Zeta" << QVariant(3.0) << true << false;
+        });
+    }
+    void sumarios_siguen_fila() {
+        QFETCH(QString, where);
+        QFETCH(QString, paso);
+        QFETCH(QString, titulo);
+        QFETCH(QVariant, precio);
+        QFETCH(bool, con_maximo);
+        QFETCH(bool, sigue);
+        LISTA(l);
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.IgnoreNullValues = true;
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skCount);
+        s.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        if (con_maximo) s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skMax);
+        l.Abrir(where, QString());
+        Calcular_Sumarios_Sql(*l.Vista);
+        QVariantList valores;
+        for (const tItemSumario& it : s.FooterSummaryItems) valores << it.Value;
+        bool seguido = false;
+        Escuchar_Replicas(l.Qry, [&](tDataset&, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+            seguido = Seguir_Sumarios_Fila(*l.Vista, Antes, Despues, valores);
+        });
+        auto sin_oyente = qScopeGuard([&] { Escuchar_Replicas(l.Qry, nullptr); });
+        // The record changed through a live twin of the list, as an editor does.
+        tQuery vivo(bd.Bd(), QStringLiteral("QryFichasVivo"));
+        vivo.SQL = l.Qry.SQL;
+        vivo.RequestLive = true;
+        vivo.Open();
+        qint64 id = -1;
+        if (paso == QLatin1String("new")) {
+            vivo.Append();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+            vivo.FieldByName(QStringLiteral("pAutor")).SetValue(2);
+            vivo.FieldByName(QStringLiteral("Precio")).SetValue(precio);
+            vivo.Post();
+            id = vivo.Ultima_Clave_Insertada().toLongLong();
+        } else {
+            QVERIFY(vivo.Locate(QStringLiteral("sTitulo"), {titulo}));
+            id = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
+            if (paso == QLatin1String("delete")) {
+                vivo.Delete();
+            } else {
+                vivo.Edit();
+                if (titulo == QLatin1String("O'Brien")) vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("O'Brien II"));
+                else vivo.FieldByName(QStringLiteral("Precio")).SetValue(precio);
+                vivo.Post();
+            }
+        }
+        // The list stands on the record it changes, as when the editor is opened from it.
+        if (paso != QLatin1String("new")) QVERIFY(l.Qry.Locate(QStringLiteral("Id"), {id}));
+        Replicar_Registro_Queries_Similares(vivo, l.Qry, QStringLiteral("Id"), id);
+        QCOMPARE(seguido, sigue);
+        if (!sigue) return;
+        Calcular_Sumarios_Sql(*l.Vista);
+        for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) {
+            const QVariant contado = s.FooterSummaryItems[i].Value;
+            QCOMPARE(valores[qsizetype(i)].isNull(), contado.isNull());
+            QVERIFY2(qAbs(valores[qsizetype(i)].toDouble() - contado.toDouble()) < 1e-9,
+                     qPrintable(QStringLiteral("%1: %2 followed, %3 counted").arg(i).arg(valores[qsizetype(i)].toString(), contado.toString())));
+        }
     }
 
     // Summaries are the database's only in grid mode with the grid's events on.
