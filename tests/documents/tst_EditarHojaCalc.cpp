@@ -183,12 +183,12 @@ void tst_EditarHojaCalc::estados() {
 }
 
 void tst_EditarHojaCalc::titulos() {
-    QCOMPARE(Titulo_Editor_Hoja(true, true, "Books: Dune", QString(), false), "View DB spreadsheet [Books: Dune]");
-    QCOMPARE(Titulo_Editor_Hoja(true, false, QString(), "/x/a.xls", true), "Edit DB spreadsheet (modified)");
-    QCOMPARE(Titulo_Editor_Hoja(false, false, QString(), "/tmp/dir/a.xls", true), "Edit disk spreadsheet [a.xls] (modified)");
-    QCOMPARE(Titulo_Informe_Hoja(true, QString(), "/x/a.xls"), "DB Spreadsheet");
-    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", "/x/a.xls"), "Disk Spreadsheet [a.xls]");
-    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", QString()), "Disk Spreadsheet [Books: Dune]");
+    QCOMPARE(Titulo_Editor_Hoja(true, true, "Books: Dune", QString(), false), "View spreadsheet [Books: Dune]");
+    QCOMPARE(Titulo_Editor_Hoja(true, false, QString(), "/x/a.xls", true), "Edit spreadsheet (modified)");
+    QCOMPARE(Titulo_Editor_Hoja(false, false, QString(), "/tmp/dir/a.xls", true), "Edit spreadsheet file [a.xls] (modified)");
+    QCOMPARE(Titulo_Informe_Hoja(true, QString(), "/x/a.xls"), "Spreadsheet");
+    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", "/x/a.xls"), "Spreadsheet file [a.xls]");
+    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", QString()), "Spreadsheet file [Books: Dune]");
 }
 
 void tst_EditarHojaCalc::config_vista() {
@@ -252,7 +252,7 @@ void tst_EditarHojaCalc::ver_solo_lectura_sin_preguntas() {
     QVERIFY(!e.Form.cxSSBook->Editando());
     e.Form.Aplicar_Bordes(11);
     QVERIFY(!e.Form.Modificada());
-    QVERIFY(e.Form.windowTitle().startsWith("View DB spreadsheet"));
+    QVERIFY(e.Form.windowTitle().startsWith("View spreadsheet"));
     e.Form.AccCerrar->trigger();
     QVERIFY(avisos.Avisos.isEmpty());
     QCOMPARE(e.Form.result(), int(QDialog::Accepted));
