@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -144,14 +145,14 @@ class tst_AbrirDocumento : public QObject {
             QVERIFY2(avisos.Avisos[0].Mensaje.startsWith(QStringLiteral("The desktop has no program to open")),
                      qPrintable(avisos.Avisos[0].Mensaje));
         } else {
-            QTRY_VERIFY(QFile::exists(recibido));
+            QTRY_VERIFY(QFileInfo(recibido).size() > 0);
             QTest::qWait(200);
             QVERIFY(avisos.Avisos.isEmpty());
         }
         if (guion.isEmpty()) return;
-        QTRY_VERIFY(QFile::exists(recibido));
+        QTRY_VERIFY(QFileInfo(recibido).size() > 0);
         QFile f(recibido);
-        QTRY_VERIFY(f.open(QIODevice::ReadOnly) && f.size() > 0);
+        QVERIFY(f.open(QIODevice::ReadOnly));
         const QString args = QString::fromUtf8(f.readAll());
         QCOMPARE(args, QStringLiteral("1|") + (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)));
     }
