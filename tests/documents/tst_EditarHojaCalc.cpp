@@ -292,14 +292,14 @@ void tst_EditarHojaCalc::fichero_en_hoja_bd_sigue_modificada() {
 void tst_EditarHojaCalc::editor_disco_titulo_y_guardar() {
     tGrabadorAvisos avisos;
     tEditor e(1, nullptr, 0);
-    QCOMPARE(e.Form.windowTitle(), "Edit disk spreadsheet Books: Dune");
+    QCOMPARE(e.Form.windowTitle(), "Edit spreadsheet file Books: Dune");
     QVERIFY(!e.Form.AccGuardar->isEnabled());
     e.Form.Libro().Poner_Texto(0, 0, 0, "1");
     QVERIFY(e.Form.windowTitle().endsWith(" (modified)"));
     QVERIFY(e.Form.AccGuardar->isEnabled());
     const QString fichero = m_dir.filePath("saved.xls");
     QVERIFY(e.Form.Guardar_Fichero_En(fichero));
-    QCOMPARE(e.Form.windowTitle(), "Edit disk spreadsheet Books: Dune [saved.xls]");
+    QCOMPARE(e.Form.windowTitle(), "Edit spreadsheet file Books: Dune [saved.xls]");
     QVERIFY(!e.Form.AccGuardar->isEnabled());
     QVERIFY(!e.Form.Modificada());
     e.Form.Libro().Poner_Texto(0, 0, 1, "2");
