@@ -24,7 +24,7 @@ bool Directorio_Datos_Almacenable(const QString& Carpeta, QString* Motivo) {
     const QByteArray ansi = Texto_A_Ansi(Carpeta, &sin_perdida);
     QString motivo;
     if (!sin_perdida)
-        motivo = QStringLiteral("The path of the folder has characters that the program can not store "
+        motivo = QStringLiteral("The path of the folder has characters that the program cannot store "
                                 "(only Western European characters are allowed).");
     else if (ansi.size() > kMaximoRuta)
         motivo = QStringLiteral("The path of the folder is too long: it has %1 characters and the program can "
@@ -39,7 +39,7 @@ bool Asignar_Directorio_Datos(const QString& Carpeta) {
     QString motivo;
     if (!Directorio_Datos_Almacenable(Carpeta, &motivo)) {
         Avisar(QString(),
-               QStringLiteral("This folder can not be used for the program data:\r\r%1\r\r%2\r\rPlease choose "
+               QStringLiteral("This folder cannot be used for the program data:\r\r%1\r\r%2\r\rPlease choose "
                               "a folder with a shorter path.")
                    .arg(Carpeta, motivo),
                taError);

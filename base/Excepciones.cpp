@@ -60,8 +60,8 @@ QString Texto_Codigo_Error(uint8_t Clase, int32_t Codigo) {
     if (Clase == ceAccesoDatos) {
         switch (Codigo) {
             case ERROR_ACCESO_NO_ENCONTRADO: return QStringLiteral("Record not found");
-            case ERROR_CARPETA_INACCESIBLE: return QStringLiteral("We can not access a folder");
-            case ERROR_REGISTRO_NO_BORRABLE: return QStringLiteral("The record can not be deleted");
+            case ERROR_CARPETA_INACCESIBLE: return QStringLiteral("A folder cannot be accessed");
+            case ERROR_REGISTRO_NO_BORRABLE: return QStringLiteral("The record cannot be deleted");
             case ERROR_SIN_PERMISO_MODIFICAR: return QStringLiteral("You are not authorized to modify the database");
             default: return QString();
         }

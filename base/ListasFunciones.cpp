@@ -9,7 +9,7 @@ QStringList Lista_Actividades_Musica;
 
 void Inicializar_Listas_Funciones() {
     Lista_Funciones = QStringLiteral(
-        "None;Books;Magazines;Movies;Music;Programs;Publishing houses;Book formats;Collections;Authors;"
+        "None;Books;Magazines;Movies;Music;Programs;Publishers;Book formats;Collections;Authors;"
         "Subjects;Topics;Languages;Levels;Ratings;Locations;File types;Storage types;Storage;Book groups;"
         "Magazine groups;Movie groups;Music groups;Program groups;Bindings;Contacts;Countries;Shops;Loans;"
         "Objects;Magazine types;Articles;Months;Computers;Program types;Manufacturers;License types;"
@@ -17,7 +17,7 @@ void Inicializar_Listas_Funciones() {
         "Movie certifications;Music types;Music genres;Music contacts;Music collections;Songs;Songs")
                           .split(QLatin1Char(';'));
     Lista_Funciones_Singular = QStringLiteral(
-        "None;Book;Magazine;Movie;Music;Program;Publishing house;Book format;Collection;Author;"
+        "None;Book;Magazine;Movie;Music;Program;Publisher;Book format;Collection;Author;"
         "Subject;Topic;Language;Level;Rating;Location;File type;Storage type;Storage;Book group;"
         "Magazine group;Movie group;Music group;Program group;Binding;Contact;Country;Shop;Loan;"
         "Object;Magazine type;Article;Month;Computer;Program type;Manufacturer;License type;"

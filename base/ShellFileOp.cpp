@@ -110,7 +110,7 @@ bool TShellFileOp::Copiar(const QStringList& Entradas) {
                        true, taConfirmacion, tbSiNo))
             return false;
         if (!QDir().mkpath(destino)) {
-            Error(QStringLiteral("The following directory can not be created:\r\r%1").arg(destino));
+            Error(QStringLiteral("The following directory cannot be created:\r\r%1").arg(destino));
             return false;
         }
     }
@@ -150,7 +150,7 @@ bool TShellFileOp::Copiar(const QStringList& Entradas) {
                 return false;
             }
             if (!QDir().mkpath(destino_entrada)) {
-                Error(QStringLiteral("The following directory can not be created:\r\r%1").arg(destino_entrada));
+                Error(QStringLiteral("The following directory cannot be created:\r\r%1").arg(destino_entrada));
                 return false;
             }
             const QFileInfoList hijos = QDir(Origen).entryInfoList(

@@ -140,20 +140,21 @@ void TFormModuloDatos::Actualizar_Datos_Version_170() {
         Trabajo();
     };
     con_abierto(*TblTipoSoporte, [&] {
-        for (const char* n : {"CD Audio", "DVD Audio", "Maxi CD", "Mini Disc", "Long Play", "Cassette", "Vinilo", "MP3"})
+        // English names, as every list the program ships: "Vinyl" is also a basic storage type,
+        // which the unique name index keeps from being added twice.
+        for (const char* n : {"CD Audio", "DVD Audio", "Maxi CD", "Mini Disc", "Long Play", "Cassette", "Vinyl", "MP3"})
             anadir(*TblTipoSoporte, 0, QString::fromUtf8(n));
     });
     if (!m_aux) return;
     const std::pair<tTabla*, std::pair<int, QStringList>> listas[] = {
         {m_aux->TblGruposMusica,
          {22,
-          {QStringLiteral("Música clásica"), QStringLiteral("Música melódica"), QStringLiteral("Música de relajación"),
-           QStringLiteral("Mí música favorita")}}},
+          {QStringLiteral("Classical music"), QStringLiteral("Easy listening"), QStringLiteral("Relaxing music"),
+           QStringLiteral("My favorite music")}}},
         {m_aux->TblTiposMusica,
          {44,
-          {QStringLiteral("Álbum completo"), QStringLiteral("Maqueta"), QStringLiteral("Mezcla"),
-           QStringLiteral("Recopilatorio"), QStringLiteral("Sencillo"), QStringLiteral("Grandes éxitos"),
-           QStringLiteral("Concierto en vivo")}}},
+          {QStringLiteral("Full album"), QStringLiteral("Demo"), QStringLiteral("Mix"), QStringLiteral("Compilation"),
+           QStringLiteral("Single"), QStringLiteral("Greatest hits"), QStringLiteral("Live concert")}}},
         {m_aux->TblEstilosMusica, {45, Generos_Musica()}},
     };
     for (const auto& [vista, filas] : listas) {

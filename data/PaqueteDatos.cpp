@@ -308,7 +308,7 @@ bool Encriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString* E
 
 bool Borrar_Datos_Encriptados(const QString& Carpeta, QString* Error) {
     if (!QFileInfo(Fichero_Paquete(Carpeta)).isFile()) {
-        if (Error) *Error = QStringLiteral("Data files can not be deleted because encrypted data file does not exist");
+        if (Error) *Error = QStringLiteral("Data files cannot be deleted because encrypted data file does not exist");
         return false;
     }
     const QDir d(Carpeta);

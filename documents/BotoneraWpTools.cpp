@@ -87,10 +87,19 @@ TFormBotoneraWpTools::TFormBotoneraWpTools(QWidget* Padre) : QWidget(Padre), tFo
         });
         return a;
     };
-    boton("WPBold", QStringLiteral("B"), true,
+    QAction* negrita = boton("WPBold", QStringLiteral("B"), true,
                              [](QTextEdit* c, bool On) { c->setFontWeight(On ? QFont::Bold : QFont::Normal); });
-    boton("WPItalic", QStringLiteral("I"), true, [](QTextEdit* c, bool On) { c->setFontItalic(On); });
-    boton("WPUnderline", QStringLiteral("U"), true, [](QTextEdit* c, bool On) { c->setFontUnderline(On); });
+    QAction* cursiva = boton("WPItalic", QStringLiteral("I"), true, [](QTextEdit* c, bool On) { c->setFontItalic(On); });
+    QAction* subrayado =
+        boton("WPUnderline", QStringLiteral("U"), true, [](QTextEdit* c, bool On) { c->setFontUnderline(On); });
+    // The word processor's keys work here too, while the page (and so this bar) is shown.
+    negrita->setShortcut(QKeySequence::Bold);
+    cursiva->setShortcut(QKeySequence::Italic);
+    subrayado->setShortcut(QKeySequence::Underline);
+    const std::pair<QAction*, QString> nombres[] = {
+        {negrita, QStringLiteral("Bold")}, {cursiva, QStringLiteral("Italic")}, {subrayado, QStringLiteral("Underline")}};
+    for (const auto& [a, nombre] : nombres)
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(nombre, a->shortcut().toString(QKeySequence::NativeText)));
     WPToolBar->addSeparator();
     boton("WPLeft", QStringLiteral("Left"), false, [](QTextEdit* c, bool) { c->setAlignment(Qt::AlignLeft); });
     boton("WPCenter", QStringLiteral("Center"), false, [](QTextEdit* c, bool) { c->setAlignment(Qt::AlignHCenter); });
@@ -200,6 +209,12 @@ void TFormBotoneraWpTools::Asignar_Documento(QWidget* Panel, QTextEdit* Control,
         m_conexion_cambio = connect(Control, &QTextEdit::textChanged, this, &TFormBotoneraWpTools::Documento_Modificado);
     Control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Control, &QWidget::customContextMenuRequested, this, &TFormBotoneraWpTools::PopupMenuPopup);
+    // The style buttons show the style where the cursor stands, so a key or a click turns it over.
+    connect(Control, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& F) {
+        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPBold"))) a->setChecked(F.fontWeight() >= QFont::Bold);
+        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPItalic"))) a->setChecked(F.fontItalic());
+        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPUnderline"))) a->setChecked(F.fontUnderline());
+    });
     m_dataset = nullptr;
     m_scroll_anterior = nullptr;
     if (auto* db = qobject_cast<tDBRichEdit*>(Control); db && db->DataSet()) {

@@ -114,10 +114,10 @@ QString Titulo_Editor_Hoja(bool Con_Tabla, bool Solo_Lectura, const QString& Cap
                            bool Modificada) {
     QString t;
     if (Con_Tabla) {
-        t = Solo_Lectura ? QStringLiteral("View DB spreadsheet") : QStringLiteral("Edit DB spreadsheet");
+        t = Solo_Lectura ? QStringLiteral("View spreadsheet") : QStringLiteral("Edit spreadsheet");
         if (!Caption.isEmpty()) t += QStringLiteral(" [%1]").arg(Caption);
     } else {
-        t = QStringLiteral("Edit disk spreadsheet");
+        t = QStringLiteral("Edit spreadsheet file");
         if (!Caption.isEmpty()) t += QLatin1Char(' ') + Caption;
         if (!Fichero.isEmpty()) t += QStringLiteral(" [%1]").arg(QFileInfo(Fichero).fileName());
     }
@@ -127,10 +127,10 @@ QString Titulo_Editor_Hoja(bool Con_Tabla, bool Solo_Lectura, const QString& Cap
 
 QString Titulo_Informe_Hoja(bool Con_Tabla, const QString& Caption, const QString& Fichero) {
     if (Con_Tabla)
-        return Caption.isEmpty() ? QStringLiteral("DB Spreadsheet") : QStringLiteral("DB Spreadsheet [%1]").arg(Caption);
-    if (!Fichero.isEmpty()) return QStringLiteral("Disk Spreadsheet [%1]").arg(QFileInfo(Fichero).fileName());
-    if (!Caption.isEmpty()) return QStringLiteral("Disk Spreadsheet [%1]").arg(Caption);
-    return QStringLiteral("Disk Spreadsheet");
+        return Caption.isEmpty() ? QStringLiteral("Spreadsheet") : QStringLiteral("Spreadsheet [%1]").arg(Caption);
+    if (!Fichero.isEmpty()) return QStringLiteral("Spreadsheet file [%1]").arg(QFileInfo(Fichero).fileName());
+    if (!Caption.isEmpty()) return QStringLiteral("Spreadsheet file [%1]").arg(Caption);
+    return QStringLiteral("Spreadsheet file");
 }
 
 tEstadoAccionesHoja Estado_Acciones_Hoja(int Modo, bool Con_Tabla, bool Modificada, bool Area) {
@@ -249,11 +249,11 @@ void TFormEditarHojaCalc::Crear_Componentes() {
     AccCerrar = accion("AccCerrar", QStringLiteral("&Close"), {QKeySequence(Qt::CTRL | Qt::Key_F4)});
     AccCerrar->setToolTip(QStringLiteral("Close the window"));
     AccSalvarCerrar = accion("AccSalvarCerrar", QStringLiteral("&Save and Close"));
-    AccSalvarCerrar->setToolTip(QStringLiteral("Save SpreadSheet and close the window"));
+    AccSalvarCerrar->setToolTip(QStringLiteral("Save the spreadsheet and close the window"));
     AccNuevo = accion("dxBarButton25", QStringLiteral("New "));
-    AccAbrir = accion("mnuFileOpen", QStringLiteral("Open SpreadSheet"), {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    AccGuardar = accion("mnuFileSave", QStringLiteral("Save SpreadSheet"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    AccGuardarComo = accion("mnuFileSaveAs", QStringLiteral("Save SpreadSheet As..."));
+    AccAbrir = accion("mnuFileOpen", QStringLiteral("Open spreadsheet file..."), {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    AccGuardar = accion("mnuFileSave", QStringLiteral("Save spreadsheet"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    AccGuardarComo = accion("mnuFileSaveAs", QStringLiteral("Save spreadsheet as..."));
     AccPaginaSetup = accion("mnuPageSetup", QStringLiteral("Print Set&up..."));
     AccPonerArea = accion("mnuSetPrintArea", QStringLiteral("Set Print &Area"));
     AccQuitarArea = accion("mnuClearPrintArea", QStringLiteral("&Clear Print Area"));
@@ -347,7 +347,7 @@ void TFormEditarHojaCalc::Crear_Componentes() {
     }
     Crear_Barra_Formato();
 
-    tbInfo = new QToolBar(QStringLiteral("SpreadSheet information"), this);
+    tbInfo = new QToolBar(QStringLiteral("Spreadsheet information"), this);
     tbInfo->setObjectName(QStringLiteral("SpreadSheetInformation"));
     edSeleccion = new QLineEdit(QStringLiteral("A1"), tbInfo);
     edSeleccion->setObjectName(QStringLiteral("edSeleccion"));

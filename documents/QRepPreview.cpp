@@ -509,7 +509,7 @@ void TFormQRepPreview::AccGrabarExecute() {
 
 bool TFormQRepPreview::Cargar_Fichero(const QString& Fichero) {
     if (!QFileInfo::exists(Fichero)) {
-        Avisar(QString(), QStringLiteral("This file can not be loaded: \"%1\"").arg(Fichero), taError);
+        Avisar(QString(), QStringLiteral("This file cannot be loaded: \"%1\"").arg(Fichero), taError);
         return false;
     }
     std::unique_ptr<tInforme> cargado;
@@ -518,7 +518,7 @@ bool TFormQRepPreview::Cargar_Fichero(const QString& Fichero) {
         cargado = tInforme::Cargar_Qrp(Fichero);
     } catch (const std::exception& e) {
         Avisar(QString(),
-               QStringLiteral("This file can not be loaded: \"%1\"\r\r%2").arg(Fichero, QString::fromStdString(e.what())),
+               QStringLiteral("This file cannot be loaded: \"%1\"\r\r%2").arg(Fichero, QString::fromStdString(e.what())),
                taError);
         return false;
     }

@@ -111,6 +111,16 @@ void Aplicar_Aspecto_Controles(QWidget* Ventana) {
             if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                 continue;
             Fuente_Widget(w, a.fuEdicion);
+            // A rich-text document takes the edit font's face and size but not its style: its
+            // plain text shows plain, as it is stored and printed, and its own bold stands out.
+            if (auto* rico = qobject_cast<QTextEdit*>(w); rico && rico->acceptRichText()) {
+                QFont plano = rico->font();
+                plano.setBold(false);
+                plano.setItalic(false);
+                plano.setUnderline(false);
+                plano.setStrikeOut(false);
+                rico->setFont(plano);
+            }
         } else if (auto* tabla = qobject_cast<QTableView*>(w)) {
             Fuente_Widget(tabla, a.fuGrids);
             QPalette p = tabla->palette();

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QProgressBar>
@@ -56,16 +57,17 @@ bool Borrar_Registros_Disponibles(TFormModuloDatos& Modulo, quint8 Funcion, QWid
     if (grid) n = Num_Registros_Disponibles(vista);
     else if (arbol && arbol->DataSet() && arbol->DataSet()->Active()) n = arbol->DataSet()->RecordCount();
 
-    if (!Confirmar(kTituloBorrar,
-                   QStringLiteral("The %1 available records are going to be deleted.\r\rBefore performing this "
-                                  "operation you should make a backup of your data.\r\rDo you want to delete the "
-                                  "available records now?")
-                       .arg(n),
-                   true, taConfirmacion, tbSiNo))
-        return false;
-    if (!Confirmar(kTituloBorrar, QStringLiteral("DO YOU REALLY WANT TO DELETE THE %1 AVAILABLE RECORDS NOW?").arg(n),
-                   true, taConfirmacion, tbSiNo))
-        return false;
+    const QString primera =
+        n == 1 ? QStringLiteral("The record this list shows is about to be deleted.\r\rMake a backup of your data "
+                                "before you do this.\r\rDo you want to delete it now?")
+               : QStringLiteral("The %1 records this list shows are about to be deleted.\r\rMake a backup of your data "
+                                "before you do this.\r\rDo you want to delete them now?")
+                     .arg(QLocale().toString(n));
+    if (!Confirmar(kTituloBorrar, primera, true, taConfirmacion, tbSiNo)) return false;
+    const QString segunda = n == 1 ? QStringLiteral("DO YOU REALLY WANT TO DELETE THIS RECORD NOW?")
+                                   : QStringLiteral("DO YOU REALLY WANT TO DELETE THESE %1 RECORDS NOW?")
+                                         .arg(QLocale().toString(n));
+    if (!Confirmar(kTituloBorrar, segunda, true, taConfirmacion, tbSiNo)) return false;
 
     QWidget* principal = Control ? Control->window() : QApplication::activeWindow();
     if (principal) principal->repaint();
@@ -73,7 +75,8 @@ bool Borrar_Registros_Disponibles(TFormModuloDatos& Modulo, quint8 Funcion, QWid
     QPixmap icono;
     if (FormComun && FormComun->AccBorrarDisponibles) icono = FormComun->AccBorrarDisponibles->icon().pixmap(32, 32);
     Mostrar_Progreso(principal, QStringLiteral("Deleting available records"),
-                     QStringLiteral("Deletion of %1 records").arg(n), 0, int(n), icono.isNull() ? nullptr : &icono,
+                     (n == 1 ? QStringLiteral("Deleting 1 record")
+                             : QStringLiteral("Deleting %1 records").arg(QLocale().toString(n))), 0, int(n), icono.isNull() ? nullptr : &icono,
                      nullptr);
     auto cerrar = qScopeGuard([] { Cerrar_Progreso(); });
 

@@ -193,8 +193,8 @@ bool Marcar_Telefono(const QString& Nombre, const QString& Numero) {
     const QUrl url = Url_Telefono(Numero);
     if (url.isEmpty()) {
         Avisar(titulo,
-               parte.isEmpty() ? QStringLiteral("The phone number \"%1\" can not be dialed.").arg(Numero)
-                               : QStringLiteral("The phone number \"%1\" of %2 can not be dialed.").arg(Numero, parte),
+               parte.isEmpty() ? QStringLiteral("The phone number \"%1\" cannot be dialed.").arg(Numero)
+                               : QStringLiteral("The phone number \"%1\" of %2 cannot be dialed.").arg(Numero, parte),
                taError);
         return false;
     }

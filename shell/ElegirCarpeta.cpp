@@ -34,7 +34,7 @@ bool Comprobar_Carpeta_Datos() {
         while (!encontrado && aceptado) {
             if (avisar)
                 Avisar(QString(),
-                       QStringLiteral("%1 can not find databases in this directory:\r\r%2")
+                       QStringLiteral("%1 cannot find databases in this directory:\r\r%2")
                            .arg(Titulo_Con_Version(), Directorio_Datos()),
                        taError);
             const QString elegida =

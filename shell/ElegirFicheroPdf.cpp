@@ -27,7 +27,7 @@ tResultadoPdf Elegir_Fichero_Pdf(QWidget* Padre, QString* Fichero) {
     decltype(Opciones.sDirPdf) prueba{};
     if (!prueba.Asignar(nueva))
         Avisar(QString(),
-               QStringLiteral("The folder of this file can not be remembered for the next PDF file because its name is "
+               QStringLiteral("The folder of this file cannot be remembered for the next PDF file because its name is "
                               "too long:\r%1")
                    .arg(nueva),
                taAdvertencia);

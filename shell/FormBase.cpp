@@ -2,6 +2,9 @@
 #include "shell/FormBase.h"
 
 #include "base/CarpetaPrograma.h"
+#include "shell/BotonCalculadora.h"
+#include "shell/BotonFecha.h"
+#include "shell/Calculadora.h"
 #include "shell/GestorBarras.h"
 #include "shell/grids/EntradasConfig.h"
 #include "base/Excepciones.h"
@@ -133,7 +136,12 @@ void Aplicar_Fila(QObject* C, const QString& Campo, const QString& Texto) {
     // Date-picker and calculator buttons carry the title of their pop-up; dataset fields
     // their display label.
     if (Campo == QLatin1String("Titulo") || Campo == QLatin1String("DisplayLabel")) {
-        if (C->metaObject()->indexOfProperty(Campo.toLatin1().constData()) >= 0) C->setProperty(Campo.toLatin1().constData(), Texto);
+        if (auto* fecha = qobject_cast<tBotonFecha*>(C))
+            fecha->Titulo = Texto;
+        else if (auto* calculadora = qobject_cast<tBotonCalculadora*>(C))
+            calculadora->Titulo = Texto;
+        else if (C->metaObject()->indexOfProperty(Campo.toLatin1().constData()) >= 0)
+            C->setProperty(Campo.toLatin1().constData(), Texto);
         return;
     }
     if (auto* w = qobject_cast<QWidget*>(C)) {

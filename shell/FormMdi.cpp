@@ -536,7 +536,7 @@ void tFormMdi::keyPressEvent(QKeyEvent* E) {
 bool tFormMdi::Hay_Registros_Aviso() {
     tDataset* d = Ds->DataSet();
     if (d && d->Active() && d->RecordCount() > 0) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+    Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
     return false;
 }
 
@@ -866,7 +866,7 @@ void tFormMdiProvisional::Ejecutar_Editor(int Modo, bool Copiar) {
     // Every command but "new" works on the record the list is on.
     if (Modo != 2 || Copiar) {
         if (!d->Active() || d->IsEmpty()) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
             return;
         }
     }

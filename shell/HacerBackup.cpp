@@ -236,7 +236,7 @@ void TFormHacerBackup::BtnAceptarClick() {
                        true, taConfirmacion, tbSiNo))
             return;
         if (!QDir().mkpath(carpeta)) {
-            Avisar(QStringLiteral("Error"), QStringLiteral("The following directory can not be created:\r\r%1").arg(carpeta),
+            Avisar(QStringLiteral("Error"), QStringLiteral("The following directory cannot be created:\r\r%1").arg(carpeta),
                    taAdvertencia);
             return;
         }

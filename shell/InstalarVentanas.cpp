@@ -4,6 +4,7 @@
 #include "base/IndicadorProgreso.h"
 #include "base/PreguntaPassword.h"
 #include "data/ServiciosGrid.h"
+#include "shell/AbridorEscritorio.h"
 #include "shell/FormAvisos.h"
 #include "shell/FormEstructuraBd.h"
 #include "shell/FormProgresoPackDatos.h"
@@ -29,6 +30,7 @@ void Instalar_Ventanas_Programa() {
             return nullptr;
         });
     Instalar_Servicios_Grid(Servicios_Grid_Datos());
+    Instalar_Abridor_Escritorio();
     // After a repair that saved little, the last backup is offered right there, by its date.
     Ofrecer_Restaurar_Backup = [] {
         if (Opciones.dUltimoBackup == 0.0) {

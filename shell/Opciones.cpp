@@ -960,10 +960,10 @@ void TFormOpciones::BtnDefectoClick() {
 
 void TFormOpciones::Inicializar_Apariencia(int Tipo) {
     static const char* const mensajes[] = {
-        ("Warning: default appearance values are going to be assigned to the program.\r\rDo you want to get default "
-         "appearance values?"),
-        "Warning: default fonts are going to be assigned to the program.\r\rDo you want get default fonts?",
-        "Warning: default colors are going to be assigned to the program.\r\rDo you want to get default colors?"};
+        "The program's appearance is about to be set back to its defaults.\r\rDo you want to use the default "
+        "appearance?",
+        "The program's fonts are about to be set back to their defaults.\r\rDo you want to use the default fonts?",
+        "The program's colors are about to be set back to their defaults.\r\rDo you want to use the default colors?"};
     if (Tipo < 0 || Tipo > 2) return;
     if (Confirmar(QStringLiteral("Assign default appearance options"), QString::fromLatin1(mensajes[Tipo]), true,
                   taConfirmacion, tbSiNo)) {

@@ -35,12 +35,12 @@ void TFormPrincipal::Crear_Comandos_Herramientas() {
         if (fListo) Abrir_Calculadora();
     });
     conectar("AccCalculadoraWindows", [this]() {
-        if (Iniciar_Programa_Escritorio(QStringLiteral("Calculadora"), kClaseCalculadora, QString(),
+        if (Iniciar_Programa_Escritorio(QStringLiteral("Calculator"), kClaseCalculadora, QString(),
                                         QStringLiteral("calculator program")))
             fCalculadoraIniciada = true;
     });
     conectar("AccBlocNotas", [this]() {
-        if (Iniciar_Programa_Escritorio(QStringLiteral("EditorTextos"), kClaseEditor, Carpeta_Programa(),
+        if (Iniciar_Programa_Escritorio(QStringLiteral("TextEditor"), kClaseEditor, Carpeta_Programa(),
                                         QStringLiteral("text editor")))
             fBlocNotasIniciado = true;
     });

@@ -24,10 +24,19 @@ tProgramaEscritorio Programa_Escritorio(const QString& Clave) {
     const QString ruta = Fichero_Fabricante();
     if (!QFileInfo::exists(ruta)) return p;
     QSettings ini(ruta, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Herramientas"));
-    p.Candidatos = Lista(ini.value(Clave));
+    // A settings file laid out by an earlier version names the group and its keys in Spanish.
+    QString grupo = QStringLiteral("Tools"), clave = Clave;
+    if (!ini.childGroups().contains(grupo)) {
+        grupo = QStringLiteral("Herramientas");
+        if (Clave == QLatin1String("Calculator")) clave = QStringLiteral("Calculadora");
+        else if (Clave == QLatin1String("TextEditor")) clave = QStringLiteral("EditorTextos");
+    }
+    ini.beginGroup(grupo);
+    p.Candidatos = Lista(ini.value(clave));
     // Arguments keep their inner blanks; only empty entries go.
-    for (const QString& a : ini.value(QStringLiteral("Argumentos") + Clave).toStringList())
+    const QString argumentos = grupo == QLatin1String("Tools") ? clave + QStringLiteral("Arguments")
+                                                                : QStringLiteral("Argumentos") + clave;
+    for (const QString& a : ini.value(argumentos).toStringList())
         if (!a.isEmpty()) p.Argumentos << a;
     return p;
 }
@@ -54,7 +63,7 @@ bool Iniciar_Programa_Escritorio(const QString& Clave, const QString& Clase, con
     if (programa.isEmpty()) {
         Avisar(QString(),
                QStringLiteral("No %1 was found on this computer.\r\rInstall one, or name yours in the setting \"%2\" "
-                              "of the [Herramientas] section of:\r%3")
+                              "of the [Tools] section of:\r%3")
                    .arg(Descripcion, Clave, QDir::toNativeSeparators(Fichero_Fabricante())),
                taAdvertencia);
         return false;

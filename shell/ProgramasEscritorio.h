@@ -1,6 +1,6 @@
 // The desktop's own calculator and text editor, started from the Tools menu. Which program and
-// with which arguments are settings of the program folder (the [Herramientas] section of the
-// maker's settings file): a list of candidates, the first one found on this computer is used.
+// with which arguments are settings of the program folder (the [Tools] section of the maker's
+// settings file): a list of candidates, the first one found on this computer is used.
 // They are started directly, never through a shell, and an absent one is reported to the user.
 #pragma once
 
@@ -12,7 +12,7 @@ struct tProgramaEscritorio {
     QStringList Argumentos;
 };
 
-// The setting Clave ("Calculadora", "EditorTextos") and its arguments ("Argumentos" + Clave).
+// The setting Clave ("Calculator", "TextEditor") and its arguments (Clave + "Arguments").
 tProgramaEscritorio Programa_Escritorio(const QString& Clave);
 // The full path of the first candidate that exists as a program; empty when none does.
 QString Buscar_Programa(const QStringList& Candidatos);

@@ -5,6 +5,7 @@
 #include "base/Version.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 TFormSplash* FormSplash = nullptr;
 Q_LOGGING_CATEGORY(lcArranque, "tevo.shell.start", QtWarningMsg)
@@ -87,7 +89,15 @@ void TFormSplash::Mostrar(const QString& Titulo, const QString& Aviso_Legal) {
     }
     show();
     raise();
+    // The window system puts a window on screen only once the program handles its events, and
+    // the start-up that follows handles none for seconds: wait (briefly) until the splash is
+    // really shown and painted, so the user never looks at an empty screen meanwhile.
+    QElapsedTimer espera;
+    espera.start();
+    while (windowHandle() && !windowHandle()->isExposed() && espera.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFormSplash::showEvent(QShowEvent* e) {

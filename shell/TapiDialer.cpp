@@ -11,7 +11,7 @@ bool TTapiDialer::Dial() {
         const QUrl url = Url_Telefono(PhoneNumber);
         if (url.isEmpty())
             throw ETapiDialError(
-                QStringLiteral("The phone number \"%1\" can not be dialed.").arg(PhoneNumber).toStdString());
+                QStringLiteral("The phone number \"%1\" cannot be dialed.").arg(PhoneNumber).toStdString());
         if (!QDesktopServices::openUrl(url))
             throw ETapiDialError(QStringLiteral("The desktop has no program to place phone calls.\nPlease dial %1%2")
                                      .arg(url.path(), PartyToCall.isEmpty() ? QString()

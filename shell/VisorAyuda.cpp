@@ -43,7 +43,12 @@ bool Abrir(const QString& Fichero, QWidget* Padre) {
 }
 }  // namespace
 
-QString Carpeta_Ayuda() { return Componer_Ruta(Carpeta_Programa(), QStringLiteral("Ayuda")); }
+QString Carpeta_Ayuda() {
+    // "Help"; a program folder laid out by an earlier version may keep its pages in "Ayuda".
+    const QString ayuda = Componer_Ruta(Carpeta_Programa(), QStringLiteral("Help"));
+    const QString anterior = Componer_Ruta(Carpeta_Programa(), QStringLiteral("Ayuda"));
+    return !QFileInfo::exists(ayuda) && QFileInfo::exists(anterior) ? anterior : ayuda;
+}
 
 QString Pagina_Ayuda(int Contexto) {
     const QString propia = Pagina(QString::number(Contexto) + QStringLiteral(".html"));

@@ -1,4 +1,4 @@
-// The help viewer: the program's own help pages, HTML files in the "Ayuda" folder of the program
+// The help viewer: the program's own help pages, HTML files in the "Help" folder of the program
 // folder ("index.html" the contents, "indice.html" the index, "<context>.html" the topic of a
 // help context). One viewer window serves the whole program. Without the pages the commands say
 // so in a message instead.

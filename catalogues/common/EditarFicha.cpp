@@ -219,7 +219,7 @@ void TFormEditarFicha::Filtrar_Temas() {
 
 bool TFormEditarFicha::Validar_Datos() {
     if (edTitulo->text().trimmed().isEmpty()) {
-        Avisar(QStringLiteral("Warning"), QStringLiteral("This field can not be empty"), taAdvertencia);
+        Avisar(QStringLiteral("Warning"), QStringLiteral("This field cannot be empty"), taAdvertencia);
         PageControl->setCurrentWidget(tsDatos);
         edTitulo->setFocus();
         return false;

@@ -910,7 +910,7 @@ void TFormEditarItem::Marcar_Pestanas() {
 
 bool TFormEditarItem::Validar_Datos() {
     if (edTitulo->text().trimmed().isEmpty()) {
-        Avisar(QStringLiteral("Warning"), QStringLiteral("This field can not be empty"), taAdvertencia);
+        Avisar(QStringLiteral("Warning"), QStringLiteral("This field cannot be empty"), taAdvertencia);
         PageControl->setCurrentWidget(tsDatos);
         edTitulo->setFocus();
         return false;

@@ -1517,7 +1517,7 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     if (!d) return;
     if (Modo != 2 || Copiar) {
         if (!d->Active() || d->IsEmpty()) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
             return;
         }
     }

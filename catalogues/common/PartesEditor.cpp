@@ -291,7 +291,7 @@ bool Rango_Fechas_Valido(tDataset* D, const QString& Campo_Inicio, const QString
     const QVariant inicio = Valor_Registro(D, Campo_Inicio);
     const QVariant fin = Valor_Registro(D, Campo_Fin);
     if (!inicio.isValid() || !fin.isValid() || !(fin.toDate() < inicio.toDate())) return true;
-    Avisar(QStringLiteral("Warning"), QStringLiteral("Final date can not be previous to initial date"), taAdvertencia);
+    Avisar(QStringLiteral("Warning"), QStringLiteral("The end date cannot be before the start date"), taAdvertencia);
     if (Paginas && Pagina) Paginas->setCurrentWidget(Pagina);
     if (Edit_Fin) Edit_Fin->setFocus();
     return false;

@@ -307,6 +307,9 @@ bool TFormEditarPrestamo::Mostrar_Prestamo(int Modo, bool Devolucion, quint8 Fun
                     t->FieldByName(QStringLiteral("pFuncion")).SetValue(int(Funcion & 0x7F));
                     t->FieldByName(QStringLiteral("sNombre"))
                         .SetValue(m_objetos->FieldByName(TFormModuloDatos::Campo_Titulo(Funcion)).AsString().left(70));
+                    // Most loans are made the day they are typed in: the day of lending starts as
+                    // today, which the user may change.
+                    t->FieldByName(QStringLiteral("FechaPrestamo")).SetValue(Hoy());
                     break;
                 case meBorrar:
                     if (!Opciones.fVerDatosBorrado) {
@@ -417,8 +420,8 @@ bool TFormEditarPrestamo::Validar_Fechas() {
         Foco->setFocus();
         return false;
     };
-    const QString vacio = QStringLiteral("This field can not be empty");
-    const QString anterior = QStringLiteral("Final date can not be previous to initial date");
+    const QString vacio = QStringLiteral("This field cannot be empty");
+    const QString anterior = QStringLiteral("The end date cannot be before the start date");
     if (!prestamo.isValid() && limite.isValid()) return falla(vacio, edFechaPrestamo);
     if (m_ya_devuelto && !prestamo.isValid()) return falla(vacio, edFechaPrestamo);
     // A return is made on a day: without it the item would be freed while the loan stayed open.

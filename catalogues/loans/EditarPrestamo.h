@@ -64,7 +64,7 @@ class TFormEditarPrestamo : public tFormBaseDialogo {
     QPushButton *BtnAceptar = nullptr, *BtnCancelar = nullptr;
     tFuenteDatos* Ds = nullptr;
 
-    // Where "today" comes from for the return date a return starts with (tests fix it).
+    // Where "today" comes from for the day a new loan and a return start with (tests fix it).
     static inline std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
 
    public Q_SLOTS:

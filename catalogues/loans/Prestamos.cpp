@@ -312,7 +312,7 @@ void TFormPrestamos::Operacion_Registro(int Operacion) {
     if (!d || (Operacion != orEditar && Operacion != orEliminar)) return;
     Ejecutar_Protegido([&] {
         if (!d->Active() || d->IsEmpty()) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
             return;
         }
         if (!m_editor) m_editor = std::make_unique<TFormEditarPrestamo>();

@@ -199,7 +199,7 @@ bool TFormEditarRevista::Validar_Datos() {
     if (!TFormEditarItem::Validar_Datos()) return false;
     // The button asks for a type already; a type deleted meanwhile shows no name either.
     if (luTipoRevista->currentText().isEmpty()) {
-        Avisar(QStringLiteral("Warning"), QStringLiteral("This field can not be empty"), taAdvertencia);
+        Avisar(QStringLiteral("Warning"), QStringLiteral("This field cannot be empty"), taAdvertencia);
         PageControl->setCurrentWidget(tsDatos);
         luTipoRevista->setFocus();
         return false;

@@ -23,7 +23,7 @@ int Ejecutar_Edicion_Referencia(tFormBaseDialogo& Ventana, tDataset& Datos, int 
         // Editing, copying or deleting needs a record: on an empty table the edit would
         // silently become an insert and the delete would fail.
         if ((Modo != kNuevo || Datos.CopyOnAppend) && Datos.IsEmpty()) {
-            Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+            Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
             return QDialog::Rejected;
         }
         if (Pasos.Antes) Pasos.Antes();

@@ -31,7 +31,7 @@ class tCopiaRegistro {
 
 bool Hay_Registros_Lista(tDataset* D) {
     if (D && D->Active() && !D->IsEmpty()) return true;
-    Avisar(QString(), QStringLiteral("The database has not available records"), taAdvertencia);
+    Avisar(QString(), QStringLiteral("This list has no records"), taAdvertencia);
     return false;
 }
 

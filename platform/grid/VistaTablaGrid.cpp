@@ -555,8 +555,19 @@ void tVistaTablaGrid::Actualizar_Spans() {
         if (c->Es_Grupo(f)) m_tabla->setSpan(f, primera, 1, ancho);
 }
 
+// The group-by box is shown only while the rows can be grouped: a list read page by page (grid
+// mode) cannot group, so the box keeps the user's choice (a property of its own) and stays hidden.
+namespace {
+constexpr char kCajaPedida[] = "tevoCajaPedida";
+void Mostrar_Caja_Grupos(QWidget* Caja, const tControladorDatos* Controlador) {
+    const bool ver = Caja->property(kCajaPedida).toBool() && !Controlador->GridMode();
+    if (ver != !Caja->isHidden()) Caja->setVisible(ver);
+}
+}  // namespace
+
 void tVistaTablaGrid::Filas_Cambiadas() {
     Actualizar_Caja_Filtro();
+    Mostrar_Caja_Grupos(m_caja_grupos, DataController());
     m_caja_grupos->update();
     Sincronizar_Actual();
 }
@@ -678,8 +689,11 @@ void tVistaTablaGrid::SetMultiSelect(bool V) {
     m_tabla->setSelectionMode(V ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-void tVistaTablaGrid::SetGroupByBox(bool V) { m_caja_grupos->setVisible(V); }
-bool tVistaTablaGrid::GroupByBox() const { return !m_caja_grupos->isHidden(); }
+void tVistaTablaGrid::SetGroupByBox(bool V) {
+    m_caja_grupos->setProperty(kCajaPedida, V);
+    Mostrar_Caja_Grupos(m_caja_grupos, DataController());
+}
+bool tVistaTablaGrid::GroupByBox() const { return m_caja_grupos->property(kCajaPedida).toBool(); }
 void tVistaTablaGrid::SetHeader(bool V) { m_tabla->horizontalHeader()->setVisible(V); }
 bool tVistaTablaGrid::Header() const { return !m_tabla->horizontalHeader()->isHidden(); }
 void tVistaTablaGrid::SetFooter(bool V) { m_pie->setVisible(V); }

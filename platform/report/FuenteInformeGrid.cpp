@@ -18,6 +18,8 @@ tFuenteInformeGrid::tFuenteInformeGrid(tVistaGrid& Vista) : m_vista(Vista) {
         tColumnaGrid* c = Vista.Columns(i);
         if (!c->Visible()) continue;
         if (tabla && tabla->Tabla()->isColumnHidden(i)) continue;
+        // The report prints text: a picture column would only be an empty strip of the page.
+        if (c->Properties() && c->Properties()->Tipo == tTipoEditor::Imagen) continue;
         const int visual = tabla ? tabla->Tabla()->horizontalHeader()->visualIndex(i) : i;
         orden.append({visual, c});
     }

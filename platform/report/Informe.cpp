@@ -220,7 +220,7 @@ void tInforme::Guardar_Qrp(const QString& Fichero) {
 
 std::unique_ptr<tInforme> tInforme::Cargar_Qrp(const QString& Fichero) {
     QFile f(Fichero);
-    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("This file can not be opened: %1").arg(f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("This file cannot be opened: %1").arg(f.errorString()));
     const QString no_informe = QStringLiteral("This file is not a report of this program");
     if (f.size() < 30) throw Error(no_informe);
     tLectorQrp l(f);

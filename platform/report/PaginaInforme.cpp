@@ -279,12 +279,16 @@ void tPaginaInforme::Pintar(QPainter& P, double Escala, int Numero, int Total) c
                 // A text that fits its rectangle needs no clipping (which costs much in a PDF file).
                 const bool cabe = !(e.Marcas & tElementoInforme::Ajustar) && e.Fuente < medidas.size() &&
                                   medidas[e.Fuente].horizontalAdvance(t) * Escala <= e.Rect.width() * Escala - 1;
-                if ((e.Marcas & tElementoInforme::SinRecorte) || cabe)
+                if ((e.Marcas & tElementoInforme::SinRecorte) || cabe) {
                     P.drawText(e.Rect, banderas | Qt::TextDontClip, t);
-                else {
+                } else {
+                    // A line cut at the cell's edge ends in an ellipsis, so the reader sees that
+                    // there is more; a wrapped text is cut at the cell's foot.
+                    const bool linea = !(e.Marcas & tElementoInforme::Ajustar) && e.Fuente < medidas.size() &&
+                                       !t.contains(QLatin1Char('\n'));
                     P.save();
                     P.setClipRect(e.Rect, Qt::IntersectClip);
-                    P.drawText(e.Rect, banderas, t);
+                    P.drawText(e.Rect, banderas, linea ? medidas[e.Fuente].elidedText(t, Qt::ElideRight, e.Rect.width()) : t);
                     P.restore();
                 }
                 break;

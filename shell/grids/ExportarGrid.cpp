@@ -305,10 +305,20 @@ void Exportar_Datos_cxGrid(tGrid* Grid, int Tipo) {
         Exportar_Vista(*v, Tipo, fichero, Titulo_Info_Grid(Grid));
     }
     QCoreApplication::processEvents();
+    // Where the file went is said every time; opening it is offered, as a file the user did not
+    // mean to open need not start a program.
+    const QString ruta = QDir::toNativeSeparators(fichero);
+    if (!Confirmar(QStringLiteral("Export"),
+                   QStringLiteral("The list has been exported to the file:\r%1\r\rDo you want to open it now?").arg(ruta),
+                   false, taConfirmacion, tbSiNo))
+        return;
     if (g_apertura)
         g_apertura(fichero);
-    else
-        Abrir_Documento(fichero, QString(), QString(), 1);
+    else if (!Abrir_Documento(fichero, QString(), QString(), 1))
+        Avisar(QStringLiteral("Export"),
+               QStringLiteral("The file %1 could not be opened: no program on this computer opens files of its kind.")
+                   .arg(ruta),
+               taAdvertencia);
 }
 
 void Usar_Dialogo_Exportacion(tDialogoExportacion D) { g_dialogo = std::move(D); }

@@ -130,9 +130,16 @@ void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno) {
     Diseno.Cabecera = {};
     Diseno.Pie = {};
     if (!Info) return;
+    // Every list's pages are headed alike, "Books (table)": the list's name and the view's. A
+    // level captioned only by its kind ("Table", the tab under a module's grid) gets the name.
     QString izquierda = Info->Caption;
-    if (Info->Grid && Info->Grid->ActiveLevel() && !Info->Grid->ActiveLevel()->Caption().isEmpty())
-        izquierda = Info->Grid->ActiveLevel()->Caption();
+    if (Info->Grid && Info->Grid->ActiveLevel() && !Info->Grid->ActiveLevel()->Caption().isEmpty()) {
+        const QString nivel = Info->Grid->ActiveLevel()->Caption();
+        if (Info->Caption.isEmpty() || nivel.startsWith(Info->Caption, Qt::CaseInsensitive))
+            izquierda = nivel;
+        else
+            izquierda = QStringLiteral("%1 (%2)").arg(Info->Caption, nivel.toLower());
+    }
     Diseno.Cabecera.Izquierda = izquierda;
     if (Info->Texto_Cabecera) Diseno.Cabecera.Derecha = Info->Texto_Cabecera();
     if (Info->Texto_Pie) Diseno.Pie.Izquierda = Info->Texto_Pie();

@@ -127,7 +127,7 @@ QHash<QString, tEstadoItemMenu> Estado_MenucxGrid(const tDescripcionVistaMenu& D
         on("OpcOcultarColumna", col && !D.Columna_Agrupada);
         on("OpcExpandir", !tarjetas && D.Agrupada && !D.Siempre_Expandidos);
         on("OpcContraer", !tarjetas && D.Agrupada && !D.Siempre_Expandidos);
-        on("OpcBandaAgrupacion", !tarjetas && !D.Agrupada);
+        on("OpcBandaAgrupacion", !tarjetas && !D.Agrupada && D.Vista_Agrupa);
         for (const char* n : {"OpcOcultarCamposAgrupados", "OpcPieGrupos", "OpcAutowidth", "OpcAjustarAnchoColumna",
                               "OpcLineas", "OpcCabecera", "OpcPie", "OpcIndicador", "OpcGruposExpandidos",
                               "OpcSumariosNoNulos"})

@@ -2,6 +2,9 @@
 // the translation source, the row turns it into English, and the table the build lays out
 // beside the program holds exactly the source's rows.
 #include "catalogues/books/EditarLibro.h"
+#include "shell/BotonCalculadora.h"
+#include "shell/BotonFecha.h"
+#include "shell/Calculadora.h"
 #include "shell/FormEstructuraBd.h"
 #include "shell/FormProgresoPackDatos.h"
 #include "catalogues/books/Libros.h"
@@ -262,6 +265,11 @@ std::vector<tTexto> Textos(QWidget* W) {
         const bool programa = Es_Texto_Programa(o);
         if (!caption.isEmpty()) r.push_back({n, QStringLiteral("Caption"), caption, programa});
         if (!items.isEmpty()) r.push_back({n, QStringLiteral("Items"), items, programa});
+        // The title of the pop-up a date or calculator button opens.
+        QString titulo;
+        if (auto* f = qobject_cast<tBotonFecha*>(o)) titulo = f->Titulo;
+        else if (auto* c = qobject_cast<tBotonCalculadora*>(o)) titulo = c->Titulo;
+        if (!titulo.isEmpty()) r.push_back({n, QStringLiteral("Titulo"), titulo, programa});
         QString hint;
         if (auto* w = qobject_cast<QWidget*>(o)) hint = w->toolTip();
         if (!hint.isEmpty()) r.push_back({n, QStringLiteral("Hint"), hint, programa});

@@ -209,9 +209,9 @@ class tst_Articulos : public QObject {
         QTest::addColumn<QDate>("inicio");
         QTest::addColumn<QDate>("fin");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("blank title") << " " << QDate() << QDate() << "This field can not be empty";
+        QTest::newRow("blank title") << " " << QDate() << QDate() << "This field cannot be empty";
         QTest::newRow("end before start") << "Bits" << QDate(2026, 1, 2) << QDate(2026, 1, 1)
-                                          << "Final date can not be previous to initial date";
+                                          << "The end date cannot be before the start date";
         QTest::newRow("same day") << "Bits" << QDate(2026, 1, 2) << QDate(2026, 1, 2) << "";
         QTest::newRow("start alone") << "Bits" << QDate(2026, 1, 2) << QDate() << "";
     }

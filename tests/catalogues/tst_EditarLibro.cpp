@@ -387,7 +387,7 @@ class tst_EditarLibro : public QObject {
             }
         });
         QCOMPARE(resultado, aceptado);
-        QCOMPARE(avisos.Cuantos(QStringLiteral("Final date can not be previous to initial date")), aceptado ? 0 : 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The end date cannot be before the start date")), aceptado ? 0 : 1);
         QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), aceptado ? 1 : 0);
     }
 

@@ -25,8 +25,8 @@
 
 namespace {
 const QDate kHoy(2026, 3, 10);
-const QString kVacio = QStringLiteral("This field can not be empty");
-const QString kAnterior = QStringLiteral("Final date can not be previous to initial date");
+const QString kVacio = QStringLiteral("This field cannot be empty");
+const QString kAnterior = QStringLiteral("The end date cannot be before the start date");
 const QString kError = QStringLiteral("The action performed on the Loans database has been cancelled");
 
 void Abrir_Libros(TFormModuloDatos& m) {
@@ -147,10 +147,14 @@ class tst_EditarPrestamo : public QObject {
             const bool ok = Con_Dialogo(e, 2, false, 1, [&](TFormEditarPrestamo* d) {
                 QCOMPARE(d->windowTitle(), QStringLiteral("New Loan"));
                 QCOMPARE(d->edNombre->text(), QStringLiteral("Dune"));
-                QVERIFY(!d->BtnAceptar->isEnabled());
+                // A new loan is made today unless the user says otherwise.
+                QCOMPARE(d->edFechaPrestamo->text(), kHoy.toString(Formato_Fecha_Corta));
+                QVERIFY(d->BtnAceptar->isEnabled());
                 QVERIFY(d->edFechaDevolucion->isReadOnly());
                 QVERIFY(!d->BtnFechaDevolucion->isEnabled());
                 d->luPrestadoA->SetKeyValue(ana);
+                Fecha(d->edFechaPrestamo, QDate());
+                QVERIFY(!d->BtnAceptar->isEnabled());
                 Fecha(d->edFechaPrestamo, desde);
                 // The day of lending is what enables the accept button.
                 QVERIFY(d->BtnAceptar->isEnabled());

@@ -115,7 +115,7 @@ class tst_EditarPrograma : public QObject {
             if (d->isVisible()) QCOMPARE(d->PageControl->currentWidget(), d->tsDatos);
         });
         QCOMPARE(ok, guardado);
-        QCOMPARE(avisos.Cuantos(QStringLiteral("This field can not be empty")), guardado ? 0 : 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("This field cannot be empty")), guardado ? 0 : 1);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdProgramas")).toInt(), guardado ? 1 : 0);
         if (!guardado) return;
         tQuery q(*m.DbBds, QStringLiteral("QryPrueba"));

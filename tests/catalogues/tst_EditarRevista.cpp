@@ -339,9 +339,9 @@ class tst_EditarRevista : public QObject {
         QTest::addColumn<QDate>("fin");
         QTest::addColumn<QString>("aviso");
         QTest::addColumn<QString>("pagina");
-        QTest::newRow("blank title") << "  " << QDate() << QDate() << "This field can not be empty" << "tsDatos";
+        QTest::newRow("blank title") << "  " << QDate() << QDate() << "This field cannot be empty" << "tsDatos";
         QTest::newRow("end before start") << "Byte" << QDate(2026, 3, 2) << QDate(2026, 3, 1)
-                                          << "Final date can not be previous to initial date" << "tsAdicional";
+                                          << "The end date cannot be before the start date" << "tsAdicional";
         QTest::newRow("same day") << "Byte" << QDate(2026, 3, 2) << QDate(2026, 3, 2) << "" << "";
         QTest::newRow("start alone") << "Byte" << QDate(2026, 3, 2) << QDate() << "" << "";
         QTest::newRow("end alone") << "Byte" << QDate() << QDate(2026, 3, 2) << "" << "";

@@ -56,7 +56,7 @@ const std::map<int, QString> kSingular = {
     {19, "Book group"},  {20, "Magazine group"}, {21, "Movie group"},  {22, "Music group"},
     {23, "Program group"}, {37, "Video format"}, {38, "Audio format"}, {40, "Movie genre"},
     {41, "Movie type"},  {42, "Movie color"},    {43, "Movie certification"}, {44, "Music type"},
-    {45, "Music genre"}, {6, "Publishing house"}, {9, "Author"},       {25, "Contact"},
+    {45, "Music genre"}, {6, "Publisher"}, {9, "Author"},       {25, "Contact"},
     {27, "Shop"},        {35, "Manufacturer"}};
 
 tDataset* Vista(quint8 Funcion) { return FormModuloDatos->Dataset_De_Funcion(Funcion); }
@@ -285,7 +285,7 @@ class tst_GruposAgenda : public QObject {
             coleccion->BtnAceptar->click();
         });
         QCOMPARE(coleccion->Editar_Registro(TFormEditarReferencia::meNuevo), int(QDialog::Accepted));
-        QCOMPARE(caption, QString("New Publishing house"));
+        QCOMPARE(caption, QString("New Publisher"));
         const QVariant id = Valor("SELECT Id FROM BdAgenda WHERE sNombre = 'Ediciones del Faro' AND pFuncion = 6");
         QVERIFY(!id.isNull());
         QCOMPARE(Valor("SELECT pEditorial FROM BdColecciones WHERE sNombre = 'Clasicos de bolsillo'").toLongLong(),
@@ -562,7 +562,7 @@ class tst_GruposAgenda : public QObject {
         QVERIFY(fila("cxVerticalGridCategoryComunicacion")->Visible());
         // Nothing of the address is filled in: its category goes too.
         QVERIFY(!fila("cxVerticalGridCategoryDireccion")->Visible());
-        QCOMPARE(fila("cxVerticalGridCategoryContacto")->Caption(), QString("Publishing house"));
+        QCOMPARE(fila("cxVerticalGridCategoryContacto")->Caption(), QString("Publisher"));
         tGrabadorAvisos avisos;
         QVERIFY(vg->Pulsar_Boton(fila("cxVerticalGridsWeb"), 0, 0));
         QCOMPARE(m_escritorio.Abiertas.size(), abierta.isEmpty() ? 0 : 1);

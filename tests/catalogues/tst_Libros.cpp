@@ -612,7 +612,7 @@ class tst_Libros : public QObject {
         w.AccEditar->setEnabled(true);
         w.cxGrid->setFocus();
         w.AccEditar->trigger();
-        QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("This list has no records")), 1);
     }
     void comandos_data() { Motores(); }
 

@@ -1,9 +1,10 @@
 // Tab follows what the eye reads on every page of the item, magazine, storage-medium, location,
-// address-book, group and lookup editors: from the first control at the
+// address-book, group, lookup and loan editors: from the first control at the
 // top left, each Tab goes to the right along the same row or down to a later row, and every
 // control of the page is reached before the focus leaves it. Walked in each editor's new-record
 // mode on a copy of the generated sample data.
 #include "catalogues/books/EditarLibro.h"
+#include "catalogues/loans/EditarPrestamo.h"
 #include "catalogues/magazines/EditarArticulo.h"
 #include "catalogues/magazines/EditarRevista.h"
 #include "catalogues/magazines/EditarTipoRevista.h"
@@ -151,6 +152,12 @@ class tst_OrdenTabulacion : public QObject {
     void soporte() {
         TFormEditarSoporte e;
         Caminar<TFormEditarSoporte>([&] { return e.Editar_Registro(2); });
+    }
+    // A new loan of the book the list stands on.
+    void prestamo() {
+        Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
+        TFormEditarPrestamo e;
+        Caminar<TFormEditarPrestamo>([&] { return e.Mostrar_Prestamo(TFormEditarPrestamo::meNuevo, false, 1); });
     }
     void ubicacion() {
         TFormEditarUbicacion e;

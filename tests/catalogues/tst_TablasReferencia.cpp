@@ -194,7 +194,7 @@ class tst_TablasReferencia : public QObject {
             300);
         tGrabadorAvisos avisos;
         QVERIFY(Enviar_Mensaje(lista.get(), WM_OPERACION_REGISTRO, operacion));
-        QCOMPARE(avisos.Cuantos(QStringLiteral("The database has not available records")), 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("This list has no records")), 1);
         QVERIFY(!d->CopyOnAppend);
         // The answerer gives up before the next test can meet it.
         QTest::qWait(400);

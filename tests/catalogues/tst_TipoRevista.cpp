@@ -112,9 +112,9 @@ class tst_TipoRevista : public QObject {
         for (const char* motor : {"sqlite", "postgres"}) {
             const QString m = QLatin1String(motor);
             QTest::newRow(qPrintable(m + " blank name")) << m << " " << QDate() << QDate()
-                                                         << "This field can not be empty" << "tsDatos";
+                                                         << "This field cannot be empty" << "tsDatos";
             QTest::newRow(qPrintable(m + " end before start"))
-                << m << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 1) << "Final date can not be previous to initial date"
+                << m << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 1) << "The end date cannot be before the start date"
                 << "tsAdicional";
             QTest::newRow(qPrintable(m + " same day")) << m << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 2) << "" << "";
             QTest::newRow(qPrintable(m + " start alone")) << m << "Byte" << QDate(2024, 5, 2) << QDate() << "" << "";

@@ -183,12 +183,12 @@ void tst_EditarHojaCalc::estados() {
 }
 
 void tst_EditarHojaCalc::titulos() {
-    QCOMPARE(Titulo_Editor_Hoja(true, true, "Books: Dune", QString(), false), "View DB spreadsheet [Books: Dune]");
-    QCOMPARE(Titulo_Editor_Hoja(true, false, QString(), "/x/a.xls", true), "Edit DB spreadsheet (modified)");
-    QCOMPARE(Titulo_Editor_Hoja(false, false, QString(), "/tmp/dir/a.xls", true), "Edit disk spreadsheet [a.xls] (modified)");
-    QCOMPARE(Titulo_Informe_Hoja(true, QString(), "/x/a.xls"), "DB Spreadsheet");
-    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", "/x/a.xls"), "Disk Spreadsheet [a.xls]");
-    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", QString()), "Disk Spreadsheet [Books: Dune]");
+    QCOMPARE(Titulo_Editor_Hoja(true, true, "Books: Dune", QString(), false), "View spreadsheet [Books: Dune]");
+    QCOMPARE(Titulo_Editor_Hoja(true, false, QString(), "/x/a.xls", true), "Edit spreadsheet (modified)");
+    QCOMPARE(Titulo_Editor_Hoja(false, false, QString(), "/tmp/dir/a.xls", true), "Edit spreadsheet file [a.xls] (modified)");
+    QCOMPARE(Titulo_Informe_Hoja(true, QString(), "/x/a.xls"), "Spreadsheet");
+    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", "/x/a.xls"), "Spreadsheet file [a.xls]");
+    QCOMPARE(Titulo_Informe_Hoja(false, "Books: Dune", QString()), "Spreadsheet file [Books: Dune]");
 }
 
 void tst_EditarHojaCalc::config_vista() {
@@ -252,7 +252,7 @@ void tst_EditarHojaCalc::ver_solo_lectura_sin_preguntas() {
     QVERIFY(!e.Form.cxSSBook->Editando());
     e.Form.Aplicar_Bordes(11);
     QVERIFY(!e.Form.Modificada());
-    QVERIFY(e.Form.windowTitle().startsWith("View DB spreadsheet"));
+    QVERIFY(e.Form.windowTitle().startsWith("View spreadsheet"));
     e.Form.AccCerrar->trigger();
     QVERIFY(avisos.Avisos.isEmpty());
     QCOMPARE(e.Form.result(), int(QDialog::Accepted));
@@ -292,14 +292,14 @@ void tst_EditarHojaCalc::fichero_en_hoja_bd_sigue_modificada() {
 void tst_EditarHojaCalc::editor_disco_titulo_y_guardar() {
     tGrabadorAvisos avisos;
     tEditor e(1, nullptr, 0);
-    QCOMPARE(e.Form.windowTitle(), "Edit disk spreadsheet Books: Dune");
+    QCOMPARE(e.Form.windowTitle(), "Edit spreadsheet file Books: Dune");
     QVERIFY(!e.Form.AccGuardar->isEnabled());
     e.Form.Libro().Poner_Texto(0, 0, 0, "1");
     QVERIFY(e.Form.windowTitle().endsWith(" (modified)"));
     QVERIFY(e.Form.AccGuardar->isEnabled());
     const QString fichero = m_dir.filePath("saved.xls");
     QVERIFY(e.Form.Guardar_Fichero_En(fichero));
-    QCOMPARE(e.Form.windowTitle(), "Edit disk spreadsheet Books: Dune [saved.xls]");
+    QCOMPARE(e.Form.windowTitle(), "Edit spreadsheet file Books: Dune [saved.xls]");
     QVERIFY(!e.Form.AccGuardar->isEnabled());
     QVERIFY(!e.Form.Modificada());
     e.Form.Libro().Poner_Texto(0, 0, 1, "2");

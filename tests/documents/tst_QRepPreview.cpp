@@ -205,7 +205,7 @@ class tst_QRepPreview : public QObject {
         tGrabadorAvisos avisos;
         QVERIFY(!f->Cargar_Fichero(dir.filePath(QStringLiteral("none.qrp"))));
         const QString aviso = avisos.Textos.value(0);
-        QVERIFY2(aviso.contains(QStringLiteral("This file can not be loaded: \"")), qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("This file cannot be loaded: \"")), qPrintable(aviso));
         QCOMPARE(f->Informe()->Paginas(), 3);
         f->close();
     }

@@ -81,6 +81,12 @@ class tst_GridModoGrid : public QObject {
         v->GetColumnByFieldName(QStringLiteral("sAutor"))->SetGroupIndex(0);
         QCOMPARE(v->GroupedColumnCount(), 0);
         QCOMPARE(v->RowCount(), kLibros);
+        // So the group-by box is not offered: a layout that asks for it keeps the choice, hidden.
+        v->SetGroupByBox(true);
+        QVERIFY(v->GroupByBox());
+        QWidget* caja = v->findChild<QWidget*>(QStringLiteral("GroupByBox"));
+        QVERIFY(caja);
+        QVERIFY(!caja->isVisible());
     }
 
     void tarjetas_hasta_el_final() {

@@ -192,6 +192,36 @@ class tst_Informe : public QObject {
         }
     }
 
+    // A line too long for its cell ends in an ellipsis on paper; one that fits is printed whole.
+    void celda_recortada() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
+        tInforme inf;
+        tPaginaInforme p;
+        const quint16 f = p.Indice_Fuente({QString(), 9, false, false});
+        p.Texto(QRect(100, 100, 300, 40), QStringLiteral("The Left Hand of Darkness and other stories"), f);
+        p.Texto(QRect(100, 200, 1500, 40), QStringLiteral("Dune"), f);
+        inf.Anadir_Pagina(p);
+        const QString pdf = m_dir.filePath(QStringLiteral("recortada.pdf"));
+        inf.Guardar_Pdf(pdf);
+        QProcess pr;
+        pr.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(pr.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(pr.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("The Left")) && texto.contains(QChar(0x2026)), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("stories")), qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("Dune")) && texto.count(QChar(0x2026)) == 1);
+    }
+
+    // A picture column is left out of the report, which prints text only.
+    void sin_columna_de_imagen() {
+        tGridLibros g(3);
+        g.Vista->GetColumnByFieldName(QStringLiteral("Precio"))->Crear_Propiedades(tTipoEditor::Imagen);
+        tFuenteInformeGrid fuente(*g.Vista);
+        auto inf = Informe_Grid(*g.Vista, Diseno(), fuente);
+        QVERIFY2(Lineas(*inf, 0).contains(QStringLiteral("Title|Author|Year")), qPrintable(Lineas(*inf, 0).join('\n')));
+    }
+
     void qrp_ida_y_vuelta() {
         tGridLibros g(100);
         tFuenteInformeGrid fuente(*g.Vista);

@@ -1,8 +1,11 @@
 // Opening addresses and documents through the desktop's handlers, and helper programs.
 #include "shell/AbrirDocumento.h"
+#include "shell/AbridorEscritorio.h"
+#include "tests/common/GrabadorAvisos.h"
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +109,52 @@ class tst_AbrirDocumento : public QObject {
     void vacio() {
         QVERIFY(!Abrir_Documento(QString(), QString(), QString(), 1));
         QVERIFY(receptor.abiertas.isEmpty());
+    }
+
+    // The desktop's opener is run with the address as one argument, and its failure (no program
+    // for the address, no opener at all) is told to the user.
+    void opener_del_escritorio_data() {
+        QTest::addColumn<QString>("guion");  // the opener's body; empty: no opener on the PATH
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("opened") << "exit 0" << QUrl("https://example.org/a b?q=1;x") << false;
+        QTest::newRow("no program for it") << "exit 3" << QUrl("https://example.org/") << true;
+        QTest::newRow("action failed") << "exit 4" << QUrl::fromLocalFile("/tmp/lista.html") << true;
+        QTest::newRow("no opener") << "" << QUrl("mailto:ana@example.org") << true;
+    }
+    void opener_del_escritorio() {
+        QFETCH(QString, guion);
+        QFETCH(QUrl, url);
+        QFETCH(bool, falla);
+        QTemporaryDir bin;
+        const QString recibido = bin.filePath(QStringLiteral("recibido.txt"));
+        if (!guion.isEmpty()) {
+            QFile f(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\n%2\n").arg(recibido, guion).toUtf8());
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray ruta = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        tGrabadorAvisos avisos;
+        Abrir_Con_Escritorio(url);
+        qputenv("PATH", ruta);
+        if (falla) {
+            QTRY_COMPARE(avisos.Avisos.size(), 1);
+            QVERIFY2(avisos.Avisos[0].Mensaje.startsWith(QStringLiteral("The desktop has no program to open")),
+                     qPrintable(avisos.Avisos[0].Mensaje));
+        } else {
+            QTRY_VERIFY(QFileInfo(recibido).size() > 0);
+            QTest::qWait(200);
+            QVERIFY(avisos.Avisos.isEmpty());
+        }
+        if (guion.isEmpty()) return;
+        QTRY_VERIFY(QFileInfo(recibido).size() > 0);
+        QFile f(recibido);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString args = QString::fromUtf8(f.readAll());
+        QCOMPARE(args, QStringLiteral("1|") + (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)));
     }
 
     // A helper program is started once; only a process this program started is ended.

@@ -151,7 +151,7 @@ class tst_CarpetaDatos : public QObject {
         QVERIFY(Comprobar_Carpeta_Datos());
         QVERIFY(!guion.Colgado);
         QCOMPARE(guion.Avisos.size(), 1);
-        QVERIFY2(guion.Avisos.first().contains(QLatin1String("can not find databases in this directory")) &&
+        QVERIFY2(guion.Avisos.first().contains(QLatin1String("cannot find databases in this directory")) &&
                      guion.Avisos.first().contains(QDir::toNativeSeparators(Ruta(QStringLiteral("Vacia")))),
                  qPrintable(guion.Avisos.first()));
         QCOMPARE(titulo, QStringLiteral("Select the directory for the program data"));
@@ -182,7 +182,7 @@ class tst_CarpetaDatos : public QObject {
         QVERIFY(!guion.Colgado);
         // The missing-data message, then the refusal; the folder dialog came back straight away.
         QCOMPARE(guion.Avisos.size(), 2);
-        QVERIFY(guion.Avisos.at(0).contains(QLatin1String("can not find databases")));
+        QVERIFY(guion.Avisos.at(0).contains(QLatin1String("cannot find databases")));
         QVERIFY2(guion.Avisos.at(1).contains(QLatin1String("too long")), qPrintable(guion.Avisos.at(1)));
         QCOMPARE(QDir(Directorio_Datos()).absolutePath(), QDir(con_bd).absolutePath());
     }

@@ -132,7 +132,7 @@ class tst_ControlesPequenos : public QObject {
         tGrabadorAvisos avisos;
         QVERIFY(!marcador.Dial());
         const QString texto = avisos.Textos.value(0);
-        QCOMPARE(texto, QString("The phone number \"555; xdg-open /etc/passwd\" can not be dialed."));
+        QCOMPARE(texto, QString("The phone number \"555; xdg-open /etc/passwd\" cannot be dialed."));
         QCOMPARE(receptor.Recibidas.size(), 1);
         QDesktopServices::unsetUrlHandler("tel");
     }

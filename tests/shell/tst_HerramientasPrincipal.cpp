@@ -62,20 +62,24 @@ class tst_HerramientasPrincipal : public QObject {
         QTest::addColumn<QStringList>("argumentos");
         QTest::addColumn<bool>("arranca");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<bool>("espanol");  // a settings file of an earlier version: Spanish names
         QTest::newRow("absent") << QStringList{"no-such-calculator-tevo"} << QStringList{} << false
-                                << "No calculator program was found";
-        QTest::newRow("no setting") << QStringList{} << QStringList{} << false << "No calculator program was found";
+                                << "No calculator program was found" << false;
+        QTest::newRow("no setting") << QStringList{} << QStringList{} << false
+                                    << "in the setting \"Calculator\" of the [Tools] section" << false;
         QTest::newRow("first found, arguments as they are")
             << QStringList{"no-such-calculator-tevo", "@"} << QStringList{"--a b", "$(touch pwned)", "x;y"} << true
-            << "";
+            << "" << false;
+        QTest::newRow("earlier settings file") << QStringList{"@"} << QStringList{"-x"} << true << "" << true;
         QTest::newRow("relative path with folders refused") << QStringList{"./@"} << QStringList{} << false
-                                                             << "No calculator program was found";
+                                                             << "No calculator program was found" << false;
     }
     void programas_escritorio() {
         QFETCH(QStringList, candidatos);
         QFETCH(QStringList, argumentos);
         QFETCH(bool, arranca);
         QFETCH(QString, mensaje);
+        QFETCH(bool, espanol);
         tGrabadorAvisos avisos;
         // The "program": writes each argument it gets on a line of its own.
         const QString salida = m_programa->filePath(QStringLiteral("argumentos.txt"));
@@ -87,13 +91,16 @@ class tst_HerramientasPrincipal : public QObject {
         for (QString& c : candidatos) c.replace(QLatin1String("@"), c == QLatin1String("@") ? programa : QStringLiteral("calculadora.sh"));
         {
             QSettings ini(Fichero_Fabricante(), QSettings::IniFormat);
-            ini.beginGroup(QStringLiteral("Herramientas"));
-            if (!candidatos.isEmpty()) ini.setValue(QStringLiteral("Calculadora"), candidatos);
-            ini.setValue(QStringLiteral("ArgumentosCalculadora"), argumentos);
+            ini.clear();
+            ini.beginGroup(espanol ? QStringLiteral("Herramientas") : QStringLiteral("Tools"));
+            if (!candidatos.isEmpty())
+                ini.setValue(espanol ? QStringLiteral("Calculadora") : QStringLiteral("Calculator"), candidatos);
+            ini.setValue(espanol ? QStringLiteral("ArgumentosCalculadora") : QStringLiteral("CalculatorArguments"),
+                         argumentos);
         }
         const QString anterior = QDir::currentPath();
         QDir::setCurrent(m_programa->path());
-        const bool r = Iniciar_Programa_Escritorio(QStringLiteral("Calculadora"), QStringLiteral("SciCalc"),
+        const bool r = Iniciar_Programa_Escritorio(QStringLiteral("Calculator"), QStringLiteral("SciCalc"),
                                                    m_programa->path(), QStringLiteral("calculator program"));
         QDir::setCurrent(anterior);
         QCOMPARE(r, arranca);

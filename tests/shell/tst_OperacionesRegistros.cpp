@@ -143,7 +143,7 @@ class tst_OperacionesRegistros : public QObject {
         if (!fallo) QCOMPARE(r, resultado);
         QCOMPARE(avisos.Respuestas_Pendientes(), 0);
         QCOMPARE(avisos.Avisos.first().Titulo, QStringLiteral("Delete available records"));
-        QVERIFY(avisos.Avisos.first().Mensaje.startsWith(QLatin1String("The 12 available records")));
+        QVERIFY(avisos.Avisos.first().Mensaje.startsWith(QLatin1String("The 12 records this list shows")));
         QCOMPARE(Cuenta(m, QStringLiteral("SELECT count(*) FROM BdLibros")), qint64(quedan));
         // Every book left keeps its attachment; none is left without its book.
         QCOMPARE(Cuenta(m, QStringLiteral("SELECT count(*) FROM BdBlobs")),
@@ -174,7 +174,7 @@ class tst_OperacionesRegistros : public QObject {
         vista->CreateColumn(QStringLiteral("sNombre"));
         tGrabadorAvisos avisos({true, true});
         QVERIFY(Borrar_Registros_Disponibles(m, m.Funcion_De_Dataset(d), &grid, 0));
-        QVERIFY(avisos.Avisos.first().Mensaje.startsWith(QLatin1String("The 2 available records")));
+        QVERIFY(avisos.Avisos.first().Mensaje.startsWith(QLatin1String("The 2 records this list shows")));
         QCOMPARE(Nombres(m, QStringLiteral("SELECT sNombre FROM BdTipoSoporte")), QStringList{"Disco"});
         QCOMPARE(d->RecordCount(), 0);
     }
@@ -225,8 +225,9 @@ class tst_OperacionesRegistros : public QObject {
         for (int vez = 0; vez < 2; ++vez) {
             m.Actualizar_Datos_Version_170();
             QCOMPARE(Cuenta(m, QStringLiteral("SELECT count(*) FROM BdTipoSoporte")), 8);
+            QCOMPARE(Cuenta(m, QStringLiteral("SELECT count(*) FROM BdTipoSoporte WHERE sNombre = 'Vinyl'")), 1);
             QCOMPARE(Nombres(m, QStringLiteral("SELECT sNombre FROM BdGrupos WHERE pFuncion = 22 ORDER BY Id")),
-                     (QStringList{"Música clásica", "Música melódica", "Música de relajación", "Mí música favorita"}));
+                     (QStringList{"Classical music", "Easy listening", "Relaxing music", "My favorite music"}));
             QCOMPARE(Nombres(m, QStringLiteral("SELECT sNombre FROM BdGrupos WHERE pFuncion = 44")), QStringList{"Mis tipos"});
             const QStringList estilos = Nombres(m, QStringLiteral("SELECT sNombre FROM BdGrupos WHERE pFuncion = 45 ORDER BY Id"));
             QCOMPARE(estilos.size(), 148);

@@ -217,7 +217,7 @@ class tst_ReindexarBD : public QObject {
     void comandos_ventana_principal_data() {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("compact") << "AccCompactar" << "Compress databases";
+        QTest::newRow("compact") << "AccCompactar" << "Compact databases";
         QTest::newRow("repair") << "AccReparar" << "Repair databases";
     }
     void comandos_ventana_principal() {

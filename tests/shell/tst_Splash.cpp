@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 class tst_Splash : public QObject {
@@ -21,6 +22,8 @@ class tst_Splash : public QObject {
         QCOMPARE(FormSplash, &s);
         s.Mostrar(QStringLiteral("ColeccionesTevo 3.20"), QStringLiteral("Copyright line"));
         QVERIFY(s.isVisible());
+        // On screen when the call returns, before the long start-up that handles no events.
+        QVERIFY(s.windowHandle() && s.windowHandle()->isExposed());
         QCOMPARE(s.LblTitulo->text(), QStringLiteral("ColeccionesTevo 3.20"));
         QCOMPARE(s.LblCopyright->text(), QStringLiteral("Copyright line"));
         QCOMPARE(s.size(), QSize(600, 350));

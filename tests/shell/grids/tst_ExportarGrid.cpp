@@ -243,8 +243,15 @@ class tst_ExportarGrid : public QObject {
         Exportar_Datos_cxGrid(l.Grid, teHtml);  // cancelled
         QVERIFY(abiertos.isEmpty());
         elegido = m_dir.filePath(QStringLiteral("libros.htm"));
-        Exportar_Datos_cxGrid(l.Grid, teHtml);
         const QString html = m_dir.filePath(QStringLiteral("libros.html"));
+        {
+            // The export says where it wrote the file and offers to open it.
+            tGrabadorAvisos avisos({true});
+            Exportar_Datos_cxGrid(l.Grid, teHtml);
+            QCOMPARE(avisos.Avisos.size(), 1);
+            QVERIFY2(avisos.Avisos.at(0).Mensaje.contains(QDir::toNativeSeparators(html)),
+                     qPrintable(avisos.Avisos.at(0).Mensaje));
+        }
         QCOMPARE(abiertos, QStringList{html});
         QVERIFY(QFileInfo::exists(html) && !QFileInfo::exists(elegido));
         // Again: libros.html is there now, and the dialog only asked about libros.htm.
@@ -253,6 +260,13 @@ class tst_ExportarGrid : public QObject {
             Exportar_Datos_cxGrid(l.Grid, teHtml);
             QCOMPARE(avisos.Avisos.size(), 1);
             QVERIFY(avisos.Avisos.at(0).Mensaje.contains(QStringLiteral("already exists")));
+        }
+        QCOMPARE(abiertos.size(), 1);
+        // Written, and not opened when the user says no.
+        {
+            tGrabadorAvisos avisos({true, false});
+            Exportar_Datos_cxGrid(l.Grid, teHtml);
+            QCOMPARE(avisos.Avisos.size(), 2);
         }
         QCOMPARE(abiertos.size(), 1);
     }

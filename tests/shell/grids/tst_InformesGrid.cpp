@@ -116,6 +116,8 @@ class tst_InformesGrid : public QObject {
         QTest::addColumn<QString>("Izquierda");
         QTest::newRow("caption of the object") << "" << "Books";
         QTest::newRow("caption of the level") << "Books (table)" << "Books (table)";
+        QTest::newRow("level named by its kind") << "Table" << "Books (table)";
+        QTest::newRow("cards") << "Cards" << "Books (cards)";
     }
     void cabecera_pie() {
         QFETCH(QString, Nivel);

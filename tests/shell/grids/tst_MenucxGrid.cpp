@@ -109,6 +109,8 @@ class tst_MenucxGrid : public QObject {
             << Vista(kTabla, [col](auto& d) { col(d); d.Columna_Ordenable = false; }) << "OpcOrdenAscendente" << "V--";
         QTest::newRow("grid mode: no grouping")
             << Vista(kTabla, [col](auto& d) { col(d); d.Vista_Agrupa = false; }) << "OpcAgruparColumna" << "V--";
+        QTest::newRow("grid mode: no group-by box")
+            << Vista(kTabla, [](auto& d) { d.Vista_Agrupa = false; }) << "OpcBandaAgrupacion" << "V--";
         QTest::newRow("grouped column: ungroup") << Vista(kTabla, agrupada) << "OpcEliminarAgrupacionColumna" << "VE-";
         QTest::newRow("grouped column: cannot hide") << Vista(kTabla, agrupada) << "OpcOcultarColumna" << "V--";
         QTest::newRow("grouped: box stays") << Vista(kTabla, agrupada) << "OpcBandaAgrupacion" << "V--";
