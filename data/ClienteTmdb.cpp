@@ -9,7 +9,7 @@
 #include <QSslConfiguration>
 
 namespace {
-Q_LOGGING_CATEGORY(lcTmdb, "tevo.data.tmdb")
+Q_LOGGING_CATEGORY(lcTmdb, "tevo.data.tmdb", QtWarningMsg)
 
 bool Es_Loopback(const QString& Host) {
     if (Host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;

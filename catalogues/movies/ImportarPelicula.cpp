@@ -47,6 +47,33 @@ void Dato(tDBEdit* Edit, QString Valor, bool O) {
     Asignar_Dato_Internet(Edit, Valor, O);
 }
 
+// A number into a numeric field: read with either decimal separator (the service writes the
+// user's, a user may have typed either), stored as a number whatever type the field reports, so
+// "7,5" never reaches a numeric column as text.
+void Dato_Numero(tDBEdit* Edit, QString Valor, bool O, bool Entero) {
+    tCampo* c = Edit ? Edit->Field() : nullptr;
+    Valor = Valor.trimmed();
+    if (!c || Valor.isEmpty()) return;
+    const bool vacio = c->IsNull() || c->AsString().isEmpty();
+    if (!vacio && !O) return;
+    bool ok = false;
+    QVariant v;
+    if (Entero) {
+        const qint64 n = Valor.toLongLong(&ok);
+        v = n;
+        if (ok && !vacio && c->AsInteger() == n) return;
+    } else {
+        const int coma = Valor.indexOf(QLatin1Char(','));
+        if (coma >= 0 && !Valor.contains(QLatin1Char('.'))) Valor[coma] = QLatin1Char('.');
+        const double d = QLocale::c().toDouble(Valor, &ok);
+        v = d;
+        if (ok && !vacio && c->AsFloat() == d) return;
+    }
+    if (!ok) return;
+    Pintar(Edit, Color_Dato_Internet(vacio));
+    c->SetValue(v);
+}
+
 tDBEdit* Edit(TFormEditarPelicula& E, const char* Nombre) { return E.findChild<tDBEdit*>(QLatin1String(Nombre)); }
 }  // namespace
 
@@ -135,15 +162,15 @@ void Importar_Datos_Internet(TFormEditarPelicula& E, const trImportacionPelicula
     const trDetallesTmdb& x = Datos.Detalles;
     Dato(E.edTitulo, x.Titulo, O);
     Dato(E.edTituloOriginal, x.TituloOriginal, O);
-    if (x.Anio != QLatin1String("????")) Dato(E.edAnio, x.Anio, O);
+    if (x.Anio != QLatin1String("????")) Dato_Numero(E.edAnio, x.Anio, O, true);
     Dato(E.edGenero, x.Genero, O);
     Dato(E.edPais, x.Nacionalidad, O);
-    Dato(E.edDuracion, x.Duracion, O);
-    Dato(E.edPuntuacion, x.Puntuacion, O);
+    Dato_Numero(E.edDuracion, x.Duracion, O, true);
+    Dato_Numero(E.edPuntuacion, x.Puntuacion, O, false);
     // The rating is kept with one decimal, also one that was not replaced.
     if (tCampo* p = E.edPuntuacion ? E.edPuntuacion->Field() : nullptr; p && !p->IsNull()) {
         const double v = qRound(p->AsFloat() * 10.0) / 10.0;
-        if (v != p->AsFloat()) p->SetValue(v);
+        if (v != p->AsFloat() || p->Value().typeId() != QMetaType::Double) p->SetValue(v);
     }
     Importar_Clasificacion(E, x.Clasificacion, O);
     Asignar_Memo_Internet(E.mSinopsis, x.Sinopsis, O);

@@ -122,7 +122,7 @@ class tst_AccesoIMDB : public QObject {
         ini.beginGroup(QStringLiteral("Peliculas"));
         ini.setValue(QStringLiteral("Api"), Base);
         ini.setValue(QStringLiteral("Web"), kWeb);
-        ini.setValue(QStringLiteral("Imagenes"), Base + QLatin1Char('/'));
+        ini.setValue(QStringLiteral("Imagenes"), QString(Base + QLatin1Char('/')));
         ini.sync();
     }
 
@@ -352,7 +352,7 @@ class tst_AccesoIMDB : public QObject {
         const QUrlQuery q(QUrl(servidor.Peticiones.value(0)).query());
         QCOMPARE(q.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded), titulo);
         QCOMPARE(q.queryItems().size(), clave.contains('.') ? 1 : 2);
-        QCOMPARE(servidor.Cabeceras.value(0).contains("Authorization: Bearer " + clave.toLatin1()), clave.contains('.'));
+        QCOMPARE(servidor.Cabeceras.value(0).contains(QByteArray("Authorization: Bearer " + clave.toLatin1())), clave.contains('.'));
         // An address shown keeps the key out.
         QVERIFY(!cliente.Direccion_Visible(QUrl(servidor.Base() + "/3/search/movie?api_key=" + clave)).contains(clave));
     }

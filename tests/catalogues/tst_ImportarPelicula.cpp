@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "base/InfoFuente.h"
@@ -171,14 +172,14 @@ class tst_ImportarPelicula : public QObject {
             tCasoImport c;
             c.Datos = Base();
             c.Datos.Web_Pelicula = kWeb + QStringLiteral("/movie/348");
-            c.Campos = {{"sWeb", kWeb + QStringLiteral("/movie/348")}};
+            c.Campos = {{"sWeb", QString(kWeb + QStringLiteral("/movie/348"))}};
             Filas("empty web address gets the page", c);
             c.Datos.Modificar_Campos = true;
             c.Previo = {{"sWeb", "https://myblog.example.com/alien"}};
             c.Campos = {{"sWeb", "https://myblog.example.com/alien"}};
             Filas("unrelated site kept with overwrite on", c);
             c.Previo = {{"sWeb", "https://www.imdb.com/title/tt0078748/"}};
-            c.Campos = {{"sWeb", kWeb + QStringLiteral("/movie/348")}};
+            c.Campos = {{"sWeb", QString(kWeb + QStringLiteral("/movie/348"))}};
             c.Colores = {{"edWeb", kRojo}};
             Filas("known site replaced", c);
         }
@@ -244,6 +245,8 @@ class tst_ImportarPelicula : public QObject {
                     QVERIFY(Es_Jpeg(f.Value().toByteArray()));
                     QVERIFY(f.Value().toByteArray() != caso.Datos.Caratula);
                 } else if (it.value().typeId() == QMetaType::Double) {
+                    // A number, never the text that was imported.
+                    QCOMPARE(f.Value().typeId(), int(QMetaType::Double));
                     QCOMPARE(f.AsFloat(), it.value().toDouble());
                 } else if (it.value().typeId() == QMetaType::QByteArray) {
                     QCOMPARE(f.Value().toByteArray(), it.value().toByteArray());
