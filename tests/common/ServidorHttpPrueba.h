@@ -28,7 +28,7 @@ class tServidorHttpPrueba : public QObject {
     };
 
     // Plain HTTP; with a certificate and its key, HTTPS.
-    tServidorHttpPrueba(const QSslCertificate& Certificado = {}, const QSslKey& Clave = {});
+    tServidorHttpPrueba(const QSslCertificate& Certificado = QSslCertificate(), const QSslKey& Clave = QSslKey());
     ~tServidorHttpPrueba() override;
     quint16 Puerto() const;
     QString Base() const;  // "http://127.0.0.1:port" or "https://localhost:port"
