@@ -1,6 +1,8 @@
 // Reading the keys file and building the keys from its pieces.
 #include "base/ClavesPrograma.h"
 
+#include "base/ClaveApiPeliculas.h"
+
 #include "base/Seguridad.h"
 #include "base/CarpetaPrograma.h"
 
@@ -51,6 +53,9 @@ class tPiezas {
         }
         return b;
     }
+
+    // A setting that may be absent: empty then.
+    QByteArray Opcional(const char* nombre) const { return valores.value(QByteArray(nombre)); }
 
     int Entero(const char* nombre, int minimo, int maximo) const {
         bool ok = false;
@@ -166,3 +171,15 @@ QByteArray Clave_Interna() { return Construir_Clave_Interna(tPiezas()); }
 QByteArray Clave_Password() { return Clave_Interna(); }
 QByteArray Clave_Fija() { return Construir_Clave_Fija(tPiezas()); }
 QByteArray Password_Tablas() { return Construir_Password_Tablas(tPiezas()); }
+
+QString Clave_Api_Peliculas_Inicial() {
+    try {
+        const tPiezas p;
+        const QByteArray v = p.Opcional("ClaveApiPeliculas");
+        static const QRegularExpression valida(QStringLiteral("^[A-Za-z0-9._-]{1,255}$"));
+        const QString clave = QString::fromLatin1(v);
+        return valida.match(clave).hasMatch() ? clave : QString();
+    } catch (const tErrorClaves&) {
+        return QString();
+    }
+}

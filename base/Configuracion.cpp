@@ -1,6 +1,8 @@
 // The configuration record and its options file.
 #include "base/Configuracion.h"
 
+#include "base/ClaveApiPeliculas.h"
+
 #include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
 #include "base/CarpetaPrograma.h"
@@ -221,6 +223,7 @@ void Configuracion_Por_Defecto() {
     Opciones.iDiasPrestamo = 7;
     Opciones.iSitioPeliculas = -1;
     Opciones.iCampoPeliculas = -1;
+    Asignar_Clave_Api_Peliculas(Opciones, Clave_Api_Peliculas_Inicial());
     Opciones.iReservado13691 = -1;
     Cddb_Por_Defecto();
     Opciones.fBarrasDegradado = 1;

@@ -1,6 +1,8 @@
 // The program options dialog.
 #include "shell/Opciones.h"
 
+#include "base/ClaveApiPeliculas.h"
+
 #include "base/ClavesPrograma.h"
 #include "shell/ConexionServidor.h"
 #include "data/ModuloDatos.h"
@@ -259,10 +261,15 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     cbCampoIMDB = new QComboBox(tsPeliculas);
     cbCampoIMDB->setObjectName(QStringLiteral("cbCampoIMDB"));
     for (QComboBox* c : {cbWebIMDB, cbCampoIMDB}) c->installEventFilter(this);
+    // The user's own key of the movie database: masked, as a password is.
+    edClaveIMDB = Edit(tsPeliculas, "edClaveIMDB", 255);
+    edClaveIMDB->setEchoMode(QLineEdit::Password);
+    edClaveIMDB->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     {
         auto* f = new QFormLayout(tsPeliculas);
         f->addRow(Etiqueta(tsPeliculas, "LblWebIMDB", QStringLiteral("&Web de búsqueda:"), cbWebIMDB), cbWebIMDB);
         f->addRow(Etiqueta(tsPeliculas, "LblCampoIMDB", QStringLiteral("&Buscar por:"), cbCampoIMDB), cbCampoIMDB);
+        f->addRow(Etiqueta(tsPeliculas, "LblClaveIMDB", QStringLiteral("C&lave de la API:"), edClaveIMDB), edClaveIMDB);
     }
     tsMusica = Pagina(pcFunciones, "tsMusica", QStringLiteral("Música"));
     edServidorCDDB = Edit(tsMusica, "edServidorCDDB", 250);
@@ -706,6 +713,7 @@ void TFormOpciones::Rellenar_Controles() {
     cbWebIMDB->setCurrentIndex(Item_Sitio_Peliculas(int32_t(o.iSitioPeliculas), cbWebIMDB->count()));
     const int campo = int32_t(o.iCampoPeliculas);
     cbCampoIMDB->setCurrentIndex(campo >= 0 && campo < cbCampoIMDB->count() ? campo : -1);
+    edClaveIMDB->setText(Clave_Api_Peliculas(o));
     edServidorCDDB->setText(o.sServidorCddb.Texto());
     edServidorCDDBAdicional->setText(o.sRutaCddb.Texto());
     edServidorCDDBPuerto->setText(o.sPuertoCddb.Texto());
@@ -775,6 +783,7 @@ void TFormOpciones::Guardar_Controles() {
     o.fConfirmarBorrado = Flag(chbConfirmarBorrar);
     o.iSitioPeliculas = cbWebIMDB->currentIndex();
     o.iCampoPeliculas = cbCampoIMDB->currentIndex();
+    Asignar_Clave_Api_Peliculas(o, edClaveIMDB->text().trimmed().left(255));
     const QString servidor = edServidorCDDB->text().left(250), ruta = edServidorCDDBAdicional->text().left(100),
                   puerto = edServidorCDDBPuerto->text();
     if (servidor.trimmed().isEmpty() && ruta.trimmed().isEmpty() && puerto.trimmed().isEmpty()) {

@@ -68,6 +68,7 @@ class TFormOpciones : public tFormBaseDialogo {
         *chbPanelTitulo, *chbMaximizarMemos, *chbVerTabsInfo, *chbCambiarVentanaInfo, *chbVerRegBorrar,
         *chbConfirmarBorrar;
     QComboBox *cbWebIMDB, *cbCampoIMDB;
+    QLineEdit* edClaveIMDB;
     QLineEdit *edServidorCDDB, *edServidorCDDBAdicional, *edServidorCDDBPuerto, *edCorreoCDDB;
     QLineEdit *edPoblacionDef, *edProvinciaDef;
     QComboBox* luPais;

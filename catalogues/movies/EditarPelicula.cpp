@@ -2,6 +2,8 @@
 #include "catalogues/movies/EditarPelicula.h"
 
 #include "catalogues/common/AnadirNombres.h"
+#include "catalogues/movies/AccesoIMDB.h"
+#include "catalogues/movies/ImportarPelicula.h"
 #include "catalogues/movies/AgendaPeliculas.h"
 #include "catalogues/movies/EditarAgendaPeliculas.h"
 #include "catalogues/reference/EditarGrupo.h"
@@ -19,6 +21,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/EnlaceDatos.h"
+#include "base/Configuracion.h"
 #include "base/Cursores.h"
 #include "base/Excepciones.h"
 #include "shell/AbrirDocumento.h"
@@ -34,6 +37,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -112,11 +116,13 @@ void TFormEditarPelicula::Crear_Pagina_Datos() {
                                  edTituloOriginal),
                         1, 0);
     cabecera->addWidget(edTituloOriginal, 1, 1);
-    // The internet look-up comes with its own work: placed, and off until then.
     BtnIMDB = new QPushButton(QStringLiteral("&Buscar"), tsDatos);
     BtnIMDB->setObjectName(QStringLiteral("BtnIMDB"));
     BtnIMDB->setToolTip(QStringLiteral("Buscar en internet información sobre la película"));
     BtnIMDB->setEnabled(false);
+    BtnIMDB->setAutoDefault(false);
+    connect(BtnIMDB, &QPushButton::clicked, this, [this] { Ejecutar_Protegido([this] { BtnIMDBClick(); }); });
+    edTitulo->installEventFilter(this);
     cabecera->addWidget(BtnIMDB, 1, 2);
     cabecera->setColumnStretch(1, 1);
     v->addLayout(cabecera);
@@ -495,6 +501,49 @@ void TFormEditarPelicula::Actualizar_Bds_Auxiliares() {
 }
 
 void TFormEditarPelicula::BtnWebClick() { Abrir_Web(edWeb->text()); }
+
+void TFormEditarPelicula::BtnIMDBClick() {
+    if (PageControl->currentWidget() != tsDatos || !BtnIMDB->isEnabled() || !Editable()) return;
+    TFormAccesoIMDB dialogo(this);
+    // The title the options name first, else the other one.
+    const bool original = int32_t(Opciones.iCampoPeliculas) == 1;
+    QString texto = (original ? edTituloOriginal : edTitulo)->text().trimmed();
+    if (texto.isEmpty()) texto = (original ? edTitulo : edTituloOriginal)->text().trimmed();
+    dialogo.edTitulo->setText(texto);
+    dialogo.Web_Registro = edWeb->text();
+    const int r = Mostrar_Acceso_IMDB ? Mostrar_Acceso_IMDB(dialogo) : dialogo.exec();
+    if (r != QDialog::Accepted || !dialogo.Detalles_Cargados) return;
+    repaint();
+    trImportacionPelicula datos;
+    datos.Detalles = dialogo.Detalles;
+    datos.Web_Pelicula = dialogo.Web_Pelicula;
+    datos.Web_Base = dialogo.Cliente()->Servicio().Web;
+    datos.Caratula = dialogo.Caratula;
+    datos.Hay_Caratula = dialogo.Hay_Caratula;
+    datos.Modificar_Campos = dialogo.chbModificarCampos->isChecked();
+    datos.Descargar_Imagen = dialogo.chbDescargarImagen->isChecked();
+    datos.Reducir_Imagen = dialogo.chbReducirImagen->isChecked();
+    Importar_Datos_Internet(*this, datos);
+    Marcar_Pestanas();
+    Actualizar_Boton_Aceptar();
+}
+
+bool TFormEditarPelicula::edTituloKeyPress(const QString& Texto) {
+    tDataset* d = Dataset();
+    if (Texto != QLatin1String(" ") || !d || (d->State() != dsEdit && d->State() != dsInsert) ||
+        !edTitulo->text().isEmpty())
+        return false;
+    BtnIMDB->click();
+    return true;
+}
+
+bool TFormEditarPelicula::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == edTitulo && Evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && edTituloKeyPress(k->text())) return true;
+    }
+    return TFormEditarItem::eventFilter(Objeto, Evento);
+}
 
 void TFormEditarPelicula::Marcar_Pestanas_Propias() {
     tDataset* d = Dataset();

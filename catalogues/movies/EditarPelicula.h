@@ -9,9 +9,11 @@
 #include "catalogues/common/EditarItem.h"
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QCheckBox;
+class TFormAccesoIMDB;
 class tBotonFecha;
 class tDBCheckBox;
 
@@ -30,6 +32,13 @@ class TFormEditarPelicula : public TFormEditarItem {
     // The names of the sixteen fields added to their reference tables (after a save).
     void Actualizar_Bds_Auxiliares();
     void BtnWebClick();
+    // The internet look-up on the movie's title (else its original title); an accepted movie is
+    // imported into the record (ImportarPelicula.h).
+    void BtnIMDBClick();
+    // A blank typed into the empty title while editing opens the look-up; true when it did.
+    bool edTituloKeyPress(const QString& Texto);
+    // Shows the look-up modally; tests answer it instead.
+    static inline std::function<int(TFormAccesoIMDB& Dialogo)> Mostrar_Acceso_IMDB;
 
     QWidget *tsArtistas = nullptr, *tsAdicional = nullptr, *tsSoporte = nullptr;
     QGroupBox *gbInformacion = nullptr, *gbPersonas = nullptr, *gbVisionado = nullptr, *gbCompra = nullptr,
@@ -62,6 +71,7 @@ class TFormEditarPelicula : public TFormEditarItem {
     void Mostrar_Propio() override;
     void Reglas_Campos() override;
     void Tras_Grabar() override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
    private:
     void Crear_Pagina_Datos();

@@ -9,6 +9,7 @@
 #include "shell/FormProgresoPackDatos.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/loans/EditarPrestamo.h"
+#include "catalogues/movies/AccesoIMDB.h"
 #include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Articulos.h"
@@ -217,6 +218,7 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
          }},
         {QStringLiteral("TFormEstructuraBd"), [] { return std::unique_ptr<QWidget>(new TFormEstructuraBd); }},
         {QStringLiteral("TFormAccesoCDDB"), [] { return std::unique_ptr<QWidget>(new TFormAccesoCDDB); }},
+        {QStringLiteral("TFormAccesoIMDB"), [] { return std::unique_ptr<QWidget>(new TFormAccesoIMDB); }},
     };
     return v;
 }

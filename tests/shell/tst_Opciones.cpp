@@ -2,6 +2,7 @@
 // password and encryption coupling, and the session autostart entry the view options write.
 #include "shell/ConexionServidor.h"
 #include "platform/system/InicioAutomatico.h"
+#include "base/ClaveApiPeliculas.h"
 #include "base/Configuracion.h"
 #include "shell/Opciones.h"
 #include "shell/PalabraAcceso.h"
@@ -233,6 +234,9 @@ class tst_Opciones : public QObject {
         d->edCorreoCDDB->setText(QStringLiteral(" yo@example.org "));
         d->cbWebIMDB->setCurrentIndex(-1);
         d->cbCampoIMDB->setCurrentIndex(1);
+        // The movie database's key: shown masked, kept trimmed.
+        QCOMPARE(d->edClaveIMDB->echoMode(), QLineEdit::Password);
+        d->edClaveIMDB->setText(QStringLiteral(" 0123456789abcdef0123456789abcdef "));
         qobject_cast<QRadioButton*>(d->rgVentanaIni->findChild<QRadioButton*>(QStringLiteral("rgVentanaIni_6")))
             ->setChecked(true);
         QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
@@ -246,6 +250,7 @@ class tst_Opciones : public QObject {
         QCOMPARE(Opciones.DialogoCddb.sCorreoCddb.Texto(), QStringLiteral("yo@example.org"));
         QCOMPARE(int32_t(Opciones.iSitioPeliculas), -1);
         QCOMPARE(int32_t(Opciones.iCampoPeliculas), 1);
+        QCOMPARE(Clave_Api_Peliculas(Opciones), QStringLiteral("0123456789abcdef0123456789abcdef"));
         QCOMPARE(int32_t(Opciones.iModuloInicio), 6);
         QCOMPARE(Leer(Fichero_Opciones), Bytes_Registro());
     }
