@@ -16,6 +16,7 @@
 #include "shell/VisorAyuda.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 namespace {
@@ -65,7 +66,8 @@ void TFormPrincipal::Crear_Comandos_Herramientas() {
     conectar("AccIndice", [this]() { Mostrar_Indice_Ayuda(this); });
     conectar("AccGuiaRapida", [this]() { Mostrar_Ayuda(15010, this); });
     conectar("AccPreguntas", [this]() { Mostrar_Ayuda(15110, this); });
-    conectar("AccF1", [this]() { Mostrar_Ayuda(Contexto_Ayuda_Actual(this), this); });
+    // The key may reach this command from any window of the program: the topic is the active one's.
+    conectar("AccF1", [this]() { Mostrar_Ayuda(Contexto_Ayuda_Actual(QApplication::activeWindow()), this); });
     Asignar_Contextos_Ayuda();
     Instalar_Tecla_Ayuda(this);
 }
