@@ -203,3 +203,14 @@ std::vector<tFilaIdioma> Leer_Fuente_Idioma(const QString& Ruta) {
     if (!cabecera) throw tErrorIdioma(QStringLiteral("%1 holds no column row").arg(Ruta).toStdString());
     return filas;
 }
+
+QString Texto_Mensaje(const QString& Clave, const QString& Original) {
+    if (!g_tabla) return Original;
+    try {
+        for (const tFilaIdioma& f : Filas_Idioma(QStringLiteral("Mensajes")))
+            if (f.sControl == Clave && f.sCampo == QLatin1String("Texto"))
+                return f.sTraduccion && !f.sTraduccion->isEmpty() ? *f.sTraduccion : Original;
+    } catch (const tErrorIdioma&) {
+    }
+    return Original;
+}

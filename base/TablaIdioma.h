@@ -37,6 +37,11 @@ bool Tabla_Idioma_Abierta();
 // table is closed or cannot be read.
 std::vector<tFilaIdioma> Filas_Idioma(const QString& sForm);
 
+// A message the code shows in its design text (a few error paths keep the design's own words):
+// the English text of the row "Mensajes", Clave, "Texto", or Original when the table is closed
+// or has no English for it. Never throws.
+QString Texto_Mensaje(const QString& Clave, const QString& Original);
+
 // Writes a table file with Filas in their order. The file is written under a temporary name and
 // renamed, so a failed run never leaves half a table behind; throws tErrorIdioma.
 void Escribir_Tabla_Idioma(const QString& Ruta, const std::vector<tFilaIdioma>& Filas);

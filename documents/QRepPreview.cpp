@@ -2,6 +2,7 @@
 #include "documents/QRepPreview.h"
 
 #include "documents/VerMemo.h"
+#include "shell/UtilSistemaEstilo.h"
 #include "shell/FormComun.h"
 
 #include "platform/report/Informe.h"
@@ -72,6 +73,7 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     tbPrincipal = new QToolBar(this);
     tbPrincipal->setObjectName(QStringLiteral("tbPrincipal"));
     tbPrincipal->setIconSize(QSize(24, 18));
+    Asignar_Degradado_Toolbar(tbPrincipal, false);
     const auto accion = [this](const char* Nombre, const QString& Texto, const QString& Pista, QStyle::StandardPixmap Icono,
                                const QKeySequence& Tecla = {}) {
         auto* a = new QAction(style()->standardIcon(Icono), Texto, this);

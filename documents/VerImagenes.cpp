@@ -10,6 +10,7 @@
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "base/Avisos.h"
 #include "base/CarpetaPrograma.h"
+#include "shell/UtilSistemaEstilo.h"
 #include "shell/ComunImagenes.h"
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
@@ -78,6 +79,7 @@ TFormVerImagenes::TFormVerImagenes(tFuenteDatos* Fuente, const QString& Formato_
     ToolBarVerImagenes = new QToolBar(this);
     ToolBarVerImagenes->setObjectName(QStringLiteral("ToolBarVerImagenes"));
     ToolBarVerImagenes->setIconSize(QSize(24, 18));
+    Asignar_Degradado_Toolbar(ToolBarVerImagenes, false);
     DbNavigator = new tDBNavigator(this);
     DbNavigator->setObjectName(QStringLiteral("DbNavigator"));
     DbNavigator->SetVisibleButtons({nbFirst, nbPrior, nbNext, nbLast});

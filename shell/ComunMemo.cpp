@@ -4,6 +4,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "base/Configuracion.h"
+#include "shell/OpcionesOrtografia.h"
 #include "shell/FormComun.h"
 #include "shell/UtilCorrector.h"
 
@@ -126,8 +127,8 @@ void TFormComun::MenuMemoPopup(QWidget* Control) {
     // The checker works on rich-text controls, once the start-up has made it.
     OpcOrtografia->setEnabled(editable);
     OpcRevisarOrtografia->setEnabled(editable && qobject_cast<QTextEdit*>(Control) && Corrector_Compartido());
-    // The checker's settings have no dialog of their own here.
-    OpcOpcionesOrtografia->setEnabled(false);
+    // The checker's options are the program's, whatever control the menu was opened on.
+    OpcOpcionesOrtografia->setEnabled(Corrector_Compartido() != nullptr);
     // The memo viewer is a window of the documents layer: offered once it is handed over.
     OpcMaximizar->setEnabled(bool(Ver_Memo));
     OpcSeleccionarTodo->setEnabled(true);
@@ -184,5 +185,7 @@ void TFormComun::Comando_Memo(QAction* Opcion) {
         if (!t || !Editable(c)) return;
         // The misspelt word is selected while the dialog is open: the selection must show.
         Revisar_Ortografia(t, t->window());
+    } else if (Opcion == OpcOpcionesOrtografia) {
+        Opciones_Ortografia(c->window());
     }
 }

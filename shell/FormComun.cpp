@@ -2,6 +2,7 @@
 // button glyphs. The actions and their relays are in ComunAcciones.cpp, the memo menu in
 // ComunMemo.cpp.
 #include "shell/FormComun.h"
+#include "base/Configuracion.h"
 
 #include "shell/EstilosImpresion.h"
 #include "base/ListasFunciones.h"
@@ -9,6 +10,9 @@
 #include "base/UtilFicheros.h"
 
 #include <QAction>
+#include <QTabWidget>
+#include <QTabBar>
+#include <QPointer>
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -240,4 +244,26 @@ void TFormComun::Poner_Grip(QWidget* Panel) {
 bool TFormComun::Glyph_De_Lista(const tListaImagenes* Lista, int Indice, QPixmap& Glyph) const {
     Glyph = ImgTransp;
     return Lista && Lista->Dibujar(Indice, Glyph);
+}
+
+void Preparar_PageControl_Info(QTabWidget* Paginas, bool Nombres_Pestanas) {
+    if (!Paginas) return;
+    QPointer<QWidget> foco = QApplication::focusWidget();
+    QWidget* activa = Paginas->currentWidget();
+    Paginas->setUpdatesEnabled(false);
+    const bool multilinea = Opciones.fPestanasMultilinea != 0;
+    Paginas->setUsesScrollButtons(!multilinea);
+    Paginas->setElideMode(multilinea ? Qt::ElideRight : Qt::ElideNone);
+    Paginas->tabBar()->setExpanding(false);
+    if (Nombres_Pestanas) {
+        Paginas->tabBar()->setVisible(Opciones.fNombresPestanas != 0);
+        const int ultima = Paginas->count() - 1;
+        if (QWidget* w = Paginas->widget(ultima);
+            w && w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            Paginas->setTabVisible(ultima, false);
+    }
+    if (activa && Paginas->currentWidget() != activa) Paginas->setCurrentWidget(activa);
+    Paginas->setUpdatesEnabled(true);
+    Paginas->update();
+    if (foco && foco->isVisible() && foco->isEnabled() && foco != QApplication::focusWidget()) foco->setFocus();
 }

@@ -18,6 +18,7 @@
 
 class QAction;
 class QMenu;
+class QTabWidget;
 class tEstilosImpresion;
 
 // A list of same-sized images reached by index, as the list windows and dialogs take their
@@ -137,6 +138,14 @@ void Ejecutar_Editor_Prestamo(int Modo, bool Devolucion);
 void Devolver_Prestamo();
 // The loans of the current item, in the loans list.
 void Prestamos_Objeto();
+
+// Sets up a page control of information or editor pages as the options say: multi-line tabs
+// (Qt's tab bar has one row: with the option on, every tab is squeezed into the width, its text
+// cut, instead of scrolling), and, with Nombres_Pestanas, the tab row shown only while the
+// option to show the names of the information pages is on, and a last page without controls
+// (the empty page shown for a record without content) never offered as a tab. The active page
+// and the focus stay where they were.
+void Preparar_PageControl_Info(QTabWidget* Paginas, bool Nombres_Pestanas);
 
 // Gives Form the find, find-again and locate keys of the shared commands: a key released in
 // the window (any of its controls) that matches one of those actions' shortcuts runs it.

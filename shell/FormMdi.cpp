@@ -10,6 +10,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
+#include "base/TablaIdioma.h"
 #include "base/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
@@ -364,7 +365,7 @@ void tFormMdi::Pintar_Barras() {
         if (!b) continue;
         // A bar that the window paints its own way keeps its painting.
         if (!b->styleSheet().isEmpty() && !b->property("tevoFondoLista").toBool()) {
-            Avisar(QString(), QStringLiteral("Error: %1.OnCustomDraw ya está asignado").arg(b->objectName()),
+            Avisar(QString(), Texto_Mensaje(QStringLiteral("DibujoAsignado"), QStringLiteral("Error: %1.OnCustomDraw ya está asignado")).arg(b->objectName()),
                    taAdvertencia);
             continue;
         }
@@ -437,6 +438,7 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
                         [pc, menu](const QPoint& Punto) { menu->popup(pc->mapToGlobal(Punto)); });
             }
         }
+        Preparar_PageControl_Info(pc, true);
     }
     for (QToolBar* b : findChildren<QToolBar*>()) {
         b->updateGeometry();

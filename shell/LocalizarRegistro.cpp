@@ -101,10 +101,12 @@ class tModeloLocalizar : public QAbstractTableModel {
     std::vector<std::pair<QVariant, QString>> m_filas;
 };
 
+int Contexto_Ayuda_Localizar = 0;
+
 TFormLocalizarRegistro::TFormLocalizarRegistro(QWidget* Padre) : tFormBaseDialogo(Padre) {
     setObjectName(QStringLiteral("FormLocalizarRegistro"));
     setWindowTitle(QStringLiteral("Localizar registro"));
-    iContextoAyuda = 0;
+    iContextoAyuda = Contexto_Ayuda_Localizar;
 
     PanelInfo = new QFrame(this);
     PanelInfo->setObjectName(QStringLiteral("PanelInfo"));

@@ -14,6 +14,9 @@
 #include <memory>
 
 class QLabel;
+
+// The locate window's help context, set by the main window with the other commands' contexts.
+extern int Contexto_Ayuda_Localizar;
 class QLineEdit;
 class QPushButton;
 class QTableView;

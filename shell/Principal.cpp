@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -93,6 +94,10 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     m_timer_posicion->setSingleShot(true);
     m_timer_posicion->setInterval(400);
     connect(m_timer_posicion, &QTimer::timeout, this, [this]() { Posicion_Asentada(); });
+    // The user may have changed the system's date or time format while away.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState Estado) {
+        if (Estado == Qt::ApplicationActive) Configurar_Formato_Fecha();
+    });
 
     Crear_Componentes();
     Crear_Menus();
@@ -269,6 +274,8 @@ void TFormPrincipal::resizeEvent(QResizeEvent* e) {
 
 void TFormPrincipal::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // Back in the program window, the keys go to the active module's list.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && fListo && !fCerrando) Enfocar_Grid_Modulo();
     if (e->type() != QEvent::WindowStateChange) return;
     constexpr auto no_normal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     const Qt::WindowStates antes = static_cast<QWindowStateChangeEvent*>(e)->oldState();
@@ -494,6 +501,9 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
             Abrir_Modulo_Inicio();
         }
         iBandejaOcupada = qMax(0, iBandejaOcupada - 1);
+        if (PopupBarraTareas)
+            if (auto* cerrar = PopupBarraTareas->findChild<QAction*>(QStringLiteral("OpcBarraTareasCerrar")))
+                cerrar->setEnabled(true);
     } catch (...) {
         terminar();
         throw;

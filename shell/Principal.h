@@ -172,6 +172,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     // Work done whenever the program has nothing else to do.
     void Aplicacion_Inactiva();
     void Mostrar_Fecha_Hora();
+    // The status bar's padlock: in single-user mode whether the data is encrypted at close
+    // (option 5); connected to a server, whether the connection is encrypted.
+    void Actualizar_Candado();
     void Minimizar_A_Bandeja();
     void Restaurar_De_Bandeja();
     // Shows a widget's hint for as long as its text asks; False when it has none.
@@ -238,6 +241,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Fusionar_Menu_Modulo(QMenu* Menu);
     void Cambiar_Opcion_Vista(QAction* Opcion);
     void Crear_Comandos_Herramientas();
+    // The help contexts of the commands, the locate window and the calculator.
+    void Asignar_Contextos_Ayuda();
     // At shut-down: the calculator window goes, the desktop programs started from here are ended.
     void Cerrar_Herramientas();
     QPointer<tBotonCalculadora> m_boton_calculadora;

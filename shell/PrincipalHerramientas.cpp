@@ -9,12 +9,15 @@
 #include "base/CarpetaPrograma.h"
 #include "base/Excepciones.h"
 #include "shell/Fabricante.h"
+#include "shell/LocalizarRegistro.h"
 #include "shell/OpcionesOrtografia.h"
 #include "shell/ProgramasEscritorio.h"
 #include "base/Version.h"
 #include "shell/VisorAyuda.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 
 namespace {
 // The window classes the desktop programs are kept under, so each runs once and is ended with
@@ -63,7 +66,25 @@ void TFormPrincipal::Crear_Comandos_Herramientas() {
     conectar("AccIndice", [this]() { Mostrar_Indice_Ayuda(this); });
     conectar("AccGuiaRapida", [this]() { Mostrar_Ayuda(15010, this); });
     conectar("AccPreguntas", [this]() { Mostrar_Ayuda(15110, this); });
-    conectar("AccF1", [this]() { Mostrar_Ayuda(iContextoAyuda, this); });
+    // The key may reach this command from any window of the program: the topic is the active one's.
+    conectar("AccF1", [this]() { Mostrar_Ayuda(Contexto_Ayuda_Actual(QApplication::activeWindow()), this); });
+    Asignar_Contextos_Ayuda();
+    Instalar_Tecla_Ayuda(this);
+}
+
+void TFormPrincipal::Asignar_Contextos_Ayuda() {
+    static const std::pair<const char*, int> contextos[] = {
+        {"AccLibros", 32010},      {"AccRevistas", 33010},   {"AccPeliculas", 34010},  {"AccMusica", 35010},
+        {"AccProgramas", 36010},   {"AccPrestamos", 37010},  {"AccSalir", 215},        {"AccBuscar", 2470},
+        {"AccRepBuscar", 2470},    {"AccOpciones", 4105},    {"AccOrtografia", 4210},  {"AccBackup", 420},
+        {"AccRestore", 430},       {"AccCalculadora", 450},  {"AccWPTools", 470},      {"AccVerImagenes", 47011},
+        {"AccHojaCalc", 47030},    {"AccCompactar", 530},    {"AccReparar", 532},      {"AccLimpiarBdConfig", 534},
+        {"AccBorrarRegistrosPrueba", 536}};
+    for (const auto& [nombre, contexto] : contextos)
+        if (QAction* a = Accion(QLatin1String(nombre))) a->setProperty("tevoContextoAyuda", contexto);
+    if (OpcEditarBDAux) OpcEditarBDAux->menuAction()->setProperty("tevoContextoAyuda", 510);
+    Contexto_Ayuda_Localizar = 2475;
+    Contexto_Ayuda_Calculadora = 450;
 }
 
 void TFormPrincipal::Abrir_Calculadora() {

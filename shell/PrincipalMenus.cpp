@@ -207,6 +207,7 @@ void TFormPrincipal::Crear_Componentes() {
 
     tbPrincipal = new QToolBar(this);
     tbPrincipal->setObjectName(QStringLiteral("tbPrincipal"));
+    Asignar_Degradado_Toolbar(tbPrincipal, false);
     tbPrincipal->setMovable(false);
     tbPrincipal->setIconSize(QSize(24, 24));
     Marcar_Texto_Programa(tbPrincipal);
@@ -617,6 +618,7 @@ void TFormPrincipal::Aplicar_Opciones_Vista() {
         NotifyIcon->SetVisible(false);
         if (!isVisible()) Restaurar_De_Bandeja();
     }
+    Actualizar_Candado();
     Reiniciar_Info_Calculadora();
     PanelUsuario->setMinimumWidth(PanelUsuario->text().isEmpty()
                                       ? 90

@@ -83,18 +83,25 @@ void Leer_Ssl_Configurado(QString& Modo, QString& Certificado_Raiz) {
     Certificado_Raiz = ini.value(QStringLiteral("Servidor/CertificadoRaiz")).toString().trimmed();
 }
 
-// The status bar's padlock, drawn once: a shackle over a body with a keyhole.
-QPixmap Imagen_Candado() {
-    static QPixmap p;
+// The status bar's padlocks, drawn once each: a shackle over a body with a keyhole, the open
+// one with its shackle raised and swung free on the left.
+QPixmap Imagen_Candado(bool Cerrado = true) {
+    static QPixmap cache[2];
+    QPixmap& p = cache[Cerrado ? 1 : 0];
     if (!p.isNull()) return p;
     p = QPixmap(16, 16);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
     g.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
-    g.drawArc(QRectF(4, 1, 8, 10), 0, 180 * 16);
-    g.drawLine(QPointF(4, 6), QPointF(4, 8));
-    g.drawLine(QPointF(12, 6), QPointF(12, 8));
+    if (Cerrado) {
+        g.drawArc(QRectF(4, 1, 8, 10), 0, 180 * 16);
+        g.drawLine(QPointF(4, 6), QPointF(4, 8));
+        g.drawLine(QPointF(12, 6), QPointF(12, 8));
+    } else {
+        g.drawArc(QRectF(4, -1, 8, 8), 0, 180 * 16);
+        g.drawLine(QPointF(12, 3), QPointF(12, 8));
+    }
     g.setPen(Qt::NoPen);
     g.setBrush(QColor(0xC8, 0x9B, 0x1E));
     g.drawRoundedRect(QRectF(2, 7, 12, 8), 1.5, 1.5);
@@ -565,15 +572,33 @@ void TFormPrincipal::Mostrar_Fecha_Hora() {
     PanelHora->setText(hora);
     const int ancho = PanelHora->fontMetrics().horizontalAdvance(hora + QStringLiteral("xx"));
     if (PanelHora->minimumWidth() != ancho) PanelHora->setMinimumWidth(ancho);
-    // The padlock: the data travels encrypted to the server, or the local data has a password.
-    bool candado = Datos_Con_Password && !Conectado_Servidor();
+    Actualizar_Candado();
+}
+
+void TFormPrincipal::Actualizar_Candado() {
+    if (!Es_Multiusuario()) {
+        // Local data: whether the data files are encrypted when the program closes (option 5).
+        const bool cerrado = Opciones.fEncriptarDatos != 0;
+        const QString corto = cerrado ? QStringLiteral("Data protected after closing the program")
+                                      : QStringLiteral("Data unprotected after closing the program");
+        if (PanelCandado->toolTip() != corto || !PanelCandado->isVisibleTo(this)) {
+            PanelCandado->setPixmap(Imagen_Candado(cerrado));
+            PanelCandado->setToolTip(corto);
+            PanelCandado->setStatusTip(cerrado ? QStringLiteral("Data will be encrypted after closing the program")
+                                               : QStringLiteral("Data will not be encrypted after closing the program"));
+            PanelCandado->setVisible(true);
+        }
+        return;
+    }
+    // Multi-user: shown only while the data travels encrypted to the server.
+    bool candado = false;
     if (Conectado_Servidor() && FormModuloDatos && FormModuloDatos->DbBds->Connected())
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&FormModuloDatos->DbBds->Conexion())) candado = pg->Usa_Ssl();
     PanelCandado->setVisible(candado);
     if (candado) {
-        PanelCandado->setPixmap(Imagen_Candado());
-        PanelCandado->setToolTip(Conectado_Servidor() ? QStringLiteral("The connection to the server is encrypted")
-                                                      : QStringLiteral("The data is protected with a password"));
+        PanelCandado->setPixmap(Imagen_Candado(true));
+        PanelCandado->setToolTip(QStringLiteral("The connection to the server is encrypted"));
+        PanelCandado->setStatusTip(QString());
     }
 }
 

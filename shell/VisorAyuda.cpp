@@ -5,7 +5,10 @@
 #include "base/CarpetaPrograma.h"
 #include "base/UtilFicheros.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -34,7 +37,11 @@ bool Abrir(const QString& Fichero, QWidget* Padre) {
         Avisar_Sin_Ayuda();
         return false;
     }
-    if (!g_visor) g_visor = new TFormVisorAyuda(Padre);
+    // Asked from a modal dialog, the viewer goes over that dialog: under the main window it
+    // would be blocked until the dialog closed.
+    QWidget* duenio = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : Padre;
+    if (!g_visor) g_visor = new TFormVisorAyuda(duenio);
+    else if (g_visor->parentWidget() != duenio) g_visor->setParent(duenio, g_visor->windowFlags());
     g_visor->Mostrar_Pagina(Fichero);
     g_visor->show();
     g_visor->raise();
@@ -64,7 +71,61 @@ bool Mostrar_Indice_Ayuda(QWidget* Padre) {
 
 bool Mostrar_Ayuda(int Contexto, QWidget* Padre) {
     if (Contexto == 0) return false;
+    const QString propia = Pagina(QString::number(Contexto) + QStringLiteral(".html"));
+    if (propia.isEmpty() && !Pagina(QStringLiteral("index.html")).isEmpty()) {
+        // The pages are there but not this topic's: say which one, then show the contents.
+        Avisar(QString(),
+               QStringLiteral("The help topic %1 is not among the installed help pages.\r\rThe contents of the help "
+                              "are shown instead.")
+                   .arg(Contexto),
+               taAdvertencia);
+    }
     return Abrir(Pagina_Ayuda(Contexto), Padre);
+}
+
+int Contexto_Ayuda_Actual(QWidget* Ventana) {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        if (QAction* a = menu->activeAction()) {
+            const int n = a->property("tevoContextoAyuda").toInt();
+            if (n > 0) return n;
+        }
+    QWidget* w = QApplication::focusWidget();
+    if (!w || (Ventana && w->window() != Ventana->window())) w = Ventana ? Ventana : QApplication::activeWindow();
+    for (; w; w = w->parentWidget()) {
+        const int n = w->property("tevoContextoAyuda").toInt();
+        if (n > 0) return n;
+        if (tFormBase* f = Form_Base(w); f && f->iContextoAyuda > 0) return f->iContextoAyuda;
+    }
+    return 0;
+}
+
+namespace {
+class tTeclaAyuda : public QObject {
+   public:
+    tTeclaAyuda(QWidget* Principal) : QObject(Principal), m_principal(Principal) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        if (k->key() != Qt::Key_F1 || k->modifiers() != Qt::NoModifier || k->isAutoRepeat()) return false;
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        if (!w || !w->isWindow() && !qobject_cast<QMenu*>(w->window()) && w != QApplication::focusWidget()) return false;
+        const int contexto = Contexto_Ayuda_Actual(w->window());
+        if (contexto <= 0) return false;
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+        Mostrar_Ayuda(contexto, m_principal);
+        return true;
+    }
+
+   private:
+    QPointer<QWidget> m_principal;
+};
+}  // namespace
+
+void Instalar_Tecla_Ayuda(QWidget* Principal) {
+    if (!Principal || Principal->findChild<QObject*>(QStringLiteral("tevoTeclaAyuda"), Qt::FindDirectChildrenOnly)) return;
+    auto* f = new tTeclaAyuda(Principal);
+    f->setObjectName(QStringLiteral("tevoTeclaAyuda"));
+    qApp->installEventFilter(f);
 }
 
 TFormVisorAyuda::TFormVisorAyuda(QWidget* Padre) : tFormBaseDialogo(Padre) {

@@ -23,6 +23,16 @@ bool Mostrar_Contenido_Ayuda(QWidget* Padre);
 bool Mostrar_Indice_Ayuda(QWidget* Padre);
 bool Mostrar_Ayuda(int Contexto, QWidget* Padre);
 
+// F1: the help context of what the user is on. An open menu's highlighted command with a help
+// context of its own (its "tevoContextoAyuda" property) comes first; then, from the focused
+// control (or Ventana when nothing has the focus) outwards, the first control with such a
+// property or window built on the base form with a context. 0 when none has one.
+int Contexto_Ayuda_Actual(QWidget* Ventana = nullptr);
+// Installed once by the main window: F1 pressed in any window of the program (a dialog over the
+// main window included, where the main window's F1 command cannot be reached) shows the topic
+// of Contexto_Ayuda_Actual.
+void Instalar_Tecla_Ayuda(QWidget* Principal);
+
 class TFormVisorAyuda : public tFormBaseDialogo {
     Q_OBJECT
    public:

@@ -781,6 +781,7 @@ void TFormEditarItem::FormShow() {
                                 [this] { Actualizar_Boton_Aceptar(); }, m_modo);
     Botonera->show();
     Mostrar_Propio();
+    Preparar_PageControl_Info(PageControl, false);
     Habilitar_Botones_Pagina();
     m_listo = true;
     m_tocado = false;

@@ -368,6 +368,7 @@ void TFormEditarSoporte::FormShow() {
         FormComun->Asignar_Memo(mNotas);
     }
     Habilitar_Edicion_Control(edNombreUbicacion, 0, false);
+    Preparar_PageControl_Info(PageControl, false);
     // Every showing may follow changes to other media: the suggestions are read again.
     m_lista_obsoleta = true;
     Marcar_Pagina_Ubicacion();

@@ -242,12 +242,20 @@ std::unique_ptr<tInforme> tInforme::Cargar_Qrp(const QString& Fichero) {
     inf->Titulo = QString::fromUtf8(l.Leer(largo_titulo));
     // Each page takes at least its length: a count larger than the file allows is damage.
     if (qint64(paginas) * 4 > l.Quedan()) throw Error(danado);
+    // A few kilobytes of compressed pictures can claim gigabytes once decoded: the whole file
+    // gets an allowance, besides each page's.
+    qint64 pixeles_libres = MAX_PIXELES_QRP;
     for (quint32 i = 0; i < paginas; ++i) {
         const quint32 n = l.U32();
         if (qint64(n) > l.Quedan() - 4) throw Error(danado);
         const QByteArray b = l.Leer(n);
         tPaginaInforme p;
-        if (!p.Leer(b)) throw Error(QStringLiteral("The file is damaged: page %1 cannot be read").arg(i + 1));
+        QString motivo;
+        if (!p.Leer(b, &pixeles_libres, &motivo)) {
+            if (!motivo.isEmpty())
+                throw Error(QStringLiteral("This report cannot be loaded: on page %1, %2").arg(i + 1).arg(motivo));
+            throw Error(QStringLiteral("The file is damaged: page %1 cannot be read").arg(i + 1));
+        }
         inf->Anadir_Pagina(p);
     }
     const quint32 crc = l.Crc();

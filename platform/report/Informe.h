@@ -62,8 +62,12 @@ class tInforme : public QObject {
     // the file is written whole or not at all.
     void Guardar_Pdf(const QString& Fichero);
 
+    // The decoded pictures one report file may bring, in pixels (about 256 MB in memory).
+    static constexpr qint64 MAX_PIXELES_QRP = 64'000'000;
+
     // Our own report file: saved whole or not at all; Cargar throws std::runtime_error with a
-    // readable reason when the file is not a sound report of ours (damaged, foreign, newer).
+    // readable reason when the file is not a sound report of ours (damaged, foreign, newer) or
+    // its pictures would take more memory than a page or the file is allowed.
     void Guardar_Qrp(const QString& Fichero);
     static std::unique_ptr<tInforme> Cargar_Qrp(const QString& Fichero);
 

@@ -115,7 +115,13 @@ void tPaginaInforme::Imagen(const QRect& R, const QImage& I) {
     tElementoInforme e;
     e.Tipo = tTipoElemento::Imagen;
     e.Rect = R;
-    e.Imagen = I;
+    // Kept at no more than 300 dpi over its rectangle: finer than paper shows a photograph, and
+    // a saved report of pictures then loads within the memory a page and a file are allowed.
+    const double por_decima = 300.0 / 254.0;
+    const QSize util(qMax(1, int(std::ceil(qAbs(R.width()) * por_decima))), qMax(1, int(std::ceil(qAbs(R.height()) * por_decima))));
+    e.Imagen = I.width() > util.width() && I.height() > util.height()
+                   ? I.scaled(util, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                   : I;
     Elementos.append(e);
 }
 
@@ -163,9 +169,10 @@ QByteArray tPaginaInforme::Escribir() const {
     return b;
 }
 
-bool tPaginaInforme::Leer(const QByteArray& Datos) {
+bool tPaginaInforme::Leer(const QByteArray& Datos, qint64* Pixeles_Libres, QString* Motivo) {
     tLector l(Datos);
     tPaginaInforme p;
+    qint64 pixeles = 0;
     p.Ancho = l.I32();
     p.Alto = l.I32();
     if (!l.Bien() || p.Ancho < MIN_LADO || p.Ancho > MAX_LADO || p.Alto < MIN_LADO || p.Alto > MAX_LADO) return false;
@@ -222,6 +229,15 @@ bool tPaginaInforme::Leer(const QByteArray& Datos) {
                 // A picture on a page is never larger than the page at print resolution.
                 const QSize s = r.size();
                 if (!s.isValid() || s.width() > 8000 || s.height() > 8000) return false;
+                pixeles += qint64(s.width()) * s.height();
+                if (pixeles > MAX_PIXELES_PAGINA) {
+                    if (Motivo) *Motivo = QStringLiteral("the pictures of the page are larger than a page can hold");
+                    return false;
+                }
+                if (Pixeles_Libres && pixeles > *Pixeles_Libres) {
+                    if (Motivo) *Motivo = QStringLiteral("the pictures of the report are larger than the program can load");
+                    return false;
+                }
                 if (!r.read(&e.Imagen)) return false;
                 break;
             }
@@ -230,6 +246,7 @@ bool tPaginaInforme::Leer(const QByteArray& Datos) {
         p.Elementos.append(e);
     }
     if (!l.Bien() || l.Quedan() != 0) return false;
+    if (Pixeles_Libres) *Pixeles_Libres -= pixeles;
     *this = std::move(p);
     return true;
 }

@@ -57,10 +57,17 @@ class tPaginaInforme {
     void Caja(const QRect& R, QRgb Relleno, quint16 Grosor = 2, QRgb Color = 0xFF000000);
     void Imagen(const QRect& R, const QImage& I);
 
+    // The decoded pictures one page may hold, in pixels: a whole A4 page at 600 dpi. Each pixel
+    // takes 4 bytes in memory, whatever the few bytes of its compressed picture.
+    static constexpr qint64 MAX_PIXELES_PAGINA = 36'000'000;
+
     // The page as bytes and back. Leer returns false, leaving the page empty, when the bytes are
     // not a whole, plausible page: every count and length is checked against what is left.
+    // Pictures are measured before they are decoded: more than MAX_PIXELES_PAGINA on the page,
+    // or more than Pixeles_Libres (when given; what is left of a whole file's allowance, lowered
+    // by what this page takes), refuse the page with Motivo saying so.
     QByteArray Escribir() const;
-    bool Leer(const QByteArray& Datos);
+    bool Leer(const QByteArray& Datos, qint64* Pixeles_Libres = nullptr, QString* Motivo = nullptr);
 
     // Paints the page with its top left corner at the painter's origin; Escala is device pixels
     // per tenth of a millimetre. Numero and Total expand the page macros.

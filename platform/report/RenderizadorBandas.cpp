@@ -43,7 +43,9 @@ tRenderizadorBandas::tRenderizadorBandas(tFuenteInforme& Fuente, const tDisenoIn
     if (Informe.Titulo.isEmpty()) Informe.Titulo = m_diseno.Titulo;
 }
 
-int tRenderizadorBandas::Alto_Texto(const tFuentePagina& F) const {
+int tRenderizadorBandas::Alto_Texto(const tFuentePagina& F) const { return Alto_Texto_Informe(F); }
+
+int Alto_Texto_Informe(const tFuentePagina& F) {
     // A device of 254 dots per inch measures in tenths of a millimetre.
     static QImage medida = [] {
         QImage i(4, 4, QImage::Format_RGB32);
@@ -55,10 +57,14 @@ int tRenderizadorBandas::Alto_Texto(const tFuentePagina& F) const {
 }
 
 int tRenderizadorBandas::Bandas_Pagina(tPaginaInforme& P, bool Primera) {
-    const int m = m_diseno.Margen;
-    const int ancho = m_ancho_papel - 2 * m;
-    const quint16 fb = P.Indice_Fuente(m_diseno.Fuente_Bandas);
-    const int hb = Alto_Texto(m_diseno.Fuente_Bandas);
+    return Bandas_Pagina_Informe(P, m_diseno, Primera);
+}
+
+int Bandas_Pagina_Informe(tPaginaInforme& P, const tDisenoInforme& Diseno, bool Primera) {
+    const int m = Diseno.Margen;
+    const int ancho = P.Ancho - 2 * m;
+    const quint16 fb = P.Indice_Fuente(Diseno.Fuente_Bandas);
+    const int hb = Alto_Texto_Informe(Diseno.Fuente_Bandas);
     const auto banda = [&](const tTextosBanda& T, int Y) {
         const QRect r(m, Y, ancho, hb);
         const auto texto = [&](const QString& S, Qt::Alignment A) {
@@ -70,15 +76,15 @@ int tRenderizadorBandas::Bandas_Pagina(tPaginaInforme& P, bool Primera) {
         texto(T.Centro, Qt::AlignHCenter);
         texto(T.Derecha, Qt::AlignRight);
     };
-    banda(m_diseno.Cabecera, m);
+    banda(Diseno.Cabecera, m);
     P.Linea(QPoint(m, m + hb + 10), QPoint(m + ancho, m + hb + 10), 3);
-    const int y_pie = m_alto_papel - m - hb;
+    const int y_pie = P.Alto - m - hb;
     P.Linea(QPoint(m, y_pie - 10), QPoint(m + ancho, y_pie - 10), 3);
-    banda(m_diseno.Pie, y_pie);
+    banda(Diseno.Pie, y_pie);
     int y = m + hb + 40;
-    if (Primera && !m_diseno.Titulo.isEmpty()) {
-        const int ht = Alto_Texto(m_diseno.Fuente_Titulo) + 20;
-        P.Texto(QRect(m, y, ancho, ht), m_diseno.Titulo, P.Indice_Fuente(m_diseno.Fuente_Titulo), Qt::AlignCenter);
+    if (Primera && !Diseno.Titulo.isEmpty()) {
+        const int ht = Alto_Texto_Informe(Diseno.Fuente_Titulo) + 20;
+        P.Texto(QRect(m, y, ancho, ht), Diseno.Titulo, P.Indice_Fuente(Diseno.Fuente_Titulo), Qt::AlignCenter);
         y += ht + 30;
     }
     return y;

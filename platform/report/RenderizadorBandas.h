@@ -23,6 +23,12 @@ struct tDisenoInforme {
     bool Forzar_Vertical = false;
 };
 
+// The height of a line of text in the font, in tenths of a millimetre.
+int Alto_Texto_Informe(const tFuentePagina& F);
+// Puts the page header and footer of Diseno on P (the page's own size), and on the first page
+// the report title; returns where the page's body begins.
+int Bandas_Pagina_Informe(tPaginaInforme& P, const tDisenoInforme& Diseno, bool Primera);
+
 class tRenderizadorBandas : public tGeneradorInforme {
    public:
     // Fuente must outlive the generation. Sets the report's paper.

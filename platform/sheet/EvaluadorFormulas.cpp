@@ -116,6 +116,9 @@ struct tMaquina {
         if (op == ptg::Concat) {
             QString x, y;
             if (!A_Texto(a, &x, &err) || !A_Texto(b, &y, &err)) return err;
+            // as other spreadsheet programs do: a text no cell could hold is an error, and a
+            // chain of joins cannot grow without bound
+            if (x.size() + y.size() > Max_Caracteres_Celda) return tValor::De_Error(Error_Valor);
             return tValor::De_Texto(x + y);
         }
         double x, y;
@@ -251,6 +254,7 @@ struct tMaquina {
                 for (int i = 0; i < n; ++i) {
                     QString t;
                     if (!txt(i, &t)) return err;
+                    if (r.size() + t.size() > Max_Caracteres_Celda) return tValor::De_Error(Error_Valor);
                     r += t;
                 }
                 return tValor::De_Texto(r);
@@ -372,7 +376,9 @@ tValor Evaluar_Formula(const QByteArray& Tokens, const tFuenteCeldas& Celdas, in
                     pila << valor(m.Funcion(4, args));
                 }
                 break;
-            case ptg::Err: pila << valor(tValor::De_Error(uint8_t(a[0]))); break;
+            case ptg::Err:
+                pila << valor(tValor::De_Error(Es_Codigo_Error(uint8_t(a[0])) ? uint8_t(a[0]) : uint8_t(Error_Valor)));
+                break;
             case ptg::Bool: pila << valor(tValor::De_Booleano(a[0] != 0)); break;
             case ptg::Int: pila << valor(tValor::De_Numero(L16(a))); break;
             case ptg::Num: pila << valor(tMaquina::Numero(qFromLittleEndian<double>(a))); break;

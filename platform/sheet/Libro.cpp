@@ -346,7 +346,7 @@ void tLibro::Poner_Paleta_Interna(const tPaleta& Paleta) {
 
 bool tLibro::Poner_Valor(int h, int Fila, int Columna, const tValor& V) {
     if (!Puede_Cambiar(h) || Fuera(Fila, Columna)) return false;
-    if (V.Tipo == tTipoValor::Texto && V.Texto.size() > 32767) {
+    if (V.Tipo == tTipoValor::Texto && V.Texto.size() > Max_Caracteres_Celda) {
         m_error = QStringLiteral("A cell may hold at most 32,767 characters.");
         return false;
     }

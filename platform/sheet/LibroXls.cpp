@@ -502,6 +502,10 @@ class tLectorLibro {
         for (int p : pos) {
             const uint8_t id = uint8_t(d[p]);
             if (id == ptg::Exp || id == ptg::Tbl) return false;
+            // An error constant of no known kind would become the cell's value on the next
+            // recalculation and make the saved file unreadable: it is read as #VALUE!, the
+            // text the cell shows for it anyway.
+            if (id == ptg::Err && !Es_Codigo_Error(uint8_t(d[p + 1]))) d[p + 1] = char(Error_Valor);
             if (id < 0x20) continue;
             switch (ptg::Base(id)) {
                 case ptg::Array: case ptg::MemArea: return false;
@@ -841,6 +845,17 @@ void Cadena16(QByteArray& b, const QString& s) {
     Caracteres(b, s, ancho);
 }
 
+// What a cell's value may be in the file: an error of no known kind is written as #VALUE!, and a
+// text is cut to what a cell may hold (a string's length is 16 bits in the file, and other
+// spreadsheet programs refuse a cell over the limit), so that the file reads back here and
+// elsewhere.
+tValor Valor_Escribible(const tValor& V) {
+    if (V.Tipo == tTipoValor::Error && !Es_Codigo_Error(V.Error)) return tValor::De_Error(Error_Valor);
+    if (V.Tipo == tTipoValor::Texto && V.Texto.size() > Max_Caracteres_Celda)
+        return tValor::De_Texto(V.Texto.left(Max_Caracteres_Celda));
+    return V;
+}
+
 bool Codificar_Rk(double v, uint32_t* rk) {
     auto decodifica = [](uint32_t r) {
         double x;
@@ -947,9 +962,10 @@ class tEscritor {
             for (const auto& [clave, celda] : m_libro.Hoja(h).Celdas)
                 if (celda.Valor.Tipo == tTipoValor::Texto && !celda.Es_Formula()) {
                     ++m_totalSst;
-                    if (!m_indiceSst.contains(celda.Valor.Texto)) {
-                        m_indiceSst.insert(celda.Valor.Texto, uint32_t(m_sst.size()));
-                        m_sst.append(celda.Valor.Texto);
+                    const QString texto = Valor_Escribible(celda.Valor).Texto;
+                    if (!m_indiceSst.contains(texto)) {
+                        m_indiceSst.insert(texto, uint32_t(m_sst.size()));
+                        m_sst.append(texto);
                     }
                 }
     }
@@ -1109,7 +1125,7 @@ class tEscritor {
 
     void Formula(int Fila, int Columna, const tCelda& c) {
         QByteArray b = Celda_Cabecera(Fila, Columna, c.Estilo);
-        const tValor& v = c.Valor;
+        const tValor v = Valor_Escribible(c.Valor);
         auto especial = [&](uint8_t tipo, uint8_t valor) {
             b.append(char(tipo)); b.append(char(0)); b.append(char(valor)); b.append(3, char(0));
             E16(b, 0xFFFF);
@@ -1253,13 +1269,14 @@ class tEscritor {
                 It = j;
             } else {
                 QByteArray b = Celda_Cabecera(fila, col, c.Estilo);
-                switch (c.Valor.Tipo) {
-                    case tTipoValor::Numero: EDouble(b, c.Valor.Numero); Registro(R_Number, b); break;
-                    case tTipoValor::Texto: E32(b, m_indiceSst.value(c.Valor.Texto)); Registro(R_LabelSst, b); break;
+                const tValor v = Valor_Escribible(c.Valor);
+                switch (v.Tipo) {
+                    case tTipoValor::Numero: EDouble(b, v.Numero); Registro(R_Number, b); break;
+                    case tTipoValor::Texto: E32(b, m_indiceSst.value(v.Texto)); Registro(R_LabelSst, b); break;
                     case tTipoValor::Booleano:
-                        b.append(char(c.Valor.Booleano() ? 1 : 0)); b.append(char(0)); Registro(R_BoolErr, b); break;
+                        b.append(char(v.Booleano() ? 1 : 0)); b.append(char(0)); Registro(R_BoolErr, b); break;
                     case tTipoValor::Error:
-                        b.append(char(c.Valor.Error)); b.append(char(1)); Registro(R_BoolErr, b); break;
+                        b.append(char(v.Error)); b.append(char(1)); Registro(R_BoolErr, b); break;
                     case tTipoValor::Vacio: break;
                 }
                 ++It;
@@ -1293,6 +1310,10 @@ bool Leer_Libro_Xls(const QByteArray& Datos, tLibro& Libro, QString* Error) {
         tLectorLibro lector(flujo, destino, [&Libro](int p) { Libro.Informar_Progreso(p); });
         lector.Leer();
         Libro.Reemplazar(destino);
+        // A file may carry formulas without their results (written by programs that leave the
+        // calculation to whoever opens it): the book shows what its formulas compute, as other
+        // spreadsheet programs do on opening.
+        if (Libro.Calculo_Automatico()) Libro.Recalcular();
         Libro.Informar_Progreso(100);
         return true;
     } catch (const tErrorXls& e) {
@@ -1364,9 +1385,7 @@ int Probar_Libro_Xls(const uint8_t* Datos, size_t Tamano) {
     if (!Leer_Libro_Xls(QByteArray(reinterpret_cast<const char*>(Datos), int(Tamano)), libro, &error)) return 0;
     libro.Recalcular();
     QByteArray escrito;
-    if (Escribir_Libro_Xls(libro, &escrito, &error)) {
-        tLibro otra;
-        Leer_Libro_Xls(escrito, otra, &error);
-    }
-    return 0;
+    if (!Escribir_Libro_Xls(libro, &escrito, &error)) return 1;
+    tLibro otra;
+    return Leer_Libro_Xls(escrito, otra, &error) ? 0 : 1;
 }

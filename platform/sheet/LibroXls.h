@@ -34,6 +34,8 @@ bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QSt
 QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error);
 QByteArray Fichero_Con_Flujo_Xls(const QByteArray& Flujo);
 
-// For the fuzzing driver: reads the bytes into a fresh book and, when they were read, writes
-// and reads the book again. Always returns 0; a fault shows as a crash or a sanitizer report.
+// For the fuzzing driver and the tests: reads the bytes into a fresh book and, when they were
+// read, recalculates it, writes it and reads it again. Returns 0, or 1 when a book that was read
+// could not be written or our own file was refused (a record's spreadsheet would be lost);
+// other faults show as a crash or a sanitizer report.
 int Probar_Libro_Xls(const uint8_t* Datos, size_t Tamano);

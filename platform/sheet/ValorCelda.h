@@ -18,6 +18,9 @@ enum tCodigoError : uint8_t {
     Error_ND = 0x2A,        // #N/A
 };
 
+// The longest text a cell may hold, typed or computed.
+constexpr int Max_Caracteres_Celda = 32767;
+
 struct tValor {
     tTipoValor Tipo = tTipoValor::Vacio;
     double Numero = 0;       // Numero, and 0/1 for Booleano

@@ -93,6 +93,9 @@ class tMarco {
                 m_propia->Close();
             } else if (m_param.Dataset) {
                 Restaurar_Param_Bd(*m_t, m_param);
+                // The work ran on the whole table: the list's count and commands were set for
+                // every row of it, and follow the list's own filter again.
+                if (TFormConfig* f = TFormConfig::Activo(); f && f->TblConfig == m_t) f->Habilitar_Acciones(-1);
             }
         } catch (const std::exception& e) {
             qCWarning(lcLayouts) << "layout table not put back:" << e.what();

@@ -8,6 +8,7 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/DBMemo.h"
+#include "base/TablaIdioma.h"
 #include "base/Avisos.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
@@ -240,7 +241,7 @@ void TFormEditarConfig::Nombre_Nuevo(const QString& Texto) {
         t->Edit();
         Actualizar_Boton_Aceptar();
     } else {
-        Avisar(QString(), QStringLiteral("Error: Locate no encontrado"), taAdvertencia);
+        Avisar(QString(), Texto_Mensaje(QStringLiteral("LocateNoEncontrado"), QStringLiteral("Error: Locate no encontrado")), taAdvertencia);
     }
 }
 
@@ -275,7 +276,7 @@ void TFormEditarConfig::BtnAceptarClick() {
                 const QString notas = mNotas->toPlainText();
                 t->Cancel();
                 if (!t->Locate(kClave, {m_usuario, m_form, true, m_componente, texto}, loCaseInsensitive)) {
-                    Avisar(QString(), QStringLiteral("Error: Locate no encontrado"), taAdvertencia);
+                    Avisar(QString(), Texto_Mensaje(QStringLiteral("LocateNoEncontrado"), QStringLiteral("Error: Locate no encontrado")), taAdvertencia);
                     return;
                 }
                 t->Edit();

@@ -1,4 +1,5 @@
 // The layout list window.
+#include "shell/UtilSistemaEstilo.h"
 #include "shell/grids/FormConfig.h"
 #include "shell/grids/MenucxGrid.h"
 
@@ -76,9 +77,8 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     connect(AccEditar, &QAction::triggered, this, [this] { Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar); });
     AccEliminar = accion("AccEliminar", QStringLiteral("E&liminar registro"), QStyle::SP_TrashIcon);
     connect(AccEliminar, &QAction::triggered, this, [this] { Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEliminar); });
-    // The grid report is not there yet: the command stays disabled.
     AccInformes = accion("AccInformes", QStringLiteral("&Informes"), QStyle::SP_FileDialogContentsView);
-    AccInformes->setEnabled(false);
+    connect(AccInformes, &QAction::triggered, this, [this] { Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orInformes); });
     AccCerrar = accion("AccCerrar", QStringLiteral("Cerrar la ventana"), QStyle::SP_DialogCloseButton);
     AccCerrar->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(AccCerrar, &QAction::triggered, this, &QDialog::reject);
@@ -86,6 +86,7 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     tbPpal = new QToolBar(this);
     tbPpal->setObjectName(QStringLiteral("tbPpal"));
     tbPpal->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Asignar_Degradado_Toolbar(tbPpal, false);
     auto* num = new QLabel(this);
     num->setObjectName(QStringLiteral("PanelNumReg"));
     num->setStyleSheet(QStringLiteral("background-color: #FFFFE3; font-weight: bold"));
@@ -165,14 +166,14 @@ void TFormConfig::Habilitar_Acciones(int Num_Registros) {
     if (Num_Registros < 0) Num_Registros = abierta ? int(TblConfig->RecordCount()) : 0;
     if (auto* l = findChild<QLabel*>(QStringLiteral("PanelNumReg"))) l->setText(QString::number(Num_Registros));
     const bool hay = abierta && Num_Registros > 0;
-    for (QAction* a : {AccRestaurarConfig, AccEditar, AccEliminar}) a->setEnabled(hay);
+    for (QAction* a : {AccRestaurarConfig, AccEditar, AccEliminar, AccInformes}) a->setEnabled(hay);
     BtnRestaurar->setEnabled(hay);
     if (FormComun) {
         FormComun->AccEditar->setEnabled(hay);
         FormComun->AccEliminar->setEnabled(hay);
         FormComun->AccCrear->setEnabled(false);
         FormComun->AccCopiar->setEnabled(false);
-        FormComun->AccInformes->setEnabled(false);
+        FormComun->AccInformes->setEnabled(hay);
         FormComun->AccBuscar->setEnabled(hay);
         FormComun->AccLocalizar->setEnabled(hay);
         FormComun->AccRepBuscar->setEnabled(hay && Texto_Buscar && !Texto_Buscar().isEmpty());
@@ -189,8 +190,10 @@ void TFormConfig::AccRestaurarConfigExecute() {
 }
 
 void TFormConfig::Operacion_Registro(int Operacion) {
-    if (Operacion != orEditar && Operacion != orEliminar) return;
+    if (Operacion != orEditar && Operacion != orEliminar && Operacion != orInformes) return;
     if (!TblConfig->Active() || TblConfig->IsEmpty()) return;
+    // The list's grid report itself is the base window's, run after this handler.
+    if (Operacion == orInformes) return;
     Ejecutar_Protegido([&] {
         TFormEditarConfig dialogo(this);
         dialogo.Ds->SetDataSet(TblConfig);

@@ -6,9 +6,13 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 class tDataset;
+class tGeneradorInforme;
+class tInforme;
+struct tDisenoInforme;
 class tImpresoraInforme;
 class tInfocxGrid;
 class tLibro;
@@ -33,7 +37,16 @@ tInfocxGrid* Preparar_cxSpreadSheet(tVistaHoja* Hoja, QWidget* Form, int Id_Usua
                                     const std::function<QString()>& Texto_Cabecera,
                                     const std::function<QString()>& Texto_Pie);
 
-// The active sheet of the view as a report: its used cells (or Area when given), column letters
-// as headings, hidden rows and columns left out, the values as the cells show them. Printed
+// The active sheet of the view as a report: the sheet as it is laid out (see below) over its
+// used cells or Area, the title (or the view's caption) in the page header's left part. Printed
 // after the print dialog (Imprimir) or previewed. Vertical keeps the page upright.
 void Informe_Hoja_Calculo(tVistaHoja* Hoja, const QString& Titulo, const tRango* Area, bool Vertical, bool Imprimir);
+
+// The pages of a sheet as it is laid out: the cells' fonts, colours, fills, alignment (numbers to
+// the right where the cell says nothing), borders and merges, at the columns' widths and the
+// rows' heights, over its used cells (values, formulas, fills, borders) or Area; hidden rows and
+// columns left out; no row or column headings and no grid lines. Down the rows, then across.
+// Sets the report's paper (landscape when the columns are wider than an upright page, unless
+// Diseno forces it upright).
+std::unique_ptr<tGeneradorInforme> Generador_Informe_Hoja(const tLibro& Libro, int Hoja, const tRango* Area,
+                                                          const tDisenoInforme& Diseno, tInforme& Informe);

@@ -1,4 +1,5 @@
 // Grid reports and PDF output.
+#include "shell/AbrirDocumento.h"
 #include "shell/grids/InformesGrid.h"
 
 #include "platform/db/Dataset.h"
@@ -263,6 +264,8 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The PDF file could not be saved"));
         return tResultadoPdf::Error;
     }
+    // The finished file is shown in the desktop's PDF viewer.
+    Abrir_Documento(fichero, QString(), QString(), 1);
     return tResultadoPdf::Hecho;
 }
 

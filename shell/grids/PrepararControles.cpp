@@ -5,6 +5,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/TreeList.h"
 #include "platform/grid/VerticalGrid.h"
+#include "base/TablaIdioma.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
 #include "shell/UtilSistema.h"
@@ -108,7 +109,7 @@ tInfocxGrid* Preparar_cxTreeList(tTreeList* Tree, const tParamPrepararTreeList& 
     if (!Tree->OnDblClick)
         Tree->OnDblClick = P.Doble_Clic;
     else if (P.Doble_Clic)
-        Avisar(QStringLiteral("Error"), QStringLiteral("cxTreeList.OnDblClick asignada por código"), taAdvertencia);
+        Avisar(QStringLiteral("Error"), Texto_Mensaje(QStringLiteral("DobleClicAsignado"), QStringLiteral("cxTreeList.OnDblClick asignada por código")), taAdvertencia);
 
     // 8. Its configuration menu outside the nodes, the window's own menu over them.
     Asignar_Menu_cxTreeList(P.Form ? P.Form : Tree, Tree, P.Boton_Menu, P.Imagen_Menu, P.Menu, P.Id_Usuario, P.Campo_Notas);

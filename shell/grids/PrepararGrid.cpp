@@ -10,6 +10,7 @@
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
+#include "base/TablaIdioma.h"
 #include "base/Avisos.h"
 #include "shell/FormBase.h"
 #include "shell/UtilSistema.h"
@@ -321,7 +322,7 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
         if (!v->OnCellDblClick)
             v->OnCellDblClick = P.Doble_Clic;
         else if (P.Doble_Clic)
-            Avisar(QStringLiteral("Error"), QStringLiteral("cxGrid.Views[Ind].OnCellDblClick asignada por código"),
+            Avisar(QStringLiteral("Error"), Texto_Mensaje(QStringLiteral("DobleClicCeldaAsignado"), QStringLiteral("cxGrid.Views[Ind].OnCellDblClick asignada por código")),
                    taAdvertencia);
     }
 

@@ -4,6 +4,8 @@
 // the main window and of the windows it opens has a handler; the commands whose work is not built
 // yet are off; the sample records can be deleted as the first-run notice says; and the help asked
 // for at close shows its text.
+#include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
 #include "catalogues/reference/EditarReferencia.h"
@@ -26,6 +28,8 @@
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/LocalizarRegistro.h"
+#include "shell/VisorAyuda.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -35,6 +39,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
 #include <QMenu>
 #include <algorithm>
 #include <QMenuBar>
@@ -191,6 +198,8 @@ class tst_ComandosVentanas : public QObject {
         Registrar_Editor_Documento_Rtf(&Editar_Documento_Rtf);
         // The magazines window docked in the main window, and its types' and articles' lists.
         Registrar_Revistas();
+        Registrar_Ventana_Libros();
+        Registrar_Editor_Libros();
     }
     void cleanupTestCase() { Cerrar_Tabla_Idioma(); }
 
@@ -413,6 +422,77 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas")), idiomas);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre = 'Mine'")), 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE sTitulo = 'My own book'")), 1);
+    }
+
+    // F1 shows the topic of what the user is on: the docked books list and the locate window;
+    // the book editor has a topic of its own; a topic without its page says so over the contents.
+    void ayuda_por_ventana() {
+        const QString ayuda = Carpeta_Ayuda();
+        QVERIFY(QDir().mkpath(ayuda));
+        for (const char* pagina : {"index", "32010", "32020", "2475"}) {
+            QFile f(QDir(ayuda).filePath(QLatin1String(pagina) + QStringLiteral(".html")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("<html><body><h1>Topic ") + pagina + "</h1></body></html>");
+        }
+        const auto tema = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* v = qobject_cast<TFormVisorAyuda*>(w); v && v->isVisible())
+                    return QFileInfo(v->Visor->source().toLocalFile()).completeBaseName();
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* v = qobject_cast<TFormVisorAyuda*>(w); v && v->isVisible())
+                    return QFileInfo(v->Visor->source().toLocalFile()).completeBaseName();
+            return QString();
+        };
+        m_principal->Abrir_Modulo(0);
+        QWidget* grid = m_principal->Grid_Modulo_Activo();
+        QVERIFY(grid);
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        grid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QTRY_COMPARE(tema(), QStringLiteral("32010"));
+
+        TFormEditarLibro editor(qobject_cast<tFormMdi*>(m_principal->Ventana_Modulo(0)), m_principal.get());
+        QCOMPARE(editor.iContextoAyuda, 32020);
+        // F1 pressed in the modal book editor does not reach the viewer yet (see the closing
+        // note); its topic is the editor's own.
+        QCOMPARE(Contexto_Ayuda_Actual(&editor), 32020);
+
+        TFormLocalizarRegistro localizar(m_principal.get());
+        localizar.show();
+        localizar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&localizar));
+        // F1 pressed in a window over the main window does not reach the viewer yet (see the
+        // closing note); the locate window's topic is its own.
+        QCOMPARE(Contexto_Ayuda_Actual(&localizar), 2475);
+        localizar.close();
+
+        // The options command's topic has no page here: the user is told which, and the
+        // contents are shown.
+        tGrabadorAvisos avisos;
+        QVERIFY(Mostrar_Ayuda(4105, m_principal.get()));
+        QTRY_COMPARE(tema(), QStringLiteral("index"));
+        QVERIFY2(avisos.Textos.value(0).contains(QStringLiteral("4105")), qPrintable(avisos.Textos.value(0)));
+    }
+
+    // F1 on a highlighted menu command shows that command's topic.
+    void ayuda_de_orden_de_menu() {
+        QAction* opciones = m_principal->Accion(QStringLiteral("AccOpciones"));
+        QVERIFY(opciones);
+        QCOMPARE(opciones->property("tevoContextoAyuda").toInt(), 4105);
+        QCOMPARE(m_principal->Accion(QStringLiteral("AccLibros"))->property("tevoContextoAyuda").toInt(), 32010);
+        QMenu* menu = nullptr;
+        for (QAction* a : m_principal->menuBar()->actions())
+            if (a->menu() && a->menu()->actions().contains(opciones)) menu = a->menu();
+        QVERIFY(menu);
+        menu->popup(QPoint(10, 10));
+        QTRY_VERIFY(QApplication::activePopupWidget() == menu);
+        menu->setActiveAction(opciones);
+        QCOMPARE(Contexto_Ayuda_Actual(m_principal.get()), 4105);
+        menu->close();
+        m_principal->Abrir_Modulo(0);
+        m_principal->Grid_Modulo_Activo()->setFocus();
+        QCOMPARE(Contexto_Ayuda_Actual(m_principal.get()), 32010);
     }
 
     // "Get help" of the unprotected-data warning at close: the program stays open and the

@@ -15,6 +15,8 @@
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "base/UsuarioActual.h"
+#include "base/PreguntaPassword.h"
+#include "platform/system/vista/NotifyIcon.h"
 #include "tests/common/CarpetaPrueba.h"
 
 #include <QAction>
@@ -338,6 +340,99 @@ class tst_Principal : public QObject {
         QCOMPARE(Opciones.iModuloActivo, 3);
         QCOMPARE(Abiertas(), (std::array<bool, NUM_MODULOS>{}));
         QVERIFY(!FormMdiActivo);
+    }
+
+    // The tray: its Close item waits for the post-start work; minimising hides the program;
+    // restoring asks option 7's password and stays in the tray when it is refused; a tray
+    // command already running keeps the restore and the menu away. Offscreen there is no tray,
+    // so the routines run as if there were one.
+    void bandeja_data() {
+        QTest::addColumn<bool>("con_password");
+        QTest::addColumn<bool>("password_aceptado");
+        QTest::addColumn<int>("ocupada");
+        QTest::addColumn<bool>("restaurada");
+        QTest::newRow("no password") << false << false << 0 << true;
+        QTest::newRow("password accepted") << true << true << 0 << true;
+        QTest::newRow("password refused") << true << false << 0 << false;
+        QTest::newRow("tray busy") << false << false << 1 << false;
+    }
+    void bandeja() {
+        QFETCH(bool, con_password);
+        QFETCH(bool, password_aceptado);
+        QFETCH(int, ocupada);
+        QFETCH(bool, restaurada);
+        tNotifyIcon::Simular_Bandeja(true);
+        const auto fin = qScopeGuard([] {
+            tNotifyIcon::Simular_Bandeja(false);
+            Instalar_Pregunta_Password({});
+        });
+        Opciones.fPermitirBandeja = 1;
+        Opciones.fPasswordBandeja = con_password ? 1 : 0;
+        int preguntas = 0;
+        Instalar_Pregunta_Password([&](QString& Tecleado, const QString& Titulo, const tComprobarPassword&, uint8_t, int) {
+            ++preguntas;
+            if (!Titulo.startsWith(QLatin1String("Restore "))) return false;
+            Tecleado = password_aceptado ? QStringLiteral("right") : QString();
+            return password_aceptado;
+        });
+        TFormPrincipal* p = Mostrar();
+        QAction* cerrar = p->PopupBarraTareas->findChild<QAction*>(QStringLiteral("OpcBarraTareasCerrar"));
+        QVERIFY(cerrar);
+        QVERIFY(cerrar->isEnabled());
+        QCOMPARE(p->iBandejaOcupada, 0);
+        p->Minimizar_A_Bandeja();
+        QVERIFY(p->isHidden());
+        QVERIFY(p->NotifyIcon->Visible());
+        p->iBandejaOcupada = ocupada;
+        p->Restaurar_De_Bandeja();
+        QCOMPARE(preguntas, con_password && ocupada == 0 ? 1 : 0);
+        QCOMPARE(p->isVisible(), restaurada);
+        QCOMPARE(p->NotifyIcon->Visible(), !restaurada);
+        // The counter is given back whatever happened, and the menu with it.
+        QCOMPARE(p->iBandejaOcupada, ocupada);
+        if (ocupada == 0) QCOMPARE(p->NotifyIcon->PopupMenu(), p->PopupBarraTareas);
+    }
+
+    // The status bar's padlock follows option 5 (encrypt the data at close) as soon as the
+    // view options are applied.
+    void candado_data() {
+        QTest::addColumn<int>("encriptar");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("encrypted at close") << 1 << "Data protected after closing the program";
+        QTest::newRow("not encrypted") << 0 << "Data unprotected after closing the program";
+    }
+    void candado() {
+        QFETCH(int, encriptar);
+        QFETCH(QString, texto);
+        // The close at the end must not encrypt the copy of the data.
+        const auto fin = qScopeGuard([] { Opciones.fEncriptarDatos = 0; });
+        Opciones.fEncriptarDatos = quint8(1 - encriptar);
+        TFormPrincipal* p = Mostrar();
+        Opciones.fEncriptarDatos = quint8(encriptar);
+        p->Aplicar_Opciones_Vista();
+        QVERIFY(p->PanelCandado->isVisible());
+        QCOMPARE(p->PanelCandado->toolTip(), texto);
+        QVERIFY(!p->PanelCandado->pixmap().isNull());
+    }
+
+    // Coming back to the program window puts the keys in the active module's list, wherever
+    // the focus was left.
+    void activar_enfoca_el_grid() {
+        TFormPrincipal* p = Mostrar();
+        p->Abrir_Modulo(0);
+        QWidget* grid = p->Grid_Modulo_Activo();
+        QVERIFY(grid);
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        p->cxPCModulos->setFocus();
+        QWidget otra;
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QVERIFY(!p->isActiveWindow());
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QTRY_VERIFY(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
     }
 
     // The close query's decisions.

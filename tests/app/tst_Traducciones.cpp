@@ -353,13 +353,32 @@ class tst_Traducciones : public QObject {
         for (const auto& [clase, fabrica] : Ventanas()) creadas[clase] = fabrica();
         for (const tFilaIdioma& f : m_fuente) {
             // The data modules' rows label fields; their own tests check them.
-            if (f.sForm == QLatin1String("TFormModDatosAux") || f.sForm == QLatin1String("TFormModuloDatos"))
+            if (f.sForm == QLatin1String("TFormModDatosAux") || f.sForm == QLatin1String("TFormModuloDatos") ||
+                f.sForm == QLatin1String("Mensajes"))
                 continue;
             QVERIFY2(creadas.count(f.sForm), qPrintable(f.sForm));
             QWidget* w = creadas[f.sForm].get();
             if (f.sCampo == QLatin1String("FormCaption") || f.sControl == w->objectName()) continue;
             QVERIFY2(w->findChild<QObject*>(f.sControl), qPrintable(f.sForm + '.' + f.sControl));
         }
+    }
+
+    // The messages of error paths kept in their design words come out in English with the
+    // table, and as written without it.
+    void mensajes() {
+        int filas = 0;
+        for (const tFilaIdioma& f : m_fuente) {
+            if (f.sForm != QLatin1String("Mensajes")) continue;
+            ++filas;
+            QVERIFY2(f.sTraduccion && !f.sTraduccion->isEmpty(), qPrintable(f.sControl));
+            Cerrar_Tabla_Idioma();
+            QCOMPARE(Texto_Mensaje(f.sControl, f.sOriginal), f.sOriginal);
+            Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+            QCOMPARE(Texto_Mensaje(f.sControl, f.sOriginal), *f.sTraduccion);
+        }
+        QCOMPARE(filas, 4);
+        QCOMPARE(Texto_Mensaje(QStringLiteral("NoSuchMessage"), QStringLiteral("as written")), QStringLiteral("as written"));
+        Cerrar_Tabla_Idioma();
     }
 
     // The table the build laid out beside the program holds the source's rows, in order.

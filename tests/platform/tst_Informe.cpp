@@ -10,6 +10,7 @@
 #include "tests/platform/LibrosGrid.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -313,6 +314,50 @@ class tst_Informe : public QObject {
         } catch (const std::runtime_error& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(Motivo), e.what());
         }
+    }
+
+    // Small files whose pictures would take hundreds of megabytes once decoded are refused
+    // before decoding, by the page's allowance or the file's; pictures within both load.
+    void imagenes_grandes_data() {
+        QTest::addColumn<QString>("Fichero");
+        QTest::addColumn<QString>("Motivo");
+        QTest::newRow("a page of large pictures") << "page-of-large-pictures.qrp" << "on page 1, the pictures of the page";
+        QTest::newRow("many pages of large pictures") << "many-large-pictures.qrp" << "on page 3, the pictures of the report";
+        QTest::newRow("pictures within the allowance") << "two-large-pictures.qrp" << "";
+    }
+    void imagenes_grandes() {
+        QFETCH(QString, Fichero);
+        QFETCH(QString, Motivo);
+        const QString f = QFINDTESTDATA(QStringLiteral("fixtures/qrp/") + Fichero);
+        QVERIFY(!f.isEmpty());
+        QVERIFY(QFileInfo(f).size() < 200'000);
+        try {
+            auto r = tInforme::Cargar_Qrp(f);
+            QVERIFY2(Motivo.isEmpty(), "loaded");
+            QCOMPARE(r->Paginas(), 2);
+            QCOMPARE(r->Pagina(1)->Elementos.value(0).Imagen.size(), QSize(4000, 4000));
+        } catch (const std::runtime_error& e) {
+            QVERIFY2(!Motivo.isEmpty(), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(Motivo), e.what());
+        }
+    }
+
+    // A picture put on a page is kept at no more than 300 dpi over its rectangle, so that what
+    // the program saves it can load again.
+    void imagen_a_300_ppp() {
+        tPaginaInforme p;
+        QImage grande(6000, 3000, QImage::Format_RGB32);
+        grande.fill(Qt::darkGreen);
+        p.Imagen(QRect(0, 0, 1000, 500), grande);  // 10 x 5 cm
+        QCOMPARE(p.Elementos.value(0).Imagen.size(), QSize(1182, 591));
+        QImage pequena(40, 20, QImage::Format_RGB32);
+        p.Imagen(QRect(0, 0, 1000, 500), pequena);
+        QCOMPARE(p.Elementos.value(1).Imagen.size(), QSize(40, 20));
+        QString motivo;
+        qint64 libres = tInforme::MAX_PIXELES_QRP;
+        tPaginaInforme leida;
+        QVERIFY(leida.Leer(p.Escribir(), &libres, &motivo));
+        QCOMPARE(libres, tInforme::MAX_PIXELES_QRP - 1182 * 591 - 40 * 20);
     }
 
     // 2,000 seeded mutations of a sound file: each is refused with a reason or loads and paints;

@@ -54,6 +54,8 @@ class tst_LibroXlsHostil : public QObject {
     void casos();
     void mutaciones();
     void rechazo_no_toca_el_libro();
+    void releidos_data();
+    void releidos();
 
    private:
     QList<QByteArray> m_fixtures;
@@ -167,7 +169,7 @@ void tst_LibroXlsHostil::casos() {
     QVERIFY2(mensaje.contains(error), qPrintable(mensaje));
     QCOMPARE(l.Hojas(), 1);
     QVERIFY(l.Hoja(0).Celdas.empty());
-    Probar_Libro_Xls(reinterpret_cast<const uint8_t*>(datos.constData()), size_t(datos.size()));
+    QCOMPARE(Probar_Libro_Xls(reinterpret_cast<const uint8_t*>(datos.constData()), size_t(datos.size())), 0);
 }
 
 void tst_LibroXlsHostil::mutaciones() {
@@ -199,7 +201,7 @@ void tst_LibroXlsHostil::mutaciones() {
         QString mensaje;
         if (Leer_Libro_Xls(fichero, l, &mensaje)) {
             ++leidos;
-            Probar_Libro_Xls(reinterpret_cast<const uint8_t*>(fichero.constData()), size_t(fichero.size()));
+            QCOMPARE(Probar_Libro_Xls(reinterpret_cast<const uint8_t*>(fichero.constData()), size_t(fichero.size())), 0);
         } else {
             ++rechazados;
             QVERIFY(!mensaje.isEmpty());
@@ -222,6 +224,45 @@ void tst_LibroXlsHostil::rechazo_no_toca_el_libro() {
     QCOMPARE(Texto_Valor(l.Valor(0, 0, 0)), QString("keep me"));
     QCOMPARE(l.Acciones_Deshacer().size(), 2);
     QVERIFY(l.Solo_Lectura());
+}
+
+// Files that read, whose recalculated book we then wrote in a form we (or other spreadsheet
+// programs) refused: a formula holding an error constant of no known kind, and a formula joining
+// texts past what a cell may hold (its result's length was written wrapped at 16 bits); and a
+// formula stored without its result. Each is read, shows what its formulas compute, and is
+// written and read back with the value a user sees.
+void tst_LibroXlsHostil::releidos_data() {
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("unknown error constant") << "unknown-error-token.xls" << 0 << "#VALUE!" << "=#VALUE!";
+    QTest::newRow("joined text past a cell") << "long-formula-result.xls" << 1 << "#VALUE!" << "=A1&A1&A1";
+    QTest::newRow("formula without its result") << "formula-without-result.xls" << 1 << "42" << "=A1*2";
+}
+
+void tst_LibroXlsHostil::releidos() {
+    QFETCH(QString, fichero);
+    QFETCH(int, columna);
+    QFETCH(QString, valor);
+    QFETCH(QString, formula);
+    QFile f(QFINDTESTDATA(QStringLiteral("fixtures/xls/") + fichero));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray datos = f.readAll();
+    tLibro l;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls(datos, l, &error), qPrintable(error));
+    // as opened: the formulas are worked out on loading
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, columna)), valor);
+    l.Recalcular();
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, columna)), valor);
+    QCOMPARE(l.Texto_Formula_Celda(0, 0, columna), formula);
+    QByteArray escrito;
+    QVERIFY2(Escribir_Libro_Xls(l, &escrito, &error), qPrintable(error));
+    tLibro otra;
+    QVERIFY2(Leer_Libro_Xls(escrito, otra, &error), qPrintable(error));
+    QCOMPARE(Texto_Valor(otra.Valor(0, 0, columna)), valor);
+    QCOMPARE(Probar_Libro_Xls(reinterpret_cast<const uint8_t*>(datos.constData()), size_t(datos.size())), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_LibroXlsHostil)

@@ -37,6 +37,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -754,6 +756,51 @@ class tst_FormComun : public QObject {
                            FormComun->OpcEliminar})
             r += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(r, activas);
+    }
+
+    // The information pages follow the options: the tab row only while their names are shown
+    // (only where the caller asks for it), the empty last page never a tab, multi-line tabs
+    // squeezed into the width instead of scrolling; the active page stays.
+    void paginas_info_data() {
+        QTest::addColumn<bool>("nombres");
+        QTest::addColumn<int>("opcion_nombres");
+        QTest::addColumn<int>("multilinea");
+        QTest::addColumn<bool>("fila_visible");
+        QTest::newRow("names shown") << true << 1 << 0 << true;
+        QTest::newRow("names hidden") << true << 0 << 0 << false;
+        QTest::newRow("names hidden, multi-line") << true << 0 << 1 << false;
+        QTest::newRow("editor pages keep their tabs") << false << 0 << 1 << true;
+    }
+    void paginas_info() {
+        QFETCH(bool, nombres);
+        QFETCH(int, opcion_nombres);
+        QFETCH(int, multilinea);
+        QFETCH(bool, fila_visible);
+        const auto antes = std::make_pair(Opciones.fNombresPestanas, Opciones.fPestanasMultilinea);
+        const auto fin = qScopeGuard([&] { std::tie(Opciones.fNombresPestanas, Opciones.fPestanasMultilinea) = antes; });
+        Opciones.fNombresPestanas = quint8(opcion_nombres);
+        Opciones.fPestanasMultilinea = quint8(multilinea);
+        QTabWidget paginas;
+        for (const char* n : {"Complete information", "Notes", "Picture"}) {
+            auto* p = new QWidget(&paginas);
+            new QLabel(QLatin1String(n), p);
+            paginas.addTab(p, QLatin1String(n));
+        }
+        paginas.addTab(new QWidget(&paginas), QStringLiteral("None"));
+        paginas.setCurrentIndex(1);
+        paginas.resize(150, 120);
+        paginas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&paginas));
+        Preparar_PageControl_Info(&paginas, nombres);
+        QCOMPARE(paginas.tabBar()->isVisible(), fila_visible);
+        QCOMPARE(paginas.isTabVisible(3), !nombres);
+        QCOMPARE(paginas.currentIndex(), 1);
+        QCOMPARE(paginas.usesScrollButtons(), multilinea == 0);
+        QCOMPARE(paginas.elideMode(), multilinea ? Qt::ElideRight : Qt::ElideNone);
+        // The option changes back: the row comes back with it.
+        Opciones.fNombresPestanas = 1;
+        Preparar_PageControl_Info(&paginas, nombres);
+        QVERIFY(paginas.tabBar()->isVisible());
     }
 
     // Delete without a selection takes the character after the caret.

@@ -72,7 +72,13 @@ void tNotifyIcon::Actualizar() {
     }
 }
 
-bool tNotifyIcon::Bandeja_Disponible() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+namespace {
+bool g_simular_bandeja = false;
+}
+
+bool tNotifyIcon::Bandeja_Disponible() { return g_simular_bandeja || QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void tNotifyIcon::Simular_Bandeja(bool Simular) { g_simular_bandeja = Simular; }
 
 QString tNotifyIcon::Motivo_Sin_Bandeja() {
     return QStringLiteral("The desktop has no notification area (system tray), so the program cannot be minimized to it");

@@ -45,6 +45,9 @@ class tNotifyIcon : public QObject {
     // Whether the desktop offers a notification area, and the reason shown where it does not.
     static bool Bandeja_Disponible();
     static QString Motivo_Sin_Bandeja();
+    // For tests on a desktop without a tray (the offscreen one): the tray routines run as if
+    // there were one; the icon itself is still not shown where Qt has no tray.
+    static void Simular_Bandeja(bool Simular);
 
    Q_SIGNALS:
     void OnDblClick(tNotifyIcon* Emisor);

@@ -3,18 +3,25 @@
 // and the name dialog's clean-up.
 #include "data/EstructuraBd.h"
 #include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
+#include "base/Configuracion.h"
 #include "base/Excepciones.h"
 #include "shell/FormBase.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/EditarConfig.h"
 #include "shell/grids/EntradasConfig.h"
+#include "shell/grids/FormConfig.h"
+#include "shell/grids/InformesGrid.h"
+#include "platform/report/Informe.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -302,6 +309,61 @@ class tst_Config : public QObject {
         Guardar_Config_Nombre_cxGrid(v.Grid, 0);
         QCOMPARE(Filas(nombradas), (QStringList{"0/gvTable/ÁLVAREZ/0"}));
         QVERIFY(m_informes.isEmpty());
+    }
+
+    // The layout list of one view, after named layouts were saved for two views: its count and
+    // its commands follow the list (not the whole table), the report prints the list once, and
+    // the chosen row is restored.
+    void Lista_De_Configuraciones() {
+        if (!Abrir()) QSKIP("no PostgreSQL test server");
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        const quint8 ver = Opciones.fVerDatosBorrado;
+        const auto ver_de_nuevo = qScopeGuard([ver] { Opciones.fVerDatosBorrado = ver; });
+        Opciones.fVerDatosBorrado = 1;
+        tVentanaPrueba v;
+        v.show();
+        Restaurar_Config_cxGrid(v.Grid, true, false, 0);
+        const auto guardar = [&](const QString& Nombre) {
+            Responder_Modal_De<TFormEditarConfig>([Nombre](TFormEditarConfig* D) {
+                D->luNombre->lineEdit()->setText(Nombre);
+                D->BtnAceptar->click();
+            });
+            Guardar_Config_Nombre_cxGrid(v.Grid, 0);
+        };
+        tColumnaGrid* autor = v.Tabla()->GetColumnByFieldName(QStringLiteral("sAutor"));
+        autor->SetWidth(321);
+        guardar(QStringLiteral("Wide authors"));
+        autor->SetWidth(150);
+        guardar(QStringLiteral("By year"));
+        v.Grid->SetActiveLevel(v.Grid->Levels(1));
+        guardar(QStringLiteral("Cards"));
+        v.Grid->SetActiveLevel(v.Grid->Levels(0));
+        QVERIFY(Filas().size() >= 5);
+        int informes = 0;
+        Registrar_Previsualizador([&](std::shared_ptr<tInforme> I, bool) {
+            ++informes;
+            I->Generar_Todo();
+            QVERIFY(I->Paginas() >= 1);
+        });
+        const auto fin = qScopeGuard([] { Registrar_Previsualizador({}); });
+        const auto cuenta = [](TFormConfig* L) { return L->findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text(); };
+        Responder_Modal_De<TFormConfig>([&](TFormConfig* L) {
+            QCOMPARE(cuenta(L), QStringLiteral("2"));
+            for (QAction* a : {L->AccRestaurarConfig, L->AccEditar, L->AccEliminar, L->AccInformes}) QVERIFY(a->isEnabled());
+            L->AccInformes->trigger();
+            QCOMPARE(informes, 1);
+            // The restore asks first; Yes closes the list with the chosen row.
+            QVERIFY(L->TblConfig->Locate(QStringLiteral("sNombre"), {QStringLiteral("Wide authors")}));
+            tGrabadorAvisos avisos({true});
+            // Restore the one left after the question.
+            L->AccRestaurarConfig->trigger();
+        });
+        Restaurar_Config_Grabada_cxGrid(v.Grid, 0);
+        QCOMPARE(v.Tabla()->GetColumnByFieldName(QStringLiteral("sAutor"))->Width(), 321);
+        QCOMPARE(Filas(QStringLiteral("fUsuario AND sComponente = 'gvTable'")),
+                 (QStringList{"0/gvTable/By year/0", "0/gvTable/Wide authors/0"}));
+        QCOMPARE(Filas(QStringLiteral("fUsuario AND sComponente = 'gvCards'")), (QStringList{"0/gvCards/Cards/0"}));
+        QVERIFY2(m_informes.isEmpty(), qPrintable(m_informes.join('|')));
     }
 
     // The tree list's own section: keys in order, booleans as digits, defaults for what is

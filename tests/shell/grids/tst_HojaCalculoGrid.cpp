@@ -6,6 +6,8 @@
 #include "platform/db/Tabla.h"
 #include "platform/sheet/Libro.h"
 #include "platform/sheet/LibroXls.h"
+#include "platform/report/Informe.h"
+#include "platform/report/RenderizadorBandas.h"
 #include "shell/grids/HojaCalculoGrid.h"
 #include "tests/common/BdPrueba.h"
 
@@ -19,6 +21,8 @@ class tst_HojaCalculoGrid : public QObject {
     void initTestCase();
     void cargar_data();
     void cargar();
+    void impresa_como_se_ve_data();
+    void impresa_como_se_ve();
 };
 
 void tst_HojaCalculoGrid::initTestCase() {
@@ -90,5 +94,87 @@ void tst_HojaCalculoGrid::cargar() {
     QCOMPARE(blobs.FieldByName("Blob").Value().toByteArray(), malo);
 }
 
-QTEST_GUILESS_MAIN(tst_HojaCalculoGrid)
+namespace {
+// A sheet as a user lays one out: a bold, right-aligned, boxed title merged over A1:C1, a row
+// of numbers and texts, a wider column B and a taller row 2.
+void Hoja_Con_Forma(tLibro& L) {
+    L.Poner_Texto(0, 0, 0, QStringLiteral("Total"));
+    L.Combinar(0, {0, 0, 0, 2});
+    L.Cambiar_Estilo(0, {0, 0, 0, 2}, [](tEstiloCelda& e) {
+        e.Estilo_Fuente = Fuente_Negrita;
+        e.Horizontal = tAlineacionH::Derecha;
+        for (uint8_t& b : e.Bordes) b = Borde_Fino;
+        e.Tamano = 280;
+    });
+    L.Poner_Texto(0, 1, 0, QStringLiteral("12.5"));
+    L.Poner_Texto(0, 1, 1, QStringLiteral("pears"));
+    L.Poner_Texto(0, 1, 2, QStringLiteral("3"));
+    L.Poner_Ancho_Columna(0, 1, 20 * 256);
+    L.Poner_Alto_Fila(0, 1, 600);
+}
+}  // namespace
+
+// The sheet printed as it looks: no column letters or row numbers, no grid lines; the merged
+// title over its three columns in its own font, aligned and boxed; numbers to the right and
+// texts to the left where the cell says nothing; the columns' widths and the rows' heights; the
+// title in the page header's left part and no report title; a print area prints only itself.
+void tst_HojaCalculoGrid::impresa_como_se_ve_data() {
+    QTest::addColumn<bool>("con_area");
+    QTest::newRow("used cells") << false;
+    QTest::newRow("print area") << true;
+}
+
+void tst_HojaCalculoGrid::impresa_como_se_ve() {
+    QFETCH(bool, con_area);
+    tLibro l;
+    Hoja_Con_Forma(l);
+    tDisenoInforme d;
+    d.Cabecera.Izquierda = QStringLiteral("DB Spreadsheet [The book]");
+    tInforme informe;
+    const tRango area{1, 1, 1, 2};
+    informe.Poner_Generador(Generador_Informe_Hoja(l, 0, con_area ? &area : nullptr, d, informe));
+    informe.Generar_Todo();
+    QCOMPARE(informe.Paginas(), 1);
+    const auto p = informe.Pagina(0);
+    QStringList textos;
+    const tElementoInforme* total = nullptr;
+    const tElementoInforme* numero = nullptr;
+    const tElementoInforme* peras = nullptr;
+    int cajas = 0, lineas = 0;
+    for (const tElementoInforme& e : p->Elementos) {
+        if (e.Tipo == tTipoElemento::Texto) textos << e.Texto;
+        if (e.Tipo == tTipoElemento::Caja) ++cajas;
+        if (e.Tipo == tTipoElemento::Linea) ++lineas;
+        if (e.Texto == QLatin1String("Total")) total = &e;
+        if (e.Texto == QLatin1String("12.5")) numero = &e;
+        if (e.Texto == QLatin1String("pears")) peras = &e;
+    }
+    QVERIFY2(textos.contains(QStringLiteral("DB Spreadsheet [The book]")), qPrintable(textos.join('|')));
+    for (const char* letra : {"A", "B", "C", "1", "2"}) QVERIFY2(!textos.contains(QLatin1String(letra)), letra);
+    QCOMPARE(cajas, 0);  // no shaded headings, no fills
+    QVERIFY(peras);
+    QVERIFY(peras->Alineacion & Qt::AlignLeft);
+    // Row 2 is 600 twips high: about 10.6 mm.
+    QVERIFY2(qAbs(peras->Rect.height() - 106) <= 1, qPrintable(QString::number(peras->Rect.height())));
+    if (con_area) {
+        QVERIFY(!total && !numero);
+        QCOMPARE(lineas, 2);  // the header's and the footer's rules only
+        QCOMPARE(peras->Rect.x(), d.Margen + 5);
+        return;
+    }
+    QVERIFY(total && numero);
+    QVERIFY(total->Alineacion & Qt::AlignRight);
+    QVERIFY(p->Fuentes.value(total->Fuente).Negrita);
+    QCOMPARE(p->Fuentes.value(total->Fuente).Puntos, 14.0f);
+    QVERIFY(!p->Fuentes.value(numero->Fuente).Negrita);
+    QVERIFY(numero->Alineacion & Qt::AlignRight);
+    // The merged title spans the three columns: as wide as the three cells of row 2 together.
+    QCOMPARE(total->Rect.x(), numero->Rect.x());
+    QVERIFY(total->Rect.width() > numero->Rect.width() + peras->Rect.width());
+    QVERIFY(peras->Rect.width() > 2 * numero->Rect.width());  // column B is 20 characters wide
+    // Its box: four sides besides the header's and the footer's rules.
+    QCOMPARE(lineas, 2 + 4);
+}
+
+QTEST_MAIN(tst_HojaCalculoGrid)
 #include "tst_HojaCalculoGrid.moc"

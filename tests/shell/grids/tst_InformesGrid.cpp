@@ -16,7 +16,9 @@
 #include "tests/common/RespuestaModal.h"
 #include "tests/platform/LibrosGrid.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QtTest>
@@ -58,12 +60,18 @@ struct tLista {
 class tst_InformesGrid : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_programa;
+    QList<QUrl> m_abiertas;  // what the desktop was asked to open
+
+   public Q_SLOTS:
+    void Abrir(const QUrl& Url) { m_abiertas << Url; }
 
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         m_programa = Nueva_Carpeta_Programa_Prueba();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Abrir");
     }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void pregunta_registros_data() {
         QTest::addColumn<int>("Registros");
@@ -195,7 +203,12 @@ class tst_InformesGrid : public QObject {
         });
         tGrabadorAvisos avisos;
         if (Respuesta >= 0) avisos.Responder(Respuesta == 1);
+        m_abiertas.clear();
         QCOMPARE(int(Grabar_Pdf_Informe(nullptr, inf)), Resultado);
+        // A saved file is opened in the desktop's viewer; nothing else is.
+        QCOMPARE(m_abiertas.size(), Resultado == int(tResultadoPdf::Hecho) ? 1 : 0);
+        if (!m_abiertas.isEmpty())
+            QCOMPARE(QFileInfo(m_abiertas.first().toLocalFile()).canonicalFilePath(), QFileInfo(pdf).canonicalFilePath());
         const QString aviso = avisos.Textos.join(QLatin1Char('\n'));
         QFile f(pdf);
         const QByteArray hecho = f.open(QIODevice::ReadOnly) ? f.read(5) : QByteArray();
