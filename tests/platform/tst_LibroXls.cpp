@@ -137,8 +137,9 @@ void Construir(tLibro& l) {
     l.Poner_Hoja_Activa(1);
 }
 
-// What xlrd must see in each of our cells.
-void Comparar_Con_Xlrd(const tLibro& l, const QJsonObject& x) {
+// What xlrd must see in each of our cells. Distintas: cells (sheet, key) whose formula we work out
+// on opening to another value than the one the file stores (xlrd reads the stored one).
+void Comparar_Con_Xlrd(const tLibro& l, const QJsonObject& x, const QSet<QPair<int, uint32_t>>& Distintas = {}) {
     const QJsonArray hojas = x["sheets"].toArray();
     QCOMPARE(hojas.size(), l.Hojas());
     for (int h = 0; h < l.Hojas(); ++h) {
@@ -156,7 +157,7 @@ void Comparar_Con_Xlrd(const tLibro& l, const QJsonObject& x) {
             ++vistas;
             const tEstiloCelda& e = l.Estilos().Estilo(c.Estilo);
             const int tipo = x["t"].toInt();
-            switch (c.Valor.Tipo) {
+            if (!Distintas.contains({h, clave})) switch (c.Valor.Tipo) {
                 case tTipoValor::Vacio: QCOMPARE(tipo, 6); break;
                 case tTipoValor::Texto: QCOMPARE(tipo, 1); QCOMPARE(x["v"].toString(), c.Valor.Texto); break;
                 case tTipoValor::Numero:
@@ -331,7 +332,10 @@ void tst_LibroXls::fichero_de_libreoffice() {
     QCOMPARE(l.Texto_Edicion(1, 1, 1), QString("=CONCATENATE(Datos!A1,\"!\")"));
     QVERIFY(l.Ancho_Columna(0, 0) > l.Ancho_Columna(1, 0));  // 1.5 inches against the default
     // what xlrd reads of the same file
-    if (Hay_Xlrd()) Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero));
+    // LibreOffice stored 0 as the text results of Datos!C5 and Otra hoja!B2; the book shows the
+    // texts, worked out on opening
+    if (Hay_Xlrd())
+        Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero), {{0, Clave_Celda(4, 2)}, {1, Clave_Celda(1, 1)}});
     // our results agree with the ones the file holds; SIGN, which we do not evaluate, keeps its own
     const auto antes = l.Hoja(0).Celdas;
     l.Recalcular();
