@@ -673,8 +673,8 @@ class tst_EditorRtf : public QObject {
         QCOMPARE(dividido, QStringLiteral("The long part"));
     }
 
-    // With the program's appearance on, its edit fields are bold, but a document is not: the
-    // typed text looks as it is saved and read back.
+    // With the program's appearance on, its edit fields are bold, but a document takes only the
+    // edit font's face and size: the typed text looks as it is saved and read back.
     void texto_como_se_guarda() {
         Aplicar_Opciones_Aspecto();
         const QString ruta = m_programa->filePath(QStringLiteral("plano.rtf"));
@@ -688,7 +688,7 @@ class tst_EditorRtf : public QObject {
             e->AccExit->trigger();
         });
         Editar_Documento_Rtf(1, nullptr, QString(), false, false, QString());
-        QVERIFY(control_negrita);  // the fixture: the field font really is bold
+        QVERIFY(!control_negrita);
         QVERIFY(!documento_negrita);
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));

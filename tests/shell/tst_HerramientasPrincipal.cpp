@@ -133,13 +133,16 @@ class tst_HerramientasPrincipal : public QObject {
     void ayuda_data() {
         QTest::addColumn<int>("contexto");
         QTest::addColumn<QString>("pagina");
-        QTest::newRow("own topic") << 15010 << "15010.html";
-        QTest::newRow("topic without a page shows the contents") << 4105 << "index.html";
-        QTest::newRow("index without its page shows the contents") << -1 << "index.html";
+        QTest::addColumn<QString>("aviso");  // what the user is told first, if anything
+        QTest::newRow("own topic") << 15010 << "15010.html" << QString();
+        QTest::newRow("topic without a page says so and shows the contents")
+            << 4105 << "index.html" << "The help topic 4105 is not among the installed help pages.";
+        QTest::newRow("index without its page shows the contents") << -1 << "index.html" << QString();
     }
     void ayuda() {
         QFETCH(int, contexto);
         QFETCH(QString, pagina);
+        QFETCH(QString, aviso);
         tGrabadorAvisos avisos;
         QVERIFY(QDir().mkpath(Carpeta_Ayuda()));
         Escribir(QDir(Carpeta_Ayuda()).filePath("index.html"), "<html><body><h1>Contents</h1></body></html>");
@@ -150,7 +153,10 @@ class tst_HerramientasPrincipal : public QObject {
         QVERIFY(visor);
         QVERIFY(visor->isVisible());
         QCOMPARE(visor->Visor->source().fileName(), pagina);
-        QVERIFY(avisos.Avisos.isEmpty());
+        if (aviso.isEmpty())
+            QVERIFY(avisos.Avisos.isEmpty());
+        else
+            QCOMPARE(avisos.Cuantos(aviso), 1);
     }
 
     // The main window on the sample data: the calculator command, and the menu commands.
