@@ -718,10 +718,16 @@ class tst_Musica : public QObject {
             auto* edit = d->findChild<tDBEdit*>(campo);
             QVERIFY(edit);
             Responder_Modal_De<TFormSeleccionarValoresBd>([&](TFormSeleccionarValoresBd* f) {
+                // A failed check leaves the picker: it is closed, or the suite would wait on it.
+                struct tCerrar {
+                    QDialog* d;
+                    ~tCerrar() { if (d->isVisible()) d->reject(); }
+                } cerrar{f};
                 QVERIFY(f->windowTitle().startsWith(QStringLiteral("Select ")));
                 QCOMPARE(f->Control.data(), static_cast<QWidget*>(edit));
                 // The key typed starts the search: the list stands on the first name it begins.
-                if (!tecla.isEmpty()) QVERIFY2(f->luNombre->currentText().startsWith(tecla), qPrintable(f->luNombre->currentText()));
+                if (!tecla.isEmpty())
+                    QTRY_VERIFY2(f->luNombre->currentText().startsWith(tecla), qPrintable(f->luNombre->currentText()));
                 if (lista >= 0) {
                     tDataset* l = f->luNombre->ListSource()->DataSet();
                     QStringList nombres;
