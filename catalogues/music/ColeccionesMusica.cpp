@@ -1,6 +1,8 @@
 // The music collections' list window.
 #include "catalogues/music/ColeccionesMusica.h"
 
+#include "catalogues/music/EditarColeccionMusica.h"
+#include "catalogues/reference/MiembrosReferencia.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
@@ -16,6 +18,7 @@ TFormColeccionesMusica::TFormColeccionesMusica(QWidget* Propietario, quint8 Func
 }
 
 void Registrar_Colecciones_Musica() {
+    Registrar_Editor_Referencia(47, [](QWidget* P) -> TFormEditarReferencia* { return new TFormEditarColeccionMusica(P); });
     tFormMdi::Registrar(47, [](QWidget* P, quint8 F, int I, bool M) -> tFormMdi* {
         return new TFormColeccionesMusica(P, F, I, M);
     });

@@ -1,7 +1,6 @@
 // The thirteen lookup tables as named windows.
 #include "catalogues/reference/MiembrosReferencia.h"
 
-#include "catalogues/music/EditarColeccionMusica.h"
 
 #include "catalogues/reference/Agenda.h"
 #include "catalogues/reference/EditarAgenda.h"
@@ -10,6 +9,7 @@
 #include "catalogues/reference/TiposFichero.h"
 #include "shell/CrearDesdeLookup.h"
 
+#include <map>
 #include <memory>
 
 TFormEditarMateria::TFormEditarMateria(QWidget* Padre) : TFormEditarReferencia(10, Padre) { Preparar(); }
@@ -90,7 +90,20 @@ TFormTipoLicencia::TFormTipoLicencia(QWidget* Propietario, quint8 Funcion, int I
     Preparar();
 }
 
+namespace {
+std::map<quint8, std::function<TFormEditarReferencia*(QWidget*)>>& Editores_Registrados() {
+    static std::map<quint8, std::function<TFormEditarReferencia*(QWidget*)>> editores;
+    return editores;
+}
+}  // namespace
+
+void Registrar_Editor_Referencia(quint8 Funcion, std::function<TFormEditarReferencia*(QWidget*)> Crear) {
+    Editores_Registrados()[quint8(Funcion & 0x7F)] = std::move(Crear);
+}
+
 TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre) {
+    const auto registrado = Editores_Registrados().find(quint8(Funcion & 0x7F));
+    if (registrado != Editores_Registrados().end()) return registrado->second(Padre);
     switch (Funcion & 0x7F) {
         case 10: return new TFormEditarMateria(Padre);
         case 11: return new TFormEditarTema(Padre);
@@ -106,7 +119,6 @@ TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre) {
         case 34: return new TFormEditarTipoPrograma(Padre);
         case 36: return new TFormEditarTipoLicencia(Padre);
         case 16: return new TFormEditarTipoFichero(Padre);
-        case 47: return new TFormEditarColeccionMusica(Padre);
         default:
             if (Es_Funcion_Grupo(Funcion)) return new TFormEditarGrupo(Padre, Funcion);
             if (Es_Funcion_Agenda(Funcion)) return new TFormEditarAgenda(Padre, Funcion);

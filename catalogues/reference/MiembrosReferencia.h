@@ -6,11 +6,17 @@
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/ListaReferencia.h"
 
+#include <functional>
+
 class tDBLookupComboBox;
 
-// The edit dialog of a member's function number, also of a group, an address-book kind or the
-// file types (null for another number).
+// The edit dialog of a member's function number, also of a group, an address-book kind, the
+// file types or a lookup another catalogue registered (null for another number).
 TFormEditarReferencia* Crear_Editor_Referencia(quint8 Funcion, QWidget* Padre);
+// A lookup table kept by another catalogue (the music collections) registers its edit dialog
+// here, so that its rows are created from combos like the members' and this folder names none
+// of that catalogue's classes.
+void Registrar_Editor_Referencia(quint8 Funcion, std::function<TFormEditarReferencia*(QWidget*)> Crear);
 // Creates a record of the member from a combo's typed name: a fresh dialog opened in mode new
 // with the name (and, for topics and collections, the parent's name to preselect); the combo
 // shows the record once it is added. The dialog is freed whatever happens.
