@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+#include <atomic>
 #include <thread>
+
+#include <libpq-fe.h>
 
 namespace {
 tQuery* Vivo_Personas(TFormModuloDatos& m) {
@@ -282,39 +285,63 @@ class tst_Peliculas : public QObject {
         tModuloPrueba p(QStringLiteral("postgres"));
         if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
         TFormModuloDatos& m = *p.Modulo;
-        std::unique_ptr<TFormModuloDatos> otro = p.Otro_Usuario();
-        tDestinoNombres directores = Destino_Personas(m, 0);
-        tDestinoNombres actores = Destino_Personas(*otro, 1);
-        tResultadoNombres r1, r2;
-        std::thread segundo;
-        bool espera = false;
-        {
-            tTransaccionBd t(*m.DbBds);
-            r1 = Anadir_Nombres(m.DbBds->Conexion(), QStringLiteral("Zoe Twin"), directores);
-            QCOMPARE(r1.Insertados, 1);
-            // The other user looks the name up (not there yet for them) and inserts it: the
-            // index makes them wait for this transaction.
-            tConexion& c2 = otro->DbBds->Conexion();
-            segundo = std::thread([&] { r2 = Anadir_Nombres(c2, QStringLiteral("ZOE TWIN"), actores); });
-            for (int i = 0; i < 100 && !espera; ++i) {
-                QThread::msleep(50);
-                espera = p.Valor(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                                "AND wait_event_type = 'Lock'"))
-                             .toInt() > 0;
+        tDestinoNombres actores = Destino_Personas(m, 1);
+        // The first user adds the person as a director on a connection of its own, in a thread of
+        // its own through plain libpq (nothing of the program is shared between threads), and
+        // keeps the transaction open until the program's session is seen waiting on the index.
+        const QByteArray host = qgetenv("TEVO_PG_HOST"), puerto = qgetenv("TEVO_PG_PORT"),
+                         usuario = qgetenv("TEVO_PG_USER"), base = m.DbBds->RemoteDatabase.toUtf8();
+        std::atomic<int> fase{0};
+        std::atomic<bool> espera{false};
+        std::thread primero([&] {
+            const char* claves[] = {"host", "port", "user", "dbname", nullptr};
+            const char* valores[] = {host.constData(), puerto.constData(), usuario.constData(), base.constData(), nullptr};
+            PGconn* c = PQconnectdbParams(claves, valores, 0);
+            auto ejecutar = [c](const char* Sql, bool* Fila_Uno = nullptr) {
+                PGresult* r = PQexec(c, Sql);
+                const ExecStatusType e = PQresultStatus(r);
+                if (Fila_Uno) *Fila_Uno = e == PGRES_TUPLES_OK && PQntuples(r) == 1 && QByteArray(PQgetvalue(r, 0, 0)) == "t";
+                PQclear(r);
+                return e == PGRES_COMMAND_OK || e == PGRES_TUPLES_OK;
+            };
+            if (PQstatus(c) != CONNECTION_OK || !ejecutar("BEGIN") ||
+                !ejecutar("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
+                          "VALUES (39, 'Zoe Twin', 1, '1' || repeat('0', 31))")) {
+                fase = -1;
+                PQfinish(c);
+                return;
             }
-            t.Commit();
+            fase = 1;
+            for (int i = 0; i < 200 && !espera; ++i) {
+                QThread::msleep(25);
+                bool visto = false;
+                ejecutar("SELECT EXISTS (SELECT 1 FROM pg_stat_activity WHERE datname = current_database() "
+                         "AND wait_event_type = 'Lock')",
+                         &visto);
+                espera = visto;
+            }
+            ejecutar("COMMIT");
+            PQfinish(c);
+            fase = 2;
+        });
+        for (int i = 0; i < 500 && fase == 0; ++i) QThread::msleep(10);
+        if (fase != 1) {
+            primero.join();
+            QFAIL("the first user's session could not add the person");
         }
-        segundo.join();
+        // Not there yet for this user: it is inserted, waits on the index, is refused when the
+        // first user commits, and the row found then takes the actor's role.
+        const tResultadoNombres r = Anadir_Nombres(m.DbBds->Conexion(), QStringLiteral("ZOE TWIN"), actores);
+        primero.join();
         QVERIFY(espera);
-        QCOMPARE(r2.Fallos, 0);
-        QCOMPARE(r2.Insertados, 0);
-        QCOMPARE(r2.Roles, 1);
+        QCOMPARE(r.Fallos, 0);
+        QCOMPARE(r.Insertados, 0);
+        QCOMPARE(r.Roles, 1);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaPeliculas")).toInt(), 1);
         QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas")).toInt(), 3);
         QCOMPARE(p.Valor(QStringLiteral("SELECT sActividad FROM BdAgendaPeliculas")).toString(),
                  QStringLiteral("11") + QString(30, QLatin1Char('0')));
         m.QryAgendaPeliculasVivo->Close();
-        otro->QryAgendaPeliculasVivo->Close();
     }
 
     // The editor end to end: the names typed into a movie reach their tables after the save,
