@@ -20,10 +20,12 @@ namespace {
 
 const char* const kNoEscrita = "The server configuration could not be written";
 
-// One setting line: name, "=" or blanks, a value (quoted or bare), an optional comment.
+// One setting line: name, "=" or blanks, a value (quoted or bare), then only blanks or a comment
+// (a line with more after its value is no setting: the server refuses it, and it is never
+// rewritten).
 const QRegularExpression& Patron_Linea() {
     static const QRegularExpression re(
-        QStringLiteral("^(\\s*)([A-Za-z_][A-Za-z0-9_.]*)(\\s*=\\s*|\\s+)('(?:[^'\\\\]|\\\\.|'')*'|[^\\s#']*)(.*)$"));
+        QStringLiteral("^(\\s*)([A-Za-z_][A-Za-z0-9_.]*)(\\s*=\\s*|\\s+)('(?:[^'\\\\]|\\\\.|'')*'|[^\\s#']*)(\\s*(?:#.*)?)$"));
     return re;
 }
 
@@ -37,7 +39,9 @@ QString Sin_Comillas(const QString& v) {
     return v;
 }
 
-QStringList Lineas(const QByteArray& b) { return QString::fromUtf8(b).split(QLatin1Char('\n')); }
+// Byte for byte (Latin-1 both ways): the lines not rewritten keep their bytes whatever their
+// encoding, and the two settings' names and values are plain ASCII.
+QStringList Lineas(const QByteArray& b) { return QString::fromLatin1(b).split(QLatin1Char('\n')); }
 
 // Reads Fichero (and what it includes, up to a depth the server also refuses beyond) into the
 // two values: a later line wins, as for the server.
@@ -85,7 +89,7 @@ QByteArray Cambiar_Linea(const QByteArray& Antes, int Linea, const QString& Nomb
         if (!m.hasMatch()) throw EErrorEntradaSalida(kNoEscrita);
         l[Linea] = m.captured(1) + m.captured(2) + m.captured(3) + Valor + m.captured(5);
     }
-    return l.join(QLatin1Char('\n')).toUtf8();
+    return l.join(QLatin1Char('\n')).toLatin1();
 }
 
 // Writes Nuevo over Fichero: a temporary file beside it with its owner and mode, the old bytes

@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
             Fallo_Fuzz("the written values do not read back");
         QFile f(conf);
         if (!f.open(QIODevice::ReadOnly)) Fallo_Fuzz("the file is gone");
+        // Two lines at most are added, and a last line without its end gets one first.
         const qsizetype antes = entrada.count('\n'), despues = f.readAll().count('\n');
-        if (despues < antes || despues > antes + 2) Fallo_Fuzz("lines other than the two settings changed");
+        const qsizetype fin = entrada.isEmpty() || entrada.endsWith('\n') ? 0 : 1;
+        if (despues < antes || despues > antes + 2 + fin) Fallo_Fuzz("lines other than the two settings changed");
     } catch (const EErrorEntradaSalida&) {
     }
     return 0;

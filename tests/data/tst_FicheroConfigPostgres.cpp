@@ -80,6 +80,12 @@ class tst_FicheroConfigPostgres : public QObject {
         QTest::newRow("auto.conf holds the one in force")
             << QByteArray("port = 5432\n") << QByteArray("port = '5700'\n") << "*" << 5800
             << QByteArray("port = 5432\nlisten_addresses = '*'\n") << QByteArray("port = 5800\n");
+        QTest::newRow("other lines keep bytes that are not UTF-8")
+            << QByteArray("cluster_name = 'caf\xe9'\nport = 5432\n") << QByteArray() << "*" << 5433
+            << QByteArray("cluster_name = 'caf\xe9'\nport = 5433\nlisten_addresses = '*'\n") << QByteArray();
+        QTest::newRow("a line with more after its value is not rewritten")
+            << QByteArray("listen_addresses =x'localhost'\n") << QByteArray() << "*" << 5432
+            << QByteArray("listen_addresses =x'localhost'\nlisten_addresses = '*'\n") << QByteArray();
         QTest::newRow("nothing changes") << QByteArray("listen_addresses = '*'\nport = 5432\n") << QByteArray() << "*"
                                          << 5432 << QByteArray("listen_addresses = '*'\nport = 5432\n") << QByteArray();
     }
