@@ -114,6 +114,12 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     AccGrabarPDF->setIcon(QIcon::fromTheme(QStringLiteral("application-pdf"), AccGrabarPDF->icon()));
     AccSalir = accion("AccSalir", QStringLiteral("Cerrar"), QStringLiteral("Cerrar la ventana"),
                       QStyle::SP_DialogCloseButton);
+    AccEstilos = accion("AccEstilos", QStringLiteral("Estilo de página"),
+                        QStringLiteral("Elegir el papel, la orientación y los márgenes del informe"),
+                        QStyle::SP_FileDialogListView);
+    MenuEstilos = new QMenu(this);
+    MenuEstilos->setObjectName(QStringLiteral("MenuEstilos"));
+    AccEstilos->setMenu(MenuEstilos);
     auto* zooms = new QActionGroup(this);
     for (QAction* a : {AccZoomToFit, AccZoomTo100, AccZoomToWidth}) {
         a->setCheckable(true);
@@ -149,9 +155,13 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     tbPrincipal->addSeparator();
     tbPrincipal->addActions({AccCargar, AccGrabar, AccGrabarPDF});
     tbPrincipal->addSeparator();
-    tbPrincipal->addActions({AccPrintSetup, AccPrint});
+    tbPrincipal->addActions({AccEstilos, AccPrintSetup, AccPrint});
     tbPrincipal->addSeparator();
     tbPrincipal->addAction(AccSalir);
+    if (auto* b = qobject_cast<QToolButton*>(tbPrincipal->widgetForAction(AccEstilos))) {
+        b->setObjectName(QStringLiteral("BtnEstilos"));
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
     if (auto* b = qobject_cast<QToolButton*>(tbPrincipal->widgetForAction(AccGrabarPDF))) b->setObjectName(QStringLiteral("BtnCrearPDF"));
 
     QRPreview = new tVistaPreviaInforme(this);
@@ -162,7 +172,7 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     ppMenu->addSeparator();
     ppMenu->addActions({AccCargar, AccGrabar, AccGrabarPDF});
     ppMenu->addSeparator();
-    ppMenu->addActions({AccPrintSetup, AccPrint});
+    ppMenu->addActions({AccEstilos, AccPrintSetup, AccPrint});
     ppMenu->addSeparator();
     ppMenu->addAction(AccSalir);
     connect(QRPreview, &QWidget::customContextMenuRequested, this,
@@ -214,7 +224,7 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     connect(AccPrint, &QAction::triggered, this, [this] { AccPrintExecute(); });
     connect(AccPrintSetup, &QAction::triggered, this, [this] { AccPrintSetupExecute(); });
     connect(AccSalir, &QAction::triggered, this, [this] { close(); });
-    for (QAction* a : {AccSalir, AccPrint, AccPrintSetup, AccGrabar, AccGrabarPDF, AccCargar}) a->setEnabled(false);
+    for (QAction* a : {AccSalir, AccPrint, AccPrintSetup, AccGrabar, AccGrabarPDF, AccCargar, AccEstilos}) a->setEnabled(false);
 
     // Texts of the program's own (English by design, or filled as the report goes).
     for (QObject* o : std::initializer_list<QObject*>{AccGrabarPDF, PanelNumPag, sePage}) Marcar_Texto_Programa(o);
@@ -246,6 +256,52 @@ void TFormQRepPreview::Poner_Informe(std::shared_ptr<tInforme> Informe) {
     if (!m_informe) return;
     connect(m_informe.get(), &tInforme::PaginaDisponible, this, [this](int N) { Pagina_Disponible(N); });
     connect(m_informe.get(), &tInforme::Finalizado, this, [this] { Informe_Terminado(); });
+    connect(m_informe.get(), &tInforme::Reiniciado, this, [this] { Informe_Reiniciado(); });
+    Llenar_Estilos();
+}
+
+void TFormQRepPreview::Llenar_Estilos() {
+    MenuEstilos->clear();
+    const QStringList nombres = m_informe ? m_informe->Estilos() : QStringList();
+    auto* grupo = new QActionGroup(MenuEstilos);
+    for (int i = 0; i < nombres.size(); ++i) {
+        QAction* a = MenuEstilos->addAction(nombres[i]);
+        a->setObjectName(QStringLiteral("OpcEstilo%1").arg(i));
+        a->setCheckable(true);
+        a->setChecked(i == m_informe->Estilo_Actual());
+        grupo->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { Cambiar_Estilo(i); });
+    }
+    AccEstilos->setVisible(!nombres.isEmpty());
+}
+
+void TFormQRepPreview::Cambiar_Estilo(int Indice) {
+    if (!m_informe || m_imprimiendo) return;
+    try {
+        tCursorEspera espera;
+        m_informe->Cambiar_Estilo(Indice);
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The report could not be built"));
+    }
+    Llenar_Estilos();
+}
+
+void TFormQRepPreview::Informe_Reiniciado() {
+    // The pages are made again from the first one, shown as they come.
+    QRPreview->SetInforme(m_informe.get());
+    m_inicializar = true;
+    PanelNumPag->clear();
+    sePage->setEnabled(false);
+    Habilitar_Comandos();
+    if (m_informe->Terminado()) {
+        Informe_Terminado();
+        return;
+    }
+    setWindowTitle(Titulo_Base() + QStringLiteral("(generating the report; please, wait...)"));
+    if (isVisible() && !m_generacion_pendiente) {
+        m_generacion_pendiente = true;
+        QTimer::singleShot(0, this, [this] { Generar_Siguiente(); });
+    }
 }
 
 void TFormQRepPreview::FormShow() {
@@ -324,6 +380,7 @@ void TFormQRepPreview::Habilitar_Comandos() {
     AccPrint->setEnabled(hay && m_puede_imprimir);
     AccPrintSetup->setEnabled(hay && m_puede_imprimir && !m_encima);
     for (QAction* a : {AccGrabar, AccGrabarPDF, AccCargar}) a->setEnabled(hay && m_puede_grabar && !m_encima);
+    AccEstilos->setEnabled(hay);
 }
 
 void TFormQRepPreview::Actualizar_Texto_Pagina() {
@@ -399,6 +456,19 @@ void TFormQRepPreview::keyPressEvent(QKeyEvent* E) {
         default: tFormBaseDialogo::keyPressEvent(E); return;
     }
     E->accept();
+}
+
+void TFormQRepPreview::changeEvent(QEvent* E) {
+    tFormBaseDialogo::changeEvent(E);
+    if (E->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible()) return;
+    // While it prints the preview keeps the focus; otherwise, left for another window, it fills
+    // its monitor again and, when that window is one of the program's, comes back in front of it.
+    if (m_imprimiendo) {
+        activateWindow();
+        return;
+    }
+    Ajustar_Formulario_Monitor(this, 100);
+    if (QApplication::activeWindow()) raise();
 }
 
 void TFormQRepPreview::reject() {

@@ -35,7 +35,10 @@ class TFormQRepPreview : public tFormBaseDialogo {
     QMenu* ppMenu;
     QAction *AccPagPrimera, *AccPagAnterior, *AccPagSiguiente, *AccPagUltima, *AccZoomToFit, *AccZoomTo100,
         *AccZoomToWidth, *AccZoomOut, *AccZoomIn, *AccCargar, *AccGrabar, *AccGrabarPDF, *AccPrintSetup, *AccPrint,
-        *AccSalir;
+        *AccSalir, *AccEstilos;
+    // The print styles the report may be laid out in, one checkable item each (hidden when the
+    // report offers none).
+    QMenu* MenuEstilos;
 
     // The zoom steps: out by 20 down to 50 (50 or less stays), in by 20 up to 300.
     static int Zoom_Siguiente(int Zoom, bool Acercar);
@@ -55,6 +58,7 @@ class TFormQRepPreview : public tFormBaseDialogo {
     void FormShow() override;
     void keyPressEvent(QKeyEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
+    void changeEvent(QEvent* E) override;
     bool eventFilter(QObject* O, QEvent* E) override;
     void reject() override;
 
@@ -75,6 +79,9 @@ class TFormQRepPreview : public tFormBaseDialogo {
     void AccPrintSetupExecute();
     void Imprimir(class QPrinter& Impresora);
     void Poner_Informe(std::shared_ptr<tInforme> Informe);
+    void Llenar_Estilos();
+    void Cambiar_Estilo(int Indice);
+    void Informe_Reiniciado();
 
     std::shared_ptr<tInforme> m_informe;
     bool m_puede_imprimir = true;

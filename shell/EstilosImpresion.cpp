@@ -1,6 +1,8 @@
 // The program's page styles and their settings file.
 #include "shell/EstilosImpresion.h"
 
+#include "platform/report/RenderizadorBandas.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -31,6 +33,24 @@ bool Leer_Margen(const QSettings& S, const char* Clave, int& Valor) {
     return true;
 }
 }  // namespace
+
+tPaginaEstilo Pagina_Informe(const tEstiloImpresion& Estilo) {
+    const QSizeF mm = QPageSize(Estilo.Papel).size(QPageSize::Millimeter);
+    // Margins are kept in thousandths of a millimetre, pages in tenths.
+    const auto decimas = [](int Milesimas) { return (Milesimas + 50) / 100; };
+    tPaginaEstilo p;
+    const int corto = qRound(qMin(mm.width(), mm.height()) * 10), largo = qRound(qMax(mm.width(), mm.height()) * 10);
+    const bool apaisado = Estilo.Orientacion == QPageLayout::Landscape;
+    p.Ancho = apaisado ? largo : corto;
+    p.Alto = apaisado ? corto : largo;
+    p.Izquierdo = decimas(Estilo.Izquierdo);
+    p.Superior = decimas(Estilo.Superior);
+    p.Derecho = decimas(Estilo.Derecho);
+    p.Inferior = decimas(Estilo.Inferior);
+    p.Cabecera = decimas(Estilo.Cabecera);
+    p.Pie = decimas(Estilo.Pie);
+    return p;
+}
 
 bool tEstiloImpresion::operator==(const tEstiloImpresion& O) const {
     return Nombre == O.Nombre && Papel == O.Papel && Orientacion == O.Orientacion && Izquierdo == O.Izquierdo &&

@@ -7,7 +7,11 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <functional>
 #include <vector>
+
+struct tDisenoInforme;
+struct tPaginaEstilo;
 
 struct tEstiloImpresion {
     QString Nombre;
@@ -19,6 +23,10 @@ struct tEstiloImpresion {
     bool operator==(const tEstiloImpresion& O) const;
     bool operator!=(const tEstiloImpresion& O) const { return !(*this == O); }
 };
+
+// A style's page as the reports lay it out: the paper turned by the orientation, and the margins
+// and the header and footer distances in tenths of a millimetre.
+tPaginaEstilo Pagina_Informe(const tEstiloImpresion& Estilo);
 
 class tEstilosImpresion {
    public:
@@ -43,6 +51,10 @@ class tEstilosImpresion {
     bool Cargar();
     // Writes the set to the file in one step (a crash never leaves half a file); False on failure.
     bool Guardar();
+
+    // Runs when the user picks another style for a report being shown, with the report's page in
+    // the new style: the page's header and footer are still empty and the handler fills them.
+    std::function<void(tDisenoInforme& Pagina)> Al_Cambiar_Estilo;
 
     // The style captions in English: "Vertical", "Apaisado" and "Carta" of the design's
     // captions become "Portrait", "Landscape" and "Letter", whatever their case.

@@ -225,6 +225,7 @@ void tFormMdi::Conectar_Componentes() {
         if (tInfocxGrid* info = Preparar_cxGrid(g, p)) {
             auto* impresora = Componente<tImpresoraInforme>(this, "dxPrinter");
             info->Impresora = impresora ? impresora : new tImpresoraInforme(this);
+            Asignar_Estilos_Impresora(info->Impresora);
         }
         // The grid-menu button drops down a menu; without one it would be a button that does nothing.
         if (p.Boton_Menu && !p.Boton_Menu->menu() && !p.Boton_Menu->defaultAction()) p.Boton_Menu->setEnabled(false);

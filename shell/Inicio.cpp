@@ -144,6 +144,8 @@ int Programa_Principal(int argc, char** argv) {
                 m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
                 [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
                 &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+            // Every printable control's reports are laid out in the shared print styles.
+            EstadoGrids.Estilos_Impresion = comun->dxPrintStyleManager();
             // Saved layouts live in the data module's database.
             Usar_Base_Datos_Config(m->DbBds.get());
             // The first run's fixed rows, once the layouts' store is known (the run's automatic

@@ -94,7 +94,28 @@ void tInforme::Generar_Todo() {
 }
 
 void tInforme::Cancelar() {
+    m_maquetar = nullptr;
     if (m_generador) Terminar_Generacion();
+}
+
+void tInforme::Poner_Estilos(const QStringList& Nombres, int Actual, tMaquetador Maquetar) {
+    m_estilos = Nombres;
+    m_estilo = Actual;
+    m_maquetar = std::move(Maquetar);
+}
+
+bool tInforme::Cambiar_Estilo(int Indice) {
+    if (!m_maquetar || Indice < 0 || Indice >= m_estilos.size() || Indice == m_estilo) return false;
+    // The old generator reads the same source: it goes before the new one is made.
+    m_generador.reset();
+    m_posiciones.clear();
+    m_cache.clear();
+    m_almacen.reset();
+    m_estilo = Indice;
+    m_generador = m_maquetar(Indice, *this);
+    Q_EMIT Reiniciado();
+    if (!m_generador) Terminar_Generacion();
+    return true;
 }
 
 void tInforme::Terminar_Generacion() {

@@ -9,6 +9,7 @@
 #include "platform/report/PaginaInforme.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <functional>
 #include <list>
@@ -44,8 +45,20 @@ class tInforme : public QObject {
     // Makes every page that is left.
     void Generar_Todo();
     bool Terminado() const { return !m_generador; }
-    // Stops the generation where it is (the pages made so far stay).
+    // Stops the generation where it is (the pages made so far stay). A report that could be laid
+    // out again in another page style no longer can: what it reads may be gone after this.
     void Cancelar();
+
+    // Page styles the report may be laid out again in: their names, the current one, and what
+    // makes the generator of the report in another of them. Without it the report has one layout.
+    using tMaquetador = std::function<std::unique_ptr<tGeneradorInforme>(int Estilo, tInforme& Informe)>;
+    void Poner_Estilos(const QStringList& Nombres, int Actual, tMaquetador Maquetar);
+    const QStringList& Estilos() const { return m_estilos; }
+    int Estilo_Actual() const { return m_estilo; }
+    // Lays the report out again in style Indice: the pages made so far are dropped and the new
+    // generator starts from the first page. False (nothing changes) outside the list, on the
+    // current style, or when the report cannot be laid out again.
+    bool Cambiar_Estilo(int Indice);
 
     int Paginas() const { return int(m_posiciones.size()); }
     // The page Indice (0-based), decoded from the store; null outside the range.
@@ -82,11 +95,16 @@ class tInforme : public QObject {
     void PaginaDisponible(int Numero);
     // The generation ended (all pages made, or cancelled).
     void Finalizado();
+    // The pages were dropped to be made again in another page style.
+    void Reiniciado();
 
    private:
     QByteArray Bytes_Pagina(int Indice) const;
     void Terminar_Generacion();
     std::unique_ptr<tGeneradorInforme> m_generador;
+    tMaquetador m_maquetar;
+    QStringList m_estilos;
+    int m_estilo = -1;
     std::unique_ptr<QTemporaryFile> m_almacen;
     std::vector<std::pair<qint64, quint32>> m_posiciones;  // offset and length of each page's bytes
     // The last pages decoded, most recent first.

@@ -23,8 +23,11 @@ tRenderizadorBandas::tRenderizadorBandas(tFuenteInforme& Fuente, const tDisenoIn
         m_anchos << qMax(60, Decimas_De_Pixeles(m_fuente.Ancho_Columna(c)));
         total += m_anchos.back();
     }
-    const int margenes = 2 * m_diseno.Margen;
-    if (total > 2100 - margenes && !m_diseno.Forzar_Vertical) {
+    const int margenes = m_diseno.Margen_Izquierdo() + m_diseno.Margen_Derecho();
+    if (m_diseno.Pagina.Definida()) {
+        m_ancho_papel = m_diseno.Pagina.Ancho;
+        m_alto_papel = m_diseno.Pagina.Alto;
+    } else if (total > 2100 - margenes && !m_diseno.Forzar_Vertical) {
         m_ancho_papel = 2970;
         m_alto_papel = 2100;
     }
@@ -45,6 +48,15 @@ tRenderizadorBandas::tRenderizadorBandas(tFuenteInforme& Fuente, const tDisenoIn
 
 int tRenderizadorBandas::Alto_Texto(const tFuentePagina& F) const { return Alto_Texto_Informe(F); }
 
+int tDisenoInforme::Y_Pie(int Alto) const {
+    return Alto - (Pagina.Definida() ? Pagina.Pie : Margen) - Alto_Texto_Informe(Fuente_Bandas);
+}
+
+int Fin_Cuerpo_Informe(const tDisenoInforme& Diseno, int Alto) {
+    const int sobre_pie = Diseno.Y_Pie(Alto) - 30;
+    return Diseno.Pagina.Definida() ? qMin(sobre_pie, Alto - Diseno.Pagina.Inferior) : sobre_pie;
+}
+
 int Alto_Texto_Informe(const tFuentePagina& F) {
     // A device of 254 dots per inch measures in tenths of a millimetre.
     static QImage medida = [] {
@@ -61,8 +73,8 @@ int tRenderizadorBandas::Bandas_Pagina(tPaginaInforme& P, bool Primera) {
 }
 
 int Bandas_Pagina_Informe(tPaginaInforme& P, const tDisenoInforme& Diseno, bool Primera) {
-    const int m = Diseno.Margen;
-    const int ancho = P.Ancho - 2 * m;
+    const int m = Diseno.Margen_Izquierdo();
+    const int ancho = P.Ancho - m - Diseno.Margen_Derecho();
     const quint16 fb = P.Indice_Fuente(Diseno.Fuente_Bandas);
     const int hb = Alto_Texto_Informe(Diseno.Fuente_Bandas);
     const auto banda = [&](const tTextosBanda& T, int Y) {
@@ -76,12 +88,15 @@ int Bandas_Pagina_Informe(tPaginaInforme& P, const tDisenoInforme& Diseno, bool 
         texto(T.Centro, Qt::AlignHCenter);
         texto(T.Derecha, Qt::AlignRight);
     };
-    banda(Diseno.Cabecera, m);
-    P.Linea(QPoint(m, m + hb + 10), QPoint(m + ancho, m + hb + 10), 3);
-    const int y_pie = P.Alto - m - hb;
+    const int y_cabecera = Diseno.Y_Cabecera();
+    banda(Diseno.Cabecera, y_cabecera);
+    P.Linea(QPoint(m, y_cabecera + hb + 10), QPoint(m + ancho, y_cabecera + hb + 10), 3);
+    const int y_pie = Diseno.Y_Pie(P.Alto);
     P.Linea(QPoint(m, y_pie - 10), QPoint(m + ancho, y_pie - 10), 3);
     banda(Diseno.Pie, y_pie);
-    int y = m + hb + 40;
+    // The body starts below the header's line, and not above a style's top margin.
+    int y = y_cabecera + hb + 40;
+    if (Diseno.Pagina.Definida()) y = qMax(y, Diseno.Pagina.Superior);
     if (Primera && !Diseno.Titulo.isEmpty()) {
         const int ht = Alto_Texto_Informe(Diseno.Fuente_Titulo) + 20;
         P.Texto(QRect(m, y, ancho, ht), Diseno.Titulo, P.Indice_Fuente(Diseno.Fuente_Titulo), Qt::AlignCenter);
@@ -96,7 +111,7 @@ int tRenderizadorBandas::Cabeceras_Columnas(tPaginaInforme& P, int Y) {
     f.Negrita = true;
     const quint16 fi = P.Indice_Fuente(f);
     const int h = Alto_Texto(f) + 2 * RELLENO;
-    int x = m_diseno.Margen;
+    int x = m_diseno.Margen_Izquierdo();
     int total = 0;
     for (int a : m_anchos) total += a;
     P.Caja(QRect(x, Y, total, h), GRIS_CABECERA, 2);
@@ -118,8 +133,8 @@ bool tRenderizadorBandas::Generar_Pagina(tInforme& Informe) {
     p.Alto = m_alto_papel;
     int y = Bandas_Pagina(p, m_paginas == 0);
     y = Cabeceras_Columnas(p, y);
-    const int limite = m_alto_papel - m_diseno.Margen - Alto_Texto(m_diseno.Fuente_Bandas) - 30;
-    const int m = m_diseno.Margen;
+    const int limite = Fin_Cuerpo_Informe(m_diseno, m_alto_papel);
+    const int m = m_diseno.Margen_Izquierdo();
     int total = 0;
     for (int a : m_anchos) total += a;
     const quint16 fd = p.Indice_Fuente(m_diseno.Fuente_Datos);

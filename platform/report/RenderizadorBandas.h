@@ -11,6 +11,16 @@ struct tTextosBanda {
     QString Izquierda, Centro, Derecha;
 };
 
+// The page of a print style, in tenths of a millimetre: the paper as it prints (landscape is
+// wider than high), its margins, and how far the page header and footer sit from the paper's
+// top and bottom edges. Ancho 0: no style.
+struct tPaginaEstilo {
+    int Ancho = 0, Alto = 0;
+    int Izquierdo = 0, Superior = 0, Derecho = 0, Inferior = 0;
+    int Cabecera = 0, Pie = 0;
+    bool Definida() const { return Ancho > 0 && Alto > 0; }
+};
+
 struct tDisenoInforme {
     QString Titulo;            // on the first page only; empty: none
     tTextosBanda Cabecera;     // texts may hold page macros ("[Page # of Pages #]")
@@ -21,6 +31,15 @@ struct tDisenoInforme {
     int Margen = 100;          // tenths of a millimetre on every side
     // Paper: portrait or landscape by the columns' width; Forzar_Vertical keeps portrait.
     bool Forzar_Vertical = false;
+    // A print style's page: its paper, orientation and margins rule instead of the three above
+    // (columns wider than its page shrink to it).
+    tPaginaEstilo Pagina;
+
+    int Margen_Izquierdo() const { return Pagina.Definida() ? Pagina.Izquierdo : Margen; }
+    int Margen_Derecho() const { return Pagina.Definida() ? Pagina.Derecho : Margen; }
+    // Where the page header's line and the page footer's line of text begin on paper Alto high.
+    int Y_Cabecera() const { return Pagina.Definida() ? Pagina.Cabecera : Margen; }
+    int Y_Pie(int Alto) const;
 };
 
 // The height of a line of text in the font, in tenths of a millimetre.
@@ -28,6 +47,8 @@ int Alto_Texto_Informe(const tFuentePagina& F);
 // Puts the page header and footer of Diseno on P (the page's own size), and on the first page
 // the report title; returns where the page's body begins.
 int Bandas_Pagina_Informe(tPaginaInforme& P, const tDisenoInforme& Diseno, bool Primera);
+// Where the page's body ends (above the page footer and the bottom margin).
+int Fin_Cuerpo_Informe(const tDisenoInforme& Diseno, int Alto);
 
 class tRenderizadorBandas : public tGeneradorInforme {
    public:

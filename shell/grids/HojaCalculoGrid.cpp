@@ -15,6 +15,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 
+#include <optional>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
@@ -61,6 +62,7 @@ tInfocxGrid* Preparar_cxSpreadSheet(tVistaHoja* Hoja, QWidget* Form, int Id_Usua
     info->Texto_Cabecera = Texto_Cabecera;
     info->Texto_Pie = Texto_Pie;
     info->Impresora = Impresora;
+    Asignar_Estilos_Impresora(Impresora);
     // The view itself refuses to edit a read-only sheet; rows keep their stored heights.
     Hoja->Poner_Estilo_XP(true);
     return info;
@@ -113,8 +115,11 @@ class tGeneradorHoja : public tGeneradorInforme {
                 total += anchos.back();
             }
         for (const tRango& c : hoja.Forma.Combinadas) m_combinadas.append(c);
-        const int margenes = 2 * D.Margen;
-        if (total > Informe.Ancho_Papel - margenes && !D.Forzar_Vertical) {
+        const int margenes = D.Margen_Izquierdo() + D.Margen_Derecho();
+        if (D.Pagina.Definida()) {
+            Informe.Ancho_Papel = D.Pagina.Ancho;
+            Informe.Alto_Papel = D.Pagina.Alto;
+        } else if (total > 2100 - margenes && !D.Forzar_Vertical) {
             Informe.Ancho_Papel = 2970;
             Informe.Alto_Papel = 2100;
         } else {
@@ -152,7 +157,7 @@ class tGeneradorHoja : public tGeneradorInforme {
         p.Ancho = m_ancho_papel;
         p.Alto = m_alto_papel;
         const int y0 = Bandas_Pagina_Informe(p, m_diseno, m_paginas == 0);
-        const int limite = m_alto_papel - m_diseno.Margen - Alto_Texto_Informe(m_diseno.Fuente_Bandas) - 30;
+        const int limite = Fin_Cuerpo_Informe(m_diseno, m_alto_papel);
         ++m_paginas;
         if (m_tira >= m_tiras.size()) {  // nothing in the sheet: one page with the bands
             Informe.Anadir_Pagina(p);
@@ -172,7 +177,7 @@ class tGeneradorHoja : public tGeneradorInforme {
             ++m_fila;
         }
         ys.append(y);
-        QVector<int> xs{m_diseno.Margen};
+        QVector<int> xs{m_diseno.Margen_Izquierdo()};
         for (int a : anchos) xs.append(xs.back() + a);
         const auto indice_fila = [&](int Fila) { return int(std::lower_bound(filas.begin(), filas.end(), Fila) - filas.begin()); };
         const auto indice_columna = [&](int Col) { return int(std::lower_bound(cols.begin(), cols.end(), Col) - cols.begin()); };
@@ -302,15 +307,23 @@ void Informe_Hoja_Calculo(tVistaHoja* Hoja, const QString& Titulo, const tRango*
     try {
         tDisenoInforme diseno;
         impresora->Titulo_Impresion = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-        Poner_Cabecera_Pie(info, diseno);
         // The title is the only line of the page header's left part: a sheet has no report title.
         const QString titulo = Titulo.isEmpty() ? info->Caption : Titulo;
-        if (!titulo.isEmpty()) diseno.Cabecera.Izquierda = titulo;
+        tInformeEnCurso en_curso(info, titulo);
+        Preparar_Pagina_Estilo(impresora, diseno);
+        Estilo_Impresion_Cambiado(diseno);
         diseno.Titulo.clear();
         diseno.Forzar_Vertical = Vertical;
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = titulo;
-        informe->Poner_Generador(Generador_Informe_Hoja(*Hoja->Libro(), Hoja->Hoja(), Area, diseno, *informe));
+        const tLibro* libro = Hoja->Libro();
+        const int hoja = Hoja->Hoja();
+        informe->Poner_Generador(Generador_Informe_Hoja(*libro, hoja, Area, diseno, *informe));
+        // The print area is copied: the caller's may be gone when another style is picked.
+        std::optional<tRango> area = Area ? std::optional<tRango>(*Area) : std::nullopt;
+        Ofrecer_Estilos_Informe(impresora, *informe, diseno, [libro, hoja, area](const tDisenoInforme& D, tInforme& I) {
+            return Generador_Informe_Hoja(*libro, hoja, area ? &*area : nullptr, D, I);
+        });
         Imprimir_O_Previsualizar_Informe(impresora, informe, Imprimir);
         // The pages read the book: nothing may go on making them once the call is over.
         informe->Cancelar();

@@ -18,6 +18,8 @@ class tNivelGrid;
 class tQuery;
 class tVistaGrid;
 class tImpresoraInforme;
+class tEstilosImpresion;
+class tInfocxGrid;
 
 // The grid framework's state, one for the program.
 struct tEstadoGrids {
@@ -34,6 +36,14 @@ struct tEstadoGrids {
     const quint8* Expandir_Grupos = nullptr;
     // False while a stored layout is put back: the grid-mode handlers then do nothing.
     bool Eventos_Activos = true;
+    // The program's print styles, handed to every prepared control's printer; none in tests
+    // that do not make the shared commands.
+    tEstilosImpresion* Estilos_Impresion = nullptr;
+    // The report being built and shown: the information object of its control, and the title
+    // it puts in the page header instead of a report title (a sheet's). Set only while a report
+    // call runs, so a style change in another preview touches nothing of it.
+    QPointer<tInfocxGrid> Grid_Informe;
+    QString Titulo_Cabecera_Informe;
 };
 extern tEstadoGrids EstadoGrids;
 

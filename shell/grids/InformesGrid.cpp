@@ -16,6 +16,7 @@
 #include "base/InfoFuente.h"
 #include "shell/UtilSistema.h"
 #include "base/Version.h"
+#include "shell/EstilosImpresion.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -120,6 +121,50 @@ bool Informe_Necesita_Pregunta(int Registros) { return Registros > MAX_REGISTROS
 
 void Registrar_Previsualizador(tPrevisualizador P) { g_previsualizador = std::move(P); }
 
+void Asignar_Estilos_Impresora(tImpresoraInforme* Impresora) {
+    tEstilosImpresion* estilos = EstadoGrids.Estilos_Impresion;
+    if (!Impresora || !estilos) return;
+    Impresora->Estilos = estilos;
+    if (!estilos->Al_Cambiar_Estilo) estilos->Al_Cambiar_Estilo = &Estilo_Impresion_Cambiado;
+}
+
+void Estilo_Impresion_Cambiado(tDisenoInforme& Pagina) {
+    tInfocxGrid* info = EstadoGrids.Grid_Informe;
+    if (!info) return;
+    Poner_Cabecera_Pie(info, Pagina);
+    // A component's title is the only line of the header's left part.
+    if (!EstadoGrids.Titulo_Cabecera_Informe.isEmpty()) Pagina.Cabecera.Izquierda = EstadoGrids.Titulo_Cabecera_Informe;
+}
+
+tInformeEnCurso::tInformeEnCurso(tInfocxGrid* Info, const QString& Titulo_Cabecera) {
+    EstadoGrids.Grid_Informe = Info;
+    EstadoGrids.Titulo_Cabecera_Informe = Titulo_Cabecera;
+}
+
+tInformeEnCurso::~tInformeEnCurso() {
+    EstadoGrids.Grid_Informe = nullptr;
+    EstadoGrids.Titulo_Cabecera_Informe.clear();
+}
+
+void Ofrecer_Estilos_Informe(tImpresoraInforme* Impresora, tInforme& Informe, const tDisenoInforme& Diseno,
+                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador) {
+    tEstilosImpresion* estilos = Impresora ? Impresora->Estilos : nullptr;
+    if (!estilos || !Generador) return;
+    QStringList nombres;
+    for (const tEstiloImpresion& e : estilos->Estilos()) nombres << e.Nombre;
+    Informe.Poner_Estilos(nombres, estilos->Actual(), [estilos, Diseno, Generador](int Estilo, tInforme& Inf) {
+        estilos->Poner_Actual(Estilo);
+        // The new style's page comes with a header and footer of its own, empty until the
+        // handler puts the report's texts on it; the print font stays.
+        tDisenoInforme d = Diseno;
+        d.Cabecera = {};
+        d.Pie = {};
+        d.Pagina = Pagina_Informe(estilos->Estilo_Actual());
+        if (estilos->Al_Cambiar_Estilo) estilos->Al_Cambiar_Estilo(d);
+        return Generador(d, Inf);
+    });
+}
+
 QString Texto_Cabecera_Informe() {
     if (Opciones.fTextoCabecera) return Opciones.sTextoCabecera.Texto();
     return Titulo_Version_Modo(false);
@@ -148,6 +193,13 @@ void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno) {
     Diseno.Pie.Derecha = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
+void Preparar_Pagina_Estilo(tImpresoraInforme* Impresora, tDisenoInforme& Diseno) {
+    tEstilosImpresion* estilos = Impresora ? Impresora->Estilos : nullptr;
+    if (!estilos) return;
+    if (EstadoGrids.Recordar_Parametros && !*EstadoGrids.Recordar_Parametros) estilos->Poner_Actual(0);
+    Diseno.Pagina = Pagina_Informe(estilos->Estilo_Actual());
+}
+
 void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QString& Titulo, bool Titulo_Informe,
                       tDisenoInforme& Diseno) {
     if (!Impresora) return;
@@ -155,12 +207,13 @@ void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QStr
     Diseno.Fuente_Titulo = Fuente_Impresion(12);
     Diseno.Fuente_Bandas = Fuente_Impresion();
     Diseno.Fuente_Datos = Fuente_Impresion();
+    Preparar_Pagina_Estilo(Impresora, Diseno);
     tInfocxGrid* info = Control ? Info_Grid(Control, Prefijo_Info(Control)) : nullptr;
     if (!info) return;
     Poner_Cabecera_Pie(info, Diseno);
     Diseno.Titulo = Titulo.isEmpty() ? info->Caption : Titulo;
     if (!Titulo_Informe && !Diseno.Titulo.isEmpty()) {
-        Diseno.Cabecera = {Diseno.Titulo, QString(), QString()};
+        Diseno.Cabecera.Izquierda = Diseno.Titulo;
         Diseno.Titulo.clear();
     }
 }
@@ -180,6 +233,7 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
                    true, taConfirmacion, tbSiNo))
         return;
     try {
+        tInformeEnCurso en_curso(info);
         // Building the report moves through the records: the window's detail pane must not follow.
         tSinAfterScroll sin_scroll(vista->DataController()->DataSet());
         tDisenoInforme diseno;
@@ -187,6 +241,9 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
         informe->Poner_Generador(std::make_unique<tGeneradorGrid>(*vista, diseno, *informe));
+        Ofrecer_Estilos_Informe(Impresora, *informe, diseno, [vista](const tDisenoInforme& D, tInforme& I) {
+            return std::make_unique<tGeneradorGrid>(*vista, D, I);
+        });
         if (Imprimir_Ya) {
             tCursorEspera espera;
             QPrinter& p = Impresora->Impresora();
@@ -217,13 +274,19 @@ void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dial
                    true, taConfirmacion, tbSiNo))
         return;
     try {
+        // A style picked in the preview keeps the tree's header and footer as a grid's does.
+        tInformeEnCurso en_curso(info);
         tSinAfterScroll sin_scroll(d);
         tDisenoInforme diseno;
         // Always titled with the information object's caption.
         Preparar_Informe(Impresora, Tree, QString(), true, diseno);
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
-        informe->Poner_Generador(std::make_unique<tGeneradorControl<tFuenteInformeTreeList, tTreeList>>(*Tree, diseno, *informe));
+        using tGenerador = tGeneradorControl<tFuenteInformeTreeList, tTreeList>;
+        informe->Poner_Generador(std::make_unique<tGenerador>(*Tree, diseno, *informe));
+        Ofrecer_Estilos_Informe(Impresora, *informe, diseno, [Tree](const tDisenoInforme& D, tInforme& I) {
+            return std::make_unique<tGenerador>(*Tree, D, I);
+        });
         Imprimir_O_Previsualizar(Impresora, informe, Dialogo_Impresion);
         informe->Cancelar();
     } catch (const std::exception& e) {
@@ -234,18 +297,22 @@ void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dial
 void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo,
                                      bool Dialogo_Impresion) {
     if (!Grid) return;
-    if (!Impresora)
-        if (tInfocxGrid* info = Info_Grid(Grid, QStringLiteral("InfoVerticalGrid"))) Impresora = info->Impresora;
+    tInfocxGrid* info = Info_Grid(Grid, QStringLiteral("InfoVerticalGrid"));
+    if (!Impresora && info) Impresora = info->Impresora;
     if (!Impresora) return;
     try {
+        tInformeEnCurso en_curso(info);
         tDisenoInforme diseno;
         Preparar_Informe(Impresora, Grid, Titulo, true, diseno);
-        // One record in two columns: it keeps the page upright.
+        // One record in two columns: without a style it keeps the page upright.
         diseno.Forzar_Vertical = true;
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
-        informe->Poner_Generador(
-            std::make_unique<tGeneradorControl<tFuenteInformeVerticalGrid, tVerticalGrid>>(*Grid, diseno, *informe));
+        using tGenerador = tGeneradorControl<tFuenteInformeVerticalGrid, tVerticalGrid>;
+        informe->Poner_Generador(std::make_unique<tGenerador>(*Grid, diseno, *informe));
+        Ofrecer_Estilos_Informe(Impresora, *informe, diseno, [Grid](const tDisenoInforme& D, tInforme& I) {
+            return std::make_unique<tGenerador>(*Grid, D, I);
+        });
         Imprimir_O_Previsualizar(Impresora, informe, Dialogo_Impresion);
         informe->Cancelar();
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@ class tInfocxGrid;
 class tInforme;
 class tTreeList;
 class tVerticalGrid;
+class tEstilosImpresion;
 
 // The component printer of a window ("dxPrinter"): the printer its reports go to and the name of
 // the print jobs. One per window that prints grids.
@@ -32,10 +33,20 @@ class tImpresoraInforme : public QObject {
     // Replaces the printer (tests print into a PDF file this way).
     void Poner_Impresora(std::unique_ptr<QPrinter> P);
     QString Titulo_Impresion;
+    // The print styles its reports are laid out in (the program's); none: the reports choose
+    // their paper themselves.
+    tEstilosImpresion* Estilos = nullptr;
 
    private:
     std::unique_ptr<QPrinter> m_impresora;
 };
+
+// Hands the program's print styles, when there are any, to a window's printer, and gives them the
+// style-change handler unless they have one. The set-up of every printable control calls it.
+void Asignar_Estilos_Impresora(tImpresoraInforme* Impresora);
+// The style-change handler: the page header and footer of the report being built are put on
+// the page of the new style.
+void Estilo_Impresion_Cambiado(tDisenoInforme& Pagina);
 
 // Records above this many ask before the report is built.
 constexpr int MAX_REGISTROS_INFORME_SIN_PREGUNTA = 4000;
@@ -60,9 +71,14 @@ void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Imp
 
 // The common preparation: the print job name, the print font, the report title (the given one,
 // else the information object's caption) and the page header and footer texts. Titulo_Informe
-// false: the title goes into the page header's left part instead of the report title.
+// false: the title goes into the page header's left part instead of the report title. With
+// print styles on the printer the page is the current style's; when the option to remember the
+// basic parameters is off, every report starts on the first style.
 void Preparar_Informe(tImpresoraInforme* Impresora, QWidget* Control, const QString& Titulo, bool Titulo_Informe,
                       tDisenoInforme& Diseno);
+// The page of the printer's current print style (the first style when the option to remember
+// the basic parameters is off); nothing without styles.
+void Preparar_Pagina_Estilo(tImpresoraInforme* Impresora, tDisenoInforme& Diseno);
 // The page header and footer texts of an information object's reports.
 void Poner_Cabecera_Pie(tInfocxGrid* Info, tDisenoInforme& Diseno);
 
@@ -78,6 +94,22 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe);
 // report (modal or not). Without it a report cannot be previewed (printing still works).
 using tPrevisualizador = std::function<void(std::shared_ptr<tInforme>, bool Modal)>;
 void Registrar_Previsualizador(tPrevisualizador P);
+
+// Lets the preview lay the report out again in another of the printer's print styles: the
+// style becomes the current one, the style-change handler fills the new page's header and
+// footer, and Generador makes the pages from Diseno on that page. Nothing without styles.
+void Ofrecer_Estilos_Informe(tImpresoraInforme* Impresora, tInforme& Informe, const tDisenoInforme& Diseno,
+                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador);
+
+// Marks the report whose control a call is building (the module state's report grid) for the
+// call's life, and clears it afterwards whatever happens.
+class tInformeEnCurso {
+   public:
+    tInformeEnCurso(tInfocxGrid* Info, const QString& Titulo_Cabecera = QString());
+    ~tInformeEnCurso();
+    tInformeEnCurso(const tInformeEnCurso&) = delete;
+    tInformeEnCurso& operator=(const tInformeEnCurso&) = delete;
+};
 
 // A finished report design handed out: printed after the print dialog (Dialogo), or previewed
 // modally through the registered preview window.

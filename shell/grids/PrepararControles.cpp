@@ -12,6 +12,7 @@
 #include "base/UtilTexto.h"
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
 #include "shell/grids/MenucxGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
 #include "shell/grids/PrepararGrid.h"
@@ -80,6 +81,7 @@ tInfocxGrid* Preparar_cxTreeList(tTreeList* Tree, const tParamPrepararTreeList& 
     info->Texto_Cabecera = P.Texto_Cabecera;
     info->Texto_Pie = P.Texto_Pie;
     info->Impresora = P.Impresora;
+    Asignar_Estilos_Impresora(P.Impresora);
 
     // 4. The search fields: marked, the first one searched incrementally.
     if (!P.Campos_Busqueda.isEmpty())
@@ -133,6 +135,7 @@ tInfocxGrid* Preparar_cxVerticalGrid(tVerticalGrid* Grid, const tParamPrepararVe
     info->Texto_Cabecera = P.Texto_Cabecera;
     info->Texto_Pie = P.Texto_Pie;
     info->Impresora = P.Impresora;
+    Asignar_Estilos_Impresora(P.Impresora);
 
     // 3. Look: 150 pixels of captions, 250 of values, values up to five lines ending in an
     // ellipsis, silver lines.

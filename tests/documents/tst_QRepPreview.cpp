@@ -1,7 +1,8 @@
 // The report preview: pages shown while the report is made, the page box and zoom limits as
 // tables, the keys and the Escape rule (a cancelled dialog's Escape does not close), our report
 // file loaded back with its caption, a missing file told, and the commands a preview without
-// saving keeps disabled.
+// saving keeps disabled; the page styles a report offers, one picked laying the report out
+// again from its first page.
 #include "documents/QRepPreview.h"
 #include "platform/report/Informe.h"
 #include "platform/report/VistaPreviaInforme.h"
@@ -215,6 +216,68 @@ class tst_QRepPreview : public QObject {
         QVERIFY(f);
         for (QAction* a : {f->AccGrabar, f->AccGrabarPDF, f->AccCargar}) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(f->AccPrint->isEnabled());
+        f->close();
+    }
+
+    // A report that offers page styles lists them, the current one checked; picking another
+    // drops the pages and shows the report made again in it from its first page. A report
+    // without styles shows no style command.
+    void estilos_de_pagina() {
+        auto inf = Informe(3);
+        QList<int> pedidos;
+        inf->Poner_Estilos({QStringLiteral("A4 Portrait"), QStringLiteral("A4 Landscape")}, 0,
+                           [&pedidos](int Estilo, tInforme&) {
+                               pedidos << Estilo;
+                               return std::make_unique<tGeneradorPrueba>(5);
+                           });
+        QPointer<TFormQRepPreview> f = Previsualizar_Informe(inf, true, true);
+        QVERIFY(QTest::qWaitFor([&] { return inf->Terminado(); }, 20000));
+        QVERIFY(f->AccEstilos->isVisible());
+        QVERIFY(f->AccEstilos->isEnabled());
+        QList<QAction*> items = f->MenuEstilos->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[1]->text(), QStringLiteral("A4 Landscape"));
+        QVERIFY(items[0]->isChecked() && !items[1]->isChecked());
+        Pulsar(f->QRPreview, Qt::Key_End);
+        QCOMPARE(f->QRPreview->PageNumber(), 3);
+        items[1]->trigger();
+        QCOMPARE(pedidos, QList<int>{1});
+        QVERIFY(QTest::qWaitFor([&] { return inf->Terminado(); }, 20000));
+        QCOMPARE(inf->Paginas(), 5);
+        QCOMPARE(inf->Estilo_Actual(), 1);
+        QCOMPARE(f->QRPreview->PageNumber(), 1);
+        QCOMPARE(f->sePage->text(), QStringLiteral("1"));
+        QCOMPARE(f->PanelNumPag->text(), QStringLiteral(" Page 1 of 5"));
+        QCOMPARE(f->windowTitle(), QStringLiteral(" Test report               "));
+        QVERIFY(f->AccPrint->isEnabled());
+        items = f->MenuEstilos->actions();
+        QVERIFY(!items[0]->isChecked() && items[1]->isChecked());
+        // The current style again changes nothing.
+        items[1]->trigger();
+        QCOMPARE(pedidos, QList<int>{1});
+        f->close();
+        QTRY_VERIFY(!f);
+        QPointer<TFormQRepPreview> sin = Abrir(1);
+        QVERIFY(sin);
+        QVERIFY(!sin->AccEstilos->isVisible());
+        sin->close();
+    }
+
+    // Left for another window, the preview fills its monitor again.
+    void llena_monitor_al_desactivarse() {
+        QPointer<TFormQRepPreview> f = Abrir(1);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const QRect lleno = f->geometry();
+        f->setGeometry(lleno.x() + 40, lleno.y() + 40, lleno.width() / 2, lleno.height() / 2);
+        QVERIFY(f->geometry() != lleno);
+        QWidget otra;
+        otra.resize(200, 100);
+        otra.show();
+        otra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QTRY_COMPARE(f->geometry(), lleno);
         f->close();
     }
 

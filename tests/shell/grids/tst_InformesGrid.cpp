@@ -142,10 +142,11 @@ class tst_InformesGrid : public QObject {
         QCOMPARE(d.Pie.Centro, QStringLiteral("Page[Page # of Pages #]"));
         QVERIFY(!d.Pie.Derecha.isEmpty());
         QCOMPARE(Expandir_Macros(d.Pie.Centro, 2, 7), QStringLiteral("Page 2 of 7"));
-        // A component's title goes into the page header instead.
+        // A component's title goes into the page header's left part instead.
         Preparar_Informe(&impresora, l.Grid, QStringLiteral("Sheet"), false, d);
         QCOMPARE(d.Titulo, QString());
         QCOMPARE(d.Cabecera.Izquierda, QStringLiteral("Sheet"));
+        QCOMPARE(d.Cabecera.Derecha, QStringLiteral("My header"));
     }
 
     void textos_configuracion() {

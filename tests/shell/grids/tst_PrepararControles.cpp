@@ -2,12 +2,19 @@
 // which rows a record leaves visible (empty texts and memos, a flag shown only by its picture
 // while false, categories left empty, an empty list, a closed dataset, a bulk operation that
 // leaves the panel alone), the picture button that follows its value, the tree list's search
-// column, added sort and double-click conflict, and the reports of a tree and of a record.
+// column, added sort and double-click conflict, and the reports of a tree and of a record; the
+// print styles those reports and a grid's are laid out in (the first style when the option to
+// remember the parameters is off), and a style picked while the report is shown keeping its
+// page header and footer.
 #include "data/EstructuraBd.h"
 #include "platform/db/Tabla.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/ModeloTreeList.h"
 #include "platform/grid/TreeList.h"
 #include "platform/report/Informe.h"
+#include "platform/grid/VistaTablaGrid.h"
+#include "platform/report/RenderizadorBandas.h"
+#include "shell/EstilosImpresion.h"
 #include "shell/FormBase.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/EntradasConfig.h"
@@ -34,6 +41,78 @@ QString Texto_Informe(tInforme& I) {
     QFile fichero(f);
     fichero.open(QIODevice::ReadOnly);
     return QString::fromUtf8(fichero.readAll());
+}
+
+// The three printable controls of a list on the eight books, sharing the window's printer,
+// prepared with the program's print styles in the framework's state.
+struct tTresInformes {
+    tPanelLibros P;
+    tTreeList* Tree;
+    tGrid* Grid;
+    tImpresoraInforme Impresora{&P.Ventana};
+    tEstilosImpresion Estilos;
+    quint8 Recordar = 1;
+    tTresInformes() {
+        Reiniciar_UtilDevExpress();
+        EstadoGrids.Estilos_Impresion = &Estilos;
+        EstadoGrids.Recordar_Parametros = &Recordar;
+        const auto cabecera = [] { return QStringLiteral("My header"); };
+        const auto pie = [] { return QStringLiteral("My footer"); };
+        Tree = new tTreeList(&P.Ventana);
+        Tree->SetParentField(QStringLiteral("pPropiedad"));
+        Tree->CreateColumn(QStringLiteral("sTitulo"), QStringLiteral("Title"));
+        Tree->SetDataSource(&P.Ds);
+        tParamPrepararTreeList pt;
+        pt.Form = &P.Ventana;
+        pt.Caption = QStringLiteral("Places");
+        pt.Impresora = &Impresora;
+        pt.Texto_Cabecera = cabecera;
+        pt.Texto_Pie = pie;
+        Preparar_cxTreeList(Tree, pt);
+        tParamPrepararVerticalGrid pv;
+        pv.Form = &P.Ventana;
+        pv.Caption = QStringLiteral("Book");
+        pv.Impresora = &Impresora;
+        pv.Texto_Cabecera = cabecera;
+        pv.Texto_Pie = pie;
+        Preparar_cxVerticalGrid(P.Grid, pv);
+        Grid = new tGrid(&P.Ventana);
+        Grid->setObjectName(QStringLiteral("cxGrid"));
+        tVistaGrid* v = Grid->CreateView(tTipoVista::Tabla);
+        v->SetDataSource(&P.Ds);
+        v->CreateAllItems();
+        auto* info = new tInfocxGrid(&P.Ventana, Grid);
+        info->Grid = Grid;
+        info->Caption = QStringLiteral("Books");
+        info->Texto_Cabecera = cabecera;
+        info->Texto_Pie = pie;
+        info->Impresora = &Impresora;
+        Asignar_Estilos_Impresora(&Impresora);
+    }
+    ~tTresInformes() {
+        Registrar_Previsualizador(nullptr);
+        Reiniciar_UtilDevExpress();
+    }
+    void Informe(const QString& Control) {
+        if (Control == QLatin1String("grid"))
+            Informe_cxGrid(Grid, nullptr, QString(), false);
+        else if (Control == QLatin1String("tree"))
+            Informe_cxTreeList(Tree, nullptr, false);
+        else
+            Informe_Registro_cxVerticalGrid(P.Grid, nullptr, QStringLiteral("La Galatea"), false);
+    }
+};
+
+// The first page's paper and where its leftmost item begins.
+QSize Papel(const tInforme& I) {
+    auto p = I.Pagina(0);
+    return p ? QSize(p->Ancho, p->Alto) : QSize();
+}
+int Izquierda(const tInforme& I) {
+    int x = INT_MAX;
+    if (auto p = I.Pagina(0))
+        for (const tElementoInforme& e : p->Elementos) x = qMin(x, qMin(e.Rect.left(), e.Rect.right()));
+    return x;
 }
 }  // namespace
 
@@ -317,6 +396,85 @@ class tst_PrepararControles : public QObject {
         for (const char* s : {"General", "Title", "La Galatea", "Cervantes", "Purchase"}) QVERIFY2(t.contains(QLatin1String(s)), s);
         QVERIFY2(!t.contains(QStringLiteral("Notes")) && !t.contains(QStringLiteral("Lent")), qPrintable(t));
         Registrar_Previsualizador(nullptr);
+    }
+
+    void Estilos_Informes_data() {
+        QTest::addColumn<QString>("Control");
+        QTest::addColumn<QString>("Cabecera");
+        QTest::newRow("grid") << "grid" << "Books";
+        QTest::newRow("tree list") << "tree" << "Places";
+        QTest::newRow("record") << "record" << "Book";
+    }
+    // Each control prints on the current style's paper and margins; picking another style while
+    // the report is shown lays it out again on that style's page with the header and footer
+    // put back, and that style becomes the current one.
+    void Estilos_Informes() {
+        QFETCH(QString, Control);
+        QFETCH(QString, Cabecera);
+        tTresInformes t;
+        QCOMPARE(t.Impresora.Estilos, &t.Estilos);
+        QVERIFY(bool(t.Estilos.Al_Cambiar_Estilo));
+        t.Estilos.Poner_Actual(1);  // A4 landscape
+        tEstiloImpresion a5 = t.Estilos.Estilos()[2];  // A5 portrait, 30 mm on the left
+        a5.Izquierdo = 30000;
+        t.Estilos.Modificar(2, a5);
+        QSize antes, despues;
+        int izquierda_antes = 0, izquierda_despues = 0;
+        QVector<QStringList> lineas;
+        bool cambiado = false;
+        Registrar_Previsualizador([&](std::shared_ptr<tInforme> I, bool Modal) {
+            QVERIFY(Modal);
+            I->Generar(1);
+            antes = Papel(*I);
+            izquierda_antes = Izquierda(*I);
+            QCOMPARE(I->Estilos().size(), 8);
+            QCOMPARE(I->Estilo_Actual(), 1);
+            cambiado = I->Cambiar_Estilo(2);
+            I->Generar_Todo();
+            despues = Papel(*I);
+            izquierda_despues = Izquierda(*I);
+            lineas = I->Pagina(0)->Lineas_Texto(1, I->Paginas());
+        });
+        t.Informe(Control);
+        QCOMPARE(antes, QSize(2970, 2100));
+        QCOMPARE(izquierda_antes, 127);
+        QVERIFY(cambiado);
+        QCOMPARE(despues, QSize(1480, 2100));
+        QCOMPARE(izquierda_despues, 300);
+        QCOMPARE(t.Estilos.Actual(), 2);
+        QVERIFY(t.Estilos.Modificado());
+        // Header on the first line, footer on the last.
+        QVERIFY(lineas.size() >= 3);
+        QCOMPARE(lineas.first(), (QStringList{Cabecera, QStringLiteral("My header")}));
+        QCOMPARE(lineas.last().value(0), QStringLiteral("My footer"));
+        QVERIFY2(lineas.last().value(1).startsWith(QStringLiteral("Page 1 of ")), qPrintable(lineas.last().join('|')));
+        QVERIFY(!lineas.last().value(2).isEmpty());
+        // Once the call is over no report is being built.
+        QVERIFY(!EstadoGrids.Grid_Informe);
+    }
+
+    void Estilo_Inicial_data() {
+        QTest::addColumn<bool>("Recordar");
+        QTest::addColumn<QSize>("Papel");
+        QTest::addColumn<int>("Actual");
+        QTest::newRow("remembered") << true << QSize(2100, 1480) << 3;
+        QTest::newRow("not remembered: the first style") << false << QSize(2100, 2970) << 0;
+    }
+    void Estilo_Inicial() {
+        QFETCH(bool, Recordar);
+        QFETCH(QSize, Papel);
+        QFETCH(int, Actual);
+        tTresInformes t;
+        t.Recordar = Recordar;
+        t.Estilos.Poner_Actual(3);  // A5 landscape
+        QSize visto;
+        Registrar_Previsualizador([&](std::shared_ptr<tInforme> I, bool) {
+            I->Generar(1);
+            visto = ::Papel(*I);
+        });
+        t.Informe(QStringLiteral("grid"));
+        QCOMPARE(visto, Papel);
+        QCOMPARE(t.Estilos.Actual(), Actual);
     }
 };
 
