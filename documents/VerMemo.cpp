@@ -16,6 +16,7 @@
 #include "shell/FormComun.h"
 #include "base/InfoFuente.h"
 #include "base/ListasFunciones.h"
+#include "shell/Principal.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
 #include "shell/grids/InformesGrid.h"
@@ -245,6 +246,11 @@ TFormVerMemo::TFormVerMemo(QWidget* Control, tFuenteDatos* Fuente, const QString
     connect(AccImprimir, &QAction::triggered, this, [this] { Previsualizar_Informe(Informe_Memo(), true, true, true); });
     connect(AccCerrar, &QAction::triggered, this, [this] { close(); });
 
+    // Opened with the program minimised or the main window in the tray, the viewer would be
+    // behind whatever the user is working in: it stays above every window.
+    if (FormPrincipal && (FormPrincipal->isHidden() || FormPrincipal->isMinimized()))
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
     // Create: 60% by 90% of the monitor, centred.
     const QRect area = Area_Monitor(Control ? Control->window() : this);
     resize(qMax(600, int(std::lround(area.width() * 0.6))), qMax(400, int(std::lround(area.height() * 0.9))));
@@ -275,15 +281,6 @@ TFormVerMemo::TFormVerMemo(QWidget* Control, tFuenteDatos* Fuente, const QString
         setWindowTitle(QStringLiteral("%1 field \"%2\"").arg(modo, m_etiqueta));
     memo->setPlainText(c ? c->AsString() : QString());
     if (tCampo* t = d ? d->FindField(m_campo_titulo) : nullptr) edDescripcion->setText(t->AsString());
-    QFont fuente;
-    QColor color;
-    Info_A_Fuente(Opciones.fuMemoAmpliado, &fuente, &color);
-    memo->setFont(fuente);
-    if (m_control) {
-        QPalette pal = memo->palette();
-        pal.setColor(QPalette::Text, m_control->palette().color(QPalette::Text));
-        memo->setPalette(pal);
-    }
     if (m_editable && m_control) {
         // What was typed in the control and not yet stored is what the viewer shows.
         memo->setPlainText(Texto_Control(m_control));
@@ -304,7 +301,28 @@ TFormVerMemo::~TFormVerMemo() { Cerrar(); }
 
 QTextEdit* TFormVerMemo::Memo() const { return m_memo; }
 
-void TFormVerMemo::FormShow() { m_memo->setFocus(); }
+void TFormVerMemo::FormShow() {
+    // Over what the base form gave the window's edits: the memo's own font, the text on the
+    // calling control's ground in its font colour, the title on the colour of the information
+    // fields.
+    QFont fuente;
+    QColor color;
+    Info_A_Fuente(Opciones.fuMemoAmpliado, &fuente, &color);
+    m_memo->setFont(fuente);
+    if (m_control) {
+        QPalette pal = m_memo->palette();
+        pal.setColor(QPalette::Base, m_control->palette().color(QPalette::Base));
+        pal.setColor(QPalette::Text, m_control->palette().color(QPalette::Text));
+        m_memo->setPalette(pal);
+    }
+    {
+        QPalette pal = edDescripcion->palette();
+        pal.setColor(QPalette::Base, Color_De_Windows(uint32_t(int32_t(Opciones.cCamposInfo))));
+        edDescripcion->setPalette(pal);
+        edDescripcion->setAutoFillBackground(true);
+    }
+    m_memo->setFocus();
+}
 
 bool TFormVerMemo::Buscar(bool Repetir) {
     const QString buscado = edBuscar->text();

@@ -1,7 +1,9 @@
 // The memo viewer on a book's notes in a copy of the generated data: the search (whole words,
 // case, start, not found, found again) as a table, the messages of a missed search, the
 // write-back rule (a browsed record is only viewed; an edited one gets back what changed and keeps
-// what was typed before), and printing: every line of the memo in the report, long ones wrapped.
+// what was typed before), and printing: every line of the memo in the report, long ones wrapped;
+// the viewer kept above every window while the program is minimised or in the tray, the text
+// on the calling control's colours and the title on the information fields' colour.
 #include "data/ModuloDatos.h"
 #include "documents/VerMemo.h"
 #include "platform/db/Campo.h"
@@ -11,6 +13,7 @@
 #include "platform/report/Informe.h"
 #include "base/Configuracion.h"
 #include "shell/FormComun.h"
+#include "shell/Principal.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -140,6 +143,41 @@ class tst_VerMemo : public QObject {
             v->AccRepBuscar->trigger();
             QVERIFY(v->FindDialog->isVisible());
         });
+    }
+
+    void encima_y_colores_data() {
+        QTest::addColumn<int>("Principal");  // 0 shown, 1 minimised, 2 hidden (the tray)
+        QTest::addColumn<bool>("Encima");
+        QTest::newRow("main window shown") << 0 << false;
+        QTest::newRow("minimised") << 1 << true;
+        QTest::newRow("in the tray") << 2 << true;
+    }
+    void encima_y_colores() {
+        QFETCH(int, Principal);
+        QFETCH(bool, Encima);
+        Opciones.iModuloInicio = 6;
+        tGrabadorAvisos avisos;
+        auto principal = std::make_unique<TFormPrincipal>();
+        if (Principal < 2) {
+            principal->show();
+            QVERIFY(QTest::qWaitFor([&] { return principal->Listo(); }));
+        }
+        if (Principal == 1) principal->setWindowState(Qt::WindowMinimized);
+        QPalette pal = m_memo->palette();
+        pal.setColor(QPalette::Base, QColor(0x12, 0x34, 0x56));
+        pal.setColor(QPalette::Text, QColor(0xAB, 0xCD, 0xEF));
+        m_memo->setPalette(pal);
+        const auto antes = Opciones.cCamposInfo;
+        Opciones.cCamposInfo = 0x102030;  // red in the low byte
+        Con_Visor([&](TFormVerMemo* v) {
+            QCOMPARE(bool(v->windowFlags() & Qt::WindowStaysOnTopHint), Encima);
+            QCOMPARE(v->Memo()->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+            QCOMPARE(v->Memo()->palette().color(QPalette::Text), QColor(0xAB, 0xCD, 0xEF));
+            QCOMPARE(v->edDescripcion->palette().color(QPalette::Base), QColor(0x30, 0x20, 0x10));
+        });
+        Opciones.cCamposInfo = antes;
+        principal->fCierreForzado = true;
+        principal.reset();
     }
 
     void solo_ver_en_consulta() {
