@@ -2,6 +2,7 @@
 #include "shell/FormEstructuraBd.h"
 
 #include "shell/Progreso.h"
+#include "shell/UtilSistemaEstilo.h"
 
 #include "base/Version.h"
 
@@ -35,6 +36,9 @@ TFormEstructuraBd::TFormEstructuraBd(QWidget* Padre) : tFormBaseDialogo(Padre) {
     BarraProgreso->setGeometry(8, 114, 544, 22);
     BarraProgreso->setValue(0);
     Preparar_Formulario();
+    // The information panel in the program's second panel style (maroon bold text on white), over
+    // the fonts the base form gave the window.
+    Colorear_Panel(PanelInfo, 1);
 }
 
 TFormEstructuraBd::~TFormEstructuraBd() {
