@@ -170,6 +170,8 @@ QString tVistaGrid::Guardar_Layout() const {
         const tColumnaGrid* c = Columns(i);
         QJsonObject j;
         j[QStringLiteral("field")] = c->FieldName();
+        // The column's own name: a layout can bind it again to the field it stored.
+        if (!c->objectName().isEmpty()) j[QStringLiteral("name")] = c->objectName();
         j[QStringLiteral("width")] = c->Width();
         j[QStringLiteral("visible")] = c->Visible();
         j[QStringLiteral("sortIndex")] = c->SortIndex();

@@ -7,6 +7,7 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
+#include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
@@ -238,14 +239,20 @@ tPieza Pieza_Vista(tVistaGrid* V) {
     p.Ir_Primero = [V]() {
         if (V->RowCount() > 0) V->SetFocusedRow(0);
     };
-    // A restore with several records selected would select again at every moved column.
+    // A restore with several records selected would select again at every moved column, and a
+    // view bound to its data would read or sort its rows again at every restored column, sort
+    // and filter: it is cut from its data source for the restore and bound again once, after it.
     auto multiple = std::make_shared<bool>(false);
-    p.Antes = [V, multiple]() {
+    auto fuente = std::make_shared<QPointer<tFuenteDatos>>();
+    p.Antes = [V, multiple, fuente]() {
         *multiple = V->MultiSelect();
         if (*multiple) V->SetMultiSelect(false);
+        *fuente = V->DataController()->DataSource();
+        if (*fuente) V->SetDataSource(nullptr);
     };
-    p.Despues = [V, multiple]() {
+    p.Despues = [V, multiple, fuente]() {
         if (*multiple) V->SetMultiSelect(true);
+        if (*fuente) V->SetDataSource(*fuente);
     };
     return p;
 }
@@ -679,6 +686,26 @@ QString Guardar_Layout_Vista(const tVistaGrid* Vista) {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
 }
 
+namespace {
+// A stored column named like one of the view's, and bound to another field, binds that column to
+// the stored field before the layout is applied (the layout finds its columns by field). A field
+// another column already shows is left alone: two columns would show the same field.
+void Religar_Columnas(tVistaGrid* Vista, const QJsonArray& Columnas) {
+    for (const QJsonValue& j : Columnas) {
+        const QJsonObject c = j.toObject();
+        const QString nombre = c.value(QStringLiteral("name")).toString();
+        const QString campo = c.value(QStringLiteral("NombreColumna")).toString();
+        if (nombre.isEmpty() || campo.isEmpty()) continue;
+        tColumnaGrid* col = nullptr;
+        for (int i = 0; i < Vista->ColumnCount() && !col; ++i)
+            if (Vista->Columns(i)->objectName() == nombre) col = Vista->Columns(i);
+        if (!col || col->FieldName().compare(campo, Qt::CaseInsensitive) == 0 || Vista->GetColumnByFieldName(campo))
+            continue;
+        col->SetFieldName(campo);
+    }
+}
+}  // namespace
+
 bool Restaurar_Layout_Vista(tVistaGrid* Vista, const QString& Texto) {
     bool ok = false;
     const QJsonObject o = Leer_Objeto(Texto, ok);
@@ -691,6 +718,7 @@ bool Restaurar_Layout_Vista(tVistaGrid* Vista, const QString& Texto) {
     }
     auto* tabla = dynamic_cast<tVistaTablaGrid*>(Vista);
     if (tabla) tabla->SetPreviewColumn(nullptr);
+    Religar_Columnas(Vista, o.value(QStringLiteral("columns")).toArray());
     if (!Vista->Restaurar_Layout(Texto)) return false;
     const QJsonObject p = o.value(QLatin1String(kPropiedades)).toObject();
     const bool bandas = tabla && tabla->Banded();

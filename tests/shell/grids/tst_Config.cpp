@@ -1,8 +1,11 @@
 // Saved grid layouts on a real BdConfig, on SQLite and on the test PostgreSQL server: the kinds
 // of row and their sizes, users, the read-only table, damaged rows, names compared without case
-// and the name dialog's clean-up.
+// and the name dialog's clean-up; a stored column bound again by its name to the field it
+// stored, and a view restored cut from its data source and bound again afterwards.
 #include "data/EstructuraBd.h"
+#include "platform/db/FuenteDatos.h"
 #include "platform/db/Tabla.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/grid/Grid.h"
@@ -183,6 +186,55 @@ class tst_Config : public QObject {
         tVentanaPrueba despues(true);
         Restaurar_Config_cxGrid(despues.Grid, true, false, 0);
         QCOMPARE(Estado(despues.Grid), cambiado);
+    }
+
+    // A column the stored layout names is bound again to the field it showed when it was
+    // stored; a field another column shows is not taken twice.
+    void Columna_Religada() {
+        if (!Abrir()) QSKIP("no PostgreSQL test server");
+        {
+            tVentanaPrueba v;
+            Restaurar_Config_cxGrid(v.Grid, true, false, 0);
+            tColumnaGrid* c = v.Tabla()->GetColumnByFieldName(QStringLiteral("sAutor"));
+            c->setObjectName(QStringLiteral("colPersona"));
+            c->SetFieldName(QStringLiteral("sTraductor"));
+            c->SetWidth(222);
+            v.Tabla()->GetColumnByFieldName(QStringLiteral("Anio"))->setObjectName(QStringLiteral("colAnio"));
+            Guardar_Config_cxGrid(v.Grid, 0);
+        }
+        tVentanaPrueba otra;
+        tColumnaGrid* persona = otra.Tabla()->GetColumnByFieldName(QStringLiteral("sAutor"));
+        persona->setObjectName(QStringLiteral("colPersona"));
+        // The stored year column's name is on the title column here: the title keeps its field.
+        tColumnaGrid* titulo = otra.Tabla()->GetColumnByFieldName(QStringLiteral("sTitulo"));
+        titulo->setObjectName(QStringLiteral("colAnio"));
+        Restaurar_Config_cxGrid(otra.Grid, true, false, 0);
+        QCOMPARE(persona->FieldName(), QStringLiteral("sTraductor"));
+        QCOMPARE(persona->Width(), 222);
+        QCOMPARE(titulo->FieldName(), QStringLiteral("sTitulo"));
+        QVERIFY(m_informes.isEmpty());
+    }
+
+    // While a view's last layout is applied the view is cut from its data source (its rows are
+    // not read again at every restored column); it is bound again afterwards.
+    void Restaurar_Sin_Datos() {
+        if (!Abrir()) QSKIP("no PostgreSQL test server");
+        tFuenteDatos ds;
+        {
+            tVentanaPrueba v;
+            Restaurar_Config_cxGrid(v.Grid, true, false, 0);
+            Cambiar(v);
+            Guardar_Config_cxGrid(v.Grid, 0);
+        }
+        tVentanaPrueba otra;
+        otra.Tabla()->SetDataSource(&ds);
+        QList<bool> atada;
+        connect(otra.Tabla(), &tVistaGrid::ColumnasCambiadas, this,
+                [&] { atada << (otra.Tabla()->DataController()->DataSource() != nullptr); });
+        Restaurar_Config_cxGrid(otra.Grid, true, false, 0);
+        QVERIFY(!atada.isEmpty());
+        QCOMPARE(atada.first(), false);
+        QCOMPARE(otra.Tabla()->DataController()->DataSource(), &ds);
     }
 
     // A read-only table stores nothing (no default, no last) and still applies the last layout.
