@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -424,8 +425,9 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE sTitulo = 'My own book'")), 1);
     }
 
-    // F1 shows the topic of what the user is on: the docked books list and the locate window;
-    // the book editor has a topic of its own; a topic without its page says so over the contents.
+    // F1 shows the topic of what the user is on: the docked books list, and over it the modal
+    // book editor and locate window, each its own; a topic without its page says so over the
+    // contents.
     void ayuda_por_ventana() {
         const QString ayuda = Carpeta_Ayuda();
         QVERIFY(QDir().mkpath(ayuda));
@@ -443,6 +445,9 @@ class tst_ComandosVentanas : public QObject {
                     return QFileInfo(v->Visor->source().toLocalFile()).completeBaseName();
             return QString();
         };
+        // The locate command as the program's start hands it to the lists.
+        tFormMdi::Comando_Localizar = Localizar_Registro_Lista;
+        auto sin_localizar = qScopeGuard([] { tFormMdi::Comando_Localizar = nullptr; });
         m_principal->Abrir_Modulo(0);
         QWidget* grid = m_principal->Grid_Modulo_Activo();
         QVERIFY(grid);
@@ -454,18 +459,39 @@ class tst_ComandosVentanas : public QObject {
 
         TFormEditarLibro editor(qobject_cast<tFormMdi*>(m_principal->Ventana_Modulo(0)), m_principal.get());
         QCOMPARE(editor.iContextoAyuda, 32020);
-        // F1 pressed in the modal book editor does not reach the viewer yet (see the closing
-        // note); its topic is the editor's own.
-        QCOMPARE(Contexto_Ayuda_Actual(&editor), 32020);
-
-        TFormLocalizarRegistro localizar(m_principal.get());
-        localizar.show();
-        localizar.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&localizar));
-        // F1 pressed in a window over the main window does not reach the viewer yet (see the
-        // closing note); the locate window's topic is its own.
-        QCOMPARE(Contexto_Ayuda_Actual(&localizar), 2475);
-        localizar.close();
+        // The modal windows the user opens from the docked list, each with F1 pressed where
+        // its focus is: the book editor (Enter on the list) and the locate window (Ctrl+L).
+        const auto esconder_visor = [] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* v = qobject_cast<TFormVisorAyuda*>(w)) v->hide();
+        };
+        const auto f1_en_modal = [&](std::function<bool(QWidget*)> Es, int Tecla, Qt::KeyboardModifiers Mod) {
+            esconder_visor();
+            QString visto;
+            bool abierta = false;
+            Responder_Modal_Si(Es, [&](QWidget* W) {
+                abierta = true;
+                QWidget* foco = QApplication::focusWidget();
+                QTest::keyClick(foco && foco->window() == W ? foco : W, Qt::Key_F1);
+                QTest::qWaitFor([&] { return !tema().isEmpty(); }, 5000);
+                visto = tema();
+                if (auto* d = qobject_cast<QDialog*>(W)) d->reject();
+                else W->close();
+            });
+            m_principal->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_principal.get())) return QStringLiteral("(main window not active)");
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key(Tecla), Mod);
+            if (!abierta) return QStringLiteral("(no window)");
+            return visto;
+        };
+        QCOMPARE(f1_en_modal([](QWidget* W) { return qobject_cast<TFormEditarLibro*>(W) != nullptr; }, Qt::Key_Return,
+                             Qt::NoModifier),
+                 QStringLiteral("32020"));
+        QCOMPARE(f1_en_modal([](QWidget* W) { return qobject_cast<TFormLocalizarRegistro*>(W) != nullptr; }, Qt::Key_L,
+                             Qt::ControlModifier),
+                 QStringLiteral("2475"));
+        esconder_visor();
 
         // The options command's topic has no page here: the user is told which, and the
         // contents are shown.
