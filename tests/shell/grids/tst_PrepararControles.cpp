@@ -62,19 +62,19 @@ struct tTresInformes {
         Tree->SetParentField(QStringLiteral("pPropiedad"));
         Tree->CreateColumn(QStringLiteral("sTitulo"), QStringLiteral("Title"));
         Tree->SetDataSource(&P.Ds);
+        // What every control of the window is prepared with.
+        const auto comunes = [&](auto& Param, const QString& Caption) {
+            Param.Form = &P.Ventana;
+            Param.Caption = Caption;
+            Param.Impresora = &Impresora;
+            Param.Texto_Cabecera = cabecera;
+            Param.Texto_Pie = pie;
+        };
         tParamPrepararTreeList pt;
-        pt.Form = &P.Ventana;
-        pt.Caption = QStringLiteral("Places");
-        pt.Impresora = &Impresora;
-        pt.Texto_Cabecera = cabecera;
-        pt.Texto_Pie = pie;
+        comunes(pt, QStringLiteral("Places"));
         Preparar_cxTreeList(Tree, pt);
         tParamPrepararVerticalGrid pv;
-        pv.Form = &P.Ventana;
-        pv.Caption = QStringLiteral("Book");
-        pv.Impresora = &Impresora;
-        pv.Texto_Cabecera = cabecera;
-        pv.Texto_Pie = pie;
+        comunes(pv, QStringLiteral("Book"));
         Preparar_cxVerticalGrid(P.Grid, pv);
         Grid = new tGrid(&P.Ventana);
         Grid->setObjectName(QStringLiteral("cxGrid"));
