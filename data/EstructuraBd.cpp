@@ -205,8 +205,10 @@ QVector<TablaBd> Construir() {
             .Moneda("PrecioCompra").Ref("pValoracion", "BdValoraciones").Fecha("FechaInicioLectura")
             .Fecha("FechaFinLectura");
         Ubicacion_Fichero_Prestamo(d).Memo("mDescripcion").Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas()
-            // A type's issues in the list's order (title, then Id) straight from the index.
-            .Prueba().Indice("IndTipoTitulo", {QStringLiteral("pTipoRevista"), QStringLiteral("sTitulo"), QStringLiteral("Id")}, false, true)
+            // A type's issues in the list's order (title, then Id) straight from the index, and
+            // the footer's sum of their prices from it too.
+            .Prueba().Indice("IndTipoTitulo", {QStringLiteral("pTipoRevista"), QStringLiteral("sTitulo"), QStringLiteral("Id"),
+                                               QStringLiteral("PrecioCompra")}, false, true)
             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
             .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();

@@ -42,6 +42,15 @@ QStringList Plan(tBaseDatos& Bd, const QString& Sql) {
     return r;
 }
 
+// How many indexes of that name the database has (0 or 1).
+int Num_Indices(tBaseDatos& Bd, const char* Nombre) {
+    return Bd.Conexion()
+        .Valor(Bd.Motor() == tMotor::Postgres ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
+                                              : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+               {QString::fromLatin1(Nombre)})
+        .toInt();
+}
+
 bool Ordena(const QStringList& Plan) {
     for (const QString& l : Plan)
         if (l.contains(QLatin1String("TEMP B-TREE")) || l.trimmed().startsWith(QLatin1String("Sort")) ||
@@ -120,13 +129,7 @@ class tst_OrdenListas : public QObject {
         if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         tBaseDatos& bd = p.Bd();
         const bool pg = bd.Motor() == tMotor::Postgres;
-        auto indice = [&](const char* Nombre) {
-            return bd.Conexion()
-                .Valor(pg ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
-                          : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
-                       {QString::fromLatin1(Nombre)})
-                .toInt();
-        };
+        auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
         auto version = [&]() {
             return pg ? bd.Conexion()
                             .Valor(QStringLiteral("SELECT obj_description(to_regclass('bdversiones'), 'pg_class')"))
@@ -166,12 +169,7 @@ class tst_OrdenListas : public QObject {
         tBaseDatos& bd = p.Bd();
         const bool pg = bd.Motor() == tMotor::Postgres;
         tConexion& c = bd.Conexion();
-        auto indice = [&](const char* Nombre) {
-            return c.Valor(pg ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
-                              : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
-                           {QString::fromLatin1(Nombre)})
-                .toInt();
-        };
+        auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
         Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdVersiones")});
         c.Ejecutar(pg ? Sentencia_Version_Indices_Postgres() : QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
         c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
@@ -201,6 +199,11 @@ class tst_OrdenListas : public QObject {
                      qPrintable(titulo.join(QLatin1Char('\n'))));
         }
         QVERIFY2(!Ordena(Plan(bd, tipo)), qPrintable(Plan(bd, tipo).join(QLatin1Char('\n'))));
+        if (!pg) {
+            const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdRevistas where pTipoRevista = 3"));
+            QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdRevistas_IndTipoTitulo")),
+                     qPrintable(suma.join(QLatin1Char('\n'))));
+        }
         // Made once.
         QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
     }
