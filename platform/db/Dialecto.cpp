@@ -401,7 +401,18 @@ void Contiene_Sin_Caso(std::vector<tToken>& t, tMotor Motor) {
             // LIKE compares case on this engine (as the design's did): a GLOB of the spellings,
             // after a quick one that leaves out most texts.
             const QString previo = Glob_Previo(operando, patron, escape);
-            nuevo = QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(Glob_Sin_Caso(patron, escape)));
+            const QString glob = Glob_Sin_Caso(patron, escape);
+            // A first letter of few spellings is written as one GLOB per spelling: each begins
+            // with a literal the engine finds by a scan instead of trying the set at every place.
+            const qsizetype cierre = glob.startsWith(QLatin1String("*[")) ? glob.indexOf(u']') : -1;
+            if (cierre > 3 && cierre <= 6) {  // a set of two to four, not an escaped sign
+                QStringList partes;
+                for (const QChar c : glob.mid(2, cierre - 2))
+                    partes << QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(u'*' + QString(c) + glob.mid(cierre + 1)));
+                nuevo = u'(' + partes.join(QLatin1String(" OR ")) + u')';
+            } else {
+                nuevo = QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(glob));
+            }
             if (!previo.isEmpty()) nuevo = QStringLiteral("(%1 AND %2)").arg(previo, nuevo);
         } else {
             static const QString con = Dialecto::Literal_Texto(TextoEspanol::Letras_Con_Acento());
