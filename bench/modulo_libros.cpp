@@ -104,23 +104,16 @@ int main(int argc, char** argv) {
     }
     printf("generated %lld books in %.0f ms\n", libros, g.nsecsElapsed() / 1e6);
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    Registrar_Funciones_Texto(db);
-
-    Grabar();
+    // From here the program's statements are traced, for the straight side of each step.
+    sqlite3* db = Abrir_Directo(fichero, cx);
 
     const double rss_inicio = Rss_Mb();
-    QElapsedTimer t;
-    t.start();
-    auto ventana = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
-    const double crear = Ms(t.nsecsElapsed());
-    ventana->resize(1400, 900);
-    ventana->show();
-    Esperar(*ventana);
-    const double abrir = Ms(t.nsecsElapsed());
-    printf("window built in %.1f ms (filter lists, grid, pages, layouts), then shown\n", crear);
+    // The window made and shown until its first rows are painted, beside its first page and
+    // count straight (what the program itself ran on BdLibros), in turns, best of three.
+    std::unique_ptr<TFormLibros> ventana;
+    Medir_Apertura("books module opened with its first rows", ventana, 1, db, QStringLiteral("BdLibros"));
     TFormLibros& w = *ventana;
+    QElapsedTimer t;
     {
         // The footer's sum comes after the rows are painted: the window is at rest once it shows.
         tSumarioVista& pie = w.gvTable->DataController()->Summary();
@@ -129,12 +122,6 @@ int main(int argc, char** argv) {
         while (limite.elapsed() < 5000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    const double reposo = Ms(t.nsecsElapsed());
-    double directo_abrir = 1e18;
-    for (int i = 0; i < 3; ++i) directo_abrir = std::min(directo_abrir, Directo(db, Sql_Lista(w)));
-    printf("module opened with its first rows: %.1f ms (%s books listed); straight SQL %.1f ms; ratio %.2f; "
-           "footer's sum shown at %.1f ms\n",
-           abrir, qPrintable(w.PanelNumReg->text()), directo_abrir, abrir / directo_abrir, reposo);
 
     struct tPaso {
         const char* Nombre;
@@ -169,28 +156,42 @@ int main(int argc, char** argv) {
          },
          [&] { w.Suprimir_Filtros(); }},
     };
+    tSumarioVista& pie_lista = w.gvTable->DataController()->Summary();
+    // Until the footer shows the sum of the list's condition (blank while it is counted).
+    const auto esperar_pie = [&] {
+        QElapsedTimer limite;
+        limite.start();
+        while (limite.elapsed() < 10000 && (pie_lista.FooterSummaryItems.empty() ||
+                                            (pie_lista.FooterSummaryItems[0].Value.isNull() && w.PanelNumReg->text() != QLatin1String("0"))))
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
     for (const tPaso& p : pasos) {
-        double nuestro = 1e18, directo = 1e18, like = 1e18;
+        double nuestro = 1e18, directo = 1e18, like = 1e18, con_pie = 1e18;
         QString listados;
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             p.Deshacer();
             Esperar(w);
+            esperar_pie();
             t.start();
             p.Hacer();
             Esperar(w);
             nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+            esperar_pie();
+            con_pie = std::min(con_pie, Ms(t.nsecsElapsed()));
             listados = w.PanelNumReg->text();
             directo = std::min(directo, Directo(db, Sql_Lista(w)));
             // The title box beside the engine's own LIKE (case-insensitive as far as it goes).
             QString plano = Sql_Lista(w);
-            plano.replace(QRegularExpression(QStringLiteral("upper\\((\\w+)\\) like"), QRegularExpression::CaseInsensitiveOption),
+            plano.replace(QRegularExpression(QStringLiteral("(\\w+) COLLATE TEVO_NOCASE like"), QRegularExpression::CaseInsensitiveOption),
                           QStringLiteral("\\1 like"));
             if (plano != Sql_Lista(w)) like = std::min(like, Directo(db, plano));
         }
-        printf("%s: %.1f ms (%s listed); straight SQL (100 rows + count) %.1f ms; ratio %.2f\n", p.Nombre, nuestro,
-               qPrintable(listados), directo, nuestro / directo);
+        printf("%s: %.1f ms (%s listed), %.1f ms with the footer's sum; straight SQL (100 rows + count) %.1f ms; "
+               "ratio %.2f (%.2f with the sum)\n",
+               p.Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo, con_pie / directo);
         if (like < 1e17)
-            printf("    beside the plain LIKE straight (100 rows + count) %.1f ms; ratio %.2f\n", like, nuestro / like);
+            printf("    beside the plain LIKE straight (100 rows + count) %.1f ms; ratio %.2f (%.2f with the sum)\n", like,
+                   nuestro / like, con_pie / like);
         p.Deshacer();
         Esperar(w);
     }
@@ -276,8 +277,7 @@ int main(int argc, char** argv) {
         }
         printf("scroll bar dragged over the whole list in 20 steps: peak %.1f MB\n", pico);
     }
-    Planes(db);
     ventana.reset();
-    sqlite3_close(db);
+    Terminar(db);
     return 0;
 }

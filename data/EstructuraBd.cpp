@@ -180,7 +180,10 @@ QVector<TablaBd> Construir() {
         Ubicacion_Fichero_Prestamo(d).Memo("mDescripcion").Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas()
             .Prueba()
             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
-            .Indice("IndAutor", {QStringLiteral("pAutor")}, false, false);
+            .Indice("IndAutor", {QStringLiteral("pAutor")}, false, false)
+            // The list's footer sums the price, over every book or those the title box matches:
+            // read from this index, not from the rows (a tenth of their size).
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
 
@@ -202,8 +205,12 @@ QVector<TablaBd> Construir() {
             .Moneda("PrecioCompra").Ref("pValoracion", "BdValoraciones").Fecha("FechaInicioLectura")
             .Fecha("FechaFinLectura");
         Ubicacion_Fichero_Prestamo(d).Memo("mDescripcion").Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas()
-            .Prueba().Indice("IndTipoRevista", {QStringLiteral("pTipoRevista")}, false, false)
-            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
+            // A type's issues in the list's order (title, then Id) straight from the index, and
+            // the footer's sum of their prices from it too.
+            .Prueba().Indice("IndTipoTitulo", {QStringLiteral("pTipoRevista"), QStringLiteral("sTitulo"), QStringLiteral("Id"),
+                                               QStringLiteral("PrecioCompra")}, false, true)
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
     v << Def("BdArticulos").Auto("Id").Ref("pRevista", "BdRevistas").Ref("pTipoRevista", "BdTipoRevista")

@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -188,10 +189,55 @@ bool Duenyo_Tablas(tConexion& C) {
                                   "NOT pg_has_role(current_user, tableowner, 'USAGE')"))
                .toLongLong() == 0;
 }
+// Indexes an older program made that a newer one has replaced.
+const char* const kIndicesSustituidos[] = {"BdRevistas_IndTipoRevista"};
+
+// The indexes of the schema a database of the current index set lacks (a newer program added
+// them), made without touching the others; true when any was made.
+bool Crear_Indices_Nuevos(tConexion& C) {
+    const bool pg = C.Motor() != tMotor::Sqlite;
+    const QString sql = pg ? QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")
+                           : QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'");
+    QSet<QString> hay;
+    {
+        const std::unique_ptr<tLectorFilas> l = C.Abrir_Lector(sql, {}, 0, -1);
+        tFila f;
+        while (l->Siguiente(f))
+            if (!f.empty()) hay.insert(f[0].toString());
+    }
+    const QStringList tablas = C.Tablas();
+    const MotorBd motor = pg ? MotorBd::PostgreSQL : MotorBd::SQLite;
+    QStringList sentencias, nuevos;
+    for (const TablaBd& t : Tablas_Bd()) {
+        if (!std::any_of(tablas.begin(), tablas.end(), [&t](const QString& x) { return x.compare(t.Nombre, Qt::CaseInsensitive) == 0; }))
+            continue;
+        for (const IndiceBd& i : t.Indices) {
+            if (hay.contains(Nombre_Indice_Sql(t, i).toLower())) continue;
+            TablaBd uno = t;
+            uno.Indices = {i};
+            const QStringList s = Sentencias_Crear_Tabla(uno, motor).mid(1);
+            if (s.isEmpty()) continue;  // the key serves it
+            sentencias += s;
+            nuevos << Nombre_Indice_Sql(t, i);
+        }
+    }
+    if (sentencias.isEmpty()) return false;
+    if (pg && !Duenyo_Tablas(C)) return false;
+    tTransaccionBd transaccion(C);
+    if (pg) C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+    for (const char* viejo : kIndicesSustituidos) C.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(viejo)));
+    for (const QString& s : sentencias) C.Ejecutar(s);
+    transaccion.Commit();
+    // The planner learns what the new indexes hold at once.
+    if (pg) C.Ejecutar(QStringLiteral("ANALYZE"));
+    else
+        for (const QString& n : nuevos) C.Ejecutar(QStringLiteral("ANALYZE %1").arg(n));
+    return true;
+}
 }  // namespace
 
 bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
-    if (Version_Indices(C) >= VERSION_INDICES_BD) return false;
+    if (Version_Indices(C) >= VERSION_INDICES_BD) return Crear_Indices_Nuevos(C);
     const bool pg = C.Motor() != tMotor::Sqlite;
     // A user of the server who does not own the tables cannot make their indexes: the lists work
     // as they are until the administrator connects.

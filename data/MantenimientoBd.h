@@ -43,9 +43,10 @@ void Borrar_Ficheros_Obsoletos_Bd(const QString& Carpeta, const QString& Mascara
 
 // Brings the indexes of an open database up to VERSION_INDICES_BD: an older one has every index
 // of the structure dropped and made again in one transaction (the order of the case-insensitive
-// indexes changed, indexes were added). True when it had to; a database already up to date is
-// left alone, and so is a server database whose tables the connected role does not own (only
-// the owner may make indexes). Engine failures pass on as exceptions, with the database
+// indexes changed, indexes were added). A database already up to date gets only the indexes of
+// the structure it lacks (a newer program added them), made once. True when it had to make any;
+// a server database whose tables the connected role does not own is left alone (only the owner
+// may make indexes). Engine failures pass on as exceptions, with the database
 // unchanged (on the server, also when another session holds a table too long).
 bool Poner_Al_Dia_Indices_Bd(tBaseDatos& Bd);
 bool Poner_Al_Dia_Indices_Bd(tConexion& Conexion);

@@ -208,9 +208,10 @@ QString TFormModuloLista::Condicion_Filtros(const tDefinicionModulo& Definicion,
     const QString estado = Condicion_Estado(Definicion, Valores.Estado, Hoy);
     if (!estado.isEmpty()) anadir(estado);
     if (!Valores.Titulo.isEmpty()) {
-        // The text matches itself: its own wildcards are escaped and its quotes doubled.
+        // The text matches itself (its own wildcards escaped, its quotes doubled) without regard
+        // to case or accents, as the engine matches it alone: no call into the program per row.
         const QString texto = Comillas_Sql(Dialecto::Escapar_Like(Mayusculas_Con_Acentos(Valores.Titulo)));
-        anadir(QStringLiteral("upper(%1) like '%%2%' ESCAPE '\\'")
+        anadir(QStringLiteral("%1 COLLATE TEVO_NOCASE like '%%2%' ESCAPE '\\'")
                    .arg(TFormModuloDatos::Campo_Titulo(Definicion.Funcion), texto));
     }
     return condicion;

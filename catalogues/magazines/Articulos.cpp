@@ -56,6 +56,9 @@ QString TFormArticulos::Filtro_Articulos(const QString& Filtro_Base, qint64 Tipo
     if (Tipo >= 0) partes << QStringLiteral("pTipoRevista = %1").arg(Tipo);
     const QString estado = Condicion_Estado(Estado);
     if (!estado.isEmpty()) partes << estado;
+    // The issue's own filter alone stays as the caller set it: the list already read under it
+    // is not read again for the same rows.
+    if (partes.size() == 1 && !Filtro_Base.isEmpty()) return Filtro_Base;
     for (QString& p : partes) p = QLatin1Char('(') + p + QLatin1Char(')');
     return partes.join(QStringLiteral(" and "));
 }

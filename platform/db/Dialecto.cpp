@@ -2,6 +2,7 @@
 #include "platform/db/TextoEspanol.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -229,6 +230,34 @@ void Orden_Nulos_Postgres(std::vector<tToken>& t) {
     }
 }
 
+// Where the operand ending at token Fin begins: a name (qualified or not), a literal, or a
+// parenthesised expression with its function's name; -1 when it is none of these.
+int Inicio_Operando(const std::vector<tToken>& t, int Fin) {
+    int desde = Fin;
+    if (desde < 0) return -1;
+    if (t[desde].Tipo == tTipo::Cierra) {
+        // Back to the matching parenthesis, and the function's name before it.
+        int nivel = 0;
+        for (; desde >= 0; --desde) {
+            if (t[desde].Tipo == tTipo::Cierra) ++nivel;
+            else if (t[desde].Tipo == tTipo::Abre && --nivel == 0) break;
+        }
+        if (desde < 0) return -1;
+        const int f = Anterior(t, desde);
+        if (f >= 0 && t[f].Tipo == tTipo::Palabra) desde = f;
+    } else if (t[desde].Tipo == tTipo::Palabra || t[desde].Tipo == tTipo::Comillas) {
+        // A qualified name: a.b
+        for (int p = Anterior(t, desde); p >= 0 && t[p].Tipo == tTipo::Punto; p = Anterior(t, desde)) {
+            const int n = Anterior(t, p);
+            if (n < 0 || (t[n].Tipo != tTipo::Palabra && t[n].Tipo != tTipo::Comillas)) break;
+            desde = n;
+        }
+    } else if (t[desde].Tipo != tTipo::Cadena && t[desde].Tipo != tTipo::Otro) {
+        return -1;
+    }
+    return desde;
+}
+
 // PostgreSQL: "x COLLATE TEVO_NOCASE" becomes the key expression its case-insensitive indexes
 // are built on, so a sort or comparison without regard to case (or accents) is served by them
 // and orders as on SQLite.
@@ -238,33 +267,164 @@ void Sin_Caso_Postgres(std::vector<tToken>& t) {
         const int c = Siguiente(t, i);
         if (c < 0 || !Es(t[c], "tevo_nocase")) continue;
         const int fin = Anterior(t, i);
-        int desde = fin;
+        const int desde = Inicio_Operando(t, fin);
         if (desde < 0) continue;
-        if (t[desde].Tipo == tTipo::Cierra) {
-            // Back to the matching parenthesis, and the function's name before it.
-            int nivel = 0;
-            for (; desde >= 0; --desde) {
-                if (t[desde].Tipo == tTipo::Cierra) ++nivel;
-                else if (t[desde].Tipo == tTipo::Abre && --nivel == 0) break;
-            }
-            if (desde < 0) continue;
-            const int f = Anterior(t, desde);
-            if (f >= 0 && t[f].Tipo == tTipo::Palabra) desde = f;
-        } else if (t[desde].Tipo == tTipo::Palabra || t[desde].Tipo == tTipo::Comillas) {
-            // A qualified name: a.b
-            for (int p = Anterior(t, desde); p >= 0 && t[p].Tipo == tTipo::Punto; p = Anterior(t, desde)) {
-                const int n = Anterior(t, p);
-                if (n < 0 || (t[n].Tipo != tTipo::Palabra && t[n].Tipo != tTipo::Comillas)) break;
-                desde = n;
-            }
-        } else if (t[desde].Tipo != tTipo::Cadena && t[desde].Tipo != tTipo::Otro) {
-            continue;
-        }
         QString x;
         for (int k = desde; k <= fin; ++k) x += t[k].Texto;
         t[desde].Texto = Dialecto::Clave_Sin_Caso_Postgres(x);
         for (int k = desde + 1; k <= c; ++k) t[k] = {tTipo::Espacio, QString()};
         i = c;
+    }
+}
+
+// A text in capitals without accents, as the lists' order compares it first.
+QString Plegado(const QString& Texto) { return TextoEspanol::Clave_Orden(Texto).left(Texto.size()); }
+
+// A LIKE literal's text: its quotes undone.
+QString Valor_Cadena(const QString& Literal) { return Literal.mid(1, Literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")); }
+
+// The spellings a character stands for when case and accents are ignored: a letter's capital,
+// small letter and accented forms; any other character, itself (and its other case, if it has one).
+QString Formas(QChar C) {
+    static const QString con = TextoEspanol::Letras_Con_Acento();
+    static const QString base = TextoEspanol::Letras_Base();
+    const QChar b = Plegado(QString(C)).at(0);
+    QString forma;
+    if (b >= u'A' && b <= u'Z') {
+        forma += b;
+        forma += QChar(b.unicode() + 32);
+        for (qsizetype k = 0; k < con.size(); ++k)
+            if (base[k] == b) forma += con[k];
+    } else {
+        forma += C;
+        for (const QChar o : {TextoEspanol::Mayusculas(QString(C)).at(0), TextoEspanol::Minusculas(QString(C)).at(0)})
+            if (!forma.contains(o)) forma += o;
+    }
+    return forma;
+}
+
+// SQLite's GLOB pattern matching what a LIKE pattern matches without regard to case or accents:
+// each letter becomes the set of its spellings ("[aAáÁ...]"); % and _ become * and ?; a
+// character escaped, and GLOB's own *, ? and [, match only themselves.
+QString Glob_Sin_Caso(const QString& Patron, QChar Escape) {
+    QString r;
+    for (qsizetype i = 0; i < Patron.size(); ++i) {
+        QChar c = Patron[i];
+        if (!Escape.isNull() && c == Escape && i + 1 < Patron.size()) {
+            c = Patron[++i];
+        } else if (c == u'%') {
+            r += u'*';
+            continue;
+        } else if (c == u'_') {
+            r += u'?';
+            continue;
+        }
+        const QString forma = Formas(c);
+        if (forma.size() > 1) r += u'[' + forma + u']';
+        else if (c == u'*' || c == u'?' || c == u'[') r += u'[' + QString(c) + u']';
+        else r += c;
+    }
+    return r;
+}
+
+// A GLOB every text matching the pattern also matches, that the engine checks at the speed of a
+// plain search: it begins with a literal character, which the engine finds by a scan, where a
+// set of spellings would be tried at every place of every text. The longest run of characters
+// that are their only spelling (digits, spaces, signs), or else the rarest plain letter in either
+// case; empty when the pattern has neither (then the GLOB alone decides).
+QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape) {
+    QString tramo, mejor;
+    QChar letra;
+    static const QString frecuentes = QStringLiteral("ETAOINSRHLDCUMFPGWYBVKXJQZ");
+    const auto cerrar = [&] {
+        if (tramo.size() > mejor.size()) mejor = tramo;
+        tramo.clear();
+    };
+    for (qsizetype i = 0; i < Patron.size(); ++i) {
+        QChar c = Patron[i];
+        if (!Escape.isNull() && c == Escape && i + 1 < Patron.size()) {
+            c = Patron[++i];
+        } else if (c == u'%' || c == u'_') {
+            cerrar();
+            continue;
+        }
+        const QString forma = Formas(c);
+        if (forma.size() == 1 && c != u'*' && c != u'?' && c != u'[') {
+            tramo += c;
+            continue;
+        }
+        cerrar();
+        if (forma.size() == 2 && forma[0] >= u'A' && forma[0] <= u'Z' &&
+            (letra.isNull() || frecuentes.indexOf(forma[0]) > frecuentes.indexOf(letra)))
+            letra = forma[0];
+    }
+    cerrar();
+    if (!mejor.isEmpty())
+        return QStringLiteral("%1 GLOB %2").arg(Operando, Dialecto::Literal_Texto(u'*' + mejor + u'*'));
+    if (letra.isNull()) return QString();
+    return QStringLiteral("(%1 GLOB %2 OR %1 GLOB %3)")
+        .arg(Operando, Dialecto::Literal_Texto(QStringLiteral("*%1*").arg(letra)),
+             Dialecto::Literal_Texto(QStringLiteral("*%1*").arg(letra.toLower())));
+}
+
+// "x COLLATE TEVO_NOCASE LIKE 'pattern' [ESCAPE 'e']": the pattern matched without regard to
+// case or accents, by the engine alone (no call into the program for every row). SQLite: a GLOB
+// whose letters are sets of their spellings; PostgreSQL: LIKE on the text folded as its
+// case-insensitive indexes fold it.
+void Contiene_Sin_Caso(std::vector<tToken>& t, tMotor Motor) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!Es(t[i], "collate")) continue;
+        const int c = Siguiente(t, i);
+        if (c < 0 || !Es(t[c], "tevo_nocase")) continue;
+        const int l = Siguiente(t, c);
+        if (l < 0 || !Es(t[l], "like")) continue;
+        const int p = Siguiente(t, l);
+        if (p < 0 || t[p].Tipo != tTipo::Cadena) continue;
+        int fin = p;
+        QChar escape;
+        if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
+            const int v = Siguiente(t, e);
+            if (v < 0 || t[v].Tipo != tTipo::Cadena) continue;
+            const QString x = Valor_Cadena(t[v].Texto);
+            if (x.size() != 1) continue;
+            escape = x[0];
+            fin = v;
+        }
+        const int hasta = Anterior(t, i);
+        const int desde = Inicio_Operando(t, hasta);
+        if (desde < 0) continue;
+        QString operando;
+        for (int k = desde; k <= hasta; ++k) operando += t[k].Texto;
+        const QString patron = Valor_Cadena(t[p].Texto);
+        QString nuevo;
+        if (Motor == tMotor::Sqlite) {
+            // LIKE compares case on this engine (as the design's did): a GLOB of the spellings,
+            // after a quick one that leaves out most texts.
+            const QString previo = Glob_Previo(operando, patron, escape);
+            const QString glob = Glob_Sin_Caso(patron, escape);
+            // A first letter of few spellings is written as one GLOB per spelling: each begins
+            // with a literal the engine finds by a scan instead of trying the set at every place.
+            const qsizetype cierre = glob.startsWith(QLatin1String("*[")) ? glob.indexOf(u']') : -1;
+            if (cierre > 3 && cierre <= 6) {  // a set of two to four, not an escaped sign
+                QStringList partes;
+                for (const QChar c : glob.mid(2, cierre - 2))
+                    partes << QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(u'*' + QString(c) + glob.mid(cierre + 1)));
+                nuevo = u'(' + partes.join(QLatin1String(" OR ")) + u')';
+            } else {
+                nuevo = QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(glob));
+            }
+            if (!previo.isEmpty()) nuevo = QStringLiteral("(%1 AND %2)").arg(previo, nuevo);
+        } else {
+            static const QString con = Dialecto::Literal_Texto(TextoEspanol::Letras_Con_Acento());
+            static const QString base = Dialecto::Literal_Texto(TextoEspanol::Letras_Base());
+            // The escape character itself is no letter: folding keeps it where it is.
+            nuevo = QStringLiteral("translate(upper(%1), %2, %3) LIKE %4").arg(operando, con, base,
+                                                                                Dialecto::Literal_Texto(Plegado(patron)));
+            if (!escape.isNull()) nuevo += QStringLiteral(" ESCAPE ") + Dialecto::Literal_Texto(QString(escape));
+        }
+        t[desde] = {tTipo::Otro, nuevo};
+        for (int k = desde + 1; k <= fin; ++k) t[k] = {tTipo::Espacio, QString()};
+        i = fin;
     }
 }
 
@@ -353,6 +513,7 @@ tTraduccion Traducir_Texto(const QString& Sql, tMotor Motor) {
         }
     }
     Comparaciones_Dos_Valores(t);
+    Contiene_Sin_Caso(t, Motor);
     if (Motor == tMotor::Sqlite) {
         Substring_Sqlite(t);
     } else {

@@ -295,6 +295,16 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
         items.push_back(i);
     }
     if (expresiones.isEmpty()) return;
+    // An open result without a row sums nothing: no statement over the table. A list opened for
+    // its columns alone (its condition outside its where line) would otherwise be summed whole.
+    if (d->Active() && d->IsEmpty()) {
+        for (size_t i : items) {
+            tItemSumario& it = s.FooterSummaryItems[i];
+            it.Value = it.Kind == tTipoSumario::skCount ? QVariant(qint64(0)) : QVariant();
+        }
+        s.Changed();
+        return;
+    }
     auto cerrar = qScopeGuard(Cerrar_Aux);
     tQuery& q = Query_Aux(*d);
     q.SQL << QStringLiteral("Select %1 from %2").arg(expresiones.join(QLatin1String(", ")), tabla);

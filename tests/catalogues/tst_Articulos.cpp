@@ -24,6 +24,7 @@
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
 #include "tests/common/DialogoPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/RespuestaModal.h"
@@ -299,8 +300,15 @@ class tst_Articulos : public QObject {
             a->Id_Revista = r.Byte;
             QCOMPARE(a->Filtro_Base(), QStringLiteral("pRevista = %1").arg(r.Byte));
             QVERIFY(!t->Active());
-            a->show();
-            QVERIFY(QTest::qWaitForWindowExposed(a));
+            {
+                // The issue's articles are read once when the window shows, not again under the
+                // same filter.
+                const tContadorSql lecturas(QRegularExpression(QStringLiteral("FROM BdArticulos WHERE \\(*pRevista"),
+                                                               QRegularExpression::CaseInsensitiveOption));
+                a->show();
+                QVERIFY(QTest::qWaitForWindowExposed(a));
+                QCOMPARE(lecturas.Cuenta(), 1);
+            }
             QCOMPARE(Titulos(t), (QStringList{"Bits", "Bytes"}));
             // Made while the table was closed, its columns take their captions once it opens.
             for (int v = 0; v < 2; ++v)

@@ -124,17 +124,17 @@ class tst_Libros : public QObject {
                                        << QStringLiteral("(pAutor = 1) and (pGrupo = 2) and (pMateria = 3) and "
                                                          "(AnioEdicion = 2011) and (fPrestado = True and "
                                                          "FechaLimiteDevolucion <> NULL and "
-                                                         "FechaLimiteDevolucion <= '%1') and (upper(sTitulo) like "
+                                                         "FechaLimiteDevolucion <= '%1') and (sTitulo COLLATE TEVO_NOCASE like "
                                                          "'%X%' ESCAPE '\\')")
                                               .arg(hoy);
         QTest::newRow("year with its blank") << QVector<qint64>{-1, -1, -1} << "2011 " << -1 << ""
                                              << "(AnioEdicion = 2011)";
         QTest::newRow("quote doubled") << QVector<qint64>{-1, -1, -1} << "" << -1 << "O'Brien"
-                                       << "(upper(sTitulo) like '%O''BRIEN%' ESCAPE '\\')";
+                                       << "(sTitulo COLLATE TEVO_NOCASE like '%O''BRIEN%' ESCAPE '\\')";
         QTest::newRow("accent upper-cased") << QVector<qint64>{-1, -1, -1} << "" << -1 << "árbol ñ"
-                                            << "(upper(sTitulo) like '%ÁRBOL Ñ%' ESCAPE '\\')";
+                                            << "(sTitulo COLLATE TEVO_NOCASE like '%ÁRBOL Ñ%' ESCAPE '\\')";
         QTest::newRow("wildcards escaped") << QVector<qint64>{-1, -1, -1} << "" << -1 << "100%_\\"
-                                           << "(upper(sTitulo) like '%100\\%\\_\\\\%' ESCAPE '\\')";
+                                           << "(sTitulo COLLATE TEVO_NOCASE like '%100\\%\\_\\\\%' ESCAPE '\\')";
         QTest::newRow("common state after own") << QVector<qint64>{-1, -1, -1} << "" << 5 << ""
                                                 << "(fPrestado <> True)";
     }
@@ -200,7 +200,16 @@ class tst_Libros : public QObject {
         QTest::addColumn<QStringList>("titulos");
         for (const char* motor : {"sqlite", "postgres"}) {
             const QString mo = QString::fromLatin1(motor);
-            QTest::addRow("%s accent", motor) << mo << "á" << "" << false << QStringList{"Árbol de la ciencia"};
+            // The title box matches without regard to case or accents, on either side.
+            QTest::addRow("%s accent", motor) << mo << "á" << "" << false
+                                              << QStringList{"Lent Undated", "Plain", "Árbol de la ciencia"};
+            QTest::addRow("%s accents folded", motor) << mo << "ARBOL DE LA CIÉNCIA" << "" << false
+                                                      << QStringList{"Árbol de la ciencia"};
+            QTest::addRow("%s accent typed, none stored", motor) << mo << "cottón" << "" << false
+                                                                 << QStringList{"100% Cotton", "1000 Cotton"};
+            QTest::addRow("%s accent in a quoted name", motor) << mo << "o'bríen s" << "" << false
+                                                               << QStringList{"O'Brien Stories"};
+            QTest::addRow("%s glob characters are text", motor) << mo << "[a*" << "" << false << QStringList{};
             QTest::addRow("%s quote", motor) << mo << "o'brien" << "" << false << QStringList{"O'Brien Stories"};
             QTest::addRow("%s percent", motor) << mo << "100%" << "" << false << QStringList{"100% Cotton"};
             QTest::addRow("%s underscore", motor) << mo << "1_0" << "" << false << QStringList{};

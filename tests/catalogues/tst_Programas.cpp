@@ -74,7 +74,7 @@ class tst_Programas : public QObject {
         QTest::newRow("every part, in order")
             << QList<qint64>{3, 4, 5} << "2011 " << 3 << "O'Brien"
             << "(pTipoPrograma = 3) and (pGrupo = 4) and (pFabricante = 5) and (Anio = 2011) and (pPropiedad = 1) "
-               "and (upper(sNombre) like '%O''BRIEN%' ESCAPE '\\')";
+               "and (sNombre COLLATE TEVO_NOCASE like '%O''BRIEN%' ESCAPE '\\')";
         QTest::newRow("first state is on loan") << QList<qint64>{-1, -1, -1} << "" << 0 << "" << "(fPrestado = True)";
         QTest::newRow("manufacturer and the last state")
             << QList<qint64>{-1, -1, 7} << "" << 5 << "" << "(pFabricante = 7) and (pPropiedad = 3)";

@@ -108,7 +108,7 @@ class tst_Revistas : public QObject {
         v.Titulo = QStringLiteral("O'Brien 100%");
         QCOMPARE(TFormModuloLista::Condicion_Filtros(TFormRevistas::Definicion_Revistas(), v, QDate::currentDate()),
                  QStringLiteral("(pTipoRevista = 1) and (pGrupo = 2) and (pMateria = 3) and (IdAnio = 2011) and "
-                                "(FechaFinLectura <> NULL) and (upper(sTitulo) like '%O''BRIEN 100\\%%' ESCAPE '\\')"));
+                                "(FechaFinLectura <> NULL) and (sTitulo COLLATE TEVO_NOCASE like '%O''BRIEN 100\\%%' ESCAPE '\\')"));
         // The states: the three reading ones, then the six common ones.
         const QStringList estados = TFormModuloLista::Estados(TFormRevistas::Definicion_Revistas());
         QCOMPARE(estados.size(), 9);

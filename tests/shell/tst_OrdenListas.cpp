@@ -42,6 +42,15 @@ QStringList Plan(tBaseDatos& Bd, const QString& Sql) {
     return r;
 }
 
+// How many indexes of that name the database has (0 or 1).
+int Num_Indices(tBaseDatos& Bd, const char* Nombre) {
+    return Bd.Conexion()
+        .Valor(Bd.Motor() == tMotor::Postgres ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
+                                              : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+               {QString::fromLatin1(Nombre)})
+        .toInt();
+}
+
 bool Ordena(const QStringList& Plan) {
     for (const QString& l : Plan)
         if (l.contains(QLatin1String("TEMP B-TREE")) || l.trimmed().startsWith(QLatin1String("Sort")) ||
@@ -120,13 +129,7 @@ class tst_OrdenListas : public QObject {
         if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         tBaseDatos& bd = p.Bd();
         const bool pg = bd.Motor() == tMotor::Postgres;
-        auto indice = [&](const char* Nombre) {
-            return bd.Conexion()
-                .Valor(pg ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = lower(?)")
-                          : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
-                       {QString::fromLatin1(Nombre)})
-                .toInt();
-        };
+        auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
         auto version = [&]() {
             return pg ? bd.Conexion()
                             .Valor(QStringLiteral("SELECT obj_description(to_regclass('bdversiones'), 'pg_class')"))
@@ -153,6 +156,56 @@ class tst_OrdenListas : public QObject {
         // Once is enough; tables the database lacks were skipped, not created.
         QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
         QVERIFY(!bd.Conexion().Tablas().contains(QStringLiteral("BdPeliculas"), Qt::CaseInsensitive));
+    }
+
+    // A database of the current index set made before indexes were added to it gets just those,
+    // once, and loses the one they replace: the footer's sum over the books is read from an
+    // index, and a magazine type's issues come in the list's order from one.
+    void indices_nuevos_data() { indices_al_dia_data(); }
+    void indices_nuevos() {
+        QFETCH(QString, motor);
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tBaseDatos& bd = p.Bd();
+        const bool pg = bd.Motor() == tMotor::Postgres;
+        tConexion& c = bd.Conexion();
+        auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
+        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdVersiones")});
+        c.Ejecutar(pg ? Sentencia_Version_Indices_Postgres() : QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTipoTitulo"));
+        c.Ejecutar(QStringLiteral("CREATE INDEX BdRevistas_IndTipoRevista ON BdRevistas (pTipoRevista)"));
+        for (int i = 0; i < 300; ++i) {
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, PrecioCompra) VALUES (?, ?)"),
+                            {QStringLiteral("Libro %1").arg(i), i * 0.5});
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdRevistas (sTitulo, pTipoRevista) VALUES (?, ?)"),
+                            {QStringLiteral("Revista %1").arg(i), i % 7});
+        }
+        const QString tipo = QStringLiteral("select * from BdRevistas where pTipoRevista = 3 "
+                                            "order by sTitulo COLLATE TEVO_NOCASE, Id");
+
+        QVERIFY(Poner_Al_Dia_Indices_Bd(bd));
+        QCOMPARE(indice("BdLibros_IndTituloPrecio"), 1);
+        QCOMPARE(indice("BdRevistas_IndTipoTitulo"), 1);
+        QCOMPARE(indice("BdRevistas_IndTipoRevista"), 0);
+        QCOMPARE(indice("BdLibros_IndTitulo"), 1);
+        if (!pg) {
+            const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros"));
+            QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),
+                     qPrintable(suma.join(QLatin1Char('\n'))));
+            const QStringList titulo = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros where sTitulo "
+                                                               "COLLATE TEVO_NOCASE like '%LIBRO 1%' ESCAPE '\\'"));
+            QVERIFY2(titulo.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),
+                     qPrintable(titulo.join(QLatin1Char('\n'))));
+        }
+        QVERIFY2(!Ordena(Plan(bd, tipo)), qPrintable(Plan(bd, tipo).join(QLatin1Char('\n'))));
+        if (!pg) {
+            const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdRevistas where pTipoRevista = 3"));
+            QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdRevistas_IndTipoTitulo")),
+                     qPrintable(suma.join(QLatin1Char('\n'))));
+        }
+        // Made once.
+        QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
     }
 
     // A server database the program creates carries the version of its index set: nothing to
