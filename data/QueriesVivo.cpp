@@ -37,12 +37,14 @@ void TFormModuloDatos::Asignar_Sql_Vivo(quint8 Funcion, int Modo, tQuery& Vivo) 
         QStringList sql = lista->SQL;
         if (sql.isEmpty()) sql << QString();
         const QString seleccion = QStringLiteral("select * from ") + tabla;
-        // A list that selects its table's columns alone orders by them: the twin keeps that
-        // order, so its rows are the list's rows where the list shows them, and the record an
-        // editor opens on is placed where the list stands instead of by counting the rows
-        // before it in another order (the whole table read at a million books). A list that
-        // brings lookup texts along may order by them, which the twin does not have.
-        const bool misma_orden = sql[0].trimmed().compare(seleccion, Qt::CaseInsensitive) == 0;
+        // Editing the list's record, from a list that selects its table's columns alone (and
+        // so orders by them): the twin keeps that order, so its rows are the list's rows where
+        // the list shows them, and the record is placed where the list stands instead of by
+        // counting the rows before it in another order (the whole table read at a million
+        // books). A list that brings lookup texts along may order by them, which the twin does
+        // not have; a new record has no place in the list yet.
+        const bool misma_orden =
+            Modo == meEditar && sql[0].trimmed().compare(seleccion, Qt::CaseInsensitive) == 0;
         sql[0] = seleccion;
         const int orden = Linea_Order_By(*lista);
         if (orden > 0 && !misma_orden) sql.removeAt(orden);

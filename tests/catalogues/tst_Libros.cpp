@@ -693,7 +693,9 @@ class tst_Libros : public QObject {
         QVERIFY(d->Locate(QStringLiteral("sTitulo"), {titulo}));
         const qint64 lugar = d->RecNo();
         QVERIFY(lugar > 1);
-        const tContadorSql cuentas(QRegularExpression(QStringLiteral("count\\("), QRegularExpression::CaseInsensitiveOption));
+        // Rows of the books counted (the editor's own counts of attachments aside).
+        const tContadorSql cuentas(QRegularExpression(QStringLiteral("count\\(\\*\\) from \\(select \\* from BdLibros"),
+                                                      QRegularExpression::CaseInsensitiveOption));
         qint64 en_editor = -1;
         QString visto, siguiente;
         Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
