@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
@@ -296,6 +297,43 @@ inline void Generar_Libros(tConexion& Cx, qint64 Libros, qint64 Primer_Autor, qi
             .replace(QLatin1String("@MATERIA"), QString::number(Primera_Materia))
             .replace(QLatin1String("@LARGO"), QString::number(largo)));
     Cx.Ejecutar(QStringLiteral("COMMIT"));
+}
+
+// Books an earlier run kept in Guardado (a million realistic rows take minutes to make) copied
+// over the program's database file, before the program opens it; false when there are none.
+inline bool Copiar_Libros_Guardados(const QString& Fichero, const QString& Guardado) {
+    if (Guardado.isEmpty() || !QFile::exists(Guardado)) return false;
+    QFile::remove(Fichero);
+    if (!QFile::copy(Guardado, Fichero)) return false;
+    QFile(Fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+// The program's database given Libros generated books with 2,000 authors and 200 subjects
+// (their first keys into Primer_Autor and Primera_Materia), made unless there, and kept in
+// Guardado when it is named.
+inline void Libros_Generados(tConexion& Cx, const QString& Guardado, qint64 Libros, qint64& Primer_Autor,
+                             qint64& Primera_Materia) {
+    const auto valor = [&Cx](const char* Sql) { return Cx.Valor(QString::fromLatin1(Sql)).toLongLong(); };
+    if (valor("SELECT count(*) FROM BdAgenda WHERE sNombre LIKE 'Author %'") == 0) {
+        Cx.Ejecutar(QStringLiteral("BEGIN"));
+        Cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                   "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Author ' || printf('%04d', i), 9 FROM n"));
+        Cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                   "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
+        Cx.Ejecutar(QStringLiteral("COMMIT"));
+    }
+    Primer_Autor = valor("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Author %'");
+    Primera_Materia = valor("SELECT MIN(Id) FROM BdMaterias WHERE sNombre LIKE 'Subject %'");
+    if (valor("SELECT count(*) FROM BdLibros") >= Libros) return;
+    Generar_Libros(Cx, Libros, Primer_Autor, Primera_Materia);
+    Cx.Ejecutar(QStringLiteral("ANALYZE"));
+    // Kept through SQLite's own backup: the file is open, and a copy of it could catch a page
+    // not yet written.
+    if (!Guardado.isEmpty()) {
+        QDir().mkpath(QFileInfo(Guardado).path());
+        Cx.Ejecutar(QStringLiteral("VACUUM INTO '%1'").arg(QString(Guardado).replace(QLatin1Char('\''), QLatin1String("''"))));
+    }
 }
 
 // A program folder holding a copy of the default data folder and the keys file, made the

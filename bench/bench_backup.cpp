@@ -1,8 +1,9 @@
 // Backup archive throughput: a 200 MB folder of table-like files (text-like records, some zero
 // runs, some incompressible pictures) backed up and restored with TBackupFile at the dialogs'
-// settings, beside plain zlib level 9 deflate and inflate of the same bytes in 16,384-byte
-// blocks (the archive's block size) and in one stream, in the same run. The restored files
-// must equal the originals.
+// settings, beside plain zlib level 9 deflate of the same bytes in 16,384-byte blocks (the
+// archive's block size) and in one stream. The restore is timed against the same files made
+// straight: every block inflated with plain zlib and written to its file, into a folder of its
+// own; the two alternate, best of three each. The restored files must equal the originals.
 #include "data/BackupFile.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -70,17 +74,6 @@ int main(int argc, char** argv) {
     const qint64 ns_backup = t.nsecsElapsed();
     const qint64 tamanio_archivo = QFileInfo(archivo).size();
 
-    t.restart();
-    if (!b.Restore(archivo, tmp.filePath(QStringLiteral("Restaurado")))) return 1;
-    const qint64 ns_restore = t.nsecsElapsed();
-    for (int i = 0; i < 40; ++i) {
-        QFile f(tmp.filePath(QStringLiteral("Restaurado/Bd%1.dat").arg(i, 2, 10, QLatin1Char('0'))));
-        if (!f.open(QIODevice::ReadOnly) || f.readAll() != ficheros[size_t(i)]) {
-            std::fprintf(stderr, "restored file %d differs\n", i);
-            return 1;
-        }
-    }
-
     // Plain zlib level 9 over the same bytes: per 16,384-byte block, and as one stream per file.
     std::vector<QByteArray> comprimidos;
     QByteArray salida(int(compressBound(BLOQUE)), Qt::Uninitialized);
@@ -96,14 +89,47 @@ int main(int argc, char** argv) {
             tamanio_bloques += qsizetype(n);
         }
     const qint64 ns_deflate = t.nsecsElapsed();
+    // Which blocks belong to which file, for the yardstick's writes.
+    const qsizetype bloques_fichero = (TOTAL / 40 + BLOQUE - 1) / BLOQUE;
+
+    // The restore and the yardstick in turns, each into a folder of its own emptied first, so
+    // both write new files.
     QByteArray inflado(BLOQUE, Qt::Uninitialized);
-    t.restart();
-    for (const QByteArray& c : comprimidos) {
-        uLongf n = BLOQUE;
-        uncompress(reinterpret_cast<Bytef*>(inflado.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
-                   uLong(c.size()));
+    qint64 ns_restore = std::numeric_limits<qint64>::max(), ns_inflate = ns_restore;
+    const QString restaurado = tmp.filePath(QStringLiteral("Restaurado")), recta = tmp.filePath(QStringLiteral("Recta"));
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QDir(restaurado).removeRecursively();
+        t.restart();
+        if (!b.Restore(archivo, restaurado)) return 1;
+        ns_restore = std::min(ns_restore, t.nsecsElapsed());
+
+        QDir(recta).removeRecursively();
+        t.restart();
+        QDir().mkpath(recta);
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray ruta = QFile::encodeName(recta + QStringLiteral("/Bd%1.dat").arg(i, 2, 10, QLatin1Char('0')));
+            const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) return 1;
+            for (qsizetype k = i * bloques_fichero; k < (i + 1) * bloques_fichero; ++k) {
+                const QByteArray& c = comprimidos[size_t(k)];
+                uLongf n = BLOQUE;
+                uncompress(reinterpret_cast<Bytef*>(inflado.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
+                           uLong(c.size()));
+                if (::write(fd, inflado.constData(), n) != ssize_t(n)) return 1;
+            }
+            ::close(fd);
+        }
+        ns_inflate = std::min(ns_inflate, t.nsecsElapsed());
     }
-    const qint64 ns_inflate = t.nsecsElapsed();
+    for (int i = 0; i < 40; ++i) {
+        const QString nombre = QStringLiteral("/Bd%1.dat").arg(i, 2, 10, QLatin1Char('0'));
+        QFile f(restaurado + nombre), g(recta + nombre);
+        if (!f.open(QIODevice::ReadOnly) || f.readAll() != ficheros[size_t(i)] || !g.open(QIODevice::ReadOnly) ||
+            g.readAll() != ficheros[size_t(i)]) {
+            std::fprintf(stderr, "restored file %d differs\n", i);
+            return 1;
+        }
+    }
 
     qsizetype tamanio_flujo = 0;
     t.restart();
@@ -122,10 +148,10 @@ int main(int argc, char** argv) {
     std::printf("TBackupFile restore                   : %8.1f MB/s\n", MBs(TOTAL, ns_restore));
     std::printf("zlib 9 deflate, 16 KB blocks          : %8.1f MB/s  output %.1f MB\n", MBs(TOTAL, ns_deflate),
                 double(tamanio_bloques) / 1e6);
-    std::printf("zlib inflate, 16 KB blocks            : %8.1f MB/s\n", MBs(TOTAL, ns_inflate));
+    std::printf("zlib inflate + write, 16 KB blocks    : %8.1f MB/s (the same files made straight)\n", MBs(TOTAL, ns_inflate));
     std::printf("zlib 9 deflate, one stream per file   : %8.1f MB/s  output %.1f MB\n", MBs(TOTAL, ns_flujo),
                 double(tamanio_flujo) / 1e6);
-    std::printf("speed ratio, backup : zlib block deflate = %.2f; restore : zlib block inflate = %.2f\n",
+    std::printf("speed ratio, backup : zlib block deflate = %.2f; restore : inflate and write = %.2f\n",
                 double(ns_deflate) / double(ns_backup), double(ns_inflate) / double(ns_restore));
     return 0;
 }

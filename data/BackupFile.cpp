@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -45,8 +46,13 @@ struct tFallo {
     int Codigo;
 };
 
+// The window stays live while a run works, but a pass of the event loop for every 16 KB block
+// costs more than the block itself on a fast disk: the loop runs at most every 20 ms.
 void Procesar_Mensajes() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    static QElapsedTimer reloj;
+    if (!QCoreApplication::instance() || (reloj.isValid() && reloj.elapsed() < 20)) return;
+    QCoreApplication::processEvents();
+    reloj.start();
 }
 
 int Nivel_Zlib(TCompressionLevel Nivel) {
@@ -464,7 +470,6 @@ struct tEntradaLeida {
     qint64 Bytes = 0;
 };
 
-// A restored file being written under a temporary name beside its target.
 // The segment of a file being restored: a foreign signature there is a failure to read that
 // file (error 1), not an archive of another kind.
 void Segmento_Restaurado(tLectorBackup& Lector, const tLectorBackup::tSumidero& Escribir, const QString& Nombre) {
@@ -476,9 +481,18 @@ void Segmento_Restaurado(tLectorBackup& Lector, const tLectorBackup::tSumidero& 
     }
 }
 
+// A temporary file written without the file's own buffer: the restore hands it whole inflated
+// blocks, which the buffer would only copy once more on their way to the disk.
+class tTemporalDirecto : public QTemporaryFile {
+   public:
+    using QTemporaryFile::QTemporaryFile;
+    bool Abrir() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
+// A restored file being written under a temporary name beside its target.
 struct tDestinoAbierto {
     QString Destino;
-    std::unique_ptr<QTemporaryFile> Temporal;
+    std::unique_ptr<tTemporalDirecto> Temporal;
     int32_t Fecha = 0;
 };
 }  // namespace
@@ -817,7 +831,7 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
     tDestinoAbierto actual;
     auto terminar = [&]() {
         if (!actual.Temporal) return;
-        std::unique_ptr<QTemporaryFile> t = std::move(actual.Temporal);
+        std::unique_ptr<tTemporalDirecto> t = std::move(actual.Temporal);
         t->close();
         bool ok = t->error() == QFileDevice::NoError;
         // The date after the close: the close's last write would set it to now again.
@@ -910,9 +924,9 @@ bool TBackupFile::Restore(const QString& ArchiveName, const QString& TargetFolde
             }
             actual.Destino = destino;
             actual.Fecha = fecha;
-            actual.Temporal = std::make_unique<QTemporaryFile>(destino + QStringLiteral(".XXXXXX"));
+            actual.Temporal = std::make_unique<tTemporalDirecto>(destino + QStringLiteral(".XXXXXX"));
             actual.Temporal->setAutoRemove(false);
-            if (!actual.Temporal->open()) {
+            if (!actual.Temporal->Abrir()) {
                 actual.Temporal.reset();
                 throw tFallo{beLeerFichero};
             }

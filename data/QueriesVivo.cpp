@@ -20,9 +20,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcModuloDatos)
 
 namespace {
 const QString kId = QStringLiteral("Id");
-// The twin reads the table in its key's order, which its primary key serves: the record an
-// editor opens on is then found by key, where a result in no order is read through up to it
-// (a second and more at a million books).
+// Without the list's order the twin reads the table in its key's order, which its primary key
+// serves: the record an editor opens on is then found by key, where a result in no order is
+// read through up to it (a second and more at a million books).
 const QString kOrdenVivo = QStringLiteral("order by Id");
 
 }  // namespace
@@ -36,10 +36,21 @@ void TFormModuloDatos::Asignar_Sql_Vivo(quint8 Funcion, int Modo, tQuery& Vivo) 
         Vivo.SetFiltered(lista->Filtered());
         QStringList sql = lista->SQL;
         if (sql.isEmpty()) sql << QString();
-        sql[0] = QStringLiteral("select * from ") + tabla;
+        const QString seleccion = QStringLiteral("select * from ") + tabla;
+        // Editing the list's record, from a list that selects its table's columns alone (and
+        // so orders by them): the twin keeps that order, so its rows are the list's rows where
+        // the list shows them, and the record is placed where the list stands instead of by
+        // counting the rows before it in another order (the whole table read at a million
+        // books). A list that brings lookup texts along may order by them, which the twin does
+        // not have; a new record has no place in the list yet.
+        const bool misma_orden =
+            Modo == meEditar && sql[0].trimmed().compare(seleccion, Qt::CaseInsensitive) == 0;
+        sql[0] = seleccion;
         const int orden = Linea_Order_By(*lista);
-        if (orden > 0) sql.removeAt(orden);
-        Vivo.SQL = sql << kOrdenVivo;
+        if (orden > 0 && !misma_orden) sql.removeAt(orden);
+        if (orden <= 0 || !misma_orden) sql << kOrdenVivo;
+        Vivo.SQL = sql;
+        if (misma_orden && orden > 0) Vivo.Tomar_Lugar(*lista);
     } else {
         Vivo.SetFiltered(false);
         Vivo.SQL = QStringList{QStringLiteral("select * from ") + tabla, kOrdenVivo};

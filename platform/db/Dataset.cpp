@@ -535,6 +535,7 @@ void tDataset::Close() {
     Evento(BeforeClose);
     Desbloquear();
     m_marcas.Olvidar();
+    m_lugar = tLugar();
     m_con_replica = false;
     m_resultado.reset();
     m_estado = dsInactive;
@@ -1005,6 +1006,18 @@ void tDataset::Refresh() {
     Evento(AfterRefresh);
 }
 
+void tDataset::Tomar_Lugar(const tDataset& Otro) {
+    m_lugar = tLugar();
+    if (!Otro.Active() || !Otro.m_resultado || Otro.m_pos < 0 || !Otro.m_bd) return;
+    const QVariant clave = Otro.Clave_Actual();
+    if (clave.isNull()) return;
+    const tResultadoPaginado& r = *Otro.m_resultado;
+    // The other's places are those of its rows as patched; its row count is the engine's only
+    // while nothing was written since it was counted and nothing patched.
+    const std::optional<qint64> total = r.Con_Parches() ? std::nullopt : r.Total_Conocido();
+    m_lugar = {r.Sql(), r.Parametros(), clave, Otro.m_pos, total.value_or(-1), Otro.m_bd->Conexion().Generacion()};
+}
+
 void tDataset::SetFilter(const QString& Filtro) { SetFilter(Filtro, {}); }
 
 void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) {
@@ -1424,13 +1437,27 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     qint64 desde = -1, total = -1;
     QVariantList parametros;
     Dialecto::tTraduccion t;
+    auto contar = [&]() {
+        if (!t.Previas.isEmpty()) return;
+        std::tie(desde, total) = Antes_Por_Marcas(Fila, t.Sql, parametros, m_tomar_marcas);
+        if (desde < 0)
+            std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
+                                                    r.Total_Conocido().value_or(-1));
+    };
+    bool por_lugar = false;
     if (m_bd) {
         t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
-        if (t.Previas.isEmpty()) {
-            std::tie(desde, total) = Antes_Por_Marcas(Fila, t.Sql, parametros, m_tomar_marcas);
-            if (desde < 0)
-                std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
-                                                        r.Total_Conocido().value_or(-1));
+        const int k = Indice_Columna(Campo_Clave);
+        por_lugar = m_lugar.Pos >= 0 && k >= 0 && size_t(k) < Fila.size() && Mismos(Fila[size_t(k)], m_lugar.Clave) &&
+                    t.Sql == m_lugar.Sql && parametros == m_lugar.Parametros &&
+                    m_bd->Conexion().Generacion() == m_lugar.Generacion;
+        if (por_lugar) {
+            // The place the list shows the record at: what the user sees; the rows read by key
+            // around it must agree, or the engine is asked after all.
+            desde = m_lugar.Pos;
+            total = m_lugar.Total;
+        } else {
+            contar();
         }
     }
     // The rows there read from the engine as it stands now, by key, when they must be read anyway
@@ -1493,6 +1520,12 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     // as they are (what others wrote shows at the next refresh) and the place is looked for
     // among them; otherwise looking would read, and so drop them, half-way.
     if (!ok && desde >= 0 && r.Desfasado() && !r.Todo_En_Memoria() && leer_alli()) ok = valido();
+    if (!ok && por_lugar) {
+        m_lugar = tLugar();
+        contar();
+        if (desde >= 0 && !alli()) leer_alli();
+        ok = valido();
+    }
     if (ok) {
         // The end: past the rows that sort alike (few, and mostly on the page just read).
         qint64 hasta = desde;

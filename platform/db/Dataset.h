@@ -63,6 +63,11 @@ class tDataset {
     void SetActive(bool A) { A ? Open() : Close(); }
     // Reads the rows again and stays on the same record (by key) when it is still there.
     void Refresh();
+    // Otro shows the same rows in the same order (the same statement and values): its current
+    // record's place and row count are taken for this dataset's placement of that record, so
+    // an editor's twin opened on the list's record is placed without the engine counting the
+    // rows before it. Kept until the dataset closes; used only while the statements agree.
+    void Tomar_Lugar(const tDataset& Otro);
 
     void First();
     void Next();
@@ -250,6 +255,15 @@ class tDataset {
     };
     tEscritura m_escritura;
     tMarcasOrden m_marcas;
+    // A record's place taken from another dataset over the same statement (Tomar_Lugar).
+    struct tLugar {
+        QString Sql;
+        QVariantList Parametros;
+        QVariant Clave;
+        qint64 Pos = -1, Total = -1;
+        quint64 Generacion = 0;  // the connection's, when taken: a write since may move the record
+    };
+    tLugar m_lugar;
     quint64 m_generacion_replica = 0;  // the connection's generation after the last twin post here
     bool m_con_replica = false;
     bool m_tomar_marcas = false;  // while a twin post follows another: the places may be taken

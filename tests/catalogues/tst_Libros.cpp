@@ -674,6 +674,93 @@ class tst_Libros : public QObject {
                      .toDouble());
     }
 
+    // The editor opens on the list's book at the list's place: its twin reads the list's rows in
+    // the list's order and stands where the list stands, with no count of the rows before it.
+    // A filtered list gives the twin its condition too.
+    void editor_en_lugar_de_lista_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<QString>("titulo");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s whole list", motor) << motor << "" << "Lent Undated";
+            QTest::addRow("%s filtered", motor) << motor << "cotton" << "1000 Cotton";
+        }
+    }
+    void editor_en_lugar_de_lista() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, filtro);
+        QFETCH(QString, titulo);
+        Fixture(m);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        if (!filtro.isEmpty()) {
+            w.edFiltroTitulo->setText(filtro);
+            w.Aplicar_Filtro_Titulo();
+        }
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {titulo}));
+        const qint64 lugar = d->RecNo();
+        QVERIFY(lugar > 1);
+        // Rows of the books counted (the editor's own counts of attachments aside).
+        const tContadorSql cuentas(QRegularExpression(QStringLiteral("count\\(\\*\\) from \\(select \\* from BdLibros"),
+                                                      QRegularExpression::CaseInsensitiveOption));
+        qint64 en_editor = -1;
+        QString visto, siguiente;
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            tDataset* vivo = e->Dataset();
+            en_editor = vivo->RecNo();
+            visto = vivo->FieldByName(QStringLiteral("sTitulo")).AsString();
+            // The rows beside it are the list's rows beside it.
+            vivo->Next();
+            siguiente = vivo->Eof() ? QString() : vivo->FieldByName(QStringLiteral("sTitulo")).AsString();
+            vivo->Prior();
+            e->reject();
+        });
+        w.AccEditar->trigger();
+        QCOMPARE(visto, titulo);
+        QCOMPARE(en_editor, lugar);
+        QCOMPARE(cuentas.Cuenta(), 0);
+        d->Next();
+        QCOMPARE(siguiente, d->Eof() ? QString() : d->FieldByName(QStringLiteral("sTitulo")).AsString());
+    }
+
+    // A book deleted through the window's command: the list leaves it out and stands on a
+    // neighbour, and the count and the footer's sum are those of the books left.
+    void borrar_libro_data() { Motores(); }
+    void borrar_libro() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25"));
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        tDataset* d = w.Ds->DataSet();
+        tSumarioVista& s = w.gvTable->DataController()->Summary();
+        const auto valor = [&](const char* Sql) { return m.DbBds->Conexion().Valor(QLatin1String(Sql)); };
+        QTRY_VERIFY(!s.FooterSummaryItems.at(0).Value.isNull());
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Lent Undated")}));
+        const qint64 id = d->FieldByName(QStringLiteral("Id")).AsInteger();
+        tGrabadorAvisos avisos({true, true, true});
+        Opciones.fConfirmarBorrado = 1;
+        Opciones.fVerDatosBorrado = 0;
+        QVERIFY(w.AccEliminar->isEnabled());
+        w.AccEliminar->trigger();
+        QTRY_VERIFY(!s.FooterSummaryItems.at(0).Value.isNull());
+        QVERIFY(!avisos.Avisos.isEmpty());
+        QCOMPARE(valor("select count(*) from BdLibros").toInt(), 5);
+        QCOMPARE(m.DbBds->Conexion().Valor(QStringLiteral("select count(*) from BdLibros where Id = ?"), {id}).toInt(), 0);
+        QCOMPARE(int(d->RecordCount()), 5);
+        QCOMPARE(w.PanelNumReg->text(), QStringLiteral("5"));
+        QVERIFY(!Titulos(d).contains(QStringLiteral("Lent Undated")));
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), valor("select sum(PrecioCompra) from BdLibros").toDouble());
+        // Answered no, nothing goes.
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        tGrabadorAvisos no({false, false});
+        w.AccEliminar->trigger();
+        QCOMPARE(valor("select count(*) from BdLibros").toInt(), 5);
+        QCOMPARE(int(d->RecordCount()), 5);
+    }
+
     // A book added through the editor is the record the list then stands on, wherever the list's
     // order puts it, and the rows around it are the ones the order gives.
     void nuevo_libro_seleccionado_data() {

@@ -799,6 +799,61 @@ class tst_Dataset : public QObject {
         }
         QCOMPARE(q.RecordCount(), qint64(claves.size()));
     }
+    // A dataset over the same statement as a list takes the list's place for the list's record
+    // (an editor's twin): it stands there with the rows around it the engine's, and no row is
+    // counted to find it. After a write the place may have moved: it is then asked of the
+    // engine again, and still right.
+    void lugar_de_otro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<bool>("escrito");
+        for (const char* m : {"sqlite", "postgres"}) {
+            for (int fila : {0, 99, 100, 1234, 2999})
+                QTest::addRow("%s row %d", m, fila) << QString::fromLatin1(m) << fila << false;
+            QTest::addRow("%s row 1234 after a write", m) << QString::fromLatin1(m) << 1234 << true;
+        }
+    }
+    void lugar_de_otro() {
+        PREPARAR
+        QFETCH(int, fila);
+        QFETCH(bool, escrito);
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX IdxN ON BdNumeros (n)"));
+        p.Bd().StartTransaction();
+        for (int i = 1; i <= 3000; ++i)
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, (i * 37) % 1000});
+        p.Bd().Commit();
+        const QString orden = QStringLiteral("order by n, Id");
+        tQuery lista(p.Bd(), QStringLiteral("QryLista")), otro(p.Bd(), QStringLiteral("QryOtro"));
+        lista.SQL << QStringLiteral("select * from BdNumeros") << orden;
+        otro.SQL = lista.SQL;
+        tConexion& c = p.Bd().Conexion();
+        QVector<qint64> claves;
+        for (const tFila& f : c.Consultar(QStringLiteral("SELECT Id FROM BdNumeros ORDER BY n, Id"))) claves << f[0].toLongLong();
+        lista.Open(claves[fila]);
+        QCOMPARE(lista.RecNo(), qint64(fila + 1));
+        otro.Tomar_Lugar(lista);
+        if (escrito) {
+            // A row that sorts first: every place moves one on.
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (5000, -1)"));
+            claves.prepend(5000);
+            ++fila;
+        }
+        {
+            const tContadorSql cuentas(QRegularExpression(QStringLiteral("count\\("), QRegularExpression::CaseInsensitiveOption));
+            otro.Open();
+            QVERIFY(otro.Locate(QStringLiteral("Id"), {claves[fila]}));
+            if (!escrito) QCOMPARE(cuentas.Cuenta(), 0);
+        }
+        QCOMPARE(otro.RecNo(), qint64(fila + 1));
+        for (int r : {fila - 1, fila + 1, fila - 60, fila + 60, 0, int(claves.size()) - 1}) {
+            if (r < 0 || r >= claves.size()) continue;
+            otro.SetRecNo(r + 1);
+            QCOMPARE(otro.FieldByName(QStringLiteral("Id")).AsInteger(), claves[r]);
+        }
+        QCOMPARE(otro.RecordCount(), qint64(claves.size()));
+    }
+
     // SQLite rows keep texts, blobs and dates as bytes until a column is asked for: the value
     // then made is the one of the column's type, whichever way the row is read.
     void valores_al_pedirlos_data() {

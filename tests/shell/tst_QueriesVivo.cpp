@@ -71,12 +71,14 @@ class tst_QueriesVivo : public QObject {
                                                     QStringLiteral("where sTitulo <> 'Zulu'"), QStringLiteral("order by Id")}));
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meBorrar, *m.QryLibrosVivo);
         QCOMPARE(m.QryLibrosVivo->SQL, (QStringList{QStringLiteral("select * from BdLibros"), QStringLiteral("order by Id")}));
+        // Editing, it reads the list's rows in the list's order.
         m.Asignar_Sql_Vivo(1, TFormModuloDatos::meEditar, *m.QryLibrosVivo);
+        QCOMPARE(m.QryLibrosVivo->SQL, m.QryLibros->SQL);
+        m.QryLibrosVivo->Open();
 
         // The statements that read the books list.
         const tContadorSql lecturas_lista(
             QRegularExpression(QStringLiteral("order by sTitulo"), QRegularExpression::CaseInsensitiveOption));
-        m.QryLibrosVivo->Open();
         // A new book lands in its place in the list.
         m.QryLibrosVivo->Append();
         m.QryLibrosVivo->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Charlie"));

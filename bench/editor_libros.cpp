@@ -1,0 +1,253 @@
+// The books editor over 1,000,000 realistic generated books (or the number given as the first
+// argument; a second names a folder where the generated books are kept for the next run), in the
+// real books window, each step beside the same work straight on SQLite, in turns, best of three:
+// - the editor opened on a book in the middle of the list (the command to the dialog shown),
+//   beside the same placement straight: the record read by its key and its page read by key in
+//   the list's order on both sides of it;
+// - a book saved in the editor with a new price, from the accept button to the window at rest
+//   (the footer's sum shown again), beside the same UPDATE straight;
+// - a new book posted through the live twin (carried into the list), beside a plain INSERT;
+// - an author chosen in the filter bar, beside the list's statement straight (first 100 rows and
+//   its count).
+// Then the engine's plan of every statement the program ran.
+#include "bench/MedidasModulo.h"
+#include "catalogues/books/EditarLibro.h"
+#include "catalogues/books/Libros.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Query.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/SumarioGrid.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/InstalarVentanas.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+using namespace MedidasModulo;
+
+// The editor open now, if any.
+TFormEditarLibro* Editor_Abierto() {
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TFormEditarLibro*>(v); e && e->isVisible()) return e;
+    return nullptr;
+}
+
+// Runs Accion (which opens the editor and waits in it) and, once the editor shows, Con_Editor.
+void Con_Editor(const std::function<void()>& Accion, const std::function<void(TFormEditarLibro&)>& Con_Editor) {
+    QTimer sondeo;
+    sondeo.setInterval(1);
+    QObject::connect(&sondeo, &QTimer::timeout, [&] {
+        if (TFormEditarLibro* e = Editor_Abierto()) {
+            sondeo.stop();
+            Con_Editor(*e);
+        }
+    });
+    sondeo.start();
+    Accion();
+    sondeo.stop();
+}
+
+// One statement straight, its rows stepped through with each column read as its type.
+double Paso_Directo(sqlite3* Db, const QString& Sql, const QVariantList& Valores) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        printf("    (%s: %s)\n", sqlite3_errmsg(Db), qPrintable(Sql));
+        return -1;
+    }
+    for (int i = 0; i < Valores.size(); ++i) {
+        const QVariant& v = Valores[i];
+        if (v.metaType().id() == QMetaType::QString) {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT) (void)sqlite3_column_text16(st, c);
+    sqlite3_finalize(st);
+    return Ms(t.nsecsElapsed());
+}
+
+void Esperar_Pie(TFormLibros& W) {
+    tSumarioVista& pie = W.gvTable->DataController()->Summary();
+    QElapsedTimer limite;
+    limite.start();
+    while (limite.elapsed() < 10000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void Linea(const char* Nombre, double Nuestro, double Directo, const char* Que) {
+    printf("%s: %.1f ms; %s %.2f ms; ratio %.2f\n", Nombre, Nuestro, Que, Directo, Nuestro / Directo);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
+    const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    QTemporaryDir temporal;
+    const QString fichero = Preparar_Programa(temporal);
+    if (fichero.isEmpty()) return 1;
+    const QString guardado = argc > 2 ? QDir(QFile::decodeName(argv[2])).filePath(QStringLiteral("libros_%1.db").arg(libros))
+                                      : QString();
+    QElapsedTimer g;
+    g.start();
+    if (Copiar_Libros_Guardados(fichero, guardado)) printf("kept books copied from %s\n", qPrintable(guardado));
+    TFormModuloDatos m;
+    tConexion& cx = Preparar_Modulo(m);
+    qint64 primer_autor = 0, primera_materia = 0;
+    Libros_Generados(cx, guardado, libros, primer_autor, primera_materia);
+    printf("%lld books ready in %.0f ms\n", libros, Ms(g.nsecsElapsed()));
+    sqlite3* db = Abrir_Directo(fichero, cx);
+    sqlite3* rw = nullptr;
+    sqlite3_open_v2(fichero.toUtf8().constData(), &rw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(rw, 5000);
+
+    auto ventana = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+    TFormLibros& w = *ventana;
+    w.resize(1400, 900);
+    w.show();
+    Esperar(w);
+    Esperar_Pie(w);
+    w.TimerFiltro->setInterval(0);
+    tDataset* lista = w.Ds->DataSet();
+    const QString orden = QStringLiteral(" ORDER BY sTitulo COLLATE TEVO_NOCASE %1, Id %1 LIMIT 50");
+
+    // The editor opened on a book in the middle, then closed unchanged.
+    {
+        double nuestro = 1e18, directo = 1e18;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            lista->SetRecNo(lista->RecordCount() / 2 + 7 * vuelta);
+            Esperar(w);
+            const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
+            const QString titulo = lista->FieldByName(QStringLiteral("sTitulo")).AsString();
+            Rastro().clear();
+            Rastreando() = true;
+            QElapsedTimer reloj;
+            reloj.start();
+            double abierto = -1;
+            Con_Editor([&] { w.AccEditar->trigger(); },
+                       [&](TFormEditarLibro& e) {
+                           abierto = Ms(reloj.nsecsElapsed());
+                           e.reject();
+                       });
+            Rastreando() = false;
+            if (abierto < 0) {
+                printf("editor opens: the editor did not open; not measured\n");
+                break;
+            }
+            nuestro = std::min(nuestro, abierto);
+            // As the program reads a page by key: the rows that sort alike first, then the rest.
+            const QString t = QStringLiteral("SELECT * FROM BdLibros WHERE ");
+            const QString igual = QStringLiteral("sTitulo COLLATE TEVO_NOCASE = ? AND Id %1 ?");
+            const QString otro = QStringLiteral("sTitulo COLLATE TEVO_NOCASE %1 ?");
+            const double d = Paso_Directo(db, t + QStringLiteral("Id = ?"), {id}) +
+                             Paso_Directo(db, t + igual.arg(QLatin1Char('<')) + orden.arg(QStringLiteral("DESC")), {titulo, id}) +
+                             Paso_Directo(db, t + otro.arg(QLatin1Char('<')) + orden.arg(QStringLiteral("DESC")), {titulo}) +
+                             Paso_Directo(db, t + igual.arg(QLatin1Char('>')) + orden.arg(QStringLiteral("ASC")), {titulo, id}) +
+                             Paso_Directo(db, t + otro.arg(QLatin1Char('>')) + orden.arg(QStringLiteral("ASC")), {titulo});
+            directo = std::min(directo, d);
+        }
+        Linea("editor opens on a book in the middle (command to dialog shown)", nuestro, directo,
+              "its placement straight (record by key, its page by key in the list's order)");
+        printf("    statements the program ran on BdLibros in its last round:\n");
+        for (const tSentenciaRastreada& s : Rastro())
+            if (s.Sql.contains(QLatin1String("BdLibros"))) {
+                printf("      %lld rows: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(240)));
+                Planes_Lista() << s.Sql;
+            }
+    }
+
+    // A book saved in the editor with a new price: accept to the window at rest.
+    {
+        double cerrar = 1e18, guardar = 1e18, directo = 1e18;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
+            Esperar(w);
+            QElapsedTimer reloj;
+            Con_Editor([&] { w.AccEditar->trigger(); },
+                       [&](TFormEditarLibro& e) {
+                           e.Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
+                           reloj.start();
+                           e.BtnAceptarClick();
+                       });
+            if (!reloj.isValid()) {
+                printf("book saved in the editor: the editor did not open; not measured\n");
+                break;
+            }
+            cerrar = std::min(cerrar, Ms(reloj.nsecsElapsed()));
+            Esperar(w);
+            Esperar_Pie(w);
+            guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
+            const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
+            QElapsedTimer r;
+            r.start();
+            const QByteArray sql =
+                QStringLiteral("UPDATE BdLibros SET PrecioCompra = %1 WHERE Id = %2").arg(20 + vuelta).arg(id).toUtf8();
+            sqlite3_exec(rw, sql.constData(), nullptr, nullptr, nullptr);
+            directo = std::min(directo, Ms(r.nsecsElapsed()));
+        }
+        printf("book saved in the editor: dialog gone %.1f ms; ", cerrar);
+        Linea("at rest with the footer", guardar, directo, "straight UPDATE");
+    }
+
+    // A new book posted through the live twin and carried into the list, beside a plain INSERT.
+    {
+        double nuestro = 1e18, directo = 1e18;
+        tQuery& vivo = *m.QryLibrosVivo;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            QElapsedTimer t;
+            t.start();
+            m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, vivo);
+            vivo.Open();
+            vivo.Append();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Libro 0500000 twin %1").arg(vuelta));
+            vivo.FieldByName(QStringLiteral("PrecioCompra")).SetValue(12.5);
+            vivo.Post();
+            vivo.Close();
+            nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+            QElapsedTimer r;
+            r.start();
+            const QByteArray sql = QStringLiteral("INSERT INTO BdLibros (sTitulo, PrecioCompra) VALUES ('Libro 0500000 plain %1', 12.5)")
+                                       .arg(vuelta)
+                                       .toUtf8();
+            sqlite3_exec(rw, sql.constData(), nullptr, nullptr, nullptr);
+            directo = std::min(directo, Ms(r.nsecsElapsed()));
+        }
+        Linea("twin post of a new book (carried into the list)", nuestro, directo, "plain INSERT");
+    }
+
+    // An author chosen in the filter bar.
+    {
+        double nuestro = 1e18, directo = 1e18;
+        QString listados;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            w.Elegir_Filtro(0, -1);
+            Esperar(w);
+            QElapsedTimer t;
+            t.start();
+            w.Elegir_Filtro(0, primer_autor + 17 + vuelta);
+            Esperar(w);
+            nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+            listados = w.PanelNumReg->text();
+            directo = std::min(directo, Directo(db, Sql_Lista(w)));
+            Planes_Lista() << Dialecto::Traducir(Sql_Lista(w), tMotor::Sqlite).Sql;
+        }
+        printf("author chosen (%s listed): ", qPrintable(listados));
+        Linea("list shown", nuestro, directo, "its SQL straight (100 rows + count)");
+        w.Elegir_Filtro(0, -1);
+        Esperar(w);
+    }
+    sqlite3_close(rw);
+    ventana.reset();
+    Terminar(db);
+    return 0;
+}
