@@ -99,7 +99,9 @@ TFormMusicaCancionesAlbum::TFormMusicaCancionesAlbum(QWidget* Propietario, quint
                                                          {"BtnCrear", AccCrear},       {"BtnCopiar", AccCopiar},
                                                          {"BtnEliminar", AccEliminar}, {"BtnLeerDirectorio", AccLeerDirectorio}};
     for (const auto& [nombre, accion] : botones) {
-        Anadir_Boton_Barra(tbPpal, nombre, accion);
+        // The page is narrow: the song commands show their pictures, their texts as hints.
+        QToolButton* b = Anadir_Boton_Barra(tbPpal, nombre, accion);
+        if (accion != AccLeerDirectorio) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         MenucxGrid->addAction(accion);
         if (accion == AccAbrirDoc || accion == AccEliminar) {
             tbPpal->addSeparator();
@@ -144,6 +146,8 @@ void TFormMusicaCancionesAlbum::Mostrar_Album(qint64 Album, bool Lectura) {
     t->SetFiltered(true);
     if (!t->Active()) t->Open();
     t->First();
+    // Columns made while the table was closed take their fields' captions now.
+    Titular_Columnas(gvTable, t);
     Habilitar_Acciones(-1);
     Actualizar_Accion_Fichero();
 }
