@@ -6,6 +6,7 @@
 #include "catalogues/movies/AgendaPeliculas.h"
 #include "catalogues/movies/Peliculas.h"
 #include "catalogues/music/Musica.h"
+#include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
 #include "catalogues/software/EditarPrograma.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     // The music module window with its album editor, the music contacts' and the music
     // collections' list windows.
     Registrar_Musica();
+    Registrar_Musica_Canciones();
     // The storage media's and the locations' list windows.
     Registrar_Soportes_Ubicaciones();
     // The loans list and the loan editor, which the loan commands open.

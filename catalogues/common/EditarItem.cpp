@@ -100,8 +100,13 @@ QString Nombre_Funcion(quint8 Funcion, bool Plural) {
 }  // namespace
 
 TFormEditarItem::TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_Ayuda, bool Con_Descripcion,
-                                 const QString& Campo_Titulo, QWidget* Padre)
-    : tFormBaseDialogo(Padre), m_lista(Lista), m_funcion(Funcion), m_campo_titulo(Campo_Titulo) {
+                                 const QString& Campo_Titulo, QWidget* Padre, tForma Forma)
+    : tFormBaseDialogo(Padre),
+      m_lista(Lista),
+      m_funcion(Funcion),
+      m_funcion_titulo(Funcion),
+      m_forma(Forma),
+      m_campo_titulo(Campo_Titulo) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setModal(true);
@@ -127,6 +132,10 @@ tQuery* TFormEditarItem::Query_Vivo() const {
     tQuery* q = Query_Browse();
     return q && FormModuloDatos ? dynamic_cast<tQuery*>(FormModuloDatos->Dataset(q->Name() + QStringLiteral("Vivo")))
                                 : nullptr;
+}
+
+tTabla* TFormEditarItem::Tabla_Funcion() const {
+    return FormModuloDatos ? dynamic_cast<tTabla*>(FormModuloDatos->Dataset_De_Funcion(m_funcion)) : nullptr;
 }
 
 tDataset* TFormEditarItem::Dataset() const { return Ds->DataSet(); }
@@ -170,13 +179,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Mem
     return p;
 }
 
-QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
-    auto* p = new QWidget(PageControl);
-    p->setObjectName(QStringLiteral("tsUbicacion"));
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(Barra_Titulo_Pagina(p, QStringLiteral("PanelInfoUbicacion"), Ds, m_campo_titulo));
-
+QGroupBox* TFormEditarItem::Crear_Ubicacion_Fisica(QWidget* p) {
     auto* fisica = new QGroupBox(QStringLiteral(" Ubicación física "), p);
     fisica->setObjectName(QStringLiteral("gbUbicacionFisica"));
     auto* g = new QGridLayout(fisica);
@@ -241,8 +244,17 @@ QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
     g->addWidget(Etiqueta(fisica, QStringLiteral("LblUbicacion2"), QStringLiteral("Ad&icional"), cbUbicacion2), 2, 0);
     g->addWidget(cbUbicacion2, 2, 1);
     g->setColumnStretch(1, 1);
-    v->addWidget(fisica);
+    return fisica;
+}
 
+QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
+    auto* p = new QWidget(PageControl);
+    p->setObjectName(QStringLiteral("tsUbicacion"));
+    auto* v = new QVBoxLayout(p);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->addWidget(Barra_Titulo_Pagina(p, QStringLiteral("PanelInfoUbicacion"), Ds, m_campo_titulo));
+
+    if (m_forma == tForma::Catalogo) v->addWidget(Crear_Ubicacion_Fisica(p));
     auto* logica = new QGroupBox(QStringLiteral(" Ubicación lógica "), p);
     logica->setObjectName(QStringLiteral("gbUbicacionLogica"));
     auto* gl = new QGridLayout(logica);
@@ -375,6 +387,40 @@ QWidget* TFormEditarItem::Crear_Pagina_Imagen() {
     return p;
 }
 
+void TFormEditarItem::Crear_Propiedad_Prestamo() {
+    cbPropiedad = new TImgComboBox(tsDatos);
+    cbPropiedad->setObjectName(QStringLiteral("cbPropiedad"));
+    cbPropiedad->addItems({QStringLiteral("In my collection"), QStringLiteral("Borrowed"),
+                           QStringLiteral("Not in my collection")});
+    Asignar_Imagenes_Combo(cbPropiedad, tListaComun::Propiedad);
+    Marcar_Texto_Programa(cbPropiedad);
+    connect(cbPropiedad, QOverload<int>::of(&QComboBox::activated), this, [this] { Actualizar_Boton_Aceptar(); });
+    gbPrestamo = new QGroupBox(QStringLiteral(" Préstamo "), tsDatos);
+    gbPrestamo->setObjectName(QStringLiteral("gbPrestamo"));
+    auto* gp = new QGridLayout(gbPrestamo);
+    const std::pair<tDBEdit**, std::pair<const char*, const char*>> prestamo[] = {
+        {&edPrestadoA, {"edPrestadoA", "sPrestadoA"}},
+        {&edFechaPrestamo, {"edFechaPrestamo", "FechaPrestamo"}},
+        {&edFechaLimiteDevolucion, {"edFechaLimiteDevolucion", "FechaLimiteDevolucion"}}};
+    for (const auto& [e, n] : prestamo) {
+        *e = new tDBEdit(gbPrestamo);
+        (*e)->setObjectName(QString::fromLatin1(n.first));
+        (*e)->SetDataSource(Ds);
+        (*e)->SetDataField(QString::fromLatin1(n.second));
+        // Loans are made by the loan editor: shown here, never changed.
+        (*e)->SetReadOnly(true);
+    }
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblPrestadoA"), QStringLiteral("Prestado a"), edPrestadoA), 0, 0);
+    gp->addWidget(edPrestadoA, 0, 1, 1, 3);
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaPrestamo"), QStringLiteral("Prestado"), edFechaPrestamo),
+                  1, 0);
+    gp->addWidget(edFechaPrestamo, 1, 1);
+    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaLimiteDevolucion"),
+                           QStringLiteral("Límite de devolución"), edFechaLimiteDevolucion),
+                  1, 2);
+    gp->addWidget(edFechaLimiteDevolucion, 1, 3);
+}
+
 void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     Toolbar = new QToolBar(this);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
@@ -423,37 +469,7 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     edTitulo->SetDataSource(Ds);
     edTitulo->SetDataField(m_campo_titulo);
     Vigilar(edTitulo);
-    cbPropiedad = new TImgComboBox(tsDatos);
-    cbPropiedad->setObjectName(QStringLiteral("cbPropiedad"));
-    cbPropiedad->addItems({QStringLiteral("In my collection"), QStringLiteral("Borrowed"),
-                           QStringLiteral("Not in my collection")});
-    Asignar_Imagenes_Combo(cbPropiedad, tListaComun::Propiedad);
-    Marcar_Texto_Programa(cbPropiedad);
-    connect(cbPropiedad, QOverload<int>::of(&QComboBox::activated), this, [this] { Actualizar_Boton_Aceptar(); });
-    gbPrestamo = new QGroupBox(QStringLiteral(" Préstamo "), tsDatos);
-    gbPrestamo->setObjectName(QStringLiteral("gbPrestamo"));
-    auto* gp = new QGridLayout(gbPrestamo);
-    const std::pair<tDBEdit**, std::pair<const char*, const char*>> prestamo[] = {
-        {&edPrestadoA, {"edPrestadoA", "sPrestadoA"}},
-        {&edFechaPrestamo, {"edFechaPrestamo", "FechaPrestamo"}},
-        {&edFechaLimiteDevolucion, {"edFechaLimiteDevolucion", "FechaLimiteDevolucion"}}};
-    for (const auto& [e, n] : prestamo) {
-        *e = new tDBEdit(gbPrestamo);
-        (*e)->setObjectName(QString::fromLatin1(n.first));
-        (*e)->SetDataSource(Ds);
-        (*e)->SetDataField(QString::fromLatin1(n.second));
-        // Loans are made by the loan editor: shown here, never changed.
-        (*e)->SetReadOnly(true);
-    }
-    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblPrestadoA"), QStringLiteral("Prestado a"), edPrestadoA), 0, 0);
-    gp->addWidget(edPrestadoA, 0, 1, 1, 3);
-    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaPrestamo"), QStringLiteral("Prestado"), edFechaPrestamo),
-                  1, 0);
-    gp->addWidget(edFechaPrestamo, 1, 1);
-    gp->addWidget(Etiqueta(gbPrestamo, QStringLiteral("LblFechaLimiteDevolucion"),
-                           QStringLiteral("Límite de devolución"), edFechaLimiteDevolucion),
-                  1, 2);
-    gp->addWidget(edFechaLimiteDevolucion, 1, 3);
+    if (m_forma == tForma::Catalogo) Crear_Propiedad_Prestamo();
     PageControl->addTab(tsDatos, QStringLiteral("Datos"));
 
     tsUbicacion = Crear_Pagina_Ubicacion();
@@ -464,10 +480,12 @@ void TFormEditarItem::Crear_Componentes(bool Con_Descripcion) {
     }
     tsNotas = Crear_Pagina_Memo(QStringLiteral("tsNotas"), mNotas, QStringLiteral("mNotas"));
     PageControl->addTab(tsNotas, QStringLiteral("Notas"));
-    tsDocRtf = Crear_Pagina_Documento();
-    PageControl->addTab(tsDocRtf, QStringLiteral("Documento"));
-    tsImagen = Crear_Pagina_Imagen();
-    PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
+    if (m_forma == tForma::Catalogo) {
+        tsDocRtf = Crear_Pagina_Documento();
+        PageControl->addTab(tsDocRtf, QStringLiteral("Documento"));
+        tsImagen = Crear_Pagina_Imagen();
+        PageControl->addTab(tsImagen, QStringLiteral("Imagen"));
+    }
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { Habilitar_Botones_Pagina(); });
     // The document page's toolbar is filled when the page is first shown: the order is laid
     // again then, so Tab goes from its controls on to the document.
@@ -503,7 +521,7 @@ void TFormEditarItem::Preparar() {
     Ordenar_Tabulacion(paginas, {BtnAceptar, BtnCancelar});
     Asignar_Eventos_Foco(PanelDatos);
     Asignar_Degradado_Toolbar(Toolbar, false);
-    Asignar_Degradado_Toolbar(tbImagen, false);
+    if (tbImagen) Asignar_Degradado_Toolbar(tbImagen, false);
     if (FormComun) {
         FormComun->Asignar_Memo(mNotas);
         if (mDescripcion) FormComun->Asignar_Memo(mDescripcion);
@@ -584,12 +602,23 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
     setResult(QDialog::Rejected);
     tQuery* lista = Query_Browse();
     tQuery* vivo = Query_Vivo();
-    if (!lista || !vivo || !FormModuloDatos) return false;
+    tTabla* tabla = lista ? nullptr : Tabla_Funcion();
+    if (!FormModuloDatos || (!tabla && (!lista || !vivo))) return false;
     bool mostrar = true, hecho = false, vivo_abierto = false;
     m_dataset_scroll = nullptr;
     m_after_scroll = nullptr;
     try {
-        if (Modo == meVer) {
+        if (tabla) {
+            // The table itself, on the record its caller stands on: nothing to re-read.
+            Ds->SetDataSet(tabla);
+            if (Modo != meVer && !tabla->Active()) tabla->Open();
+            if ((Modo == meEditar || Modo == meBorrar) && (!tabla->Active() || tabla->IsEmpty())) {
+                Ds->SetDataSet(nullptr);
+                Avisar(QString(), QStringLiteral("The record you are trying to access has been deleted"), taAdvertencia);
+                return false;
+            }
+            if (Modo == meNuevo && Copiar && tabla->Active() && !tabla->IsEmpty()) tabla->CopyOnAppend = true;
+        } else if (Modo == meVer) {
             Ds->SetDataSet(lista);
         } else {
             FormModuloDatos->Asignar_Sql_Vivo(m_funcion, Modo, *vivo);
@@ -609,7 +638,7 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
             }
         }
         tDataset* d = Ds->DataSet();
-        if (Modo == meNuevo && Copiar) {
+        if (!tabla && Modo == meNuevo && Copiar) {
             const QVariant id = Valor_Campo(lista, kId);
             if (id.isValid() && vivo->Locate(kId, {id})) vivo->CopyOnAppend = true;
         }
@@ -619,20 +648,20 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
         BtnAceptar->setEnabled(false);
         switch (Modo) {
             case meVer:
-                setWindowTitle(QStringLiteral("View ") + Nombre_Funcion(m_funcion, true));
+                setWindowTitle(QStringLiteral("View ") + Nombre_Funcion(m_funcion_titulo, true));
                 Colorear_Controles(PanelDatos, 0);
                 Habilitar_Controles(false);
                 break;
             case meEditar:
-                setWindowTitle(QStringLiteral("Edit ") + Nombre_Funcion(m_funcion, false));
+                setWindowTitle(QStringLiteral("Edit ") + Nombre_Funcion(m_funcion_titulo, false));
                 Colorear_Controles(PanelDatos, 1);
                 Habilitar_Controles(true);
                 d->Edit();
                 break;
             case meNuevo: {
-                m_copia = vivo->CopyOnAppend;
+                m_copia = d->CopyOnAppend;
                 setWindowTitle((m_copia ? QStringLiteral("Copy ") : QStringLiteral("New ")) +
-                               Nombre_Funcion(m_funcion, false));
+                               Nombre_Funcion(m_funcion_titulo, false));
                 Colorear_Controles(PanelDatos, 1);
                 PageControl->setCurrentWidget(tsDatos);
                 Habilitar_Controles(true);
@@ -640,14 +669,14 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
                 d->Append();
                 Prellenar_Desde_Filtros();
                 if (!m_copia) {
-                    d->FieldByName(QStringLiteral("pPropiedad")).SetValue(1);
+                    if (cbPropiedad) d->FieldByName(QStringLiteral("pPropiedad")).SetValue(1);
                     Valores_Nuevo();
                 }
                 break;
             }
             case meBorrar:
                 if (Opciones.fVerDatosBorrado) {
-                    setWindowTitle(QStringLiteral("Delete ") + Nombre_Funcion(m_funcion, false));
+                    setWindowTitle(QStringLiteral("Delete ") + Nombre_Funcion(m_funcion_titulo, false));
                     Colorear_Controles(PanelDatos, 2);
                     Habilitar_Controles(false);
                     BtnAceptar->setEnabled(true);
@@ -704,7 +733,12 @@ void TFormEditarItem::Restaurar_Tras_Ejecucion(bool Vivo_Abierto) {
             }
         }
     }
-    if (tQuery* vivo = Query_Vivo()) {
+    if (tTabla* tabla = Query_Browse() ? nullptr : Tabla_Funcion()) {
+        // The table stays open for its caller, on the record the run ended on.
+        tabla->CopyOnAppend = false;
+        if (m_modo == meVer) Asignar_Teclas_Busqueda(this, false);
+        if (tabla->State() == dsEdit || tabla->State() == dsInsert) tabla->Cancel();
+    } else if (tQuery* vivo = Query_Vivo()) {
         vivo->CopyOnAppend = false;
         if (m_modo == meVer) Asignar_Teclas_Busqueda(this, false);
         if (Vivo_Abierto && vivo->Active()) {
@@ -752,7 +786,7 @@ void TFormEditarItem::FormShow() {
     }
     edPath->clear();
     m_recargar_detalles = true;
-    Preparar_Texto_Rtf(mDocRtf);
+    if (mDocRtf) Preparar_Texto_Rtf(mDocRtf);
 
     tDataset* d = Dataset();
     // The lists the combos offer must be open to show their names.
@@ -774,12 +808,14 @@ void TFormEditarItem::FormShow() {
                           "PanelInfoDescripcion", "PanelInfoAdicional", "PanelInfoEdicion"})
         if (auto* w = findChild<QWidget*>(QLatin1String(n))) Colorear_Controles(w, 0);
     if (Botonera) delete Botonera.data();
-    Botonera = new TFormBotoneraWpTools(this);
-    Botonera->setObjectName(QStringLiteral("Botonera"));
-    PanelBotonera->layout()->addWidget(Botonera);
-    Botonera->Asignar_Documento(PanelBotonera, mDocRtf, [this] { Editar_Documento(); },
-                                [this] { Actualizar_Boton_Aceptar(); }, m_modo);
-    Botonera->show();
+    if (PanelBotonera) {
+        Botonera = new TFormBotoneraWpTools(this);
+        Botonera->setObjectName(QStringLiteral("Botonera"));
+        PanelBotonera->layout()->addWidget(Botonera);
+        Botonera->Asignar_Documento(PanelBotonera, mDocRtf, [this] { Editar_Documento(); },
+                                    [this] { Actualizar_Boton_Aceptar(); }, m_modo);
+        Botonera->show();
+    }
     Mostrar_Propio();
     Preparar_PageControl_Info(PageControl, false);
     Habilitar_Botones_Pagina();
@@ -842,14 +878,14 @@ void TFormEditarItem::Habilitar_Controles(bool Editable) {
     Habilitar_Controles_Pagina(PageControl, Editable);
     m_lookups->Habilitar_Botones(Editable);
     // The picker stays disabled while the program does not have it.
-    BtnSelecUbicacion->setEnabled(Editable && bool(Seleccionar_Ubicacion));
+    if (BtnSelecUbicacion) BtnSelecUbicacion->setEnabled(Editable && bool(Seleccionar_Ubicacion));
     BtnLimpiarUbicacionLogica->setEnabled(Editable);
-    cbPropiedad->setEnabled(Editable);
+    if (cbPropiedad) cbPropiedad->setEnabled(Editable);
     BtnFich->setEnabled(Editable);
     BtnAccion->setEnabled(false);
-    mDocRtf->setReadOnly(!Editable);
-    BtnBuscarImg->setEnabled(Editable);
-    if (m_modo != meBorrar)
+    if (mDocRtf) mDocRtf->setReadOnly(!Editable);
+    if (BtnBuscarImg) BtnBuscarImg->setEnabled(Editable);
+    if (m_modo != meBorrar && gbPrestamo)
         for (QWidget* w : {edPrestadoA, edFechaPrestamo, edFechaLimiteDevolucion}) Habilitar_Edicion_Control(w, 0, false);
 }
 
@@ -857,8 +893,11 @@ void TFormEditarItem::Habilitar_Botones_Pagina() {
     QWidget* activa = PageControl->currentWidget();
     if (Botonera) Botonera->Habilitar_Botones(activa == tsDocRtf);
     BtnFich->setEnabled(Editable() && activa == tsUbicacion);
-    BtnBuscarImg->setEnabled(Editable() && activa == tsImagen);
-    BtnLimpiarImg->setEnabled(Editable() && activa == tsImagen && Valor_Campo(Dataset(), QStringLiteral("Imagen")).isValid());
+    if (BtnBuscarImg) {
+        BtnBuscarImg->setEnabled(Editable() && activa == tsImagen);
+        BtnLimpiarImg->setEnabled(Editable() && activa == tsImagen &&
+                                  Valor_Campo(Dataset(), QStringLiteral("Imagen")).isValid());
+    }
     Marcar_Pestanas();
 }
 
@@ -887,10 +926,14 @@ void TFormEditarItem::Mostrar_Datos_Registro() {
     edPath->setText(path);
     // With the folder known: whether the file is there to be opened.
     Actualizar_Boton_Fichero();
-    Mostrar_Imagen_Registro(d, Imagen, LblNumBytesImg, false);
-    LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
-    const QVariant propiedad = Valor_Campo(d, QStringLiteral("pPropiedad"));
-    cbPropiedad->setCurrentIndex(propiedad.isValid() ? propiedad.toInt() - 1 : -1);
+    if (Imagen) {
+        Mostrar_Imagen_Registro(d, Imagen, LblNumBytesImg, false);
+        LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
+    }
+    if (cbPropiedad) {
+        const QVariant propiedad = Valor_Campo(d, QStringLiteral("pPropiedad"));
+        cbPropiedad->setCurrentIndex(propiedad.isValid() ? propiedad.toInt() - 1 : -1);
+    }
     Marcar_Pestanas();
 }
 
@@ -899,11 +942,11 @@ void TFormEditarItem::Marcar_Pestanas() {
     if (!d || !d->Active()) return;
     if (tsDescripcion) Marcar_Pestana_Datos(d, PageControl, tsDescripcion, m_campo_descripcion);
     Marcar_Pestana_Datos(d, PageControl, tsNotas, QStringLiteral("mNotas"));
-    Marcar_Pestana_Datos(d, PageControl, tsDocRtf, QStringLiteral("mDocRtf"));
-    Marcar_Pestana_Datos(d, PageControl, tsImagen, QStringLiteral("Imagen"));
+    if (tsDocRtf) Marcar_Pestana_Datos(d, PageControl, tsDocRtf, QStringLiteral("mDocRtf"));
+    if (tsImagen) Marcar_Pestana_Datos(d, PageControl, tsImagen, QStringLiteral("Imagen"));
+    const bool fisica = luUbicacion && (!luUbicacion->currentText().isEmpty() || !cbUbicacion2->currentText().isEmpty());
     Marcar_Pestana(PageControl, tsUbicacion,
-                   !luUbicacion->currentText().isEmpty() || !cbUbicacion2->currentText().isEmpty() ||
-                       !edFichero->text().isEmpty() || !luSoporte->currentText().isEmpty());
+                   fisica || !edFichero->text().isEmpty() || !luSoporte->currentText().isEmpty());
     Marcar_Pestanas_Propias();
 }
 
@@ -972,13 +1015,13 @@ void TFormEditarItem::BtnAceptarClick() {
         if (!edPath->text().isEmpty())
             d->FieldByName(QStringLiteral("pPath")).SetValue(Resolver_Path(edPath->text()));
         Preparar_Aceptacion();
-        if (cbPropiedad->currentIndex() >= 0)
+        if (cbPropiedad && cbPropiedad->currentIndex() >= 0)
             d->FieldByName(QStringLiteral("pPropiedad")).SetValue(cbPropiedad->currentIndex() + 1);
-        if (m_copia) FormModuloDatos->Limpiar_Prestamo_Copia(*d);
+        if (m_copia && gbPrestamo) FormModuloDatos->Limpiar_Prestamo_Copia(*d);
         Reglas_Campos();
         d->Post();
         Tras_Post();
-        if (m_copia) {
+        if (m_copia && m_forma == tForma::Catalogo) {
             const qint64 nuevo = FormModuloDatos->Id_Registro_Nuevo(m_funcion, titulo, momento);
             FormModuloDatos->Copiar_Blobs(m_funcion, m_id_origen_copia, nuevo);
         }
@@ -1032,8 +1075,9 @@ bool TFormEditarItem::Borrar_Registro() {
     if (!d || !d->Active()) return false;
     if (!Pedir_Confirmacion_Borrar(Titulo_Actual(), false)) return false;
     const qint64 id = d->FieldByName(kId).AsInteger();
+    Antes_De_Borrar();
     d->Delete();
-    FormModuloDatos->Borrar_Blobs(m_funcion, id);
+    if (m_forma == tForma::Catalogo) FormModuloDatos->Borrar_Blobs(m_funcion, id);
     Tras_Borrar(id);
     return true;
 }

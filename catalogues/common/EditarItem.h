@@ -39,6 +39,7 @@ class tDBRichEdit;
 class tFuenteDatos;
 class tImagen;
 class tQuery;
+class tTabla;
 
 class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     Q_OBJECT
@@ -139,10 +140,22 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
    public Q_SLOTS:
     void done(int Resultado) override;
 
+   public:
+    // What the frame builds: a catalogue item has every common page; a plain record (a song) has
+    // no ownership, loan, physical location, document or picture, and keeps no attachments.
+    enum class tForma { Catalogo, Sencillo };
+    tForma Forma() const { return m_forma; }
+
    protected:
     // Lista: the list window that drives the editor (its filters pre-fill a new item).
     TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_Ayuda, bool Con_Descripcion,
-                    const QString& Campo_Titulo, QWidget* Padre);
+                    const QString& Campo_Titulo, QWidget* Padre, tForma Forma = tForma::Catalogo);
+    // The function whose dataset the next runs work on. A function whose dataset is a table (the
+    // songs of one album) is viewed and changed on that table itself, positioned by its caller;
+    // a browse query through its live twin. The captions keep the function given at creation.
+    void Asignar_Funcion(quint8 Funcion) { m_funcion = Funcion; }
+    // The table the runs work on, when the function's dataset is one (null for a browse query).
+    tTabla* Tabla_Funcion() const;
     // Called by each editor's constructor once its pages exist (translation goes by class).
     void Preparar();
     // An editor's page, before the common ones.
@@ -222,6 +235,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     virtual void Tras_Post() {}
     // After an accepted save was committed (names added to the reference tables).
     virtual void Tras_Aceptar() {}
+    // Just before the record is deleted, once the user agreed (what the record held is still there).
+    virtual void Antes_De_Borrar() {}
     // After the record with that key was deleted (with the dialog shown or not).
     virtual void Tras_Borrar(qint64 Id) { Q_UNUSED(Id); }
     // When the dialog closes (after the dataset cancelled what was not posted).
@@ -246,6 +261,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     bool m_precio_alineado = false;
     void Crear_Componentes(bool Con_Descripcion);
     QWidget* Crear_Pagina_Ubicacion();
+    QGroupBox* Crear_Ubicacion_Fisica(QWidget* Pagina);
+    void Crear_Propiedad_Prestamo();
     QWidget* Crear_Pagina_Imagen();
     QWidget* Crear_Pagina_Documento();
     QWidget* Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo);
@@ -263,6 +280,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     std::vector<std::pair<QWidget*, QToolButton*>> m_valores;
     QString m_campo_descripcion = QStringLiteral("mDescripcion");
     quint8 m_funcion;
+    // The function whose names make the captions.
+    quint8 m_funcion_titulo;
+    tForma m_forma;
     QString m_campo_titulo;
     int m_modo = meVer;
     bool m_copia = false;

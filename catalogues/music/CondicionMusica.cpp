@@ -32,6 +32,18 @@ QString Condicion_Persona_Musica(int Indice_Actividad, const QString& Nombre) {
     return campo.isEmpty() ? QString() : Contiene(campo, Nombre);
 }
 
+QString Condicion_Contiene_Musica(const QString& Campo, const QString& Texto) {
+    return Texto.isEmpty() ? QString() : Contiene(Campo, Texto);
+}
+
+QString Condicion_Persona_Cancion(int Indice_Actividad, const QString& Nombre) {
+    if (Nombre.isEmpty() || Indice_Actividad < 0 || Indice_Actividad > 3) return QString();
+    if (Indice_Actividad > 0) return Contiene(Campo_Actividad_Musica(Indice_Actividad), Nombre);
+    QStringList partes;
+    for (int i = 1; i <= 3; ++i) partes << Contiene(Campo_Actividad_Musica(i), Nombre);
+    return partes.join(QLatin1String(" or "));
+}
+
 QString Condicion_Estilo_Musica(const QString& Estilo) {
     return Estilo.isEmpty() ? QString() : Contiene(QStringLiteral("sEstilo"), Estilo);
 }

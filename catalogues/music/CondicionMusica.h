@@ -15,6 +15,14 @@ QString Campo_Actividad_Musica(int Indice);
 // (index 0), in any of the four fields, as one part. Empty for an empty name or a bad index.
 QString Condicion_Persona_Musica(int Indice_Actividad, const QString& Nombre);
 
+// Texto contained in Campo, in any letter case: "upper(Campo) like '%TEXTO%'", its quotes doubled
+// and its wildcards matching only themselves. Empty for an empty text.
+QString Condicion_Contiene_Musica(const QString& Campo, const QString& Texto);
+
+// The same people filter over a song's fields: with "All activities" the artist, composer and
+// conductor (a song has no record label).
+QString Condicion_Persona_Cancion(int Indice_Actividad, const QString& Nombre);
+
 // The style filter: the style's name contained in sEstilo; empty for an empty name.
 QString Condicion_Estilo_Musica(const QString& Estilo);
 

@@ -6,7 +6,7 @@
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/ImportacionMp3.h"
-#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/music/PistasCDDB.h"
@@ -344,20 +344,16 @@ void TFormEditarMusica::Crear_Pagina_Canciones() {
     tsCanciones->setObjectName(QStringLiteral("tsCanciones"));
     auto* v = new QVBoxLayout(tsCanciones);
     v->setContentsMargins(2, 2, 2, 2);
-    auto* barra = new QHBoxLayout;
-    BtnLeerDirectorio = new QToolButton(tsCanciones);
-    BtnLeerDirectorio->setObjectName(QStringLiteral("BtnLeerDirectorio"));
-    BtnLeerDirectorio->setText(QStringLiteral("Añadir canciones de un directorio"));
-    BtnLeerDirectorio->setToolTip(QStringLiteral("Añadir al álbum las canciones de un directorio"));
-    BtnLeerDirectorio->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BtnLeerDirectorio->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    connect(BtnLeerDirectorio, &QToolButton::clicked, this,
-            [this] { Ejecutar_Protegido([this] { AccLeerDirectorioClick(); }); });
-    barra->addWidget(BtnLeerDirectorio);
-    barra->addStretch(1);
-    v->addLayout(barra);
-    gvCanciones = new tListaCancionesAlbum(tsCanciones);
-    v->addWidget(gvCanciones);
+    FormMusicaCancionesAlbumEd = new TFormMusicaCancionesAlbum(tsCanciones);
+    FormMusicaCancionesAlbumEd->setObjectName(QStringLiteral("FormMusicaCancionesAlbumEd"));
+    FormMusicaCancionesAlbumEd->Tras_Comando = [this] {
+        const int n = FormMusicaCancionesAlbumEd->Num_Canciones();
+        Marcar_Pestana(PageControl, tsCanciones, n > 0);
+        Habilitar_Busqueda();
+    };
+    // Shown with the dialog, every run: while shown it is the list the shared commands reach.
+    FormMusicaCancionesAlbumEd->hide();
+    v->addWidget(FormMusicaCancionesAlbumEd);
     // After the location page, before the notes.
     PageControl->insertTab(PageControl->indexOf(tsUbicacion) + 1, tsCanciones, QStringLiteral("Canciones"));
 }
@@ -389,7 +385,6 @@ void TFormEditarMusica::Mostrar_Propio() {
     }
     // The CD look-up only fills a record that can be changed.
     BtnCDDB->setEnabled(Editable());
-    BtnLeerDirectorio->setEnabled(Editable());
     // The songs are kept under the album's key; a new album's under a key of this run.
     tDataset* d = Dataset();
     if (Modo_Edicion() == meNuevo && FormModuloDatos) {
@@ -411,8 +406,9 @@ void TFormEditarMusica::Mostrar_Propio() {
 
 void TFormEditarMusica::Refrescar_Canciones() {
     if (!FormModuloDatos) return;
-    const int n = gvCanciones->Mostrar_Album(FormModuloDatos, m_clave_album);
-    Marcar_Pestana(PageControl, tsCanciones, n > 0);
+    FormMusicaCancionesAlbumEd->Mostrar_Album(m_clave_album, !Editable());
+    if (FormMusicaCancionesAlbumEd->isHidden()) FormMusicaCancionesAlbumEd->show();
+    Marcar_Pestana(PageControl, tsCanciones, FormMusicaCancionesAlbumEd->Num_Canciones() > 0);
 }
 
 void TFormEditarMusica::Marcar_Pestanas_Propias() {
@@ -435,7 +431,7 @@ void TFormEditarMusica::Marcar_Pestanas_Propias() {
     Marcar_Pestana(PageControl, tsSoporte,
                    Controles_Con_Texto({luTipoSoporte, edNumDiscos, edNumOrden, edNumCopias, mEtiqueta, luIdioma,
                                         luIdiomaOriginal}));
-    Marcar_Pestana(PageControl, tsCanciones, gvCanciones->rowCount() > 0);
+    Marcar_Pestana(PageControl, tsCanciones, FormMusicaCancionesAlbumEd->Num_Canciones() > 0);
 }
 
 void TFormEditarMusica::Preparar_Entrada(bool Editable_) {
@@ -466,24 +462,13 @@ void TFormEditarMusica::Habilitar_Busqueda() {
 
 void TFormEditarMusica::AccLeerDirectorioClick() {
     if (!FormModuloDatos || !Editable()) return;
-    const QString carpeta =
-        Elegir_Directorio(QStringLiteral("Select the folder which contains the songs that you want to add to the album"),
-                          Opciones.sDirMp3.Texto());
-    if (carpeta.isEmpty()) return;
-    if (carpeta.size() <= 255) Opciones.sDirMp3 = carpeta;
-    Importar_Carpeta(carpeta);
+    FormMusicaCancionesAlbumEd->AccLeerDirectorioClick();
 }
 
 trResultadoImportacionMp3 TFormEditarMusica::Importar_Carpeta(const QString& Carpeta) {
-    tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum;
-    t->SetFilter(QStringLiteral("pAlbum = %1").arg(m_clave_album));
-    t->SetFiltered(true);
-    if (!t->Active()) t->Open();
-    tImportacionMp3 importacion(*FormModuloDatos, *t, m_clave_album);
-    const trResultadoImportacionMp3 r = importacion.Leer_Directorio(Carpeta);
-    Refrescar_Canciones();
-    Habilitar_Busqueda();
-    return r;
+    if (!FormModuloDatos || !Editable()) return {};
+    FormMusicaCancionesAlbumEd->Mostrar_Album(m_clave_album, false);
+    return FormMusicaCancionesAlbumEd->Leer_Directorio(Carpeta);
 }
 
 // ---- Name fields and their pickers
@@ -681,6 +666,8 @@ void TFormEditarMusica::Liberar() {
         }
     }
     m_clave_album = 0;
+    // The songs window lets the shared commands go back to the list before it.
+    FormMusicaCancionesAlbumEd->hide();
     if (FormComun && FormComun->AccBuscar) {
         FormComun->AccBuscar->setEnabled(m_busqueda_activa);
         if (FormComun->AccRepBuscar)

@@ -17,7 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class tBotonFecha;
 class tDBCheckBox;
-class tListaCancionesAlbum;
+class TFormMusicaCancionesAlbum;
 
 class TFormEditarMusica : public TFormEditarItem {
     Q_OBJECT
@@ -78,9 +78,8 @@ class TFormEditarMusica : public TFormEditarItem {
                 *BtnSelecDiscografica = nullptr, *BtnSelecEstilo = nullptr, *BtnSelecNacionalidad = nullptr,
                 *BtnWeb = nullptr;
     QPushButton* BtnCDDB = nullptr;
-    // The songs page's folder import (AccLeerDirectorio).
-    QToolButton* BtnLeerDirectorio = nullptr;
-    tListaCancionesAlbum* gvCanciones = nullptr;
+    // The songs page: the album's songs window with its commands and the folder import.
+    TFormMusicaCancionesAlbum* FormMusicaCancionesAlbumEd = nullptr;
 
    protected:
     void Marcar_Pestanas_Propias() override;

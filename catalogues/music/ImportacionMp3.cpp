@@ -10,6 +10,7 @@
 #include "platform/db/Campo.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Fila.h"
 #include "platform/db/TransaccionBd.h"
 #include "base/Avisos.h"
 #include "base/Cursores.h"
@@ -109,7 +110,10 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
         Motivo = QStringLiteral("The file name is longer than 250 characters");
         return tEstado::Rechazada;
     }
-    if (m_canciones.Locate(QStringLiteral("sTitulo"), {titulo}, loCaseInsensitive)) return tEstado::Repetida;
+    // The album's titles are looked up in a set read once: a search through the album's rows for
+    // every file made a large folder's import grow with the square of its songs.
+    const QString clave = titulo.toCaseFolded();
+    if (m_titulos.contains(clave)) return tEstado::Repetida;
 
     // Each song in a savepoint: a failed post leaves nothing of it and the batch goes on.
     tTransaccionBd punto(*m_modulo.DbBds);
@@ -147,6 +151,7 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
         if (m_soporte.isValid()) m_canciones.FieldByName(QStringLiteral("pSoporte")).SetValue(m_soporte);
         m_canciones.Post();
         punto.Commit();
+        m_titulos.insert(clave);
         if (!interprete.isEmpty()) Anadir_Unico(m_interpretes, interprete);
         if (!genero.isEmpty()) Anadir_Unico(m_generos, genero);
         return tEstado::Anadida;
@@ -177,6 +182,11 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
                    true, taConfirmacion, tbSiNo))
         return r;
     r.Confirmada = true;
+
+    m_titulos.clear();
+    for (const tFila& f : m_modulo.DbBds->Conexion().Consultar(
+             QStringLiteral("select sTitulo from BdMusicaCanciones where pAlbum = ?"), {m_album}))
+        m_titulos.insert(f[0].toString().toCaseFolded());
 
     // One folder, one path row and one storage medium for every song.
     m_path = TFormEditarItem::Resolver_Path(carpeta);

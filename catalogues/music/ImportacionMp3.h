@@ -10,6 +10,7 @@
 #include "platform/system/LectorMp3.h"
 
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <QString>
 #include <QStringList>
@@ -62,4 +63,6 @@ class tImportacionMp3 {
     qint64 m_path = 0;
     QVariant m_soporte;
     QStringList m_interpretes, m_generos;
+    // The album's titles, case-folded.
+    QSet<QString> m_titulos;
 };

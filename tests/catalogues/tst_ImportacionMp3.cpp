@@ -6,7 +6,7 @@
 // artists and genres added once each, NumCanciones; and the album editor's folder command.
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/ImportacionMp3.h"
-#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Tabla.h"
@@ -346,11 +346,11 @@ class tst_ImportacionMp3 : public QObject {
         m.QryMusica->Open();
         TFormEditarMusica e;
         QVERIFY(Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(2, false); }, [&](TFormEditarMusica* d) {
-            QVERIFY(d->BtnLeerDirectorio->isEnabled());
+            QVERIFY(d->FormMusicaCancionesAlbumEd->AccLeerDirectorio->isEnabled());
             d->edTitulo->Escribir_Texto(QStringLiteral("Imported"));
             tGrabadorAvisos avisos({true});
             QCOMPARE(d->Importar_Carpeta(dir.path()).Anadidas, 3);
-            QCOMPARE(d->gvCanciones->rowCount(), 3);
+            QCOMPARE(d->FormMusicaCancionesAlbumEd->Num_Canciones(), 3);
             d->BtnAceptarClick();
         }));
         const qint64 id = p.Valor(QStringLiteral("SELECT Id FROM BdMusica WHERE sTitulo = 'Imported'")).toLongLong();
@@ -359,7 +359,7 @@ class tst_ImportacionMp3 : public QObject {
         bool visto = false;
         Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(0, false); }, [&](TFormEditarMusica* d) {
             visto = true;
-            QVERIFY(!d->BtnLeerDirectorio->isEnabled());
+            QVERIFY(!d->FormMusicaCancionesAlbumEd->AccLeerDirectorio->isEnabled());
             d->reject();
         });
         QVERIFY(visto);

@@ -10,7 +10,7 @@
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
-#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/PistasCDDB.h"
@@ -405,7 +405,7 @@ class tst_Musica : public QObject {
         QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {id}));
         TFormEditarMusica e;
         Con_Dialogo(e, 1, [&](TFormEditarMusica* d) {
-            QCOMPARE(d->gvCanciones->rowCount(), 3);
+            QCOMPARE(d->FormMusicaCancionesAlbumEd->Num_Canciones(), 3);
             p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM BdMusicaCanciones WHERE Pista = 2"));
             d->reject();
         });
@@ -574,7 +574,7 @@ class tst_Musica : public QObject {
             QCOMPARE(d->edEstilo->text(), QStringLiteral("Jazz"));
             QCOMPARE(d->edEstilo->palette().color(QPalette::Text), QColor(128, 0, 0));
             if (modificar) QCOMPARE(d->edTitulo->palette().color(QPalette::Text), QColor(255, 0, 0));
-            QCOMPARE(d->gvCanciones->rowCount(), 2);
+            QCOMPARE(d->FormMusicaCancionesAlbumEd->Num_Canciones(), 2);
             d->BtnAceptarClick();
         }));
         const qint64 id = p.Valor(QStringLiteral("SELECT MAX(Id) FROM BdMusica")).toLongLong();

@@ -8,7 +8,7 @@
 #include "base/TablaIdioma.h"
 #include "catalogues/music/AccesoCDDB.h"
 #include "catalogues/music/EditarMusica.h"
-#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/music/Musica.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -117,7 +117,7 @@ class tst_MusicaCddb : public QObject {
             QTest::keyClick(d->edTitulo, Qt::Key_Space);
             color_titulo = d->edTitulo->palette().color(QPalette::Text);
             color_estilo = d->edEstilo->palette().color(QPalette::Text);
-            filas = d->gvCanciones->rowCount();
+            filas = d->FormMusicaCancionesAlbumEd->Num_Canciones();
             Capturar(d, "album-2-filled");
             d->BtnAceptarClick();
         });
@@ -169,7 +169,7 @@ class tst_MusicaCddb : public QObject {
             d->edTitulo->setFocus();
             QTest::keyClick(d->edTitulo, Qt::Key_Space);
             titulo = d->edTitulo->text();
-            filas = d->gvCanciones->rowCount();
+            filas = d->FormMusicaCancionesAlbumEd->Num_Canciones();
         });
         QCOMPARE(avisos.Textos.size(), 1);
         QVERIFY2(avisos.Textos.first().startsWith(QStringLiteral("It has not been possible to connect to the CDDB server")),

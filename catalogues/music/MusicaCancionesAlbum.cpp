@@ -1,0 +1,278 @@
+// The album songs window.
+#include "catalogues/music/MusicaCancionesAlbum.h"
+
+#include "catalogues/common/ColumnasLista.h"
+#include "data/ModuloDatos.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/VistaGrid.h"
+#include "base/Avisos.h"
+#include "base/Configuracion.h"
+#include "base/Excepciones.h"
+#include "base/UtilFicheros.h"
+#include "shell/AbrirDocumento.h"
+#include "shell/ElegirCarpeta.h"
+#include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
+#include "shell/grids/EstilosGrid.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr quint8 kMusica = 4;
+
+const std::vector<tColumnaLista> kColumnas = {
+    {"Pista", 50, true},         {"sTitulo", 250, true},       {"sInterprete", 100, true},
+    {"sCompositor", 100, true},  {"Anio", 50, true},           {"Duracion", 60, true},
+    {"sEstilo", 100, true},      {"sCodigo", 80, false},       {"sTituloOriginal", 150, false},
+    {"sAlbum", 150, false},      {"sDirector", 100, false},    {"sValoracion", 100, false},
+    {"ValoracionNum", 60, false}, {"sPais", 100, false},       {"sIdioma", 100, false},
+    {"sIdiomaOriginal", 100, false}, {"BitRate", 60, false},   {"Frecuencia", 60, false},
+    {"sFormatoAudio", 100, false}, {"sSoporte", 100, false},   {"sPath", 150, false},
+    {"sFichero", 150, false},    {"sExtension", 60, false},    {"sTipoFichero", 100, false},
+    {"mLetra", 100, false},      {"mNotas", 100, false},       {"FechaModif", 100, false},
+    {"FechaCreacion", 100, false},
+};
+
+QAction* Accion(QWidget* Ventana, const char* Nombre, const QString& Texto, const QKeySequence& Tecla,
+                QStyle::StandardPixmap Icono) {
+    auto* a = new QAction(Ventana->style()->standardIcon(Icono), Texto, Ventana);
+    a->setObjectName(QLatin1String(Nombre));
+    if (!Tecla.isEmpty()) {
+        a->setShortcut(Tecla);
+        // Only while the user works in this list: the album editor's own keys stay its own.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    Ventana->addAction(a);
+    return a;
+}
+}  // namespace
+
+TFormMusicaCancionesAlbum::TFormMusicaCancionesAlbum(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
+    : tFormMdi(Propietario, Funcion, Imagen, Modal) {
+    setObjectName(QStringLiteral("FormMusicaCancionesAlbum"));
+    // A page's content: no frame, no title bar of its own.
+    setWindowFlags(Qt::Widget);
+    iContextoAyuda = 35020;
+    AccAbrirDoc = Accion(this, "AccAbrirDoc", QStringLiteral("Abrir fichero en disco"),
+                         QKeySequence(Qt::ALT | Qt::Key_Return), QStyle::SP_FileIcon);
+    AccEditar = Accion(this, "AccEditar", QStringLiteral("&Editar canción"), QKeySequence(Qt::Key_Return),
+                       QStyle::SP_FileDialogDetailedView);
+    AccCrear = Accion(this, "AccCrear", QStringLiteral("&Añadir canción"), QKeySequence(Qt::Key_Insert),
+                      QStyle::SP_FileDialogNewFolder);
+    AccCopiar = Accion(this, "AccCopiar", QStringLiteral("Copiar canción"), QKeySequence(), QStyle::SP_FileLinkIcon);
+    AccEliminar = Accion(this, "AccEliminar", QStringLiteral("E&liminar canción"), QKeySequence(Qt::Key_Delete),
+                         QStyle::SP_TrashIcon);
+    AccLeerDirectorio = Accion(this, "AccLeerDirectorio", QStringLiteral("Añadir canciones de un directorio"),
+                               QKeySequence(), QStyle::SP_DirOpenIcon);
+    AccLeerDirectorio->setToolTip(QStringLiteral("Añadir al álbum las canciones de un directorio"));
+    connect(AccAbrirDoc, &QAction::triggered, this, [this] {
+        tDataset* d = Ds->DataSet();
+        if (!d || !d->Active() || d->IsEmpty()) return;
+        const QString ruta = Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(),
+                                           d->FieldByName(QStringLiteral("sFichero")).AsString());
+        if (!Abrir_Documento(ruta, QString(), QString(), 1))
+            Avisar(QString(), QStringLiteral("This file cannot be opened: %1").arg(ruta), taAdvertencia);
+    });
+    connect(AccEditar, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(1, false); }); });
+    connect(AccCrear, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(2, false); }); });
+    connect(AccCopiar, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(2, true); }); });
+    connect(AccEliminar, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(3, false); }); });
+    connect(AccLeerDirectorio, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { AccLeerDirectorioClick(); }); });
+
+    tbPpal = Nueva_Barra_Lista(this);
+    if (auto* num = findChild<QWidget*>(QStringLiteral("PanelNumReg"))) num->setToolTip(QStringLiteral("Número de registros"));
+    MenucxGrid = new QMenu(this);
+    MenucxGrid->setObjectName(QStringLiteral("MenucxGrid"));
+    const std::pair<const char*, QAction*> botones[] = {{"BtnAbrirDoc", AccAbrirDoc}, {"BtnEditar", AccEditar},
+                                                         {"BtnCrear", AccCrear},       {"BtnCopiar", AccCopiar},
+                                                         {"BtnEliminar", AccEliminar}, {"BtnLeerDirectorio", AccLeerDirectorio}};
+    for (const auto& [nombre, accion] : botones) {
+        // The page is narrow: the song commands show their pictures, their texts as hints.
+        QToolButton* b = Anadir_Boton_Barra(tbPpal, nombre, accion);
+        if (accion != AccLeerDirectorio) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        MenucxGrid->addAction(accion);
+        if (accion == AccAbrirDoc || accion == AccEliminar) {
+            tbPpal->addSeparator();
+            MenucxGrid->addSeparator();
+        }
+    }
+
+    auto* grid = new tGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid"));
+    gvTable = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
+    grid->Levels(0)->setObjectName(QStringLiteral("glBand"));
+    grid->SetTabsVisible(false);
+    gvTable->SetDataSource(Ds);
+    gvTable->SetColumnFiltering(false);
+    Columnas_Tabla(gvTable, Dataset(), kColumnas);
+    if (tColumnaGrid* c = gvTable->GetColumnByFieldName(QStringLiteral("Pista")))
+        Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(tbPpal);
+    disposicion->addWidget(grid, 1);
+    Preparar_Lista();
+}
+
+TFormMusicaCancionesAlbum::~TFormMusicaCancionesAlbum() {
+    if (tDataset* d = Dataset(); d && m_editor) d->AfterScroll = nullptr;
+}
+
+void TFormMusicaCancionesAlbum::Mostrar_Album(qint64 Album, bool Lectura) {
+    Id_Album = Album;
+    Solo_Lectura = Lectura;
+    auto* t = dynamic_cast<tTabla*>(Dataset());
+    if (!t) return;
+    // In track order.
+    const QString orden = QStringLiteral("pAlbum;Pista;sTitulo");
+    if (t->IndexFieldNames != orden) {
+        if (t->Active()) t->Close();
+        t->IndexFieldNames = orden;
+    }
+    t->SetFilter(QStringLiteral("pAlbum = %1").arg(Album));
+    t->SetFiltered(true);
+    if (!t->Active()) t->Open();
+    t->First();
+    // Columns made while the table was closed take their fields' captions now.
+    Titular_Columnas(gvTable, t);
+    Habilitar_Acciones(-1);
+    Actualizar_Accion_Fichero();
+}
+
+int TFormMusicaCancionesAlbum::Num_Canciones() const {
+    tDataset* d = Dataset();
+    return d && d->Active() ? int(d->RecordCount()) : 0;
+}
+
+void TFormMusicaCancionesAlbum::keyPressEvent(QKeyEvent* E) {
+    if (E->matches(QKeySequence::Cancel)) {
+        E->ignore();
+        return;
+    }
+    tFormMdi::keyPressEvent(E);
+}
+
+void TFormMusicaCancionesAlbum::FormShow() {
+    // The shared song editor is held while the window is shown.
+    if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
+    if (tDataset* d = Dataset()) d->AfterScroll = [this](tDataset& D) {
+        if (D.State() == dsBrowse) Al_Desplazar();
+    };
+    Habilitar_Acciones(-1);
+    Actualizar_Accion_Fichero();
+}
+
+void TFormMusicaCancionesAlbum::FormClose() {
+    if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
+    m_editor.reset();
+}
+
+void TFormMusicaCancionesAlbum::Habilitar_Acciones(int Num_Registros) {
+    tFormMdi::Habilitar_Acciones(Num_Registros);
+    tDataset* d = Ds->DataSet();
+    const bool hay = d && d->Active() && !d->IsEmpty();
+    if (Solo_Lectura) {
+        for (QAction* a : {AccCrear, AccEditar, AccCopiar, AccEliminar, AccLeerDirectorio}) a->setEnabled(false);
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("BtnEliminar"))) b->setEnabled(false);
+    } else {
+        AccLeerDirectorio->setEnabled(AccCrear->isEnabled());
+        AccEditar->setEnabled(AccEditar->isEnabled() && hay);
+        AccCopiar->setEnabled(AccCopiar->isEnabled() && hay);
+        AccEliminar->setEnabled(AccEliminar->isEnabled() && hay);
+    }
+}
+
+void TFormMusicaCancionesAlbum::Al_Desplazar() { Actualizar_Accion_Fichero(); }
+
+void TFormMusicaCancionesAlbum::Actualizar_Accion_Fichero() {
+    tDataset* d = Ds->DataSet();
+    if (!d || !d->Active()) return;
+    const bool hay = !d->IsEmpty();
+    const QString fichero = hay ? d->FieldByName(QStringLiteral("sFichero")).AsString() : QString();
+    const bool existe = hay && !fichero.isEmpty() &&
+                        Existe_Fichero(Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(), fichero));
+    AccAbrirDoc->setEnabled(existe);
+    if (existe)
+        AccAbrirDoc->setToolTip(QStringLiteral("Open this file: %1").arg(fichero));
+    else if (!hay || d->FieldByName(QStringLiteral("sFichero")).IsNull())
+        AccAbrirDoc->setToolTip(QStringLiteral("Open the file with the associated program"));
+    else
+        AccAbrirDoc->setToolTip(QStringLiteral("This file does not exist: %1").arg(fichero));
+}
+
+void TFormMusicaCancionesAlbum::Ejecutar_Cancion(int Modo, bool Copiar) {
+    tDataset* d = Ds->DataSet();
+    if (!d || Solo_Lectura || !tbPpal->isVisible()) return;
+    QAction* accion = Modo == 1 ? AccEditar : Modo == 3 ? AccEliminar : Copiar ? AccCopiar : AccCrear;
+    if (!accion->isEnabled()) return;
+    if ((Modo == 1 || Modo == 3 || Copiar) && (!d->Active() || d->IsEmpty())) return;
+    if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
+    if (cxGrid) cxGrid->setFocus();
+    const auto fin = qScopeGuard([this] { Despues_Comando(); });
+    (*m_editor)->Editar_Registro(Modo, false, Id_Album, Copiar);
+}
+
+void TFormMusicaCancionesAlbum::Despues_Comando() {
+    // The album's count follows its songs after every command (an album being created has no
+    // row yet: its count is written when it is saved).
+    if (FormModuloDatos && Id_Album > 0) {
+        try {
+            FormModuloDatos->Actualizar_Num_Canciones(Id_Album);
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QString());
+        }
+    }
+    Habilitar_Acciones(-1);
+    Al_Desplazar();
+    if (Tras_Comando) Tras_Comando();
+}
+
+void TFormMusicaCancionesAlbum::AccLeerDirectorioClick() {
+    if (Solo_Lectura || !tbPpal->isVisible() || !AccLeerDirectorio->isEnabled()) return;
+    const QString carpeta =
+        Elegir_Directorio(QStringLiteral("Select the folder which contains the songs that you want to add to the album"),
+                          Opciones.sDirMp3.Texto());
+    if (carpeta.isEmpty()) return;
+    if (carpeta.size() <= 255) Opciones.sDirMp3 = carpeta;
+    Leer_Directorio(carpeta);
+}
+
+trResultadoImportacionMp3 TFormMusicaCancionesAlbum::Leer_Directorio(const QString& Carpeta, const QString& Mascara) {
+    auto* t = dynamic_cast<tTabla*>(Dataset());
+    if (!t || !FormModuloDatos) return {};
+    const auto fin = qScopeGuard([this] { Despues_Comando(); });
+    if (!t->Active()) t->Open();
+    tImportacionMp3 importacion(*FormModuloDatos, *t, Id_Album);
+    return importacion.Leer_Directorio(Carpeta, Mascara);
+}
+
+void TFormMusicaCancionesAlbum::Operacion_Registro(int Operacion) {
+    // The shared edit command (Enter, a double click); the others go through the window's own.
+    if (Operacion == orEditar) AccEditar->trigger();
+}
+
+tFormMdi* TFormMusicaCancionesAlbum::Ventana_Musica() const {
+    tFormMdi* m = Anterior();
+    return m && m != this && (m->pFuncion & 0x7F) == kMusica ? m : nullptr;
+}
+
+void TFormMusicaCancionesAlbum::Mensaje_Buscar(bool Repetir) {
+    if (tFormMdi* m = Ventana_Musica()) Enviar_Mensaje(m, WM_BUSCAR, Repetir ? 1 : 0);
+}
+
+void TFormMusicaCancionesAlbum::Mensaje_Localizar() {
+    if (tFormMdi* m = Ventana_Musica()) Enviar_Mensaje(m, WM_LOCALIZAR);
+}

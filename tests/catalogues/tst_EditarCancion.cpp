@@ -1,0 +1,295 @@
+// The song editor and the album songs window on an empty database of each engine: a song edited
+// from its album's window never leaves the album, and the album's count follows every command
+// there; from the songs list a song moved to another album updates both counts and a deletion
+// lowers its album's; names typed into the people fields become music contacts with the
+// field's activity; a new song on the server carries its user; an empty title is refused; the
+// captions; the shared dialog outlives the first window that lets it go; a read-only album's
+// window offers no command that changes songs.
+#include "catalogues/music/EditarCancion.h"
+#include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
+#include "platform/db/Campo.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
+#include "base/UsuarioActual.h"
+#include "shell/Comun.h"
+#include "tests/common/DialogoPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/ModuloPrueba.h"
+
+#include <QAction>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+qint64 Album(tModuloPrueba& p, const QString& Titulo, int Canciones) {
+    const qint64 id = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad, NumCanciones) VALUES (?, 1, ?)"),
+                                 {Titulo, Canciones});
+    for (int i = 1; i <= Canciones; ++i)
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo) VALUES (?, ?, ?)"),
+                   {id, i, QStringLiteral("%1 song %2").arg(Titulo).arg(i)});
+    return id;
+}
+
+int Num(tModuloPrueba& p, qint64 Album) {
+    return p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {Album}).toInt();
+}
+
+// The songs list as the songs window leaves it: every song by title, on the first.
+void Abrir_Lista(TFormModuloDatos& m, const QString& Titulo = QString()) {
+    if (m.QryMusicaCanciones->Active()) m.QryMusicaCanciones->Close();
+    m.QryMusicaCanciones->SQL = QStringList{QStringLiteral("select * from BdMusicaCanciones"),
+                                            QStringLiteral("order by sTitulo")};
+    m.QryMusicaCanciones->Open();
+    if (!Titulo.isEmpty()) QVERIFY(m.QryMusicaCanciones->Locate(QStringLiteral("sTitulo"), {Titulo}));
+}
+
+// One run of the dialog from the songs list (True) or an album's table.
+int Ejecutar(TFormEditarCancion& E, int Modo, bool Lista, qint64 Id_Album, bool Copiar,
+             std::function<void(TFormEditarCancion*)> Paso) {
+    return Con_Dialogo_De<TFormEditarCancion>([&] { return E.Editar_Registro(Modo, Lista, Id_Album, Copiar); }, Paso);
+}
+
+}  // namespace
+
+class tst_EditarCancion : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+    }
+    void init() {
+        Opciones.fVerDatosBorrado = 0;
+        Opciones.fConfirmarBorrado = 0;
+    }
+
+    // From the songs list a change of album updates both albums' counts, in one save.
+    void mover_cancion_data() { Motores(); }
+    void mover_cancion() {
+        MODULO(p);
+        const qint64 a = Album(p, QStringLiteral("A"), 3), b = Album(p, QStringLiteral("B"), 1);
+        Abrir_Lista(m, QStringLiteral("A song 2"));
+        TFormEditarCancion e;
+        const int r = Ejecutar(e, 1, true, 0, false, [&](TFormEditarCancion* d) {
+            QVERIFY(d->luAlbum->isEnabled());
+            QCOMPARE(d->windowTitle(), QStringLiteral("Edit song"));
+            d->Dataset()->FieldByName(QStringLiteral("pAlbum")).SetValue(b);
+            d->BtnAceptarClick();
+        });
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(Num(p, a), 2);
+        QCOMPARE(Num(p, b), 2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones WHERE sTitulo = 'A song 2'")).toLongLong(), b);
+        // The list shows the song where it went, without being read again.
+        QVERIFY(m.QryMusicaCanciones->Locate(QStringLiteral("sTitulo"), {QStringLiteral("A song 2")}));
+        QCOMPARE(m.QryMusicaCanciones->FieldByName(QStringLiteral("pAlbum")).AsInteger(), b);
+    }
+
+    // A song deleted from the songs list lowers its album's count; a new one raises it.
+    void borrar_y_crear_desde_lista_data() { Motores(); }
+    void borrar_y_crear_desde_lista() {
+        MODULO(p);
+        const qint64 a = Album(p, QStringLiteral("A"), 3);
+        Abrir_Lista(m, QStringLiteral("A song 1"));
+        TFormEditarCancion e;
+        tGrabadorAvisos avisos({true});
+        QCOMPARE(e.Editar_Registro(3, true, 0, false), int(QDialog::Accepted));
+        QCOMPARE(Num(p, a), 2);
+        const int r = Ejecutar(e, 2, true, 0, false, [&](TFormEditarCancion* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("New song"));
+            d->edTitulo->Escribir_Texto(QStringLiteral("Fresh"));
+            d->Dataset()->FieldByName(QStringLiteral("pAlbum")).SetValue(a);
+            d->BtnAceptarClick();
+        });
+        QCOMPARE(r, int(QDialog::Accepted));
+        QCOMPARE(Num(p, a), 3);
+    }
+
+    // Edited, added or copied from its album's window, a song stays in the album whatever the
+    // record says, and the count follows the album's songs after every command.
+    void desde_album_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("copiar");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 edit").arg(QLatin1String(motor)))) << QString::fromLatin1(motor) << 1 << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 new").arg(QLatin1String(motor)))) << QString::fromLatin1(motor) << 2 << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 copy").arg(QLatin1String(motor)))) << QString::fromLatin1(motor) << 2 << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 delete").arg(QLatin1String(motor)))) << QString::fromLatin1(motor) << 3 << false;
+        }
+    }
+    void desde_album() {
+        MODULO(p);
+        QFETCH(int, modo);
+        QFETCH(bool, copiar);
+        const qint64 a = Album(p, QStringLiteral("A"), 2), b = Album(p, QStringLiteral("B"), 0);
+        // Counts gone wrong elsewhere are put right by the first command.
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdMusica SET NumCanciones = 9 WHERE Id = ?"), {a});
+        TFormMusicaCancionesAlbum w(nullptr);
+        w.Mostrar_Album(a, false);
+        w.show();
+        QCOMPARE(w.Num_Canciones(), 2);
+        tGrabadorAvisos avisos({true});
+        Responder_Modal_De<TFormEditarCancion>([&](TFormEditarCancion* d) {
+            if (modo != 3) {
+                QVERIFY(!d->luAlbum->isEnabled());
+                QVERIFY(!d->BtnLimpiarAlbum->isEnabled());
+                QCOMPARE(d->Dataset()->FieldByName(QStringLiteral("pAlbum")).AsInteger(), a);
+                // Even a record pointed elsewhere is saved in the album.
+                d->Dataset()->FieldByName(QStringLiteral("pAlbum")).SetValue(b);
+                d->edTitulo->Escribir_Texto(QStringLiteral("Changed"));
+            }
+            d->BtnAceptarClick();
+        });
+        if (modo == 3) Opciones.fVerDatosBorrado = 1;
+        w.Ejecutar_Cancion(modo, copiar);
+        const int esperadas = modo == 2 ? 3 : modo == 3 ? 1 : 2;
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {a}).toInt(), esperadas);
+        QCOMPARE(Num(p, a), esperadas);
+        QCOMPARE(w.Num_Canciones(), esperadas);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {b}).toInt(), 0);
+        if (modo != 3)
+            QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE sTitulo = 'Changed'")).toInt(), 1);
+        w.hide();
+    }
+
+    // Names typed into the people fields become music contacts with that field's activity; a
+    // contact already there gains the bit; the comment the picker adds is no part of a name.
+    void nombres_data() { Motores(); }
+    void nombres() {
+        MODULO(p);
+        Album(p, QStringLiteral("A"), 1);
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, pFuncion, Actividad, sActividad) VALUES (?, 46, 1, ?)"),
+                   {QStringLiteral("Ann"), QString(QStringLiteral("1") + QString(31, QLatin1Char('0')))});
+        Abrir_Lista(m, QStringLiteral("A song 1"));
+        TFormEditarCancion e;
+        Ejecutar(e, 1, true, 0, false, [&](TFormEditarCancion* d) {
+            d->edCompositor->Escribir_Texto(QStringLiteral("Ann (guest), Bob"));
+            d->edDirector->Escribir_Texto(QStringLiteral("Cy"));
+            d->edEstilo->Escribir_Texto(QStringLiteral("Jazz"));
+            d->BtnAceptarClick();
+        });
+        const auto actividad = [&](const char* Nombre) {
+            return p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaMusica WHERE sNombre = ?"), {QLatin1String(Nombre)})
+                .toInt();
+        };
+        QCOMPARE(actividad("Ann"), 1 | 2);
+        QCOMPARE(actividad("Bob"), 2);
+        QCOMPARE(actividad("Cy"), 4);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 3);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE sNombre = 'Jazz' AND pFuncion = 45")).toInt(), 1);
+    }
+
+    // An empty title is refused, and nothing is written.
+    void titulo_vacio_data() { Motores(); }
+    void titulo_vacio() {
+        MODULO(p);
+        Abrir_Lista(m);
+        TFormEditarCancion e;
+        tGrabadorAvisos avisos;
+        bool abierto = false;
+        Ejecutar(e, 2, true, 0, false, [&](TFormEditarCancion* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("  "));
+            d->BtnAceptarClick();
+            abierto = d->isVisible();
+        });
+        QVERIFY(abierto);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("This field can not be empty")), 1);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")).toInt(), 0);
+    }
+
+    // On the server a new song carries the connected user.
+    void usuario_servidor() {
+        tModuloPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        TFormModuloDatos& m = *p.Modulo;
+        const qint64 a = Album(p, QStringLiteral("A"), 1);
+        Id_Usuario_Actual = 7;
+        TFormMusicaCancionesAlbum w(nullptr);
+        w.Mostrar_Album(a, false);
+        w.show();
+        Responder_Modal_De<TFormEditarCancion>([&](TFormEditarCancion* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Mine"));
+            d->BtnAceptarClick();
+        });
+        w.Ejecutar_Cancion(2, false);
+        (void)m;
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pUsuario FROM BdMusicaCanciones WHERE sTitulo = 'Mine'")).toInt(), 7);
+        w.hide();
+    }
+
+    // Viewed (the album editor's view and delete modes), no command changes the songs.
+    void solo_lectura_data() { Motores(); }
+    void solo_lectura() {
+        MODULO(p);
+        const qint64 a = Album(p, QStringLiteral("A"), 2);
+        TFormMusicaCancionesAlbum w(nullptr);
+        w.Mostrar_Album(a, true);
+        w.show();
+        for (QAction* c : {w.AccEditar, w.AccCrear, w.AccCopiar, w.AccEliminar, w.AccLeerDirectorio})
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+        w.Ejecutar_Cancion(3, false);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")).toInt(), 2);
+        w.Mostrar_Album(a, false);
+        for (QAction* c : {w.AccEditar, w.AccCrear, w.AccCopiar, w.AccEliminar, w.AccLeerDirectorio})
+            QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+        w.hide();
+    }
+
+    // In the album editor the songs page is the album's songs window: the list the shared
+    // commands reach while the editor is open (an edit there changes the album's song), and
+    // the one before it again once the editor closes.
+    void en_editor_album_data() { Motores(); }
+    void en_editor_album() {
+        MODULO(p);
+        const qint64 a = Album(p, QStringLiteral("A"), 2);
+        if (m.QryMusica->Active()) m.QryMusica->Close();
+        m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
+        m.QryMusica->Open();
+        tFormMdi* antes = FormMdiActivo;
+        TFormEditarMusica e;
+        bool visto = false;
+        Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(1, false); }, [&](TFormEditarMusica* d) {
+            d->PageControl->setCurrentWidget(d->tsCanciones);
+            TFormMusicaCancionesAlbum* w = d->FormMusicaCancionesAlbumEd;
+            QCOMPARE(w->Id_Album, a);
+            QCOMPARE(w->Num_Canciones(), 2);
+            QCOMPARE(FormMdiActivo, static_cast<tFormMdi*>(w));
+            Responder_Modal_De<TFormEditarCancion>([&](TFormEditarCancion* c) {
+                QCOMPARE(c->windowTitle(), QStringLiteral("Edit song"));
+                c->edTitulo->Escribir_Texto(QStringLiteral("Renamed"));
+                c->BtnAceptarClick();
+            });
+            w->AccEditar->trigger();
+            visto = true;
+            d->reject();
+        });
+        QVERIFY(visto);
+        QCOMPARE(FormMdiActivo, antes);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones WHERE sTitulo = 'Renamed'")).toLongLong(), a);
+    }
+
+    // One dialog for the two windows: freed only when the last one lets it go.
+    void editor_compartido() {
+        QVERIFY(!TFormEditarCancion::Compartido());
+        auto primero = std::make_unique<tUsoEditorCancion>();
+        TFormEditarCancion* e = primero->Editor();
+        QVERIFY(e);
+        {
+            tUsoEditorCancion segundo;
+            QCOMPARE(segundo.Editor(), e);
+        }
+        QCOMPARE(TFormEditarCancion::Compartido(), e);
+        primero.reset();
+        QVERIFY(!TFormEditarCancion::Compartido());
+    }
+};
+
+QTEST_MAIN(tst_EditarCancion)
+#include "tst_EditarCancion.moc"
