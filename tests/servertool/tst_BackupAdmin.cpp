@@ -27,7 +27,12 @@ using namespace Admin;
 
 namespace {
 const QString kClave = QStringLiteral("Clave-1234");
+// With TEVO_CAPTURAS set, the window as it stands into that folder (for looking at).
+void Captura(QWidget* w, const char* Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
 }
+}  // namespace
 
 class tst_BackupAdmin : public QObject {
     Q_OBJECT
@@ -68,6 +73,7 @@ class tst_BackupAdmin : public QObject {
             auto* f = qobject_cast<TFormHacerBackup*>(d);
             QVERIFY(f);
             f->edDirBackup->setText(Carpeta);
+            Captura(f, "backup");
             f->BtnAceptarClick();
         };
     }
@@ -133,6 +139,7 @@ class tst_BackupAdmin : public QObject {
         QVERIFY2(Conectar(w), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
         QVERIFY(w.AccBackup->isEnabled());
         QVERIFY(w.AccRestore->isEnabled());
+        Captura(&w, "principal");
         {
             auto sesion = m_srv->Conectar(m_usr.toLower(), kClave);
             const int antes = avisos.Cuantos(QStringLiteral("To perform this operation"));
@@ -162,6 +169,7 @@ class tst_BackupAdmin : public QObject {
                               auto* f = static_cast<TFormRestaurarBackup*>(d);
                               // The last backup's file is proposed.
                               QCOMPARE(f->edFichBackup->text(), archivo);
+                              Captura(f, "restaurar");
                               f->BtnAceptarClick();
                           }});
             avisos.Responder(true);  // restoring brings back the users too: continue?
