@@ -166,6 +166,31 @@ BEGIN
 END
 $f$;
 
+-- The whole file or nothing: written beside the rules file, given its mode, then renamed over it
+-- (one rename(2), so the server, a crash or another reader never meets half a file). The path is the server's own
+-- setting, quoted for the shell that runs the rename; only superusers may call this.
+CREATE OR REPLACE FUNCTION %1.tevo_escribir_fichero_reglas(p_ruta text, p_texto text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  nuevo text := p_ruta || '.tevo-nuevo';
+  q_nuevo text;
+  q_ruta text;
+  obj oid;
+BEGIN
+  IF p_ruta IS DISTINCT FROM current_setting('hba_file') THEN
+    RAISE EXCEPTION 'Only the access rules file is written here.' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  obj := lo_from_bytea(0, convert_to(p_texto, 'UTF8'));
+  PERFORM lo_export(obj, nuevo);
+  PERFORM lo_unlink(obj);
+  q_nuevo := '''' || replace(nuevo, '''', '''"''"''') || '''';
+  q_ruta := '''' || replace(p_ruta, '''', '''"''"''') || '''';
+  -- the new file takes the old one's mode before it takes its place
+  EXECUTE format('COPY (SELECT 1 WHERE false) TO PROGRAM %L',
+                 'chmod --reference=' || q_ruta || ' -- ' || q_nuevo || ' && mv -f -- ' || q_nuevo || ' ' || q_ruta);
+END
+$f$;
+
 CREATE OR REPLACE FUNCTION %1.tevo_escribir_reglas() RETURNS text[]
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
@@ -293,14 +318,10 @@ BEGIN
   IF ahora = antes THEN
     RETURN omitidos;
   END IF;
-  obj := lo_from_bytea(0, convert_to(ahora, 'UTF8'));
-  PERFORM lo_export(obj, ruta);
-  PERFORM lo_unlink(obj);
+  PERFORM %1.tevo_escribir_fichero_reglas(ruta, ahora);
   -- the server checks the file as it will read it; one it would refuse is put back at once
   IF EXISTS (SELECT 1 FROM pg_hba_file_rules WHERE error IS NOT NULL) THEN
-    obj := lo_from_bytea(0, convert_to(antes, 'UTF8'));
-    PERFORM lo_export(obj, ruta);
-    PERFORM lo_unlink(obj);
+    PERFORM %1.tevo_escribir_fichero_reglas(ruta, antes);
     RAISE EXCEPTION 'The server refused the new access rules.';
   END IF;
   PERFORM pg_reload_conf();
@@ -316,6 +337,8 @@ const char* const kNombresFunciones[] = {
     "tevo_guardar_rol(text, text, text[])", "tevo_quitar_rol(text)",
     "tevo_sesiones_usuario(text)",        "tevo_escribir_reglas()",
     "tevo_limitar_conexiones(integer)"};
+// Reached only through tevo_escribir_reglas: nobody else may execute it.
+const char* const kFuncionesInternas[] = {"tevo_escribir_fichero_reglas(text, text)"};
 
 QStringList Grupos_De(const tUsuarioRed& U) {
     QStringList r;
@@ -379,6 +402,8 @@ void Instalar_Funciones_Gestion_Usuarios(tConexionPostgres& C) {
         if (f.trimmed().isEmpty()) continue;
         C.Ejecutar(f + QStringLiteral("$f$"));
     }
+    for (const char* f : kFuncionesInternas)
+        C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(esquema, QLatin1String(f)));
     for (const char* f : kNombresFunciones) {
         const QString n = esquema + QLatin1Char('.') + QLatin1String(f);
         C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(n));

@@ -2,7 +2,8 @@
 # owned by the postgres user, removed again at exit (also after a failure).
 # With TEVO_PG_SSL=1 the server also offers TLS, with a self-signed certificate made at start
 # (the multi-user suites then check that their connections are encrypted); otherwise it runs as
-# it always did.
+# it always did. TEVO_PG_OPTS adds server settings ("-c max_connections=600" for the status
+# page's benchmark with 500 sessions).
 PG_BIN=/usr/lib/postgresql/15/bin
 
 pg_throwaway_start() {
@@ -30,7 +31,7 @@ pg_throwaway_start() {
     TEVO_PG_PORT=$((20000 + RANDOM % 40000))
     if (exec 3<>"/dev/tcp/127.0.0.1/$TEVO_PG_PORT") 2>/dev/null; then continue; fi
     if "${run_as[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-         -o "-c listen_addresses=127.0.0.1 -c port=$TEVO_PG_PORT -c unix_socket_directories=$PG_DIR -c fsync=off $ssl_opts" \
+         -o "-c listen_addresses=127.0.0.1 -c port=$TEVO_PG_PORT -c unix_socket_directories=$PG_DIR -c fsync=off $ssl_opts ${TEVO_PG_OPTS:-}" \
          start >/dev/null; then
       started=1; break
     fi

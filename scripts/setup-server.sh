@@ -11,6 +11,10 @@
 # The administration program (AdminColeccionesTevo) never logs in as a superuser: its
 # administrators (members of tevo_admin) make and change users through a few functions this
 # script installs, which check every name, group and password verifier they are given.
+# Its restores load a backup into a new database (made by the group tevo_restauracion, which the
+# administrators may act as, from the collection database as its template) and swap it in through
+# a function of the maintenance database "postgres": the administrators must be able to connect
+# to "postgres" (its default CONNECT right and a general access rule).
 # Each user becomes a login role; the server's access rules (pg_hba.conf) get one block per
 # database, kept by the program, that asks every user for the password, binds a user to its
 # computer when the administrator says so and, when users must use TLS, refuses their clear

@@ -12,6 +12,9 @@
 #include "servertool/AcercaDeAdmin.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
+#include "servertool/HacerBackup.h"
+#include "servertool/RestaurarBackup.h"
+#include "shell/HacerBackup.h"
 #include "shell/ConexionServidor.h"
 #include "shell/VisorAyuda.h"
 
@@ -240,13 +243,14 @@ void TFormPrincipal::Crear_Acciones() {
     AccEliminarUsr->setShortcut(QKeySequence(Qt::Key_Delete));
     // Enter edits, from the grid (the search box keeps its own Enter).
     for (QAction* a : {AccAnadirUsr, AccEliminarUsr}) a->setShortcutContext(Qt::WindowShortcut);
-    // Backup and restore come with their own work: not offered yet.
     for (QAction* a : {AccBackup, AccRestore}) a->setEnabled(false);
 
     connect(AccConectar, &QAction::triggered, this, &TFormPrincipal::AccConectarExecute);
     connect(AccDesconectar, &QAction::triggered, this, &TFormPrincipal::AccDesconectarExecute);
     connect(AccCerrar, &QAction::triggered, this, &QWidget::close);
     connect(AccConfigServidor, &QAction::triggered, this, &TFormPrincipal::AccConfigServidorExecute);
+    connect(AccBackup, &QAction::triggered, this, &TFormPrincipal::AccBackupExecute);
+    connect(AccRestore, &QAction::triggered, this, &TFormPrincipal::AccRestoreExecute);
     connect(AccAyuda, &QAction::triggered, this, [this] { Mostrar_Contenido_Ayuda(this); });
     connect(AccAcercaDe, &QAction::triggered, this, [this] { Mostrar_About_Admin(this); });
     connect(AccAnadirUsr, &QAction::triggered, this, [this] {
@@ -412,6 +416,8 @@ void TFormPrincipal::Actualizar_Interfaz() {
     const bool conectado = Conectado();
     AccConectar->setEnabled(!conectado);
     AccDesconectar->setEnabled(conectado);
+    AccBackup->setEnabled(conectado);
+    AccRestore->setEnabled(conectado);
     AccConfigServidor->setEnabled(!conectado && !Cluster.Fichero_Conf.isEmpty());
     const bool activo = conectado && Servidor_Activo();
     ImgLedConexion->setPixmap(Led(conectado ? 1 : 0));
@@ -621,6 +627,10 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
     }
     if (!Conectado()) return;
     if (Comparar_Versiones(Version_Programa().left(4), version) > 0) {
+        if (fBackupPendiente) {
+            fBackupPendiente = false;
+            Backup_Antes_Actualizar();
+        }
         Actualizar_Version_Datos();
     } else {
         Opciones_Admin().VersionDatos = Version_Programa().left(4);
@@ -679,6 +689,103 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
     Actualizar_Interfaz();
     Restaurar_Cursor();
     return hecho;
+}
+
+// ---- Backup and restore
+
+tDatosConexionPostgres TFormPrincipal::Datos_Conexion_Admin() const {
+    tDatosConexionPostgres d;
+    d.Servidor = SesionAdmin.RemoteAddress;
+    d.Puerto = SesionAdmin.RemotePort;
+    d.Base_Datos = DBaseAdmin.RemoteDatabase;
+    d.Usuario = SesionAdmin.RemoteUser;
+    d.Password = SesionAdmin.RemotePassword;
+    d.Tiempo_Espera_S = SesionAdmin.RemoteTimeout;
+    d.Modo_Ssl = SesionAdmin.RemoteSslMode;
+    d.Certificado_Raiz = SesionAdmin.RemoteSslRootCert;
+    d.Servicio = SesionAdmin.RemoteService;
+    return d;
+}
+
+bool TFormPrincipal::Precondicion_Backup() {
+    bool libre = false;
+    if (tConexionPostgres* c = Conexion_Admin()) try {
+            libre = Otras_Sesiones(*c, Sesiones_Propias()) == 0;
+        } catch (const std::exception& e) {
+            Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+        }
+    if (!libre)
+        Avisar(QString(),
+               QStringLiteral("To perform this operation a connection to the server must be established, and then the "
+                              "server must be deactivated to avoid other users connections while the operation is "
+                              "running.\r\rRemember that after deactivating the server all established connections "
+                              "will be logged off."),
+               taAdvertencia);
+    return libre;
+}
+
+void TFormPrincipal::AccBackupExecute() {
+    if (!Precondicion_Backup()) return;
+    TimerEstado->stop();
+    const bool activo = Servidor_Activo();
+    if (activo) Cambiar_Actividad(false);
+    if (Hacer_Backup_Servidor(Datos_Conexion_Admin(), this)) {
+        // Only a backup that was written counts as the last one.
+        Opciones_Admin().UltimoBackup = Valor_Fecha_Opciones(QDateTime::currentDateTime());
+        Grabar_Opciones_Admin();
+    }
+    if (activo && Conectado()) Cambiar_Actividad(true);
+    Actualizar_Interfaz();
+    Actualizar_Timer_Estado();
+}
+
+bool TFormPrincipal::Backup_Antes_Actualizar() {
+    if (!Precondicion_Backup()) return false;
+    TimerEstado->stop();
+    const bool hecho = Hacer_Backup_Servidor(Datos_Conexion_Admin(), this);
+    if (hecho) {
+        Opciones_Admin().UltimoBackup = Valor_Fecha_Opciones(QDateTime::currentDateTime());
+        Grabar_Opciones_Admin();
+    }
+    return hecho;
+}
+
+void TFormPrincipal::AccRestoreExecute() {
+    if (!Precondicion_Backup()) return;
+    if (!Confirmar(QStringLiteral("Warning"),
+                   QStringLiteral("Restoring a backup brings back not only the data tables but also the users of the "
+                                  "server as they were when the backup was made.\r\rBe sure to restore the last "
+                                  "backup available.\r\rDo you want to continue restoring?"),
+                   true, taConfirmacion, tbSiNo))
+        return;
+    TimerEstado->stop();
+    const bool activo = Servidor_Activo();
+    if (activo) Cambiar_Actividad(false);
+    const tDatosConexionPostgres datos = Datos_Conexion_Admin();
+    // The database is copied and renamed only while no session is connected to it, this
+    // program's own included: they are opened again afterwards.
+    Cerrar_Usuarios();
+    Cerrar_Sesion_Datos();
+    DBaseAdmin.Close();
+    bool ejecutado = false;
+    try {
+        ejecutado = Restaurar_Backup_Servidor(datos, this);
+    } catch (const std::exception& e) {
+        Informar(e);
+    }
+    try {
+        DBaseAdmin.Open();
+    } catch (const std::exception& e) {
+        Informar(e);
+        Desconectar_Servidor_Admin();
+    }
+    if (Conectado() && (activo || ejecutado)) {
+        Cambiar_Actividad(true);
+        Comprobar_Tras_Conectar();
+    }
+    Actualizar_Interfaz();
+    Actualizar_Timer_Estado();
+    Refrescar_Navegadores();
 }
 
 // ---- Users page

@@ -8,6 +8,7 @@
 #include "servertool/ConfigServidor.h"
 #include "data/GestionUsuariosRed.h"
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionPostgres.h"
 #include "platform/db/Sesion.h"
 #include "servertool/OpcionesAdmin.h"
 #include "shell/FormBase.h"
@@ -125,6 +126,14 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Comprobar_Tras_Conectar();
     void Actualizar_Version_Datos();
     bool Revisar_Estructura_Datos();
+    // Backup and restore of the server's data: the administrator's connection details, and the
+    // condition both need (connected, no other session on the collection database), warned about.
+    tDatosConexionPostgres Datos_Conexion_Admin() const;
+    bool Precondicion_Backup();
+    void AccBackupExecute();
+    void AccRestoreExecute();
+    // The backup offered at the first start of a new version, made before the structure upgrade.
+    bool Backup_Antes_Actualizar();
 
     void Actualizar_Interfaz();
     void Actualizar_Titulo();

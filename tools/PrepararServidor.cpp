@@ -15,6 +15,7 @@
 // without; by default users must use TLS exactly when the server offers it.
 // RIGHTS is a set of letters: A administrator, X auxiliary tables, C create, M modify, E delete,
 // P print.
+#include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/ConexionPostgres.h"
@@ -91,6 +92,14 @@ int main(int argc, char** argv) {
             salida << "Tables created\n";
         }
         Preparar_Servidor_Multiusuario(c);
+        {
+            // Restores make a new database beside this one and swap it in from the maintenance
+            // database.
+            tDatosConexionPostgres dm = d;
+            dm.Base_Datos = QStringLiteral("postgres");
+            tConexionPostgres m(dm);
+            Instalar_Funciones_Backup_Red(c, m);
+        }
         if (tls != QLatin1String("auto")) Fijar_Tls_Obligatorio(c, tls == QLatin1String("si"));
         salida << (Tls_Obligatorio(c) ? "Users connect with TLS only\n" : "Users may connect without TLS\n");
         QStringList omitidos;

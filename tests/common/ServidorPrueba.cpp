@@ -42,24 +42,36 @@ tServidorPrueba::tServidorPrueba(const QString& Version_Admin, const QString& Ve
     m_admin->Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES (?, ?)"),
                       {Version_Admin, Version_Min});
     Preparar_Servidor_Multiusuario(*m_admin);
+    m_disponible = true;
+}
+
+tConexionPostgres& tServidorPrueba::Admin() {
+    if (!m_admin) m_admin = std::make_unique<tConexionPostgres>(Servidor(m_bd));
+    return *m_admin;
+}
+
+std::unique_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const {
+    return std::make_unique<tConexionPostgres>(Servidor(QStringLiteral("postgres")));
 }
 
 tServidorPrueba::~tServidorPrueba() {
-    if (!m_admin) return;
+    if (!m_disponible) return;
     try {
-        for (const QString& u : m_usuarios) Eliminar_Usuario_Red(*m_admin, u);
+        for (const QString& u : m_usuarios) Eliminar_Usuario_Red(Admin(), u);
     } catch (...) {
     }
     m_admin.reset();
     try {
-        tConexionPostgres(Servidor(QStringLiteral("postgres")))
-            .Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_bd));
+        // A restore may have made it a template, which cannot be dropped.
+        tConexionPostgres m(Servidor(QStringLiteral("postgres")));
+        m.Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" IS_TEMPLATE false").arg(m_bd));
+        m.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_bd));
     } catch (...) {
     }
 }
 
 void tServidorPrueba::Usuario(const tUsuarioRed& U, const QString& Password) {
-    Aplicar_Derechos_Usuario(*m_admin, U, Password);
+    Aplicar_Derechos_Usuario(Admin(), U, Password);
     Registrar(U.Usuario);
 }
 

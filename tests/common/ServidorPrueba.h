@@ -20,10 +20,14 @@ class tServidorPrueba {
     // Disponible() is false when no test server is there (the suite then skips).
     tServidorPrueba(const QString& Version_Admin = QStringLiteral("2.30"), const QString& Version_Min = QStringLiteral("3.00"));
     ~tServidorPrueba();
-    bool Disponible() const { return bool(m_admin); }
+    bool Disponible() const { return m_disponible; }
     const QString& Base_Datos() const { return m_bd; }
-    // The superuser's connection to the database.
-    tConexionPostgres& Admin() { return *m_admin; }
+    // The superuser's connection to the database (opened again after Cerrar_Admin).
+    tConexionPostgres& Admin();
+    // Closes that connection (a database with a session connected can be neither copied nor renamed).
+    void Cerrar_Admin() { m_admin.reset(); }
+    // The superuser's connection to the server's maintenance database.
+    std::unique_ptr<tConexionPostgres> Mantenimiento() const;
     // A user name unique to this run (role names are shared by the whole server).
     QString Nombre(const QString& Base) const { return Base + m_sufijo; }
     // Adds or updates a user through Aplicar_Derechos_Usuario.
@@ -37,6 +41,7 @@ class tServidorPrueba {
 
    private:
     QString m_bd, m_sufijo;
+    bool m_disponible = false;
     std::unique_ptr<tConexionPostgres> m_admin;
     std::vector<QString> m_usuarios;
 };

@@ -1,0 +1,648 @@
+// Backup and restore of the multi-user server's collection database.
+#include "data/BackupServidorRed.h"
+
+#include "base/ClavesPrograma.h"
+#include "base/Seguridad.h"
+#include "data/ActualizarEstructuraBd.h"
+#include "data/BackupFile.h"
+#include "data/EstructuraBd.h"
+#include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace CodigosErrorBd;
+
+namespace {
+
+const char* const kTituloAdmin = "Backup Admin Tevo Collections";
+const char* const kTituloAntiguo = "Backup ColeccionesTEVOMU";
+const char* const kTituloPersonal = "Backup Tevo Collections";
+// The one file an archive of this program holds.
+const char* const kFicheroVolcado = "ColeccionesTEVOMU.dump";
+// The group whose members may make (and drop) the databases of a restore.
+const char* const kGrupoRestauracion = "tevo_restauracion";
+
+[[noreturn]] void Fallo(const QString& Mensaje) { throw tExcepcionBd(ERROR_ESCRITURA, Mensaje); }
+
+QString Identificador(const QString& Nombre) {
+    QString n = Nombre;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// A value of a libpq connection string, quoted.
+QString Valor_Conexion(const QString& V) {
+    QString v = V;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The connection string of Datos for a client program: everything but the password.
+QString Cadena_Conexion(const tDatosConexionPostgres& D) {
+    QStringList p;
+    if (!D.Servicio.isEmpty()) p << QStringLiteral("service=") + Valor_Conexion(D.Servicio);
+    if (!D.Servidor.isEmpty()) p << QStringLiteral("host=") + Valor_Conexion(D.Servidor);
+    p << QStringLiteral("port=%1").arg(D.Puerto);
+    p << QStringLiteral("user=") + Valor_Conexion(D.Usuario);
+    p << QStringLiteral("dbname=") + Valor_Conexion(D.Base_Datos);
+    if (Modo_Ssl_Valido(D.Modo_Ssl)) p << QStringLiteral("sslmode=") + D.Modo_Ssl;
+    if (!D.Certificado_Raiz.isEmpty()) p << QStringLiteral("sslrootcert=") + Valor_Conexion(D.Certificado_Raiz);
+    p << QStringLiteral("connect_timeout=%1").arg(qMax(2, D.Tiempo_Espera_S));
+    return p.join(QLatin1Char(' '));
+}
+
+tDatosConexionPostgres Con_Base(tDatosConexionPostgres D, const QString& Base) {
+    D.Base_Datos = Base;
+    return D;
+}
+
+// A private work folder: the password file and the unpacked dump live here, and go with it.
+class tCarpetaTrabajo {
+   public:
+    explicit tCarpetaTrabajo(const QString& Password) {
+        if (!m_dir.isValid()) Fallo(QStringLiteral("A temporary folder could not be made: %1").arg(m_dir.errorString()));
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_pass = m_dir.filePath(QStringLiteral("pgpass"));
+        QFile f(m_pass);
+        // Made empty and private first, then written: the password is never in a file others read.
+        if (!f.open(QIODevice::WriteOnly) ||
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            Fallo(QStringLiteral("A temporary file could not be written: %1").arg(f.errorString()));
+        QString clave = Password;
+        clave.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        clave.replace(QLatin1Char(':'), QLatin1String("\\:"));
+        QByteArray linea = QByteArrayLiteral("*:*:*:*:") + clave.toUtf8() + '\n';
+        f.write(linea);
+        linea.fill('\0');
+        clave.fill(QChar(0));
+        f.close();
+    }
+    ~tCarpetaTrabajo() {
+        // Overwritten before it goes, so no copy of the password lingers on the disk's free space.
+        QFile f(m_pass);
+        if (f.open(QIODevice::ReadWrite)) {
+            f.write(QByteArray(int(f.size()), '\0'));
+            f.close();
+        }
+    }
+    QString Ruta(const QString& Nombre) const { return m_dir.filePath(Nombre); }
+    const QString& Fichero_Password() const { return m_pass; }
+
+   private:
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/tevo-backup-XXXXXX")};
+    QString m_pass;
+};
+
+// The environment of a client program: the user's own, without any password or service file
+// setting, with the private password file and English messages (their text is shown).
+QProcessEnvironment Entorno_Cliente(const tCarpetaTrabajo& T) {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"PGPASSWORD", "PGPASSFILE", "PGOPTIONS", "PGDATABASE", "PGUSER", "PGHOST", "PGPORT",
+                          "PGSERVICE", "PGSERVICEFILE", "PGSSLMODE"})
+        e.remove(QLatin1String(v));
+    e.insert(QStringLiteral("PGPASSFILE"), T.Fichero_Password());
+    e.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    e.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+    return e;
+}
+
+// Runs a client program to its end. Each line of its error output goes to Linea (false cancels:
+// the program is ended). The result is its standard output; a failure throws with its errors.
+QByteArray Ejecutar_Cliente(const QString& Programa, const QStringList& Argumentos, const tCarpetaTrabajo& T,
+                            const std::function<bool(const QString&)>& Linea, const QString& Que) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Cliente(T));
+    p.setProgram(Programa);
+    p.setArguments(Argumentos);
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(30000)) Fallo(QStringLiteral("%1 could not be started: %2").arg(Programa, p.errorString()));
+    QByteArray salida, errores, pendiente;
+    QStringList mensajes;
+    bool cancelado = false;
+    const auto leer_errores = [&] {
+        pendiente += p.readAllStandardError();
+        int fin;
+        while ((fin = pendiente.indexOf('\n')) >= 0) {
+            const QString l = QString::fromUtf8(pendiente.left(fin)).trimmed();
+            pendiente.remove(0, fin + 1);
+            if (l.contains(QLatin1String("error"), Qt::CaseInsensitive) || l.contains(QLatin1String("FATAL")) ||
+                l.startsWith(QLatin1String("DETAIL")) || l.startsWith(QLatin1String("HINT")))
+                mensajes << l;
+            if (Linea && !Linea(l)) cancelado = true;
+        }
+    };
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(100);
+        salida += p.readAllStandardOutput();
+        leer_errores();
+        if (cancelado || (Linea && !Linea(QString()))) {
+            p.kill();
+            p.waitForFinished(10000);
+            throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The %1 was cancelled.").arg(Que));
+        }
+    }
+    salida += p.readAllStandardOutput();
+    pendiente += '\n';
+    leer_errores();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (mensajes.isEmpty()) mensajes << QStringLiteral("%1 ended with code %2").arg(QFileInfo(Programa).fileName()).arg(p.exitCode());
+        Fallo(QStringLiteral("The %1 failed:\r\r%2").arg(Que, mensajes.mid(0, 8).join(QLatin1Char('\r'))));
+    }
+    return salida;
+}
+
+int Version_Servidor(tConexionPostgres& C) {
+    return C.Valor(QStringLiteral("SELECT current_setting('server_version_num')::integer / 10000")).toInt();
+}
+
+double Numero_Version(const QString& V) { return V.trimmed().toDouble(); }
+
+bool Informar(const tProgresoBackupServidor& P, int Porcentaje) { return !P || P(qBound(0, Porcentaje, 100)); }
+
+// The administrator's connection to the server's maintenance database, where databases are made,
+// swapped and dropped.
+std::unique_ptr<tConexionPostgres> Conexion_Mantenimiento(const tDatosConexionPostgres& D) {
+    return std::make_unique<tConexionPostgres>(Con_Base(D, QStringLiteral("postgres")));
+}
+
+void Eliminar_Base(tConexionPostgres& M, const QString& Base) {
+    M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
+    try {
+        M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(Base)));
+    } catch (...) {
+        M.Ejecutar(QStringLiteral("RESET ROLE"));
+        throw;
+    }
+    M.Ejecutar(QStringLiteral("RESET ROLE"));
+}
+
+QString Nombre_Restauracion(const QString& Base) { return Base + QStringLiteral("_restaurando"); }
+
+const char* const kFuncionesColeccion = R"SQL(
+CREATE OR REPLACE FUNCTION %1.tevo_restauracion_comprobar() RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER') THEN
+    RAISE EXCEPTION 'Only an administrator of the program may restore a backup.' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  -- the databases of a restore, and only they, belong to the restore group
+  IF (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()) <> 'tevo_restauracion' THEN
+    RAISE EXCEPTION 'This database is not being restored.' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_restauracion_vaciar() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  tablas text;
+  t regclass;
+BEGIN
+  PERFORM %1.tevo_restauracion_comprobar();
+  SELECT string_agg(c.oid::regclass::text, ', ') INTO tablas FROM pg_class c
+    WHERE c.relnamespace = '%1'::regnamespace AND c.relkind = 'r';
+  IF tablas IS NOT NULL THEN
+    EXECUTE 'TRUNCATE ' || tablas || ' RESTART IDENTITY';
+  END IF;
+  -- rows are loaded by COPY, which row security refuses; put back by tevo_restauracion_terminar
+  FOR t IN SELECT c.oid::regclass FROM pg_class c WHERE c.relnamespace = '%1'::regnamespace AND c.relrowsecurity LOOP
+    EXECUTE format('ALTER TABLE %s DISABLE ROW LEVEL SECURITY', t);
+  END LOOP;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_restauracion_terminar() RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  r record;
+BEGIN
+  PERFORM %1.tevo_restauracion_comprobar();
+  FOR r IN SELECT DISTINCT c.oid::regclass AS t FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
+           WHERE c.relnamespace = '%1'::regnamespace LOOP
+    EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', r.t);
+  END LOOP;
+  -- the keys the server numbers go on past the restored rows
+  FOR r IN SELECT a.attrelid::regclass AS t, a.attname AS c FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
+           WHERE c.relnamespace = '%1'::regnamespace AND a.attidentity <> '' AND NOT a.attisdropped LOOP
+    EXECUTE format('SELECT setval(pg_get_serial_sequence(%L, %L), coalesce(max(%I), 0) + 1, false) FROM %s',
+                   r.t::text, r.c, r.c, r.t);
+  END LOOP;
+END
+$f$;
+)SQL";
+
+const char* const kFuncionesMantenimiento = R"SQL(
+CREATE OR REPLACE FUNCTION public.tevo_intercambiar_bd(p_actual text, p_nueva text) RETURNS text
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  anterior text := left(p_actual, 40) || '_' || to_char(clock_timestamp(), 'YYYYMMDD_HH24MISS');
+  actual pg_database%ROWTYPE;
+  s text;
+BEGIN
+  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER') THEN
+    RAISE EXCEPTION 'Only an administrator of the program may restore a backup.' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  SELECT * INTO actual FROM pg_database WHERE datname = p_actual;
+  -- only the program's database (a template of the restore group, owned by a superuser) is replaced
+  IF actual.oid IS NULL OR NOT actual.datistemplate OR p_actual IN ('postgres', 'template0', 'template1')
+     OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE oid = actual.datdba AND rolsuper) THEN
+    RAISE EXCEPTION 'The database "%" is not the program''s.', p_actual USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF p_nueva IS DISTINCT FROM p_actual || '_restaurando'
+     OR NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = p_nueva AND pg_get_userbyid(datdba) = 'tevo_restauracion') THEN
+    RAISE EXCEPTION 'The database "%" is not a restored one.', p_nueva USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  -- the server refuses both while any session is connected to either database
+  EXECUTE format('ALTER DATABASE %I RENAME TO %I', p_actual, anterior);
+  EXECUTE format('ALTER DATABASE %I RENAME TO %I', p_nueva, p_actual);
+  EXECUTE format('ALTER DATABASE %I OWNER TO %I', p_actual, pg_get_userbyid(actual.datdba));
+  EXECUTE format('ALTER DATABASE %I IS_TEMPLATE true CONNECTION LIMIT %s', p_actual, actual.datconnlimit);
+  FOR s IN SELECT unnest(d.setconfig) FROM pg_db_role_setting d WHERE d.setrole = 0 AND d.setdatabase = actual.oid LOOP
+    IF split_part(s, '=', 1) ~ '^[a-z_]+(\.[a-z_]+)?$' THEN
+      EXECUTE format('ALTER DATABASE %I SET %s = %L', p_actual, split_part(s, '=', 1), substr(s, strpos(s, '=') + 1));
+    END IF;
+  END LOOP;
+  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', p_actual);
+  EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO tevo_lectura', p_actual);
+  -- the previous data stays, out of reach, until an administrator drops it
+  EXECUTE format('ALTER DATABASE %I IS_TEMPLATE false ALLOW_CONNECTIONS false', anterior);
+  EXECUTE format('ALTER DATABASE %I OWNER TO tevo_restauracion', anterior);
+  RETURN anterior;
+END
+$f$;
+)SQL";
+
+void Ejecutar_Funciones(tConexionPostgres& C, const QString& Texto) {
+    for (const QString& f : Texto.split(QStringLiteral("$f$;"))) {
+        if (f.trimmed().isEmpty()) continue;
+        C.Ejecutar(f + QStringLiteral("$f$"));
+    }
+}
+
+// The typed entries of a table of contents that are part of the program's structure (made by the
+// setup, never by a restore) and may stand in an archive of the program.
+const char* const kTiposEstructura[] = {"SEQUENCE OWNED BY", "CHECK CONSTRAINT", "SEQUENCE SET", "FK CONSTRAINT", "ROW SECURITY",
+                                        "DATABASE PROPERTIES", "TABLE DATA", "CONSTRAINT", "SEQUENCE", "DEFAULT",
+                                        "COMMENT", "SCHEMA", "INDEX", "TABLE", "POLICY", "ACL", "DATABASE",
+                                        "ENCODING", "STDSTRINGS", "SEARCHPATH", "FUNCTION"};
+// Every kind pg_restore lists, longest first, so an entry's kind is told from its name.
+const char* const kTiposOtros[] = {"MATERIALIZED VIEW DATA", "MATERIALIZED VIEW", "DEFAULT ACL", "EVENT TRIGGER",
+                                   "FOREIGN TABLE", "FOREIGN DATA WRAPPER", "LARGE OBJECT", "BLOB",
+                                   "BLOBS", "PUBLICATION", "SUBSCRIPTION", "EXTENSION", "TRIGGER", "RULE",
+                                   "VIEW", "TYPE", "DOMAIN", "AGGREGATE", "PROCEDURE", "OPERATOR", "CAST",
+                                   "COLLATION", "CONVERSION", "SERVER", "USER MAPPING", "STATISTICS",
+                                   "TEXT SEARCH", "TRANSFORM", "ACCESS METHOD", "PROCEDURAL LANGUAGE",
+                                   "SHELL TYPE", "POLICY"};
+
+}  // namespace
+
+QString Nombre_Backup_Servidor(bool Sin_Fecha, const QDate& Fecha, const QString& Version) {
+    QString n = QLatin1String(kTituloAdmin) + QLatin1Char(' ') + Version.left(4);
+    if (!Sin_Fecha)
+        n += QString::asprintf(" %.4d-%.2d-%.2d", Fecha.year(), Fecha.month(), Fecha.day());
+    return n + QStringLiteral(".bck");
+}
+
+QByteArray Titulo_Backup_Servidor(const QString& Nombre) {
+    // The program's own names carry the mark already; any other name gets it, so that every archive
+    // written here is recognised, and one ".bck" ends the title.
+    QString t = Nombre;
+    t.remove(QStringLiteral(".bck"), Qt::CaseInsensitive);
+    if (!t.contains(QLatin1String(kTituloAdmin))) t = QLatin1String(kTituloAdmin) + QLatin1Char(' ') + t;
+    return Encripta((t + QStringLiteral(".bck")).toLatin1(), Clave_Interna());
+}
+
+namespace {
+QByteArray Titulo_Claro(const QString& Archivo, const QByteArray& Clave) {
+    TBackupFile b;
+    b.OnError = [](TBackupFile*, int, const QString&) {};
+    QByteArray crudo;
+    try {
+        b.ReadHeader(Archivo, nullptr, crudo);
+    } catch (const std::exception&) {
+        return {};
+    }
+    return crudo.isEmpty() ? QByteArray() : Desencripta(crudo, Clave);
+}
+}  // namespace
+
+tTipoBackupServidor Tipo_Backup_Servidor(const QString& Archivo) {
+    const QByteArray t = Titulo_Claro(Archivo, Clave_Interna());
+    if (t.contains(kTituloAdmin) || t.contains(kTituloAntiguo)) return tTipoBackupServidor::Servidor;
+    if (t.contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    // The collection manager titles its archives with the key of typed passwords.
+    if (Titulo_Claro(Archivo, Clave_Password()).contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    return tTipoBackupServidor::Ajeno;
+}
+
+bool Acceso_Permitido_Backup_Servidor(const QString& Archivo) {
+    for (const QByteArray& clave : {Clave_Interna(), Clave_Password()}) {
+        const QByteArray t = Titulo_Claro(Archivo, clave);
+        const int i = t.indexOf(".bck");
+        if (i >= 0) return i + 4 == t.size();
+    }
+    return false;
+}
+
+QString Programa_Cliente_Postgres(const QString& Nombre, int Version_Servidor) {
+    QStringList candidatos;
+    for (int v = qMax(Version_Servidor, 15); v <= 30; ++v)
+        candidatos << QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(v).arg(Nombre);
+    const QString en_ruta = QStandardPaths::findExecutable(Nombre);
+    if (!en_ruta.isEmpty()) candidatos << en_ruta;
+    int vista = 0;
+    for (const QString& c : candidatos) {
+        if (!QFileInfo(c).isExecutable()) continue;
+        QProcess p;
+        p.start(c, {QStringLiteral("--version")});
+        if (!p.waitForFinished(10000)) continue;
+        // "pg_dump (PostgreSQL) 15.5 (Debian 15.5-0+deb12u1)"
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\(PostgreSQL\\) (\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+        const int v = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (v >= qMax(Version_Servidor, 15)) return c;
+        vista = qMax(vista, v);
+    }
+    throw tExcepcionBd(ERROR_NO_CONECTA,
+                       vista ? QStringLiteral("The installed %1 (version %2) is older than the server (version %3). "
+                                              "Install the PostgreSQL %3 client programs (postgresql-client-%3).")
+                                   .arg(Nombre).arg(vista).arg(qMax(Version_Servidor, 15))
+                             : QStringLiteral("%1 is not installed. Install the PostgreSQL %2 client programs "
+                                              "(postgresql-client-%2).")
+                                   .arg(Nombre).arg(qMax(Version_Servidor, 15)));
+}
+
+void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const tProgresoBackupServidor& Progreso) {
+    int version = 0, tablas = 0;
+    QString esquema;
+    {
+        tConexionPostgres c(Datos);
+        version = Version_Servidor(c);
+        esquema = c.Valor(QStringLiteral("SELECT current_schema()")).toString();
+        tablas = c.Valor(QStringLiteral("SELECT count(*) FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                        "AND relkind = 'r'"))
+                     .toInt();
+    }
+    const QString pg_dump = Programa_Cliente_Postgres(QStringLiteral("pg_dump"), version);
+    tCarpetaTrabajo t(Datos.Password);
+    const QString volcado = t.Ruta(QLatin1String(kFicheroVolcado));
+    int hechas = 0;
+    if (!Informar(Progreso, 0)) Fallo(QStringLiteral("The backup was cancelled."));
+    // Uncompressed: the archive compresses it.
+    Ejecutar_Cliente(pg_dump,
+                     {QStringLiteral("--format=custom"), QStringLiteral("--compress=0"), QStringLiteral("--verbose"),
+                      QStringLiteral("--schema=") + esquema, QStringLiteral("--enable-row-security"),
+                      QStringLiteral("--file=") + volcado, QStringLiteral("--dbname=") + Cadena_Conexion(Datos)},
+                     t,
+                     [&](const QString& l) {
+                         if (l.contains(QLatin1String("dumping contents of table"))) ++hechas;
+                         return Informar(Progreso, tablas ? 60 * hechas / tablas : 0);
+                     },
+                     QStringLiteral("backup"));
+    TBackupFile b;
+    b.BackupTitle = Titulo_Backup_Servidor(QFileInfo(Archivo).fileName());
+    b.SetBackupMode(bmAll);
+    b.CompressionLevel = clMax;
+    b.MaxSize = 0;
+    QString error;
+    b.OnError = [&](TBackupFile*, int, const QString& Texto) { error = Texto; };
+    b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
+    b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
+        Continuar = Informar(Progreso, 60 + P * 40 / 100);
+    };
+    if (!b.Backup({volcado}, Archivo)) {
+        QFile::remove(volcado);
+        Fallo(error.isEmpty() ? QStringLiteral("The backup was cancelled.")
+                              : QStringLiteral("The backup file could not be written: %1").arg(error));
+    }
+    QFile::remove(volcado);
+    Informar(Progreso, 100);
+}
+
+QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas) {
+    static const QRegularExpression entrada(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+(.*)$"));
+    QStringList r, rechazadas;
+    for (const QString& linea : Indice.split(QLatin1Char('\n'))) {
+        const QString l = linea.trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char(';'))) continue;
+        const QRegularExpressionMatch m = entrada.match(l);
+        if (!m.hasMatch()) {
+            rechazadas << l;
+            continue;
+        }
+        const QString resto = m.captured(1);
+        QString tipo;
+        for (const char* t : kTiposOtros)
+            if (resto.startsWith(QLatin1String(t) + QLatin1Char(' ')) && QLatin1String(t).size() > tipo.size())
+                tipo = QLatin1String(t);
+        bool de_estructura = false;
+        for (const char* t : kTiposEstructura)
+            if (resto.startsWith(QLatin1String(t) + QLatin1Char(' ')) && QLatin1String(t).size() >= tipo.size()) {
+                tipo = QLatin1String(t);
+                de_estructura = true;
+                break;
+            }
+        // "TYPE schema name owner": the name as the archive holds it
+        const QStringList partes = resto.mid(tipo.size()).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString nombre = partes.size() >= 2 ? partes[1] : QString();
+        const bool del_programa = Buscar_Tabla_Bd(nombre) != nullptr;
+        if (!de_estructura) {
+            rechazadas << resto;
+        } else if (tipo == QLatin1String("TABLE DATA")) {
+            if (del_programa) r << l;
+            else rechazadas << resto;
+        } else if (tipo == QLatin1String("TABLE") && !del_programa) {
+            rechazadas << resto;
+        } else if (tipo == QLatin1String("FUNCTION") && !nombre.startsWith(QLatin1String("tevo_"))) {
+            rechazadas << resto;
+        }
+    }
+    if (Rechazadas) *Rechazadas = rechazadas;
+    return r;
+}
+
+QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
+                             const tProgresoBackupServidor& Progreso) {
+    const QString cancelado = QStringLiteral("The restore was cancelled.");
+    if (!QFileInfo::exists(Archivo)) Fallo(QStringLiteral("The backup file does not exist."));
+    if (Tipo_Backup_Servidor(Archivo) != tTipoBackupServidor::Servidor)
+        Fallo(QStringLiteral("The selected file is not a backup of this program."));
+    if (!Acceso_Permitido_Backup_Servidor(Archivo)) Fallo(QStringLiteral("Access to the selected backup is not granted."));
+    const QString base = Datos.Base_Datos;
+    const QString nueva = Nombre_Restauracion(base);
+    tCarpetaTrabajo t(Datos.Password);
+    // 1. The archive unpacked in the private folder.
+    QString error;
+    {
+        TBackupFile b;
+        b.RestoreMode = rmAll;
+        b.RestoreFullPath = false;
+        b.OnError = [&](TBackupFile*, int, const QString& Texto) { error = Texto; };
+        b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
+        b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
+            Continuar = Informar(Progreso, P * 20 / 100);
+        };
+        bool bien = false;
+        try {
+            bien = b.Restore(Archivo, t.Ruta(QStringLiteral("archivo")));
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!bien)
+            Fallo(error.isEmpty() ? cancelado : QStringLiteral("The backup file is damaged: %1").arg(error));
+    }
+    const QString volcado = t.Ruta(QStringLiteral("archivo/") + QLatin1String(kFicheroVolcado));
+    if (!QFileInfo::exists(volcado)) Fallo(QStringLiteral("The backup file holds no data of the server."));
+    int version = 0;
+    std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
+    version = Version_Servidor(*m);
+    const QString pg_restore = Programa_Cliente_Postgres(QStringLiteral("pg_restore"), version);
+    // 2. Only the rows of the program's tables are taken from it.
+    const QString indice = QString::fromUtf8(Ejecutar_Cliente(pg_restore, {QStringLiteral("--list"), volcado}, t, {},
+                                                              QStringLiteral("reading of the backup")));
+    QStringList rechazadas;
+    const QStringList entradas = Entradas_Restaurables(indice, &rechazadas);
+    if (!rechazadas.isEmpty())
+        Fallo(QStringLiteral("The backup holds objects that are not the program's data, and was not restored:\r\r%1")
+                  .arg(rechazadas.mid(0, 10).join(QLatin1Char('\r'))));
+    if (entradas.isEmpty()) Fallo(QStringLiteral("The backup file holds no data of the server."));
+    {
+        QFile lista(t.Ruta(QStringLiteral("lista")));
+        if (!lista.open(QIODevice::WriteOnly) || lista.write(entradas.join(QLatin1Char('\n')).toUtf8() + '\n') < 0)
+            Fallo(QStringLiteral("A temporary file could not be written: %1").arg(lista.errorString()));
+    }
+    if (!Informar(Progreso, 22)) Fallo(cancelado);
+    // 3. A new database with the current one's structure, grants and routines: the server makes
+    // it only while no session is connected to the current one.
+    const qint64 otras = m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
+    if (otras > 0)
+        Fallo(QStringLiteral("%1 session(s) are connected to the collection database: the backup can only be restored "
+                             "while none is.")
+                  .arg(otras));
+    try {
+        m->Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
+        // A database left by a restore that was stopped half way goes first.
+        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(nueva)));
+        m->Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                        .arg(Identificador(nueva), Identificador(base)));
+        m->Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));
+        m->Ejecutar(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tevo_admin").arg(Identificador(nueva)));
+        m->Ejecutar(QStringLiteral("RESET ROLE"));
+    } catch (const tExcepcionBd& e) {
+        try {
+            m->Ejecutar(QStringLiteral("RESET ROLE"));
+            Eliminar_Base(*m, nueva);
+        } catch (...) {
+        }
+        Fallo(QStringLiteral("The database for the restore could not be made: %1").arg(e.Mensaje().trimmed()));
+    }
+    QString anterior;
+    try {
+        if (!Informar(Progreso, 25)) Fallo(cancelado);
+        const tDatosConexionPostgres dn = Con_Base(Datos, nueva);
+        {
+            tConexionPostgres n(dn);
+            n.Valor(QStringLiteral("SELECT tevo_restauracion_vaciar()"));
+        }
+        // 4. The rows, in one transaction.
+        int tablas = 0;
+        Ejecutar_Cliente(pg_restore,
+                         {QStringLiteral("--data-only"), QStringLiteral("--single-transaction"),
+                          QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+                          QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
+                          QStringLiteral("--use-list=") + t.Ruta(QStringLiteral("lista")),
+                          QStringLiteral("--dbname=") + Cadena_Conexion(dn), volcado},
+                         t,
+                         [&](const QString& l) {
+                             if (l.contains(QLatin1String("processing data for table"))) ++tablas;
+                             return Informar(Progreso, 25 + 60 * tablas / qMax(1, int(entradas.size())));
+                         },
+                         QStringLiteral("restore"));
+        if (!Informar(Progreso, 86)) Fallo(cancelado);
+        // 5. Checked and brought to this program's structure.
+        {
+            tConexionPostgres n(dn);
+            tTransaccionBd tr(n);
+            if (n.Valor(QStringLiteral("SELECT count(*) FROM BdRedConfig")).toLongLong() != 1)
+                Fallo(QStringLiteral("The backup holds no control record of the server's data."));
+            const QString v = n.Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString();
+            if (Numero_Version(v) > Numero_Version(Version))
+                Fallo(QStringLiteral("The backup was made by a newer version of the program (%1).").arg(v.trimmed()));
+            for (const TablaBd& tb : Tablas_Bd())
+                if (Version_Tabla(n, tb.Nombre) > tb.Version)
+                    Fallo(QStringLiteral("The backup was made by a newer version of the program (table %1).").arg(tb.Nombre));
+            for (const QString& nombre : Tablas_A_Actualizar(n))
+                if (const TablaBd* tb = Buscar_Tabla_Bd(nombre)) Alterar_Tabla(n, *tb);
+            n.Valor(QStringLiteral("SELECT tevo_restauracion_terminar()"));
+            tr.Commit();
+        }
+        if (!Informar(Progreso, 95)) Fallo(cancelado);
+        // 6. Swapped in.
+        anterior = m->Valor(QStringLiteral("SELECT public.tevo_intercambiar_bd(?, ?)"), {base, nueva}).toString();
+    } catch (const std::exception& e) {
+        const auto* bd = dynamic_cast<const tExcepcionBd*>(&e);
+        QString motivo = bd ? bd->Mensaje().trimmed() : QString::fromUtf8(e.what());
+        motivo.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
+        try {
+            Eliminar_Base(*m, nueva);
+        } catch (...) {
+        }
+        throw tExcepcionBd(bd ? bd->Codigo() : ERROR_ESCRITURA,
+                           QStringLiteral("%1\r\rThe backup was not restored; the server's data is as it was.").arg(motivo));
+    }
+    Informar(Progreso, 100);
+    return anterior;
+}
+
+QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos) {
+    QStringList r;
+    for (const tFila& f : C.Consultar(
+             QStringLiteral("SELECT datname FROM pg_database WHERE pg_get_userbyid(datdba) = ? AND left(datname, ?) = ? "
+                            "AND substr(datname, ? + 1) ~ '^_[0-9]{8}_[0-9]{6}$' ORDER BY datname"),
+             {QLatin1String(kGrupoRestauracion), int(Base_Datos.left(40).size()), Base_Datos.left(40),
+              int(Base_Datos.left(40).size())}))
+        r << f[0].toString();
+    return r;
+}
+
+void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior) {
+    if (!Bases_Anteriores_Red(C, Base_Datos).contains(Anterior))
+        Fallo(QStringLiteral("\"%1\" is not a database kept by a restore.").arg(Anterior));
+    Eliminar_Base(C, Anterior);
+}
+
+void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento) {
+    const QString grupo = QLatin1String(kGrupoRestauracion);
+    Coleccion.Ejecutar(QStringLiteral("DO $d$ BEGIN CREATE ROLE %1 NOLOGIN CREATEDB; "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $d$")
+                           .arg(grupo));
+    Coleccion.Ejecutar(QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEDB NOCREATEROLE NOSUPERUSER NOREPLICATION NOBYPASSRLS")
+                           .arg(grupo));
+    Coleccion.Ejecutar(QStringLiteral("GRANT %1 TO tevo_admin").arg(grupo));
+    const QString esquema = Coleccion.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+    Ejecutar_Funciones(Coleccion, QString::fromLatin1(kFuncionesColeccion).arg(esquema));
+    for (const char* f : {"tevo_restauracion_comprobar()", "tevo_restauracion_vaciar()", "tevo_restauracion_terminar()"}) {
+        const QString n = esquema + QLatin1Char('.') + QLatin1String(f);
+        Coleccion.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(n));
+        Coleccion.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO tevo_admin").arg(n));
+    }
+    // pg_dump reads the counters of the keys the server numbers.
+    Coleccion.Ejecutar(QStringLiteral("GRANT SELECT ON ALL SEQUENCES IN SCHEMA %1 TO tevo_admin").arg(esquema));
+    // The restore group copies the database as its template.
+    Coleccion.Ejecutar(
+        QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true")
+            .arg(Identificador(Coleccion.Valor(QStringLiteral("SELECT current_database()")).toString())));
+    Ejecutar_Funciones(Mantenimiento, QString::fromLatin1(kFuncionesMantenimiento));
+    Mantenimiento.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION public.tevo_intercambiar_bd(text, text) FROM PUBLIC"));
+    Mantenimiento.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION public.tevo_intercambiar_bd(text, text) TO tevo_admin"));
+}

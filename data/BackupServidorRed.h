@@ -1,0 +1,77 @@
+// Backup and restore of the multi-user server's collection database, as the administration
+// program's administrator (no superuser) does them.
+//
+// A backup is the database dumped by pg_dump in its custom format, packed into one of the
+// program's archives (TBackupFile) whose title is the archive's file name enciphered with the
+// internal key. A restore never leaves a half state: the archive's rows are loaded into a new
+// database made as a copy of the current one's structure (so its tables, grants and routines are
+// the superuser's, as the setup made them), checked (control record, structure versions) and
+// brought to this program's structure, and only then swapped in by renaming, which the server
+// refuses while any session is connected; the previous database stays under a dated name until
+// an administrator drops it. A failure at any step drops the new database and leaves the current
+// one untouched.
+//
+// pg_dump and pg_restore run as the connected role, started without a shell with an argument
+// list; the password reaches them only through a password file in a private temporary folder
+// that only this user can read, removed afterwards, never through their arguments or a log.
+// Nothing of an archive becomes an object of the server: only the rows of the program's own
+// tables are read from it, and an archive holding anything else is refused before anything
+// changes.
+#pragma once
+
+#include "platform/db/ConexionPostgres.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// "Backup Admin Tevo Collections 3.00 2011-12-21.bck" for Version "3.00" (without the date when
+// Sin_Fecha).
+QString Nombre_Backup_Servidor(bool Sin_Fecha, const QDate& Fecha, const QString& Version);
+
+// Whose archive a file is, read from its title.
+enum class tTipoBackupServidor { Ajeno, Servidor, Personal };
+tTipoBackupServidor Tipo_Backup_Servidor(const QString& Archivo);
+// The title ends at its first ".bck": an archive whose title carries more (the collection
+// manager's protected archives add their password there) is refused.
+bool Acceso_Permitido_Backup_Servidor(const QString& Archivo);
+// The title this program gives an archive named Nombre (file name without folder): the name, marked
+// as this program's when it is not one of the program's own names.
+QByteArray Titulo_Backup_Servidor(const QString& Nombre);
+
+// Progress in percent; returning false cancels the work (a child process is ended, everything
+// made so far removed).
+using tProgresoBackupServidor = std::function<bool(int Porcentaje)>;
+
+// The PostgreSQL client program Nombre ("pg_dump", "pg_restore") of version 15, or a newer one;
+// throws tExcepcionBd with a message when only an older one (or none) is installed.
+QString Programa_Cliente_Postgres(const QString& Nombre, int Version_Servidor);
+
+// Dumps Datos' database into Archivo (written under a temporary name, renamed once complete and
+// read back). Throws tExcepcionBd with the message to show, pg_dump's own errors included.
+void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo,
+                      const tProgresoBackupServidor& Progreso = {});
+
+// Restores Archivo in place of Datos' database (Datos.Base_Datos). No session may be connected to
+// that database, this program's own included. An archive whose data was written by a program
+// newer than Version is refused. The result is the dated name the previous database
+// now has. Throws tExcepcionBd with the message to show; then the current database is untouched
+// and no new one is left behind.
+QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
+                             const tProgresoBackupServidor& Progreso = {});
+
+// The restore's entries of an archive's table of contents (pg_restore -l) that load rows, one
+// line each as pg_restore takes them back with -L; Rechazadas receives every entry that is not the
+// program's: then nothing may be restored.
+QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas);
+
+// The databases left by earlier restores (the dated names of the previous databases).
+QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos);
+// Drops one of them (an administrator may; the current database never).
+void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior);
+
+// Installs what restores need (superuser): the group that may make the restore's database, the
+// routines that empty and finish it inside the collection database (Coleccion), and the one that
+// swaps the databases, in the maintenance database (Mantenimiento).
+void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento);

@@ -1,0 +1,368 @@
+// Backup and restore of the server's collection database on the test PostgreSQL server, as an
+// administrator that is no superuser: an archive read back, a restore that brings the rows back
+// and keeps the previous database under a dated name, and every refusal (damaged, foreign or
+// protected archive, a failing load, objects that are not the program's, a session connected)
+// leaving the current database as it was and no restore database behind. Each profile tries the
+// restore's routines through its own connection; no child process gets the password.
+#include "base/CarpetaPrograma.h"
+#include "base/ClavesPrograma.h"
+#include "base/Seguridad.h"
+#include "data/BackupFile.h"
+#include "data/BackupServidorRed.h"
+#include "platform/db/ExcepcionBd.h"
+#include "tests/common/ClavesPrueba.h"
+#include "tests/common/ServidorPrueba.h"
+
+#include <QDir>
+#include <sys/stat.h>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kClave = QStringLiteral("Clave-Backup-1234");
+const QString kVersion = QStringLiteral("3.00");
+
+QString Error_De(const std::function<void()>& Accion) {
+    try {
+        Accion();
+        return QString();
+    } catch (const tExcepcionBd& e) {
+        return e.Mensaje() + QLatin1Char(' ') + e.Codigo_Nativo();
+    }
+}
+
+// An archive of the program's layout holding one small file under the given (clear) title.
+void Archivo_Con_Titulo(const QString& Archivo, const QByteArray& Titulo) {
+    const QString dato = QFileInfo(Archivo).dir().filePath(QStringLiteral("dato.txt"));
+    QFile f(dato);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a dump");
+    f.close();
+    TBackupFile b;
+    b.BackupTitle = Encripta(Titulo, Clave_Interna());
+    QVERIFY(b.Backup({dato}, Archivo));
+}
+}  // namespace
+
+class tst_BackupServidorRed : public QObject {
+    Q_OBJECT
+    std::unique_ptr<tServidorPrueba> m_srv;
+    QString m_adm, m_usr;
+    QTemporaryDir m_dir;
+
+    tDatosConexionPostgres Adm() const { return m_srv->Datos(m_adm.toLower(), kClave); }
+    QString Titulo_Libro() {
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        return c->Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
+    }
+    qint64 Oid_Base() {
+        auto m = m_srv->Mantenimiento();
+        return m->Valor(QStringLiteral("SELECT oid FROM pg_database WHERE datname = ?"), {m_srv->Base_Datos()}).toLongLong();
+    }
+    bool Queda_Restauracion() {
+        auto m = m_srv->Mantenimiento();
+        return m->Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"),
+                        {QString(m_srv->Base_Datos() + QStringLiteral("_restaurando"))})
+                   .toLongLong() > 0;
+    }
+    void Poner_Libros(const QStringList& Titulos) {
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        c->Ejecutar(QStringLiteral("DELETE FROM BdLibros"));
+        for (const QString& t : Titulos) c->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {t});
+    }
+    QString Backup(const QString& Nombre) {
+        const QString a = m_dir.filePath(Nombre);
+        Hacer_Backup_Red(Adm(), a);
+        return a;
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
+        Crear_Fichero_Claves_Prueba(m_dir.path());
+        m_srv = std::make_unique<tServidorPrueba>();
+        if (!m_srv->Disponible()) return;
+        m_adm = m_srv->Nombre(QStringLiteral("adm"));
+        m_usr = m_srv->Nombre(QStringLiteral("usr"));
+        m_srv->Usuario(Usuario_Prueba(m_adm, QStringLiteral("A")), kClave);
+        m_srv->Usuario(Usuario_Prueba(m_usr, QStringLiteral("CME")), kClave);
+        auto m = m_srv->Mantenimiento();
+        Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
+        m_srv->Cerrar_Admin();
+    }
+    void cleanupTestCase() {
+        if (m_srv && m_srv->Disponible()) {
+            auto m = m_srv->Mantenimiento();
+            for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
+                m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
+        }
+        m_srv.reset();
+    }
+
+    void nombre_del_archivo() {
+        QCOMPARE(Nombre_Backup_Servidor(false, QDate(2011, 12, 21), kVersion),
+                 QStringLiteral("Backup Admin Tevo Collections 3.00 2011-12-21.bck"));
+        QCOMPARE(Nombre_Backup_Servidor(true, QDate(2011, 12, 21), QStringLiteral("3.0012")),
+                 QStringLiteral("Backup Admin Tevo Collections 3.00.bck"));
+    }
+
+    void indice_data() {
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<bool>("cargada");
+        QTest::addColumn<bool>("rechazada");
+        QTest::newRow("a table's rows") << "3401; 0 16390 TABLE DATA public bdlibros postgres" << true << false;
+        QTest::newRow("a program table") << "219; 1259 16390 TABLE public bdlibros postgres" << false << false;
+        QTest::newRow("its counter") << "3402; 0 0 SEQUENCE SET public bdlibros_id_seq postgres" << false << false;
+        QTest::newRow("the program's routine") << "250; 1255 16500 FUNCTION public tevo_escribir_reglas() postgres"
+                                               << false << false;
+        QTest::newRow("someone's routine") << "251; 1255 16501 FUNCTION public malo() postgres" << false << true;
+        QTest::newRow("a trigger") << "3300; 2620 16502 TRIGGER public bdlibros t postgres" << false << true;
+        QTest::newRow("someone's table") << "220; 1259 16503 TABLE public otra postgres" << false << true;
+        QTest::newRow("someone's rows") << "3403; 0 16503 TABLE DATA public otra postgres" << false << true;
+        QTest::newRow("an extension") << "2; 3079 16504 EXTENSION - plpython3u" << false << true;
+        QTest::newRow("default rights") << "3500; 826 16505 DEFAULT ACL public DEFAULT PRIVILEGES FOR TABLES postgres"
+                                        << false << true;
+        QTest::newRow("a comment line") << "; Archive created at 2026-12-15" << false << false;
+    }
+    void indice() {
+        QFETCH(QString, linea);
+        QFETCH(bool, cargada);
+        QFETCH(bool, rechazada);
+        QStringList r;
+        const QStringList e = Entradas_Restaurables(linea, &r);
+        QCOMPARE(e.size(), cargada ? 1 : 0);
+        QCOMPARE(r.size(), rechazada ? 1 : 0);
+    }
+
+    // Backed up, changed, restored: the rows are as they were, the keys go on past them, the users
+    // get in, and the previous data is kept under a dated name until it is dropped. An archive
+    // given another file name is still the program's.
+    void ida_y_vuelta() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        Poner_Libros({QStringLiteral("Uno"), QStringLiteral("Dos")});
+        QString a;
+        const QString fallo = Error_De([&] { a = Backup(QStringLiteral("copia.bck")); });
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        QCOMPARE(Tipo_Backup_Servidor(a), tTipoBackupServidor::Servidor);
+        QVERIFY(Acceso_Permitido_Backup_Servidor(a));
+        const QString otro = m_dir.filePath(QStringLiteral("renamed by hand.bck"));
+        QVERIFY(QFile::copy(a, otro));
+        Poner_Libros({QStringLiteral("Cambiado")});
+        const qint64 oid = Oid_Base();
+        QList<int> avance;
+        QString anterior;
+        const QString error = Error_De([&] {
+            anterior = Restaurar_Backup_Red(Adm(), otro, kVersion, [&](int p) {
+                avance << p;
+                return true;
+            });
+        });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!avance.isEmpty());
+        QCOMPARE(avance.last(), 100);
+        QVERIFY(std::is_sorted(avance.begin(), avance.end()));
+        QVERIFY(Oid_Base() != oid);
+        QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
+        QVERIFY(!Queda_Restauracion());
+        // The user of the program gets in and its grants hold; a new row is numbered past the old.
+        auto u = m_srv->Conectar(m_usr.toLower(), kClave);
+        const qint64 max = u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong();
+        u->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Tres')"));
+        QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > max);
+        QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("CREATE TABLE x (a int)")); }).isEmpty());
+        u.reset();
+        // The database as the setup made it: a superuser's, the restore's template, closed to PUBLIC.
+        auto m = m_srv->Mantenimiento();
+        QVERIFY(m->Valor(QStringLiteral("SELECT r.rolsuper AND d.datistemplate AND NOT has_database_privilege('public', "
+                                        "d.datname, 'CONNECT') FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
+                                        "WHERE d.datname = ?"),
+                         {m_srv->Base_Datos()})
+                    .toBool());
+        // The previous one, out of reach, is dropped by the administrator.
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        QCOMPARE(Bases_Anteriores_Red(*c, m_srv->Base_Datos()), QStringList{anterior});
+        QVERIFY(!Error_De([&] { Eliminar_Base_Anterior_Red(*c, m_srv->Base_Datos(), m_srv->Base_Datos()); }).isEmpty());
+        c.reset();
+        auto adm_m = std::make_unique<tConexionPostgres>([&] {
+            tDatosConexionPostgres d = Adm();
+            d.Base_Datos = QStringLiteral("postgres");
+            return d;
+        }());
+        Eliminar_Base_Anterior_Red(*adm_m, m_srv->Base_Datos(), anterior);
+        QVERIFY(Bases_Anteriores_Red(*adm_m, m_srv->Base_Datos()).isEmpty());
+    }
+
+    // Every refusal leaves the current database (the same one, the same rows) and no restore
+    // database behind.
+    void rechazos_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("missing file") << "falta" << "does not exist";
+        QTest::newRow("truncated archive") << "cortado" << "damaged";
+        QTest::newRow("another program's archive") << "ajeno" << "not a backup of this program";
+        QTest::newRow("a protected archive") << "protegido" << "not granted";
+        QTest::newRow("rows the tables cannot take") << "columna" << "restore failed";
+        QTest::newRow("a routine that is not the program's") << "funcion" << "not the program's data";
+        QTest::newRow("no control record") << "sin_control" << "control record";
+        QTest::newRow("written by a newer program") << "nueva" << "newer version";
+        QTest::newRow("a session connected") << "sesion" << "session(s) are connected";
+        QTest::newRow("a user of the program restores") << "usuario" << "could not be made";
+    }
+    void rechazos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        Poner_Libros({QStringLiteral("Actual")});
+        QString a = m_dir.filePath(caso + QStringLiteral(".bck"));
+        tDatosConexionPostgres quien = Adm();
+        std::unique_ptr<tConexionPostgres> sesion;
+        const auto con_cambio = [&](const QString& Hacer, const QString& Deshacer) {
+            m_srv->Admin().Ejecutar(Hacer);
+            a = Backup(caso + QStringLiteral(".bck"));
+            m_srv->Admin().Ejecutar(Deshacer);
+            m_srv->Cerrar_Admin();
+        };
+        if (caso == QLatin1String("falta")) {
+        } else if (caso == QLatin1String("cortado")) {
+            const QString b = Backup(QStringLiteral("entero.bck"));
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QFile g(a);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            g.write(f.read(f.size() / 2));
+        } else if (caso == QLatin1String("ajeno")) {
+            Archivo_Con_Titulo(a, "Some other program's backup.bck");
+        } else if (caso == QLatin1String("protegido")) {
+            Archivo_Con_Titulo(a, "Backup Admin Tevo Collections 3.00.bck secret");
+        } else if (caso == QLatin1String("columna")) {
+            con_cambio(QStringLiteral("ALTER TABLE BdLibros ADD COLUMN zzz integer"),
+                       QStringLiteral("ALTER TABLE BdLibros DROP COLUMN zzz"));
+        } else if (caso == QLatin1String("funcion")) {
+            con_cambio(QStringLiteral("CREATE FUNCTION public.malo() RETURNS int LANGUAGE sql AS 'SELECT 1'"),
+                       QStringLiteral("DROP FUNCTION public.malo()"));
+        } else if (caso == QLatin1String("sin_control")) {
+            con_cambio(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin) VALUES ('2.30')"),
+                       QStringLiteral("DELETE FROM BdRedConfig WHERE IdRegistro = (SELECT max(IdRegistro) FROM BdRedConfig)"));
+        } else if (caso == QLatin1String("nueva")) {
+            con_cambio(QStringLiteral("UPDATE BdRedConfig SET sVersionAdmin = '9.99'"),
+                       QStringLiteral("UPDATE BdRedConfig SET sVersionAdmin = '2.30'"));
+        } else {
+            a = Backup(caso + QStringLiteral(".bck"));
+            if (caso == QLatin1String("sesion")) sesion = m_srv->Conectar(m_usr.toLower(), kClave);
+            else quien = m_srv->Datos(m_usr.toLower(), kClave);
+        }
+        const qint64 oid = Oid_Base();
+        const QString error = Error_De([&] { Restaurar_Backup_Red(quien, a, kVersion); });
+        QVERIFY2(error.contains(mensaje, Qt::CaseInsensitive), qPrintable(error));
+        sesion.reset();
+        QCOMPARE(Oid_Base(), oid);
+        QCOMPARE(Titulo_Libro(), QStringLiteral("Actual"));
+        QVERIFY(!Queda_Restauracion());
+    }
+
+    // The restore's routines through each profile's own connection: a user of the program may
+    // run none; an administrator may not empty or swap the current database.
+    void ataques_data() {
+        QTest::addColumn<QString>("quien");
+        QTest::addColumn<QString>("donde");  // coleccion, postgres
+        QTest::addColumn<QString>("sentencia");
+        QTest::newRow("user empties") << "usr" << "coleccion" << "SELECT tevo_restauracion_vaciar()";
+        QTest::newRow("user finishes") << "usr" << "coleccion" << "SELECT tevo_restauracion_terminar()";
+        QTest::newRow("user takes the restore group") << "usr" << "postgres" << "SET ROLE tevo_restauracion";
+        QTest::newRow("user swaps") << "usr" << "postgres" << "SELECT public.tevo_intercambiar_bd('%1', '%1_restaurando')";
+        QTest::newRow("administrator empties the current database") << "adm" << "coleccion"
+                                                                    << "SELECT tevo_restauracion_vaciar()";
+        QTest::newRow("administrator swaps in another database")
+            << "adm" << "postgres" << "SELECT public.tevo_intercambiar_bd('%1', 'postgres')";
+        QTest::newRow("administrator swaps out the maintenance database")
+            << "adm" << "postgres" << "SELECT public.tevo_intercambiar_bd('postgres', 'postgres_restaurando')";
+        QTest::newRow("administrator drops the current database")
+            << "adm" << "postgres" << "SET ROLE tevo_restauracion; DROP DATABASE \"%1\"";
+    }
+    void ataques() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, quien);
+        QFETCH(QString, donde);
+        QFETCH(QString, sentencia);
+        tDatosConexionPostgres d = m_srv->Datos((quien == QLatin1String("usr") ? m_usr : m_adm).toLower(), kClave);
+        if (donde == QLatin1String("postgres")) d.Base_Datos = QStringLiteral("postgres");
+        const qint64 oid = Oid_Base();
+        tConexionPostgres c(d);
+        QString error;
+        for (const QString& s : sentencia.arg(m_srv->Base_Datos()).split(QStringLiteral("; "))) {
+            error = Error_De([&] { c.Ejecutar(s); });
+            if (!error.isEmpty()) break;
+        }
+        QVERIFY2(!error.isEmpty(), "the server let it through");
+        QCOMPARE(Oid_Base(), oid);
+        QCOMPARE(Titulo_Libro().isNull(), false);
+    }
+
+    // The access rules file is replaced whole by a rename: a new file (another inode) with the new
+    // block, nothing left beside it, and the server still reads it without error.
+    void reglas_por_renombre() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString ruta = m_srv->Admin().Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
+        struct stat antes {};
+        if (::stat(QFile::encodeName(ruta).constData(), &antes) != 0) QSKIP("the rules file is not on this computer");
+        const QString nuevo = m_srv->Nombre(QStringLiteral("nuevo"));
+        m_srv->Usuario(Usuario_Prueba(nuevo, QStringLiteral("C"), QStringLiteral("10.1.2.3")), kClave);
+        m_srv->Cerrar_Admin();
+        struct stat despues {};
+        QCOMPARE(::stat(QFile::encodeName(ruta).constData(), &despues), 0);
+        QVERIFY(antes.st_ino != despues.st_ino);
+        QCOMPARE(despues.st_mode, antes.st_mode);
+        QCOMPARE(despues.st_uid, antes.st_uid);
+        QVERIFY(!QFileInfo::exists(ruta + QStringLiteral(".tevo-nuevo")));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains(QByteArray("\"" + nuevo.toLower().toUtf8() + "\" 10.1.2.3/32")));
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE error IS NOT NULL")).toInt(), 0);
+        // Only the rules' own routine may write it.
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        QVERIFY(!Error_De([&] {
+                     c->Valor(QStringLiteral("SELECT tevo_escribir_fichero_reglas(current_setting('hba_file'), 'x')"));
+                 }).isEmpty());
+        m_srv->Cerrar_Admin();
+    }
+
+    // pg_dump and pg_restore run with the password in neither their arguments nor their
+    // environment; it reaches them only through a private file that is gone afterwards.
+    void sin_password_en_procesos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        Poner_Libros({QStringLiteral("Uno")});
+        int vistos = 0;
+        QStringList fugas, ficheros;
+        const auto mirar = [&](int) {
+            for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile st(QStringLiteral("/proc/%1/stat").arg(pid));
+                if (!st.open(QIODevice::ReadOnly)) continue;
+                const QList<QByteArray> campos = st.readAll().split(' ');
+                if (campos.size() < 4 || campos[3].toLongLong() != QCoreApplication::applicationPid()) continue;
+                QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid)), env(QStringLiteral("/proc/%1/environ").arg(pid));
+                if (!cmd.open(QIODevice::ReadOnly) || !env.open(QIODevice::ReadOnly)) continue;
+                const QByteArray a = cmd.readAll(), e = env.readAll();
+                if (!a.contains("pg_dump") && !a.contains("pg_restore")) continue;
+                ++vistos;
+                if (a.contains(kClave.toUtf8()) || e.contains(kClave.toUtf8())) fugas << QString::fromUtf8(a);
+                for (const QByteArray& v : e.split('\0'))
+                    if (v.startsWith("PGPASSFILE=")) ficheros << QString::fromUtf8(v.mid(11));
+            }
+            return true;
+        };
+        const QString a = m_dir.filePath(QStringLiteral("vigilado.bck"));
+        Hacer_Backup_Red(Adm(), a, mirar);
+        Restaurar_Backup_Red(Adm(), a, kVersion, mirar);
+        QVERIFY(vistos > 0);
+        QVERIFY2(fugas.isEmpty(), qPrintable(fugas.join(QLatin1Char('\n'))));
+        QVERIFY(!ficheros.isEmpty());
+        for (const QString& f : ficheros) QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        auto m = m_srv->Mantenimiento();
+        for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
+            m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_BackupServidorRed)
+#include "tst_BackupServidorRed.moc"

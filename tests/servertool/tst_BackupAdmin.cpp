@@ -1,0 +1,190 @@
+// The administration program's backup and restore in the real main window offscreen, on the test
+// PostgreSQL server as an administrator that is no superuser: the actions' condition (no other
+// session), a backup through the real dialog recording the last-backup time, a book changed and
+// the backup restored through the real dialog with the window connected again afterwards, and the
+// first start of a new version making its backup before the structure is upgraded.
+#include "base/CarpetaPrograma.h"
+#include "base/PasswordServidor.h"
+#include "base/TablaIdioma.h"
+#include "data/BackupServidorRed.h"
+#include "servertool/ComunAdmin.h"
+#include "servertool/HacerBackup.h"
+#include "servertool/OpcionesAdmin.h"
+#include "servertool/Principal.h"
+#include "servertool/RestaurarBackup.h"
+#include "shell/ConexionServidor.h"
+#include "tests/common/ClavesPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
+#include "tests/common/GuionModal.h"
+#include "tests/common/ServidorPrueba.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Admin;
+
+namespace {
+const QString kClave = QStringLiteral("Clave-1234");
+// With TEVO_CAPTURAS set, the window as it stands into that folder (for looking at).
+void Captura(QWidget* w, const char* Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
+    if (!carpeta.isEmpty()) w->grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
+}
+}  // namespace
+
+class tst_BackupAdmin : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<tServidorPrueba> m_srv;
+    QString m_adm, m_usr;
+
+    // The connection dialog's step: connects as the administrator.
+    tGuionModal::tPaso Paso_Conexion() {
+        return [this](QWidget* d) {
+            auto* f = qobject_cast<TFormConexionServidor*>(d);
+            QVERIFY(f);
+            f->Expandir();
+            f->edUsuario->setText(m_adm);
+            f->edPassword->setText(kClave);
+            f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
+            f->edIP->clear();
+            f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
+            f->Habilitar_Conectar();
+            f->BtnAceptarClick();
+        };
+    }
+    // Connects the window through the real dialog; Despues: the steps of the dialogs that follow.
+    bool Conectar(TFormPrincipal& w, QList<tGuionModal::tPaso> Despues = {}) {
+        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = m_srv->Base_Datos();
+        tGuionModal guion("QDialog", QList<tGuionModal::tPaso>{Paso_Conexion()} + Despues);
+        w.AccConectarExecute();
+        if (!w.Conectado()) qWarning() << "connection:" << guion.Avisos << guion.Pasos_Pendientes();
+        return w.Conectado() && guion.Pasos_Pendientes() == 0;
+    }
+    QString Libros() {
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        return c->Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
+    }
+    // The backup dialog run to its end into Carpeta.
+    static tGuionModal::tPaso Paso_Backup(const QString& Carpeta) {
+        return [Carpeta](QWidget* d) {
+            auto* f = qobject_cast<TFormHacerBackup*>(d);
+            QVERIFY(f);
+            f->edDirBackup->setText(Carpeta);
+            Captura(f, "backup");
+            f->BtnAceptarClick();
+        };
+    }
+
+   private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
+        Crear_Fichero_Claves_Prueba(m_dir.path());
+        Inicializar_Comun({QStringLiteral("AdminColeccionesTevo")});
+        Passwords_Servidor_Sin_Escritorio(true);
+        // Not the first connection to a new server (that one offers the setup's administrator).
+        Fijar_Primera_Conexion(false);
+        Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/AdminColeccionesTevo_eng.dat"));
+        m_srv = std::make_unique<tServidorPrueba>();
+        if (!m_srv->Disponible()) return;
+        m_adm = m_srv->Nombre(QStringLiteral("jefe"));
+        m_usr = m_srv->Nombre(QStringLiteral("usr"));
+        m_srv->Usuario(Usuario_Prueba(m_adm, QStringLiteral("A")), kClave);
+        m_srv->Usuario(Usuario_Prueba(m_usr, QStringLiteral("CME")), kClave);
+        auto m = m_srv->Mantenimiento();
+        Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
+        m_srv->Admin().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Antes')"));
+        m_srv->Cerrar_Admin();
+    }
+    void cleanupTestCase() {
+        if (m_srv && m_srv->Disponible()) {
+            auto m = m_srv->Mantenimiento();
+            for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
+                m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
+        }
+        m_srv.reset();
+    }
+
+    // A new version's first start: the backup asked for is made before the structure is upgraded
+    // (the control record then carries this program's version).
+    void backup_antes_de_actualizar() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString carpeta = m_dir.filePath(QStringLiteral("antes"));
+        QDir().mkpath(carpeta);
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        w.fBackupPendiente = true;
+        QVERIFY2(Conectar(w, {Paso_Backup(carpeta)}), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        const QString archivo = QDir(carpeta).filePath(Nombre_Backup_Servidor(false, QDate::currentDate(), Version_Programa()));
+        QVERIFY(QFileInfo::exists(archivo));
+        QCOMPARE(Tipo_Backup_Servidor(archivo), tTipoBackupServidor::Servidor);
+        QVERIFY(double(Opciones_Admin().UltimoBackup) > 0);
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        QCOMPARE(c->Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString().trimmed(), Version_Programa());
+    }
+
+    // Back up, change a book, restore: the book is as it was and the window is connected to the
+    // restored database. With a user's session connected, both actions only warn.
+    void backup_y_restauracion() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY2(Conectar(w), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QVERIFY(w.AccBackup->isEnabled());
+        QVERIFY(w.AccRestore->isEnabled());
+        Captura(&w, "principal");
+        {
+            auto sesion = m_srv->Conectar(m_usr.toLower(), kClave);
+            const int antes = avisos.Cuantos(QStringLiteral("To perform this operation"));
+            w.AccBackup->trigger();
+            w.AccRestore->trigger();
+            QCOMPARE(avisos.Cuantos(QStringLiteral("To perform this operation")), antes + 2);
+        }
+        QTest::qWait(300);  // the server lists a closed session a moment longer
+        Opciones_Admin().UltimoBackup = 0.0;
+        const QString carpeta = m_dir.filePath(QStringLiteral("copias"));
+        QDir().mkpath(carpeta);
+        {
+            tGuionModal g("Admin::TFormHacerBackup", {Paso_Backup(carpeta)});
+            w.AccBackup->trigger();
+            QCOMPARE(g.Pasos_Pendientes(), 0);
+        }
+        QVERIFY(double(Opciones_Admin().UltimoBackup) > 0);
+        QVERIFY(w.Servidor_Activo());
+        {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            c->Ejecutar(QStringLiteral("UPDATE BdLibros SET sTitulo = 'Despues'"));
+        }
+        QCOMPARE(Libros(), QStringLiteral("Despues"));
+        const QString archivo = QDir(carpeta).filePath(Nombre_Backup_Servidor(false, QDate::currentDate(), Version_Programa()));
+        {
+            tGuionModal g("Admin::TFormRestaurarBackup", {[&](QWidget* d) {
+                              auto* f = static_cast<TFormRestaurarBackup*>(d);
+                              // The last backup's file is proposed.
+                              QCOMPARE(f->edFichBackup->text(), archivo);
+                              Captura(f, "restaurar");
+                              f->BtnAceptarClick();
+                          }});
+            avisos.Responder(true);  // restoring brings back the users too: continue?
+            avisos.Responder(true);  // this backup is going to be restored: start now?
+            QTest::qWait(300);  // the sessions just closed leave the server's list
+            w.AccRestore->trigger();
+            QVERIFY2(g.Pasos_Pendientes() == 0, qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The restore operation has finished successfully")), 1);
+        QCOMPARE(Libros(), QStringLiteral("Antes"));
+        QVERIFY(w.Conectado());
+        QVERIFY(w.Servidor_Activo());
+        QVERIFY(m_srv->Conectar(m_usr.toLower(), kClave));
+    }
+};
+
+QTEST_MAIN(tst_BackupAdmin)
+#include "tst_BackupAdmin.moc"
