@@ -1,6 +1,7 @@
 // The structure upgrade of a database made by an older program.
 #include "data/ActualizarEstructuraBd.h"
 
+#include "data/FilasPrimeraEjecucion.h"
 #include "data/EstructuraBd.h"
 #include "base/IndicadorProgreso.h"
 #include "data/MantenimientoBd.h"
@@ -199,7 +200,21 @@ void Alterar_Tabla(tConexion& C, const TablaBd& T) {
     Escribir_Version(C, T.Nombre, T.Version);
 }
 
+namespace {
+// First-run rows an earlier program wrote in Spanish: looked for at every pass (a look-up by name
+// when there is nothing to do). A failure changes nothing and is logged; the next start tries again.
+void Traducir_Filas(tConexion& C) {
+    try {
+        Traducir_Filas_Primera_Ejecucion(C);
+    } catch (const std::exception& e) {
+        qCWarning(lcEstructura) << "first-run rows not put into English:" << e.what();
+    }
+}
+}  // namespace
+
 QStringList Actualizar_Estructura_Bd(tConexion& C, bool Mostrar_Errores) {
+    // On the server, shared rows are the tables' owner's to change, as their structure is.
+    if (!Es_Postgres(C) || Duenyo_Tablas(C)) Traducir_Filas(C);
     const QStringList marcadas = Tablas_A_Actualizar(C);
     if (marcadas.isEmpty()) return {};
     const bool pg = Es_Postgres(C);
@@ -261,7 +276,10 @@ bool Actualizar_Estructura_Bd(const QString& Carpeta, bool Ofrecer, bool Mostrar
         auto bd = std::make_unique<tBaseDatos>(sesion, QStringLiteral("BdEstructura"));
         bd->Directory = Carpeta;
         bd->Open();
-        if (Tablas_A_Actualizar(bd->Conexion()).isEmpty()) return true;
+        if (Tablas_A_Actualizar(bd->Conexion()).isEmpty()) {
+            Traducir_Filas(bd->Conexion());
+            return true;
+        }
         if (Ofrecer && !convertido && Rutina) {
             // The backup reads the data files: this pass's connection is not kept open under it.
             bd->Close();

@@ -1109,7 +1109,7 @@ bool TFormEditarHojaCalc::Abrir_Fichero(const QString& Ruta) {
         m_contenido = true;
     } else {
         Avisar(QString(),
-               QStringLiteral("%1:\r\r%2").arg(QStringLiteral("Invalid or incompatible data has been found in this file:"),
+               QStringLiteral("%1:\r\r%2").arg(QStringLiteral("Invalid or incompatible data has been found in this file"),
                                                  QDir::toNativeSeparators(Ruta)),
                taAdvertencia);
     }

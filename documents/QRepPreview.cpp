@@ -4,6 +4,7 @@
 #include "documents/VerMemo.h"
 #include "shell/UtilSistemaEstilo.h"
 #include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 
 #include "platform/report/Informe.h"
 #include "platform/report/VistaPreviaInforme.h"
@@ -74,9 +75,9 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
     tbPrincipal->setObjectName(QStringLiteral("tbPrincipal"));
     tbPrincipal->setIconSize(QSize(24, 18));
     Asignar_Degradado_Toolbar(tbPrincipal, false);
-    const auto accion = [this](const char* Nombre, const QString& Texto, const QString& Pista, QStyle::StandardPixmap Icono,
+    const auto accion = [this](const char* Nombre, const QString& Texto, const QString& Pista, const char* Icono,
                                const QKeySequence& Tecla = {}) {
-        auto* a = new QAction(style()->standardIcon(Icono), Texto, this);
+        auto* a = new QAction(Icono_Programa(QString::fromLatin1(Icono)), Texto, this);
         a->setObjectName(QString::fromLatin1(Nombre));
         a->setToolTip(Pista);
         a->setStatusTip(Pista);
@@ -85,38 +86,36 @@ TFormQRepPreview::TFormQRepPreview(std::shared_ptr<tInforme> Informe, bool Puede
         return a;
     };
     AccPagPrimera = accion("AccPagPrimera", QStringLiteral("Primera página"), QStringLiteral("Ir a la primera página"),
-                           QStyle::SP_MediaSkipBackward);
+                           "go-first");
     AccPagAnterior = accion("AccPagAnterior", QStringLiteral("Página anterior"), QStringLiteral("Ir a la página anterior"),
-                            QStyle::SP_MediaSeekBackward);
+                            "go-previous");
     AccPagSiguiente = accion("AccPagSiguiente", QStringLiteral("Página siguiente"),
-                             QStringLiteral("Ir a la página siguiente"), QStyle::SP_MediaSeekForward);
+                             QStringLiteral("Ir a la página siguiente"), "go-next");
     AccPagUltima = accion("AccPagUltima", QStringLiteral("Última página"), QStringLiteral("Ir a la última página"),
-                          QStyle::SP_MediaSkipForward);
+                          "go-last");
     AccZoomToFit = accion("AccZoomToFit", QStringLiteral("Página completa"), QStringLiteral("Ver la página completa"),
-                          QStyle::SP_TitleBarNormalButton);
+                          "zoom-fit-best");
     AccZoomTo100 = accion("AccZoomTo100", QStringLiteral("100%"), QStringLiteral("Ver la página a su tamaño real"),
-                          QStyle::SP_DesktopIcon);
+                          "zoom-original");
     AccZoomToWidth = accion("AccZoomToWidth", QStringLiteral("Ancho de página"),
-                            QStringLiteral("Ajustar la página al ancho de la ventana"), QStyle::SP_TitleBarMaxButton);
-    AccZoomOut = accion("AccZoomOut", QStringLiteral("Reducir"), QStringLiteral("Reducir el zoom"), QStyle::SP_ArrowDown);
-    AccZoomIn = accion("AccZoomIn", QStringLiteral("Ampliar"), QStringLiteral("Ampliar el zoom"), QStyle::SP_ArrowUp);
+                            QStringLiteral("Ajustar la página al ancho de la ventana"), "format-justify-fill");
+    AccZoomOut = accion("AccZoomOut", QStringLiteral("Reducir"), QStringLiteral("Reducir el zoom"), "zoom-out");
+    AccZoomIn = accion("AccZoomIn", QStringLiteral("Ampliar"), QStringLiteral("Ampliar el zoom"), "zoom-in");
     AccCargar = accion("AccCargar", QStringLiteral("Cargar"), QStringLiteral("Cargar un informe guardado"),
-                       QStyle::SP_DialogOpenButton);
+                       "document-open");
     AccGrabar = accion("AccGrabar", QStringLiteral("Guardar"), QStringLiteral("Guardar el informe en un fichero"),
-                       QStyle::SP_DialogSaveButton);
+                       "document-save");
     AccGrabarPDF = accion("AccGrabarPDF", QStringLiteral("Save the report in PDF format"),
-                          QStringLiteral("Save the report to a file in PDF format"), QStyle::SP_FileIcon);
+                          QStringLiteral("Save the report to a file in PDF format"), "document-save-as");
     AccPrintSetup = accion("AccPrintSetup", QStringLiteral("Configurar impresora"),
-                           QStringLiteral("Configurar la impresora e imprimir"), QStyle::SP_FileDialogDetailedView);
+                           QStringLiteral("Configurar la impresora e imprimir"), "document-page-setup");
     AccPrint = accion("AccPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir el informe"),
-                      QStyle::SP_DialogApplyButton);
-    AccPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), AccPrint->icon()));
-    AccGrabarPDF->setIcon(QIcon::fromTheme(QStringLiteral("application-pdf"), AccGrabarPDF->icon()));
+                      "document-print");
     AccSalir = accion("AccSalir", QStringLiteral("Cerrar"), QStringLiteral("Cerrar la ventana"),
-                      QStyle::SP_DialogCloseButton);
+                      "window-close");
     AccEstilos = accion("AccEstilos", QStringLiteral("Estilo de página"),
                         QStringLiteral("Elegir el papel, la orientación y los márgenes del informe"),
-                        QStyle::SP_FileDialogListView);
+                        "document-properties");
     MenuEstilos = new QMenu(this);
     MenuEstilos->setObjectName(QStringLiteral("MenuEstilos"));
     AccEstilos->setMenu(MenuEstilos);

@@ -23,6 +23,8 @@ PACKAGES=(
   python3-xlrd libreoffice-calc-nogui
   # pdftotext: the report tests read back the text of the PDF files they write
   poppler-utils
+  # the icon theme whose pictures the build bundles into the program (module, list and record icons)
+  adwaita-icon-theme
   # fonts (Liberation Sans stands in for Arial) and a virtual display for headless runs
   fontconfig fonts-liberation fonts-dejavu-core xvfb xauth
   # a small window manager: window frames and placement are tested under it on the virtual display

@@ -8,8 +8,11 @@
 QFrame* Nuevo_Panel_Botones(QWidget* Ventana, QPushButton*& Aceptar, QPushButton*& Cancelar) {
     auto* panel = new QFrame(Ventana);
     panel->setObjectName(QStringLiteral("PanelBotones"));
-    panel->setFixedHeight(42);
+    // The designed 42 pixels, taller when a larger font makes the buttons taller.
+    panel->setMinimumHeight(42);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* botones = new QHBoxLayout(panel);
+    botones->setContentsMargins(8, 6, 8, 6);
     Aceptar = new QPushButton(QStringLiteral("&Aceptar"), panel);
     Aceptar->setObjectName(QStringLiteral("BtnAceptar"));
     Aceptar->setDefault(true);

@@ -24,6 +24,9 @@ tComboUpDn::tComboUpDn(QWidget* Padre) : QWidget(Padre) {
     for (QToolButton* b : {BtnArriba, BtnAbajo}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        // Each arrow half the combo's height, however small: the pair never stands taller than
+        // the list it steps through.
+        b->setMinimumSize(17, 1);
         b->setFixedWidth(17);
         l->addWidget(b);
     }
@@ -37,11 +40,14 @@ void tComboUpDn::SetAssociate(QComboBox* Combo) {
     m_asociado = Combo;
     m_colocado = false;
     setEnabled(Combo != nullptr);
+    if (Combo) setFixedHeight(Combo->sizeHint().height());
     if (isVisible()) Colocar();
 }
 
 void tComboUpDn::showEvent(QShowEvent* E) {
     QWidget::showEvent(E);
+    // As tall as the combo beside it, at whatever font it is shown.
+    if (m_asociado) setFixedHeight(m_asociado->sizeHint().height());
     Colocar();
 }
 
@@ -51,6 +57,7 @@ void tComboUpDn::Colocar() {
     // Arrows a layout places stay where the layout puts them.
     if (parentWidget() && parentWidget()->layout() && parentWidget()->layout()->indexOf(this) >= 0) return;
     const QRect r = m_asociado->geometry();
+    setFixedHeight(r.height());
     setGeometry(r.left() + r.width() + 2, r.top(), width(), r.height());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/FuenteDatos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,19 @@ void Aplicar_Opciones_Aspecto() {
                  Opciones.fuImpresion, Opciones.fuMemosImpresion, uint32_t(int32_t(Opciones.cGrids)),
                  Opciones.fBarrasMultilinea != 0);
     Usar_Opciones_Aspecto(&Opciones.fResaltarTexto, &Opciones.iEdicionLookup, &Opciones.iListasLookup);
+    // Menus, toolbars, the status bar and every box that sets no font of its own follow the
+    // general font at once: it is the application's font. A pop-up menu is a window of its own
+    // and inherits nothing from the window that owns it, so the class fonts a desktop theme may
+    // have set for menus are replaced too.
+    if (Opciones.fuGeneral.Nombre.Longitud > 0 && int32_t(Opciones.fuGeneral.Tamanio) > 0) {
+        QFont general = QApplication::font();
+        Info_A_Fuente(Opciones.fuGeneral, &general, nullptr);
+        if (general != QApplication::font()) {
+            QApplication::setFont(general);
+            for (const char* clase : {"QMenu", "QMenuBar", "QToolBar", "QStatusBar", "QMessageBox"})
+                QApplication::setFont(general, clase);
+        }
+    }
 }
 
 namespace {

@@ -90,7 +90,8 @@ QString TFormAvisos::Texto_Mostrado(const QString& Mensaje) { return Texto_Aviso
 int Mitad_Redondeada(int Valor) { return int(std::nearbyint(Valor / 2.0)); }
 
 tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural, int Alto_Ajustado,
-                                             int Alto_Inicial, bool Con_Retorno) {
+                                             int Alto_Inicial, bool Con_Retorno, int Alto_Botonera,
+                                             int Ancho_Minimo) {
     tDisposicionAviso d;
     if (Ancho_Natural < kAnchoLimite) {
         d.Alineacion = Con_Retorno ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop;
@@ -107,10 +108,11 @@ tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural
         d.Etiqueta_Alto = Alto_Ajustado;
     }
     constexpr int icono = TFormAvisos::LADO_ICONO, borde = TFormAvisos::ANCHO_BORDE;
-    d.Alto_Formulario = std::max(TFormAvisos::ALTO_BOTONERA + d.Etiqueta_Alto + 80, 150);
-    d.Ancho_Formulario = d.Etiqueta_Ancho < kAnchoLimite ? icono + 260 : d.Etiqueta_Ancho + icono + 60;
+    d.Alto_Formulario = std::max(Alto_Botonera + d.Etiqueta_Alto + 80, 150);
+    d.Ancho_Formulario = std::max(d.Etiqueta_Ancho < kAnchoLimite ? icono + 260 : d.Etiqueta_Ancho + icono + 60,
+                                  Ancho_Minimo);
     const int panel_ancho = d.Ancho_Formulario;
-    const int panel_alto = d.Alto_Formulario - TFormAvisos::ALTO_BOTONERA;
+    const int panel_alto = d.Alto_Formulario - Alto_Botonera;
     d.Etiqueta_Y = Mitad_Redondeada(panel_alto - d.Etiqueta_Alto) - borde;
     d.Etiqueta_X = Mitad_Redondeada(panel_ancho - d.Etiqueta_Ancho) + 20 - borde;
     d.Icono_Y = d.Etiqueta_Alto > Alto_Inicial ? d.Etiqueta_Y : Mitad_Redondeada(panel_alto - icono) - borde;
@@ -175,10 +177,14 @@ TFormAvisos::TFormAvisos(QWidget* parent) : tFormBaseDialogo(parent) {
 void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
                            uint8_t Botones) {
     setWindowTitle(Titulo_Aviso(Titulo, Tipo));
+    // The box takes the user's general font before anything is measured, so what is measured is
+    // what is shown (showing it applies the same font again, which changes nothing then).
+    Aplicar_Aspecto_Visual();
 
+    // The message one point above the general font, bold: 9 points with the designed 8.
     QFont fuente = LblMensaje->font();
     fuente.setBold(true);
-    fuente.setPointSize(9);
+    fuente.setPointSize(std::max(9, font().pointSize() + 1));
     LblMensaje->setFont(fuente);
     const uint32_t color = g_color_mensaje ? uint32_t(int32_t(*g_color_mensaje)) : kColorMensajeDefecto;
     if (color != CLR_NINGUNO) {
@@ -190,12 +196,28 @@ void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool C
     const int alto_inicial = fm.height();
     const QString texto = Texto_Mostrado(Mensaje);
     LblMensaje->setText(texto);
+    // The buttons as wide and high as their captions need at this font, never below the design.
+    const bool dos_botones = Botones == tbSiNo || Botones == tbAceptarCancelar || Botones > tbAceptar;
+    BtnAceptar->setText(Botones == tbSiNo ? QStringLiteral(" &Yes") : QStringLiteral("&Accept"));
+    BtnCancelar->setText(Botones == tbSiNo ? QStringLiteral(" &No") : QStringLiteral("&Cancel"));
+    int ancho_boton = ANCHO_BOTON, alto_boton = ALTO_BOTON;
+    for (QPushButton* b : {BtnAceptar, BtnCancelar}) {
+        b->setMinimumSize(0, 0);
+        b->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        ancho_boton = std::max(ancho_boton, b->sizeHint().width());
+        alto_boton = std::max(alto_boton, b->sizeHint().height());
+    }
+    for (QPushButton* b : {BtnAceptar, BtnCancelar}) b->setFixedSize(ancho_boton, alto_boton);
+    const int alto_botonera = std::max(int(ALTO_BOTONERA), alto_boton + ALTO_BOTONERA - ALTO_BOTON);
+    PnlBotones->setFixedHeight(alto_botonera);
+    const int ancho_botones = dos_botones ? 2 * ancho_boton + SEPARACION_BOTONES : ancho_boton;
     const QRect natural = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, texto);
     const QRect ajustado = fm.boundingRect(QRect(0, 0, 500, 100000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                                            texto);
     const tDisposicionAviso d = Calcular_Disposicion_Aviso(
         natural.width(), std::max(natural.height(), alto_inicial), std::max(ajustado.height(), alto_inicial),
-        alto_inicial, Mensaje.contains(QLatin1Char('\r')) || Mensaje.contains(QLatin1Char('\n')));
+        alto_inicial, Mensaje.contains(QLatin1Char('\r')) || Mensaje.contains(QLatin1Char('\n')), alto_botonera,
+        ancho_botones + 2 * SEPARACION_BOTONES);
     LblMensaje->setAlignment(d.Alineacion);
     LblMensaje->setWordWrap(d.Ajuste_Linea);
     // The panel's frame and border lie outside the gradient that holds the label.
@@ -205,16 +227,16 @@ void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool C
     ImgIcono->setPixmap(Icono_Aviso(Tipo));
 
     const int ancho_botonera = d.Ancho_Formulario;
-    const int y_boton = Mitad_Redondeada(ALTO_BOTONERA - ALTO_BOTON);
+    const int y_boton = Mitad_Redondeada(alto_botonera - alto_boton);
     fAceptarEsCancelar = false;
     switch (Botones) {
         case tbSiNo:
         case tbAceptarCancelar: {
             BtnAceptar->setText(Botones == tbSiNo ? QStringLiteral(" &Yes") : QStringLiteral("&Accept"));
             BtnCancelar->setText(Botones == tbSiNo ? QStringLiteral(" &No") : QStringLiteral("&Cancel"));
-            const int x = Mitad_Redondeada(ancho_botonera - (2 * ANCHO_BOTON + SEPARACION_BOTONES));
+            const int x = Mitad_Redondeada(ancho_botonera - (2 * ancho_boton + SEPARACION_BOTONES));
             BtnAceptar->move(x, y_boton);
-            BtnCancelar->move(x + ANCHO_BOTON + SEPARACION_BOTONES, y_boton);
+            BtnCancelar->move(x + ancho_boton + SEPARACION_BOTONES, y_boton);
             BtnCancelar->setVisible(true);
             break;
         }
@@ -222,7 +244,7 @@ void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool C
             fAceptarEsCancelar = true;
             BtnAceptar->setText(QStringLiteral("&Accept"));
             BtnCancelar->setVisible(false);
-            BtnAceptar->move(Mitad_Redondeada(ancho_botonera - ANCHO_BOTON), y_boton);
+            BtnAceptar->move(Mitad_Redondeada(ancho_botonera - ancho_boton), y_boton);
             break;
         default: break;  // an unknown set keeps both buttons as designed
     }

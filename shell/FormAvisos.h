@@ -34,8 +34,11 @@ struct tDisposicionAviso {
 };
 // Ancho_Natural/Alto_Natural: the label's size on one line per paragraph; Alto_Ajustado: its
 // height when wrapped at 500 pixels; Alto_Inicial: its height before it got the message.
+// Alto_Botonera: the button panel's height; Ancho_Minimo: the width the buttons need (a larger
+// font makes both grow, and the box grows with them rather than cutting its buttons).
 tDisposicionAviso Calcular_Disposicion_Aviso(int Ancho_Natural, int Alto_Natural, int Alto_Ajustado,
-                                             int Alto_Inicial, bool Con_Retorno);
+                                             int Alto_Inicial, bool Con_Retorno, int Alto_Botonera = 48,
+                                             int Ancho_Minimo = 0);
 // Half of Valor to the nearest integer, halves to even (the box's layout rounds that way).
 int Mitad_Redondeada(int Valor);
 

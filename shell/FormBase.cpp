@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
@@ -265,6 +266,33 @@ void tFormBase::Guardar_Posicion_Ventana() {
     FormClose();
 }
 
+namespace {
+// Grows Ventana to what its layout needs at its current font (a word-wrapped text to the height
+// it takes at the window's width), within its monitor: a designed or saved size never cuts its
+// contents. Windows of fixed size lay themselves out and are left alone.
+void Ajustar_Al_Contenido(QWidget* Ventana) {
+    QLayout* capa = Ventana ? Ventana->layout() : nullptr;
+    // A window of fixed size lays itself out; a maximised one has the whole screen anyway.
+    if (!capa || Ventana->minimumSize() == Ventana->maximumSize() ||
+        (Ventana->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    capa->activate();
+    QSize minimo = capa->totalMinimumSize();
+    // A word-wrapped text needs more height the narrower it is: what it needs at this width.
+    if (capa->hasHeightForWidth())
+        minimo.setHeight(std::max(minimo.height(), capa->totalHeightForWidth(std::max(Ventana->width(), minimo.width()))));
+    // A page control shows every tab's name whole: the window grows by what its tab bar lacks.
+    for (QTabWidget* paginas : Ventana->findChildren<QTabWidget*>()) {
+        if (!paginas->isVisibleTo(Ventana) || paginas->tabBar()->isHidden()) continue;
+        const int falta = paginas->tabBar()->sizeHint().width() - paginas->tabBar()->width();
+        if (falta > 0) minimo.setWidth(std::max(minimo.width(), Ventana->width() + falta));
+    }
+    if (QScreen* monitor = Ventana->screen()) minimo = minimo.boundedTo(monitor->availableGeometry().size());
+    const QSize nuevo = Ventana->size().expandedTo(minimo);
+    if (nuevo != Ventana->size()) Ventana->resize(nuevo);
+}
+}  // namespace
+
 void tFormBase::Restaurar_Posicion_Ventana() {
     Preparar_Formulario();
     Aplicar_Aspecto_Visual();
@@ -295,8 +323,10 @@ void tFormBase::Restaurar_Posicion_Ventana() {
         else
             m_ventana->setWindowState(m_ventana->windowState() & ~Qt::WindowMaximized);
     }
+    Ajustar_Al_Contenido(m_ventana);
     m_mostrado_una_vez = true;
 }
+
 
 void Leer_Idioma(QObject* Componente) {
     if (!Componente) return;

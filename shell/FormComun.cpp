@@ -5,6 +5,7 @@
 #include "base/Configuracion.h"
 
 #include "shell/EstilosImpresion.h"
+#include "shell/IconosPrograma.h"
 #include "base/ListasFunciones.h"
 #include "shell/Principal.h"
 #include "base/UtilFicheros.h"
@@ -55,51 +56,30 @@ bool tListaImagenes::Dibujar(int Indice, QPixmap& Destino) const {
 }
 
 namespace {
-QColor Color_Windows(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+// The list windows' pictures by the image index their openers give (0: the modules' lists).
+const std::pair<int, const char*> kIconosListas[] = {
+    {0, "view-list-symbolic.symbolic"},
+    {87, "printer"},           {62, "document-page-setup"},   {88, "package-x-generic"},
+    {60, "user-info"},    {89, "bookmark-new"},          {90, "user-bookmarks"},
+    {38, "preferences-desktop-locale"}, {85, "view-sort-ascending"}, {84, "starred"},
+    {70, "user-home"},         {69, "text-x-generic"},        {73, "drive-removable-media"},
+    {67, "media-optical"},     {65, "folder"},                {86, "x-office-document"},
+    {63, "x-office-address-book"}, {61, "applications-internet"}, {59, "emblem-package"},
+    {74, "mail-forward"},      {80, "x-office-presentation"}, {66, "insert-text"},
+    {42, "computer"},          {81, "application-x-addon"},   {83, "system-users"},
+    {82, "application-certificate"}, {94, "media-tape"},      {95, "audio-volume-high"},
+    {92, "contact-new"},       {96, "folder-videos"},         {91, "camera-video"},
+    {93, "applications-graphics"}, {97, "emblem-important"},  {100, "folder-music"},
+    {101, "audio-headphones"}, {102, "address-book-new"},     {99, "multimedia-player"},
+};
 
-// A standard icon of the style centred on a transparent image of the list's size.
-QPixmap Glifo_Estandar(QStyle::StandardPixmap Icono, int Ancho, int Alto) {
-    QPixmap p(Ancho, Alto);
-    p.fill(Qt::transparent);
-    const int lado = qMin(Ancho, Alto);
-    const QPixmap icono = QApplication::style()->standardIcon(Icono).pixmap(lado, lado);
+// The find-again picture: the find magnifier with a small forward arrow in its corner.
+QPixmap Glifo_Buscar_Otra_Vez(int Ancho, int Alto) {
+    QPixmap p = Imagen_Programa(QStringLiteral("edit-find"), Ancho, Alto);
     QPainter pintor(&p);
-    pintor.drawPixmap((Ancho - icono.width()) / 2, (Alto - icono.height()) / 2, icono);
-    return p;
-}
-
-// A list window's icon: its function's colour with the initial of its name.
-QPixmap Glifo_Funcion(quint8 Funcion, int Lado) {
-    QPixmap p(Lado, Lado);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    const size_t f = size_t(Funcion & 0x7F);
-    pintor.setBrush(Color_Windows(f < Colores_Funciones.size() ? Colores_Funciones[f] : 0xF4F4F4));
-    pintor.setPen(QColor(0, 0, 128));
-    pintor.drawRoundedRect(QRectF(1.5, 1.5, Lado - 3, Lado - 3), 4, 4);
-    QFont fuente = pintor.font();
-    fuente.setBold(true);
-    fuente.setPixelSize(Lado / 2 + 1);
-    pintor.setFont(fuente);
-    pintor.drawText(QRectF(0, 0, Lado, Lado), Qt::AlignCenter, Lista_Funciones.value(int(f)).left(1));
-    return p;
-}
-
-// The magnifier of the find commands, with a small arrow for find again.
-QPixmap Glifo_Lupa(int Ancho, int Alto, bool Repetir) {
-    QPixmap p(Ancho, Alto);
-    p.fill(Qt::transparent);
-    QPainter pintor(&p);
-    pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setPen(QPen(QColor(0, 0, 128), 2));
-    pintor.drawEllipse(QRectF(6, 2, 9, 9));
-    pintor.drawLine(QPointF(14, 10), QPointF(18, 15));
-    if (Repetir) {
-        pintor.setPen(QPen(QColor(0, 128, 0), 2));
-        pintor.drawLine(QPointF(1, 15), QPointF(6, 15));
-        pintor.drawLine(QPointF(4, 13), QPointF(6, 15));
-    }
+    pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int lado = qMin(Ancho, Alto) * 2 / 3;
+    Icono_Programa(QStringLiteral("go-next")).paint(&pintor, QRect(Ancho - lado, Alto - lado, lado, lado));
     return p;
 }
 
@@ -138,7 +118,8 @@ class tAnclaGrip : public QObject {
 // Image indexes of the edition list used by the actions (the loan ones are the design's).
 namespace IndicesEdicion {
 constexpr int Ver = 0, Editar = 2, Crear = 3, Copiar = 4, Eliminar = 5, Informes = 6, Buscar = 7, RepBuscar = 8,
-              Localizar = 9, BorrarDisponibles = 10, CerrarFuncion = 11, DevolverPrestamo = 73, Prestamos = 74;
+              Localizar = 9, BorrarDisponibles = 10, CerrarFuncion = 11, LimpiarCampo = 61, DevolverPrestamo = 73,
+              Prestamos = 74;
 }
 
 TFormComun::TFormComun(QWidget* Padre) : QWidget(Padre), tFormBase(this) {
@@ -189,29 +170,24 @@ void TFormComun::Crear_Imagenes() {
     ilEdicion = new tListaImagenes(24, 18, this);
     ilEdicion->setObjectName(QStringLiteral("ilEdicion"));
     using namespace IndicesEdicion;
-    const std::pair<int, QStyle::StandardPixmap> estandar[] = {
-        {Ver, QStyle::SP_FileDialogContentsView},
-        {Editar, QStyle::SP_FileDialogDetailedView},
-        {Crear, QStyle::SP_FileIcon},
-        {Copiar, QStyle::SP_FileLinkIcon},
-        {Eliminar, QStyle::SP_TrashIcon},
-        {Informes, QStyle::SP_FileDialogInfoView},
-        {Localizar, QStyle::SP_ArrowRight},
-        {BorrarDisponibles, QStyle::SP_DialogDiscardButton},
-        {CerrarFuncion, QStyle::SP_DialogCloseButton},
-        {DevolverPrestamo, QStyle::SP_ArrowBack},
-        {Prestamos, QStyle::SP_DirLinkIcon},
+    const std::pair<int, const char*> edicion[] = {
+        {Ver, "document-open"},        {Editar, "accessories-text-editor"},
+        {Crear, "document-new"},       {Copiar, "edit-copy"},
+        {Eliminar, "edit-delete"},     {Informes, "document-print-preview"},
+        {Buscar, "edit-find"},         {Localizar, "go-jump"},
+        {BorrarDisponibles, "user-trash-full"},
+        {CerrarFuncion, "window-close"}, {LimpiarCampo, "edit-clear-symbolic.symbolic"},
+        {DevolverPrestamo, "mail-reply-sender"}, {Prestamos, "mail-forward"},
     };
-    for (const auto& [indice, icono] : estandar) ilEdicion->Poner(indice, Glifo_Estandar(icono, 24, 18));
-    ilEdicion->Poner(Buscar, Glifo_Lupa(24, 18, false));
-    ilEdicion->Poner(RepBuscar, Glifo_Lupa(24, 18, true));
+    for (const auto& [indice, nombre] : edicion)
+        ilEdicion->Poner(indice, Imagen_Programa(QString::fromLatin1(nombre), 24, 18));
+    ilEdicion->Poner(RepBuscar, Glifo_Buscar_Otra_Vez(24, 18));
 
     // The list windows' icons by the image index their openers give; 0 stands for the modules.
     ilMenuPpal = new tListaImagenes(24, 18, this);
     ilMenuPpal->setObjectName(QStringLiteral("ilMenuPpal"));
-    ilMenuPpal->Poner(0, Glifo_Estandar(QStyle::SP_FileDialogListView, 24, 18));
-    for (const tAbridorLista& l : Abridores_Listas())
-        if (ilMenuPpal->Imagen(l.Imagen).isNull()) ilMenuPpal->Poner(l.Imagen, Glifo_Funcion(l.Funcion, 18));
+    for (const auto& [indice, nombre] : kIconosListas)
+        ilMenuPpal->Poner(indice, Imagen_Programa(QString::fromLatin1(nombre), 24, 18));
 
     ImgTransp = QPixmap(24, 18);
     ImgTransp.fill(Qt::transparent);
@@ -244,6 +220,15 @@ void TFormComun::Poner_Grip(QWidget* Panel) {
 bool TFormComun::Glyph_De_Lista(const tListaImagenes* Lista, int Indice, QPixmap& Glyph) const {
     Glyph = ImgTransp;
     return Lista && Lista->Dibujar(Indice, Glyph);
+}
+
+QIcon Icono_Lista_Funcion(quint8 Funcion) {
+    // The icon itself, not the list's padded image: a button draws it sharp at its own size.
+    for (const tAbridorLista& l : Abridores_Listas())
+        if (l.Funcion == Funcion)
+            for (const auto& [indice, nombre] : kIconosListas)
+                if (indice == l.Imagen) return Icono_Programa(QString::fromLatin1(nombre));
+    return QIcon();
 }
 
 void Preparar_PageControl_Info(QTabWidget* Paginas, bool Nombres_Pestanas) {

@@ -1,6 +1,7 @@
 // The program options dialog.
 #include "shell/Opciones.h"
 
+#include "shell/IconosPrograma.h"
 #include "base/ClaveApiPeliculas.h"
 
 #include "base/ClavesPrograma.h"
@@ -295,7 +296,7 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     luPais->setMaxVisibleItems(10);
     luPais->installEventFilter(this);
     BtnLimpiarPais = Boton(tsAgenda, "BtnLimpiarPais", QString());
-    BtnLimpiarPais->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    BtnLimpiarPais->setIcon(Icono_Programa(QStringLiteral("edit-clear-symbolic.symbolic")));
     BtnLimpiarPais->setToolTip(QStringLiteral("Sin país"));
     {
         auto* f = new QFormLayout(tsAgenda);

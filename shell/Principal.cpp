@@ -141,7 +141,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     connect(cxPCModulos, &QTabBar::currentChanged, this, [this](int Indice) {
         if (m_cambios_barra && !fCerrando) Abrir_Modulo(Indice);
     });
-    QApplication::setApplicationDisplayName(Titulo_Programa_Modo(true));
+    // No application display name: the desktop's platform plug-in would add it, after a dash of
+    // its own, to every window title, which already names the program where it should.
     setWindowTitle(Titulo_Programa_Modo(true));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Ahora) {

@@ -6,6 +6,7 @@
 #include "shell/FormComun.h"
 
 #include "shell/HacerBackup.h"
+#include "shell/IconosPrograma.h"
 #include "shell/RestaurarBackup.h"
 #include "shell/ReindexarBD.h"
 
@@ -44,7 +45,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -65,13 +65,14 @@ struct tModulo {
     const char* Pagina;
     const char* Boton;
     const char* SubmenuAux;
+    const char* Icono;  // freedesktop name of its picture in the bundled icon set
 };
 const tModulo kModulos[NUM_MODULOS] = {
-    {"AccLibros", "&Libros", "tsLibros", "BtnLibros", "OpcBdAuxLibros"},
-    {"AccRevistas", "&Revistas", "tsRevistas", "BtnRevistas", "OpcBdAuxRevistas"},
-    {"AccPeliculas", "&Películas", "tsPeliculas", "BtnPeliculas", "OpcBdAuxPeliculas"},
-    {"AccMusica", "M&úsica", "tsMusica", "BtnMusica", "OpcBdAuxMusica"},
-    {"AccProgramas", "&Programas", "tsProgramas", "BtnProgramas", "OpcBdAuxProgramas"},
+    {"AccLibros", "&Libros", "tsLibros", "BtnLibros", "OpcBdAuxLibros", "accessories-dictionary"},
+    {"AccRevistas", "&Revistas", "tsRevistas", "BtnRevistas", "OpcBdAuxRevistas", "emblem-documents"},
+    {"AccPeliculas", "&Películas", "tsPeliculas", "BtnPeliculas", "OpcBdAuxPeliculas", "video-x-generic"},
+    {"AccMusica", "M&úsica", "tsMusica", "BtnMusica", "OpcBdAuxMusica", "audio-x-generic"},
+    {"AccProgramas", "&Programas", "tsProgramas", "BtnProgramas", "OpcBdAuxProgramas", "application-x-executable"},
 };
 
 // The auxiliary-tables sub-menu of each module, by opener action.
@@ -90,23 +91,6 @@ const std::vector<const char*> kAuxComunes = {"AccUbicaciones", "AccContactos", 
                                               "AccValoraciones", "AccTiposFichero", "AccTipoSoporte",
                                               "AccSoportes",    "AccIdiomas",      "AccPaises"};
 
-// The module's picture: its colour with its initial, drawn here (the program ships no image files).
-QIcon Icono_Modulo(quint8 Funcion) {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const uint32_t c = Colores_Funciones[Funcion];
-    p.setBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    p.setPen(QColor(0, 0, 128));
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, Lista_Funciones.value(Funcion).left(1));
-    return QIcon(pm);
-}
 }  // namespace
 
 const std::vector<tAbridorLista>& Abridores_Listas() {
@@ -236,7 +220,7 @@ void TFormPrincipal::Crear_Menus() {
         QAction* a = Nueva_Accion(kModulos[i].Accion, QString::fromUtf8(kModulos[i].Caption));
         a->setCheckable(true);
         a->setEnabled(true);
-        a->setIcon(Icono_Modulo(quint8(i + 1)));
+        a->setIcon(Icono_Programa(QString::fromLatin1(kModulos[i].Icono)));
         GrupoModulos->addAction(a);
         connect(a, &QAction::triggered, this, [this, i]() { Abrir_Modulo(i); });
         AccModulos[size_t(i)] = a;
@@ -516,14 +500,14 @@ void TFormPrincipal::Crear_Menus() {
     BtnBdAux->setObjectName(QStringLiteral("BtnBdAux"));
     BtnBdAux->setMenu(PopupMenuBdAux);
     BtnBdAux->setPopupMode(QToolButton::InstantPopup);
-    BtnBdAux->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BtnBdAux->setIcon(Icono_Programa(QStringLiteral("x-office-spreadsheet")));
     Marcar_Texto_Programa(BtnBdAux);
     tbPrincipal->addWidget(BtnBdAux);
     connect(AccBdAux, &QAction::triggered, BtnBdAux, &QToolButton::showMenu);
     tbPrincipal->addSeparator();
-    AccCerrarFuncionActiva->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    AccSalir->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    AccAcercaDe->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    AccCerrarFuncionActiva->setIcon(Icono_Programa(QStringLiteral("window-close")));
+    AccSalir->setIcon(Icono_Programa(QStringLiteral("application-exit")));
+    AccAcercaDe->setIcon(Icono_Programa(QStringLiteral("help-about")));
     tbPrincipal->addAction(AccCerrarFuncionActiva);
     tbPrincipal->addAction(AccAcercaDe);
     tbPrincipal->addAction(AccSalir);

@@ -15,6 +15,7 @@
 #include "platform/dbctrls/DBComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "base/Avisos.h"
@@ -23,6 +24,7 @@
 #include "shell/BotonFecha.h"
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 #include "shell/FormMdi.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistemaEntrada.h"
@@ -44,14 +46,6 @@
 #include <memory>
 
 namespace {
-// The icon of the main window's command that opens a list, from the shared image list.
-QIcon Icono_Lista(quint8 Funcion) {
-    if (!FormComun) return QIcon();
-    for (const tAbridorLista& l : Abridores_Listas())
-        if (l.Funcion == Funcion) return FormComun->ilMenuPpal->Icono(l.Imagen);
-    return QIcon();
-}
-
 bool Con_Valor(const QString& T) {
     return std::any_of(T.begin(), T.end(), [](QChar C) { return C.isLetterOrNumber(); });
 }
@@ -118,6 +112,8 @@ tFilaLookup tLookupsDialogo::Crear(QWidget* Padre, const QString& Nombre, const 
     h->setSpacing(1);
     f.Combo = new tDBLookupComboBox(f.Fila);
     f.Combo->setObjectName(Nombre);
+    // The row has its own clear button (BtnLimpiar...).
+    Quitar_Boton_Limpiar(f.Combo);
     f.Combo->SetDataSource(m_ds);
     f.Combo->SetDataField(Campo);
     f.Combo->SetKeyField(QStringLiteral("Id"));
@@ -142,7 +138,7 @@ tFilaLookup tLookupsDialogo::Crear(QWidget* Padre, const QString& Nombre, const 
         f.Lista->setAutoRaise(true);
         // The row's buttons are worked by the mouse: Tab goes from field to field.
         f.Lista->setFocusPolicy(Qt::NoFocus);
-        f.Lista->setIcon(Icono_Lista(Funcion_Lista));
+        f.Lista->setIcon(Icono_Lista_Funcion(Funcion_Lista));
         if (f.Lista->icon().isNull()) f.Lista->setIcon(m_dialogo->style()->standardIcon(QStyle::SP_FileDialogListView));
         // The list window opens as the main window's menu opens it; its name is the hint.
         f.Lista->setToolTip(Lista_Funciones.value(Funcion_Lista));
@@ -255,11 +251,9 @@ void Vigilar_Control(QObject* Receptor, QWidget* Control, const std::function<vo
 }
 
 QIcon Icono_Limpiar_Campo(QWidget* W) {
-    if (FormComun) {
-        const QIcon i = FormComun->ilEdicion->Icono(61);
-        if (!i.isNull()) return i;
-    }
-    return W->style()->standardIcon(QStyle::SP_LineEditClearButton);
+    // The icon itself (the edition list's image 61 is the same picture padded to the list's size).
+    const QIcon i = Icono_Programa(QStringLiteral("edit-clear-symbolic.symbolic"));
+    return i.isNull() ? W->style()->standardIcon(QStyle::SP_LineEditClearButton) : i;
 }
 
 QVariant Valor_Registro(tDataset* D, const QString& Campo) {

@@ -1,6 +1,8 @@
 // The loan editor.
 #include "catalogues/loans/EditarPrestamo.h"
 
+#include "catalogues/common/PartesEditor.h"
+#include "shell/IconosPrograma.h"
 #include "catalogues/reference/EditarAgenda.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/ModuloDatos.h"
@@ -14,6 +16,7 @@
 #include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "shell/Principal.h"
 #include "base/Avisos.h"
@@ -130,6 +133,7 @@ TFormEditarPrestamo::TFormEditarPrestamo(QWidget* Padre) : tFormBaseDialogo(Padr
     hc->setSpacing(1);
     luPrestadoA = new tDBLookupComboBox(contacto);
     luPrestadoA->setObjectName(QStringLiteral("luPrestadoA"));
+    Quitar_Boton_Limpiar(luPrestadoA);
     luPrestadoA->SetDataSource(Ds);
     luPrestadoA->SetDataField(QStringLiteral("pPrestadoA"));
     luPrestadoA->SetKeyField(kId);
@@ -146,7 +150,7 @@ TFormEditarPrestamo::TFormEditarPrestamo(QWidget* Padre) : tFormBaseDialogo(Padr
     BtnPrestadoA->setObjectName(QStringLiteral("BtnPrestadoA"));
     BtnPrestadoA->setAutoRaise(true);
     // The contacts list, opened as the main window's menu opens it.
-    if (FormComun) BtnPrestadoA->setIcon(FormComun->ilMenuPpal->Icono(63));
+    BtnPrestadoA->setIcon(Icono_Lista_Funcion(FUNCION_CONTACTOS));
     if (BtnPrestadoA->icon().isNull()) BtnPrestadoA->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     BtnPrestadoA->setToolTip(Lista_Funciones.value(FUNCION_CONTACTOS));
     Marcar_Texto_Programa(BtnPrestadoA);
@@ -161,9 +165,7 @@ TFormEditarPrestamo::TFormEditarPrestamo(QWidget* Padre) : tFormBaseDialogo(Padr
     BtnLimpiarPrestadoA = new QToolButton(contacto);
     BtnLimpiarPrestadoA->setObjectName(QStringLiteral("BtnLimpiarPrestadoA"));
     BtnLimpiarPrestadoA->setAutoRaise(true);
-    if (FormComun) BtnLimpiarPrestadoA->setIcon(FormComun->ilEdicion->Icono(61));
-    if (BtnLimpiarPrestadoA->icon().isNull())
-        BtnLimpiarPrestadoA->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    BtnLimpiarPrestadoA->setIcon(Icono_Limpiar_Campo(this));
     BtnLimpiarPrestadoA->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(BtnLimpiarPrestadoA);
     connect(BtnLimpiarPrestadoA, &QToolButton::clicked, this, &TFormEditarPrestamo::BtnLimpiarPrestadoAClick);

@@ -26,6 +26,7 @@
 #include "base/Excepciones.h"
 #include "shell/AbrirDocumento.h"
 #include "shell/BotonFecha.h"
+#include "shell/IconosPrograma.h"
 #include "shell/ComunImagenes.h"
 #include "shell/ImgComboBox.h"
 #include "shell/Comun.h"
@@ -301,8 +302,7 @@ void TFormEditarPelicula::Crear_Pagina_Adicional() {
     BtnWeb->setObjectName(QStringLiteral("BtnWeb"));
     BtnWeb->setToolTip(QStringLiteral("Visitar la página web de la película"));
     BtnWeb->setFocusPolicy(Qt::NoFocus);
-    if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
-    if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Agenda(QStringLiteral("www")));
+    BtnWeb->setIcon(Icono_Programa(QStringLiteral("web-browser")));
     BtnWeb->setIconSize(QSize(24, 18));
     connect(BtnWeb, &QToolButton::clicked, this, [this] { Ejecutar_Protegido([this] { BtnWebClick(); }); });
     ga->addWidget(Etiqueta(gbAdicional, QStringLiteral("LblFuente"), QStringLiteral("Fuen&te"), luFuente), 0, 0);

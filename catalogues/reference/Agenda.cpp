@@ -15,6 +15,7 @@
 #include "shell/ComunImagenes.h"
 #include "base/Configuracion.h"
 #include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 #include "base/ListasFunciones.h"
 #include "shell/grids/PrepararControles.h"
 
@@ -223,11 +224,11 @@ void TFormAgenda::Crear_Vertical_Grid() {
     };
     // The buttons of the telephone, e-mail and web rows.
     const std::map<QString, std::pair<QString, QString>> botones = {
-        {QStringLiteral("sTelefono"), {QStringLiteral("Tel"), QStringLiteral("Make a phone call to the phone number")}},
-        {QStringLiteral("sMovil"), {QStringLiteral("Mob"), QStringLiteral("Make a phone call to the mobile phone number")}},
-        {QStringLiteral("sFax"), {QStringLiteral("Fax"), QStringLiteral("Make a phone call to the fax number")}},
-        {QStringLiteral("sEmail"), {QStringLiteral("@"), QStringLiteral("Send an eMail to the electronic mail address")}},
-        {QStringLiteral("sWeb"), {QStringLiteral("www"), QStringLiteral("Visit the web page")}},
+        {QStringLiteral("sTelefono"), {QStringLiteral("call-start"), QStringLiteral("Make a phone call to the phone number")}},
+        {QStringLiteral("sMovil"), {QStringLiteral("pda"), QStringLiteral("Make a phone call to the mobile phone number")}},
+        {QStringLiteral("sFax"), {QStringLiteral("modem"), QStringLiteral("Make a phone call to the fax number")}},
+        {QStringLiteral("sEmail"), {QStringLiteral("mail-message-new"), QStringLiteral("Send an eMail to the electronic mail address")}},
+        {QStringLiteral("sWeb"), {QStringLiteral("web-browser"), QStringLiteral("Visit the web page")}},
     };
     for (const tCategoria& c : categorias) {
         tFilaVerticalGrid* categoria = cxVerticalGrid->AddCategory(c.Titulo);
@@ -238,7 +239,7 @@ void TFormAgenda::Crear_Vertical_Grid() {
             const auto b = botones.find(QString::fromLatin1(campo));
             if (b == botones.end()) continue;
             tEditorVG& editor = fila->Editors(0);
-            editor.Buttons.push_back({Icono_Agenda(b->second.first), QString(), b->second.second, true});
+            editor.Buttons.push_back({Icono_Programa(b->second.first), QString(), b->second.second, true});
             editor.OnButtonClick = [this](tFilaVerticalGrid& F, int, int) { Boton_Fila(F); };
             fila->Changed();
         }

@@ -15,6 +15,7 @@
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
 #include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 
 #include <QAbstractItemView>
 #include <QFrame>
@@ -23,25 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-
-QIcon Icono_Agenda(const QString& Simbolo) {
-    QPixmap pm(24, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0, 0, 128));
-    p.setBrush(QColor(232, 240, 255));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 17), 3, 3);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(Simbolo.size() > 2 ? 8 : 11);
-    p.setFont(f);
-    p.drawText(QRectF(0, 0, 24, 18), Qt::AlignCenter, Simbolo);
-    return QIcon(pm);
-}
 
 TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion, bool Preparar_Ya)
     : TFormEditarReferencia(quint8(Funcion & 0x7F), Propietario) {
@@ -62,10 +46,10 @@ TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion, bool 
         connect(e, &tDBEdit::Cambiado, this, &TFormEditarAgenda::Actualizar_Boton_Aceptar);
         return e;
     };
-    auto boton = [this](const char* Nombre, const QString& Simbolo, const QString& Ayuda) {
+    auto boton = [this](const char* Nombre, const QString& Icono, const QString& Ayuda) {
         auto* b = new QToolButton(PanelDatos);
         b->setObjectName(QString::fromLatin1(Nombre));
-        b->setIcon(Icono_Agenda(Simbolo));
+        b->setIcon(Icono_Programa(Icono));
         b->setIconSize(QSize(24, 18));
         b->setToolTip(Ayuda);
         b->setFocusPolicy(Qt::NoFocus);
@@ -77,20 +61,20 @@ TFormEditarAgenda::TFormEditarAgenda(QWidget* Propietario, quint8 Funcion, bool 
     edCodigoCliente = edit("edCodigoCliente", "sCodigoCliente", LblCodigoCliente);
     LblTelefono = etiqueta("LblTelefono", QStringLiteral("Telé&fono"));
     edTelefono = edit("edTelefono", "sTelefono", LblTelefono);
-    BtnTfno = boton("BtnTfno", QStringLiteral("Tel"), QStringLiteral("Make a phone call to the phone number"));
+    BtnTfno = boton("BtnTfno", QStringLiteral("call-start"), QStringLiteral("Make a phone call to the phone number"));
     LblMovil = etiqueta("LblMovil", QStringLiteral("Móvi&l"));
     edMovil = edit("edMovil", "sMovil", LblMovil);
-    BtnMovil = boton("BtnMovil", QStringLiteral("Mob"),
+    BtnMovil = boton("BtnMovil", QStringLiteral("pda"),
                      QStringLiteral("Make a phone call to the mobile phone number"));
     LblFax = etiqueta("LblFax", QStringLiteral("Fa&x"));
     edFax = edit("edFax", "sFax", LblFax);
-    BtnFax = boton("BtnFax", QStringLiteral("Fax"), QStringLiteral("Make a phone call to the fax number"));
+    BtnFax = boton("BtnFax", QStringLiteral("modem"), QStringLiteral("Make a phone call to the fax number"));
     LblEmail = etiqueta("LblEmail", QStringLiteral("&Email"));
     edEmail = edit("edEmail", "sEmail", LblEmail);
-    BtnMail = boton("BtnMail", QStringLiteral("@"), QStringLiteral("Send an eMail to the electronic mail address"));
+    BtnMail = boton("BtnMail", QStringLiteral("mail-message-new"), QStringLiteral("Send an eMail to the electronic mail address"));
     LblWeb = etiqueta("LblWeb", QStringLiteral("&Web"));
     edWeb = edit("edWeb", "sWeb", LblWeb);
-    BtnWeb = boton("BtnWeb", QStringLiteral("www"), QStringLiteral("Visit the web page"));
+    BtnWeb = boton("BtnWeb", QStringLiteral("web-browser"), QStringLiteral("Visit the web page"));
     LblContacto = etiqueta("LblContacto", QStringLiteral("Con&tacto"));
     edContacto = edit("edContacto", "sContacto", LblContacto);
     LblNif = etiqueta("LblNif", QStringLiteral("&NIF/CIF"));

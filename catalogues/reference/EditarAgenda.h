@@ -43,6 +43,3 @@ class TFormEditarAgenda : public TFormEditarReferencia {
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 };
 
-// The picture of a dial, mail or web button (the program ships no image files).
-class QIcon;
-QIcon Icono_Agenda(const QString& Simbolo);

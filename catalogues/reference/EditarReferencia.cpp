@@ -1,6 +1,9 @@
 // The edit dialog of a lookup table.
 #include "catalogues/reference/EditarReferencia.h"
 
+#include "catalogues/common/PartesEditor.h"
+#include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 #include "catalogues/reference/EdicionReferencia.h"
 #include "catalogues/reference/GrabarNombre.h"
 #include "catalogues/reference/MiembrosReferencia.h"
@@ -12,6 +15,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNumero.h"
 #include "base/Avisos.h"
@@ -88,6 +92,7 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         LblPadre->setObjectName(materia ? QStringLiteral("LblMateria") : QStringLiteral("LblEditorial"));
         luPadre = new tDBLookupComboBox(PanelDatos);
         luPadre->setObjectName(materia ? QStringLiteral("luMateria") : QStringLiteral("luEditorial"));
+        Quitar_Boton_Limpiar(luPadre);
         luPadre->SetDataSource(Ds);
         luPadre->SetDataField(materia ? QStringLiteral("pMateria") : QStringLiteral("pEditorial"));
         luPadre->SetKeyField(QStringLiteral("Id"));
@@ -108,7 +113,7 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         const quint8 funcion_padre = materia ? 10 : 6;
         BtnListaPadre = new QToolButton(PanelDatos);
         BtnListaPadre->setObjectName(materia ? QStringLiteral("BtnMaterias") : QStringLiteral("BtnEditoriales"));
-        BtnListaPadre->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        BtnListaPadre->setIcon(Icono_Lista_Funcion(funcion_padre));
         BtnListaPadre->setToolTip(Lista_Funciones.value(funcion_padre));
         Marcar_Texto_Programa(BtnListaPadre);
         connect(BtnListaPadre, &QToolButton::clicked, this, [funcion_padre] { Abrir_Lista_Padre(funcion_padre); });
@@ -117,7 +122,7 @@ TFormEditarReferencia::TFormEditarReferencia(quint8 Funcion, QWidget* Padre)
         BtnLimpiarPadre = new QToolButton(PanelDatos);
         BtnLimpiarPadre->setObjectName(materia ? QStringLiteral("BtnLimpiarMateria")
                                                : QStringLiteral("BtnLimpiarEditorial"));
-        BtnLimpiarPadre->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+        BtnLimpiarPadre->setIcon(Icono_Limpiar_Campo(this));
         BtnLimpiarPadre->setToolTip(QStringLiteral("Clear the content of the field"));
         Marcar_Texto_Programa(BtnLimpiarPadre);
         connect(BtnLimpiarPadre, &QToolButton::clicked, this, [this] {

@@ -18,15 +18,18 @@
 #include "platform/dbctrls/DBComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNumero.h"
 #include "base/Avisos.h"
+#include "catalogues/common/PartesEditor.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
 #include "shell/CrearDesdeLookup.h"
 #include "base/Excepciones.h"
 #include "shell/FormComun.h"
+#include "shell/IconosPrograma.h"
 #include "shell/FormMdi.h"
 #include "base/ListasFunciones.h"
 #include "shell/PreguntasEdicion.h"
@@ -115,17 +118,18 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
         l->setBuddy(Buddy);
         return l;
     };
-    auto boton = [this](const char* Nombre, QStyle::StandardPixmap Icono, const QString& Hint, QWidget* Padre_) {
+    auto boton = [](const char* Nombre, const QIcon& Icono, const QString& Hint, QWidget* Padre_) {
         auto* b = new QToolButton(Padre_);
         b->setObjectName(QString::fromLatin1(Nombre));
-        b->setIcon(style()->standardIcon(Icono));
+        b->setIcon(Icono);
         b->setToolTip(Hint);
         // The tab key goes from field to field, as the identification's own opening relies on.
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
     auto limpiar = [&](const char* Nombre, QWidget* Padre_) {
-        QToolButton* b = boton(Nombre, QStyle::SP_LineEditClearButton, QStringLiteral("Clear the content of the field"), Padre_);
+        QToolButton* b = boton(Nombre, Icono_Limpiar_Campo(this),
+                               QStringLiteral("Clear the content of the field"), Padre_);
         Marcar_Texto_Programa(b);
         return b;
     };
@@ -146,6 +150,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
 
     luTipoSoporte = new tDBLookupComboBox(tsDatos);
     luTipoSoporte->setObjectName(QStringLiteral("luTipoSoporte"));
+    Quitar_Boton_Limpiar(luTipoSoporte);
     luTipoSoporte->SetDataSource(Ds);
     luTipoSoporte->SetDataField(QStringLiteral("pTipoSoporte"));
     luTipoSoporte->SetKeyField(QStringLiteral("Id"));
@@ -154,7 +159,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
     luTipoSoporte->OnNewLookupDisplayText = [](tDBLookupComboBox& C, const QString& T) {
         TFormEditarTipoSoporte::Crear_Desde_Combo(C, T);
     };
-    BtnTipoSoporte = boton("BtnTipoSoporte", QStyle::SP_FileDialogListView, Lista_Funciones.value(17), tsDatos);
+    BtnTipoSoporte = boton("BtnTipoSoporte", Icono_Lista_Funcion(17), Lista_Funciones.value(17), tsDatos);
     Marcar_Texto_Programa(BtnTipoSoporte);
     BtnLimpiarTipoSoporte = limpiar("BtnLimpiarTipoSoporte", tsDatos);
     r1->addWidget(etiqueta("LblTipoSoporte", QStringLiteral("&Tipo de soporte"), tsDatos, luTipoSoporte), 1, 0);
@@ -168,7 +173,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
     edIdentificacion->SetDataField(QStringLiteral("sIdentificacion"));
     edIdentificacion->setReadOnly(true);
     edIdentificacion->installEventFilter(this);
-    BtnEtiqueta = boton("BtnEtiqueta", QStyle::SP_DriveHDIcon,
+    BtnEtiqueta = boton("BtnEtiqueta", style()->standardIcon(QStyle::SP_DriveHDIcon),
                         QStringLiteral("Seleccionar el dispositivo para localizar su identificación"), tsDatos);
     BtnLimpiarEtiqueta = limpiar("BtnLimpiarEtiqueta", tsDatos);
     r1->addWidget(etiqueta("LblIdentificacion", QStringLiteral("&Identificación"), tsDatos, edIdentificacion), 2, 0);
@@ -227,6 +232,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
     auto combo_ubicacion = [&](const char* Nombre, bool Por_Codigo) {
         auto* c = new tDBLookupComboBox(gbUbicacion);
         c->setObjectName(QString::fromLatin1(Nombre));
+        Quitar_Boton_Limpiar(c);
         c->SetDataSource(Ds);
         c->SetDataField(QStringLiteral("pUbicacion"));
         c->SetKeyField(QStringLiteral("Id"));
@@ -237,7 +243,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
         return c;
     };
     luUbicacion = combo_ubicacion("luUbicacion", false);
-    BtnUbicaciones = boton("BtnUbicaciones", QStyle::SP_FileDialogListView, Lista_Funciones.value(15), gbUbicacion);
+    BtnUbicaciones = boton("BtnUbicaciones", Icono_Lista_Funcion(15), Lista_Funciones.value(15), gbUbicacion);
     Marcar_Texto_Programa(BtnUbicaciones);
     BtnLimpiarUbicacion = limpiar("BtnLimpiarUbicacion", gbUbicacion);
     r2->addWidget(etiqueta("LblUbicacion", QStringLiteral("&Ubicación"), gbUbicacion, luUbicacion), 0, 0);
@@ -245,7 +251,7 @@ TFormEditarSoporte::TFormEditarSoporte(QWidget* Padre) : tFormBaseDialogo(Padre)
     r2->addWidget(BtnUbicaciones, 0, 2);
     r2->addWidget(BtnLimpiarUbicacion, 0, 3);
     luUbicacionCodigo = combo_ubicacion("luUbicacionCodigo", true);
-    BtnSelecUbicacion = boton("BtnSelecUbicacion", QStyle::SP_DirOpenIcon, QStringLiteral("Seleccionar una ubicación"),
+    BtnSelecUbicacion = boton("BtnSelecUbicacion", style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("Seleccionar una ubicación"),
                               gbUbicacion);
     BtnLimpiarCodigo = limpiar("BtnLimpiarCodigo", gbUbicacion);
     r2->addWidget(etiqueta("LblUbicacionCodigo", QStringLiteral("Có&digo"), gbUbicacion, luUbicacionCodigo), 1, 0);

@@ -1,6 +1,7 @@
 // The edit dialog of a location.
 #include "catalogues/reference/EditarUbicacion.h"
 
+#include "catalogues/common/PartesEditor.h"
 #include "catalogues/common/BorrarUsado.h"
 
 #include "catalogues/reference/EdicionReferencia.h"
@@ -105,7 +106,7 @@ TFormEditarUbicacion::TFormEditarUbicacion(QWidget* Padre) : tFormBaseDialogo(Pa
     BtnSelecUbicacion->setToolTip(QStringLiteral("Seleccionar una ubicación"));
     BtnLimpiarPadre = new QToolButton(PanelDatos);
     BtnLimpiarPadre->setObjectName(QStringLiteral("BtnLimpiarPadre"));
-    BtnLimpiarPadre->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+    BtnLimpiarPadre->setIcon(Icono_Limpiar_Campo(this));
     BtnLimpiarPadre->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(BtnLimpiarPadre);
     // The tab key goes from field to field; typing into the parent field opens the picker.

@@ -1,12 +1,14 @@
 // The value picker.
 #include "catalogues/reference/SeleccionarValoresBd.h"
 
+#include "catalogues/common/PartesEditor.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/TextoEspanol.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/EnlaceDatos.h"
 #include "base/Avisos.h"
@@ -100,6 +102,7 @@ TFormSeleccionarValoresBd::TFormSeleccionarValoresBd(QWidget* Padre) : tFormBase
     luNombre = new tDBLookupComboBox(PanelDatos);
     luNombre->setObjectName(QStringLiteral("luNombre"));
     luNombre->SetLibre(true);
+    Quitar_Boton_Limpiar(luNombre);
     luNombre->SetSorted(true);
     LblNombre = new QLabel(QStringLiteral("&Nombre"), PanelDatos);
     LblNombre->setObjectName(QStringLiteral("LblNombre"));
@@ -110,7 +113,7 @@ TFormSeleccionarValoresBd::TFormSeleccionarValoresBd(QWidget* Padre) : tFormBase
     BtnLimpiarNombre->setObjectName(QStringLiteral("BtnLimpiarNombre"));
     BtnLimpiarNombre->setToolTip(QStringLiteral("Clear the content of the field"));
     Marcar_Texto_Programa(BtnLimpiarNombre);
-    if (FormComun) BtnLimpiarNombre->setIcon(FormComun->ilEdicion->Icono(61));
+    BtnLimpiarNombre->setIcon(Icono_Limpiar_Campo(this));
     edComentario = new QLineEdit(PanelDatos);
     edComentario->setObjectName(QStringLiteral("edComentario"));
     edComentario->setToolTip(QStringLiteral("El comentario aparecerá entre paréntesis detrás del nombre"));

@@ -1,5 +1,6 @@
 // The data-aware lookup combo.
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/LookupSinLimpiar.h"
 
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -45,7 +46,7 @@ tDBLookupComboBox::tDBLookupComboBox(QWidget* Padre) : QComboBox(Padre), m_enlac
     connect(m_enlace, &tEnlaceDatos::EstadoCambiado, this, [this, limpiar] {
         const bool editable = Editable_Combo();
         lineEdit()->setReadOnly(!editable);
-        limpiar->setVisible(editable);
+        limpiar->setVisible(editable && !property(kPropiedadSinLimpiar).toBool());
     });
     connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int I) {
         if (m_cargando || I < 0) return;
@@ -113,8 +114,10 @@ bool tDBLookupComboBox::Editable_Combo() const { return m_libre || m_enlace->Edi
 void tDBLookupComboBox::SetLibre(bool Libre) {
     m_libre = Libre;
     lineEdit()->setReadOnly(!Editable_Combo());
-    if (auto* limpiar = findChild<QAction*>(QStringLiteral("AccLimpiarCombo"))) limpiar->setVisible(Editable_Combo());
+    if (auto* limpiar = findChild<QAction*>(QStringLiteral("AccLimpiarCombo")))
+        limpiar->setVisible(Editable_Combo() && !property(kPropiedadSinLimpiar).toBool());
 }
+
 
 QVariant tDBLookupComboBox::KeyValue() const {
     if (m_libre) return m_clave_libre;

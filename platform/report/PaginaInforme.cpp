@@ -18,6 +18,43 @@ constexpr int MIN_LADO = 100, MAX_LADO = 20000;
 // Items lie on the page or close to it; anything far out is not a page of ours.
 constexpr int MAX_COORD = 40000;
 
+// A wrapped text taller than its cell: the lines that fit, the last of them ending in an ellipsis
+// over what is left, so the reader sees there is more. An empty text when it all fits.
+QString Cortar_Ajustado(const QString& Texto, const QFont& Fuente, const QFontMetricsF& Medidas,
+                        QPaintDevice* Dispositivo, const QRectF& Rect) {
+    QString texto = Texto;
+    texto.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout capa(texto, Fuente, Dispositivo);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    capa.setTextOption(opcion);
+    capa.beginLayout();
+    QStringList lineas;
+    int inicio_ultima = 0;
+    qreal alto = 0;
+    bool cortado = false;
+    for (QTextLine l = capa.createLine(); l.isValid(); l = capa.createLine()) {
+        l.setLineWidth(Rect.width());
+        if (!lineas.isEmpty() && alto + l.height() > Rect.height()) {
+            cortado = true;
+            break;
+        }
+        alto += l.height();
+        inicio_ultima = l.textStart();
+        QString s = texto.mid(l.textStart(), l.textLength());
+        while (!s.isEmpty() && (s.back().isSpace() || s.back() == QChar::LineSeparator)) s.chop(1);
+        lineas << s;
+    }
+    capa.endLayout();
+    if (!cortado) return QString();
+    QString resto = texto.mid(inicio_ultima);
+    resto.replace(QChar::LineSeparator, QLatin1Char(' '));
+    // The rest with an ellipsis of its own: cut, it ends in the one elision puts there; whole
+    // (a short last word), in this one. Either way the line says the text goes on.
+    lineas.back() = Medidas.elidedText(resto + QChar(0x2026), Qt::ElideRight, Rect.width());
+    return lineas.join(QLatin1Char('\n'));
+}
+
 void Poner_U8(QByteArray& B, quint8 V) { B.append(char(V)); }
 void Poner_U16(QByteArray& B, quint16 V) {
     char c[2];
@@ -300,12 +337,19 @@ void tPaginaInforme::Pintar(QPainter& P, double Escala, int Numero, int Total) c
                     P.drawText(e.Rect, banderas | Qt::TextDontClip, t);
                 } else {
                     // A line cut at the cell's edge ends in an ellipsis, so the reader sees that
-                    // there is more; a wrapped text is cut at the cell's foot.
+                    // there is more; a wrapped text cut at the cell's foot ends its last line so.
                     const bool linea = !(e.Marcas & tElementoInforme::Ajustar) && e.Fuente < medidas.size() &&
                                        !t.contains(QLatin1Char('\n'));
                     P.save();
                     P.setClipRect(e.Rect, Qt::IntersectClip);
-                    P.drawText(e.Rect, banderas, linea ? medidas[e.Fuente].elidedText(t, Qt::ElideRight, e.Rect.width()) : t);
+                    QString cortado;
+                    if ((e.Marcas & tElementoInforme::Ajustar) && e.Fuente < medidas.size())
+                        cortado = Cortar_Ajustado(t, fuentes[e.Fuente], medidas[e.Fuente], P.device(), e.Rect);
+                    if (!cortado.isEmpty())
+                        P.drawText(e.Rect, banderas & ~int(Qt::TextWordWrap), cortado);
+                    else
+                        P.drawText(e.Rect, banderas,
+                                   linea ? medidas[e.Fuente].elidedText(t, Qt::ElideRight, e.Rect.width()) : t);
                     P.restore();
                 }
                 break;

@@ -1,8 +1,9 @@
 // Tab follows what the eye reads on every page of the item, magazine, storage-medium, location,
 // address-book, group, lookup and loan editors: from the first control at the
 // top left, each Tab goes to the right along the same row or down to a later row, and every
-// control of the page is reached before the focus leaves it. Walked in each editor's new-record
-// mode on a copy of the generated sample data.
+// control of the page is reached before the focus leaves it. Each lookup field has one clear
+// button and pictures on the buttons beside it. Walked in each editor's new-record mode on a copy
+// of the generated sample data.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "catalogues/magazines/EditarArticulo.h"
@@ -15,14 +16,22 @@
 #include "catalogues/reference/TablasReferencia.h"
 #include "catalogues/software/EditarPrograma.h"
 #include "data/ModuloDatos.h"
+#include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/db/Query.h"
 #include "base/Configuracion.h"
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/DialogoPrueba.h"
+#include "tests/common/RecortesVentana.h"
+#include "base/InfoFuente.h"
 
+#include <QAction>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -86,6 +95,29 @@ QString Recorrer(QWidget* D) {
     return fallos.join(QLatin1Char('\n'));
 }
 
+// Every lookup field has one clear button, its own in the edit or the form's beside it, never
+// both; every button beside a field shows a picture. An empty text when all is well.
+QString Botones_Campos(QWidget* D) {
+    QStringList fallos;
+    for (tDBLookupComboBox* c : D->findChildren<tDBLookupComboBox*>()) {
+        if (!c->isVisibleTo(D) || c->lineEdit()->isReadOnly()) continue;
+        const QRect rc = Rectangulo(D, c);
+        int limpiar = 0;
+        if (auto* propio = c->findChild<QAction*>(QStringLiteral("AccLimpiarCombo")); propio && propio->isVisible())
+            ++limpiar;
+        for (QToolButton* b : c->parentWidget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect rb = Rectangulo(D, b);
+            if (!b->isVisibleTo(D) || std::abs(rb.center().y() - rc.center().y()) > rc.height() / 2 ||
+                rb.left() < rc.right())
+                continue;
+            if (b->icon().isNull()) fallos << QStringLiteral("%1 beside %2 has no picture").arg(Nombre(b), Nombre(c));
+            if (b->objectName().startsWith(QLatin1String("BtnLimpiar"))) ++limpiar;
+        }
+        if (limpiar != 1) fallos << QStringLiteral("%1 has %2 clear buttons").arg(Nombre(c)).arg(limpiar);
+    }
+    return fallos.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 class tst_OrdenTabulacion : public QObject {
@@ -96,7 +128,11 @@ class tst_OrdenTabulacion : public QObject {
     template <class T, class F>
     void Caminar(F Ejecutar) {
         QString fallos = QStringLiteral("the editor was not shown");
-        Con_Dialogo_De<T>(Ejecutar, std::function<void(T*)>([&](T* d) { fallos = Recorrer(d); }));
+        Con_Dialogo_De<T>(Ejecutar, std::function<void(T*)>([&](T* d) {
+            fallos = Recorrer(d);
+            const QString botones = Botones_Campos(d);
+            if (!botones.isEmpty()) fallos += (fallos.isEmpty() ? QString() : QStringLiteral("\n")) + botones;
+        }));
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
     }
 
@@ -130,6 +166,53 @@ class tst_OrdenTabulacion : public QObject {
         Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
         TFormEditarLibro e;
         Caminar<TFormEditarLibro>([&] { return e.Editar_Registro(2, false); });
+    }
+    // At a general font of 12 and 14 points the book editor's tabs are all in sight with their
+    // names whole, and no button or label of a page is cut.
+    void libro_fuente_grande_data() {
+        QTest::addColumn<int>("puntos");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("14 pt") << 14;
+    }
+    void libro_fuente_grande() {
+        QFETCH(int, puntos);
+        const trInfoFuente antes = Opciones.fuGeneral;
+        auto volver = qScopeGuard([antes] {
+            Opciones.fuGeneral = antes;
+            Aplicar_Opciones_Aspecto();
+        });
+        Asignar_Info_Fuente(Opciones.fuGeneral, QStringLiteral("Liberation Sans"), puntos, 0, 0, 1);
+        Aplicar_Opciones_Aspecto();
+        Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
+        TFormEditarLibro e;
+        QString fallos = QStringLiteral("the editor was not shown");
+        Con_Dialogo_De<TFormEditarLibro>([&] { return e.Editar_Registro(2, false); },
+                                         std::function<void(TFormEditarLibro*)>([&](TFormEditarLibro* d) {
+                                             fallos.clear();
+                                             auto* paginas = d->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+                                             QTabBar* pestanas = paginas->tabBar();
+                                             for (int i = 0; i < paginas->count(); ++i) {
+                                                 if (!paginas->isTabVisible(i)) continue;
+                                                 QString t = paginas->tabText(i);
+                                                 t.remove(QLatin1Char('&'));
+                                                 const int necesita = pestanas->fontMetrics().horizontalAdvance(t);
+                                                 // Seen from the first page, as the editor opens.
+                                                 if (pestanas->tabRect(i).width() < necesita ||
+                                                     !pestanas->rect().contains(pestanas->tabRect(i)))
+                                                     fallos += QStringLiteral("tab %1 is cut; ").arg(t);
+                                             }
+                                             for (int i = 0; i < paginas->count(); ++i) {
+                                                 if (!paginas->isTabVisible(i)) continue;
+                                                 QString t = paginas->tabText(i);
+                                                 t.remove(QLatin1Char('&'));
+                                                 paginas->setCurrentIndex(i);
+                                                 QCoreApplication::processEvents();
+                                                 Capturar_Ventana(d, t);
+                                                 const QString r = Recorte_Ventana(d);
+                                                 if (!r.isEmpty()) fallos += t + QStringLiteral(": ") + r + QStringLiteral("; ");
+                                             }
+                                         }));
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
     }
     void programa() {
         Abrir(m_datos->QryProgramas, "BdProgramas", "sNombre");

@@ -3,6 +3,7 @@
 // that fails half-way is left exactly as it was, and an up-to-date one is not touched.
 #include "data/ActualizarEstructuraBd.h"
 #include "data/EstructuraBd.h"
+#include "data/FilasPrimeraEjecucion.h"
 #include "platform/db/Conexion.h"
 #include "tests/common/BdPrueba.h"
 #include "base/Avisos.h"
@@ -207,6 +208,75 @@ class tst_ActualizarEstructuraBd : public QObject {
         QCOMPARE(hechos, backups);
         bd.Bd().Open();
         QCOMPARE(Tablas_A_Actualizar(bd.Bd().Conexion()), QStringList());
+    }
+
+    // The storage type an earlier first run added as "Vinilo": renamed when it stands alone,
+    // merged into the basic list's "Vinyl" when that is there (every record keeps its value), and
+    // left alone once the user has made it theirs.
+    void vinilo_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("con_vinyl");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("notas");
+        QTest::addColumn<QStringList>("despues");
+        for (const char* m : {"sqlite", "postgres"}) {
+            QTest::addRow("%s alone", m) << m << false << "Vinilo" << QString() << QStringList{"CD", "Vinyl"};
+            QTest::addRow("%s beside Vinyl", m) << m << true << "Vinilo" << QString() << QStringList{"CD", "Vinyl"};
+            QTest::addRow("%s with the user's notes", m)
+                << m << true << "Vinilo" << "Grandad's records" << QStringList{"CD", "Vinilo", "Vinyl"};
+            QTest::addRow("%s renamed by the user", m)
+                << m << true << "Vinilo LP" << QString() << QStringList{"CD", "Vinilo LP", "Vinyl"};
+        }
+    }
+    void vinilo() {
+        QFETCH(QString, motor);
+        QFETCH(bool, con_vinyl);
+        QFETCH(QString, nombre);
+        QFETCH(QString, notas);
+        QFETCH(QStringList, despues);
+        tBdPrueba bd(motor);
+        if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tConexion& c = bd.Bd().Conexion();
+        Crear(c, Tablas_Bd());
+        c.Ejecutar(QStringLiteral("INSERT INTO BdTipoSoporte (sNombre) VALUES ('CD')"));
+        if (con_vinyl) c.Ejecutar(QStringLiteral("INSERT INTO BdTipoSoporte (sNombre) VALUES ('Vinyl')"));
+        c.Ejecutar(QStringLiteral("INSERT INTO BdTipoSoporte (sNombre, mNotas) VALUES (?, ?)"),
+                   {nombre, notas.isEmpty() ? QVariant() : QVariant(notas)});
+        auto id = [&c](const QString& N) {
+            return c.Valor(QStringLiteral("SELECT Id FROM BdTipoSoporte WHERE sNombre = ?"), {N}).toLongLong();
+        };
+        const qint64 cd = id(QStringLiteral("CD")), espanol = id(nombre);
+        // A medium and a film on each type, as a user's records would be.
+        for (qint64 t : {cd, espanol}) {
+            c.Ejecutar(QStringLiteral("INSERT INTO BdSoportes (sNombre, pTipoSoporte) VALUES (?, ?)"),
+                       {QStringLiteral("Medium %1").arg(t), t});
+            c.Ejecutar(QStringLiteral("INSERT INTO BdPeliculas (sTitulo, pTipoSoporte) VALUES (?, ?)"),
+                       {QStringLiteral("Film %1").arg(t), t});
+        }
+        QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
+        QCOMPARE(Columna(c, QStringLiteral("SELECT sNombre FROM BdTipoSoporte ORDER BY sNombre")), despues);
+        // Every record's type is a row that exists and reads as before, in English where the
+        // Spanish row went; the CD records are untouched.
+        const QString esperado = despues.contains(nombre) ? nombre : QStringLiteral("Vinyl");
+        for (const char* t : {"BdSoportes", "BdPeliculas"}) {
+            const QString tabla = QLatin1String(t);
+            const bool soportes = tabla == QLatin1String("BdSoportes");
+            const QString campo = soportes ? QStringLiteral("sNombre") : QStringLiteral("sTitulo");
+            const QString rotulo = soportes ? QStringLiteral("Medium %1") : QStringLiteral("Film %1");
+            QCOMPARE(c.Valor(QStringLiteral("SELECT count(*) FROM %1 x LEFT JOIN BdTipoSoporte t ON t.Id = x.pTipoSoporte "
+                                            "WHERE x.pTipoSoporte IS NOT NULL AND t.Id IS NULL").arg(tabla)).toInt(), 0);
+            QCOMPARE(c.Valor(QStringLiteral("SELECT t.sNombre FROM %1 x JOIN BdTipoSoporte t ON t.Id = x.pTipoSoporte "
+                                            "WHERE x.%2 = ?").arg(tabla, campo),
+                             {rotulo.arg(espanol)})
+                         .toString(),
+                     esperado);
+            QCOMPARE(c.Valor(QStringLiteral("SELECT pTipoSoporte FROM %1 WHERE %2 = ?").arg(tabla, campo),
+                             {rotulo.arg(cd)})
+                         .toLongLong(),
+                     cd);
+        }
+        // A second pass changes nothing.
+        QCOMPARE(Traducir_Filas_Primera_Ejecucion(c), 0);
     }
 };
 

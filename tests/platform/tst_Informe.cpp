@@ -214,6 +214,35 @@ class tst_Informe : public QObject {
         QVERIFY(texto.contains(QStringLiteral("Dune")) && texto.count(QChar(0x2026)) == 1);
     }
 
+    // A wrapped text cut at its cell's foot ends its last line in an ellipsis; one that fits is
+    // printed whole, with none.
+    void celda_ajustada_recortada() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
+        tInforme inf;
+        tPaginaInforme p;
+        const quint16 f = p.Indice_Fuente({QString(), 9, false, false});
+        const int alto = Alto_Linea({QString(), 9, false, false});
+        // Room for two lines of a text that needs about five.
+        p.Texto(QRect(100, 100, 400, 2 * alto + alto / 2),
+                QStringLiteral("Alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike "
+                               "november oscar papa quebec romeo sierra tango"),
+                f, Qt::AlignLeft | Qt::AlignTop, 0xFF000000, tElementoInforme::Ajustar);
+        p.Texto(QRect(100, 600, 1500, 3 * alto), QStringLiteral("Short wrapped text"), f,
+                Qt::AlignLeft | Qt::AlignTop, 0xFF000000, tElementoInforme::Ajustar);
+        inf.Anadir_Pagina(p);
+        const QString pdf = m_dir.filePath(QStringLiteral("ajustada.pdf"));
+        inf.Guardar_Pdf(pdf);
+        QProcess pr;
+        pr.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(pr.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(pr.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("Alpha bravo")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("tango")), qPrintable(texto));
+        QVERIFY2(texto.count(QChar(0x2026)) == 1, qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Short wrapped text")), qPrintable(texto));
+    }
+
     // A picture column is left out of the report, which prints text only.
     void sin_columna_de_imagen() {
         tGridLibros g(3);

@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QToolBar>
 #include <QtTest>
 
 // Receives the tel: addresses the desktop would have been given.
@@ -69,6 +70,31 @@ class tst_ControlesPequenos : public QObject {
         combo->setEnabled(false);
         flechas->Siguiente();
         QCOMPARE(combo->currentIndex(), final);
+    }
+
+    // In a filter bar the arrows stand no taller than their list, at any font.
+    void flechas_en_barra_data() {
+        QTest::addColumn<int>("puntos");
+        QTest::newRow("8 pt") << 8;
+        QTest::newRow("16 pt") << 16;
+    }
+    void flechas_en_barra() {
+        QFETCH(int, puntos);
+        QToolBar barra;
+        QFont fuente(QStringLiteral("Liberation Sans"));
+        fuente.setPointSize(puntos);
+        barra.setFont(fuente);
+        auto* combo = new QComboBox(&barra);
+        combo->addItems({"a", "b"});
+        barra.addWidget(combo);
+        auto* flechas = new tComboUpDn(&barra);
+        flechas->SetAssociate(combo);
+        barra.addWidget(flechas);
+        barra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&barra));
+        QCOMPARE(flechas->height(), combo->height());
+        QVERIFY(flechas->BtnArriba->height() + flechas->BtnAbajo->height() <= combo->height());
+        QCOMPARE(flechas->geometry().center().y(), combo->geometry().center().y());
     }
 
     void lista_con_imagenes() {

@@ -14,6 +14,8 @@
 #include "shell/grids/InfocxGrid.h"
 #include "shell/FormMdi.h"
 #include "shell/HacerBackup.h"
+#include "shell/IconosPrograma.h"
+#include "shell/Principal.h"
 #include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "base/TablaIdioma.h"
@@ -658,6 +660,49 @@ class tst_FormComun : public QObject {
         QVERIFY(glifo.toImage() != FormComun->ImgTransp.toImage());
         QVERIFY(!FormComun->Glyph_De_Lista(FormComun->ilEdicion, 500, glifo));
         QCOMPARE(glifo.toImage(), FormComun->ImgTransp.toImage());
+    }
+
+    // ---- The bundled icon set: every name the program uses is there with a picture, its licence
+    // beside it, and each list window and record command has its own picture by its image index.
+    void iconos() {
+        const QStringList nombres = Nombres_Iconos_Programa();
+        QVERIFY(nombres.size() > 30);
+        for (const QString& n : nombres) {
+            const QImage imagen = Icono_Programa(n).pixmap(24, 24).toImage();
+            QVERIFY2(!imagen.isNull(), qPrintable(n));
+            int pintados = 0;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x) pintados += qAlpha(imagen.pixel(x, y)) > 0;
+            QVERIFY2(pintados > 40, qPrintable(n));
+        }
+        QVERIFY(Icono_Programa(QStringLiteral("no-such-icon")).isNull());
+        QVERIFY(Imagen_Programa(QStringLiteral("no-such-icon"), 24, 18).isNull());
+        QVERIFY(Licencia_Iconos_Programa().contains(QLatin1String("CC-BY-SA-3.0 or LGPL-3")));
+
+        // Different image indexes, different pictures; every opener's index has one.
+        QHash<int, QImage> por_indice;
+        for (const tAbridorLista& l : Abridores_Listas()) {
+            const QImage i = FormComun->ilMenuPpal->Imagen(l.Imagen).toImage();
+            QVERIFY2(!i.isNull(), l.Accion);
+            QCOMPARE(i.size(), QSize(24, 18));
+            por_indice.insert(l.Imagen, i);
+        }
+        const QList<int> indices = por_indice.keys();
+        for (int a = 0; a < indices.size(); ++a)
+            for (int b = a + 1; b < indices.size(); ++b)
+                QVERIFY2(por_indice[indices[a]] != por_indice[indices[b]],
+                         qPrintable(QStringLiteral("%1 and %2").arg(indices[a]).arg(indices[b])));
+        QList<QImage> edicion;
+        for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 61, 73, 74}) {
+            const QImage imagen = FormComun->ilEdicion->Imagen(i).toImage();
+            QVERIFY2(!imagen.isNull(), qPrintable(QString::number(i)));
+            QVERIFY2(!edicion.contains(imagen), qPrintable(QString::number(i)));
+            edicion << imagen;
+        }
+        // A field's lookup button shows the icon of the command that opens its list.
+        QCOMPARE(Icono_Lista_Funcion(9).pixmap(24, 24).toImage(), Icono_Programa(QStringLiteral("user-info")).pixmap(24, 24).toImage());
+        QCOMPARE(Imagen_Programa(QStringLiteral("user-info"), 24, 18).toImage(), FormComun->ilMenuPpal->Imagen(60).toImage());
+        QVERIFY(Icono_Lista_Funcion(200).isNull());
     }
 
     // ---- A list window's components wired by name.
