@@ -490,4 +490,29 @@ void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Func
         Db, Tabla);
 }
 
+// Generated data kept between runs: with TEVO_BENCH_DATOS naming a folder, the database a
+// benchmark generated is kept there under Nombre, and a later run with the same Nombre starts
+// from that copy instead of generating again. True when the copy was put in place of Fichero
+// (call before the data module opens it).
+inline bool Reutilizar_Datos(const QString& Fichero, const QString& Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_BENCH_DATOS");
+    if (carpeta.isEmpty()) return false;
+    const QString copia = QDir(carpeta).filePath(Nombre);
+    if (!QFile::exists(copia)) return false;
+    QFile::remove(Fichero);
+    if (!QFile::copy(copia, Fichero)) return false;
+    QFile(Fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    printf("data from %s\n", qPrintable(copia));
+    return true;
+}
+// Keeps the generated database for later runs (see Reutilizar_Datos).
+inline void Guardar_Datos(tConexion& Cx, const QString& Nombre) {
+    const QString carpeta = qEnvironmentVariable("TEVO_BENCH_DATOS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    const QString copia = QDir(carpeta).filePath(Nombre);
+    QFile::remove(copia);
+    Cx.Ejecutar(QStringLiteral("VACUUM INTO %1").arg(Dialecto::Literal_Texto(copia)));
+}
+
 }  // namespace MedidasModulo

@@ -48,62 +48,67 @@ int main(int argc, char** argv) {
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
+    const QString guardado = QStringLiteral("musica_%1_%2.db").arg(albumes).arg(canciones);
+    const bool reutilizado = Reutilizar_Datos(fichero, guardado);
     TFormModuloDatos m;
     tConexion& cx = Preparar_Modulo(m);
-    QElapsedTimer g;
-    g.start();
-    cx.Ejecutar(QStringLiteral("BEGIN"));
-    cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones"));
-    cx.Ejecutar(QStringLiteral("DELETE FROM BdMusica"));
-    cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaMusica"));
-    // Contacts: artists mostly, some composers, a few record labels, as sActividad holds them.
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
-                               "p AS (SELECT i, (CASE i % 8 WHEN 0 THEN 2 WHEN 1 THEN 3 WHEN 2 THEN 8 ELSE 1 END) AS a "
-                               "FROM n) "
-                               "INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) "
-                               "SELECT 46, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
-                               "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || '0' || (CASE WHEN a & 8 THEN '1' ELSE '0' END) "
-                               "|| '0000000000000000000000000000' FROM p")
-                    .arg(contactos)
-                    .arg(Contacto(QStringLiteral("i"))));
-    const auto contacto_de = [&](const QString& Expresion) {
-        return Contacto(QStringLiteral("((%1) % %2)").arg(Expresion).arg(contactos));
-    };
-    cx.Ejecutar(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-            "INSERT INTO BdMusica (Id, sTitulo, pPropiedad, Anio, DuracionMinutos, sInterprete, sCompositor, "
-            "sDiscografica, sEstilo, sPais, NumCanciones, FechaEscucha, fPrestado) SELECT i + 1, "
-            "(CASE i % 8 WHEN 0 THEN 'Songs from the ' WHEN 1 THEN 'Live at the ' WHEN 2 THEN 'Back to the ' "
-            " WHEN 3 THEN 'Nights in the ' WHEN 4 THEN 'Best of the ' WHEN 5 THEN 'Dancing in the ' "
-            " WHEN 6 THEN 'Letters from the ' ELSE 'Echoes of the ' END) || "
-            "(CASE (i / 8) % 10 WHEN 0 THEN 'Harbour' WHEN 1 THEN 'Desert' WHEN 2 THEN 'City' WHEN 3 THEN 'Mountain' "
-            " WHEN 4 THEN 'Garden' WHEN 5 THEN 'Ocean' WHEN 6 THEN 'Station' WHEN 7 THEN 'Forest' WHEN 8 THEN 'Border' "
-            " ELSE 'Moon' END) || ' ' || (i / 80 + 1), 1, 1950 + i % 75, 35 + i % 40, %2, %3, %4, "
-            "(CASE i % 6 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz, Blues' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' "
-            " WHEN 4 THEN 'Folk, Country' ELSE 'Electronic' END), "
-            "(CASE i % 4 WHEN 0 THEN 'United Kingdom' WHEN 1 THEN 'Spain' WHEN 2 THEN 'United States' ELSE 'Brazil' END), "
-            "0, CASE WHEN i % 3 = 0 THEN date('2005-01-01', '+' || (i % 7000) || ' days') END, i % 60 = 0 FROM n")
-            .arg(albumes)
-            .arg(contacto_de(QStringLiteral("i * 8 + 3")), contacto_de(QStringLiteral("i * 8 + 1")),
-                 contacto_de(QStringLiteral("i * 8 + 2"))));
-    // The songs: the first albums get them, twelve each at most, as a real collection has them.
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-                               "INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo, sInterprete, Duracion) "
-                               "SELECT 1 + i / 12, 1 + i % 12, "
-                               "(CASE i % 9 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
-                               " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' "
-                               " WHEN 6 THEN 'Dance with ' WHEN 7 THEN 'Where is ' ELSE 'Blue ' END) || "
-                               "(CASE (i / 9) % 7 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
-                               " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' ELSE 'you' END), "
-                               "(SELECT sInterprete FROM BdMusica WHERE Id = 1 + i / 12), "
-                               "printf('00:%02d:%02d', 2 + i % 6, (i * 7) % 60) FROM n")
-                    .arg(canciones));
-    cx.Ejecutar(QStringLiteral("UPDATE BdMusica SET NumCanciones = 12 WHERE Id <= %1").arg(canciones / 12));
-    cx.Ejecutar(QStringLiteral("COMMIT"));
-    cx.Ejecutar(QStringLiteral("ANALYZE"));
-    printf("generated %lld albums, %lld songs and %lld contacts in %.0f ms\n", albumes, canciones, contactos,
-           g.nsecsElapsed() / 1e6);
+    if (!reutilizado) {
+        QElapsedTimer g;
+        g.start();
+        cx.Ejecutar(QStringLiteral("BEGIN"));
+        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones"));
+        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusica"));
+        cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaMusica"));
+        // Contacts: artists mostly, some composers, a few record labels, as sActividad holds them.
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
+                                   "p AS (SELECT i, (CASE i % 8 WHEN 0 THEN 2 WHEN 1 THEN 3 WHEN 2 THEN 8 ELSE 1 END) AS a "
+                                   "FROM n) "
+                                   "INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) "
+                                   "SELECT 46, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
+                                   "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || '0' || (CASE WHEN a & 8 THEN '1' ELSE '0' END) "
+                                   "|| '0000000000000000000000000000' FROM p")
+                        .arg(contactos)
+                        .arg(Contacto(QStringLiteral("i"))));
+        const auto contacto_de = [&](const QString& Expresion) {
+            return Contacto(QStringLiteral("((%1) % %2)").arg(Expresion).arg(contactos));
+        };
+        cx.Ejecutar(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                "INSERT INTO BdMusica (Id, sTitulo, pPropiedad, Anio, DuracionMinutos, sInterprete, sCompositor, "
+                "sDiscografica, sEstilo, sPais, NumCanciones, FechaEscucha, fPrestado) SELECT i + 1, "
+                "(CASE i % 8 WHEN 0 THEN 'Songs from the ' WHEN 1 THEN 'Live at the ' WHEN 2 THEN 'Back to the ' "
+                " WHEN 3 THEN 'Nights in the ' WHEN 4 THEN 'Best of the ' WHEN 5 THEN 'Dancing in the ' "
+                " WHEN 6 THEN 'Letters from the ' ELSE 'Echoes of the ' END) || "
+                "(CASE (i / 8) % 10 WHEN 0 THEN 'Harbour' WHEN 1 THEN 'Desert' WHEN 2 THEN 'City' WHEN 3 THEN 'Mountain' "
+                " WHEN 4 THEN 'Garden' WHEN 5 THEN 'Ocean' WHEN 6 THEN 'Station' WHEN 7 THEN 'Forest' WHEN 8 THEN 'Border' "
+                " ELSE 'Moon' END) || ' ' || (i / 80 + 1), 1, 1950 + i % 75, 35 + i % 40, %2, %3, %4, "
+                "(CASE i % 6 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz, Blues' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' "
+                " WHEN 4 THEN 'Folk, Country' ELSE 'Electronic' END), "
+                "(CASE i % 4 WHEN 0 THEN 'United Kingdom' WHEN 1 THEN 'Spain' WHEN 2 THEN 'United States' ELSE 'Brazil' END), "
+                "0, CASE WHEN i % 3 = 0 THEN date('2005-01-01', '+' || (i % 7000) || ' days') END, i % 60 = 0 FROM n")
+                .arg(albumes)
+                .arg(contacto_de(QStringLiteral("i * 8 + 3")), contacto_de(QStringLiteral("i * 8 + 1")),
+                     contacto_de(QStringLiteral("i * 8 + 2"))));
+        // The songs: the first albums get them, twelve each at most, as a real collection has them.
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                                   "INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo, sInterprete, Duracion) "
+                                   "SELECT 1 + i / 12, 1 + i % 12, "
+                                   "(CASE i % 9 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
+                                   " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' "
+                                   " WHEN 6 THEN 'Dance with ' WHEN 7 THEN 'Where is ' ELSE 'Blue ' END) || "
+                                   "(CASE (i / 9) % 7 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
+                                   " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' ELSE 'you' END), "
+                                   "(SELECT sInterprete FROM BdMusica WHERE Id = 1 + i / 12), "
+                                   "printf('00:%02d:%02d', 2 + i % 6, (i * 7) % 60) FROM n")
+                        .arg(canciones));
+        cx.Ejecutar(QStringLiteral("UPDATE BdMusica SET NumCanciones = 12 WHERE Id <= %1").arg(canciones / 12));
+        cx.Ejecutar(QStringLiteral("COMMIT"));
+        cx.Ejecutar(QStringLiteral("ANALYZE"));
+        printf("generated %lld albums, %lld songs and %lld contacts in %.0f ms\n", albumes, canciones, contactos,
+               g.nsecsElapsed() / 1e6);
+        Guardar_Datos(cx, guardado);
+    }
 
     sqlite3* db = Abrir_Directo(fichero, cx);
 

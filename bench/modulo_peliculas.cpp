@@ -16,7 +16,9 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "shell/InstalarVentanas.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -57,55 +59,60 @@ int main(int argc, char** argv) {
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
+    const QString guardado = QStringLiteral("peliculas_%1_%2.db").arg(peliculas).arg(personas);
+    const bool reutilizado = Reutilizar_Datos(fichero, guardado);
     TFormModuloDatos m;
     tConexion& cx = Preparar_Modulo(m);
-    QElapsedTimer g;
-    g.start();
-    cx.Ejecutar(QStringLiteral("BEGIN"));
-    cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaPeliculas"));
-    // People: a role or two each (directors, actors, producers, studios...), as sActividad holds them.
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
-                               "p AS (SELECT i, (CASE i % 10 WHEN 0 THEN 1 WHEN 1 THEN 3 WHEN 2 THEN 4 WHEN 3 THEN 1024 "
-                               "ELSE 2 END) AS a FROM n) "
-                               "INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
-                               "SELECT 39, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
-                               "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || (CASE WHEN a & 4 THEN '1' ELSE '0' END) || "
-                               "'0000000' || (CASE WHEN a & 1024 THEN '1' ELSE '0' END) || '000000000000000000000' FROM p")
-                    .arg(personas)
-                    .arg(Nombre(QStringLiteral("i"))));
-    // The name of person number (Expresion modulo the people), as the people were named.
-    const auto nombre_de = [&](const QString& Expresion) {
-        return Nombre(QStringLiteral("((%1) % %2)").arg(Expresion).arg(personas));
-    };
-    cx.Ejecutar(
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
-            "INSERT INTO BdPeliculas (sTitulo, sTituloOriginal, pPropiedad, Anio, DuracionMinutos, sGenero, sPais, "
-            "sDirector, mReparto, sProductor, sEstudio, VecesVista, FechaVista, fPrestado, mSinopsis) SELECT "
-            "(CASE i % 10 WHEN 0 THEN 'The ' WHEN 1 THEN 'A ' WHEN 2 THEN 'Night of the ' WHEN 3 THEN 'Return of the ' "
-            " WHEN 4 THEN 'Last ' WHEN 5 THEN 'Secret ' WHEN 6 THEN 'Little ' WHEN 7 THEN 'Silent ' WHEN 8 THEN 'Red ' "
-            " ELSE 'Lost ' END) || "
-            "(CASE (i / 10) % 12 WHEN 0 THEN 'Garden' WHEN 1 THEN 'Train' WHEN 2 THEN 'Island' WHEN 3 THEN 'Stranger' "
-            " WHEN 4 THEN 'Harbour' WHEN 5 THEN 'Winter' WHEN 6 THEN 'Mirror' WHEN 7 THEN 'Valley' WHEN 8 THEN 'Letter' "
-            " WHEN 9 THEN 'Dancer' WHEN 10 THEN 'Empire' ELSE 'River' END) || ' ' || (i / 120 + 1), "
-            "CASE WHEN i % 4 = 0 THEN 'Original title ' || i END, 1, 1920 + i % 105, 80 + i % 70, "
-            "(CASE i % 7 WHEN 0 THEN 'Drama' WHEN 1 THEN 'Comedy, Drama' WHEN 2 THEN 'Film-Noir, Thriller' "
-            " WHEN 3 THEN 'Western' WHEN 4 THEN 'Science fiction, Adventure' WHEN 5 THEN 'Animation' ELSE 'Musical' END), "
-            "(CASE i % 5 WHEN 0 THEN 'United States' WHEN 1 THEN 'France' WHEN 2 THEN 'Spain' WHEN 3 THEN 'Italy' "
-            " ELSE 'Japan' END), "
-            "%2, %3 || ' (' || 'Lead' || '), ' || %4 || ', ' || %5, %6, "
-            "CASE WHEN i % 9 = 0 THEN 'Étoile Films' ELSE 'Northern Lights Studio' END, "
-            "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 1 + i % 4 END, "
-            "CASE WHEN i % 3 = 2 THEN date('2000-01-01', '+' || (i % 9000) || ' days') END, i % 50 = 0, "
-            "CASE WHEN i % 5 = 0 THEN 'A family comes back to the old house by the sea, where a letter waits.' END "
-            "FROM n")
-            .arg(peliculas)
-            .arg(nombre_de(QStringLiteral("i * 10")), nombre_de(QStringLiteral("i * 7 + 1")),
-                 nombre_de(QStringLiteral("i * 13 + 4")), nombre_de(QStringLiteral("i * 17 + 5")),
-                 nombre_de(QStringLiteral("i * 10 + 2"))));
-    cx.Ejecutar(QStringLiteral("COMMIT"));
-    cx.Ejecutar(QStringLiteral("ANALYZE"));
-    printf("generated %lld movies and %lld movie people in %.0f ms\n", peliculas, personas, g.nsecsElapsed() / 1e6);
+    if (!reutilizado) {
+        QElapsedTimer g;
+        g.start();
+        cx.Ejecutar(QStringLiteral("BEGIN"));
+        cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaPeliculas"));
+        // People: a role or two each (directors, actors, producers, studios...), as sActividad holds them.
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
+                                   "p AS (SELECT i, (CASE i % 10 WHEN 0 THEN 1 WHEN 1 THEN 3 WHEN 2 THEN 4 WHEN 3 THEN 1024 "
+                                   "ELSE 2 END) AS a FROM n) "
+                                   "INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
+                                   "SELECT 39, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
+                                   "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || (CASE WHEN a & 4 THEN '1' ELSE '0' END) || "
+                                   "'0000000' || (CASE WHEN a & 1024 THEN '1' ELSE '0' END) || '000000000000000000000' FROM p")
+                        .arg(personas)
+                        .arg(Nombre(QStringLiteral("i"))));
+        // The name of person number (Expresion modulo the people), as the people were named.
+        const auto nombre_de = [&](const QString& Expresion) {
+            return Nombre(QStringLiteral("((%1) % %2)").arg(Expresion).arg(personas));
+        };
+        cx.Ejecutar(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                "INSERT INTO BdPeliculas (sTitulo, sTituloOriginal, pPropiedad, Anio, DuracionMinutos, sGenero, sPais, "
+                "sDirector, mReparto, sProductor, sEstudio, VecesVista, FechaVista, fPrestado, mSinopsis) SELECT "
+                "(CASE i % 10 WHEN 0 THEN 'The ' WHEN 1 THEN 'A ' WHEN 2 THEN 'Night of the ' WHEN 3 THEN 'Return of the ' "
+                " WHEN 4 THEN 'Last ' WHEN 5 THEN 'Secret ' WHEN 6 THEN 'Little ' WHEN 7 THEN 'Silent ' WHEN 8 THEN 'Red ' "
+                " ELSE 'Lost ' END) || "
+                "(CASE (i / 10) % 12 WHEN 0 THEN 'Garden' WHEN 1 THEN 'Train' WHEN 2 THEN 'Island' WHEN 3 THEN 'Stranger' "
+                " WHEN 4 THEN 'Harbour' WHEN 5 THEN 'Winter' WHEN 6 THEN 'Mirror' WHEN 7 THEN 'Valley' WHEN 8 THEN 'Letter' "
+                " WHEN 9 THEN 'Dancer' WHEN 10 THEN 'Empire' ELSE 'River' END) || ' ' || (i / 120 + 1), "
+                "CASE WHEN i % 4 = 0 THEN 'Original title ' || i END, 1, 1920 + i % 105, 80 + i % 70, "
+                "(CASE i % 7 WHEN 0 THEN 'Drama' WHEN 1 THEN 'Comedy, Drama' WHEN 2 THEN 'Film-Noir, Thriller' "
+                " WHEN 3 THEN 'Western' WHEN 4 THEN 'Science fiction, Adventure' WHEN 5 THEN 'Animation' ELSE 'Musical' END), "
+                "(CASE i % 5 WHEN 0 THEN 'United States' WHEN 1 THEN 'France' WHEN 2 THEN 'Spain' WHEN 3 THEN 'Italy' "
+                " ELSE 'Japan' END), "
+                "%2, %3 || ' (' || 'Lead' || '), ' || %4 || ', ' || %5, %6, "
+                "CASE WHEN i % 9 = 0 THEN 'Étoile Films' ELSE 'Northern Lights Studio' END, "
+                "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN 0 ELSE 1 + i % 4 END, "
+                "CASE WHEN i % 3 = 2 THEN date('2000-01-01', '+' || (i % 9000) || ' days') END, i % 50 = 0, "
+                "CASE WHEN i % 5 = 0 THEN 'A family comes back to the old house by the sea, where a letter waits.' END "
+                "FROM n")
+                .arg(peliculas)
+                .arg(nombre_de(QStringLiteral("i * 10")), nombre_de(QStringLiteral("i * 7 + 1")),
+                     nombre_de(QStringLiteral("i * 13 + 4")), nombre_de(QStringLiteral("i * 17 + 5")),
+                     nombre_de(QStringLiteral("i * 10 + 2"))));
+        cx.Ejecutar(QStringLiteral("COMMIT"));
+        cx.Ejecutar(QStringLiteral("ANALYZE"));
+        printf("generated %lld movies and %lld movie people in %.0f ms\n", peliculas, personas, g.nsecsElapsed() / 1e6);
+        Guardar_Datos(cx, guardado);
+    }
 
     sqlite3* db = Abrir_Directo(fichero, cx);
 
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
     // director whose name begins with it proposed. Beside it, that prefix query straight.
     tTabla* lu = m.TblLuAgendaPeliculas;
     const QString filtro = Condicion_Actividad(0);
-    double nuestro = 1e18, directo = 1e18;
+    double nuestro = 1e18, directo = 1e18, lista = 1e18;
     QString propuesta;
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         if (lu->Active()) lu->Close();
@@ -173,6 +180,10 @@ int main(int argc, char** argv) {
         while (f.luNombre->currentText().isEmpty()) QCoreApplication::processEvents();
         nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
         propuesta = f.luNombre->currentText();
+        // The list of names to choose from drops down after the proposal is shown.
+        while (!(f.luNombre->completer()->popup() && f.luNombre->completer()->popup()->isVisible()))
+            QCoreApplication::processEvents();
+        lista = std::min(lista, Ms(t.nsecsElapsed()));
         f.close();
         QCoreApplication::processEvents();
         t.start();
@@ -192,6 +203,7 @@ int main(int argc, char** argv) {
     printf("value picker opened by a typed letter: \"%s\" proposed in %.1f ms; the prefix query straight %.2f ms; "
            "ratio %.1f\n",
            qPrintable(propuesta), nuestro, directo, nuestro / directo);
+    printf("  the list of names dropped down after it: %.1f ms from the key\n", lista);
 
     Terminar(db);
     return 0;

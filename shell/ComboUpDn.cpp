@@ -91,6 +91,8 @@ void tComboUpDn::Paso(bool Abajo) {
         return;
     }
     if (!c->isEnabled() || !c->isVisible()) return;
+    // A combo that reads its list only when needed reads it now, to step from its record.
+    if (c->metaObject()->indexOfMethod("Asegurar_Lista()") >= 0) QMetaObject::invokeMethod(c, "Asegurar_Lista");
     const int i = c->currentIndex();
     int nuevo = i;
     if (Abajo)

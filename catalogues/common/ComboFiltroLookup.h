@@ -1,6 +1,9 @@
 // A filter combo of a module window's filter bar: the records of a lookup list (key "Id", text
 // "sNombre"), sorted by name, holding the chosen key itself rather than writing it into a field.
-// It reads its list again whenever the list's data changes, keeping the key chosen.
+// The list is read only when the user needs it (dropped down, a key typed, the wheel or the
+// stepper): until then the combo holds the chosen record's name alone, asked of the engine by
+// key, so a window over a hundred thousand people opens without reading them. A change of the
+// list's data reads it again at the next such need, keeping the key chosen.
 #pragma once
 
 #include "platform/db/FuenteDatos.h"
@@ -17,13 +20,26 @@ class tComboFiltroLookup : public QComboBox {
     tFuenteDatos* ListSource() const { return m_lista; }
     // The key chosen, -1 for none.
     qint64 KeyValue() const;
-    // Shows the record of that key (none when < 0 or not in the list); fires nothing.
+    // Shows the record of that key (none when < 0 or not among the list's rows, its filter
+    // applied); fires nothing.
     void SetKeyValue(qint64 Clave);
-    // Reads the list again now.
+    // The list changed (its filter, its rows): it is read again when next needed, and the key
+    // chosen is shown again from the engine.
     void Cargar();
+    // Whether the whole list is read and offered.
+    bool Lista_Leida() const { return !m_sucia; }
+    // Reads the whole list now when it is not (the stepper asks before it steps).
+    Q_INVOKABLE void Asegurar_Lista();
     void showPopup() override;
 
+   protected:
+    void keyPressEvent(QKeyEvent* E) override;
+    void wheelEvent(QWheelEvent* E) override;
+
    private:
+    void Leer_Lista();
+    // The combo holds the chosen record alone, its name read by key.
+    void Mostrar_Clave();
     QPointer<tFuenteDatos> m_lista;
     bool m_sucia = true;
     qint64 m_clave = -1;

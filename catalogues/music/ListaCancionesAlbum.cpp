@@ -26,13 +26,19 @@ tListaCancionesAlbum::tListaCancionesAlbum(QWidget* Padre) : QTableWidget(0, 5, 
 }
 
 int tListaCancionesAlbum::Mostrar_Album(TFormModuloDatos* M, qint64 Album) {
+    const bool otro = Album != m_album;
     m_album = Album;
-    setRowCount(0);
-    if (!M || !M->DbBds || Album == 0) return 0;
-    const std::vector<tFila> filas = M->DbBds->Conexion().Consultar(
-        QStringLiteral("select Pista, sTitulo, sInterprete, sCompositor, Duracion from BdMusicaCanciones "
-                       "where pAlbum = ? order by Pista, sTitulo"),
-        {Album});
+    std::vector<tFila> filas;
+    if (M && M->DbBds && Album != 0)
+        filas = M->DbBds->Conexion().Consultar(
+            QStringLiteral("select Pista, sTitulo, sInterprete, sCompositor, Duracion from BdMusicaCanciones "
+                           "where pAlbum = ? order by Pista, sTitulo"),
+            {Album});
+    // Stepping through the albums shows one list after another: the rows already there take the
+    // new texts, and the list is drawn once, when it is filled.
+    setUpdatesEnabled(false);
+    // Another album's list starts with no song chosen.
+    if (otro) setCurrentItem(nullptr);
     setRowCount(int(filas.size()));
     int r = 0;
     for (const tFila& f : filas) {
@@ -45,11 +51,16 @@ int tListaCancionesAlbum::Mostrar_Album(TFormModuloDatos* M, qint64 Album) {
         const QString textos[] = {f[0].isNull() ? QString() : f[0].toString(), f[1].toString(), f[2].toString(),
                                   f[3].toString(), duracion};
         for (int c = 0; c < 5; ++c) {
-            auto* item = new QTableWidgetItem(textos[c]);
-            if (c == 0 || c == 4) item->setTextAlignment(Qt::AlignCenter);
-            setItem(r, c, item);
+            if (QTableWidgetItem* hay = item(r, c)) {
+                if (hay->text() != textos[c]) hay->setText(textos[c]);
+                continue;
+            }
+            auto* nuevo = new QTableWidgetItem(textos[c]);
+            if (c == 0 || c == 4) nuevo->setTextAlignment(Qt::AlignCenter);
+            setItem(r, c, nuevo);
         }
         ++r;
     }
+    setUpdatesEnabled(true);
     return r;
 }

@@ -368,7 +368,7 @@ void TFormMusica::Elegir_Actividad(int Slot, int Indice) {
     if (!cambia && t->Active()) return;
     t->SetFilter(filtro);
     t->SetFiltered(!filtro.isEmpty());
-    if (!t->Active()) t->Open();
+    // The list itself is read when the user drops it down; the person kept is asked by key.
     tComboFiltroLookup* lu = Combo_Persona(Slot);
     const qint64 clave = lu->KeyValue();
     lu->Cargar();

@@ -1,6 +1,8 @@
 // The adding of music names to their reference tables.
 #include "catalogues/music/NombresMusica.h"
 
+#include "catalogues/common/AnadirNombres.h"
+
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
@@ -26,13 +28,17 @@ struct tExistente {
     qint64 Actividad = 0;
 };
 tExistente Buscar(TFormModuloDatos& M, quint8 Funcion, const QString& Nombre) {
+    tConexion& c = M.DbBds->Conexion();
+    // The condition is written so that the table's name index serves it: upper(sNombre) = ? would
+    // read every row.
+    const QString igual = Condicion_Nombre_Igual(c.Motor());
     QString sql;
     switch (Funcion) {
-        case kEstilos: sql = QStringLiteral("select Id, 0 from BdGrupos where pFuncion = 45 and upper(sNombre) = ?"); break;
-        case kPaises: sql = QStringLiteral("select Id, 0 from BdPaises where upper(sNombre) = ?"); break;
-        default: sql = QStringLiteral("select Id, Actividad from BdAgendaMusica where upper(sNombre) = ?"); break;
+        case kEstilos: sql = QStringLiteral("select Id, 0 from BdGrupos where pFuncion = 45 and %1"); break;
+        case kPaises: sql = QStringLiteral("select Id, 0 from BdPaises where %1"); break;
+        default: sql = QStringLiteral("select Id, Actividad from BdAgendaMusica where %1"); break;
     }
-    const std::vector<tFila> filas = M.DbBds->Conexion().Consultar(sql, {Mayusculas_Con_Acentos(Nombre)});
+    const std::vector<tFila> filas = c.Consultar(sql.arg(igual), {Nombre});
     tExistente e;
     if (!filas.empty()) {
         e.Id = filas.front()[0].toLongLong();

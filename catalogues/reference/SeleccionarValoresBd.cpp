@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -181,33 +182,13 @@ void TFormSeleccionarValoresBd::paintEvent(QPaintEvent* E) {
     if (Tecla.isNull()) return;
     luNombre->setFocus();
     // The list's incremental search: the first name that begins with the key, the rest of it
-    // selected so that the user goes on typing over it.
-    QString propuesta;
-    const QString inicio = TextoEspanol::Mayusculas(QString(Tecla));
-    luNombre->Refiltrar();
-    for (int i = 0; i < luNombre->count(); ++i)
-        if (TextoEspanol::Mayusculas(luNombre->itemText(i)).startsWith(inicio)) {
-            propuesta = luNombre->itemText(i);
-            break;
-        }
+    // selected so that the user goes on typing over it. The proposal is asked of the engine by
+    // the name index and shown at once; the list to choose from follows once it is painted.
+    const QString propuesta = luNombre->Primer_Nombre_Desde(QString(Tecla));
     QLineEdit* e = luNombre->lineEdit();
     {
         const QSignalBlocker b(luNombre);
         const QSignalBlocker be(e);
-        // The list drops down with the names that hold the key; the focus stays in the edit,
-        // so the next keys go on narrowing it (or make a new name).
-        if (QCompleter* c = luNombre->completer()) {
-            c->setCompletionPrefix(QString(Tecla));
-            c->complete();
-            if (!propuesta.isEmpty())
-                for (int i = 0; i < c->completionCount(); ++i) {
-                    c->setCurrentRow(i);
-                    if (c->currentCompletion() == propuesta) {
-                        c->popup()->setCurrentIndex(c->currentIndex());
-                        break;
-                    }
-                }
-        }
         if (propuesta.isEmpty()) {
             e->setText(QString(Tecla));
             e->setCursorPosition(1);
@@ -217,6 +198,40 @@ void TFormSeleccionarValoresBd::paintEvent(QPaintEvent* E) {
         }
     }
     OnChange_Controles();
+    QTimer::singleShot(0, this, [this] { Desplegar_Propuestas(); });
+}
+
+void TFormSeleccionarValoresBd::Desplegar_Propuestas() {
+    QLineEdit* e = luNombre->lineEdit();
+    if (!isVisible()) return;
+    const QString texto = e->text();
+    const int desde = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    const int largo = e->selectedText().size();
+    const bool al_principio = e->hasSelectedText() && e->cursorPosition() == desde;
+    const QString escrito = texto.left(desde);
+    if (escrito.isEmpty()) return;
+    luNombre->Refiltrar();
+    const QSignalBlocker b(luNombre);
+    const QSignalBlocker be(e);
+    // The list drops down with the names that hold what was typed; the focus stays in the
+    // edit, so the next keys go on narrowing it (or make a new name).
+    if (QCompleter* c = luNombre->completer()) {
+        c->setCompletionPrefix(escrito);
+        c->complete();
+        if (largo > 0)
+            for (int i = 0; i < c->completionCount(); ++i) {
+                c->setCurrentRow(i);
+                if (c->currentCompletion() == texto) {
+                    c->popup()->setCurrentIndex(c->currentIndex());
+                    break;
+                }
+            }
+    }
+    e->setText(texto);
+    if (largo > 0)
+        al_principio ? e->setSelection(desde + largo, -largo) : e->setSelection(desde, largo);
+    else
+        e->setCursorPosition(desde);
 }
 
 void TFormSeleccionarValoresBd::OnChange_Controles() {

@@ -71,6 +71,9 @@ class TFormSeleccionarValoresBd : public tFormBaseDialogo {
 
    private:
     void OnChange_Controles();
+    // Drops the list of the names that hold what was typed, the proposal highlighted in it; the
+    // edit keeps its text and selection.
+    void Desplegar_Propuestas();
     // Writes the new text into the control (its field for a data-aware one).
     bool Escribir_Control(const QString& Texto);
     bool m_mostrado = false;

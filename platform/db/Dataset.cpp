@@ -9,6 +9,7 @@
 #include "platform/db/TextoEspanol.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QThread>
 #include <utility>
 
@@ -418,7 +419,7 @@ int tDataset::Indice_Columna(const QString& Nombre) const {
     return -1;
 }
 
-QString tDataset::Sql_Completo(QVariantList& Parametros) const {
+QStringList tDataset::Condiciones_Completas(QVariantList& Parametros) const {
     QStringList condiciones = Condiciones();
     if (m_filtrado && !m_filtro.trimmed().isEmpty()) {
         condiciones << QStringLiteral("(%1)").arg(m_filtro);
@@ -438,6 +439,11 @@ QString tDataset::Sql_Completo(QVariantList& Parametros) const {
             }
         }
     }
+    return condiciones;
+}
+
+QString tDataset::Sql_Completo(QVariantList& Parametros) const {
+    const QStringList condiciones = Condiciones_Completas(Parametros);
     QString sql = Sql_Base();
     const QString orden = Orden();
     if (!condiciones.isEmpty())
@@ -1082,6 +1088,47 @@ QVariant tDataset::Lookup(const QString& Campo_Clave_Lookup, const QVariant& Val
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i)
         if (Mismos(std::as_const(f)[size_t(k)], Valor)) return std::as_const(f)[size_t(r)];
     return QVariant();
+}
+
+QVariant tDataset::Lookup_Ofrecido(const QString& Campo_Clave_Lookup, const QVariant& Valor,
+                                   const QString& Campo_Resultado) {
+    const QString tabla = Tabla_Edicion();
+    if (Es_Tabla() && !tabla.isEmpty() && m_bd) {
+        if (Valor.isNull() || !Valor.isValid()) return QVariant();
+        QVariantList parametros;
+        QStringList condiciones = Condiciones_Completas(parametros);
+        condiciones << m_bd->Nombre_Tabla_Valido(Campo_Clave_Lookup) + QStringLiteral(" = ?");
+        parametros << Valor;
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(m_bd->Nombre_Tabla_Valido(Campo_Resultado), m_bd->Nombre_Tabla_Valido(tabla),
+                                     condiciones.join(QStringLiteral(" AND ")));
+        return m_bd->Conexion().Valor(Traduccion(sql, m_bd->Motor()).Sql, parametros);
+    }
+    return Lookup(Campo_Clave_Lookup, Valor, Campo_Resultado);
+}
+
+bool tDataset::Filas_Desde_Nombre(const QString& Campo_Nombre, const QString& Desde, const QStringList& Campos,
+                                  int Limite, std::vector<tFila>& Filas) {
+    Filas.clear();
+    const QString tabla = Tabla_Edicion();
+    if (!Es_Tabla() || tabla.isEmpty() || !m_bd) return false;
+    const QString nombre = m_bd->Nombre_Tabla_Valido(Campo_Nombre);
+    QVariantList parametros;
+    QStringList condiciones = Condiciones_Completas(parametros);
+    // The text is bound once: on PostgreSQL the index's key expression names it twice.
+    condiciones << QStringLiteral("%1 COLLATE TEVO_NOCASE >= (SELECT d COLLATE TEVO_NOCASE FROM "
+                                  "(SELECT CAST(? AS VARCHAR(%2)) AS d) AS p)")
+                       .arg(nombre)
+                       .arg(std::max(1, int(Desde.size())));
+    parametros << Desde;
+    QStringList columnas;
+    for (const QString& c : Campos) columnas << m_bd->Nombre_Tabla_Valido(c);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 COLLATE TEVO_NOCASE LIMIT %5")
+                            .arg(columnas.join(QStringLiteral(", ")), m_bd->Nombre_Tabla_Valido(tabla),
+                                 condiciones.join(QStringLiteral(" AND ")), nombre)
+                            .arg(std::max(1, Limite));
+    Filas = m_bd->Conexion().Consultar(Traduccion(sql, m_bd->Motor()).Sql, parametros);
+    return true;
 }
 
 tMarcador tDataset::GetBookmark() const { return {m_pos, Clave_Actual()}; }

@@ -127,6 +127,17 @@ class tDataset {
     // The result field of the first row whose key field has the value; the cursor stays.
     QVariant Lookup(const QString& Campo_Clave_Lookup, const QVariant& Valor, const QString& Campo_Resultado);
 
+    // Lookup among the rows the dataset offers (its filter, range and master link applied), the
+    // cursor staying: a table asks the engine by key, so a large list is not read through; any
+    // other dataset looks through its rows (nothing when closed).
+    QVariant Lookup_Ofrecido(const QString& Campo_Clave_Lookup, const QVariant& Valor, const QString& Campo_Resultado);
+    // A table's offered rows whose Campo_Nombre is Desde or after it in the name indexes' order
+    // (without regard to case, accents among their letters), the first Limite of them in that
+    // order, each with the values of Campos; read by the engine with the name index. False when
+    // the dataset is not a table (the caller reads its rows instead).
+    bool Filas_Desde_Nombre(const QString& Campo_Nombre, const QString& Desde, const QStringList& Campos, int Limite,
+                            std::vector<tFila>& Filas);
+
     tMarcador GetBookmark() const;
     void GotoBookmark(const tMarcador& M);
 
@@ -176,6 +187,8 @@ class tDataset {
    private:
     friend class tCampo;
     QString Sql_Completo(QVariantList& Parametros) const;
+    // The WHERE conditions of Sql_Completo (its own, the filter, the master link).
+    QStringList Condiciones_Completas(QVariantList& Parametros) const;
     // Where a row belongs among the result's rows by the dataset's order; -1 when unknown.
     qint64 Posicion_Ordenada(const tFila& Fila);
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.

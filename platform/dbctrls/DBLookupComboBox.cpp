@@ -4,6 +4,7 @@
 
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Fila.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/TextoEspanol.h"
 #include "platform/dbctrls/EnlaceDatos.h"
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace {
 bool Mismas_Claves(const QVariant& A, const QVariant& B) {
@@ -226,8 +228,32 @@ void tDBLookupComboBox::showPopup() {
     QComboBox::showPopup();
 }
 
-void tDBLookupComboBox::focusInEvent(QFocusEvent* E) {
+QString tDBLookupComboBox::Primer_Nombre_Desde(const QString& Inicio) {
+    const QString inicio = TextoEspanol::Mayusculas(Inicio);
+    tDataset* d = ListDataSet();
+    if (m_lista_sucia && m_ordenada && !FiltroLista && d && !Inicio.isEmpty()) {
+        try {
+            std::vector<tFila> filas;
+            // Names that differ from Inicio in an accent sort among those that begin with it.
+            if (d->Filas_Desde_Nombre(Campo_Mostrado(), Inicio, {Campo_Mostrado()}, 50, filas)) {
+                for (const tFila& f : filas) {
+                    const QString nombre = std::as_const(f)[0].toString();
+                    if (TextoEspanol::Mayusculas(nombre).startsWith(inicio)) return nombre;
+                }
+                return QString();
+            }
+        } catch (const std::exception&) {
+            // Read the list instead.
+        }
+    }
     Asegurar_Lista();
+    for (int i = 0; i < count(); ++i)
+        if (TextoEspanol::Mayusculas(itemText(i)).startsWith(inicio)) return itemText(i);
+    return QString();
+}
+
+void tDBLookupComboBox::focusInEvent(QFocusEvent* E) {
+    // The list is not read for the focus alone: a key typed or the drop-down reads it.
     QComboBox::focusInEvent(E);
 }
 
@@ -239,6 +265,10 @@ void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
 }
 
 void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
+    // Typing completes from the list, and the arrows move through it: read it first.
+    if ((!E->text().isEmpty() && E->text().at(0).isPrint()) || E->key() == Qt::Key_Up || E->key() == Qt::Key_Down || E->key() == Qt::Key_PageUp ||
+        E->key() == Qt::Key_PageDown)
+        Asegurar_Lista();
     if ((E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !(completer()->popup() &&
                                                                          completer()->popup()->isVisible())) {
         // Enter settles a typed text first; with nothing typed it goes on (a dialog's default button).

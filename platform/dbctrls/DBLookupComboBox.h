@@ -63,6 +63,13 @@ class tDBLookupComboBox : public QComboBox {
     // reads the list again after the rule's inputs changed.
     std::function<bool(tDataset& Fila)> FiltroLista;
     void Refiltrar();
+    // Whether the list's rows are read and offered (they are read when the combo drops down or
+    // a key is typed into it, not before).
+    bool Lista_Leida() const { return !m_lista_sucia; }
+    // The first name of the list, in the combo's order, that begins with Inicio (without regard
+    // to case); empty when none. A sorted combo over a table asks the engine for the few names
+    // from Inicio on, served by the name index, rather than reading the list.
+    QString Primer_Nombre_Desde(const QString& Inicio);
 
     // A text that names no record of the list (the combo and the text typed).
     std::function<void(tDBLookupComboBox& Combo, const QString& Texto)> OnNewLookupDisplayText;

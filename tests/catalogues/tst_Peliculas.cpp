@@ -7,11 +7,13 @@
 #include "catalogues/movies/EditarAgendaPeliculas.h"
 #include "catalogues/movies/EditarPelicula.h"
 #include "catalogues/movies/Peliculas.h"
+#include "catalogues/reference/AgendaActividades.h"
 #include "catalogues/reference/SeleccionarValoresBd.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
 #include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBCheckComboBox.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -119,6 +121,57 @@ class tst_Peliculas : public QObject {
         QCOMPARE(f.luNombre->lineEdit()->selectedText(), QStringLiteral("panish"));
         QCOMPARE(f.luNombre->completer()->currentCompletion(), QStringLiteral("Spanish"));
         f.close();
+    }
+
+    // The proposal for a typed key over the people of one role: asked of the engine from the key
+    // on in name order (the list itself is not read), the first name of that role that begins
+    // with the key whatever its case; an accented capital is its own letter.
+    void propuesta_por_indice_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("propuesta");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const auto fila = [&](const char* Caso, const char* Tecla, const char* Propuesta) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(motor), QLatin1String(Caso))))
+                    << QString::fromLatin1(motor) << QString::fromUtf8(Tecla) << QString::fromUtf8(Propuesta);
+            };
+            fila("skips another role", "m", "Mario Director");
+            fila("any case", "MAR", "Mario Director");
+            fila("plain letter", "e", "Eduardo Director");
+            fila("accented letter", "é", "Émile Director");
+            fila("none", "z", "");
+        }
+    }
+    void propuesta_por_indice() {
+        QFETCH(QString, tecla);
+        QFETCH(QString, propuesta);
+        MODULO(p);
+        const QString sql = QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
+                                           "VALUES (39, ?, ?, ?)");
+        p.Insertar(sql, {QStringLiteral("Maria Actor"), 2, QStringLiteral("0100")});
+        p.Insertar(sql, {QStringLiteral("Mario Director"), 1, QStringLiteral("1000")});
+        p.Insertar(sql, {QStringLiteral("Émile Director"), 1, QStringLiteral("1000")});
+        p.Insertar(sql, {QStringLiteral("Eduardo Director"), 1, QStringLiteral("1000")});
+        p.Insertar(sql, {QStringLiteral("Zoe Actor"), 2, QStringLiteral("0100")});
+        tTabla* lu = m.TblLuAgendaPeliculas;
+        lu->SetFilter(Condicion_Actividad(0));
+        lu->SetFiltered(true);
+        lu->Open();
+        tFuenteDatos ds;
+        ds.SetDataSet(lu);
+        tDBLookupComboBox c;
+        c.SetLibre(true);
+        c.SetSorted(true);
+        c.SetKeyField(QStringLiteral("Id"));
+        c.SetListField(QStringLiteral("sNombre"));
+        c.SetListSource(&ds);
+        QCOMPARE(c.Primer_Nombre_Desde(tecla), propuesta);
+        QVERIFY(!c.Lista_Leida());
+        // The same answer from the list read whole.
+        c.Refiltrar();
+        QVERIFY(c.Lista_Leida());
+        QCOMPARE(c.Primer_Nombre_Desde(tecla), propuesta);
+        lu->Close();
     }
 
     // A result longer than the field is refused with a message naming it; nothing is cut.

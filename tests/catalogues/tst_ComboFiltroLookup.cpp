@@ -1,0 +1,142 @@
+// The filter bar's lookup combo over a people table on each engine: before the user needs the
+// list it holds the chosen person alone, asked by key with the list's filter applied; dropping it
+// down, a key typed and the stepper read the whole list (the filter's rows, by name); a change of
+// the filter makes it read again at the next need and keeps the person only while listed.
+#include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/reference/AgendaActividades.h"
+#include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
+#include "shell/ComboUpDn.h"
+#include "tests/common/ModuloPrueba.h"
+
+#include <QAbstractItemView>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+// Directors (role 0 first in sActividad) and actors (second), one person both.
+struct tPersonas {
+    qint64 Ana = 0, Bruno = 0, Carla = 0, Dario = 0;
+};
+tPersonas Poblar(tModuloPrueba& P) {
+    const QString sql = QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
+                                       "VALUES (39, ?, ?, ?)");
+    tPersonas r;
+    r.Dario = P.Insertar(sql, {QStringLiteral("Darío Director"), 1, QStringLiteral("1000")});
+    r.Bruno = P.Insertar(sql, {QStringLiteral("bruno actor"), 2, QStringLiteral("0100")});
+    r.Ana = P.Insertar(sql, {QStringLiteral("Ana Both"), 3, QStringLiteral("1100")});
+    r.Carla = P.Insertar(sql, {QStringLiteral("Carla Director"), 1, QStringLiteral("1000")});
+    return r;
+}
+
+QStringList Textos(const QComboBox& C) {
+    QStringList r;
+    for (int i = 0; i < C.count(); ++i) r << C.itemText(i);
+    return r;
+}
+}  // namespace
+
+class tst_ComboFiltroLookup : public QObject {
+    Q_OBJECT
+   private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void clave_sin_leer_lista_data() { Motores(); }
+    void clave_sin_leer_lista() {
+        MODULO(p);
+        const tPersonas g = Poblar(p);
+        tTabla t(*m.DbBds, QStringLiteral("TblPrueba"));
+        t.TableName = QStringLiteral("BdAgendaPeliculas");
+        t.SetFilter(Condicion_Actividad(0));
+        t.SetFiltered(true);
+        tFuenteDatos ds;
+        ds.SetDataSet(&t);
+        tComboFiltroLookup c;
+        c.SetListSource(&ds);
+        QVERIFY(!c.Lista_Leida());
+        QCOMPARE(c.count(), 0);
+        // A director: shown alone, the table never opened.
+        c.SetKeyValue(g.Carla);
+        QCOMPARE(c.KeyValue(), g.Carla);
+        QCOMPARE(c.currentText(), QStringLiteral("Carla Director"));
+        QCOMPARE(c.count(), 1);
+        QVERIFY(!t.Active());
+        QVERIFY(!c.Lista_Leida());
+        // An actor is not among the directors: nothing chosen, nothing shown.
+        c.SetKeyValue(g.Bruno);
+        QCOMPARE(c.KeyValue(), qint64(-1));
+        QVERIFY(c.currentText().isEmpty());
+        c.SetKeyValue(987654);
+        QCOMPARE(c.KeyValue(), qint64(-1));
+
+        // The filter turned to actors: the person stays only while listed.
+        c.SetKeyValue(g.Ana);
+        t.SetFilter(Condicion_Actividad(1));
+        c.Cargar();
+        c.SetKeyValue(c.KeyValue());
+        QCOMPARE(c.KeyValue(), g.Ana);
+        QCOMPARE(c.currentText(), QStringLiteral("Ana Both"));
+        c.SetKeyValue(g.Dario);
+        QCOMPARE(c.KeyValue(), qint64(-1));
+    }
+
+    // What reads the list: the drop-down, a key typed, the stepper; each offers the filter's rows
+    // by name (case aside) with the chosen person kept.
+    void lectura_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("como");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (const char* como : {"popup", "key", "stepper"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(motor), QLatin1String(como))))
+                    << QString::fromLatin1(motor) << QString::fromLatin1(como);
+    }
+    void lectura() {
+        QFETCH(QString, como);
+        MODULO(p);
+        const tPersonas g = Poblar(p);
+        tTabla t(*m.DbBds, QStringLiteral("TblPrueba"));
+        t.TableName = QStringLiteral("BdAgendaPeliculas");
+        t.SetFilter(Condicion_Actividad(0));
+        t.SetFiltered(true);
+        tFuenteDatos ds;
+        ds.SetDataSet(&t);
+        QWidget barra;
+        auto* c = new tComboFiltroLookup(&barra);
+        auto* paso = new tComboUpDn(&barra);
+        paso->SetAssociate(c);
+        c->SetListSource(&ds);
+        c->SetKeyValue(g.Ana);
+        barra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&barra));
+        QVERIFY(!c->Lista_Leida());
+        if (como == QLatin1String("popup")) {
+            c->showPopup();
+            QCOMPARE(c->currentText(), QStringLiteral("Ana Both"));
+            c->hidePopup();
+        } else if (como == QLatin1String("key")) {
+            c->setFocus();
+            QTest::keyClick(c, Qt::Key_C);
+            // The combo's own search went to the name the key begins.
+            QCOMPARE(c->currentText(), QStringLiteral("Carla Director"));
+        } else {
+            paso->BtnAbajo->click();
+            QCOMPARE(c->currentText(), QStringLiteral("Carla Director"));
+            QCOMPARE(c->KeyValue(), g.Carla);
+        }
+        QVERIFY(c->Lista_Leida());
+        QCOMPARE(Textos(*c), (QStringList{QStringLiteral("Ana Both"), QStringLiteral("Carla Director"),
+                                          QStringLiteral("Darío Director")}));
+        // A new person in the list: read again at the next need, not at once.
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) "
+                                  "VALUES (39, 'Bea Director', 1, '1000')"));
+        t.Refresh();
+        QVERIFY(!c->Lista_Leida());
+        c->showPopup();
+        c->hidePopup();
+        QCOMPARE(c->count(), 4);
+    }
+};
+
+QTEST_MAIN(tst_ComboFiltroLookup)
+#include "tst_ComboFiltroLookup.moc"
