@@ -294,6 +294,8 @@ void TFormLocalizarRegistro::Abrir_Lista() {
     if (m_abierta || !m_query) return;
     m_abierta = true;
     QApplication::processEvents();
+    // The window may have been closed meanwhile (Escape at once): its query is gone then.
+    if (!m_query) return;
     tCursorEspera cursor(Qt::BusyCursor);
     Construir_Query();
 }

@@ -310,7 +310,12 @@ void Informe_Hoja_Calculo(tVistaHoja* Hoja, const QString& Titulo, const tRango*
         // The title is the only line of the page header's left part: a sheet has no report title.
         const QString titulo = Titulo.isEmpty() ? info->Caption : Titulo;
         tInformeEnCurso en_curso(info, titulo);
+        // The sheet's own page set-up may ask for an upright page: a landscape style is turned.
+        const auto erguir = [Vertical](tDisenoInforme& D) {
+            if (Vertical && D.Pagina.Ancho > D.Pagina.Alto) std::swap(D.Pagina.Ancho, D.Pagina.Alto);
+        };
         Preparar_Pagina_Estilo(impresora, diseno);
+        erguir(diseno);
         Estilo_Impresion_Cambiado(diseno);
         diseno.Titulo.clear();
         diseno.Forzar_Vertical = Vertical;
@@ -321,9 +326,12 @@ void Informe_Hoja_Calculo(tVistaHoja* Hoja, const QString& Titulo, const tRango*
         informe->Poner_Generador(Generador_Informe_Hoja(*libro, hoja, Area, diseno, *informe));
         // The print area is copied: the caller's may be gone when another style is picked.
         std::optional<tRango> area = Area ? std::optional<tRango>(*Area) : std::nullopt;
-        Ofrecer_Estilos_Informe(impresora, *informe, diseno, [libro, hoja, area](const tDisenoInforme& D, tInforme& I) {
-            return Generador_Informe_Hoja(*libro, hoja, area ? &*area : nullptr, D, I);
-        });
+        Ofrecer_Estilos_Informe(impresora, *informe, diseno,
+                                [libro, hoja, area, erguir](const tDisenoInforme& D, tInforme& I) {
+                                    tDisenoInforme d = D;
+                                    erguir(d);
+                                    return Generador_Informe_Hoja(*libro, hoja, area ? &*area : nullptr, d, I);
+                                });
         Imprimir_O_Previsualizar_Informe(impresora, informe, Imprimir);
         // The pages read the book: nothing may go on making them once the call is over.
         informe->Cancelar();

@@ -1,7 +1,7 @@
 // The locate window on both engines (a SQLite file and the test PostgreSQL server): typed
 // texts that are quotes, wildcards or SQL find exactly themselves, accents and case are folded,
 // the list's condition and filter narrow it, a number is matched through its text, and the key
-// of the record chosen comes back (-1 when none).
+// of the record chosen comes back (-1 when none); a window closed before its list opened.
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
 #include "shell/LocalizarRegistro.h"
@@ -189,6 +189,29 @@ class tst_LocalizarRegistro : public QObject {
             f.GridDatos->doubleClicked(QModelIndex());
             QCOMPARE(f.Resultado(), qint64(-1));
         }
+    }
+
+    // Closed while it lets the desktop draw it, just before it opens its list (Escape pressed at
+    // once): it opens nothing and nothing breaks.
+    void cerrada_antes_de_abrir() {
+        auto b = Base(QStringLiteral("sqlite"));
+        TFormLocalizarRegistro f;
+        f.Preparar(b->Bd(), QStringLiteral("Books"), QStringLiteral("BdLibros"), QStringLiteral("Id"),
+                   QStringLiteral("sTitulo"), QStringLiteral("Title"), QString(), false, QString(), true);
+        bool cerrada = false;
+        // Posted before the window's own opening, this posts the close that comes while it opens.
+        QTimer::singleShot(0, &f, [&] {
+            QTimer::singleShot(0, &f, [&] {
+                f.reject();
+                cerrada = true;
+            });
+        });
+        f.show();
+        QTRY_VERIFY(cerrada);
+        QTest::qWait(50);
+        QVERIFY(!f.isVisible());
+        QVERIFY(!f.Query());
+        QCOMPARE(f.Resultado(), qint64(-1));
     }
 
     // A name outside the schema's form never reaches the SQL.

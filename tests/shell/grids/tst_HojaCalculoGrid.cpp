@@ -11,6 +11,7 @@
 #include "shell/grids/HojaCalculoGrid.h"
 #include "tests/common/BdPrueba.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -135,6 +136,9 @@ void tst_HojaCalculoGrid::impresa_como_se_ve() {
     informe.Poner_Generador(Generador_Informe_Hoja(l, 0, con_area ? &area : nullptr, d, informe));
     informe.Generar_Todo();
     QCOMPARE(informe.Paginas(), 1);
+    // With TEVO_CAPTURAS naming a folder, the page is saved there as PDF for a person to look at.
+    if (const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS"); !carpeta.isEmpty() && !con_area)
+        informe.Guardar_Pdf(QDir(carpeta).filePath(QStringLiteral("sheet.pdf")));
     const auto p = informe.Pagina(0);
     QStringList textos;
     const tElementoInforme* total = nullptr;
