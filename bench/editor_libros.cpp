@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
+    Registrar_Editor_Libros();  // as the program's start does
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
@@ -107,9 +108,11 @@ int main(int argc, char** argv) {
     Libros_Generados(cx, guardado, libros, primer_autor, primera_materia);
     printf("%lld books ready in %.0f ms\n", libros, Ms(g.nsecsElapsed()));
     sqlite3* db = Abrir_Directo(fichero, cx);
-    sqlite3* rw = nullptr;
-    sqlite3_open_v2(fichero.toUtf8().constData(), &rw, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(rw, 5000);
+    // The plain writes run on the program's own connection: another one would wait for the
+    // list's open statement to let go of the file.
+    auto* programa = dynamic_cast<tConexionSqlite*>(&cx);
+    if (!programa) return 1;
+    sqlite3* rw = programa->Manejador();
 
     auto ventana = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
     TFormLibros& w = *ventana;
@@ -158,6 +161,11 @@ int main(int argc, char** argv) {
         }
         Linea("editor opens on a book in the middle (command to dialog shown)", nuestro, directo,
               "its placement straight (record by key, its page by key in the list's order)");
+        std::vector<tSentenciaRastreada> de_libros;
+        for (const tSentenciaRastreada& s : Rastro())
+            if (s.Sql.contains(QLatin1String("BdLibros"))) de_libros.push_back(s);
+        printf("    every statement the program ran on BdLibros then, straight: %.2f ms (the rest is the dialog)\n",
+               Directo_Rastro(db, de_libros));
         printf("    statements the program ran on BdLibros in its last round:\n");
         for (const tSentenciaRastreada& s : Rastro())
             if (s.Sql.contains(QLatin1String("BdLibros"))) {
@@ -246,7 +254,6 @@ int main(int argc, char** argv) {
         w.Elegir_Filtro(0, -1);
         Esperar(w);
     }
-    sqlite3_close(rw);
     ventana.reset();
     Terminar(db);
     return 0;

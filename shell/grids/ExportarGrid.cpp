@@ -128,10 +128,11 @@ class tEscritor {
    public:
     explicit tEscritor(const QString& Fichero) : m_f(Fichero) {
         if (!m_f.open(QIODevice::WriteOnly)) Fallo();
+        m_buffer.reserve(kVaciar + (64 << 10));
     }
     void Escribir(const QString& T) {
         m_buffer += T.toUtf8();
-        if (m_buffer.size() > (1 << 20)) Vaciar();
+        if (m_buffer.size() > kVaciar) Vaciar();
     }
     void Escribir(const char* T) { m_buffer += T; }
     void Terminar() {
@@ -142,8 +143,11 @@ class tEscritor {
    private:
     void Vaciar() {
         if (!m_buffer.isEmpty() && m_f.write(m_buffer) != m_buffer.size()) Fallo();
-        m_buffer.clear();
+        // Emptied, its room kept: cleared, it would be given back and grown again, copied at
+        // every step, for each megabyte written.
+        m_buffer.resize(0);
     }
+    static constexpr qsizetype kVaciar = 1 << 20;  // what is gathered before it goes to the file
     [[noreturn]] void Fallo() {
         const QString e = m_f.errorString();
         m_f.cancelWriting();
