@@ -317,6 +317,9 @@ void TFormMusicaCanciones::Aplicar_Filtros() {
         FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
         FormModuloDatos->Construir_Query_Musica_Canciones(*q, cxGrid);
     }
+    // Columns made while the query was closed take their fields' captions once it is open.
+    if (q->Active() && cxGrid)
+        for (int v = 0; v < cxGrid->ViewCount(); ++v) Titular_Columnas(cxGrid->Views(v), q);
     if (q->Active() && q->AfterScroll) q->AfterScroll(*q);
     Habilitar_Acciones(-1);
     if (cxGrid && cxGrid->isVisible() && !edFiltroTitulo->hasFocus()) cxGrid->setFocus();
