@@ -5,6 +5,7 @@
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/music/CondicionMusica.h"
+#include "catalogues/music/FicheroCancion.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
 #include "platform/db/Campo.h"
@@ -106,14 +107,7 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     AccAbrirDoc = new QAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
     AccAbrirDoc->setObjectName(QStringLiteral("AccAbrirDoc"));
     AccAbrirDoc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
-    connect(AccAbrirDoc, &QAction::triggered, this, [this] {
-        tDataset* d = Ds->DataSet();
-        if (!d || !d->Active() || d->IsEmpty()) return;
-        const QString ruta = Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(),
-                                           d->FieldByName(QStringLiteral("sFichero")).AsString());
-        if (!Abrir_Documento(ruta, QString(), QString(), 1))
-            Avisar(QString(), QStringLiteral("This file cannot be opened: %1").arg(ruta), taAdvertencia);
-    });
+    connect(AccAbrirDoc, &QAction::triggered, this, [this] { Abrir_Fichero_Cancion(Ds->DataSet()); });
     AccSupFiltrosCategorias = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
                                           QStringLiteral("Suprimir todos los filtros"), this);
     AccSupFiltrosCategorias->setObjectName(QStringLiteral("AccSupFiltrosCategorias"));
@@ -489,21 +483,7 @@ void TFormMusicaCanciones::Habilitar_Acciones(int Num_Registros) {
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }
 
-void TFormMusicaCanciones::Actualizar_Accion_Fichero() {
-    tDataset* d = Ds->DataSet();
-    if (!d || !d->Active()) return;
-    const bool hay = !d->IsEmpty();
-    const QString fichero = hay ? d->FieldByName(QStringLiteral("sFichero")).AsString() : QString();
-    const bool existe = hay && !fichero.isEmpty() &&
-                        Existe_Fichero(Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(), fichero));
-    AccAbrirDoc->setEnabled(existe);
-    if (existe)
-        AccAbrirDoc->setToolTip(QStringLiteral("Open this file: %1").arg(fichero));
-    else if (!hay || d->FieldByName(QStringLiteral("sFichero")).IsNull())
-        AccAbrirDoc->setToolTip(QStringLiteral("Open the file with the associated program"));
-    else
-        AccAbrirDoc->setToolTip(QStringLiteral("This file does not exist: %1").arg(fichero));
-}
+void TFormMusicaCanciones::Actualizar_Accion_Fichero() { Actualizar_Accion_Fichero_Cancion(*AccAbrirDoc, Ds->DataSet()); }
 
 void TFormMusicaCanciones::Operacion_Registro(int Operacion) {
     switch (Operacion) {
