@@ -163,11 +163,16 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
     auto* actividad = new QComboBox(barra);
     actividad->setObjectName(QStringLiteral("cbActividad%1").arg(Fila));
     actividad->addItems(Actividades());
+    Marcar_Texto_Programa(actividad);
     actividad->setToolTip(QStringLiteral("Seleccione una actividad"));
     actividad->installEventFilter(this);
-    auto tabla = std::make_unique<tTabla>(*FormModuloDatos->DbBds, QStringLiteral("TblActividad%1").arg(Fila));
-    tabla->TableName = QStringLiteral("BdAgendaMusica");
-    tabla->IndexFieldNames = QStringLiteral("sNombre");
+    // Without the data module (a window made only to be looked at) the rows list nothing.
+    std::unique_ptr<tTabla> tabla;
+    if (FormModuloDatos) {
+        tabla = std::make_unique<tTabla>(*FormModuloDatos->DbBds, QStringLiteral("TblActividad%1").arg(Fila));
+        tabla->TableName = QStringLiteral("BdAgendaMusica");
+        tabla->IndexFieldNames = QStringLiteral("sNombre");
+    }
     auto* ds = new tFuenteDatos(this);
     ds->setObjectName(QStringLiteral("DsActividad%1").arg(Fila));
     ds->SetDataSet(tabla.get());
@@ -198,7 +203,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         luEstilo = new tComboFiltroLookup(barra);
         luEstilo->setObjectName(QStringLiteral("luEstilo"));
         luEstilo->setToolTip(QStringLiteral("Filtrar registros por el estilo de la canción"));
-        luEstilo->SetListSource(FormModuloDatos->DataSource_De_Funcion(kEstilos));
+        luEstilo->SetListSource(FormModuloDatos ? FormModuloDatos->DataSource_De_Funcion(kEstilos) : nullptr);
         luEstilo->setMinimumWidth(150);
         luEstilo->installEventFilter(this);
         BtnSupFiltroEstilo = Boton_Suprimir(barra, "BtnSupFiltroEstilo", QStringLiteral("Suprimir el filtro de estilo"));
@@ -210,6 +215,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
         for (int a = 1900; a <= 2099; ++a) cbFiltroAnio->addItem(QString::number(a) + QLatin1Char(' '));
         cbFiltroAnio->setCurrentIndex(-1);
+        Marcar_Texto_Programa(cbFiltroAnio);
         cbFiltroAnio->installEventFilter(this);
         Asignar_Intro_Combo(cbFiltroAnio);
         BtnSupFiltroAnio = Boton_Suprimir(barra, "BtnSupFiltroAnio", QStringLiteral("Suprimir el filtro de año"));
@@ -234,6 +240,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         cbEstado = new TImgComboBox(barra);
         cbEstado->setObjectName(QStringLiteral("cbEstado"));
         cbEstado->addItems({QStringLiteral("Belong to an album"), QStringLiteral("Don't belong to an album")});
+        Marcar_Texto_Programa(cbEstado);
         Asignar_Imagenes_Combo(cbEstado, tListaComun::Estado, 1);
         cbEstado->setCurrentIndex(-1);
         cbEstado->installEventFilter(this);
@@ -324,6 +331,7 @@ void TFormMusicaCanciones::Filtrar_Lista_Actividad(int Fila) {
     tComboFiltroLookup* persona = Fila == 1 ? luActividad1 : luActividad2;
     QToolButton* sup = Fila == 1 ? BtnSupFiltroActividad1 : BtnSupFiltroActividad2;
     tTabla* tabla = Fila == 1 ? TblActividad1 : TblActividad2;
+    if (!tabla) return;
     const QString filtro = Filtro_Actividad_Musica(actividad->currentIndex());
     if (tabla->Filtered() ? tabla->Filter() != filtro : !filtro.isEmpty()) {
         tabla->SetFilter(filtro);
@@ -398,7 +406,7 @@ void TFormMusicaCanciones::FormShow() {
     const bool recordar = Opciones.fRecordarParametros && v.Marcador == 255;
     AccVerBarraFiltros->setChecked(recordar ? bool(v.fBarraFiltro) : true);
     for (tTabla* t : {TblActividad1, TblActividad2})
-        if (!t->Active()) t->Open();
+        if (t && !t->Active()) t->Open();
     if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
     luEstilo->Cargar();
     Filtrar_Al_Cambiar = false;
@@ -450,7 +458,7 @@ void TFormMusicaCanciones::FormClose() {
     v.Marcador = 255;
     m_editor.reset();
     for (tTabla* t : {TblActividad1, TblActividad2})
-        if (t->Active()) t->Close();
+        if (t && t->Active()) t->Close();
     if (FormModuloDatos && FormModuloDatos->QryMusicaCanciones->Active()) FormModuloDatos->QryMusicaCanciones->Close();
     Refrescar_Musica();
 }
