@@ -546,7 +546,10 @@ QToolButton* TFormEditarItem::Campo_Valores(QWidget* Padre, QWidget* Control, co
     if (auto* e = qobject_cast<tDBEdit*>(Control)) campo = e->Enlace()->DataField();
     if (auto* m = qobject_cast<tDBMemo*>(Control)) campo = m->Enlace()->DataField();
     connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this, campo](tCampo* Campo) {
-        if (m_listo && Campo && Campo->FieldName.compare(campo, Qt::CaseInsensitive) == 0) Bds_Aux_Modificadas = true;
+        if (!m_listo || !Campo || Campo->FieldName.compare(campo, Qt::CaseInsensitive) != 0) return;
+        Bds_Aux_Modificadas = true;
+        // What the picker wrote is a change like one typed: the record may be accepted now.
+        Actualizar_Boton_Aceptar();
     });
     Vigilar(Control);
     m_valores.emplace_back(Control, b);

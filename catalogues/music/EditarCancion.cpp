@@ -169,6 +169,8 @@ void TFormEditarCancion::Crear_Pagina_Adicional() {
         c->setObjectName(QLatin1String(Nombre));
         c->setEditable(true);
         c->addItems(Valores);
+        // Numbers: nothing to translate.
+        Marcar_Texto_Programa(c);
         c->SetDataSource(Ds);
         c->SetDataField(QLatin1String(Campo));
         Vigilar(c);

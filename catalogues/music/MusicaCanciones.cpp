@@ -5,6 +5,7 @@
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/music/CondicionMusica.h"
+#include "catalogues/music/FicheroCancion.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
 #include "platform/db/Campo.h"
@@ -106,14 +107,7 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     AccAbrirDoc = new QAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
     AccAbrirDoc->setObjectName(QStringLiteral("AccAbrirDoc"));
     AccAbrirDoc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
-    connect(AccAbrirDoc, &QAction::triggered, this, [this] {
-        tDataset* d = Ds->DataSet();
-        if (!d || !d->Active() || d->IsEmpty()) return;
-        const QString ruta = Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(),
-                                           d->FieldByName(QStringLiteral("sFichero")).AsString());
-        if (!Abrir_Documento(ruta, QString(), QString(), 1))
-            Avisar(QString(), QStringLiteral("This file cannot be opened: %1").arg(ruta), taAdvertencia);
-    });
+    connect(AccAbrirDoc, &QAction::triggered, this, [this] { Abrir_Fichero_Cancion(Ds->DataSet()); });
     AccSupFiltrosCategorias = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
                                           QStringLiteral("Suprimir todos los filtros"), this);
     AccSupFiltrosCategorias->setObjectName(QStringLiteral("AccSupFiltrosCategorias"));
@@ -169,11 +163,16 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
     auto* actividad = new QComboBox(barra);
     actividad->setObjectName(QStringLiteral("cbActividad%1").arg(Fila));
     actividad->addItems(Actividades());
+    Marcar_Texto_Programa(actividad);
     actividad->setToolTip(QStringLiteral("Seleccione una actividad"));
     actividad->installEventFilter(this);
-    auto tabla = std::make_unique<tTabla>(*FormModuloDatos->DbBds, QStringLiteral("TblActividad%1").arg(Fila));
-    tabla->TableName = QStringLiteral("BdAgendaMusica");
-    tabla->IndexFieldNames = QStringLiteral("sNombre");
+    // Without the data module (a window made only to be looked at) the rows list nothing.
+    std::unique_ptr<tTabla> tabla;
+    if (FormModuloDatos) {
+        tabla = std::make_unique<tTabla>(*FormModuloDatos->DbBds, QStringLiteral("TblActividad%1").arg(Fila));
+        tabla->TableName = QStringLiteral("BdAgendaMusica");
+        tabla->IndexFieldNames = QStringLiteral("sNombre");
+    }
     auto* ds = new tFuenteDatos(this);
     ds->setObjectName(QStringLiteral("DsActividad%1").arg(Fila));
     ds->SetDataSet(tabla.get());
@@ -204,7 +203,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         luEstilo = new tComboFiltroLookup(barra);
         luEstilo->setObjectName(QStringLiteral("luEstilo"));
         luEstilo->setToolTip(QStringLiteral("Filtrar registros por el estilo de la canción"));
-        luEstilo->SetListSource(FormModuloDatos->DataSource_De_Funcion(kEstilos));
+        luEstilo->SetListSource(FormModuloDatos ? FormModuloDatos->DataSource_De_Funcion(kEstilos) : nullptr);
         luEstilo->setMinimumWidth(150);
         luEstilo->installEventFilter(this);
         BtnSupFiltroEstilo = Boton_Suprimir(barra, "BtnSupFiltroEstilo", QStringLiteral("Suprimir el filtro de estilo"));
@@ -216,6 +215,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
         for (int a = 1900; a <= 2099; ++a) cbFiltroAnio->addItem(QString::number(a) + QLatin1Char(' '));
         cbFiltroAnio->setCurrentIndex(-1);
+        Marcar_Texto_Programa(cbFiltroAnio);
         cbFiltroAnio->installEventFilter(this);
         Asignar_Intro_Combo(cbFiltroAnio);
         BtnSupFiltroAnio = Boton_Suprimir(barra, "BtnSupFiltroAnio", QStringLiteral("Suprimir el filtro de año"));
@@ -240,6 +240,7 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
         cbEstado = new TImgComboBox(barra);
         cbEstado->setObjectName(QStringLiteral("cbEstado"));
         cbEstado->addItems({QStringLiteral("Belong to an album"), QStringLiteral("Don't belong to an album")});
+        Marcar_Texto_Programa(cbEstado);
         Asignar_Imagenes_Combo(cbEstado, tListaComun::Estado, 1);
         cbEstado->setCurrentIndex(-1);
         cbEstado->installEventFilter(this);
@@ -317,6 +318,9 @@ void TFormMusicaCanciones::Aplicar_Filtros() {
         FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
         FormModuloDatos->Construir_Query_Musica_Canciones(*q, cxGrid);
     }
+    // Columns made while the query was closed take their fields' captions once it is open.
+    if (q->Active() && cxGrid)
+        for (int v = 0; v < cxGrid->ViewCount(); ++v) Titular_Columnas(cxGrid->Views(v), q);
     if (q->Active() && q->AfterScroll) q->AfterScroll(*q);
     Habilitar_Acciones(-1);
     if (cxGrid && cxGrid->isVisible() && !edFiltroTitulo->hasFocus()) cxGrid->setFocus();
@@ -327,6 +331,7 @@ void TFormMusicaCanciones::Filtrar_Lista_Actividad(int Fila) {
     tComboFiltroLookup* persona = Fila == 1 ? luActividad1 : luActividad2;
     QToolButton* sup = Fila == 1 ? BtnSupFiltroActividad1 : BtnSupFiltroActividad2;
     tTabla* tabla = Fila == 1 ? TblActividad1 : TblActividad2;
+    if (!tabla) return;
     const QString filtro = Filtro_Actividad_Musica(actividad->currentIndex());
     if (tabla->Filtered() ? tabla->Filter() != filtro : !filtro.isEmpty()) {
         tabla->SetFilter(filtro);
@@ -401,7 +406,7 @@ void TFormMusicaCanciones::FormShow() {
     const bool recordar = Opciones.fRecordarParametros && v.Marcador == 255;
     AccVerBarraFiltros->setChecked(recordar ? bool(v.fBarraFiltro) : true);
     for (tTabla* t : {TblActividad1, TblActividad2})
-        if (!t->Active()) t->Open();
+        if (t && !t->Active()) t->Open();
     if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
     luEstilo->Cargar();
     Filtrar_Al_Cambiar = false;
@@ -453,7 +458,7 @@ void TFormMusicaCanciones::FormClose() {
     v.Marcador = 255;
     m_editor.reset();
     for (tTabla* t : {TblActividad1, TblActividad2})
-        if (t->Active()) t->Close();
+        if (t && t->Active()) t->Close();
     if (FormModuloDatos && FormModuloDatos->QryMusicaCanciones->Active()) FormModuloDatos->QryMusicaCanciones->Close();
     Refrescar_Musica();
 }
@@ -486,21 +491,7 @@ void TFormMusicaCanciones::Habilitar_Acciones(int Num_Registros) {
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }
 
-void TFormMusicaCanciones::Actualizar_Accion_Fichero() {
-    tDataset* d = Ds->DataSet();
-    if (!d || !d->Active()) return;
-    const bool hay = !d->IsEmpty();
-    const QString fichero = hay ? d->FieldByName(QStringLiteral("sFichero")).AsString() : QString();
-    const bool existe = hay && !fichero.isEmpty() &&
-                        Existe_Fichero(Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(), fichero));
-    AccAbrirDoc->setEnabled(existe);
-    if (existe)
-        AccAbrirDoc->setToolTip(QStringLiteral("Open this file: %1").arg(fichero));
-    else if (!hay || d->FieldByName(QStringLiteral("sFichero")).IsNull())
-        AccAbrirDoc->setToolTip(QStringLiteral("Open the file with the associated program"));
-    else
-        AccAbrirDoc->setToolTip(QStringLiteral("This file does not exist: %1").arg(fichero));
-}
+void TFormMusicaCanciones::Actualizar_Accion_Fichero() { Actualizar_Accion_Fichero_Cancion(*AccAbrirDoc, Ds->DataSet()); }
 
 void TFormMusicaCanciones::Operacion_Registro(int Operacion) {
     switch (Operacion) {

@@ -2,6 +2,7 @@
 #include "catalogues/music/MusicaCancionesAlbum.h"
 
 #include "catalogues/common/ColumnasLista.h"
+#include "catalogues/music/FicheroCancion.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
@@ -77,14 +78,7 @@ TFormMusicaCancionesAlbum::TFormMusicaCancionesAlbum(QWidget* Propietario, quint
     AccLeerDirectorio = Accion(this, "AccLeerDirectorio", QStringLiteral("Añadir canciones de un directorio"),
                                QKeySequence(), QStyle::SP_DirOpenIcon);
     AccLeerDirectorio->setToolTip(QStringLiteral("Añadir al álbum las canciones de un directorio"));
-    connect(AccAbrirDoc, &QAction::triggered, this, [this] {
-        tDataset* d = Ds->DataSet();
-        if (!d || !d->Active() || d->IsEmpty()) return;
-        const QString ruta = Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(),
-                                           d->FieldByName(QStringLiteral("sFichero")).AsString());
-        if (!Abrir_Documento(ruta, QString(), QString(), 1))
-            Avisar(QString(), QStringLiteral("This file cannot be opened: %1").arg(ruta), taAdvertencia);
-    });
+    connect(AccAbrirDoc, &QAction::triggered, this, [this] { Abrir_Fichero_Cancion(Ds->DataSet()); });
     connect(AccEditar, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(1, false); }); });
     connect(AccCrear, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(2, false); }); });
     connect(AccCopiar, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar_Cancion(2, true); }); });
@@ -197,21 +191,7 @@ void TFormMusicaCancionesAlbum::Habilitar_Acciones(int Num_Registros) {
 
 void TFormMusicaCancionesAlbum::Al_Desplazar() { Actualizar_Accion_Fichero(); }
 
-void TFormMusicaCancionesAlbum::Actualizar_Accion_Fichero() {
-    tDataset* d = Ds->DataSet();
-    if (!d || !d->Active()) return;
-    const bool hay = !d->IsEmpty();
-    const QString fichero = hay ? d->FieldByName(QStringLiteral("sFichero")).AsString() : QString();
-    const bool existe = hay && !fichero.isEmpty() &&
-                        Existe_Fichero(Componer_Ruta(d->FieldByName(QStringLiteral("sPath")).AsString(), fichero));
-    AccAbrirDoc->setEnabled(existe);
-    if (existe)
-        AccAbrirDoc->setToolTip(QStringLiteral("Open this file: %1").arg(fichero));
-    else if (!hay || d->FieldByName(QStringLiteral("sFichero")).IsNull())
-        AccAbrirDoc->setToolTip(QStringLiteral("Open the file with the associated program"));
-    else
-        AccAbrirDoc->setToolTip(QStringLiteral("This file does not exist: %1").arg(fichero));
-}
+void TFormMusicaCancionesAlbum::Actualizar_Accion_Fichero() { Actualizar_Accion_Fichero_Cancion(*AccAbrirDoc, Ds->DataSet()); }
 
 void TFormMusicaCancionesAlbum::Ejecutar_Cancion(int Modo, bool Copiar) {
     tDataset* d = Ds->DataSet();

@@ -43,7 +43,10 @@
 #include "catalogues/music/AgendaMusica.h"
 #include "catalogues/music/ColeccionesMusica.h"
 #include "catalogues/music/EditarColeccionMusica.h"
+#include "catalogues/music/EditarCancion.h"
 #include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/MusicaCanciones.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/music/Musica.h"
 #include "shell/AcercaDe.h"
 #include "shell/BuscarTexto.h"
@@ -183,6 +186,10 @@ const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
         {QStringLiteral("TFormLibros"), [] { return std::unique_ptr<QWidget>(new TFormLibros(nullptr, 1, 0, false)); }},
         {QStringLiteral("TFormMusica"), [] { return std::unique_ptr<QWidget>(new TFormMusica(nullptr, 4, 0, false)); }},
         {QStringLiteral("TFormEditarMusica"), [] { return std::unique_ptr<QWidget>(new TFormEditarMusica); }},
+        {QStringLiteral("TFormEditarCancion"), [] { return std::unique_ptr<QWidget>(new TFormEditarCancion); }},
+        {QStringLiteral("TFormMusicaCancionesAlbum"),
+         [] { return std::unique_ptr<QWidget>(new TFormMusicaCancionesAlbum(nullptr)); }},
+        {QStringLiteral("TFormMusicaCanciones"), [] { return std::unique_ptr<QWidget>(new TFormMusicaCanciones(nullptr)); }},
         {QStringLiteral("TFormEditarColeccionMusica"), [] { return std::unique_ptr<QWidget>(new TFormEditarColeccionMusica); }},
         {QStringLiteral("TFormColeccionesMusica"),
          [] { return std::unique_ptr<QWidget>(new TFormColeccionesMusica(nullptr, 47, 0, true)); }},

@@ -10,6 +10,7 @@
 #include "catalogues/music/MusicaCancionesAlbum.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -21,6 +22,7 @@
 #include "tests/common/ModuloPrueba.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -34,6 +36,14 @@ qint64 Album(tModuloPrueba& p, const QString& Titulo, int Canciones) {
         p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo) VALUES (?, ?, ?)"),
                    {id, i, QStringLiteral("%1 song %2").arg(Titulo).arg(i)});
     return id;
+}
+
+void Contacto_Con(tModuloPrueba& p, const QString& Nombre, int Actividad) {
+    QString bits(32, QLatin1Char('0'));
+    for (int i = 0; i < 32; ++i)
+        if (Actividad & (1 << i)) bits[i] = QLatin1Char('1');
+    p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, pFuncion, Actividad, sActividad) VALUES (?, 46, ?, ?)"),
+               {Nombre, Actividad, bits});
 }
 
 int Num(tModuloPrueba& p, qint64 Album) {
@@ -184,6 +194,42 @@ class tst_EditarCancion : public QObject {
         QCOMPARE(actividad("Cy"), 4);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 3);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE sNombre = 'Jazz' AND pFuncion = 45")).toInt(), 1);
+    }
+
+    // A key typed into an empty people field opens that field's picker with the key and the
+    // contacts of that activity; what the picker writes makes the song acceptable.
+    void selector_data() { Motores(); }
+    void selector() {
+        MODULO(p);
+        Album(p, QStringLiteral("A"), 1);
+        Contacto_Con(p, QStringLiteral("Quinn"), 2);
+        Contacto_Con(p, QStringLiteral("Quentin"), 1);
+        Abrir_Lista(m, QStringLiteral("A song 1"));
+        QChar tecla;
+        QStringList ofrecidos;
+        const auto anterior = TFormEditarMusica::Selector_Valores;
+        TFormEditarMusica::Selector_Valores = [&](QWidget*, tDBEdit* Edit, tFuenteDatos* Lista, quint8, const QString&,
+                                                  QChar Tecla) {
+            tecla = Tecla;
+            tDataset* l = Lista->DataSet();
+            for (l->First(); !l->Eof(); l->Next()) ofrecidos << l->FieldByName(QStringLiteral("sNombre")).AsString();
+            // As the picker does: the chosen name into the field.
+            Edit->Field()->SetValue(QStringLiteral("Quinn"));
+        };
+        TFormEditarCancion e;
+        bool aceptable = false;
+        Ejecutar(e, 1, true, 0, false, [&](TFormEditarCancion* d) {
+            d->edCompositor->setFocus();
+            QTest::keyClick(d->edCompositor, 'Q');
+            aceptable = d->BtnAceptar->isEnabled();
+            d->BtnAceptarClick();
+        });
+        TFormEditarMusica::Selector_Valores = anterior;
+        QCOMPARE(tecla, QChar(QLatin1Char('Q')));
+        QCOMPARE(ofrecidos, QStringList{QStringLiteral("Quinn")});
+        QVERIFY(aceptable);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT sCompositor FROM BdMusicaCanciones WHERE sTitulo = 'A song 1'")).toString(),
+                 QStringLiteral("Quinn"));
     }
 
     // An empty title is refused, and nothing is written.
