@@ -100,6 +100,18 @@ class tst_Informe : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
+    static bool Hay_Pdftotext() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+    // The text pdftotext reads back from the page saved alone as the PDF file Nombre.
+    QString Texto_Pdf(const tPaginaInforme& Pagina, const QString& Nombre) {
+        tInforme inf;
+        inf.Anadir_Pagina(Pagina);
+        const QString pdf = m_dir.filePath(Nombre);
+        inf.Guardar_Pdf(pdf);
+        QProcess pr;
+        pr.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+        return pr.waitForFinished(60000) ? QString::fromUtf8(pr.readAllStandardOutput()) : QString();
+    }
+
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -195,20 +207,12 @@ class tst_Informe : public QObject {
 
     // A line too long for its cell ends in an ellipsis on paper; one that fits is printed whole.
     void celda_recortada() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
-        tInforme inf;
+        if (!Hay_Pdftotext()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
         tPaginaInforme p;
         const quint16 f = p.Indice_Fuente({QString(), 9, false, false});
         p.Texto(QRect(100, 100, 300, 40), QStringLiteral("The Left Hand of Darkness and other stories"), f);
         p.Texto(QRect(100, 200, 1500, 40), QStringLiteral("Dune"), f);
-        inf.Anadir_Pagina(p);
-        const QString pdf = m_dir.filePath(QStringLiteral("recortada.pdf"));
-        inf.Guardar_Pdf(pdf);
-        QProcess pr;
-        pr.start(pdftotext, {pdf, QStringLiteral("-")});
-        QVERIFY(pr.waitForFinished(60000));
-        const QString texto = QString::fromUtf8(pr.readAllStandardOutput());
+        const QString texto = Texto_Pdf(p, QStringLiteral("recortada.pdf"));
         QVERIFY2(texto.contains(QStringLiteral("The Left")) && texto.contains(QChar(0x2026)), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("stories")), qPrintable(texto));
         QVERIFY(texto.contains(QStringLiteral("Dune")) && texto.count(QChar(0x2026)) == 1);
@@ -217,9 +221,7 @@ class tst_Informe : public QObject {
     // A wrapped text cut at its cell's foot ends its last line in an ellipsis; one that fits is
     // printed whole, with none.
     void celda_ajustada_recortada() {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
-        tInforme inf;
+        if (!Hay_Pdftotext()) QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
         tPaginaInforme p;
         const quint16 f = p.Indice_Fuente({QString(), 9, false, false});
         const int alto = Alto_Linea({QString(), 9, false, false});
@@ -230,13 +232,7 @@ class tst_Informe : public QObject {
                 f, Qt::AlignLeft | Qt::AlignTop, 0xFF000000, tElementoInforme::Ajustar);
         p.Texto(QRect(100, 600, 1500, 3 * alto), QStringLiteral("Short wrapped text"), f,
                 Qt::AlignLeft | Qt::AlignTop, 0xFF000000, tElementoInforme::Ajustar);
-        inf.Anadir_Pagina(p);
-        const QString pdf = m_dir.filePath(QStringLiteral("ajustada.pdf"));
-        inf.Guardar_Pdf(pdf);
-        QProcess pr;
-        pr.start(pdftotext, {pdf, QStringLiteral("-")});
-        QVERIFY(pr.waitForFinished(60000));
-        const QString texto = QString::fromUtf8(pr.readAllStandardOutput());
+        const QString texto = Texto_Pdf(p, QStringLiteral("ajustada.pdf"));
         QVERIFY2(texto.contains(QStringLiteral("Alpha bravo")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("tango")), qPrintable(texto));
         QVERIFY2(texto.count(QChar(0x2026)) == 1, qPrintable(texto));
