@@ -48,7 +48,7 @@ struct tColumnaPrestamo {
     bool Visible;
 };
 const tColumnaPrestamo kColumnas[] = {
-    {"gvTablesFuncion", "sFuncion", "Item", 120, true},
+    {"gvTablesFuncion", "sFuncion", "Catalogue", 120, true},
     {"gvTablesNombre", "sNombre", "Name", 200, true},
     {"gvTablesPrestadoA", "sPrestadoA", "Lent to", 150, true},
     {"gvTableFechaPrestamo", "FechaPrestamo", "Date lent", 0, true},

@@ -269,16 +269,6 @@ void TFormEditarCancion::Marcar_Pestanas_Propias() {
                    Controles_Con_Texto({cbCalidad, cbMuestreo, luValoracion, luIdioma, luIdiomaOriginal}));
 }
 
-bool TFormEditarCancion::Validar_Datos() {
-    if (edTitulo->text().trimmed().isEmpty()) {
-        Avisar(QStringLiteral("Warning"), QStringLiteral("This field can not be empty"), taAdvertencia);
-        PageControl->setCurrentWidget(tsDatos);
-        edTitulo->setFocus();
-        return false;
-    }
-    return true;
-}
-
 void TFormEditarCancion::Reglas_Campos() {
     tDataset* d = Dataset();
     if (!d) return;

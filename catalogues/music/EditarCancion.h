@@ -43,7 +43,6 @@ class TFormEditarCancion : public TFormEditarItem {
     tDBMemo* mLetra = nullptr;
 
    protected:
-    bool Validar_Datos() override;
     void Mostrar_Propio() override;
     void Preparar_Entrada(bool Editable) override;
     void Marcar_Pestanas_Propias() override;

@@ -246,7 +246,7 @@ class tst_EditarCancion : public QObject {
             abierto = d->isVisible();
         });
         QVERIFY(abierto);
-        QCOMPARE(avisos.Cuantos(QStringLiteral("This field can not be empty")), 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("This field cannot be empty")), 1);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")).toInt(), 0);
     }
 
