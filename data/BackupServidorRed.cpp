@@ -177,11 +177,17 @@ std::unique_ptr<tConexionPostgres> Conexion_Mantenimiento(const tDatosConexionPo
 
 void Eliminar_Base(tConexionPostgres& M, const QString& Base) {
     M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
-    try {
-        M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(Base)));
-    } catch (...) {
-        M.Ejecutar(QStringLiteral("RESET ROLE"));
-        throw;
+    // A client program that just failed may still be leaving the database: the server waits a few
+    // seconds for its sessions, and the drop is tried again after that.
+    for (int intento = 1;; ++intento) {
+        try {
+            M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(Base)));
+            break;
+        } catch (...) {
+            if (intento < 3) continue;
+            M.Ejecutar(QStringLiteral("RESET ROLE"));
+            throw;
+        }
     }
     M.Ejecutar(QStringLiteral("RESET ROLE"));
 }
@@ -532,7 +538,7 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
     try {
         m->Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
         // A database left by a restore that was stopped half way goes first.
-        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(nueva)));
+        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(nueva)));
         m->Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                         .arg(Identificador(nueva), Identificador(base)));
         m->Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));
