@@ -145,6 +145,13 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(QFile::copy(a, otro));
         Poner_Libros({QStringLiteral("Cambiado")});
         const qint64 oid = Oid_Base();
+        const auto indices = [&] {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            return c->Valor(QStringLiteral("SELECT string_agg(indexdef, ';' ORDER BY indexname) FROM pg_indexes "
+                                           "WHERE schemaname = current_schema()"))
+                .toString();
+        };
+        const QString indices_antes = indices();
         QList<int> avance;
         QString anterior;
         const QString error = Error_De([&] {
@@ -160,6 +167,7 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(Oid_Base() != oid);
         QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
         QVERIFY(!Queda_Restauracion());
+        QCOMPARE(indices(), indices_antes);
         // The user of the program gets in and its grants hold; a new row is numbered past the old.
         auto u = m_srv->Conectar(m_usr.toLower(), kClave);
         const qint64 max = u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong();
