@@ -4,6 +4,7 @@
 // packing its output with TBackupFile, and the administrator's restore (a new database, loaded,
 // checked, swapped in) beside pg_restore into an empty database run straight. Best of three each,
 // alternating.
+#include "base/CarpetaPrograma.h"
 #include "data/BackupFile.h"
 #include "data/BackupServidorRed.h"
 #include "tests/common/ServidorPrueba.h"
@@ -42,6 +43,9 @@ void Ejecutar(const QString& Programa, const QStringList& Args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The archive's title is enciphered with the program's keys, beside the built program.
+    Usar_Carpeta_Programa(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"),
+                          QStringLiteral("AdminColeccionesTevo"));
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     tServidorPrueba srv;
     if (!srv.Disponible()) {
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
     // Realistic rows: titles, authors' keys, notes, dates.
     srv.Admin().Ejecutar(QStringLiteral(
         "INSERT INTO BdLibros (sTitulo, sSubtitulo, sIsbn, mNotas, FechaCompra) "
-        "SELECT 'Book ' || g || ' of the collection', 'Part ' || (g % 12), lpad((g * 7919 % 1000000007)::text, 13, '9'), "
+        "SELECT 'Book ' || g || ' of the collection', 'Part ' || (g % 12), lpad((g::bigint * 7919 % 1000000007)::text, 13, '9'), "
         "repeat('A note about book ' || g || '. ', 1 + g % 5), DATE '2000-01-01' + (g % 8000) "
         "FROM generate_series(1, %1) g")
                              .arg(n));
@@ -86,8 +90,7 @@ int main(int argc, char** argv) {
     auto m = srv.Mantenimiento();
     for (int i = 0; i < 3; ++i) {
         r_nuestro = std::min(r_nuestro, Segundos([&] { Restaurar_Backup_Red(d, archivo, QStringLiteral("3.00")); }));
-        for (const QString& b : Bases_Anteriores_Red(*m, srv.Base_Datos()))
-            m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\"").arg(b));
+        srv.Quitar_Bases_Restauracion();
         m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS bench_vacia"));
         m->Ejecutar(QStringLiteral("CREATE DATABASE bench_vacia TEMPLATE template0"));
         r_directo = std::min(r_directo, Segundos([&] {

@@ -53,16 +53,7 @@ int main(int argc, char** argv) {
         "FROM f CROSS JOIN pg_stat_activity a LEFT JOIN pg_stat_ssl s ON s.pid = a.pid "
         "WHERE a.datname = current_database() ORDER BY a.pid");
     std::vector<double> nuestro, recto, misma;
-    const QString kSentencia = QStringLiteral(
-        "SELECT current_setting('server_version'), "
-        "pg_size_bytes(current_setting('shared_buffers'))::float8 / 1048576, "
-        "current_setting('listen_addresses'), current_setting('port')::integer, "
-        "CASE WHEN tevo_servidor_activo() THEN floor(extract(epoch FROM now() - pg_postmaster_start_time()))::bigint "
-        "ELSE -1 END, pg_database_size(current_database()), "
-        "(SELECT coalesce(xact_commit + xact_rollback, 0) FROM pg_stat_database WHERE datname = current_database()), "
-        "(SELECT coalesce(json_agg(json_build_object('pid', s.pid, 'usuario', s.usuario, 'direccion', s.direccion, "
-        "'inicio', s.inicio, 'cambio', s.cambio, 'tls', s.tls, 'total', s.total) ORDER BY s.pid), '[]') "
-        "FROM tevo_sesiones_servidor() s)::text");
+    const QString kSentencia = Sentencia_Estado_Servidor();
     size_t vistas = 0, filas = 0;
     for (int i = 0; i < 50; ++i) {
         QElapsedTimer t;

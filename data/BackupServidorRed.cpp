@@ -177,11 +177,17 @@ std::unique_ptr<tConexionPostgres> Conexion_Mantenimiento(const tDatosConexionPo
 
 void Eliminar_Base(tConexionPostgres& M, const QString& Base) {
     M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
-    try {
-        M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(Base)));
-    } catch (...) {
-        M.Ejecutar(QStringLiteral("RESET ROLE"));
-        throw;
+    // A client program that just failed may still be leaving the database: the server waits a few
+    // seconds for its sessions, and the drop is tried again after that.
+    for (int intento = 1;; ++intento) {
+        try {
+            M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(Base)));
+            break;
+        } catch (...) {
+            if (intento < 3) continue;
+            M.Ejecutar(QStringLiteral("RESET ROLE"));
+            throw;
+        }
     }
     M.Ejecutar(QStringLiteral("RESET ROLE"));
 }
@@ -207,6 +213,7 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
   tablas text;
   t regclass;
+  r record;
 BEGIN
   PERFORM %1.tevo_restauracion_comprobar();
   SELECT string_agg(c.oid::regclass::text, ', ') INTO tablas FROM pg_class c
@@ -214,6 +221,16 @@ BEGIN
   IF tablas IS NOT NULL THEN
     EXECUTE 'TRUNCATE ' || tablas || ' RESTART IDENTITY';
   END IF;
+  -- the rows load faster without the indexes (keys stay): each is made again once they are in
+  CREATE TABLE IF NOT EXISTS tevo_privado.indices_restauracion (definicion text NOT NULL);
+  DELETE FROM tevo_privado.indices_restauracion;
+  FOR r IN SELECT i.indexrelid::regclass AS x, pg_get_indexdef(i.indexrelid) AS d FROM pg_index i
+           JOIN pg_class c ON c.oid = i.indrelid
+           WHERE c.relnamespace = '%1'::regnamespace
+             AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) LOOP
+    INSERT INTO tevo_privado.indices_restauracion VALUES (r.d);
+    EXECUTE format('DROP INDEX %s', r.x);
+  END LOOP;
   -- rows are loaded by COPY, which row security refuses; put back by tevo_restauracion_terminar
   FOR t IN SELECT c.oid::regclass FROM pg_class c WHERE c.relnamespace = '%1'::regnamespace AND c.relrowsecurity LOOP
     EXECUTE format('ALTER TABLE %s DISABLE ROW LEVEL SECURITY', t);
@@ -227,6 +244,11 @@ DECLARE
   r record;
 BEGIN
   PERFORM %1.tevo_restauracion_comprobar();
+  -- a unique index that the restored rows break fails here, and the restore with it
+  FOR r IN SELECT definicion FROM tevo_privado.indices_restauracion LOOP
+    EXECUTE r.definicion;
+  END LOOP;
+  DROP TABLE tevo_privado.indices_restauracion;
   FOR r IN SELECT DISTINCT c.oid::regclass AS t FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
            WHERE c.relnamespace = '%1'::regnamespace LOOP
     EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', r.t);
@@ -532,7 +554,7 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
     try {
         m->Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
         // A database left by a restore that was stopped half way goes first.
-        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Identificador(nueva)));
+        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(nueva)));
         m->Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
                         .arg(Identificador(nueva), Identificador(base)));
         m->Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));

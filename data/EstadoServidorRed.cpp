@@ -169,9 +169,9 @@ void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
     C.Ejecutar(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.pg_reload_conf() FROM tevo_admin"));
 }
 
-tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
+QString Sentencia_Estado_Servidor() {
     // One statement: the settings, the database's figures and its sessions as a JSON array.
-    const std::vector<tFila> f = C.Consultar(QStringLiteral(
+    return QStringLiteral(
         "SELECT current_setting('server_version'), "
         "pg_size_bytes(current_setting('shared_buffers'))::float8 / 1048576, "
         "current_setting('listen_addresses'), current_setting('port')::integer, "
@@ -180,7 +180,11 @@ tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
         "(SELECT coalesce(xact_commit + xact_rollback, 0) FROM pg_stat_database WHERE datname = current_database()), "
         "(SELECT coalesce(json_agg(json_build_object('pid', s.pid, 'usuario', s.usuario, 'direccion', s.direccion, "
         "'inicio', s.inicio, 'cambio', s.cambio, 'tls', s.tls, 'total', s.total) ORDER BY s.pid), '[]') "
-        "FROM tevo_sesiones_servidor() s)::text"));
+        "FROM tevo_sesiones_servidor() s)::text");
+}
+
+tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
+    const std::vector<tFila> f = C.Consultar(Sentencia_Estado_Servidor());
     tEstadoServidor e;
     if (f.empty()) return e;
     const tFila& r = f.front();

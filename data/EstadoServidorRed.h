@@ -35,6 +35,8 @@ struct tEstadoServidor {
     std::vector<tSesionServidor> Sesiones;  // those on the collection database
 };
 
+// The one statement that reads it (the benchmark runs it straight).
+QString Sentencia_Estado_Servidor();
 // Everything the page shows, in one round trip. Throws tExcepcionBd.
 tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C);
 

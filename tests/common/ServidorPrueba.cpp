@@ -1,5 +1,6 @@
 #include "tests/common/ServidorPrueba.h"
 
+#include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
 
 #include <QRandomGenerator>
@@ -50,6 +51,12 @@ tConexionPostgres& tServidorPrueba::Admin() {
     return *m_admin;
 }
 
+void tServidorPrueba::Quitar_Bases_Restauracion() {
+    auto m = Mantenimiento();
+    for (const QString& b : Bases_Anteriores_Red(*m, m_bd))
+        m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
+}
+
 std::unique_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const {
     return std::make_unique<tConexionPostgres>(Servidor(QStringLiteral("postgres")));
 }
@@ -61,6 +68,10 @@ tServidorPrueba::~tServidorPrueba() {
     } catch (...) {
     }
     m_admin.reset();
+    try {
+        Quitar_Bases_Restauracion();
+    } catch (...) {
+    }
     try {
         // A restore may have made it a template, which cannot be dropped.
         tConexionPostgres m(Servidor(QStringLiteral("postgres")));

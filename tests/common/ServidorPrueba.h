@@ -26,6 +26,8 @@ class tServidorPrueba {
     tConexionPostgres& Admin();
     // Closes that connection (a database with a session connected can be neither copied nor renamed).
     void Cerrar_Admin() { m_admin.reset(); }
+    // Drops the databases earlier restores of this database kept (also done at the end).
+    void Quitar_Bases_Restauracion();
     // The superuser's connection to the server's maintenance database.
     std::unique_ptr<tConexionPostgres> Mantenimiento() const;
     // A user name unique to this run (role names are shared by the whole server).

@@ -8,7 +8,9 @@
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
 #include "data/BackupFile.h"
+#include "data/ActualizarEstructuraBd.h"
 #include "data/BackupServidorRed.h"
+#include "data/EstructuraBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/ServidorPrueba.h"
@@ -91,14 +93,7 @@ class tst_BackupServidorRed : public QObject {
         Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
         m_srv->Cerrar_Admin();
     }
-    void cleanupTestCase() {
-        if (m_srv && m_srv->Disponible()) {
-            auto m = m_srv->Mantenimiento();
-            for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
-                m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
-        }
-        m_srv.reset();
-    }
+    void cleanupTestCase() { m_srv.reset(); }
 
     void nombre_del_archivo() {
         QCOMPARE(Nombre_Backup_Servidor(false, QDate(2011, 12, 21), kVersion),
@@ -150,6 +145,13 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(QFile::copy(a, otro));
         Poner_Libros({QStringLiteral("Cambiado")});
         const qint64 oid = Oid_Base();
+        const auto indices = [&] {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            return c->Valor(QStringLiteral("SELECT string_agg(indexdef, ';' ORDER BY indexname) FROM pg_indexes "
+                                           "WHERE schemaname = current_schema()"))
+                .toString();
+        };
+        const QString indices_antes = indices();
         QList<int> avance;
         QString anterior;
         const QString error = Error_De([&] {
@@ -165,6 +167,7 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(Oid_Base() != oid);
         QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
         QVERIFY(!Queda_Restauracion());
+        QCOMPARE(indices(), indices_antes);
         // The user of the program gets in and its grants hold; a new row is numbered past the old.
         auto u = m_srv->Conectar(m_usr.toLower(), kClave);
         const qint64 max = u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong();
@@ -191,6 +194,27 @@ class tst_BackupServidorRed : public QObject {
         }());
         Eliminar_Base_Anterior_Red(*adm_m, m_srv->Base_Datos(), anterior);
         QVERIFY(Bases_Anteriores_Red(*adm_m, m_srv->Base_Datos()).isEmpty());
+    }
+
+    // An archive of an older structure: its rows are taken into this structure and the tables'
+    // versions are this program's afterwards.
+    void archivo_antiguo() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        Poner_Libros({QStringLiteral("Viejo")});
+        const TablaBd* libros = Buscar_Tabla_Bd(QStringLiteral("BdLibros"));
+        QVERIFY(libros && libros->Version > 1);
+        m_srv->Admin().Ejecutar(QStringLiteral("UPDATE BdVersiones SET Version = 1 WHERE lower(sTabla) = 'bdlibros'"));
+        QCOMPARE(Version_Tabla(m_srv->Admin(), QStringLiteral("BdLibros")), 1);
+        const QString a = Backup(QStringLiteral("antiguo.bck"));
+        m_srv->Admin().Ejecutar(QStringLiteral("UPDATE BdVersiones SET Version = ? WHERE lower(sTabla) = 'bdlibros'"),
+                                {libros->Version});
+        Poner_Libros({QStringLiteral("Nuevo")});
+        m_srv->Cerrar_Admin();
+        Restaurar_Backup_Red(Adm(), a, kVersion);
+        QCOMPARE(Titulo_Libro(), QStringLiteral("Viejo"));
+        QCOMPARE(Version_Tabla(m_srv->Admin(), QStringLiteral("BdLibros")), libros->Version);
+        m_srv->Cerrar_Admin();
+        m_srv->Quitar_Bases_Restauracion();
     }
 
     // Every refusal leaves the current database (the same one, the same rows) and no restore
@@ -358,9 +382,7 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY2(fugas.isEmpty(), qPrintable(fugas.join(QLatin1Char('\n'))));
         QVERIFY(!ficheros.isEmpty());
         for (const QString& f : ficheros) QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
-        auto m = m_srv->Mantenimiento();
-        for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
-            m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
+        m_srv->Quitar_Bases_Restauracion();
     }
 };
 

@@ -99,14 +99,7 @@ class tst_BackupAdmin : public QObject {
         m_srv->Admin().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Antes')"));
         m_srv->Cerrar_Admin();
     }
-    void cleanupTestCase() {
-        if (m_srv && m_srv->Disponible()) {
-            auto m = m_srv->Mantenimiento();
-            for (const QString& b : Bases_Anteriores_Red(*m, m_srv->Base_Datos()))
-                m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
-        }
-        m_srv.reset();
-    }
+    void cleanupTestCase() { m_srv.reset(); }
 
     // A new version's first start: the backup asked for is made before the structure is upgraded
     // (the control record then carries this program's version).
