@@ -29,16 +29,7 @@ struct tExistente {
 };
 tExistente Buscar(TFormModuloDatos& M, quint8 Funcion, const QString& Nombre) {
     tConexion& c = M.DbBds->Conexion();
-    // The condition is written so that the table's name index serves it: upper(sNombre) = ? would
-    // read every row.
-    const QString igual = Condicion_Nombre_Igual(c.Motor());
-    QString sql;
-    switch (Funcion) {
-        case kEstilos: sql = QStringLiteral("select Id, 0 from BdGrupos where pFuncion = 45 and %1"); break;
-        case kPaises: sql = QStringLiteral("select Id, 0 from BdPaises where %1"); break;
-        default: sql = QStringLiteral("select Id, Actividad from BdAgendaMusica where %1"); break;
-    }
-    const std::vector<tFila> filas = c.Consultar(sql.arg(igual), {Nombre});
+    const std::vector<tFila> filas = c.Consultar(Sql_Buscar_Nombre_Musica(Funcion, c.Motor()), {Nombre});
     tExistente e;
     if (!filas.empty()) {
         e.Id = filas.front()[0].toLongLong();
@@ -120,6 +111,16 @@ void Anadir_Nombre(TFormModuloDatos& M, tDataset& D, const QString& Nombre, quin
     if (Funcion == kContactos) Anadir_Actividad(M, D, e, Bit);
 }
 }  // namespace
+
+QString Sql_Buscar_Nombre_Musica(quint8 Funcion, tMotor Motor) {
+    // upper(sNombre) = ? would read every row: no index holds upper(sNombre).
+    const QString igual = Condicion_Nombre_Igual(Motor);
+    switch (Funcion) {
+        case kEstilos: return QStringLiteral("select Id, 0 from BdGrupos where pFuncion = 45 and %1").arg(igual);
+        case kPaises: return QStringLiteral("select Id, 0 from BdPaises where %1").arg(igual);
+        default: return QStringLiteral("select Id, Actividad from BdAgendaMusica where %1").arg(igual);
+    }
+}
 
 QStringList Nombres_Texto(const QString& Texto) {
     QStringList r;

@@ -11,6 +11,7 @@
 
 class TFormModuloDatos;
 class tCursorEspera;
+enum class tMotor;
 
 // The names of a comma-separated text: each piece trimmed, empty ones skipped, a trailing
 // comment in parentheses dropped ("Ann (guest)" gives "Ann").
@@ -24,6 +25,11 @@ QStringList Nombres_Texto(const QString& Texto);
 // caller may hold; a row another user added meanwhile is taken as found. Nothing reaches the
 // user: a name that cannot be written is logged and the next one taken.
 void Anadir_Nombres(TFormModuloDatos& Modulo, const QString& Texto, quint8 Funcion, int Actividad);
+
+// The statement that looks a name up in the table of Funcion (45, 26, 46) on the engine Motor,
+// the name its one bound value; it answers Id and Actividad (0 outside the contacts). It compares
+// as the table's name index does, and is written so that the index serves it.
+QString Sql_Buscar_Nombre_Musica(quint8 Funcion, tMotor Motor);
 
 // The calling order of a run of Anadir_Nombres: the SQL-wait cursor pushed and the live twin
 // of the music contacts opened on the whole table; both undone when it ends, also after an

@@ -262,6 +262,14 @@ void TFormSeleccionarValoresBd::luNombrePropertiesNewLookupDisplayText(const QSt
     QCoreApplication::postEvent(this, new QEvent(kTrasCrear));
 }
 
+void TFormSeleccionarValoresBd::reject() {
+    {
+        const QSignalBlocker b(luNombre);
+        luNombre->Restablecer();
+    }
+    tFormBaseDialogo::reject();
+}
+
 bool TFormSeleccionarValoresBd::event(QEvent* E) {
     if (E->type() == kTrasCrear) {
         {
@@ -313,6 +321,11 @@ bool TFormSeleccionarValoresBd::Escribir_Control(const QString& Texto) {
 }
 
 bool TFormSeleccionarValoresBd::BtnAceptarClick(QPushButton* Boton) {
+    // The list of proposals closes first: closing later it would hand the focus back to where
+    // it was when it opened.
+    if (QAbstractItemView* propuestas = luNombre->completer() ? luNombre->completer()->popup() : nullptr;
+        propuestas && propuestas->isVisible())
+        propuestas->hide();
     Boton->setFocus();
     // Leaving the name settles it first (a new name is created there); a focus kept elsewhere stops.
     if (QApplication::focusWidget() && QApplication::focusWidget() != Boton && isVisible()) return false;

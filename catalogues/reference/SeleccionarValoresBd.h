@@ -64,6 +64,10 @@ class TFormSeleccionarValoresBd : public tFormBaseDialogo {
     QLineEdit* edComentario = nullptr;
     QPushButton *BtnAceptar = nullptr, *BtnAceptarCerrar = nullptr, *BtnCancelar = nullptr;
 
+    // Cancelling drops what was typed: a name the list lacks is not offered for creation as the
+    // dialog goes.
+    void reject() override;
+
    protected:
     void FormShow() override;
     void paintEvent(QPaintEvent* E) override;

@@ -173,6 +173,9 @@ void tDBLookupComboBox::Asegurar_Lista() {
     m_lista_sucia = false;
     const QString escrito = currentText();
     m_cargando = true;
+    // Reading the list changes no value: emptying and refilling it must not tell the dialog the
+    // text went (its buttons would turn off under the focus).
+    const QSignalBlocker bloqueo(this);
     clear();
     const QStringList campos = m_campo_lista.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::vector<std::pair<QVariant, QStringList>> filas;

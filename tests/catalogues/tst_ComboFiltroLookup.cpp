@@ -30,6 +30,18 @@ tPersonas Poblar(tModuloPrueba& P) {
     return r;
 }
 
+// The people of one role, as a module window's people slot lists them.
+struct tListaRol {
+    tTabla Tabla;
+    tFuenteDatos Ds;
+    tListaRol(TFormModuloDatos& M, int Rol) : Tabla(*M.DbBds, QStringLiteral("TblPrueba")) {
+        Tabla.TableName = QStringLiteral("BdAgendaPeliculas");
+        Tabla.SetFilter(Condicion_Actividad(Rol));
+        Tabla.SetFiltered(true);
+        Ds.SetDataSet(&Tabla);
+    }
+};
+
 QStringList Textos(const QComboBox& C) {
     QStringList r;
     for (int i = 0; i < C.count(); ++i) r << C.itemText(i);
@@ -46,12 +58,9 @@ class tst_ComboFiltroLookup : public QObject {
     void clave_sin_leer_lista() {
         MODULO(p);
         const tPersonas g = Poblar(p);
-        tTabla t(*m.DbBds, QStringLiteral("TblPrueba"));
-        t.TableName = QStringLiteral("BdAgendaPeliculas");
-        t.SetFilter(Condicion_Actividad(0));
-        t.SetFiltered(true);
-        tFuenteDatos ds;
-        ds.SetDataSet(&t);
+        tListaRol lista(m, 0);
+        tTabla& t = lista.Tabla;
+        tFuenteDatos& ds = lista.Ds;
         tComboFiltroLookup c;
         c.SetListSource(&ds);
         QVERIFY(!c.Lista_Leida());
@@ -95,12 +104,9 @@ class tst_ComboFiltroLookup : public QObject {
         QFETCH(QString, como);
         MODULO(p);
         const tPersonas g = Poblar(p);
-        tTabla t(*m.DbBds, QStringLiteral("TblPrueba"));
-        t.TableName = QStringLiteral("BdAgendaPeliculas");
-        t.SetFilter(Condicion_Actividad(0));
-        t.SetFiltered(true);
-        tFuenteDatos ds;
-        ds.SetDataSet(&t);
+        tListaRol lista(m, 0);
+        tTabla& t = lista.Tabla;
+        tFuenteDatos& ds = lista.Ds;
         QWidget barra;
         auto* c = new tComboFiltroLookup(&barra);
         auto* paso = new tComboUpDn(&barra);

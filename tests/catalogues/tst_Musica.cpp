@@ -185,6 +185,35 @@ class tst_Musica : public QObject {
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdPaises")), 2);
     }
 
+    // The look-up before each insert is served by the table's name index on each engine (a
+    // million contacts are not read through for every name of every save).
+    void nombres_por_indice_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("indice");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " styles")) << m << 45 << "bdgrupos_indfuncion";
+            QTest::newRow(qPrintable(m + " countries")) << m << 26 << "bdpaises_indnombre";
+            QTest::newRow(qPrintable(m + " contacts")) << m << 46 << "bdagendamusica_indnombre";
+        }
+    }
+    void nombres_por_indice() {
+        MODULO(p);
+        QFETCH(int, funcion);
+        QFETCH(QString, indice);
+        tConexion& c = m.DbBds->Conexion();
+        const bool pg = c.Motor() == tMotor::Postgres;
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = off"));
+        QString plan;
+        for (const tFila& f : c.Consultar((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                                              Sql_Buscar_Nombre_Musica(quint8(funcion), c.Motor()),
+                                          {QStringLiteral("Étoile")}))
+            plan += f.back().toString() + QLatin1Char('\n');
+        if (pg) c.Ejecutar(QStringLiteral("SET enable_seqscan = on"));
+        QVERIFY2(plan.contains(indice, Qt::CaseInsensitive), qPrintable(plan));
+    }
+
     // On the server, names added inside a transaction: a present name does not abort it.
     void nombres_en_transaccion() {
         tModuloPrueba p(QStringLiteral("postgres"));

@@ -123,6 +123,34 @@ class tst_Peliculas : public QObject {
         f.close();
     }
 
+    // Cancelling with a name typed that the list lacks creates nothing: the dialog goes, and
+    // the field is as it was.
+    void cancelar_sin_crear() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        p.Insertar(QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES ('English')"));
+        tDataset* idiomas = p.Modulo->Dataset_De_Funcion(12);
+        if (!idiomas->Active()) idiomas->Open();
+        tFuenteDatos ds;
+        ds.SetDataSet(idiomas);
+        QLineEdit campo;
+        TFormSeleccionarValoresBd f;
+        f.Control = &campo;
+        int creados = 0;
+        f.Crear_Simple = [&](tDBLookupComboBox&, const QString&) { ++creados; };
+        f.luNombre->SetKeyField(QStringLiteral("Id"));
+        f.luNombre->SetListField(QStringLiteral("sNombre"));
+        f.luNombre->SetListSource(&ds);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.luNombre->setFocus();
+        QTest::keyClicks(f.luNombre->lineEdit(), QStringLiteral("Klingon"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(creados, 0);
+        QVERIFY(campo.text().isEmpty());
+    }
+
     // The proposal for a typed key over the people of one role: asked of the engine from the key
     // on in name order (the list itself is not read), the first name of that role that begins
     // with the key whatever its case; an accented capital is its own letter.
