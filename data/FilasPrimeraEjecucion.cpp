@@ -58,7 +58,8 @@ int Traducir_Filas_Primera_Ejecucion(tConexion& C) {
         if (!vieja.isValid() || vieja.isNull()) continue;
         // The unique name index compares without case: so does the look for the English row.
         const QVariant nueva =
-            C.Valor(QStringLiteral("SELECT Id FROM %1 WHERE UPPER(sNombre) = UPPER(?) AND Id <> ?%2").arg(tabla, de_su_clase),
+            C.Valor(QStringLiteral("SELECT Id FROM %1 WHERE UPPER(sNombre) = UPPER(?) AND Id <> ?%2")
+                        .arg(tabla, de_su_clase),
                     {ingles, vieja});
         if (!nueva.isValid() || nueva.isNull()) {
             C.Ejecutar(QStringLiteral("UPDATE %1 SET sNombre = ? WHERE Id = ?").arg(tabla), {ingles, vieja});

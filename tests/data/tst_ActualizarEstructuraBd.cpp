@@ -324,17 +324,20 @@ class tst_ActualizarEstructuraBd : public QObject {
         auto anadir = [&c](int Funcion, const QString& Nombre, const QVariant& Notas) {
             c.Ejecutar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre, mNotas) VALUES (?, ?, ?)"),
                        {Funcion, Nombre, Notas});
-            return c.Valor(QStringLiteral("SELECT Id FROM BdGrupos WHERE pFuncion = ? AND sNombre = ?"), {Funcion, Nombre})
+            return c.Valor(QStringLiteral("SELECT Id FROM BdGrupos WHERE pFuncion = ? AND sNombre = ?"),
+                           {Funcion, Nombre})
                 .toLongLong();
         };
         if (!otra.isEmpty()) anadir(otra.section(u':', 0, 0).toInt(), otra.section(u':', 1), QVariant());
         const qint64 fila = anadir(funcion, nombre, notas.isEmpty() ? QVariant() : QVariant(notas));
         const qint64 clasica = anadir(45, QStringLiteral("Classical"), QVariant());  // a style no one renames
         // An album on the row in both fields that hold groups, and one on another row.
-        c.Ejecutar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pTipo, pGrupo) VALUES ('Album', ?, ?)"), {fila, fila});
+        c.Ejecutar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pTipo, pGrupo) VALUES ('Album', ?, ?)"),
+                   {fila, fila});
         c.Ejecutar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pTipo) VALUES ('Other', ?)"), {clasica});
         QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
-        QStringList filas = Columna(c, QStringLiteral("SELECT pFuncion || ':' || sNombre FROM BdGrupos WHERE pFuncion <> 45 "
+        QStringList filas = Columna(c, QStringLiteral("SELECT pFuncion || ':' || sNombre FROM BdGrupos "
+                                                      "WHERE pFuncion <> 45 "
                                                       "ORDER BY pFuncion, sNombre"));
         filas.sort();  // the same order on both engines, whatever the server's collation
         QCOMPARE(filas, despues);
