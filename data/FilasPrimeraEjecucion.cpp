@@ -12,12 +12,25 @@ Q_LOGGING_CATEGORY(lcFilasPrimeraEjecucion, "tevo.data.firstrun", QtWarningMsg)
 namespace {
 struct tFilaTraducida {
     const char* Tabla;
+    int Funcion;  // the kind of group the row is, in a table that holds several; 0 where it holds one
     const char* Espanol;
     const char* Ingles;
 };
-// The storage type the 1.70 rows added in Spanish beside the basic list's English one.
+// The 1.70 rows of older programs: the storage type added in Spanish beside the basic list's
+// English one, and the music groups and music types a first run put into their empty lists.
 const tFilaTraducida kFilas[] = {
-    {"BdTipoSoporte", "Vinilo", "Vinyl"},
+    {"BdTipoSoporte", 0, "Vinilo", "Vinyl"},
+    {"BdGrupos", 22, "Música clásica", "Classical music"},
+    {"BdGrupos", 22, "Música melódica", "Easy listening"},
+    {"BdGrupos", 22, "Música de relajación", "Relaxing music"},
+    {"BdGrupos", 22, "Mí música favorita", "My favorite music"},
+    {"BdGrupos", 44, "Álbum completo", "Full album"},
+    {"BdGrupos", 44, "Maqueta", "Demo"},
+    {"BdGrupos", 44, "Mezcla", "Mix"},
+    {"BdGrupos", 44, "Recopilatorio", "Compilation"},
+    {"BdGrupos", 44, "Sencillo", "Single"},
+    {"BdGrupos", 44, "Grandes éxitos", "Greatest hits"},
+    {"BdGrupos", 44, "Concierto en vivo", "Live concert"},
 };
 
 bool Existe_Tabla(tConexion& C, const QString& Tabla) {
@@ -34,14 +47,19 @@ int Traducir_Filas_Primera_Ejecucion(tConexion& C) {
         const QString tabla = QString::fromLatin1(f.Tabla);
         if (!Existe_Tabla(C, tabla)) continue;
         const QString espanol = QString::fromUtf8(f.Espanol), ingles = QString::fromUtf8(f.Ingles);
+        // A group is looked for among the groups of its own kind only: the same name may be a
+        // music type and a film type.
+        const QString de_su_clase = f.Funcion ? QStringLiteral(" AND pFuncion = %1").arg(f.Funcion) : QString();
         // Exactly the first-run row: its name as written then, no notes of the user's.
-        const QVariant vieja = C.Valor(
-            QStringLiteral("SELECT Id FROM %1 WHERE sNombre = ? AND (mNotas IS NULL OR mNotas = '')").arg(tabla),
-            {espanol});
+        const QVariant vieja =
+            C.Valor(QStringLiteral("SELECT Id FROM %1 WHERE sNombre = ? AND (mNotas IS NULL OR mNotas = '')%2")
+                        .arg(tabla, de_su_clase),
+                    {espanol});
         if (!vieja.isValid() || vieja.isNull()) continue;
         // The unique name index compares without case: so does the look for the English row.
         const QVariant nueva =
-            C.Valor(QStringLiteral("SELECT Id FROM %1 WHERE UPPER(sNombre) = UPPER(?) AND Id <> ?").arg(tabla),
+            C.Valor(QStringLiteral("SELECT Id FROM %1 WHERE UPPER(sNombre) = UPPER(?) AND Id <> ?%2")
+                        .arg(tabla, de_su_clase),
                     {ingles, vieja});
         if (!nueva.isValid() || nueva.isNull()) {
             C.Ejecutar(QStringLiteral("UPDATE %1 SET sNombre = ? WHERE Id = ?").arg(tabla), {ingles, vieja});

@@ -20,11 +20,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 tFormMdi* FormMdiActivo = nullptr;
 
@@ -47,6 +50,22 @@ void Aplicar_Opciones_Aspecto() {
             QApplication::setFont(general);
             for (const char* clase : {"QMenu", "QMenuBar", "QToolBar", "QStatusBar", "QMessageBox"})
                 QApplication::setFont(general, clase);
+            // A window built earlier gave its bars, and every control on them, the general font
+            // of that time as a font of their own, which a new application font does not reach.
+            for (QWidget* ventana : QApplication::topLevelWidgets()) {
+                auto* marco = qobject_cast<QMainWindow*>(ventana);
+                if (!marco) continue;
+                QList<QWidget*> barras{marco->menuWidget()};
+                for (QToolBar* b : marco->findChildren<QToolBar*>()) barras << b;
+                if (QStatusBar* estado = marco->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                    barras << estado;
+                for (QWidget* barra : barras) {
+                    if (!barra) continue;
+                    barra->setFont(general);
+                    for (QWidget* w : barra->findChildren<QWidget*>())
+                        if (!w->isWindow()) w->setFont(general);
+                }
+            }
         }
     }
 }

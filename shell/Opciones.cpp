@@ -27,7 +27,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1029,6 +1031,13 @@ void TFormOpciones::Elegir_Fuente(QLineEdit* Campo) {
     Info_Fuente_De_Control(Campo, info);
     QFont f;
     Info_A_Fuente(info, &f, nullptr);
+    // A family this system lacks (the settings' "Arial" on a desktop without it) is shown as the
+    // family that stands in for it: the dialog would otherwise select the first family of its
+    // list in its first style, and a user who only changes the size would get that.
+    if (!QFontDatabase::hasFamily(f.family())) f.setFamily(QFontInfo(f).family());
+    // Named by its style too: without a name the dialog may take a family's first style (DejaVu
+    // Sans' "Oblique") for the plain one.
+    if (f.styleName().isEmpty()) f.setStyleName(QFontInfo(f).styleName());
     bool ok = false;
     const bool impresora = Campo == edFontImp || Campo == edFontMemoImp;
     const QFontDialog::FontDialogOptions opciones =

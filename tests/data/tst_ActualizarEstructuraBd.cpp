@@ -278,6 +278,77 @@ class tst_ActualizarEstructuraBd : public QObject {
         // A second pass changes nothing.
         QCOMPARE(Traducir_Filas_Primera_Ejecucion(c), 0);
     }
+
+    // The music groups and types an earlier first run added in Spanish. Each is looked for among
+    // the groups of its own kind: a film type with the same name is neither renamed nor merged into.
+    // "otra" is a row already there, as "function:name".
+    void grupos_musica_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("notas");
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<QString>("leido");   // what the album's field reads afterwards
+        QTest::addColumn<QStringList>("despues");  // every group, as "function:name", sorted
+        for (const char* m : {"sqlite", "postgres"}) {
+            QTest::addRow("%s group alone", m) << m << 22 << "Música clásica" << QString() << QString()
+                                               << "Classical music" << QStringList{"22:Classical music"};
+            QTest::addRow("%s type alone", m) << m << 44 << "Grandes éxitos" << QString() << QString()
+                                              << "Greatest hits" << QStringList{"44:Greatest hits"};
+            QTest::addRow("%s type beside the English one", m)
+                << m << 44 << "Álbum completo" << QString() << "44:full album" << "full album"
+                << QStringList{"44:full album"};
+            QTest::addRow("%s film type of the same name", m)
+                << m << 44 << "Mezcla" << QString() << "41:Mix" << "Mix" << QStringList{"41:Mix", "44:Mix"};
+            QTest::addRow("%s a film type keeps its Spanish name", m)
+                << m << 41 << "Maqueta" << QString() << QString() << "Maqueta" << QStringList{"41:Maqueta"};
+            QTest::addRow("%s with the user's notes", m)
+                << m << 22 << "Mí música favorita" << "Mine" << "22:My favorite music" << "Mí música favorita"
+                << QStringList{"22:My favorite music", "22:Mí música favorita"};
+            QTest::addRow("%s renamed by the user", m) << m << 44 << "Sencillo 7\"" << QString() << "44:Single"
+                                                       << "Sencillo 7\"" << QStringList{"44:Sencillo 7\"", "44:Single"};
+        }
+    }
+    void grupos_musica() {
+        QFETCH(QString, motor);
+        QFETCH(int, funcion);
+        QFETCH(QString, nombre);
+        QFETCH(QString, notas);
+        QFETCH(QString, otra);
+        QFETCH(QString, leido);
+        QFETCH(QStringList, despues);
+        tBdPrueba bd(motor);
+        if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tConexion& c = bd.Bd().Conexion();
+        Crear(c, Tablas_Bd());
+        auto anadir = [&c](int Funcion, const QString& Nombre, const QVariant& Notas) {
+            c.Ejecutar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre, mNotas) VALUES (?, ?, ?)"),
+                       {Funcion, Nombre, Notas});
+            return c.Valor(QStringLiteral("SELECT Id FROM BdGrupos WHERE pFuncion = ? AND sNombre = ?"),
+                           {Funcion, Nombre})
+                .toLongLong();
+        };
+        if (!otra.isEmpty()) anadir(otra.section(u':', 0, 0).toInt(), otra.section(u':', 1), QVariant());
+        const qint64 fila = anadir(funcion, nombre, notas.isEmpty() ? QVariant() : QVariant(notas));
+        const qint64 clasica = anadir(45, QStringLiteral("Classical"), QVariant());  // a style no one renames
+        // An album on the row in both fields that hold groups, and one on another row.
+        c.Ejecutar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pTipo, pGrupo) VALUES ('Album', ?, ?)"),
+                   {fila, fila});
+        c.Ejecutar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pTipo) VALUES ('Other', ?)"), {clasica});
+        QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
+        QStringList filas = Columna(c, QStringLiteral("SELECT pFuncion || ':' || sNombre FROM BdGrupos "
+                                                      "WHERE pFuncion <> 45 "
+                                                      "ORDER BY pFuncion, sNombre"));
+        filas.sort();  // the same order on both engines, whatever the server's collation
+        QCOMPARE(filas, despues);
+        for (const char* campo : {"pTipo", "pGrupo"})
+            QCOMPARE(c.Valor(QStringLiteral("SELECT g.sNombre FROM BdMusica m JOIN BdGrupos g ON g.Id = m.%1 "
+                                            "WHERE m.sTitulo = 'Album'").arg(QLatin1String(campo)))
+                         .toString(),
+                     leido);
+        QCOMPARE(c.Valor(QStringLiteral("SELECT pTipo FROM BdMusica WHERE sTitulo = 'Other'")).toLongLong(), clasica);
+        QCOMPARE(Traducir_Filas_Primera_Ejecucion(c), 0);
+    }
 };
 
 QTEST_MAIN(tst_ActualizarEstructuraBd)

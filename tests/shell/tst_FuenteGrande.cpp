@@ -4,6 +4,7 @@
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
 #include "base/InfoFuente.h"
+#include "shell/AspectoFormBase.h"
 #include "shell/AvisoDatosInseguros.h"
 #include "shell/Comun.h"
 #include "shell/FormAvisos.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -117,13 +119,19 @@ class tst_FuenteGrande : public QObject {
         menu->addAction(QStringLiteral("Compact databases"));
         QToolBar* barra = principal.addToolBar(QStringLiteral("Tools"));
         barra->addAction(QStringLiteral("Open"));
+        auto* boton = barra->widgetForAction(barra->actions().constFirst());
+        principal.statusBar()->addWidget(new QLabel(QStringLiteral("root"), &principal));
+        // As the program's windows are built: every control takes the general font of its time
+        // as a font of its own.
+        Aplicar_Aspecto_Controles(&principal);
         principal.show();
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
         const int ancho_menu = menu->sizeHint().width();
         Usar_Fuente_General(14);
         QCoreApplication::processEvents();
         for (QWidget* w : {static_cast<QWidget*>(menu), static_cast<QWidget*>(principal.menuBar()),
-                           static_cast<QWidget*>(barra)}) {
+                           static_cast<QWidget*>(barra), boton, static_cast<QWidget*>(principal.statusBar()),
+                           static_cast<QWidget*>(principal.statusBar()->findChild<QLabel*>())}) {
             QCOMPARE(w->font().pointSize(), 14);
             QCOMPARE(w->font().family(), QStringLiteral("Liberation Sans"));
         }

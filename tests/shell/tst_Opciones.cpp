@@ -16,6 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -449,6 +452,37 @@ class tst_Opciones : public QObject {
         QFile::remove(Fichero_Programa(QStringLiteral(".mu"), false));
     }
 
+    // The font dialog opens on the family that stands in for one this system lacks, in the
+    // field's style: a user who changes only the size keeps a plain font of that look, not the
+    // first family of the list in bold italic.
+    void fuente_ausente_data() {
+        QTest::addColumn<QString>("familia");
+        QTest::newRow("family nowhere") << "Nonexistent Family Tevo";
+        QTest::newRow("family present") << QFontInfo(QApplication::font()).family();
+    }
+    void fuente_ausente() {
+        QFETCH(QString, familia);
+        auto d = Abrir();
+        d->PageControl->setCurrentWidget(d->tsApariencia);
+        d->pcApariencia->setCurrentWidget(d->tsFuentes);
+        d->edFontForms->setText(QStringLiteral(" %1, 12").arg(familia));
+        QFont vista;
+        tGuionModal guion("QFontDialog", {[&vista](QWidget* w) {
+                              auto* f = static_cast<QFontDialog*>(w);
+                              vista = f->currentFont();
+                              f->accept();
+                          }});
+        QTest::mouseClick(d->edFontForms, Qt::LeftButton);
+        QCOMPARE(guion.Pasos_Pendientes(), 0);
+        QVERIFY2(QFontDatabase::hasFamily(vista.family()), qPrintable(vista.family()));
+        QCOMPARE(vista.family(), QFontInfo(QFont(familia)).family());
+        QVERIFY(!vista.bold());
+        QVERIFY2(!vista.italic(), qPrintable(vista.toString() + " / " + d->edFontForms->font().toString()));
+        QCOMPARE(vista.pointSize(), 12);
+        // Accepted unchanged, the field names the family the dialog showed, at the same size.
+        QCOMPARE(d->edFontForms->text().trimmed(), QStringLiteral("%1, 12").arg(vista.family()));
+        QVERIFY(!d->edFontForms->font().bold());
+    }
     void linea_exec_data() {
         QTest::addColumn<QString>("programa");
         QTest::addColumn<QString>("linea");
