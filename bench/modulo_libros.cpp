@@ -107,6 +107,19 @@ int main(int argc, char** argv) {
     // From here the program's statements are traced, for the straight side of each step.
     sqlite3* db = Abrir_Directo(fichero, cx);
 
+    // For a profiler: the window opened and closed the given number of times, and nothing else.
+    if (const int vueltas = qEnvironmentVariableIntValue("TEVO_SOLO_APERTURAS"); vueltas > 0) {
+        QElapsedTimer a;
+        for (int i = 0; i < vueltas; ++i) {
+            a.start();
+            auto v = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+            v->resize(1400, 900);
+            v->show();
+            Esperar(*v);
+            printf("opened in %.1f ms\n", a.nsecsElapsed() / 1e6);
+        }
+        return 0;
+    }
     const double rss_inicio = Rss_Mb();
     // The window made and shown until its first rows are painted, beside its first page and
     // count straight (what the program itself ran on BdLibros), in turns, best of three.

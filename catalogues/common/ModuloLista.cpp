@@ -23,6 +23,7 @@
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/EstiloGrid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VerticalGrid.h"
@@ -122,7 +123,7 @@ QToolButton* Boton_Suprimir(QWidget* Padre, const QString& Nombre, const QString
     auto* b = new QToolButton(Padre);
     b->setObjectName(Nombre);
     b->setAutoRaise(true);
-    b->setIcon(Padre->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    b->setIcon(Icono_Estandar(Padre->style(), QStyle::SP_DialogCloseButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;

@@ -4,6 +4,7 @@
 #include "platform/grid/TextoEditor.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 
@@ -223,7 +224,7 @@ QVariant tModeloGrid::headerData(int Seccion, Qt::Orientation O, int Rol) const 
         // The indicator: an arrow on the current row, nothing else (no row numbers).
         if (Rol == Qt::DisplayRole) return QString();
         if (Rol == Qt::DecorationRole && Seccion == m_fila_actual)
-            return QApplication::style()->standardIcon(QStyle::SP_MediaPlay);
+            return Icono_Estandar(QStyle::SP_MediaPlay);
         return {};
     }
     if (Seccion < 0 || Seccion >= m_columnas) return {};
@@ -237,8 +238,7 @@ QVariant tModeloGrid::headerData(int Seccion, Qt::Orientation O, int Rol) const 
         case Qt::ToolTipRole: return m_vista->HeaderHints ? QVariant(c->Caption()) : QVariant();
         case Qt::DecorationRole:
             if (!c->Sorted()) return {};
-            return QApplication::style()->standardIcon(c->SortOrder() == Qt::AscendingOrder ? QStyle::SP_ArrowUp
-                                                                                           : QStyle::SP_ArrowDown);
+            return Icono_Estandar(c->SortOrder() == Qt::AscendingOrder ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
         case Qt::TextAlignmentRole: return QVariant::fromValue(c->HeaderAlignmentHorz | Qt::AlignVCenter);
         case Qt::FontRole:
             if (m_vista->Styles().Header.Font) return *m_vista->Styles().Header.Font;

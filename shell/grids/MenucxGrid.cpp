@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/ModeloTreeList.h"
 #include "platform/grid/PersonalizacionColumnas.h"
 #include "platform/grid/TreeList.h"
@@ -49,21 +50,21 @@ int Tag_Limite(int Limite) {
 QIcon Icono_Menu(int Imagen) {
     QStyle* s = QApplication::style();
     switch (Imagen) {
-        case 0: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
-        case 1: return s->standardIcon(QStyle::SP_DesktopIcon);
-        case 2: return s->standardIcon(QStyle::SP_FileDialogListView);
-        case 3: return s->standardIcon(QStyle::SP_FileDialogInfoView);
-        case 4: return s->standardIcon(QStyle::SP_ArrowUp);
-        case 5: return s->standardIcon(QStyle::SP_ArrowDown);
-        case 7: return s->standardIcon(QStyle::SP_FileDialogContentsView);
-        case 8: return s->standardIcon(QStyle::SP_BrowserReload);
-        case 9: return s->standardIcon(QStyle::SP_DialogOpenButton);
-        case 10: return s->standardIcon(QStyle::SP_DialogSaveButton);
+        case 0: return Icono_Estandar(s, QStyle::SP_FileDialogDetailedView);
+        case 1: return Icono_Estandar(s, QStyle::SP_DesktopIcon);
+        case 2: return Icono_Estandar(s, QStyle::SP_FileDialogListView);
+        case 3: return Icono_Estandar(s, QStyle::SP_FileDialogInfoView);
+        case 4: return Icono_Estandar(s, QStyle::SP_ArrowUp);
+        case 5: return Icono_Estandar(s, QStyle::SP_ArrowDown);
+        case 7: return Icono_Estandar(s, QStyle::SP_FileDialogContentsView);
+        case 8: return Icono_Estandar(s, QStyle::SP_BrowserReload);
+        case 9: return Icono_Estandar(s, QStyle::SP_DialogOpenButton);
+        case 10: return Icono_Estandar(s, QStyle::SP_DialogSaveButton);
         case 11:
         case 12:
         case 13:
-        case 14: return s->standardIcon(QStyle::SP_FileIcon);
-        case 15: return s->standardIcon(QStyle::SP_DriveFDIcon);
+        case 14: return Icono_Estandar(s, QStyle::SP_FileIcon);
+        case 15: return Icono_Estandar(s, QStyle::SP_DriveFDIcon);
         default: return {};
     }
 }

@@ -4,6 +4,7 @@
 // the card view, and hit testing of every area the pop-up menus tell apart.
 // With TEVO_GRID_CAPTURAS set to a folder, it also leaves pictures of the views there.
 #include "platform/grid/Grid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
@@ -132,6 +133,31 @@ void Capturar(QWidget* W, const QString& Nombre) {
 class tst_GridVista : public QObject {
     Q_OBJECT
    private Q_SLOTS:
+    // A standard icon is made once per application style and is the style's own picture; a
+    // widget drawn by its own style sheet is asked each time; a new application style starts afresh.
+    void Iconos_Estandar_data() {
+        QTest::addColumn<int>("Icono");
+        QTest::newRow("sort arrow") << int(QStyle::SP_ArrowUp);
+        QTest::newRow("current row") << int(QStyle::SP_MediaPlay);
+        QTest::newRow("remove filter") << int(QStyle::SP_DialogCloseButton);
+    }
+    void Iconos_Estandar() {
+        QFETCH(int, Icono);
+        const auto sp = QStyle::StandardPixmap(Icono);
+        const QIcon a = Icono_Estandar(sp);
+        QVERIFY(!a.isNull());
+        QCOMPARE(Icono_Estandar(QApplication::style(), sp).cacheKey(), a.cacheKey());
+        QCOMPARE(a.pixmap(16, 16).toImage(), QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage());
+        QWidget propio;
+        propio.setStyleSheet(QStringLiteral("QWidget { color: red; }"));
+        QVERIFY(propio.style() != QApplication::style());
+        QVERIFY(Icono_Estandar(propio.style(), sp).cacheKey() != a.cacheKey());
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        const QIcon b = Icono_Estandar(sp);
+        QVERIFY(b.cacheKey() != a.cacheKey());
+        QCOMPARE(Icono_Estandar(sp).cacheKey(), b.cacheKey());
+    }
+
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

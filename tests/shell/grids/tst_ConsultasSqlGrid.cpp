@@ -14,6 +14,7 @@
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/PrepararGrid.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 
@@ -254,6 +255,25 @@ class tst_ConsultasSqlGrid : public QObject {
         QCOMPARE(s.FooterSummaryItems[6].Value.toInt(), 42);
         QVERIFY(!l.Aux.Active());
         QCOMPARE(l.Qry.RecNo(), l.Qry.IsEmpty() ? 0 : 1);
+    }
+
+    // A list opened for its columns alone (its condition outside a where line of its own) holds
+    // no row: its footer is known without a statement, where one over its table would count
+    // every row the list does not show.
+    void sumarios_de_lista_sin_filas_data() { Motores(); }
+    void sumarios_de_lista_sin_filas() {
+        LISTA(l);
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        l.Qry.Close();
+        l.Qry.SQL = QStringList{QStringLiteral("select * from (select * from BdFichas) as campos where 1 = 0")};
+        l.Qry.Open();
+        const tContadorSql sentencias(QRegularExpression(QStringLiteral("from BdFichas"), QRegularExpression::CaseInsensitiveOption));
+        Calcular_Sumarios_Sql(*l.Vista);
+        QCOMPARE(sentencias.Cuenta(), 0);
+        QCOMPARE(s.FooterSummaryItems[0].Value, QVariant(qint64(0)));
+        QVERIFY(s.FooterSummaryItems[1].Value.isNull());
     }
 
     // A post carried into the list moves the footer by its row alone (Seguir_Sumarios_Fila): the

@@ -1,0 +1,23 @@
+// Standard icons kept per application style.
+#include "platform/grid/IconoEstandar.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+
+QIcon Icono_Estandar(const QStyle* Estilo, QStyle::StandardPixmap Icono) {
+    QStyle* aplicacion = QApplication::style();
+    if (!Estilo || Estilo != aplicacion) return Estilo ? Estilo->standardIcon(Icono) : QIcon();
+    // Only from the thread that owns the widgets; a new application style starts afresh.
+    static QPointer<QStyle> de_estilo;
+    static QHash<int, QIcon> iconos;
+    if (de_estilo != aplicacion) {
+        iconos.clear();
+        de_estilo = aplicacion;
+    }
+    auto it = iconos.constFind(int(Icono));
+    if (it == iconos.constEnd()) it = iconos.insert(int(Icono), aplicacion->standardIcon(Icono));
+    return *it;
+}
+
+QIcon Icono_Estandar(QStyle::StandardPixmap Icono) { return Icono_Estandar(QApplication::style(), Icono); }
