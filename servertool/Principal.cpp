@@ -262,6 +262,21 @@ void TFormPrincipal::Crear_Acciones() {
     addActions({AccAnadirUsr, AccEliminarUsr});
 }
 
+namespace {
+// The users grid's model without rows: its columns and their titles.
+QStandardItemModel* Modelo_Usuarios_Vacio(QObject* Padre) {
+    auto* m = new QStandardItemModel(0, 4, Padre);
+    m->setHorizontalHeaderLabels({QStringLiteral("User"), QStringLiteral("Full name"), QStringLiteral("Predefined rights"),
+                                  QStringLiteral("Access rights in detail")});
+    return m;
+}
+void Anchos_Columnas_Usuarios(QTableView* Grid) {
+    Grid->setColumnWidth(0, 122);
+    Grid->setColumnWidth(1, 207);
+    Grid->setColumnWidth(2, 169);
+}
+}  // namespace
+
 void TFormPrincipal::Crear_Pagina_Usuarios() {
     auto* l = new QVBoxLayout(tsUsuarios);
     l->setContentsMargins(0, 0, 0, 0);
@@ -322,17 +337,17 @@ void TFormPrincipal::Crear_Pagina_Usuarios() {
     Splitter->setObjectName(QStringLiteral("Splitter"));
     DBGrid = new QTableView(Splitter);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    ModeloUsuarios = new QStandardItemModel(0, 3, this);
-    ModeloUsuarios->setHorizontalHeaderLabels(
-        {QStringLiteral("User"), QStringLiteral("Full name"), QStringLiteral("Access rights in detail")});
+    ModeloUsuarios = Modelo_Usuarios_Vacio(this);
     DBGrid->setModel(ModeloUsuarios);
+    // The search look-up lists the grid's own rows (their first column).
+    luUsuario->setModel(ModeloUsuarios);
+    luUsuario->setModelColumn(0);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->verticalHeader()->hide();
     DBGrid->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid->setColumnWidth(0, 122);
-    DBGrid->setColumnWidth(1, 207);
+    Anchos_Columnas_Usuarios(DBGrid);
     DBGrid->horizontalHeader()->setStretchLastSection(true);
     DBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* sep = new QAction(this);
@@ -703,7 +718,6 @@ void TFormPrincipal::Cerrar_Usuarios() {
     if (DBaseRemota.Connected()) Cerrar_Sesion_Datos();
     Usuarios.clear();
     ModeloUsuarios->removeRows(0, ModeloUsuarios->rowCount());
-    luUsuario->clear();
     mNotas->clear();
     Actualizar_Interfaz();
 }
@@ -712,21 +726,39 @@ void TFormPrincipal::Recargar_Usuarios(qint64 Id) {
     tConexionPostgres* c = Conexion_Datos();
     if (!c) return;
     Usuarios = Leer_Usuarios_Red(*c);
-    ModeloUsuarios->removeRows(0, ModeloUsuarios->rowCount());
-    const QSignalBlocker b(luUsuario);
-    luUsuario->clear();
+    // The rows go into a new model before any view sees it: thousands of users are then one
+    // change for the grid and the search look-up, not one per row.
+    auto* m = Modelo_Usuarios_Vacio(this);
+    m->setRowCount(int(Usuarios.size()));
+    QFont negrita = DBGrid->font();
+    negrita.setBold(true);
     int fila = 0;
     for (size_t i = 0; i < Usuarios.size(); ++i) {
         const tUsuarioRed& u = Usuarios[i].Usuario;
+        const int r = int(i);
         auto* nombre = new QStandardItem(u.Usuario);
-        QFont f = nombre->font();
-        f.setBold(true);
-        nombre->setFont(f);
-        ModeloUsuarios->appendRow({nombre, new QStandardItem(u.NombreCompleto), new QStandardItem(Texto_Derechos(u))});
-        luUsuario->addItem(u.Usuario);
-        if (Usuarios[i].IdRegistro == Id) fila = int(i);
+        nombre->setFont(negrita);
+        m->setItem(r, 0, nombre);
+        m->setItem(r, 1, new QStandardItem(u.NombreCompleto));
+        m->setItem(r, 2, new QStandardItem(Usuarios[i].Perfil));
+        m->setItem(r, 3, new QStandardItem(Texto_Derechos(u)));
+        if (Usuarios[i].IdRegistro == Id) fila = r;
     }
-    luUsuario->setCurrentIndex(-1);
+    {
+        const QSignalBlocker b(luUsuario);
+        QItemSelectionModel* seleccion = DBGrid->selectionModel();
+        QStandardItemModel* anterior = ModeloUsuarios;
+        ModeloUsuarios = m;
+        DBGrid->setModel(m);
+        delete seleccion;
+        Anchos_Columnas_Usuarios(DBGrid);
+        connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                &TFormPrincipal::Actualizar_Busqueda_Usuarios);
+        luUsuario->setModel(m);
+        luUsuario->setModelColumn(0);
+        delete anterior;
+        luUsuario->setCurrentIndex(-1);
+    }
     if (!Usuarios.empty()) Mover_Usuario(fila);
     Mostrar_Num_Usuarios();
     Actualizar_Interfaz();
@@ -779,6 +811,7 @@ bool TFormPrincipal::Editar_Usuario(int Modo) {
     TFormEditarUsuario f(this);
     try {
         f.Num_Admins = Num_Administradores(*c);
+        f.Perfiles = Leer_Perfiles_Red(*c);
     } catch (const std::exception& e) {
         Informar(e);
         return false;
