@@ -15,7 +15,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +123,9 @@ int main(int argc, char** argv) {
             fin = 1;
         }
         Informe("users page: open + first 100 rows", nuestro, directo, 1.2);
+        std::printf("the page's query:\n");
+        for (const tFila& f : directa->Consultar(QStringLiteral("EXPLAIN ANALYZE ") + sql))
+            std::printf("  %s\n", qPrintable(f[0].toString()));
         w.DBaseRemota.Close();
         directa.reset();
 

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QSplitter>
@@ -263,13 +262,6 @@ void TFormPrincipal::Crear_Acciones() {
 }
 
 namespace {
-// The users grid's model without rows: its columns and their titles.
-QStandardItemModel* Modelo_Usuarios_Vacio(QObject* Padre) {
-    auto* m = new QStandardItemModel(0, 4, Padre);
-    m->setHorizontalHeaderLabels({QStringLiteral("User"), QStringLiteral("Full name"), QStringLiteral("Predefined rights"),
-                                  QStringLiteral("Access rights in detail")});
-    return m;
-}
 void Anchos_Columnas_Usuarios(QTableView* Grid) {
     Grid->setColumnWidth(0, 122);
     Grid->setColumnWidth(1, 207);
@@ -302,12 +294,12 @@ void TFormPrincipal::Crear_Pagina_Usuarios() {
     AccUltimo = Accion(this, "DBNavLast", QString(), QStringLiteral("Ultimo registro"), QStyle::SP_MediaSkipForward);
     for (QAction* a : {AccPrimero, AccAnterior, AccSiguiente, AccUltimo}) tbPrincipal->addAction(a);
     connect(AccPrimero, &QAction::triggered, this, [this] { Mover_Usuario(0); });
-    connect(AccUltimo, &QAction::triggered, this, [this] { Mover_Usuario(int(Usuarios.size()) - 1); });
+    connect(AccUltimo, &QAction::triggered, this, [this] { Mover_Usuario(int(Usuarios().size()) - 1); });
     connect(AccAnterior, &QAction::triggered, this, [this] {
         Mover_Usuario(qMax(0, DBGrid->currentIndex().row() - 1));
     });
     connect(AccSiguiente, &QAction::triggered, this, [this] {
-        Mover_Usuario(qMin(int(Usuarios.size()) - 1, DBGrid->currentIndex().row() + 1));
+        Mover_Usuario(qMin(int(Usuarios().size()) - 1, DBGrid->currentIndex().row() + 1));
     });
     tbPrincipal->addSeparator();
     tbPrincipal->addAction(AccEditarUsr);
@@ -337,7 +329,10 @@ void TFormPrincipal::Crear_Pagina_Usuarios() {
     Splitter->setObjectName(QStringLiteral("Splitter"));
     DBGrid = new QTableView(Splitter);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    ModeloUsuarios = Modelo_Usuarios_Vacio(this);
+    ModeloUsuarios = new TModeloUsuarios(this);
+    QFont negrita_grid = DBGrid->font();
+    negrita_grid.setBold(true);
+    ModeloUsuarios->Fuente_Usuario(negrita_grid);
     DBGrid->setModel(ModeloUsuarios);
     // The search look-up lists the grid's own rows (their first column).
     luUsuario->setModel(ModeloUsuarios);
@@ -442,7 +437,7 @@ void TFormPrincipal::Actualizar_Interfaz() {
     AccEditarUsr->setEnabled(fila);
     AccEliminarUsr->setEnabled(fila);
     for (QAction* a : {AccPrimero, AccAnterior, AccSiguiente, AccUltimo}) a->setEnabled(fila);
-    PanelNumUsuarios->setText(datos ? QString::number(Usuarios.size()) : QStringLiteral("0"));
+    PanelNumUsuarios->setText(datos ? QString::number(Usuarios().size()) : QStringLiteral("0"));
 }
 
 void TFormPrincipal::Actualizar_Titulo() {
@@ -716,8 +711,7 @@ void TFormPrincipal::Abrir_Usuarios() {
 
 void TFormPrincipal::Cerrar_Usuarios() {
     if (DBaseRemota.Connected()) Cerrar_Sesion_Datos();
-    Usuarios.clear();
-    ModeloUsuarios->removeRows(0, ModeloUsuarios->rowCount());
+    ModeloUsuarios->Vaciar();
     mNotas->clear();
     Actualizar_Interfaz();
 }
@@ -725,47 +719,19 @@ void TFormPrincipal::Cerrar_Usuarios() {
 void TFormPrincipal::Recargar_Usuarios(qint64 Id) {
     tConexionPostgres* c = Conexion_Datos();
     if (!c) return;
-    Usuarios = Leer_Usuarios_Red(*c);
-    // The rows go into a new model before any view sees it: thousands of users are then one
-    // change for the grid and the search look-up, not one per row.
-    auto* m = Modelo_Usuarios_Vacio(this);
-    m->setRowCount(int(Usuarios.size()));
-    QFont negrita = DBGrid->font();
-    negrita.setBold(true);
-    int fila = 0;
-    for (size_t i = 0; i < Usuarios.size(); ++i) {
-        const tUsuarioRed& u = Usuarios[i].Usuario;
-        const int r = int(i);
-        auto* nombre = new QStandardItem(u.Usuario);
-        nombre->setFont(negrita);
-        m->setItem(r, 0, nombre);
-        m->setItem(r, 1, new QStandardItem(u.NombreCompleto));
-        m->setItem(r, 2, new QStandardItem(Usuarios[i].Perfil));
-        m->setItem(r, 3, new QStandardItem(Texto_Derechos(u)));
-        if (Usuarios[i].IdRegistro == Id) fila = r;
-    }
     {
+        // The model is reset once; its cells are made as the grid paints them.
         const QSignalBlocker b(luUsuario);
-        QItemSelectionModel* seleccion = DBGrid->selectionModel();
-        QStandardItemModel* anterior = ModeloUsuarios;
-        ModeloUsuarios = m;
-        DBGrid->setModel(m);
-        delete seleccion;
-        Anchos_Columnas_Usuarios(DBGrid);
-        connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                &TFormPrincipal::Actualizar_Busqueda_Usuarios);
-        luUsuario->setModel(m);
-        luUsuario->setModelColumn(0);
-        delete anterior;
+        ModeloUsuarios->Asignar(Leer_Usuarios_Red(*c));
         luUsuario->setCurrentIndex(-1);
     }
-    if (!Usuarios.empty()) Mover_Usuario(fila);
+    if (!Usuarios().empty()) Mover_Usuario(qMax(0, ModeloUsuarios->Fila_De_Registro(Id)));
     Mostrar_Num_Usuarios();
     Actualizar_Interfaz();
 }
 
 void TFormPrincipal::Mover_Usuario(int Fila) {
-    if (Fila < 0 || Fila >= int(Usuarios.size())) return;
+    if (Fila < 0 || Fila >= int(Usuarios().size())) return;
     DBGrid->setFocus();
     DBGrid->setCurrentIndex(ModeloUsuarios->index(Fila, 0));
     DBGrid->selectRow(Fila);
@@ -773,10 +739,10 @@ void TFormPrincipal::Mover_Usuario(int Fila) {
 
 const tFilaUsuarioRed* TFormPrincipal::Usuario_Actual() const {
     const int f = DBGrid->currentIndex().row();
-    return f >= 0 && f < int(Usuarios.size()) ? &Usuarios[size_t(f)] : nullptr;
+    return f >= 0 && f < int(Usuarios().size()) ? &Usuarios()[size_t(f)] : nullptr;
 }
 
-void TFormPrincipal::Mostrar_Num_Usuarios() { PanelNumUsuarios->setText(QString::number(Usuarios.size())); }
+void TFormPrincipal::Mostrar_Num_Usuarios() { PanelNumUsuarios->setText(QString::number(Usuarios().size())); }
 
 void TFormPrincipal::Actualizar_Busqueda_Usuarios() {
     Mostrar_Num_Usuarios();
@@ -817,7 +783,7 @@ bool TFormPrincipal::Editar_Usuario(int Modo) {
         return false;
     }
     f.Conectado = Conexion.Usuario.Texto();
-    for (const tFilaUsuarioRed& u : Usuarios) f.Existentes << u.Usuario.Usuario;
+    for (const tFilaUsuarioRed& u : Usuarios()) f.Existentes << u.Usuario.Usuario;
     f.Conexion = c;
     f.Preparar(Modo, Modo == 2 ? tFilaUsuarioRed{} : *actual);
     const bool ok = f.exec() == QDialog::Accepted;

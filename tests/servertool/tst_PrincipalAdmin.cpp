@@ -23,12 +23,12 @@
 #include <QScopeGuard>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -177,6 +177,21 @@ class tst_PrincipalAdmin : public QObject {
             QVERIFY(w.Editar_Usuario(2));
         }
         QCOMPARE(w.ModeloUsuarios->rowCount(), 2);
+        // The reload keeps the page on the user just saved (found by its key), the rows in name
+        // order whatever the case, the name in bold and the rights in words (the create, modify and
+        // auxiliary boxes ticked, then the administrator box ticked and cleared: every right stays).
+        {
+            const QModelIndex actual = w.DBGrid->currentIndex();
+            QCOMPARE(actual.siblingAtColumn(0).data().toString(), nuevo);
+            QCOMPARE(actual.siblingAtColumn(1).data().toString(), QStringLiteral("Staff one"));
+            QCOMPARE(actual.siblingAtColumn(3).data().toString(), QStringLiteral("All rights granted"));
+            QVERIFY(actual.siblingAtColumn(0).data(Qt::FontRole).value<QFont>().bold());
+            QVERIFY(!actual.siblingAtColumn(1).data(Qt::FontRole).isValid());
+            const QString a = w.ModeloUsuarios->index(0, 0).data().toString(), b = w.ModeloUsuarios->index(1, 0).data().toString();
+            QVERIFY(a.compare(b, Qt::CaseInsensitive) < 0);
+            QCOMPARE(w.luUsuario->count(), 2);
+            QCOMPARE(w.luUsuario->itemText(actual.row()), nuevo);
+        }
         QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT fCrear AND fModificar AND fBdsAux AND NOT fAdmin FROM "
                                                   "BdRedUsuarios WHERE lower(sUsuario) = ?"),
                                    {nuevo.toLower()}).toBool(),
@@ -184,7 +199,7 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(srv.Conectar(nuevo.toLower(), QStringLiteral("short-enough")));
         // The administrator cannot take its own right away: refused, nothing changed.
         for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
-            if (w.ModeloUsuarios->item(i, 0)->text().compare(adm, Qt::CaseInsensitive) == 0)
+            if (w.ModeloUsuarios->index(i, 0).data().toString().compare(adm, Qt::CaseInsensitive) == 0)
                 w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
         {
             tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
@@ -204,7 +219,7 @@ class tst_PrincipalAdmin : public QObject {
                                   {adm.toLower()}).toBool());
         // Deleting the new user.
         for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
-            if (w.ModeloUsuarios->item(i, 0)->text() == nuevo) w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
+            if (w.ModeloUsuarios->index(i, 0).data().toString() == nuevo) w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
         avisos.Responder(true);
         {
             tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
@@ -292,10 +307,10 @@ class tst_PrincipalAdmin : public QObject {
                  QStringLiteral("Data entry:truetruefalsefalse"));
         bool visto = false;
         for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
-            if (w.ModeloUsuarios->item(i, 0)->text() == nuevo) {
+            if (w.ModeloUsuarios->index(i, 0).data().toString() == nuevo) {
                 visto = true;
-                QCOMPARE(w.ModeloUsuarios->item(i, 2)->text(), QStringLiteral("Data entry"));
-                QCOMPARE(w.ModeloUsuarios->item(i, 3)->text(), QStringLiteral("Read-Create-Modify"));
+                QCOMPARE(w.ModeloUsuarios->index(i, 2).data().toString(), QStringLiteral("Data entry"));
+                QCOMPARE(w.ModeloUsuarios->index(i, 3).data().toString(), QStringLiteral("Read-Create-Modify"));
                 w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
             }
         QVERIFY(visto);
