@@ -123,6 +123,13 @@ int main(int argc, char** argv) {
             fin = 1;
         }
         Informe("users page: open + first 100 rows", nuestro, directo, 1.2);
+        {
+            // Of which the rows read into the program's records: what is left is the page's own.
+            std::vector<double> lectura;
+            for (int r = 0; r < rondas; ++r)
+                lectura.push_back(Tiempo([&] { celdas += qint64(Leer_Usuarios_Red(*w.Conexion_Datos()).size()); }));
+            Informe("  of which the rows read", lectura, directo, 1.2);
+        }
         std::printf("the page's query:\n");
         for (const tFila& f : directa->Consultar(QStringLiteral("EXPLAIN ANALYZE ") + sql))
             std::printf("  %s\n", qPrintable(f[0].toString()));
