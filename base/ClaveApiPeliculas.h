@@ -10,7 +10,12 @@
 #include <QString>
 
 QString Clave_Api_Peliculas(const trOpciones& Registro);
+// Stores the key and marks the record as one that has the field (the byte after it), so that an
+// empty key the user chose stays empty.
 void Asignar_Clave_Api_Peliculas(trOpciones& Registro, const QString& Clave);
+// A record read from a file written before the key field (no mark) gets the keys file's key, as a
+// new record does; a key it somehow holds already is kept. Records with the mark are left alone.
+void Completar_Clave_Api_Peliculas(trOpciones& Registro);
 
 // The keys file's setting "ClaveApiPeliculas": empty when it is missing, not a plausible key, or
 // the file cannot be read.

@@ -373,6 +373,8 @@ void Leer_Configuracion(bool& Actualizado) {
         Avisar(Titulo_Programa(), QString::fromStdString(e.what()), taError);
     }
 
+    // A record from before the movie database's key field starts with the keys file's key.
+    Completar_Clave_Api_Peliculas(Opciones);
     Opciones.iNumEjecuciones = Opciones.iNumEjecuciones + 1;
     const QString version = Texto_Version().left(4);
     const QString guardada = Opciones.sVersion.Texto();

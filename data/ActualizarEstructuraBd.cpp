@@ -39,6 +39,7 @@ constexpr tPaso kPasos[] = {
     {"BdPeliculas", 2, false, "fVersionOriginal"},
     {"BdProgramas", 2, false, "pPropiedad"},   {"BdProgramas", 3, false, "Anio"},
     {"BdTipoRevista", 2, false, "sISSN"},
+    {"BdRedUsuarios", 2, false, "pPrivilegios"},
 };
 
 bool Tiene_Pasos(const QString& Tabla) {

@@ -84,10 +84,15 @@ QVector<TablaBd> Construir() {
     const QStringList Id{QStringLiteral("Id")};
 
     // Server tables: the administration program's users and the server's control record.
-    v << Def("BdRedUsuarios").Auto("IdRegistro").Txt("sUsuario", 15).Txt("sPassword", 15).Txt("sNombreCompleto", 50)
+    // Version 2: pPrivilegios, the profile the rights were taken from (null: set by hand).
+    v << Def("BdRedUsuarios", 2).Auto("IdRegistro").Txt("sUsuario", 15).Txt("sPassword", 15).Txt("sNombreCompleto", 50)
              .Log("fIpConexion").Txt("sIpConexion", 15).Memo("mNotas").Log("fAdmin").Log("fBdsAux").Log("fCrear")
-             .Log("fModificar").Log("fEliminar").Log("fImprimir")
+             .Log("fModificar").Log("fEliminar").Log("fImprimir").Ent("pPrivilegios")
              .Indice("IndUsuario", {QStringLiteral("sUsuario")}, false, true).Fin();
+    // The rights profiles the user editor offers; the standard ones come with the server's set-up.
+    v << Def("BdRedPrivilegios").Auto("IdRegistro").Txt("sPerfil", 20).Log("fPerfilEstandar").Log("fAdmin")
+             .Log("fBdsAux").Log("fCrear").Log("fModificar").Log("fEliminar").Log("fImportar").Log("fExportar")
+             .Log("fImprimir").Memo("mNotas").Indice("IndPerfil", {QStringLiteral("sPerfil")}, true, true).Fin();
     v << Def("BdRedConfig").Auto("IdRegistro").Txt("sVersionAdmin", 4).Txt("sVersionMinPrograma", 4).Memo("mNotas").Fin();
 
     // Fixed lists written by the program itself: their Id is the code, not a counter.

@@ -2,6 +2,7 @@
 #include "data/GestionUsuariosRed.h"
 
 #include "data/EstadoServidorRed.h"
+#include "data/PerfilesRed.h"
 
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
@@ -10,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 using namespace CodigosErrorBd;
@@ -76,6 +78,7 @@ DECLARE
   g text;
   existe boolean;
   directo boolean;
+  quita_admin boolean := false;
 BEGIN
   PERFORM %1.tevo_comprobar_administrador();
   PERFORM %1.tevo_nombre_usuario(p_rol);
@@ -112,9 +115,11 @@ BEGIN
       EXECUTE format('GRANT %I TO %I', g, p_rol);
     ELSIF NOT g = ANY (p_grupos) AND directo THEN
       EXECUTE format('REVOKE %I FROM %I', g, p_rol);
+      quita_admin := quita_admin OR g = 'tevo_admin';
     END IF;
   END LOOP;
-  IF %1.tevo_num_administradores() = 0 THEN
+  -- counted only when an administrator's right goes: re-applying thousands of users stays linear
+  IF quita_admin AND %1.tevo_num_administradores() = 0 THEN
     RAISE EXCEPTION 'This is the last administrator user: at least one user must have administrator rights.'
       USING ERRCODE = 'insufficient_privilege';
   END IF;
@@ -361,6 +366,7 @@ tUsuarioRed Usuario_De_Fila(const tFila& f) {
     u.fImprimir = f[9].toBool();
     u.fIpConexion = f[10].toBool();
     u.IpConexion = f[11].toString();
+    u.pPrivilegios = f[12].toLongLong();
     return u;
 }
 
@@ -480,11 +486,19 @@ QString Rechazo_Cambio_Usuario(int Modo, const tUsuarioRed& U, const QString& Co
 
 std::vector<tFilaUsuarioRed> Leer_Usuarios_Red(tConexionPostgres& C) {
     std::vector<tFilaUsuarioRed> r;
-    for (const tFila& f : C.Consultar(QStringLiteral("SELECT %1 FROM BdRedUsuarios ORDER BY lower(sUsuario)")
-                                          .arg(QLatin1String(kColumnas)))) {
+    // A server prepared before the profiles has neither the column nor the table.
+    const QString sql = Hay_Perfiles_Red(C)
+                            ? QStringLiteral("SELECT %1, u.pPrivilegios, p.sPerfil FROM BdRedUsuarios u LEFT JOIN "
+                                             "BdRedPrivilegios p ON p.IdRegistro = u.pPrivilegios "
+                                             "ORDER BY lower(u.sUsuario)")
+                            : QStringLiteral("SELECT %1, NULL, NULL FROM BdRedUsuarios u ORDER BY lower(u.sUsuario)");
+    QStringList columnas;
+    for (const QString& c : QString::fromLatin1(kColumnas).split(QStringLiteral(", "))) columnas << QStringLiteral("u.") + c;
+    for (const tFila& f : C.Consultar(sql.arg(columnas.join(QStringLiteral(", "))))) {
         tFilaUsuarioRed x;
         x.IdRegistro = f[0].toLongLong();
         x.Usuario = Usuario_De_Fila(f);
+        x.Perfil = f[13].toString();
         r.push_back(std::move(x));
     }
     return r;
@@ -533,14 +547,22 @@ qint64 Guardar_Usuario_Red(tConexionPostgres& C, const tFilaUsuarioRed& F, const
         if (!Password.isEmpty()) verificador = QString::fromLatin1(C.Verificador_Password(rol, Password));
         C.Valor(QStringLiteral("SELECT tevo_guardar_rol(?, ?, ?::text[])::text"),
                 {rol, verificador, Array_Texto(Grupos_De(u))});
-        const QVariantList valores{u.Usuario.trimmed(), u.NombreCompleto.left(50), u.Notas, u.fAdmin, u.fBdsAux,
-                                   u.fCrear, u.fModificar, u.fEliminar, u.fImprimir, u.fIpConexion, ip};
+        QVariantList valores{u.Usuario.trimmed(), u.NombreCompleto.left(50), u.Notas, u.fAdmin, u.fBdsAux,
+                             u.fCrear, u.fModificar, u.fEliminar, u.fImprimir, u.fIpConexion, ip};
+        const bool perfiles = Hay_Perfiles_Red(C);
+        // The profile named only while the rights are still its own (a right changed by hand
+        // afterwards clears it in the editor); the key must be a profile of the server.
+        const QVariant perfil = u.pPrivilegios > 0 ? QVariant(u.pPrivilegios) : QVariant(QMetaType(QMetaType::LongLong));
         if (id == 0) {
             id = C.Insertar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, sNombreCompleto, mNotas, fAdmin, "
                                            "fBdsAux, fCrear, fModificar, fEliminar, fImprimir, fIpConexion, sIpConexion) "
                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             valores, QStringLiteral("IdRegistro"))
                      .toLongLong();
+            if (perfiles)
+                C.Ejecutar(QStringLiteral("UPDATE BdRedUsuarios SET pPrivilegios = (SELECT IdRegistro FROM "
+                                          "BdRedPrivilegios WHERE IdRegistro = ?) WHERE IdRegistro = ?"),
+                           {perfil, id});
         } else {
             QVariantList con_clave = valores;
             con_clave << id;
@@ -549,6 +571,10 @@ qint64 Guardar_Usuario_Red(tConexionPostgres& C, const tFilaUsuarioRed& F, const
                                "fBdsAux = ?, fCrear = ?, fModificar = ?, fEliminar = ?, fImprimir = ?, "
                                "fIpConexion = ?, sIpConexion = ? WHERE IdRegistro = ?"),
                 con_clave);
+            if (perfiles && n > 0)
+                C.Ejecutar(QStringLiteral("UPDATE BdRedUsuarios SET pPrivilegios = (SELECT IdRegistro FROM "
+                                          "BdRedPrivilegios WHERE IdRegistro = ?) WHERE IdRegistro = ?"),
+                           {perfil, id});
             if (n == 0)
                 throw tExcepcionBd(ERROR_REGISTRO_NO_ENCONTRADO,
                                    QStringLiteral("The user \"%1\" was deleted by another administrator.").arg(u.Usuario));
@@ -584,6 +610,11 @@ bool Sincronizar_Usuarios_Red(tConexionPostgres& C, const std::function<QStringL
         const QVariant cargado = C.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
         tTransaccionBd t(C);
         QStringList con_fila, sin_rol;
+        // The program's roles in one read, not one question per row.
+        QSet<QString> del_programa;
+        for (const tFila& f : C.Consultar(QStringLiteral(
+                 "SELECT r.rolname FROM pg_roles r WHERE tevo_rol_del_programa(r.rolname) ORDER BY 1")))
+            del_programa.insert(f[0].toString());
         for (const tFilaUsuarioRed& f : Leer_Usuarios_Red(C)) {
             QString rol;
             try {
@@ -593,7 +624,7 @@ bool Sincronizar_Usuarios_Red(tConexionPostgres& C, const std::function<QStringL
                 continue;
             }
             con_fila << rol;
-            if (!C.Valor(QStringLiteral("SELECT tevo_rol_del_programa(?)"), {rol}).toBool()) {
+            if (!del_programa.contains(rol)) {
                 sin_rol << f.Usuario.Usuario;
                 continue;
             }
@@ -602,9 +633,11 @@ bool Sincronizar_Usuarios_Red(tConexionPostgres& C, const std::function<QStringL
             C.Valor(QStringLiteral("SELECT tevo_guardar_rol(?, NULL, ?::text[])::text"), {rol, Array_Texto(Grupos_De(u))});
         }
         QStringList sobran;
-        for (const tFila& f : C.Consultar(QStringLiteral(
-                 "SELECT r.rolname FROM pg_roles r WHERE tevo_rol_del_programa(r.rolname) ORDER BY 1")))
-            if (!con_fila.contains(f[0].toString())) sobran << f[0].toString();
+        const QSet<QString> con_fila_c(con_fila.begin(), con_fila.end());
+        QStringList roles(del_programa.begin(), del_programa.end());
+        roles.sort();
+        for (const QString& r : roles)
+            if (!con_fila_c.contains(r)) sobran << r;
         if (!sobran.isEmpty() && Confirmar_Quitar)
             for (const QString& r : Confirmar_Quitar(sobran))
                 if (sobran.contains(r)) C.Valor(QStringLiteral("SELECT tevo_quitar_rol(?)::text"), {r});

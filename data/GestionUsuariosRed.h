@@ -36,6 +36,7 @@ void Esperar_Recarga_Reglas(tConexionPostgres& C, const QVariant& Antes);
 struct tFilaUsuarioRed {
     qint64 IdRegistro = 0;
     tUsuarioRed Usuario;
+    QString Perfil;  // the name of the profile Usuario.pPrivilegios names (sPrivilegios); empty for none
 };
 
 // The rights in words of the users grid: "Administrator (all rights granted)", "All rights

@@ -4,6 +4,7 @@
 #include "data/EstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
 #include "data/MantenimientoBd.h"
+#include "data/PerfilesRed.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
@@ -45,11 +46,6 @@ const QStringList& Tablas_Catalogo() {
                                QStringLiteral("BdPaths")};
     return t;
 }
-
-QString Marca_Inicio(const QString& Bd) {
-    return QStringLiteral("# ColeccionesTevo users of %1: written by the program, not to be edited by hand").arg(Bd);
-}
-QString Marca_Fin(const QString& Bd) { return QStringLiteral("# ColeccionesTevo end of the users of %1").arg(Bd); }
 
 // What makes a login role one of the program's: it belongs directly to the reading group and
 // holds none of the server's own powers. Used in SQL on a pg_roles row aliased r.
@@ -174,7 +170,7 @@ QString Rol_Usuario(const QString& Usuario) {
 }
 
 tClaseTablaServidor Clase_Tabla_Servidor(const QString& Tabla) {
-    for (const char* t : {"BdRedUsuarios", "BdRedConfig", TABLA_VERSIONES_BD})
+    for (const char* t : {"BdRedUsuarios", "BdRedConfig", "BdRedPrivilegios", TABLA_VERSIONES_BD})
         if (Tabla.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return tClaseTablaServidor::Control;
     if (Tabla.compare(QLatin1String("BdConfig"), Qt::CaseInsensitive) == 0) return tClaseTablaServidor::Configuracion;
     if (Tablas_Catalogo().contains(Tabla, Qt::CaseInsensitive)) return tClaseTablaServidor::Catalogo;
@@ -300,6 +296,8 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     Crear_Rol_Grupo(C, QLatin1String(GRUPO_PASSWORD_PROVISIONAL));
     // A database made by an older program: its indexes as the lists' orders need them.
     Poner_Al_Dia_Indices_Bd(C);
+    // The profiles table (and the users' column naming one) before the grants below cover it.
+    Preparar_Perfiles_Red(C);
     C.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(bd));
     // Temporary tables hold the lists' work results.
     C.Ejecutar(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO tevo_lectura").arg(bd));
@@ -492,60 +490,6 @@ void Fijar_Tls_Obligatorio(tConexionPostgres& C, bool Tls) {
                                                          "required to connect with it."));
     const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
     C.Ejecutar(QStringLiteral("ALTER DATABASE %1 SET tevo.tls = '%2'").arg(bd, Tls ? QStringLiteral("on") : QStringLiteral("off")));
-}
-
-QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios, bool Tls) {
-    QStringList r;
-    const QString bd = Identificador(Base_Datos);
-    // The host lines of the program's users: with TLS only encrypted connections match, and
-    // anything else is refused before the server's general rules are reached.
-    const QString red = Tls ? QStringLiteral("hostssl") : QStringLiteral("host");
-    if (!Usuarios.empty()) {
-        // Unquoted: "+" names the members of the group.
-        const QString g = QLatin1Char('+') + QLatin1String(GRUPO_PASSWORD_PROVISIONAL);
-        r << QStringLiteral("host %1 %2 127.0.0.1/32 scram-sha-256").arg(bd, g)
-          << QStringLiteral("host %1 %2 ::1/128 scram-sha-256").arg(bd, g)
-          << QStringLiteral("local %1 %2 scram-sha-256").arg(bd, g)
-          << QStringLiteral("host %1 %2 all reject").arg(bd, g);
-    }
-    for (const tUsuarioRed& u : Usuarios) {
-        QString rol;
-        try {
-            rol = Identificador(Rol_Usuario(u.Usuario));
-        } catch (const tExcepcionBd&) {
-            continue;  // a name that cannot be a role cannot log in either
-        }
-        const QString ip = Ip_Sin_Ceros(u.IpConexion);
-        if (u.fIpConexion) {
-            // A bound user whose address is unusable is refused everywhere rather than let in.
-            if (!ip.isEmpty()) r << QStringLiteral("%1 %2 %3 %4/32 scram-sha-256").arg(red, bd, rol, ip);
-            r << QStringLiteral("host %1 %2 all reject").arg(bd, rol);
-            r << QStringLiteral("local %1 %2 reject").arg(bd, rol);
-        } else {
-            r << QStringLiteral("%1 %2 %3 all scram-sha-256").arg(red, bd, rol);
-            if (Tls) r << QStringLiteral("host %1 %2 all reject").arg(bd, rol);
-            r << QStringLiteral("local %1 %2 scram-sha-256").arg(bd, rol);
-        }
-    }
-    return r;
-}
-
-QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Datos, const QStringList& Reglas) {
-    const QString inicio = Marca_Inicio(Base_Datos), fin = Marca_Fin(Base_Datos);
-    QStringList lineas = Fichero.split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
-    QStringList resto;
-    bool dentro = false;
-    for (const QString& l : lineas) {
-        if (l == inicio) dentro = true;
-        else if (dentro && l == fin) dentro = false;
-        else if (!dentro) resto << l;
-    }
-    // A database without users leaves no block behind.
-    QStringList r;
-    if (!Reglas.isEmpty()) r << inicio << Reglas << fin;
-    r << resto;
-    return r.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 QStringList Aplicar_Reglas_Acceso(tConexionPostgres& C) {

@@ -30,6 +30,8 @@ struct tUsuarioRed {
     bool fIpConexion = false;
     QString IpConexion;  // three digits per part
     bool fAdmin = false, fBdsAux = false, fCrear = false, fModificar = false, fEliminar = false, fImprimir = false;
+    // The rights profile (BdRedPrivilegios) the rights were taken from; 0 when set by hand.
+    qint64 pPrivilegios = 0;
     // The password given is provisional: the user must choose its own at its next login, and until
     // then the server lets it in only from the server's own computer. False leaves the user's
     // state as it is (a user leaves it only by choosing a password, Cambiar_Password_Propia).
@@ -129,17 +131,6 @@ bool Tls_Obligatorio(tConexionPostgres& C);
 // server that does not offer it.
 void Fijar_Tls_Obligatorio(tConexionPostgres& Admin, bool Tls);
 
-// The access-rule lines of the users of Base_Datos, from their rows (only rows of roles the
-// program made may reach here): a user bound to a computer is allowed from that address only
-// and refused from anywhere else (local sockets included); every user must give its password
-// (SCRAM); with Tls every connection over the network must be encrypted ("hostssl", anything
-// else refused); and the members of the provisional-password group are let in from the server's
-// own computer only.
-QStringList Reglas_Acceso_Usuarios(const QString& Base_Datos, const std::vector<tUsuarioRed>& Usuarios, bool Tls = false);
-// The access-rules file with the block of Base_Datos replaced by Reglas (put first, where it
-// wins over the server's general rules), or removed when there are none; the rest of the file
-// is kept as it was.
-QString Reemplazar_Bloque_Reglas(const QString& Fichero, const QString& Base_Datos, const QStringList& Reglas);
 // Rewrites the server's access rules for the users of the connection's database and makes the
 // server load them. Needs a superuser connection; a file the server cannot parse is put back.
 // Rows of BdRedUsuarios that name no role this program made (a superuser, a group, someone

@@ -10,6 +10,8 @@ PACKAGES=(
   clang
   # Qt 6 (Widgets, Network, PrintSupport, Test) and what its CMake files look for
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
+  # the movie look-up's web page tab (Qt WebEngine and its helper process, which runs the pages)
+  qt6-webengine-dev libqt6webenginecore6-bin
   # databases: SQLite for single-user data, PostgreSQL 15 server and client library for multi-user
   libsqlite3-dev libpq-dev postgresql-15
   # the sqlite3 program: its ".recover" brings back the rows on a damaged data file's pages

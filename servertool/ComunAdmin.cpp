@@ -6,6 +6,7 @@
 #include "base/UtilFicheros.h"
 #include "base/UtilTexto.h"
 #include "servertool/OpcionesAdmin.h"
+#include "servertool/RegistroTraza.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -53,6 +54,7 @@ void Fijar_Primera_Conexion(bool Valor) { g_primera_conexion = Valor; }
 bool Modo_Local() { return g_local; }
 
 void Inicializar_Comun(const QStringList& Argumentos) {
+    Instalar_Registro_Traza();
     Fijar_Opciones_Cargadas(false);
     g_fichero_opciones = Componer_Ruta(Carpeta_Ejecutable(),
                                        Primera_Mayuscula(Minusculas_Con_Acentos(QFileInfo(Nombre_Ejecutable()).completeBaseName())) +

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,14 @@ TFormEditarUsuario::TFormEditarUsuario(QWidget* Padre) : tFormBaseDialogo(Padre)
     gbDerechos = new QGroupBox(QStringLiteral(" Derechos de acceso del usuario "), Panel);
     gbDerechos->setObjectName(QStringLiteral("gbDerechos"));
     auto* ld = new QVBoxLayout(gbDerechos);
+    auto* lperfil = new QLabel(QStringLiteral("Per&fil predefinido"), gbDerechos);
+    lperfil->setObjectName(QStringLiteral("LblPrivilegios"));
+    luPrivilegios = new QComboBox(gbDerechos);
+    luPrivilegios->setObjectName(QStringLiteral("luPrivilegios"));
+    lperfil->setBuddy(luPrivilegios);
+    ld->addWidget(lperfil);
+    ld->addWidget(luPrivilegios);
+    connect(luPrivilegios, &QComboBox::activated, this, &TFormEditarUsuario::luPrivilegiosClick);
     chbAdmin = Casilla(gbDerechos, "chbAdmin", QStringLiteral("A&dministrador"));
     chbCrear = Casilla(gbDerechos, "chbCrear", QStringLiteral("Cr&ear nuevos registros"));
     chbModificar = Casilla(gbDerechos, "chbModificar", QStringLiteral("&Modificar registros"));
@@ -143,6 +152,11 @@ void TFormEditarUsuario::Preparar(int M, const tFilaUsuarioRed& F) {
     chbImprimir->setChecked(u.fImprimir);
     chbConexionFija->setChecked(u.fIpConexion);
     edIp->setText(u.IpConexion);
+    luPrivilegios->clear();
+    for (const tPerfilRed& p : Perfiles) luPrivilegios->addItem(p.Perfil, p.IdRegistro);
+    // The row's profile, when it still names one; otherwise none shown.
+    luPrivilegios->setCurrentIndex(u.pPrivilegios > 0 ? luPrivilegios->findData(u.pPrivilegios) : -1);
+    luPrivilegios->setEnabled(!Perfiles.empty());
     fActualizando = false;
     BtnAceptar->setEnabled(false);
     switch (Modo) {
@@ -185,6 +199,7 @@ tUsuarioRed TFormEditarUsuario::Usuario_Editado() const {
     u.fIpConexion = chbConexionFija->isChecked();
     u.IpConexion = chbConexionFija->isChecked() ? Sin_Blancos(edIp->text()) : QString();
     if (u.IpConexion == QLatin1String("...")) u.IpConexion.clear();
+    u.pPrivilegios = Asignar_Perfil();
     return u;
 }
 
@@ -227,8 +242,33 @@ void TFormEditarUsuario::Actualizar_Derechos() {
 
 void TFormEditarUsuario::Control_Privilegio_Modificado() {
     if (!fMostrado) return;
-    if (!fActualizando) fModificado = true;
+    if (!fActualizando) {
+        // A right set by hand is no longer the profile's.
+        fModificado = true;
+        luPrivilegios->setCurrentIndex(-1);
+    }
     Actualizar_Derechos();
+}
+
+void TFormEditarUsuario::luPrivilegiosClick() {
+    const int i = luPrivilegios->currentIndex();
+    if (i < 0 || i >= int(Perfiles.size())) return;
+    const tPerfilRed& p = Perfiles[size_t(i)];
+    fActualizando = true;
+    chbAdmin->setChecked(p.fAdmin);
+    chbCrear->setChecked(p.fCrear);
+    chbModificar->setChecked(p.fModificar);
+    chbEliminar->setChecked(p.fEliminar);
+    chbBdsAux->setChecked(p.fBdsAux);
+    chbImprimir->setChecked(p.fImprimir);
+    fActualizando = false;
+    if (fMostrado) fModificado = true;
+    Actualizar_Derechos();
+}
+
+qint64 TFormEditarUsuario::Asignar_Perfil() const {
+    const int i = luPrivilegios->currentIndex();
+    return i >= 0 ? luPrivilegios->itemData(i).toLongLong() : 0;
 }
 
 void TFormEditarUsuario::chbMostrarPasswordClick() {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "data/GestionUsuariosRed.h"
+#include "data/PerfilesRed.h"
 #include "shell/FormBase.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -35,11 +37,14 @@ class TFormEditarUsuario : public tFormBaseDialogo {
     tConexionPostgres* Conexion = nullptr;
     // The row edited; its key is set once a new user is stored.
     tFilaUsuarioRed Fila;
+    // The server's rights profiles, set before Preparar.
+    std::vector<tPerfilRed> Perfiles;
 
     QLineEdit *edUsuario, *edPassword, *edNombre, *edIp;
     QCheckBox *chbMostrarPassword, *chbAdmin, *chbCrear, *chbModificar, *chbEliminar, *chbBdsAux, *chbImprimir,
         *chbConexionFija;
     QTextEdit* mNotas;
+    QComboBox* luPrivilegios;
     QGroupBox *gbDerechos, *gbIP;
     QWidget* Panel;
     QPushButton *BtnAceptar, *BtnCancelar;
@@ -52,6 +57,9 @@ class TFormEditarUsuario : public tFormBaseDialogo {
     void Actualizar_Boton_Aceptar();
     void Actualizar_Derechos();
     void Control_Privilegio_Modificado();
+    void luPrivilegiosClick();
+    // The key of the profile the look-up shows, or 0 for none.
+    qint64 Asignar_Perfil() const;
     void chbMostrarPasswordClick();
     void chbConexionFijaClick();
     bool Comprobar_Ip();

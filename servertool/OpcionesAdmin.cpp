@@ -3,6 +3,7 @@
 
 #include "base/Avisos.h"
 #include "base/CarpetaPrograma.h"
+#include "platform/db/LogBd.h"
 #include "platform/db/Sesion.h"
 #include "servertool/ComunAdmin.h"
 
@@ -124,6 +125,8 @@ void Aplicar_Conexion_Sesion(tSesion& S, bool Con_Direccion, const trParamSesion
     S.RemoteCompression = P.Compresion;
     S.RemoteKeepalive = P.Ping;
     S.RemoteKeepaliveInterval = P.Intervalo_Ping;
+    // One trace for the program: its sessions all follow the settings of "Admin Info".
+    Fijar_Traza_Bd(P.Traza);
     S.RemoteTimeout = P.Tiempo_Espera;
 }
 

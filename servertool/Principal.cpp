@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QSplitter>
@@ -266,6 +265,14 @@ void TFormPrincipal::Crear_Acciones() {
     addActions({AccAnadirUsr, AccEliminarUsr});
 }
 
+namespace {
+void Anchos_Columnas_Usuarios(QTableView* Grid) {
+    Grid->setColumnWidth(0, 122);
+    Grid->setColumnWidth(1, 207);
+    Grid->setColumnWidth(2, 169);
+}
+}  // namespace
+
 void TFormPrincipal::Crear_Pagina_Usuarios() {
     auto* l = new QVBoxLayout(tsUsuarios);
     l->setContentsMargins(0, 0, 0, 0);
@@ -291,12 +298,12 @@ void TFormPrincipal::Crear_Pagina_Usuarios() {
     AccUltimo = Accion(this, "DBNavLast", QString(), QStringLiteral("Ultimo registro"), QStyle::SP_MediaSkipForward);
     for (QAction* a : {AccPrimero, AccAnterior, AccSiguiente, AccUltimo}) tbPrincipal->addAction(a);
     connect(AccPrimero, &QAction::triggered, this, [this] { Mover_Usuario(0); });
-    connect(AccUltimo, &QAction::triggered, this, [this] { Mover_Usuario(int(Usuarios.size()) - 1); });
+    connect(AccUltimo, &QAction::triggered, this, [this] { Mover_Usuario(int(Usuarios().size()) - 1); });
     connect(AccAnterior, &QAction::triggered, this, [this] {
         Mover_Usuario(qMax(0, DBGrid->currentIndex().row() - 1));
     });
     connect(AccSiguiente, &QAction::triggered, this, [this] {
-        Mover_Usuario(qMin(int(Usuarios.size()) - 1, DBGrid->currentIndex().row() + 1));
+        Mover_Usuario(qMin(int(Usuarios().size()) - 1, DBGrid->currentIndex().row() + 1));
     });
     tbPrincipal->addSeparator();
     tbPrincipal->addAction(AccEditarUsr);
@@ -326,17 +333,20 @@ void TFormPrincipal::Crear_Pagina_Usuarios() {
     Splitter->setObjectName(QStringLiteral("Splitter"));
     DBGrid = new QTableView(Splitter);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    ModeloUsuarios = new QStandardItemModel(0, 3, this);
-    ModeloUsuarios->setHorizontalHeaderLabels(
-        {QStringLiteral("User"), QStringLiteral("Full name"), QStringLiteral("Access rights in detail")});
+    ModeloUsuarios = new TModeloUsuarios(this);
+    QFont negrita_grid = DBGrid->font();
+    negrita_grid.setBold(true);
+    ModeloUsuarios->Fuente_Usuario(negrita_grid);
     DBGrid->setModel(ModeloUsuarios);
+    // The search look-up lists the grid's own rows (their first column).
+    luUsuario->setModel(ModeloUsuarios);
+    luUsuario->setModelColumn(0);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->verticalHeader()->hide();
     DBGrid->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid->setColumnWidth(0, 122);
-    DBGrid->setColumnWidth(1, 207);
+    Anchos_Columnas_Usuarios(DBGrid);
     DBGrid->horizontalHeader()->setStretchLastSection(true);
     DBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* sep = new QAction(this);
@@ -433,7 +443,7 @@ void TFormPrincipal::Actualizar_Interfaz() {
     AccEditarUsr->setEnabled(fila);
     AccEliminarUsr->setEnabled(fila);
     for (QAction* a : {AccPrimero, AccAnterior, AccSiguiente, AccUltimo}) a->setEnabled(fila);
-    PanelNumUsuarios->setText(datos ? QString::number(Usuarios.size()) : QStringLiteral("0"));
+    PanelNumUsuarios->setText(datos ? QString::number(Usuarios().size()) : QStringLiteral("0"));
 }
 
 void TFormPrincipal::Actualizar_Titulo() {
@@ -808,9 +818,7 @@ void TFormPrincipal::Abrir_Usuarios() {
 
 void TFormPrincipal::Cerrar_Usuarios() {
     if (DBaseRemota.Connected()) Cerrar_Sesion_Datos();
-    Usuarios.clear();
-    ModeloUsuarios->removeRows(0, ModeloUsuarios->rowCount());
-    luUsuario->clear();
+    ModeloUsuarios->Vaciar();
     mNotas->clear();
     Actualizar_Interfaz();
 }
@@ -818,29 +826,19 @@ void TFormPrincipal::Cerrar_Usuarios() {
 void TFormPrincipal::Recargar_Usuarios(qint64 Id) {
     tConexionPostgres* c = Conexion_Datos();
     if (!c) return;
-    Usuarios = Leer_Usuarios_Red(*c);
-    ModeloUsuarios->removeRows(0, ModeloUsuarios->rowCount());
-    const QSignalBlocker b(luUsuario);
-    luUsuario->clear();
-    int fila = 0;
-    for (size_t i = 0; i < Usuarios.size(); ++i) {
-        const tUsuarioRed& u = Usuarios[i].Usuario;
-        auto* nombre = new QStandardItem(u.Usuario);
-        QFont f = nombre->font();
-        f.setBold(true);
-        nombre->setFont(f);
-        ModeloUsuarios->appendRow({nombre, new QStandardItem(u.NombreCompleto), new QStandardItem(Texto_Derechos(u))});
-        luUsuario->addItem(u.Usuario);
-        if (Usuarios[i].IdRegistro == Id) fila = int(i);
+    {
+        // The model is reset once; its cells are made as the grid paints them.
+        const QSignalBlocker b(luUsuario);
+        ModeloUsuarios->Asignar(Leer_Usuarios_Red(*c));
+        luUsuario->setCurrentIndex(-1);
     }
-    luUsuario->setCurrentIndex(-1);
-    if (!Usuarios.empty()) Mover_Usuario(fila);
+    if (!Usuarios().empty()) Mover_Usuario(qMax(0, ModeloUsuarios->Fila_De_Registro(Id)));
     Mostrar_Num_Usuarios();
     Actualizar_Interfaz();
 }
 
 void TFormPrincipal::Mover_Usuario(int Fila) {
-    if (Fila < 0 || Fila >= int(Usuarios.size())) return;
+    if (Fila < 0 || Fila >= int(Usuarios().size())) return;
     DBGrid->setFocus();
     DBGrid->setCurrentIndex(ModeloUsuarios->index(Fila, 0));
     DBGrid->selectRow(Fila);
@@ -848,10 +846,10 @@ void TFormPrincipal::Mover_Usuario(int Fila) {
 
 const tFilaUsuarioRed* TFormPrincipal::Usuario_Actual() const {
     const int f = DBGrid->currentIndex().row();
-    return f >= 0 && f < int(Usuarios.size()) ? &Usuarios[size_t(f)] : nullptr;
+    return f >= 0 && f < int(Usuarios().size()) ? &Usuarios()[size_t(f)] : nullptr;
 }
 
-void TFormPrincipal::Mostrar_Num_Usuarios() { PanelNumUsuarios->setText(QString::number(Usuarios.size())); }
+void TFormPrincipal::Mostrar_Num_Usuarios() { PanelNumUsuarios->setText(QString::number(Usuarios().size())); }
 
 void TFormPrincipal::Actualizar_Busqueda_Usuarios() {
     Mostrar_Num_Usuarios();
@@ -886,12 +884,13 @@ bool TFormPrincipal::Editar_Usuario(int Modo) {
     TFormEditarUsuario f(this);
     try {
         f.Num_Admins = Num_Administradores(*c);
+        f.Perfiles = Leer_Perfiles_Red(*c);
     } catch (const std::exception& e) {
         Informar(e);
         return false;
     }
     f.Conectado = Conexion.Usuario.Texto();
-    for (const tFilaUsuarioRed& u : Usuarios) f.Existentes << u.Usuario.Usuario;
+    for (const tFilaUsuarioRed& u : Usuarios()) f.Existentes << u.Usuario.Usuario;
     f.Conexion = c;
     f.Preparar(Modo, Modo == 2 ? tFilaUsuarioRed{} : *actual);
     const bool ok = f.exec() == QDialog::Accepted;

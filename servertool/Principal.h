@@ -10,6 +10,7 @@
 #include "platform/db/BaseDatos.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/Sesion.h"
+#include "servertool/ModeloUsuarios.h"
 #include "servertool/OpcionesAdmin.h"
 #include "shell/FormBase.h"
 
@@ -27,7 +28,6 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QSplitter;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTextEdit;
@@ -106,11 +106,11 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     QLabel* PanelNumUsuarios;
     QComboBox* luUsuario;
     QTableView* DBGrid;
-    QStandardItemModel* ModeloUsuarios;
+    TModeloUsuarios* ModeloUsuarios;
     QSplitter* Splitter;
     QTextEdit* mNotas;
     // The users' rows as last read, in the grid's order.
-    std::vector<tFilaUsuarioRed> Usuarios;
+    const std::vector<tFilaUsuarioRed>& Usuarios() const { return ModeloUsuarios->Filas(); }
 
     bool Conectado() const { return DBaseAdmin.Connected(); }
     tConexionPostgres* Conexion_Admin();

@@ -5,6 +5,7 @@
 #include "base/ClaveApiPeliculas.h"
 #include "base/Configuracion.h"
 #include "base/Cursores.h"
+#include "catalogues/common/PanelBusquedaInternet.h"
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/DireccionesPeliculas.h"
@@ -32,23 +33,11 @@ constexpr int MINIMO_LISTA = 75;
 const QString kPeliculasEncontradas = QStringLiteral("Movies found");
 
 QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QString& Texto) {
-    auto* l = new QLabel(Texto, Padre);
-    l->setObjectName(QString::fromLatin1(Nombre));
-    return l;
+    return Etiqueta_Busqueda(Padre, Nombre, Texto);
 }
 
 // A value label: bold, selectable, plain text from the service, never translated.
-QLabel* Valor(QWidget* Padre, const char* Nombre, bool Ajustar = true) {
-    QLabel* l = Etiqueta(Padre, Nombre, QString());
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    l->setWordWrap(Ajustar);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setTextFormat(Qt::PlainText);
-    Marcar_Texto_Programa(l);
-    return l;
-}
+QLabel* Valor(QWidget* Padre, const char* Nombre, bool Ajustar = true) { return Valor_Busqueda(Padre, Nombre, true, Ajustar); }
 
 QString Sin_Esquema(const QString& D) {
     for (const char* e : {"https://", "http://"})
@@ -75,57 +64,19 @@ TFormAccesoIMDB::TFormAccesoIMDB(QWidget* Padre) : tFormBaseDialogo(Padre) {
                    Qt::WindowCloseButtonHint);
     iContextoAyuda = 34023;
 
-    PanelDatos = new QFrame(this);
-    PanelDatos->setObjectName(QStringLiteral("PanelDatos"));
-    cbIMDB = new QComboBox(PanelDatos);
-    cbIMDB->setObjectName(QStringLiteral("cbIMDB"));
-    Marcar_Texto_Programa(cbIMDB);
-    edTitulo = new QLineEdit(PanelDatos);
+    edTitulo = new QLineEdit;
     edTitulo->setObjectName(QStringLiteral("edTitulo"));
     edTitulo->setMaxLength(200);
-    BtnBuscar = new QPushButton(QStringLiteral("&Buscar"), PanelDatos);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
+    const tPanelBusquedaInternet panel =
+        Crear_Panel_Busqueda_Internet(this, "PanelDatos", "cbIMDB", "LblIMDB", edTitulo, "LblEdTitulo",
+                                      QStringLiteral("&Título de la película"));
+    PanelDatos = panel.Panel;
+    cbIMDB = panel.cbSitio;
+    BtnBuscar = panel.BtnBuscar;
+    BtnDetener = panel.BtnDetener;
     BtnBuscar->setToolTip(QStringLiteral("Buscar información de la película en Internet"));
-    BtnBuscar->setEnabled(false);
-    BtnDetener = new QPushButton(QStringLiteral("&Detener"), PanelDatos);
-    BtnDetener->setObjectName(QStringLiteral("BtnDetener"));
     BtnDetener->setToolTip(QStringLiteral("Detener la búsqueda de información"));
-    BtnDetener->setEnabled(false);
-    BtnDetener->setAutoDefault(false);
-    {
-        auto* g = new QGridLayout(PanelDatos);
-        g->setContentsMargins(0, 0, 0, 0);
-        auto* l1 = Etiqueta(PanelDatos, "LblIMDB", QStringLiteral("&Sitio en internet"));
-        l1->setBuddy(cbIMDB);
-        auto* l2 = Etiqueta(PanelDatos, "LblEdTitulo", QStringLiteral("&Título de la película"));
-        l2->setBuddy(edTitulo);
-        g->addWidget(l1, 0, 0);
-        g->addWidget(cbIMDB, 0, 1);
-        g->addWidget(BtnBuscar, 0, 2);
-        g->addWidget(l2, 1, 0);
-        g->addWidget(edTitulo, 1, 1);
-        g->addWidget(BtnDetener, 1, 2);
-        g->setColumnStretch(1, 1);
-    }
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    // The page's caption carries the number of matches: the program writes it.
-    Marcar_Texto_Programa(PageControl);
-    tsTitulos = new QWidget(PageControl);
-    tsTitulos->setObjectName(QStringLiteral("tsTitulos"));
-    PageControl->addTab(tsTitulos, kPeliculasEncontradas);
-    Splitter = new QSplitter(Qt::Vertical, tsTitulos);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->setChildrenCollapsible(false);
-    lbTitulos = new QListWidget(Splitter);
-    lbTitulos->setObjectName(QStringLiteral("lbTitulos"));
-    lbTitulos->setMinimumHeight(MINIMO_LISTA);
-    Marcar_Texto_Programa(lbTitulos);
-    ScrollBox = new QScrollArea(Splitter);
-    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setWidgetResizable(true);
-    ScrollBox->setMinimumHeight(MINIMO_LISTA);
     auto* datos = new QWidget;
     datos->setObjectName(QStringLiteral("PanelDetalles"));
     ImgInfo = new QLabel(datos);
@@ -198,12 +149,14 @@ TFormAccesoIMDB::TFormAccesoIMDB(QWidget* Padre) : tFormBaseDialogo(Padre) {
         g->setColumnStretch(2, 1);
         g->setRowStretch(21, 1);
     }
-    ScrollBox->setWidget(datos);
-    Splitter->addWidget(lbTitulos);
-    Splitter->addWidget(ScrollBox);
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
-    (new QVBoxLayout(tsTitulos))->addWidget(Splitter);
+    const tPaginaTitulos pagina = Crear_Pagina_Titulos(this, kPeliculasEncontradas, "ScrollBox", datos, MINIMO_LISTA, 0, 1);
+    PageControl = pagina.PageControl;
+    tsTitulos = pagina.tsTitulos;
+    Splitter = pagina.Splitter;
+    lbTitulos = pagina.lbTitulos;
+    ScrollBox = pagina.Datos;
+    Marcar_Texto_Programa(lbTitulos);
+    ScrollBox->setMinimumHeight(MINIMO_LISTA);
 
     PanelOpciones = new QFrame(this);
     PanelOpciones->setObjectName(QStringLiteral("PanelOpciones"));

@@ -4,6 +4,7 @@
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
 #include "base/Cursores.h"
+#include "catalogues/common/PanelBusquedaInternet.h"
 #include "data/ClienteCddb.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/FormComun.h"
@@ -33,20 +34,11 @@ constexpr int MINIMO_LISTA = 75;
 const QString kAlbumesEncontrados = QStringLiteral("Albums found");
 
 QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QString& Texto) {
-    auto* l = new QLabel(Texto, Padre);
-    l->setObjectName(QString::fromLatin1(Nombre));
-    return l;
+    return Etiqueta_Busqueda(Padre, Nombre, Texto);
 }
 
 // A label the entry fills: selectable, wrapped, already English.
-QLabel* Valor(QWidget* Padre, const char* Nombre) {
-    QLabel* l = Etiqueta(Padre, Nombre, QString());
-    l->setWordWrap(true);
-    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->setTextFormat(Qt::PlainText);
-    Marcar_Texto_Programa(l);
-    return l;
-}
+QLabel* Valor(QWidget* Padre, const char* Nombre) { return Valor_Busqueda(Padre, Nombre, false); }
 
 QList<QRadioButton*> Radios(QGroupBox* Grupo) {
     return Grupo->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
@@ -60,54 +52,17 @@ TFormAccesoCDDB::TFormAccesoCDDB(QWidget* padre) : tFormBaseDialogo(padre) {
                    Qt::WindowCloseButtonHint);
     iContextoAyuda = 35023;
 
-    auto* superior = new QWidget(this);
-    superior->setObjectName(QStringLiteral("PanelSuperior"));
-    cbCDDB = new QComboBox(superior);
-    cbCDDB->setObjectName(QStringLiteral("cbCDDB"));
-    cbDrives = new QComboBox(superior);
+    cbDrives = new QComboBox;
     cbDrives->setObjectName(QStringLiteral("cbDrives"));
     cbDrives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Marcar_Texto_Programa(cbCDDB);
     Marcar_Texto_Programa(cbDrives);
-    BtnBuscar = new QPushButton(QStringLiteral("&Buscar"), superior);
-    BtnBuscar->setObjectName(QStringLiteral("BtnBuscar"));
-    BtnBuscar->setEnabled(false);
-    BtnDetener = new QPushButton(QStringLiteral("&Detener"), superior);
-    BtnDetener->setObjectName(QStringLiteral("BtnDetener"));
-    BtnDetener->setEnabled(false);
-    BtnDetener->setAutoDefault(false);
-    {
-        auto* g = new QGridLayout(superior);
-        g->setContentsMargins(0, 0, 0, 0);
-        auto* l1 = Etiqueta(superior, "LblCDDB", QStringLiteral("&Sitio en internet"));
-        l1->setBuddy(cbCDDB);
-        auto* l2 = Etiqueta(superior, "LblDrives", QStringLiteral("&Unidad lectora"));
-        l2->setBuddy(cbDrives);
-        g->addWidget(l1, 0, 0);
-        g->addWidget(cbCDDB, 0, 1);
-        g->addWidget(BtnBuscar, 0, 2);
-        g->addWidget(l2, 1, 0);
-        g->addWidget(cbDrives, 1, 1);
-        g->addWidget(BtnDetener, 1, 2);
-        g->setColumnStretch(1, 1);
-    }
+    const tPanelBusquedaInternet panel = Crear_Panel_Busqueda_Internet(this, "PanelSuperior", "cbCDDB", "LblCDDB", cbDrives,
+                                                                       "LblDrives", QStringLiteral("&Unidad lectora"));
+    QWidget* superior = panel.Panel;
+    cbCDDB = panel.cbSitio;
+    BtnBuscar = panel.BtnBuscar;
+    BtnDetener = panel.BtnDetener;
 
-    PageControl = new QTabWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    // Its only page's caption carries the number of matches: the program writes it.
-    Marcar_Texto_Programa(PageControl);
-    tsTitulos = new QWidget(PageControl);
-    tsTitulos->setObjectName(QStringLiteral("tsTitulos"));
-    PageControl->addTab(tsTitulos, kAlbumesEncontrados);
-    Splitter = new QSplitter(Qt::Vertical, tsTitulos);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
-    Splitter->setChildrenCollapsible(false);
-    lbTitulos = new QListWidget(Splitter);
-    lbTitulos->setObjectName(QStringLiteral("lbTitulos"));
-    lbTitulos->setMinimumHeight(MINIMO_LISTA);
-    sbDatos = new QScrollArea(Splitter);
-    sbDatos->setObjectName(QStringLiteral("sbDatos"));
-    sbDatos->setWidgetResizable(true);
     auto* datos = new QWidget;
     datos->setObjectName(QStringLiteral("PanelDatos"));
     LblTitulo = Valor(datos, "LblTitulo");
@@ -130,12 +85,12 @@ TFormAccesoCDDB::TFormAccesoCDDB(QWidget* padre) : tFormBaseDialogo(padre) {
                              LblEstilo, LblInterprete,     LblNotas, LblCanciones};
         for (int i = 0; i < 8; ++i) f->addRow(Etiqueta(datos, filas[i].first, QString::fromUtf8(filas[i].second)), valores[i]);
     }
-    sbDatos->setWidget(datos);
-    Splitter->addWidget(lbTitulos);
-    Splitter->addWidget(sbDatos);
-    Splitter->setStretchFactor(0, 1);
-    Splitter->setStretchFactor(1, 2);
-    (new QVBoxLayout(tsTitulos))->addWidget(Splitter);
+    const tPaginaTitulos pagina = Crear_Pagina_Titulos(this, kAlbumesEncontrados, "sbDatos", datos, MINIMO_LISTA, 1, 2);
+    PageControl = pagina.PageControl;
+    tsTitulos = pagina.tsTitulos;
+    Splitter = pagina.Splitter;
+    lbTitulos = pagina.lbTitulos;
+    sbDatos = pagina.Datos;
 
     chbModificarCampos = new QCheckBox(QStringLiteral("&Modificar los campos con contenido con la información de internet"), this);
     chbModificarCampos->setObjectName(QStringLiteral("chbModificarCampos"));

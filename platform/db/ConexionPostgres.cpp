@@ -6,6 +6,8 @@
 #include "platform/db/LogBd.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <exception>
 #include <QFile>
 #include <algorithm>
 #include <libpq-fe.h>
@@ -197,7 +199,11 @@ class tLectorPostgres : public tLectorFilas {
 };
 
 PGresult* Ejecutar_Pg(pg_conn* pg, const QString& Sql, const QVariantList& Parametros) {
-    qCDebug(lcBd).noquote() << "PostgreSQL:" << Sql;
+    // A statement that carries a password's verifier is not written out, even to the debug log.
+    if (Sql.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive))
+        qCDebug(lcBd) << "PostgreSQL: a statement with a password (not shown)";
+    else
+        qCDebug(lcBd).noquote() << "PostgreSQL:" << Sql;
     const QByteArray sql = Dialecto::Parametros_Postgres(Sql).toUtf8();
     tParametrosPg p(Parametros);
     PGresult* r = PQexecParams(pg, sql.constData(), int(p.valores.size()), nullptr, p.valores.data(),
@@ -210,6 +216,25 @@ PGresult* Ejecutar_Pg(pg_conn* pg, const QString& Sql, const QVariantList& Param
     }
     return r;
 }
+
+// One call's line of the trace: its name and how long it took, written when it ends (also when it
+// fails). Nothing of what it sends or receives.
+class tTrazaLlamada {
+   public:
+    explicit tTrazaLlamada(const char* Nombre) : m_nombre(lcTrazaBd().isInfoEnabled() ? Nombre : nullptr) {
+        if (m_nombre) m_t.start();
+    }
+    ~tTrazaLlamada() {
+        if (m_nombre)
+            qCInfo(lcTrazaBd, "PostgreSQL %s: %.3f ms%s", m_nombre, double(m_t.nsecsElapsed()) / 1e6,
+                   std::uncaught_exceptions() > m_excepciones ? " (failed)" : "");
+    }
+
+   private:
+    const char* m_nombre;
+    QElapsedTimer m_t;
+    int m_excepciones = std::uncaught_exceptions();
+};
 
 quint32 Hash_Tabla(const QString& Tabla) {
     // FNV-1a of the lower-cased name: the same number in every process.
@@ -256,6 +281,7 @@ tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
                              "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
                              raiz.isEmpty() ? nullptr : raiz.constData(), keepalive.constData(), intervalo.constData(),
                              con_servicio ? servicio.constData() : nullptr, nullptr};
+    tTrazaLlamada traza("connect");
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {
         tExcepcionBd e = Error_Conexion(m_pg, d.Servidor);
@@ -273,6 +299,7 @@ tConexionPostgres::~tConexionPostgres() {
 
 qint64 tConexionPostgres::Ejecutar(const QString& Sql, const QVariantList& Parametros) {
     Acabar_Lecturas();  // readers part-way on any connection of this thread, as before any write
+    tTrazaLlamada traza("execute");
     PGresult* r = Ejecutar_Pg(m_pg, Sql, Parametros);
     const qint64 n = QByteArray(PQcmdTuples(r)).toLongLong();
     if (PQresultStatus(r) == PGRES_COMMAND_OK) Nueva_Generacion();
@@ -289,11 +316,13 @@ std::unique_ptr<tLectorFilas> tConexionPostgres::Abrir_Lector(const QString& Sql
                                    .arg(Desde);
         sql = Dialecto::Tiene_Limit(Sql) ? QStringLiteral("SELECT * FROM (%1) AS t").arg(Sql) + limite : Sql + limite;
     }
+    tTrazaLlamada traza("query");
     return std::make_unique<tLectorPostgres>(Ejecutar_Pg(m_pg, sql, Parametros));
 }
 
 QVariant tConexionPostgres::Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) {
     Acabar_Lecturas();
+    tTrazaLlamada traza("insert");
     PGresult* r = Ejecutar_Pg(m_pg, Sql + QStringLiteral(" RETURNING ") + Campo_Clave, Parametros);
     Nueva_Generacion();
     QVariant v;
@@ -303,6 +332,7 @@ QVariant tConexionPostgres::Insertar(const QString& Sql, const QVariantList& Par
 }
 
 bool tConexionPostgres::Intentar_Bloqueo(const QString& Tabla, qint64 Clave) {
+    tTrazaLlamada traza("lock");
     PGresult* r = Ejecutar_Pg(m_pg, QStringLiteral("SELECT pg_try_advisory_lock(?::int4, ?::int4)"),
                               {qint32(Hash_Tabla(Tabla)), qint32(Clave)});
     const bool ok = PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
@@ -311,6 +341,7 @@ bool tConexionPostgres::Intentar_Bloqueo(const QString& Tabla, qint64 Clave) {
 }
 
 void tConexionPostgres::Liberar_Bloqueo(const QString& Tabla, qint64 Clave) {
+    tTrazaLlamada traza("unlock");
     PQclear(Ejecutar_Pg(m_pg, QStringLiteral("SELECT pg_advisory_unlock(?::int4, ?::int4)"),
                         {qint32(Hash_Tabla(Tabla)), qint32(Clave)}));
 }

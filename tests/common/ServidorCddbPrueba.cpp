@@ -1,6 +1,8 @@
 // The loopback CDDB server of the tests.
 #include "tests/common/ServidorCddbPrueba.h"
 
+#include "tests/common/PeticionHttpPrueba.h"
+
 #include <QHostAddress>
 
 tServidorCddbPrueba::tServidorCddbPrueba() {
@@ -15,14 +17,9 @@ tServidorCddbPrueba::tServidorCddbPrueba() {
 }
 
 void tServidorCddbPrueba::Leer(QTcpSocket* s) {
-    QByteArray pedido = s->property("pedido").toByteArray() + s->readAll();
-    s->setProperty("pedido", pedido);
-    const int fin = pedido.indexOf("\r\n\r\n");
-    if (fin < 0 || s->property("atendido").toBool()) return;
-    s->setProperty("atendido", true);
-    // "GET /path?query HTTP/1.1"
-    const QList<QByteArray> linea = pedido.left(pedido.indexOf("\r\n")).split(' ');
-    Peticiones << QString::fromLatin1(linea.value(1));
+    QString objetivo;
+    if (!Leer_Peticion_Http(s, &objetivo)) return;
+    Peticiones << objetivo;
     const tRespuesta r = Guion.isEmpty() ? tRespuesta{"500 No answer in the test's script\r\n"} : Guion.takeFirst();
     if (r.Modo == tRespuesta::Normal)
         Responder(s, r.Cuerpo);
@@ -34,10 +31,7 @@ void tServidorCddbPrueba::Leer(QTcpSocket* s) {
 }
 
 void tServidorCddbPrueba::Responder(QTcpSocket* s, const QByteArray& Cuerpo) {
-    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(Cuerpo.size()) +
-             "\r\nConnection: close\r\n\r\n");
-    s->write(Cuerpo);
-    s->disconnectFromHost();
+    Enviar_Respuesta_Http(s, 200, "OK", {}, "text/plain", Cuerpo);
 }
 
 void tServidorCddbPrueba::Soltar() {

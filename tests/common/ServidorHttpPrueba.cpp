@@ -1,6 +1,8 @@
 // The loopback HTTP server of the look-up tests.
 #include "tests/common/ServidorHttpPrueba.h"
 
+#include "tests/common/PeticionHttpPrueba.h"
+
 #include <QHostAddress>
 #include <QSslConfiguration>
 #include <QSslServer>
@@ -44,30 +46,16 @@ void tServidorHttpPrueba::Nueva(QTcpSocket* s) {
 }
 
 void tServidorHttpPrueba::Leer(QTcpSocket* s) {
-    QByteArray pedido = s->property("pedido").toByteArray() + s->readAll();
-    s->setProperty("pedido", pedido);
-    const int fin = pedido.indexOf("\r\n\r\n");
-    if (fin < 0 || s->property("atendido").toBool()) return;
-    s->setProperty("atendido", true);
-    const QList<QByteArray> linea = pedido.left(pedido.indexOf("\r\n")).split(' ');
-    const QString objetivo = QString::fromLatin1(linea.value(1));
+    QString objetivo;
+    QByteArray cabeceras;
+    if (!Leer_Peticion_Http(s, &objetivo, &cabeceras)) return;
     Peticiones << objetivo;
-    Cabeceras << pedido.left(fin);
+    Cabeceras << cabeceras;
     const tRespuesta r = Responder ? Responder(objetivo) : tRespuesta{404, "{}"};
     Q_EMIT Peticion_Recibida();
     if (r.Nunca) {
         m_mudas << s;
         return;
     }
-    QByteArray cabecera = "HTTP/1.1 " + QByteArray::number(r.Estado) + " X\r\n";
-    bool tipo = false;
-    for (const auto& c : r.Cabeceras) {
-        cabecera += c.first + ": " + c.second + "\r\n";
-        tipo = tipo || c.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
-    }
-    if (!tipo) cabecera += "Content-Type: application/json;charset=utf-8\r\n";
-    cabecera += "Content-Length: " + QByteArray::number(r.Cuerpo.size()) + "\r\nConnection: close\r\n\r\n";
-    s->write(cabecera);
-    s->write(r.Cuerpo);
-    s->disconnectFromHost();
+    Enviar_Respuesta_Http(s, r.Estado, "X", r.Cabeceras, "application/json;charset=utf-8", r.Cuerpo);
 }

@@ -4,12 +4,14 @@
 // administrator whose membership was taken meanwhile, the synchronisation, and what neither an
 // administrator nor a user can do with a connection of its own (the attacks).
 #include "data/GestionUsuariosRed.h"
+#include "data/PerfilesRed.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace CodigosErrorBd;
 
@@ -199,6 +201,66 @@ class tst_GestionUsuariosRed : public QObject {
         // The row says what the server does.
         QCOMPARE(Foto(nombre).section(QLatin1Char('|'), 0, 0).section(QLatin1Char(','), 1, 1),
                  derechos.contains(QLatin1Char('A')) ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    // Each standard profile as the set-up wrote it: a user given it holds its rights, names it,
+    // and through its own connection is refused by the server what the profile does not give
+    // (profiles themselves are written by administrators only).
+    void perfiles_en_servidor_data() {
+        QTest::addColumn<QString>("perfil");
+        QTest::addColumn<QString>("permitido");  // i insert, u update, d delete of a book; a: a subject; p: a profile
+        QTest::newRow("administrator") << "Administrator" << "iudap";
+        QTest::newRow("all rights") << "All rights" << "iuda";
+        QTest::newRow("editor") << "Editor" << "iud";
+        QTest::newRow("data entry") << "Data entry" << "iu";
+        QTest::newRow("reader with printing") << "Reader with printing" << "";
+        QTest::newRow("reader") << "Reader" << "";
+    }
+    void perfiles_en_servidor() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, perfil);
+        QFETCH(QString, permitido);
+        const std::vector<tPerfilRed> perfiles = Leer_Perfiles_Red(*m_c);
+        QCOMPARE(perfiles.size(), Perfiles_Estandar().size());
+        const auto p = std::find_if(perfiles.begin(), perfiles.end(), [&](const tPerfilRed& x) { return x.Perfil == perfil; });
+        QVERIFY(p != perfiles.end());
+        QVERIFY(p->fPerfilEstandar && p->IdRegistro > 0);
+        const QString nombre = m_srv->Nombre(QStringLiteral("p%1").arg(++m_n));
+        m_srv->Registrar(nombre);
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(nombre, QString());
+        Aplicar_Perfil(*p, f.Usuario);
+        f.IdRegistro = Guardar_Usuario_Red(*m_c, f, kClave);
+        bool visto = false;
+        for (const tFilaUsuarioRed& x : Leer_Usuarios_Red(*m_c))
+            if (x.IdRegistro == f.IdRegistro) {
+                visto = true;
+                QCOMPARE(x.Usuario.pPrivilegios, p->IdRegistro);
+                QCOMPARE(x.Perfil, perfil);
+                QCOMPARE(Texto_Derechos(x.Usuario), Texto_Derechos(f.Usuario));
+            }
+        QVERIFY(visto);
+        auto u = m_srv->Conectar(nombre.toLower(), kClave);
+        QString hecho;
+        const std::pair<char, const char*> sentencias[] = {
+            {'i', "INSERT INTO BdLibros (sTitulo) VALUES ('x')"},
+            {'u', "UPDATE BdLibros SET sTitulo = 'y' WHERE Id < 0"},
+            {'d', "DELETE FROM BdLibros WHERE Id < 0"},
+            {'a', "INSERT INTO BdMaterias (sNombre) VALUES ('m' || random())"},
+            {'p', "UPDATE BdRedPrivilegios SET fAdmin = true WHERE IdRegistro < 0"}};
+        for (const auto& s : sentencias) {
+            const char* sql = s.second;
+            if (Estado([&] { u->Ejecutar(QLatin1String(sql)); }).isEmpty()) hecho += QLatin1Char(s.first);
+        }
+        QCOMPARE(hecho, permitido);
+        // Rights changed by hand afterwards: the row no longer names the profile.
+        f.Usuario.fImprimir = !f.Usuario.fImprimir;
+        f.Usuario.pPrivilegios = 0;
+        Guardar_Usuario_Red(*m_c, f, QString());
+        QVERIFY(m_srv->Admin()
+                    .Valor(QStringLiteral("SELECT pPrivilegios IS NULL FROM BdRedUsuarios WHERE IdRegistro = ?"),
+                           {f.IdRegistro})
+                    .toBool());
     }
 
     // A change refused by the server leaves its role, row and rules as they were.

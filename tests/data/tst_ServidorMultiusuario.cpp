@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include "platform/db/TransaccionBd.h"
+
 #include <QtTest>
 
 using namespace CodigosErrorBd;
@@ -42,6 +44,37 @@ const QString kClave = QStringLiteral("s3cret-Pw");
 class tst_ServidorMultiusuario : public QObject {
     Q_OBJECT
     std::unique_ptr<tServidorPrueba> m_srv;
+
+    // The server's access-rules file, read between two writers (every database's writer takes
+    // the same lock).
+    QString Fichero_Reglas() {
+        tConexionPostgres& su = m_srv->Admin();
+        tTransaccionBd t(su);
+        su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
+        const QString r = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
+        t.Commit();
+        return r;
+    }
+    // The file rewritten by Cambio under the writers' lock, and loaded.
+    void Reescribir_Reglas(const std::function<QString(const QString&)>& Cambio) {
+        tConexionPostgres& su = m_srv->Admin();
+        tTransaccionBd t(su);
+        su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
+        const QString ruta = su.Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
+        const QString antes = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
+        su.Escribir_Fichero_Servidor(ruta, Cambio(antes).toUtf8());
+        t.Commit();
+        su.Valor(QStringLiteral("SELECT pg_reload_conf()"));
+    }
+    // The lines of a database's block in the file.
+    static QStringList Bloque_Reglas(const QString& Fichero, const QString& Base_Datos) {
+        const QString inicio =
+            QStringLiteral("# ColeccionesTevo users of %1: written by the program, not to be edited by hand").arg(Base_Datos);
+        const QString fin = QStringLiteral("# ColeccionesTevo end of the users of %1").arg(Base_Datos);
+        const QStringList l = Fichero.split(QLatin1Char('\n'));
+        const int a = l.indexOf(inicio), b = l.indexOf(fin);
+        return a >= 0 && b > a ? l.mid(a + 1, b - a - 1) : QStringList();
+    }
 
    private Q_SLOTS:
     void initTestCase() {
@@ -217,28 +250,47 @@ class tst_ServidorMultiusuario : public QObject {
         QVERIFY(verificador.startsWith(QLatin1String("SCRAM-SHA-256$")));
     }
 
-    // The server's access rules keep the rest of the file and replace only this database's block.
+    // The server's access rules, as the server's own function writes them: this database's block
+    // first, a bound user allowed from its address only and refused elsewhere, the rest of the
+    // file (another database's block included) kept, and the block once however often written.
     void bloque_reglas() {
-        const QString fichero = QStringLiteral("# general\nhost all all 127.0.0.1/32 trust\n");
-        const QStringList reglas = Reglas_Acceso_Usuarios(
-            QStringLiteral("Bd"), {Usuario(QStringLiteral("Ana"), QString(), QStringLiteral("10.0.0.5")),
-                                   Usuario(QStringLiteral("luis"), QString())});
-        // After the four lines of the users whose password is provisional (primer_administrador).
-        QCOMPARE(reglas.mid(4), QStringList({QStringLiteral("host \"Bd\" \"ana\" 10.0.0.5/32 scram-sha-256"),
-                                      QStringLiteral("host \"Bd\" \"ana\" all reject"),
-                                      QStringLiteral("local \"Bd\" \"ana\" reject"),
-                                      QStringLiteral("host \"Bd\" \"luis\" all scram-sha-256"),
-                                      QStringLiteral("local \"Bd\" \"luis\" scram-sha-256")}));
-        const QString una = Reemplazar_Bloque_Reglas(fichero, QStringLiteral("Bd"), reglas);
-        QVERIFY(una.endsWith(fichero));
-        QVERIFY(una.indexOf(reglas[0]) < una.indexOf(QLatin1String("trust")));
-        // Written again: the same file, the block once.
-        QCOMPARE(Reemplazar_Bloque_Reglas(una, QStringLiteral("Bd"), reglas), una);
-        // Another database's block stays; a database left without users leaves nothing.
-        const QString dos = Reemplazar_Bloque_Reglas(una, QStringLiteral("Otra"), {QStringLiteral("host \"Otra\" \"x\" all reject")});
-        QVERIFY(dos.contains(reglas[0]));
-        QCOMPARE(Reemplazar_Bloque_Reglas(Reemplazar_Bloque_Reglas(dos, QStringLiteral("Otra"), {}), QStringLiteral("Bd"), {}),
-                 fichero);
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tConexionPostgres& su = m_srv->Admin();
+        const QString ana = m_srv->Nombre(QStringLiteral("Ana")), luis = m_srv->Nombre(QStringLiteral("luis"));
+        m_srv->Usuario(Usuario(ana, QString(), QStringLiteral("10.0.0.5")), kClave);
+        m_srv->Usuario(Usuario(luis, QString()), kClave);
+        const QString red = Tls_Obligatorio(su) ? QStringLiteral("hostssl") : QStringLiteral("host");
+        const QString bd = QLatin1Char('"') + m_srv->Base_Datos() + QLatin1Char('"');
+        const QStringList bloque = Bloque_Reglas(Fichero_Reglas(), m_srv->Base_Datos());
+        for (const QString& l : {QStringLiteral("%1 %2 \"%3\" 10.0.0.5/32 scram-sha-256").arg(red, bd, ana.toLower()),
+                                 QStringLiteral("host %1 \"%2\" all reject").arg(bd, ana.toLower()),
+                                 QStringLiteral("local %1 \"%2\" reject").arg(bd, ana.toLower()),
+                                 QStringLiteral("%1 %2 \"%3\" all scram-sha-256").arg(red, bd, luis.toLower()),
+                                 QStringLiteral("local %1 \"%2\" scram-sha-256").arg(bd, luis.toLower())})
+            QVERIFY2(bloque.contains(l), qPrintable(l + QLatin1Char('\n') + bloque.join(QLatin1Char('\n'))));
+        // A bound user's address comes before its refusals, which come before anything general.
+        QVERIFY(bloque.indexOf(QStringLiteral("host %1 \"%2\" all reject").arg(bd, ana.toLower())) >
+                bloque.indexOf(QStringLiteral("%1 %2 \"%3\" 10.0.0.5/32 scram-sha-256").arg(red, bd, ana.toLower())));
+
+        // Another database's block, put in by hand, stays as it is; ours is written once.
+        const QString otra = QStringLiteral("# ColeccionesTevo users of Otra%1: written by the program, not to be "
+                                            "edited by hand\nhost \"Otra%1\" \"x\" all reject\n# ColeccionesTevo end "
+                                            "of the users of Otra%1\n")
+                                 .arg(m_srv->Nombre(QString()));
+        Reescribir_Reglas([&](const QString& f) { return f + otra; });
+        auto fin = qScopeGuard([&] { Reescribir_Reglas([&](QString f) { return f.remove(otra); }); });
+        Aplicar_Reglas_Acceso(su);
+        Aplicar_Reglas_Acceso(su);
+        const QString fichero = Fichero_Reglas();
+        QVERIFY(fichero.contains(otra));
+        const QString inicio = QStringLiteral("# ColeccionesTevo users of %1:").arg(m_srv->Base_Datos());
+        QCOMPARE(fichero.count(inicio), 1);
+        // Before the server's general rules (the ones the set-up found there).
+        const int general = fichero.indexOf(QRegularExpression(QStringLiteral("^(host|local)\\s+all\\s"),
+                                                               QRegularExpression::MultilineOption));
+        QVERIFY(general < 0 || fichero.indexOf(inicio) < general);
+        // What the server parsed of it holds no error.
+        QCOMPARE(su.Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE error IS NOT NULL")).toLongLong(), 0);
     }
 
     // The connection asks for TLS by default: with a server that offers it, it is encrypted.
@@ -383,12 +435,17 @@ class tst_ServidorMultiusuario : public QObject {
         QCOMPARE(Codigo([&]() { m_srv->Conectar(n, QStringLiteral("kwo7")); }), int(ERROR_USUARIO_PASSWORD));
         auto c = m_srv->Conectar(n, clave);
         QVERIFY(Password_Provisional(*c));
-        // The access rules let the group in from the server's own computer only.
-        const QStringList reglas = Reglas_Acceso_Usuarios(QStringLiteral("Bd"), {Usuario(QStringLiteral("x"), QString())});
-        QCOMPARE(reglas.mid(0, 4), QStringList({QStringLiteral("host \"Bd\" +tevo_password_inicial 127.0.0.1/32 scram-sha-256"),
-                                                QStringLiteral("host \"Bd\" +tevo_password_inicial ::1/128 scram-sha-256"),
-                                                QStringLiteral("local \"Bd\" +tevo_password_inicial scram-sha-256"),
-                                                QStringLiteral("host \"Bd\" +tevo_password_inicial all reject")}));
+        // The access rules let the group in from the server's own computer only, before any user's line.
+        const QString bd = QLatin1Char('"') + m_srv->Base_Datos() + QLatin1Char('"');
+        const QStringList reglas = Bloque_Reglas(Fichero_Reglas(), m_srv->Base_Datos());
+        const QStringList grupo{QStringLiteral("host %1 +tevo_password_inicial 127.0.0.1/32 scram-sha-256").arg(bd),
+                                QStringLiteral("host %1 +tevo_password_inicial ::1/128 scram-sha-256").arg(bd),
+                                QStringLiteral("local %1 +tevo_password_inicial scram-sha-256").arg(bd),
+                                QStringLiteral("host %1 +tevo_password_inicial all reject").arg(bd)};
+        const int desde = reglas.indexOf(grupo[0]);
+        QVERIFY2(desde >= 0, qPrintable(reglas.join(QLatin1Char('\n'))));
+        QCOMPARE(reglas.mid(desde, 4), grupo);
+        for (int i = 0; i < desde; ++i) QVERIFY2(reglas[i].contains(QLatin1String(" all ")), qPrintable(reglas[i]));
         const QString propia = QStringLiteral("my own 'Pw' ñ");
         Cambiar_Password_Propia(*c, propia);
         QVERIFY(!Password_Provisional(*c));
@@ -491,10 +548,6 @@ class tst_ServidorMultiusuario : public QObject {
             texto = e.Texto();
         }
         QVERIFY2(texto.contains(QLatin1String("\"verify_full\"")), qPrintable(texto));
-        QCOMPARE(Reglas_Acceso_Usuarios(QStringLiteral("Bd"), {Usuario(QStringLiteral("luis"), QString())}, true).mid(4),
-                 QStringList({QStringLiteral("hostssl \"Bd\" \"luis\" all scram-sha-256"),
-                              QStringLiteral("host \"Bd\" \"luis\" all reject"),
-                              QStringLiteral("local \"Bd\" \"luis\" scram-sha-256")}));
 
         tConexionPostgres& su = m_srv->Admin();
         const bool ssl_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
@@ -510,6 +563,13 @@ class tst_ServidorMultiusuario : public QObject {
             Fijar_Tls_Obligatorio(su, true);
             Aplicar_Reglas_Acceso(su);
         });
+        // Required: encrypted lines only, anything else refused before the general rules.
+        const QString bd = QLatin1Char('"') + m_srv->Base_Datos() + QLatin1Char('"');
+        const QStringList reglas = Bloque_Reglas(Fichero_Reglas(), m_srv->Base_Datos());
+        const int i = reglas.indexOf(QStringLiteral("hostssl %1 \"%2\" all scram-sha-256").arg(bd, n.toLower()));
+        QVERIFY2(i >= 0, qPrintable(reglas.join(QLatin1Char('\n'))));
+        QCOMPARE(reglas.mid(i, 3), QStringList({reglas[i], QStringLiteral("host %1 \"%2\" all reject").arg(bd, n.toLower()),
+                                                QStringLiteral("local %1 \"%2\" scram-sha-256").arg(bd, n.toLower())}));
         d.Modo_Ssl = QStringLiteral("disable");
         QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }), int(ERROR_EQUIPO_NO_PERMITIDO));
         d.Modo_Ssl = QStringLiteral("prefer");

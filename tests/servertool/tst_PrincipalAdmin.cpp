@@ -9,6 +9,8 @@
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
 #include "servertool/Principal.h"
+#include "servertool/RegistroTraza.h"
+#include "platform/db/LogBd.h"
 #include "base/PasswordServidor.h"
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -17,13 +19,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QPlainTextEdit>
@@ -56,13 +61,14 @@ class tst_PrincipalAdmin : public QObject {
     }
 
     // Connects the window through the real dialog as Usuario.
-    static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario) {
+    static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario,
+                         const QString& Password = kClave) {
         w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
                               auto* f = static_cast<TFormConexionServidor*>(d);
                               f->Expandir();
                               f->edUsuario->setText(Usuario);
-                              f->edPassword->setText(kClave);
+                              f->edPassword->setText(Password);
                               f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
                               f->edIP->clear();
                               f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
@@ -171,6 +177,21 @@ class tst_PrincipalAdmin : public QObject {
             QVERIFY(w.Editar_Usuario(2));
         }
         QCOMPARE(w.ModeloUsuarios->rowCount(), 2);
+        // The reload keeps the page on the user just saved (found by its key), the rows in name
+        // order whatever the case, the name in bold and the rights in words (the create, modify and
+        // auxiliary boxes ticked, then the administrator box ticked and cleared: every right stays).
+        {
+            const QModelIndex actual = w.DBGrid->currentIndex();
+            QCOMPARE(actual.siblingAtColumn(0).data().toString(), nuevo);
+            QCOMPARE(actual.siblingAtColumn(1).data().toString(), QStringLiteral("Staff one"));
+            QCOMPARE(actual.siblingAtColumn(3).data().toString(), QStringLiteral("All rights granted"));
+            QVERIFY(actual.siblingAtColumn(0).data(Qt::FontRole).value<QFont>().bold());
+            QVERIFY(!actual.siblingAtColumn(1).data(Qt::FontRole).isValid());
+            const QString a = w.ModeloUsuarios->index(0, 0).data().toString(), b = w.ModeloUsuarios->index(1, 0).data().toString();
+            QVERIFY(a.compare(b, Qt::CaseInsensitive) < 0);
+            QCOMPARE(w.luUsuario->count(), 2);
+            QCOMPARE(w.luUsuario->itemText(actual.row()), nuevo);
+        }
         QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT fCrear AND fModificar AND fBdsAux AND NOT fAdmin FROM "
                                                   "BdRedUsuarios WHERE lower(sUsuario) = ?"),
                                    {nuevo.toLower()}).toBool(),
@@ -178,7 +199,7 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(srv.Conectar(nuevo.toLower(), QStringLiteral("short-enough")));
         // The administrator cannot take its own right away: refused, nothing changed.
         for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
-            if (w.ModeloUsuarios->item(i, 0)->text().compare(adm, Qt::CaseInsensitive) == 0)
+            if (w.ModeloUsuarios->index(i, 0).data().toString().compare(adm, Qt::CaseInsensitive) == 0)
                 w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
         {
             tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
@@ -198,7 +219,7 @@ class tst_PrincipalAdmin : public QObject {
                                   {adm.toLower()}).toBool());
         // Deleting the new user.
         for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
-            if (w.ModeloUsuarios->item(i, 0)->text() == nuevo) w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
+            if (w.ModeloUsuarios->index(i, 0).data().toString() == nuevo) w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
         avisos.Responder(true);
         {
             tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
@@ -220,6 +241,154 @@ class tst_PrincipalAdmin : public QObject {
             const QByteArray b = f.readAll();
             QVERIFY2(!b.contains(kClave.toUtf8()) && !b.contains("short-enough") && !b.contains("SCRAM-SHA-256"),
                      qPrintable(f.fileName()));
+        }
+    }
+
+    // A profile chosen in the editor ticks its rights; a right ticked by hand clears it; the user
+    // stored names the profile and the grid shows its name.
+    void perfil_en_editor() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefp"));
+        srv.Usuario(Administrador(adm), kClave);
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        // Whatever fails below, a question on closing the editor is answered and nothing hangs.
+        for (int i = 0; i < 3; ++i) avisos.Responder(true);
+        QVERIFY(Conectar(w, srv, adm));
+        // The checks queued after the connection are done before the editor opens.
+        QTRY_COMPARE_WITH_TIMEOUT(srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(),
+                                  QStringLiteral("3.00"), 20000);
+        QTest::qWait(200);
+        w.MainPageControl->setCurrentWidget(w.tsUsuarios);
+        const QString nuevo = srv.Nombre(QStringLiteral("perf"));
+        srv.Registrar(nuevo);
+        {
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormEditarUsuario*>(d);
+                                  QCOMPARE(f->luPrivilegios->count(), 6);
+                                  QCOMPARE(f->luPrivilegios->currentIndex(), -1);
+                                  Teclear(f->edUsuario, nuevo);
+                                  Teclear(f->edNombre, QStringLiteral("Profiled"));
+                                  Teclear(f->edPassword, kClave);
+                                  const int editor = f->luPrivilegios->findText(QStringLiteral("Data entry"));
+                                  QVERIFY(editor >= 0);
+                                  f->luPrivilegios->setCurrentIndex(editor);
+                                  Q_EMIT f->luPrivilegios->activated(editor);
+                                  QVERIFY(!f->chbAdmin->isChecked() && f->chbCrear->isChecked() &&
+                                          f->chbModificar->isChecked() && !f->chbEliminar->isChecked() &&
+                                          !f->chbBdsAux->isChecked() && !f->chbImprimir->isChecked());
+                                  // By hand: the profile goes.
+                                  f->chbEliminar->click();
+                                  QCOMPARE(f->luPrivilegios->currentIndex(), -1);
+                                  // The administrator profile ticks and locks every right.
+                                  const int admin = f->luPrivilegios->findText(QStringLiteral("Administrator"));
+                                  f->luPrivilegios->setCurrentIndex(admin);
+                                  Q_EMIT f->luPrivilegios->activated(admin);
+                                  QVERIFY(f->chbAdmin->isChecked() && f->chbEliminar->isChecked() &&
+                                          !f->chbEliminar->isEnabled());
+                                  f->luPrivilegios->setCurrentIndex(editor);
+                                  Q_EMIT f->luPrivilegios->activated(editor);
+                                  QVERIFY(!f->chbAdmin->isChecked() && !f->chbEliminar->isChecked() &&
+                                          f->chbEliminar->isEnabled());
+                                  Captura(*f, "editor_perfil");
+                                  f->BtnAceptar->click();
+                              }});
+            QVERIFY(w.Editar_Usuario(2));
+        }
+        QCOMPARE(srv.Admin()
+                     .Valor(QStringLiteral("SELECT p.sPerfil || ':' || u.fCrear || u.fModificar || u.fEliminar || "
+                                           "u.fImprimir FROM BdRedUsuarios u JOIN BdRedPrivilegios p ON "
+                                           "p.IdRegistro = u.pPrivilegios WHERE lower(u.sUsuario) = ?"),
+                            {nuevo.toLower()})
+                     .toString(),
+                 QStringLiteral("Data entry:truetruefalsefalse"));
+        bool visto = false;
+        for (int i = 0; i < w.ModeloUsuarios->rowCount(); ++i)
+            if (w.ModeloUsuarios->index(i, 0).data().toString() == nuevo) {
+                visto = true;
+                QCOMPARE(w.ModeloUsuarios->index(i, 2).data().toString(), QStringLiteral("Data entry"));
+                QCOMPARE(w.ModeloUsuarios->index(i, 3).data().toString(), QStringLiteral("Read-Create-Modify"));
+                w.DBGrid->setCurrentIndex(w.ModeloUsuarios->index(i, 0));
+            }
+        QVERIFY(visto);
+        Captura(w, "usuarios_perfil");
+        // Editing shows the stored profile.
+        {
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormEditarUsuario*>(d);
+                                  QCOMPARE(f->luPrivilegios->currentText(), QStringLiteral("Data entry"));
+                                  f->BtnCancelar->click();
+                              }});
+            w.Editar_Usuario(1);
+        }
+        w.fCerrando = true;
+        w.AccDesconectarExecute();
+    }
+
+    // "Admin Info" asking for tracing: the calls' names and durations reach the trace log, and no
+    // file beside the program holds a password, a verifier or a statement after a failed login,
+    // a connection and a user added.
+    void traza_sin_secretos() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("traz"));
+        srv.Usuario(Administrador(adm), kClave);
+        const QString nuevo = srv.Nombre(QStringLiteral("trzu"));
+        srv.Registrar(nuevo);
+        const QString mala = QStringLiteral("Wrong-pass-99"), otra = QStringLiteral("Nuevo-secreto1");
+        QFile::remove(Fichero_Traza());
+        trParamSesionRemota p;
+        p.Traza = true;
+        const QString nombre_ini = QFileInfo(Nombre_Ejecutable()).completeBaseName();
+        Grabar_Conexion_Ini(Carpeta_Ejecutable(), nombre_ini, p);
+        auto fin = qScopeGuard([&] {
+            Grabar_Conexion_Ini(Carpeta_Ejecutable(), nombre_ini, trParamSesionRemota());
+            Fijar_Traza_Bd(false);
+        });
+        {
+            TFormPrincipal w;
+            QVERIFY(lcTrazaBd().isInfoEnabled());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            tGrabadorAvisos avisos;
+            QVERIFY(!Conectar(w, srv, adm, mala));
+            QVERIFY(Conectar(w, srv, adm));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(),
+                QStringLiteral("3.00"), 20000);
+            QTest::qWait(200);
+            w.MainPageControl->setCurrentWidget(w.tsUsuarios);
+            tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
+                                  auto* f = static_cast<TFormEditarUsuario*>(d);
+                                  Teclear(f->edUsuario, nuevo);
+                                  Teclear(f->edNombre, QStringLiteral("Traced"));
+                                  Teclear(f->edPassword, otra);
+                                  f->BtnAceptar->click();
+                              }});
+            QVERIFY(w.Editar_Usuario(2));
+            w.fCerrando = true;
+            w.AccDesconectarExecute();
+        }
+        QFile t(Fichero_Traza());
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        const QByteArray traza = t.readAll();
+        QVERIFY2(traza.contains("PostgreSQL connect: ") && traza.contains(" ms (failed)") &&
+                     traza.contains("PostgreSQL execute: ") && traza.contains("PostgreSQL query: "),
+                 traza.left(400).constData());
+        for (const char* sentencia : {"SELECT", "select", "tevo_", "BdRedUsuarios", "ALTER"})
+            QVERIFY2(!traza.contains(sentencia), sentencia);
+        for (const QString& secreto : {kClave, mala, otra, QStringLiteral("SCRAM")})
+            QVERIFY2(!traza.contains(secreto.toUtf8()), qPrintable(secreto));
+        QDirIterator it(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            for (const QString& secreto : {kClave, mala, otra, QStringLiteral("SCRAM-SHA-256")})
+                QVERIFY2(!b.contains(secreto.toUtf8()), qPrintable(f.fileName() + QLatin1Char(' ') + secreto));
         }
     }
 

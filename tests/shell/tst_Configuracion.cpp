@@ -1,4 +1,5 @@
 // The configuration record and its options file: layout, defaults, migration and bad files.
+#include "base/ClaveApiPeliculas.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
 #include "base/CarpetaPrograma.h"
@@ -250,6 +251,44 @@ class tst_Configuracion : public QObject {
         QCOMPARE(int(Opciones.VentanaRevistas.iAnio), -1);
         QCOMPARE(int(Opciones.VentanaProgramas.iAnio), -1);
         QCOMPARE(Leer(Ruta(QStringLiteral("Mis datos.txt"))), QByteArray("sin tocar"));
+    }
+
+    // The movie database's key: a record read from a file written before the key field starts
+    // with the keys file's key, as a new record does; a key the user emptied or typed stays.
+    void clave_peliculas_data() {
+        QTest::addColumn<QString>("registro");  // old (before the field), short (older still), emptied, own
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("record before the field") << "old" << "feedfacefeedfacefeedfacefeedface";
+        QTest::newRow("short record before the field") << "short" << "feedfacefeedfacefeedfacefeedface";
+        QTest::newRow("key emptied by the user") << "emptied" << "";
+        QTest::newRow("the user's own key") << "own" << "0123456789abcdef";
+    }
+    void clave_peliculas() {
+        QFETCH(QString, registro);
+        QFETCH(QString, clave);
+        {
+            QFile f(Fichero_Claves());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("ClaveApiPeliculas=feedfacefeedfacefeedfacefeedface\n");
+        }
+        Configuracion_Por_Defecto();
+        QCOMPARE(Clave_Api_Peliculas(Opciones), QStringLiteral("feedfacefeedfacefeedfacefeedface"));
+        if (registro == QLatin1String("own")) Asignar_Clave_Api_Peliculas(Opciones, QStringLiteral("0123456789abcdef"));
+        if (registro == QLatin1String("emptied")) Asignar_Clave_Api_Peliculas(Opciones, QString());
+        QByteArray bytes(reinterpret_cast<const char*>(&Opciones), TAMANIO_OPCIONES);
+        // An older program left the movie look-up's whole reserved block as zeros.
+        if (registro == QLatin1String("old") || registro == QLatin1String("short"))
+            bytes.replace(11640, 500, QByteArray(500, '\0'));
+        if (registro == QLatin1String("short")) bytes.truncate(11000);
+        Escribir(Fichero_Opciones, bytes);
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        QCOMPARE(Clave_Api_Peliculas(Opciones), clave);
+        // Stored and read again, it stays.
+        Guardar_Configuracion();
+        Inicializar_Comun();
+        Leer_Configuracion(actualizado);
+        QCOMPARE(Clave_Api_Peliculas(Opciones), clave);
     }
 
     void fichero_ilegible() {
