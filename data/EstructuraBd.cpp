@@ -180,7 +180,9 @@ QVector<TablaBd> Construir() {
         Ubicacion_Fichero_Prestamo(d).Memo("mDescripcion").Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas()
             .Prueba()
             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
-            .Indice("IndAutor", {QStringLiteral("pAutor")}, false, false);
+            .Indice("IndAutor", {QStringLiteral("pAutor")}, false, false)
+            // An author's books in the list's order, read from the index rather than sorted.
+            .Indice("IndAutorTitulo", {QStringLiteral("pAutor"), QStringLiteral("sTitulo"), QStringLiteral("Id")}, false, true);
         v << d.Fin();
     }
 

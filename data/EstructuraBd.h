@@ -18,10 +18,10 @@ inline constexpr char NOMBRE_COLACION_BD[] = "TEVO_NOCASE";
 inline constexpr char TABLA_VERSIONES_BD[] = "BdVersiones";
 
 // Version of the index set and of the order its case-insensitive indexes hold (accents sort
-// with their letters since 1). A single-user file with an older one has every index rebuilt when
+// with their letters since 1; the books' author and title index since 2). A single-user file with an older one has every index rebuilt when
 // it is opened (Poner_Al_Dia_Indices_Bd): an index ordered by an older collation would be read in
 // the wrong order. Kept in the SQLite file as PRAGMA user_version.
-inline constexpr int VERSION_INDICES_BD = 1;
+inline constexpr int VERSION_INDICES_BD = 2;
 
 enum class MotorBd { SQLite, PostgreSQL };
 
