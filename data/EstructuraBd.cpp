@@ -188,7 +188,9 @@ QVector<TablaBd> Construir() {
             .Indice("IndAutor", {QStringLiteral("pAutor")}, false, false)
             // The list's footer sums the price, over every book or those the title box matches:
             // read from this index, not from the rows (a tenth of their size).
-            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false)
+            // An author's books in the list's order, read from the index rather than sorted.
+            .Indice("IndAutorTitulo", {QStringLiteral("pAutor"), QStringLiteral("sTitulo"), QStringLiteral("Id")}, false, true);
         v << d.Fin();
     }
 

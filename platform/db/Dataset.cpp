@@ -702,6 +702,46 @@ qint64 tDataset::RecordCount() {
     return m_resultado->Cuenta();
 }
 
+bool tDataset::En_Ultimo() {
+    if (!Active() || m_pos < 0 || m_eof) return true;
+    tResultadoPaginado& r = *m_resultado;
+    tFila f;
+    // The next row's page is held (or the running statement is filling it): a step at most.
+    if (r.En_Memoria(m_pos + 1)) return !r.Fila(m_pos + 1, f);
+    if (r.Total_Conocido()) return m_pos + 1 >= r.Cuenta();
+    const int siguiente = Siguiente_En_Motor();
+    if (siguiente >= 0) return siguiente == 0;
+    return !r.Fila(m_pos + 1, f);
+}
+
+int tDataset::Siguiente_En_Motor() {
+    tResultadoPaginado& r = *m_resultado;
+    // The engine's rows are the ones here only while nothing was written or patched since.
+    if (!m_bd || r.Desfasado() || r.Con_Parches() || !r.Orden_Por_Indice()) return -1;
+    std::vector<tClaveOrden> claves;
+    if (!Claves_Orden(r.Columnas(), Orden(), claves) || m_fila.size() != r.Columnas().size()) return -1;
+    QVariantList parametros;
+    const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+    if (!t.Previas.isEmpty() || t.Sql != r.Sql() || parametros != r.Parametros()) return -1;
+    std::vector<tTramo> antes, despues;
+    if (!Tramos_Alrededor(r.Columnas(), m_fila, claves, false, antes, despues) || despues.empty()) return -1;
+    // The first stretch holds the rows that sort like this one, the rest those after them.
+    const std::vector<tTramo> iguales(despues.begin(), despues.begin() + 1), mayores(despues.begin() + 1, despues.end());
+    tConexion& c = m_bd->Conexion();
+    std::vector<tFila> filas;
+    try {
+        if (!Leer_Junto_A(c, t.Sql, parametros, r.Columnas(), claves, mayores, false, 1, filas)) return -1;
+        if (!filas.empty()) return 1;
+        // Nothing sorts after it: it is the last unless rows sort alike, whose order among
+        // themselves the engine does not tell.
+        if (!Leer_Junto_A(c, t.Sql, parametros, r.Columnas(), claves, iguales, false, 2, filas)) return -1;
+        return filas.size() <= 1 ? 0 : -1;
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "the row after the record asked of the engine by key failed, reading it by its place:" << e.what();
+        return -1;
+    }
+}
+
 QVariant tDataset::Clave_Actual() const {
     const int i = Indice_Columna(Campo_Clave);
     return (i >= 0 && size_t(i) < m_fila.size()) ? m_fila[size_t(i)] : QVariant();

@@ -80,6 +80,10 @@ class tDataset {
     qint64 RecNo() const { return m_pos + 1; }
     void SetRecNo(qint64 N);
     qint64 RecordCount();
+    // Whether no record follows the current one (true on an empty or closed dataset). Told from
+    // the rows held or the row count when known, else by asking for the one row after it; the
+    // rows are never counted for it.
+    bool En_Ultimo();
 
     int FieldCount() const { return int(m_campos.size()); }
     tCampo& Fields(int I) const { return *m_campos.at(size_t(I)); }
@@ -193,6 +197,9 @@ class tDataset {
     qint64 Posicion_Ordenada(const tFila& Fila);
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
+    // Whether the engine has a row after the current record in the order, read by key through
+    // the index that serves the order: 1 yes, 0 no, -1 when it cannot tell so.
+    int Siguiente_En_Motor();
     // Rows of the engine's result strictly before Fila and its row count, from the kept places
     // (taken first when Tomar); {-1, -1} when they cannot tell.
     std::pair<qint64, qint64> Antes_Por_Marcas(const tFila& Fila, const QString& Sql, const QVariantList& Parametros,

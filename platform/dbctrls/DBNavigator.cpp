@@ -71,7 +71,8 @@ void tDBNavigator::Actualizar() {
     const bool vacio = !activo || d->IsEmpty();
     const bool modificable = activo && d->CanModify();
     const bool bof = !activo || d->Bof() || d->RecNo() <= 1;
-    const bool eof = !activo || d->Eof() || d->RecNo() >= d->RecordCount();
+    // Asked only while it decides something; the rows are not counted for it.
+    const bool eof = !navegando || vacio || d->Eof() || d->En_Ultimo();
     const bool habilitado[NUM_BOTONES_NAVEGADOR] = {
         navegando && !vacio && !bof, navegando && !vacio && !bof, navegando && !vacio && !eof,
         navegando && !vacio && !eof, modificable && !editando,    modificable && navegando && !vacio,

@@ -16,7 +16,9 @@
 #include "platform/dbctrls/DBNavigator.h"
 #include "platform/dbctrls/DBNumero.h"
 #include "platform/dbctrls/EnlaceDatos.h"
+#include "platform/db/Query.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/ContadorSql.h"
 
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -278,6 +280,95 @@ class tst_ControlesDatos : public QObject {
         c.Limpiar();
         QVERIFY(m_tabla->FieldByName("pRef").IsNull());
         QCOMPARE(c.currentText(), QString());
+    }
+
+    // First, prior, next and last at the ends of the rows, on an empty and a one-row result, and
+    // at the edge of a page the dataset holds (the row after it not read yet), also on a twin
+    // that took another list's place: right on both engines, and the rows never counted to tell.
+    // Placed at: -1 the first record (opened plainly), -2 the last (Last), else that row opened
+    // by its key; with ties ("n" alone orders the rows) the engine may put the record on either
+    // tied row.
+    void navegador_en_los_extremos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("lugar");
+        QTest::addColumn<bool>("gemelo");
+        QTest::addColumn<QString>("botones");  // first prior next last
+        for (const char* m : {"sqlite", "postgres"}) {
+            auto fila = [m](const char* Nombre, int Filas, const char* Orden, int Lugar, bool Gemelo, const char* Botones) {
+                QTest::addRow("%s %s", m, Nombre) << QString::fromLatin1(m) << Filas << QString::fromLatin1(Orden) << Lugar
+                                                  << Gemelo << QString::fromLatin1(Botones);
+            };
+            fila("empty", 0, "n, Id", -1, false, "0000");
+            fila("one row", 1, "n, Id", -1, false, "0000");
+            fila("first", 3000, "n, Id", -1, false, "0011");
+            fila("last", 3000, "n, Id", -2, false, "1100");
+            fila("last by key", 3000, "n, Id", 2999, false, "1100");
+            fila("end of a page", 3000, "n, Id", 99, false, "1111");
+            fila("end of a page, descending", 3000, "n DESC, Id DESC", 199, false, "1111");
+            fila("twin at the end of a page", 3000, "n, Id", 99, true, "1111");
+            fila("twin on the last", 3000, "n, Id", 2999, true, "1100");
+            fila("tied at the end", 101, "n", 99, false, "");
+        }
+    }
+    void navegador_en_los_extremos() {
+        QFETCH(QString, motor);
+        QFETCH(int, filas);
+        QFETCH(QString, orden);
+        QFETCH(int, lugar);
+        QFETCH(bool, gemelo);
+        QFETCH(QString, botones);
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tBaseDatos& bd = p.Bd();
+        bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        bd.Ejecutar_Sql(QStringLiteral("CREATE INDEX IdxN ON BdNumeros (n)"));
+        bd.StartTransaction();
+        // With ties the last two rows share the greatest n, across the edge of the first page.
+        for (int i = 1; i <= filas; ++i)
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"),
+                            {i, botones.isEmpty() ? std::min(i, filas - 1) : (i * 37) % 1000});
+        bd.Commit();
+        QVector<qint64> claves;
+        for (const tFila& f : bd.Conexion().Consultar(QStringLiteral("SELECT Id FROM BdNumeros ORDER BY ") + orden))
+            claves << f[0].toLongLong();
+        tQuery lista(bd, QStringLiteral("QryLista")), otro(bd, QStringLiteral("QryOtro"));
+        lista.SQL << QStringLiteral("select * from BdNumeros") << QStringLiteral("order by ") + orden;
+        otro.SQL = lista.SQL;
+        if (lugar >= 0) lista.Open(claves[lugar]);
+        else lista.Open();
+        if (lugar == -2) lista.Last();
+        tQuery* d = &lista;
+        if (gemelo) {
+            otro.Tomar_Lugar(lista);
+            otro.Open();
+            QVERIFY(otro.Locate(QStringLiteral("Id"), {claves[lugar]}));
+            d = &otro;
+        }
+        if (botones.isEmpty()) {
+            // Either tied row: the buttons follow where the record stands.
+            QVERIFY(d->RecNo() == lugar + 1 || d->RecNo() == lugar + 2);
+            botones = d->RecNo() == filas ? QStringLiteral("1100") : QStringLiteral("1111");
+        } else if (lugar >= 0) {
+            QCOMPARE(d->RecNo(), qint64(lugar + 1));
+        }
+        tFuenteDatos fuente;
+        fuente.SetDataSet(d);
+        tDBNavigator n;
+        QString activos;
+        {
+            const tContadorSql cuentas(QRegularExpression(QStringLiteral("count\\("), QRegularExpression::CaseInsensitiveOption));
+            n.SetDataSource(&fuente);
+            for (tBotonNavegador b : {nbFirst, nbPrior, nbNext, nbLast}) activos += n.Boton(b)->isEnabled() ? '1' : '0';
+            QCOMPARE(cuentas.Cuenta(), 0);
+        }
+        QCOMPARE(activos, botones);
+        // Next does what its button promised: it moves while enabled, and at the end it stays.
+        const qint64 antes = d->RecNo();
+        d->Next();
+        QCOMPARE(d->RecNo() > antes, botones[2] == QLatin1Char('1'));
+        QCOMPARE(d->RecordCount(), qint64(filas));
     }
 
     // The buttons by position and state.
