@@ -15,9 +15,10 @@
 
 namespace {
 
-// A page that stays on the movie database's web host. A link the user follows away from it goes
-// to the desktop's browser; any other navigation away from it (a script, a redirect, a frame) is
-// refused without a trace, so a page cannot make the desktop open addresses on its own.
+// A page that stays on the movie database's web host. A link followed in the main frame away from
+// it goes to the desktop's browser (http and https only); any other navigation away from it (a
+// redirect, a frame, a form) is refused without a trace. The engine does not tell a user's click
+// from a script's, so a link clicked by the site's own script reaches the desktop too.
 class tPaginaSitio : public QWebEnginePage {
    public:
     tPaginaSitio(QWebEngineProfile* Perfil, QObject* Padre) : QWebEnginePage(Perfil, Padre) {}
