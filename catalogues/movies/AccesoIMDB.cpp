@@ -6,6 +6,7 @@
 #include "base/Configuracion.h"
 #include "base/Cursores.h"
 #include "catalogues/common/PanelBusquedaInternet.h"
+#include "catalogues/movies/AccesoIMDBWeb.h"
 #include "platform/dbctrls/ImagenJpeg.h"
 #include "shell/BotonesDialogo.h"
 #include "shell/DireccionesPeliculas.h"
@@ -31,6 +32,7 @@
 namespace {
 constexpr int MINIMO_LISTA = 75;
 const QString kPeliculasEncontradas = QStringLiteral("Movies found");
+const QString kPaginaWeb = QStringLiteral("Movie web page");
 
 QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QString& Texto) {
     return Etiqueta_Busqueda(Padre, Nombre, Texto);
@@ -157,6 +159,9 @@ TFormAccesoIMDB::TFormAccesoIMDB(QWidget* Padre) : tFormBaseDialogo(Padre) {
     ScrollBox = pagina.Datos;
     Marcar_Texto_Programa(lbTitulos);
     ScrollBox->setMinimumHeight(MINIMO_LISTA);
+    tsWeb = new tVistaWebPeliculas(PageControl);
+    tsWeb->setObjectName(QStringLiteral("tsWeb"));
+    PageControl->addTab(tsWeb, kPaginaWeb);
 
     PanelOpciones = new QFrame(this);
     PanelOpciones->setObjectName(QStringLiteral("PanelOpciones"));
@@ -198,6 +203,7 @@ TFormAccesoIMDB::TFormAccesoIMDB(QWidget* Padre) : tFormBaseDialogo(Padre) {
     connect(m_cliente, &tClienteTmdb::Respuesta, this, &TFormAccesoIMDB::Respuesta_Recibida);
     connect(m_cliente, &tClienteTmdb::Fallo, this, &TFormAccesoIMDB::Fallo_Recibido);
     connect(BtnBuscar, &QPushButton::clicked, this, &TFormAccesoIMDB::BtnBuscarClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TFormAccesoIMDB::PageControlChange);
     connect(BtnDetener, &QPushButton::clicked, this, &TFormAccesoIMDB::BtnDetenerClick);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFormAccesoIMDB::BtnAceptarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
@@ -509,6 +515,12 @@ void TFormAccesoIMDB::cbIMDBChange() {
     m_llenando = false;
     lbTitulosClick();
     edTituloChange();
+}
+
+void TFormAccesoIMDB::PageControlChange() {
+    if (PageControl->currentWidget() == tsWeb && !Web_Pelicula.isEmpty()) tsWeb->Navegar(Web_Pelicula);
+    // The choice is accepted from the matches page only.
+    BtnAceptar->setEnabled(Detalles_Cargados && PageControl->currentWidget() == tsTitulos);
 }
 
 void TFormAccesoIMDB::BtnAceptarClick() {

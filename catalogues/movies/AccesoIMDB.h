@@ -22,6 +22,7 @@ class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QFrame;
+class tVistaWebPeliculas;
 
 class TFormAccesoIMDB : public tFormBaseDialogo {
     Q_OBJECT
@@ -36,6 +37,7 @@ class TFormAccesoIMDB : public tFormBaseDialogo {
     QPushButton* BtnDetener = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* tsTitulos = nullptr;
+    tVistaWebPeliculas* tsWeb = nullptr;  // the chosen movie's web page
     QListWidget* lbTitulos = nullptr;
     QSplitter* Splitter = nullptr;
     QScrollArea* ScrollBox = nullptr;
@@ -78,6 +80,8 @@ class TFormAccesoIMDB : public tFormBaseDialogo {
     void BtnDetenerClick();
     void edTituloChange();
     void cbIMDBChange();
+    // The web page tab shown: the chosen movie's page is loaded there; the details stay as shown.
+    void PageControlChange();
     void BtnAceptarClick();
 
     // Whether two page addresses name the same page: equal but for the letter case and for an

@@ -9,6 +9,7 @@
 #include "base/Excepciones.h"
 #include "base/TablaIdioma.h"
 #include "catalogues/movies/AccesoIMDB.h"
+#include "catalogues/movies/AccesoIMDBWeb.h"
 #include "data/ClienteTmdb.h"
 #include "data/RespuestaTmdb.h"
 #include "shell/Fabricante.h"
@@ -16,7 +17,9 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ServidorHttpPrueba.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -117,11 +120,11 @@ class tst_AccesoIMDB : public QObject {
     QStringList m_mensajes;  // every message of the run, checked for the key at the end
     QString m_capturas;
 
-    void Apuntar(const QString& Base) {
+    void Apuntar(const QString& Base, const QString& Web = kWeb) {
         QSettings ini(Fichero_Fabricante(), QSettings::IniFormat);
         ini.beginGroup(QStringLiteral("Peliculas"));
         ini.setValue(QStringLiteral("Api"), Base);
-        ini.setValue(QStringLiteral("Web"), kWeb);
+        ini.setValue(QStringLiteral("Web"), Web);
         ini.setValue(QStringLiteral("Imagenes"), QString(Base + QLatin1Char('/')));
         ini.sync();
     }
@@ -416,6 +419,106 @@ class tst_AccesoIMDB : public QObject {
         Configuracion_Por_Defecto();
         QCOMPARE(Clave_Api_Peliculas(Opciones), clave);
         Usar_Carpeta_Programa_Prueba(m_carpeta->path());
+    }
+
+    // The web page tab: switching to it loads the chosen movie's page from the web host and leaves
+    // the details as they are; the page then follows a link of its own (clicked by the page's
+    // script, as a user's click would be). A link to the web host is followed in the tab; one to
+    // another host is not, and goes to the desktop's browser (a stand-in xdg-open on the PATH);
+    // a link asking for a new window opens none.
+    void pagina_web_data() {
+        QTest::addColumn<QString>("enlace");   // the link's href; "@" stands for the web host
+        QTest::addColumn<bool>("ventana");     // target=_blank
+        QTest::addColumn<QString>("seguida");  // the tab's page afterwards ("@" as above)
+        QTest::addColumn<QString>("escritorio");  // what the desktop was handed; empty: nothing
+        QTest::newRow("same host: followed in the tab") << "@/movie/348/cast" << false << "@/movie/348/cast" << "";
+        QTest::newRow("other host: the desktop's browser") << "http://other.example.net/page?a=1" << false << "@/movie/348"
+                                                           << "http://other.example.net/page?a=1";
+        QTest::newRow("new window, other host: none") << "http://other.example.net/page" << true << "@/movie/348" << "";
+        QTest::newRow("new window, same host: none") << "@/movie/348/cast" << true << "@/movie/348" << "";
+    }
+    void pagina_web() {
+        QFETCH(QString, enlace);
+        QFETCH(bool, ventana);
+        QFETCH(QString, seguida);
+        QFETCH(QString, escritorio);
+        tServidorHttpPrueba servidor;
+        enlace.replace(QLatin1Char('@'), servidor.Base());
+        seguida.replace(QLatin1Char('@'), servidor.Base());
+        const QByteArray pagina = QStringLiteral(
+            "<html><head><title>Alien page</title></head><body><a id=e href='%1'%2>link</a><script>"
+            "window.onload = function() { setTimeout(function() { document.getElementById('e').click();"
+            " document.title = 'clicked'; }, 300); };</script></body></html>")
+                                      .arg(enlace, ventana ? QStringLiteral(" target=_blank") : QString())
+                                      .toUtf8();
+        const QList<QPair<QByteArray, QByteArray>> html{{"Content-Type", "text/html; charset=utf-8"}};
+        servidor.Responder = [&](const QString& Objetivo) -> tRespuesta {
+            const QString ruta = Objetivo.section(QLatin1Char('?'), 0, 0);
+            if (ruta == QLatin1String("/3/search/movie")) return {200, Busqueda3()};
+            if (ruta == QLatin1String("/3/movie/348")) return {200, Detalles("Alien")};
+            if (ruta.startsWith(QLatin1String("/t/p/w185/"))) return {200, Fixture("cover-40x60.jpg"), {{"Content-Type", "image/jpeg"}}};
+            if (ruta == QLatin1String("/movie/348")) return {200, pagina, html};
+            if (ruta == QLatin1String("/movie/348/cast")) return {200, "<html><head><title>Cast</title></head></html>", html};
+            return {404, "{}"};
+        };
+        Apuntar(servidor.Base(), servidor.Base());
+        Asignar_Clave_Api_Peliculas(Opciones, kClave);
+        QTemporaryDir bin;
+        const QString recibido = bin.filePath(QStringLiteral("recibido.txt"));
+        {
+            QFile f(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(recibido).toUtf8());
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray ruta = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + ruta);
+        const auto restaurar = qScopeGuard([&ruta] { qputenv("PATH", ruta); });
+
+        tGrabadorAvisos avisos;
+        TFormAccesoIMDB d;
+        d.edTitulo->setText(QStringLiteral("Alien"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTRY_VERIFY_WITH_TIMEOUT(d.Detalles_Cargados, 20000);
+        QTest::qWait(50);
+        const qsizetype peticiones = servidor.Peticiones.filter(QStringLiteral("/3/")).size();
+        const QString sinopsis = d.LblSinopsis->text();
+        QVERIFY(d.BtnAceptar->isEnabled());
+        const QWidgetList ventanas = QApplication::topLevelWidgets();
+
+        d.PageControl->setCurrentWidget(d.tsWeb);
+        auto* web = d.findChild<QWidget*>(QStringLiteral("Web2"));
+        QVERIFY(web);
+        QTRY_VERIFY_WITH_TIMEOUT(servidor.Peticiones.contains(QStringLiteral("/movie/348")), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), ventana || !escritorio.isEmpty() ? QStringLiteral("clicked") : QStringLiteral("Cast"), 20000);
+        if (!escritorio.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recibido).size() > 0, 10000);
+            QFile f(recibido);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), escritorio);
+        } else {
+            QTest::qWait(500);
+            QVERIFY(!QFileInfo::exists(recibido));
+        }
+        QCOMPARE(web->property("url").toUrl().toString(), seguida);
+        QCOMPARE(QApplication::topLevelWidgets().size(), ventanas.size());
+        // Navigation only: the details were not asked for again and stay as shown; the choice is
+        // accepted from the matches page.
+        const QStringList api = servidor.Peticiones.filter(QStringLiteral("/3/"));
+        QCOMPARE(api.size(), peticiones);
+        QCOMPARE(d.LblTitulo->text(), QStringLiteral("Alien"));
+        QCOMPARE(d.LblSinopsis->text(), sinopsis);
+        QVERIFY(!d.BtnAceptar->isEnabled());
+        d.PageControl->setCurrentWidget(d.tsTitulos);
+        QVERIFY(d.BtnAceptar->isEnabled());
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        if (!m_capturas.isEmpty()) {
+            d.PageControl->setCurrentWidget(d.tsWeb);
+            QTest::qWait(300);
+            d.grab().save(m_capturas + "/web-" + QTest::currentDataTag() + ".png");
+        }
     }
 
     // Only https leaves the computer: a plain address elsewhere is refused before anything is sent.

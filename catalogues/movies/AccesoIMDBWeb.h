@@ -1,0 +1,34 @@
+// The movie look-up's web page tab: the chosen movie's page on the movie database's web site, in
+// an embedded browser that keeps nothing on disk (no cache, no cookies), opens no windows and
+// stays on that site: a link elsewhere is handed to the desktop's browser instead.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+class tVistaWebPeliculas : public QWidget {
+    Q_OBJECT
+   public:
+    explicit tVistaWebPeliculas(QWidget* Padre = nullptr);
+    ~tVistaWebPeliculas() override;
+
+    // Shows the page at Direccion unless it is already shown; the browser is made on first use.
+    // An empty address shows an empty page.
+    void Navegar(const QString& Direccion);
+    QString Direccion_Mostrada() const { return m_mostrada; }
+    QWebEngineView* Vista() const { return m_vista; }
+
+    // Whether Url is a page of Sitio's web host (scheme http or https, same host and port).
+    static bool Del_Sitio(const QUrl& Url, const QUrl& Sitio);
+
+   private:
+    void Crear_Vista();
+
+    QWebEngineProfile* m_perfil = nullptr;
+    QWebEngineView* m_vista = nullptr;
+    QString m_mostrada;
+};
