@@ -1,12 +1,15 @@
 // Backup and restore of the multi-user server's collection database.
 #include "data/BackupServidorRed.h"
 
+#include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupFile.h"
 #include "data/EstructuraBd.h"
+#include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
 
@@ -17,7 +20,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace CodigosErrorBd;
 
@@ -493,105 +498,202 @@ QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas
     return r;
 }
 
-QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
-                             const tProgresoBackupServidor& Progreso) {
-    const QString cancelado = QStringLiteral("The restore was cancelled.");
-    if (!QFileInfo::exists(Archivo)) Fallo(QStringLiteral("The backup file does not exist."));
-    if (Tipo_Backup_Servidor(Archivo) != tTipoBackupServidor::Servidor)
-        Fallo(QStringLiteral("The selected file is not a backup of this program."));
-    if (!Acceso_Permitido_Backup_Servidor(Archivo)) Fallo(QStringLiteral("Access to the selected backup is not granted."));
+namespace {
+// The server's own tables: a single-user collection's restore keeps the server's rows in them
+// (its users with their rights, its control record, the users' layouts, its table versions).
+const char* const kTablasServidor[] = {"BdRedUsuarios", "BdRedConfig", "BdConfig", TABLA_VERSIONES_BD};
+
+bool Es_Tabla_Servidor(const QString& Nombre) {
+    for (const char* n : kTablasServidor)
+        if (Nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The rows to load, table by table, with the program's names of their columns.
+struct tDatosPersonales {
+    struct tTabla {
+        const TablaBd* Tabla;
+        QStringList Campos;
+        QVector<QVariantList> Filas;
+    };
+    std::vector<tTabla> Tablas;
+};
+
+class tSqliteLectura {
+   public:
+    explicit tSqliteLectura(const QString& Fichero) {
+        // Read only, and never made: the file is an archive's, not ours.
+        if (sqlite3_open_v2(QFile::encodeName(Fichero).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Rechazar();
+        // The collection's indexes name the program's collation.
+        Registrar_Funciones_Texto(m_db);
+    }
+    ~tSqliteLectura() {
+        sqlite3_finalize(m_st);
+        sqlite3_close(m_db);
+    }
+    // Prepares Sql (our own text, no value of the file in it); Parametro is bound as a text.
+    void Preparar(const QString& Sql, const QString& Parametro = QString()) {
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        const QByteArray u = Sql.toUtf8();
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK) Rechazar();
+        if (!Parametro.isNull()) {
+            const QByteArray p = Parametro.toUtf8();
+            sqlite3_bind_text(m_st, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        }
+    }
+    bool Paso() {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Rechazar();
+        return false;
+    }
+    sqlite3_stmt* St() const { return m_st; }
+    QString Texto(int Col) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, Col));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st, Col)) : QString();
+    }
+    [[noreturn]] void Rechazar() const {
+        Fallo(QStringLiteral("The backup's collection database is damaged and was not restored: %1")
+                  .arg(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("it cannot be opened")));
+    }
+
+   private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// A value of the file as the server's column of type Tipo takes it; the server refuses one it
+// cannot read, and the restore with it.
+QVariant Valor_Sqlite(sqlite3_stmt* St, int Col, TipoCampoBd Tipo) {
+    const int t = sqlite3_column_type(St, Col);
+    if (t == SQLITE_NULL) return QVariant();
+    if (t == SQLITE_BLOB || Tipo == TipoCampoBd::Blob)
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(St, Col)), sqlite3_column_bytes(St, Col));
+    if (Tipo == TipoCampoBd::Logico && (t == SQLITE_INTEGER || t == SQLITE_FLOAT))
+        return QVariant(sqlite3_column_int64(St, Col) != 0);
+    if (t == SQLITE_INTEGER) return QVariant(qlonglong(sqlite3_column_int64(St, Col)));
+    if (t == SQLITE_FLOAT) return QVariant(sqlite3_column_double(St, Col));
+    const auto* x = reinterpret_cast<const char*>(sqlite3_column_text(St, Col));
+    return QString::fromUtf8(x, sqlite3_column_bytes(St, Col));
+}
+
+// Reads the collection database of a single-user archive: it must be a sound collection database
+// whose tables are of versions this program knows. Only the program's tables and columns are read.
+tDatosPersonales Leer_Datos_Personales(const QString& Fichero) {
+    tSqliteLectura l(Fichero);
+    l.Preparar(QStringLiteral("PRAGMA quick_check"));
+    while (l.Paso())
+        if (l.Texto(0) != QLatin1String("ok")) l.Rechazar();
+    QStringList tablas;
+    l.Preparar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (l.Paso()) tablas << l.Texto(0);
+    const auto existe = [&](const QString& n) {
+        return std::any_of(tablas.begin(), tablas.end(), [&](const QString& x) { return x.compare(n, Qt::CaseInsensitive) == 0; });
+    };
+    if (!existe(QLatin1String(TABLA_VERSIONES_BD)))
+        Fallo(QStringLiteral("The backup does not hold a collection database of this program."));
+    l.Preparar(QStringLiteral("SELECT sTabla, Version FROM %1").arg(QLatin1String(TABLA_VERSIONES_BD)));
+    while (l.Paso()) {
+        const TablaBd* tb = Buscar_Tabla_Bd(l.Texto(0).trimmed());
+        if (tb && sqlite3_column_int64(l.St(), 1) > tb->Version)
+            Fallo(QStringLiteral("The backup was made by a newer version of the program (table %1).").arg(tb->Nombre));
+    }
+    tDatosPersonales r;
+    for (const TablaBd& tb : Tablas_Bd()) {
+        if (Es_Tabla_Servidor(tb.Nombre) || !existe(tb.Nombre)) continue;
+        tDatosPersonales::tTabla tt{&tb, {}, {}};
+        QVector<TipoCampoBd> tipos;
+        l.Preparar(QStringLiteral("SELECT name FROM pragma_table_info(?)"), tb.Nombre);
+        while (l.Paso())
+            if (const CampoBd* c = tb.Campo(l.Texto(0))) {
+                tt.Campos << c->Nombre;
+                tipos << c->Tipo;
+            }
+        if (tt.Campos.isEmpty()) continue;
+        l.Preparar(QStringLiteral("SELECT %1 FROM %2").arg(tt.Campos.join(QStringLiteral(", ")), tb.Nombre));
+        while (l.Paso()) {
+            QVariantList f;
+            f.reserve(tipos.size());
+            for (int i = 0; i < tipos.size(); ++i) f << Valor_Sqlite(l.St(), i, tipos[i]);
+            tt.Filas << f;
+        }
+        r.Tablas.push_back(std::move(tt));
+    }
+    return r;
+}
+}  // namespace
+
+namespace {
+const QString& Texto_Cancelado() {
+    static const QString t = QStringLiteral("The restore was cancelled.");
+    return t;
+}
+
+// The archive unpacked in the private folder (its files under "archivo").
+void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProgresoBackupServidor& Progreso) {
+    QString error;
+    TBackupFile b;
+    b.RestoreMode = rmAll;
+    b.RestoreFullPath = false;
+    b.OnError = [&](TBackupFile*, int, const QString& Texto) { error = Texto; };
+    b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
+    b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
+        Continuar = Informar(Progreso, P * 20 / 100);
+    };
+    bool bien = false;
+    try {
+        bien = b.Restore(Archivo, T.Ruta(QStringLiteral("archivo")));
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!bien) Fallo(error.isEmpty() ? Texto_Cancelado() : QStringLiteral("The backup file is damaged: %1").arg(error));
+}
+
+// Makes the restore's database as an empty copy of the current one, loads it (Cargar, given the
+// new database's connection data), checks it, brings it to this program's structure and swaps
+// it in. Any failure drops the new database and leaves the current one as it was.
+QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPostgres& M, const QString& Version,
+                                const tProgresoBackupServidor& Progreso, QStringList* Sin_Login,
+                                const std::function<void(const tDatosConexionPostgres&)>& Cargar) {
     const QString base = Datos.Base_Datos;
     const QString nueva = Nombre_Restauracion(base);
-    tCarpetaTrabajo t(Datos.Password);
-    // 1. The archive unpacked in the private folder.
-    QString error;
-    {
-        TBackupFile b;
-        b.RestoreMode = rmAll;
-        b.RestoreFullPath = false;
-        b.OnError = [&](TBackupFile*, int, const QString& Texto) { error = Texto; };
-        b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
-        b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
-            Continuar = Informar(Progreso, P * 20 / 100);
-        };
-        bool bien = false;
-        try {
-            bien = b.Restore(Archivo, t.Ruta(QStringLiteral("archivo")));
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
-        }
-        if (!bien)
-            Fallo(error.isEmpty() ? cancelado : QStringLiteral("The backup file is damaged: %1").arg(error));
-    }
-    const QString volcado = t.Ruta(QStringLiteral("archivo/") + QLatin1String(kFicheroVolcado));
-    if (!QFileInfo::exists(volcado)) Fallo(QStringLiteral("The backup file holds no data of the server."));
-    int version = 0;
-    std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
-    version = Version_Servidor(*m);
-    const QString pg_restore = Programa_Cliente_Postgres(QStringLiteral("pg_restore"), version);
-    // 2. Only the rows of the program's tables are taken from it.
-    const QString indice = QString::fromUtf8(Ejecutar_Cliente(pg_restore, {QStringLiteral("--list"), volcado}, t, {},
-                                                              QStringLiteral("reading of the backup")));
-    QStringList rechazadas;
-    const QStringList entradas = Entradas_Restaurables(indice, &rechazadas);
-    if (!rechazadas.isEmpty())
-        Fallo(QStringLiteral("The backup holds objects that are not the program's data, and was not restored:\r\r%1")
-                  .arg(rechazadas.mid(0, 10).join(QLatin1Char('\r'))));
-    if (entradas.isEmpty()) Fallo(QStringLiteral("The backup file holds no data of the server."));
-    {
-        QFile lista(t.Ruta(QStringLiteral("lista")));
-        if (!lista.open(QIODevice::WriteOnly) || lista.write(entradas.join(QLatin1Char('\n')).toUtf8() + '\n') < 0)
-            Fallo(QStringLiteral("A temporary file could not be written: %1").arg(lista.errorString()));
-    }
-    if (!Informar(Progreso, 22)) Fallo(cancelado);
-    // 3. A new database with the current one's structure, grants and routines: the server makes
+    // A new database with the current one's structure, grants and routines: the server makes
     // it only while no session is connected to the current one.
-    const qint64 otras = m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
+    const qint64 otras = M.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
     if (otras > 0)
         Fallo(QStringLiteral("%1 session(s) are connected to the collection database: the backup can only be restored "
                              "while none is.")
                   .arg(otras));
     try {
-        m->Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
+        M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
         // A database left by a restore that was stopped half way goes first.
-        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(nueva)));
-        m->Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                        .arg(Identificador(nueva), Identificador(base)));
-        m->Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));
-        m->Ejecutar(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tevo_admin").arg(Identificador(nueva)));
-        m->Ejecutar(QStringLiteral("RESET ROLE"));
+        M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(nueva)));
+        M.Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                       .arg(Identificador(nueva), Identificador(base)));
+        M.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));
+        M.Ejecutar(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tevo_admin").arg(Identificador(nueva)));
+        M.Ejecutar(QStringLiteral("RESET ROLE"));
     } catch (const tExcepcionBd& e) {
         try {
-            m->Ejecutar(QStringLiteral("RESET ROLE"));
-            Eliminar_Base(*m, nueva);
+            M.Ejecutar(QStringLiteral("RESET ROLE"));
+            Eliminar_Base(M, nueva);
         } catch (...) {
         }
         Fallo(QStringLiteral("The database for the restore could not be made: %1").arg(e.Mensaje().trimmed()));
     }
     QString anterior;
     try {
-        if (!Informar(Progreso, 25)) Fallo(cancelado);
+        if (!Informar(Progreso, 25)) Fallo(Texto_Cancelado());
         const tDatosConexionPostgres dn = Con_Base(Datos, nueva);
         {
             tConexionPostgres n(dn);
             n.Valor(QStringLiteral("SELECT tevo_restauracion_vaciar()"));
         }
-        // 4. The rows, in one transaction.
-        int tablas = 0;
-        Ejecutar_Cliente(pg_restore,
-                         {QStringLiteral("--data-only"), QStringLiteral("--single-transaction"),
-                          QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
-                          QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
-                          QStringLiteral("--use-list=") + t.Ruta(QStringLiteral("lista")),
-                          QStringLiteral("--dbname=") + Cadena_Conexion(dn), volcado},
-                         t,
-                         [&](const QString& l) {
-                             if (l.contains(QLatin1String("processing data for table"))) ++tablas;
-                             return Informar(Progreso, 25 + 60 * tablas / qMax(1, int(entradas.size())));
-                         },
-                         QStringLiteral("restore"));
-        if (!Informar(Progreso, 86)) Fallo(cancelado);
-        // 5. Checked and brought to this program's structure.
+        Cargar(dn);
+        if (!Informar(Progreso, 86)) Fallo(Texto_Cancelado());
+        // Checked and brought to this program's structure.
         {
             tConexionPostgres n(dn);
             tTransaccionBd tr(n);
@@ -606,17 +708,34 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
             for (const QString& nombre : Tablas_A_Actualizar(n))
                 if (const TablaBd* tb = Buscar_Tabla_Bd(nombre)) Alterar_Tabla(n, *tb);
             n.Valor(QStringLiteral("SELECT tevo_restauracion_terminar()"));
+            if (Sin_Login) {
+                // Login roles are the server's, not the database's: a user row whose role is
+                // missing cannot log in until the administrator gives it a new password.
+                Sin_Login->clear();
+                for (const tFila& f : n.Consultar(QStringLiteral("SELECT sUsuario FROM BdRedUsuarios ORDER BY sUsuario"))) {
+                    const QString u = f[0].toString().trimmed();
+                    QString rol;
+                    try {
+                        rol = Rol_Usuario(u);
+                    } catch (const tExcepcionBd&) {
+                    }
+                    if (rol.isEmpty() ||
+                        n.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ? AND rolcanlogin"), {rol})
+                                .toLongLong() == 0)
+                        *Sin_Login << u;
+                }
+            }
             tr.Commit();
         }
-        if (!Informar(Progreso, 95)) Fallo(cancelado);
-        // 6. Swapped in.
-        anterior = m->Valor(QStringLiteral("SELECT public.tevo_intercambiar_bd(?, ?)"), {base, nueva}).toString();
+        if (!Informar(Progreso, 95)) Fallo(Texto_Cancelado());
+        // Swapped in.
+        anterior = M.Valor(QStringLiteral("SELECT public.tevo_intercambiar_bd(?, ?)"), {base, nueva}).toString();
     } catch (const std::exception& e) {
         const auto* bd = dynamic_cast<const tExcepcionBd*>(&e);
         QString motivo = bd ? bd->Mensaje().trimmed() : QString::fromUtf8(e.what());
         motivo.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
         try {
-            Eliminar_Base(*m, nueva);
+            Eliminar_Base(M, nueva);
         } catch (...) {
         }
         throw tExcepcionBd(bd ? bd->Codigo() : ERROR_ESCRITURA,
@@ -624,6 +743,103 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
     }
     Informar(Progreso, 100);
     return anterior;
+}
+}  // namespace
+
+QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
+                             const tProgresoBackupServidor& Progreso) {
+    if (!QFileInfo::exists(Archivo)) Fallo(QStringLiteral("The backup file does not exist."));
+    if (Tipo_Backup_Servidor(Archivo) != tTipoBackupServidor::Servidor)
+        Fallo(QStringLiteral("The selected file is not a backup of this program."));
+    if (!Acceso_Permitido_Backup_Servidor(Archivo)) Fallo(QStringLiteral("Access to the selected backup is not granted."));
+    tCarpetaTrabajo t(Datos.Password);
+    Desempaquetar(Archivo, t, Progreso);
+    const QString volcado = t.Ruta(QStringLiteral("archivo/") + QLatin1String(kFicheroVolcado));
+    if (!QFileInfo::exists(volcado)) Fallo(QStringLiteral("The backup file holds no data of the server."));
+    std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
+    const QString pg_restore = Programa_Cliente_Postgres(QStringLiteral("pg_restore"), Version_Servidor(*m));
+    // Only the rows of the program's tables are taken from it.
+    const QString indice = QString::fromUtf8(Ejecutar_Cliente(pg_restore, {QStringLiteral("--list"), volcado}, t, {},
+                                                              QStringLiteral("reading of the backup")));
+    QStringList rechazadas;
+    const QStringList entradas = Entradas_Restaurables(indice, &rechazadas);
+    if (!rechazadas.isEmpty())
+        Fallo(QStringLiteral("The backup holds objects that are not the program's data, and was not restored:\r\r%1")
+                  .arg(rechazadas.mid(0, 10).join(QLatin1Char('\r'))));
+    if (entradas.isEmpty()) Fallo(QStringLiteral("The backup file holds no data of the server."));
+    {
+        QFile lista(t.Ruta(QStringLiteral("lista")));
+        if (!lista.open(QIODevice::WriteOnly) || lista.write(entradas.join(QLatin1Char('\n')).toUtf8() + '\n') < 0)
+            Fallo(QStringLiteral("A temporary file could not be written: %1").arg(lista.errorString()));
+    }
+    if (!Informar(Progreso, 22)) Fallo(Texto_Cancelado());
+    return Restaurar_En_Base_Nueva(Datos, *m, Version, Progreso, nullptr, [&](const tDatosConexionPostgres& dn) {
+        // The rows, in one transaction.
+        int tablas = 0;
+        Ejecutar_Cliente(pg_restore,
+                         {QStringLiteral("--data-only"), QStringLiteral("--single-transaction"),
+                          QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+                          QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
+                          QStringLiteral("--use-list=") + t.Ruta(QStringLiteral("lista")),
+                          QStringLiteral("--dbname=") + Cadena_Conexion(dn), volcado},
+                         t,
+                         [&](const QString& l) {
+                             if (l.contains(QLatin1String("processing data for table"))) ++tablas;
+                             return Informar(Progreso, 25 + 60 * tablas / qMax(1, int(entradas.size())));
+                         },
+                         QStringLiteral("restore"));
+    });
+}
+
+QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const QString& Archivo,
+                                      const QString& Version, QStringList* Sin_Login,
+                                      const tProgresoBackupServidor& Progreso) {
+    if (!QFileInfo::exists(Archivo)) Fallo(QStringLiteral("The backup file does not exist."));
+    if (Tipo_Backup_Servidor(Archivo) != tTipoBackupServidor::Personal)
+        Fallo(QStringLiteral("The selected file is not a backup of the Personal version of this program."));
+    if (!Acceso_Permitido_Backup_Servidor(Archivo)) Fallo(QStringLiteral("Access to the selected backup is not granted."));
+    tCarpetaTrabajo t(Datos.Password);
+    Desempaquetar(Archivo, t, Progreso);
+    const QString fichero = t.Ruta(QStringLiteral("archivo/") + QLatin1String(NOMBRE_FICHERO_BD));
+    if (!QFileInfo(fichero).isFile()) Fallo(QStringLiteral("The backup file holds no collection database."));
+    // Read and checked whole before the server is touched.
+    const tDatosPersonales personal = Leer_Datos_Personales(fichero);
+    if (!Informar(Progreso, 22)) Fallo(Texto_Cancelado());
+    // The server's own rows (its users and their rights, its control record, its table versions)
+    // stay as they are: read now, while the current database may still be connected to.
+    tDatosPersonales servidor;
+    {
+        tConexionPostgres c(Datos);
+        for (const char* n : kTablasServidor) {
+            const TablaBd* tb = Buscar_Tabla_Bd(QLatin1String(n));
+            tDatosPersonales::tTabla tt{tb, {}, {}};
+            for (const CampoBd& cb : tb->Campos) tt.Campos << cb.Nombre;
+            for (const tFila& f : c.Consultar(QStringLiteral("SELECT %1 FROM %2").arg(tt.Campos.join(QStringLiteral(", ")), tb->Nombre))) {
+                QVariantList fila;
+                for (int i = 0; i < tt.Campos.size(); ++i) fila << f[size_t(i)];
+                tt.Filas << fila;
+            }
+            servidor.Tablas.push_back(std::move(tt));
+        }
+    }
+    std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
+    return Restaurar_En_Base_Nueva(Datos, *m, Version, Progreso, Sin_Login, [&](const tDatosConexionPostgres& dn) {
+        tConexionPostgres n(dn);
+        tTransaccionBd tr(n);
+        size_t hechas = 0;
+        const size_t total = servidor.Tablas.size() + personal.Tablas.size();
+        for (const tDatosPersonales* d : std::initializer_list<const tDatosPersonales*>{&servidor, &personal})
+            for (const tDatosPersonales::tTabla& tt : d->Tablas) {
+                QStringList marcas;
+                for (int i = 0; i < tt.Campos.size(); ++i) marcas << QStringLiteral("?");
+                // The keys are kept: OVERRIDING SYSTEM VALUE writes them over the server's numbering.
+                const QString sql = QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
+                                        .arg(tt.Tabla->Nombre, tt.Campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+                for (const QVariantList& f : tt.Filas) n.Ejecutar(sql, f);
+                if (!Informar(Progreso, 25 + int(60 * ++hechas / qMax<size_t>(1, total)))) Fallo(Texto_Cancelado());
+            }
+        tr.Commit();
+    });
 }
 
 QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos) {

@@ -61,6 +61,16 @@ void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archiv
 QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
                              const tProgresoBackupServidor& Progreso = {});
 
+// Restores a single-user collection manager's archive (Archivo) in place of Datos' database in the
+// same way: its collection database is read (read only, checked to be a sound collection database
+// of table versions this program knows) and its tables' rows copied into the new database in one
+// transaction, keys kept; the server's users with their rights, its control record and its table
+// versions stay as they are. Sin_Login receives the users whose login role is missing (they need a
+// new password). The result is the dated name the previous database now has.
+QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const QString& Archivo,
+                                      const QString& Version, QStringList* Sin_Login = nullptr,
+                                      const tProgresoBackupServidor& Progreso = {});
+
 // The restore's entries of an archive's table of contents (pg_restore -l) that load rows, one
 // line each as pg_restore takes them back with -L; Rechazadas receives every entry that is not the
 // program's: then nothing may be restored.

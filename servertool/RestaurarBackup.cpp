@@ -103,13 +103,10 @@ bool TFormRestaurarBackup::Es_Backup_Del_Programa() {
     switch (Tipo_Backup_Servidor(edFichBackup->text().trimmed())) {
         case tTipoBackupServidor::Servidor: return true;
         case tTipoBackupServidor::Personal:
-            // Single-user archives hold the data folder's file, not a dump of the server: said
-            // plainly instead of failing half way.
-            Avisar(QStringLiteral("Warning"),
-                   QStringLiteral("The selected backup file belongs to the Personal version of this program. Backups "
-                                  "of the Personal version cannot be restored in the Multiuser version yet."),
-                   taAdvertencia);
-            return false;
+            return Confirmar(QString(),
+                             QStringLiteral("Warning: the selected backup file belongs to the Personal version of this "
+                                            "program.\r\rDo you want to restore it in the Multiuser version?"),
+                             true, taConfirmacion, tbSiNo);
         case tTipoBackupServidor::Ajeno: break;
     }
     Avisar(QString(), QStringLiteral("The selected file is not a backup of this program"), taAdvertencia);
@@ -159,8 +156,13 @@ void TFormRestaurarBackup::BtnAceptarClick() {
     ProgressBar->setValue(0);
     Poner_Cursor(Qt::WaitCursor);
     QString error;
+    QStringList sin_login;
     try {
-        Restaurar_Backup_Red(m_datos, archivo, Version_Programa(), Progreso_Cancelable(ProgressBar, m_cancelado));
+        if (Tipo_Backup_Servidor(archivo) == tTipoBackupServidor::Personal)
+            Restaurar_Backup_Personal_Red(m_datos, archivo, Version_Programa(), &sin_login,
+                                          Progreso_Cancelable(ProgressBar, m_cancelado));
+        else
+            Restaurar_Backup_Red(m_datos, archivo, Version_Programa(), Progreso_Cancelable(ProgressBar, m_cancelado));
         m_hecho = true;
     } catch (const std::exception& e) {
         const auto* bd = dynamic_cast<const tExcepcionBd*>(&e);
@@ -170,6 +172,11 @@ void TFormRestaurarBackup::BtnAceptarClick() {
     Terminar_Trabajo();
     if (m_hecho)
         Avisar(QStringLiteral("Warning"), QStringLiteral("The restore operation has finished successfully"), taInformacion);
+    if (m_hecho && !sin_login.isEmpty())
+        Avisar(QStringLiteral("Warning"),
+               QStringLiteral("These users have no login on the server and need a new password:\r\r%1")
+                   .arg(sin_login.join(QLatin1Char('\r'))),
+               taAdvertencia);
     else
         Avisar(QStringLiteral("Warning"),
                QStringLiteral("An error has been found while restoring the backup:\r\r%1").arg(error), taAdvertencia);

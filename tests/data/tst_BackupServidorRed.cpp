@@ -5,12 +5,15 @@
 // leaving the current database as it was and no restore database behind. Each profile tries the
 // restore's routines through its own connection; no child process gets the password.
 #include "base/CarpetaPrograma.h"
+#include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
 #include "data/BackupFile.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/ServidorPrueba.h"
@@ -43,6 +46,28 @@ void Archivo_Con_Titulo(const QString& Archivo, const QByteArray& Titulo) {
     TBackupFile b;
     b.BackupTitle = Encripta(Titulo, Clave_Interna());
     QVERIFY(b.Backup({dato}, Archivo));
+}
+// A single-user collection's archive as the collection manager writes it: its data folder's
+// files packed under the archive's own name, enciphered with the key of typed passwords.
+// Preparar fills the new collection; Estropear may then spoil its file.
+void Archivo_Personal(const QString& Archivo, const std::function<void(tConexionSqlite&)>& Preparar,
+                      const std::function<void(const QString&)>& Estropear = {}) {
+    QTemporaryDir datos;
+    QVERIFY(datos.isValid());
+    const QString bd = datos.filePath(QLatin1String(NOMBRE_FICHERO_BD));
+    {
+        tConexionSqlite c(bd, 1000, true);
+        for (const QString& s : Sentencias_Crear_Bd(MotorBd::SQLite)) c.Ejecutar(s);
+        Preparar(c);
+    }
+    if (Estropear) Estropear(bd);
+    TBackupFile b;
+    b.BackupTitle = Encripta(QFileInfo(Archivo).fileName().toLatin1(), Clave_Password());
+    b.SetBackupMode(bmAll);
+    b.CompressionLevel = clMax;
+    QStringList lista;
+    for (const QString& n : Ficheros_Datos(datos.path())) lista << datos.filePath(n);
+    QVERIFY(b.Backup(lista, Archivo));
 }
 }  // namespace
 
@@ -214,6 +239,71 @@ class tst_BackupServidorRed : public QObject {
         QCOMPARE(Titulo_Libro(), QStringLiteral("Viejo"));
         QCOMPARE(Version_Tabla(m_srv->Admin(), QStringLiteral("BdLibros")), libros->Version);
         m_srv->Cerrar_Admin();
+        m_srv->Quitar_Bases_Restauracion();
+    }
+
+    // A single-user collection's archive: its books come in with their keys, the server's users
+    // (and their rights) stay and log in, a user row without a login role is named; a damaged
+    // file, a file that is no collection database or one of a newer program is refused with the
+    // current database untouched.
+    void personal_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("two books") << "libros" << "";
+        QTest::newRow("damaged database file") << "estropeado" << "damaged";
+        QTest::newRow("not a collection database") << "ajena" << "not hold a collection database";
+        QTest::newRow("tables of a newer program") << "nueva" << "newer version";
+    }
+    void personal() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        Poner_Libros({QStringLiteral("Actual")});
+        const QString a = m_dir.filePath(QStringLiteral("Backup Tevo Collections 3.00 2026-12-15 %1.bck").arg(caso));
+        Archivo_Personal(
+            a,
+            [&](tConexionSqlite& c) {
+                c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (Id, sTitulo) VALUES (7, 'Uno'), (9, 'Dos')"));
+                if (caso == QLatin1String("nueva"))
+                    c.Ejecutar(QStringLiteral("UPDATE BdVersiones SET Version = 99 WHERE lower(sTabla) = 'bdlibros'"));
+                if (caso == QLatin1String("ajena")) c.Ejecutar(QStringLiteral("DROP TABLE BdVersiones"));
+            },
+            [&](const QString& Bd) {
+                if (caso != QLatin1String("estropeado")) return;
+                QFile f(Bd);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                f.seek(4096);
+                f.write(QByteArray(8192, '\x5a'));
+            });
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(Tipo_Backup_Servidor(a), tTipoBackupServidor::Personal);
+        QVERIFY(Acceso_Permitido_Backup_Servidor(a));
+        // A user row whose login role the server does not have.
+        m_srv->Admin().Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario) VALUES ('sinrol')"));
+        m_srv->Cerrar_Admin();
+        const qint64 oid = Oid_Base();
+        QStringList sin_login;
+        const QString error = Error_De([&] { Restaurar_Backup_Personal_Red(Adm(), a, kVersion, &sin_login); });
+        m_srv->Admin().Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE sUsuario = 'sinrol'"));
+        m_srv->Cerrar_Admin();
+        if (!mensaje.isEmpty()) {
+            QVERIFY2(error.contains(mensaje, Qt::CaseInsensitive), qPrintable(error));
+            QCOMPARE(Oid_Base(), oid);
+            QCOMPARE(Titulo_Libro(), QStringLiteral("Actual"));
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(Oid_Base() != oid);
+            QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
+            QCOMPARE(sin_login, QStringList{QStringLiteral("sinrol")});
+            auto u = m_srv->Conectar(m_usr.toLower(), kClave);
+            QCOMPARE(u->Valor(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM BdLibros")).toString(),
+                     QStringLiteral("7,9"));
+            // The rights rows are the server's: this user still may create, and new keys go past 9.
+            u->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Tres')"));
+            QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 9);
+            QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios")); }).isEmpty());
+        }
+        QVERIFY(!Queda_Restauracion());
         m_srv->Quitar_Bases_Restauracion();
     }
 
