@@ -8,6 +8,7 @@
 #include "catalogues/music/EditarCancion.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
+#include "catalogues/reference/SeleccionarValoresBd.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
@@ -21,7 +22,10 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCompleter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -230,6 +234,87 @@ class tst_EditarCancion : public QObject {
         QVERIFY(aceptable);
         QCOMPARE(p.Valor(QStringLiteral("SELECT sCompositor FROM BdMusicaCanciones WHERE sTitulo = 'A song 1'")).toString(),
                  QStringLiteral("Quinn"));
+    }
+
+    // Escape in the picker's dropped name list closes only the list: the picker still takes
+    // keys and closes by its own Escape, writing nothing and creating no name; the song editor
+    // under it goes on as before. Rows: the list dropped by the picker's arrow, the names the
+    // first key proposes, and a first key no name begins with.
+    void selector_escape_data() {
+        QTest::addColumn<QString>("tecla");
+        // Whether that Escape also closes the picker: it does when no list was open to close.
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("dropped list") << "" << false;
+        QTest::newRow("key's proposals") << "Q" << false;
+        QTest::newRow("key without names") << "J" << true;
+    }
+    void selector_escape() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QFETCH(QString, tecla);
+        QFETCH(bool, cierra);
+        Album(p, QStringLiteral("A"), 1);
+        Contacto_Con(p, QStringLiteral("Quinn"), 2);
+        Contacto_Con(p, QStringLiteral("Quentin"), 2);
+        Abrir_Lista(m, QStringLiteral("A song 1"));
+        TFormEditarCancion e;
+        bool lista_cerrada = false, sigue = false, cerrado = false;
+        QString escrito;
+        Ejecutar(e, 1, true, 0, false, [&](TFormEditarCancion* d) {
+            Responder_Modal_De<TFormSeleccionarValoresBd>([&](TFormSeleccionarValoresBd* f) {
+                struct tCerrar {
+                    QDialog* d;
+                    ~tCerrar() { if (d->isVisible()) d->reject(); }
+                } cerrar{f};
+                QAbstractItemView* vista = nullptr;
+                if (tecla.isEmpty()) {
+                    f->luNombre->showPopup();
+                    vista = f->luNombre->view();
+                } else {
+                    vista = f->luNombre->completer()->popup();
+                }
+                if (tecla != QStringLiteral("J")) {
+                    QTRY_VERIFY(vista->isVisible());
+                    QTest::keyClick(vista, Qt::Key_Escape);
+                } else {
+                    QTRY_COMPARE(f->luNombre->currentText(), tecla);
+                    QTest::keyClick(f->luNombre->lineEdit(), Qt::Key_Escape);
+                }
+                QTRY_VERIFY(!vista->isVisible());
+                lista_cerrada = true;
+                QTest::qWait(50);
+                if (cierra) {
+                    sigue = cerrado = !f->isVisible();
+                    return;
+                }
+                if (!f->isVisible()) return;
+                // Still answering keys: a name typed in, then the picker's own Escape.
+                f->luNombre->setFocus();
+                f->luNombre->lineEdit()->selectAll();
+                QTest::keyClicks(f->luNombre->lineEdit(), QStringLiteral("Zo"));
+                sigue = f->luNombre->currentText() == QStringLiteral("Zo") && f->BtnAceptarCerrar->isEnabled();
+                if (auto* c = f->luNombre->completer(); c && c->popup()->isVisible())
+                    QTest::keyClick(c->popup(), Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
+                QTRY_VERIFY(!f->isVisible());
+                cerrado = true;
+            });
+            if (tecla.isEmpty()) {
+                d->BtnSelecCompositor->click();
+            } else {
+                d->edCompositor->setFocus();
+                QTest::keyClick(d->edCompositor, tecla.at(0).toLatin1(), Qt::ShiftModifier);
+            }
+            escrito = d->edCompositor->text();
+            d->edTitulo->Escribir_Texto(QStringLiteral("After"));
+            d->BtnAceptarClick();
+        });
+        QVERIFY(lista_cerrada);
+        QVERIFY(sigue);
+        QVERIFY(cerrado);
+        QCOMPARE(escrito, QString());
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 2);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE sTitulo = 'After'")).toInt(), 1);
     }
 
     // An empty title is refused, and nothing is written.
