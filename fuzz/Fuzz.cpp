@@ -15,7 +15,10 @@ void Preparar_Qt_Fuzz(int* argc, char*** argv) {
     qInstallMessageHandler([](QtMsgType Tipo, const QMessageLogContext&, const QString& Texto) {
         if (Tipo == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(Texto));
     });
-    static QApplication aplicacion(*argc, *argv);
+    // Made once and never destroyed: at exit, Qt's thread data would otherwise be cleaned after
+    // the libraries it names (the web engine's OpenGL context among them) are already gone.
+    static QApplication* aplicacion = new QApplication(*argc, *argv);
+    (void)aplicacion;
 }
 
 void Fallo_Fuzz(const char* Motivo) {
