@@ -29,6 +29,9 @@ void Fuente_Widget(QWidget* W, const trInfoFuente& Info) {
     W->setPalette(p);
 }
 
+// Marks a control whose font the pass below gave only its family.
+constexpr const char* kSoloFamilia = "tevoSoloFamilia";
+
 // Unit start: the defaults are there before any window exists.
 const bool g_defecto = (Aspecto_Por_Defecto(), true);
 }  // namespace
@@ -99,9 +102,19 @@ void Aplicar_Aspecto_Controles(QWidget* Ventana) {
     for (QWidget* w : controles) {
         // Controls that are windows of their own (pop-ups, embedded forms) get their own turn.
         if (w->isWindow()) continue;
-        QFont f = w->font();
-        f.setFamily(familia);
-        w->setFont(f);
+        // The family alone, so that size and style keep following the window and a later
+        // general font reaches the control on the next pass; a font the design gave the control
+        // itself (bold captions) keeps its size and style.
+        if (!w->testAttribute(Qt::WA_SetFont) || w->property(kSoloFamilia).toBool()) {
+            QFont solo;
+            solo.setFamily(familia);
+            w->setFont(solo);
+            w->setProperty(kSoloFamilia, true);
+        } else {
+            QFont f = w->font();
+            f.setFamily(familia);
+            w->setFont(f);
+        }
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             Fuente_Widget(combo, a.fuEdicion);
             combo->setMaxVisibleItems(Filas_Combo(combo->maxVisibleItems(), a.iFilasDesplegables));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +29,52 @@ const tAccionRegistro kAccionesRegistro[] = {
     {orCopiar, "AccCopiar", "&Copiar registro", QStyle::SP_FileLinkIcon},
     {orEliminar, "AccEliminar", "E&liminar registro", QStyle::SP_TrashIcon},
     {orInformes, "AccInformes", "&Presentar informe", QStyle::SP_FileIcon},
+};
+
+// A list's toolbar asks its window for room for every button: the window cannot be made narrower
+// than the buttons need in the font in use, so none of them goes behind the overflow arrow. Where
+// the screen is too narrow for the buttons with their texts, they show their pictures alone (the
+// text stays in the tooltip). Decided when the bar is shown and when its font changes.
+class tBarraLista : public QToolBar {
+   public:
+    using QToolBar::QToolBar;
+    QSize minimumSizeHint() const override {
+        QSize s = QToolBar::minimumSizeHint();
+        s.setWidth(std::max(s.width(), std::min(sizeHint().width(), Ancho_Maximo())));
+        return s;
+    }
+
+   protected:
+    bool event(QEvent* E) override {
+        const bool r = QToolBar::event(E);
+        // Once the buttons have their new font too.
+        if (E->type() == QEvent::Show || E->type() == QEvent::FontChange)
+            QMetaObject::invokeMethod(this, [this] { Ajustar_Textos(); }, Qt::QueuedConnection);
+        return r;
+    }
+
+   private:
+    int Ancho_Maximo() const {
+        const QScreen* pantalla = screen();
+        return pantalla ? pantalla->availableGeometry().width() * 9 / 10 : QWIDGETSIZE_MAX;
+    }
+    void Ajustar_Textos() {
+        QList<QToolButton*> con_texto;
+        for (QToolButton* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!b->property("tevoTextoBarra").isValid())
+                b->setProperty("tevoTextoBarra", b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon);
+            if (b->property("tevoTextoBarra").toBool()) con_texto << b;
+        }
+        // A style change drops a button's remembered size, which a font change alone may not.
+        for (QToolButton* b : con_texto) {
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+        if (sizeHint().width() > Ancho_Maximo())
+            for (QToolButton* b : con_texto) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // Laid out now: the overflow arrow goes with the room the buttons no longer need.
+        if (layout()) layout()->activate();
+    }
 };
 }  // namespace
 
@@ -54,7 +101,7 @@ QAction* Nueva_Accion_Cerrar(QDialog* Ventana) {
 }
 
 QToolBar* Nueva_Barra_Lista(QWidget* Ventana) {
-    auto* barra = new QToolBar(Ventana);
+    auto* barra = new tBarraLista(Ventana);
     barra->setObjectName(QStringLiteral("tbPpal"));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto* num = new QLabel(Ventana);

@@ -26,7 +26,8 @@ QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion);
 // The list's own close command "AccCerrarFuncion" ("Ce&rrar").
 QAction* Nueva_Accion_Cerrar(QDialog* Ventana);
 // Ventana's main toolbar "tbPpal", text beside the icons, opening with the record-count panel
-// "PanelNumReg" and the grid menu button "BtnMenucxGrid", which the list base wires by name.
+// "PanelNumReg" and the grid menu button "BtnMenucxGrid", which the list base wires by name. Its
+// window stays wide enough for all its buttons in the font in use.
 QToolBar* Nueva_Barra_Lista(QWidget* Ventana);
 // A flat button of Barra for A, its text beside its icon.
 QToolButton* Anadir_Boton_Barra(QToolBar* Barra, const char* Nombre, QAction* A);

@@ -317,6 +317,7 @@ tVerticalGrid::tVerticalGrid(QWidget* Padre) : QWidget(Padre) {
     m_vista->setAllColumnsShowFocus(true);
     m_vista->header()->setStretchLastSection(true);
     m_vista->header()->setMinimumSectionSize(20);
+    m_vista->installEventFilter(this);
     m_vista->viewport()->installEventFilter(this);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -407,6 +408,7 @@ tFilaVerticalGrid* tVerticalGrid::AddEditorRow(const QString& Campo, const QStri
     tFilaVerticalGrid* f = Nueva_Fila(tTipoFilaVG::Editor, Padre);
     f->m_titulo = Titulo.isEmpty() ? Campo : Titulo;
     f->m_editores.emplace_back(Campo, f->m_titulo);
+    Ajustar_Cabecera();
     return f;
 }
 
@@ -470,6 +472,7 @@ void tVerticalGrid::EndUpdate() {
 
 void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
     m_modelo->Fila_Cambiada(F);
+    Ajustar_Cabecera();
     m_vista->doItemsLayout();
 }
 
@@ -485,15 +488,42 @@ void tVerticalGrid::Aplicar_Todo() {
         if (f->m_tipo == tTipoFilaVG::Categoria) m_vista->setFirstColumnSpanned(i.row(), i.parent(), true);
         m_vista->setExpanded(i, f->m_expandido);
     }
-    m_vista->setColumnWidth(0, m_ancho_cabecera);
-    m_vista->setMinimumWidth(std::min(m_ancho_cabecera + m_ancho_valor / 2, 400));
+    Ajustar_Cabecera();
 }
 
 int tVerticalGrid::RowHeaderWidth() const { return m_ancho_cabecera; }
 
 void tVerticalGrid::SetRowHeaderWidth(int W) {
     m_ancho_cabecera = std::max(W, 20);
-    m_vista->setColumnWidth(0, m_ancho_cabecera);
+    Ajustar_Cabecera();
+}
+
+int tVerticalGrid::Ancho_Titulos() const {
+    const QFontMetrics fm(m_vista->font());
+    const int sangria = m_vista->indentation();
+    int ancho = 0;
+    for (const tFilaVerticalGrid* f : m_todas) {
+        // A category's caption spans the whole row.
+        if (f->m_tipo == tTipoFilaVG::Categoria) continue;
+        int nivel = m_vista->rootIsDecorated() ? 1 : 0;
+        for (const tFilaVerticalGrid* p = f->m_padre; p; p = p->m_padre) ++nivel;
+        // The delegate draws the caption 4 pixels in from each side of its cell.
+        ancho = std::max(ancho, nivel * sangria + fm.horizontalAdvance(f->Caption()) + 10);
+    }
+    return ancho;
+}
+
+int tVerticalGrid::Ancho_Cabecera_Visible() const { return m_vista->columnWidth(0); }
+
+void tVerticalGrid::Ajustar_Cabecera() {
+    // The captions' need counts for all rows, shown or hidden, so that the column does not jump
+    // as empty rows come and go from one record to the next. The values keep at least half the
+    // width given them or half the pane, whichever is less; a width given wider is kept.
+    const int titulos = Ancho_Titulos();
+    const int pane = m_vista->viewport()->width();
+    const int limite = pane - std::min(m_ancho_valor / 2, pane / 2);
+    m_vista->setColumnWidth(0, std::max(m_ancho_cabecera, std::min(titulos, limite)));
+    m_vista->setMinimumWidth(std::min(std::max(m_ancho_cabecera, titulos) + m_ancho_valor / 2, 400));
 }
 
 void tVerticalGrid::SetValueWidth(int W) {
@@ -503,7 +533,13 @@ void tVerticalGrid::SetValueWidth(int W) {
 
 void tVerticalGrid::resizeEvent(QResizeEvent* E) {
     QWidget::resizeEvent(E);
-    m_vista->setColumnWidth(0, m_ancho_cabecera);
+    Ajustar_Cabecera();
+}
+
+void tVerticalGrid::changeEvent(QEvent* E) {
+    QWidget::changeEvent(E);
+    // The view follows the grid's font; the captions are measured again in the new one.
+    if (E->type() == QEvent::FontChange) Ajustar_Cabecera();
 }
 
 QRect tVerticalGrid::Rect_Valor(const tFilaVerticalGrid* Fila, int Editor) const {
@@ -558,6 +594,9 @@ bool tVerticalGrid::Pulsar_Boton(tFilaVerticalGrid* Fila, int Editor, int Boton)
 }
 
 bool tVerticalGrid::eventFilter(QObject* O, QEvent* E) {
+    // A font given the view itself, or a scroll bar taking part of the pane, moves the captions' room.
+    if ((O == m_vista && E->type() == QEvent::FontChange) || (O == m_vista->viewport() && E->type() == QEvent::Resize))
+        Ajustar_Cabecera();
     if (O == m_vista->viewport() && E->type() == QEvent::MouseButtonRelease) {
         auto* m = static_cast<QMouseEvent*>(E);
         if (m->button() == Qt::LeftButton) {

@@ -149,9 +149,15 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     // Whether the data source has an open dataset with at least one record.
     bool Hay_Registro() const;
 
-    // Widths of the row header and of the value column, in pixels.
+    // Widths of the row header and of the value column, in pixels. The row header's is the width
+    // given (and stored with the layout); it is shown wider where the captions need more in the
+    // font in use, within what leaves the values their room.
     int RowHeaderWidth() const;
     void SetRowHeaderWidth(int W);
+    // What the captions need in the view's font: the widest one with its indentation and margins.
+    int Ancho_Titulos() const;
+    // The row header's width as shown.
+    int Ancho_Cabecera_Visible() const;
     int ValueWidth() const { return m_ancho_valor; }
     void SetValueWidth(int W);
     // Lines a value may take (cells size to their text up to it), and whether a cut text ends
@@ -195,6 +201,7 @@ class tVerticalGrid : public QWidget, public tControlConfig {
    protected:
     bool eventFilter(QObject* O, QEvent* E) override;
     void resizeEvent(QResizeEvent* E) override;
+    void changeEvent(QEvent* E) override;
 
    private:
     friend class tFilaVerticalGrid;
@@ -202,6 +209,7 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     void Fila_Cambiada(tFilaVerticalGrid* F);
     void Aplicar_Visibilidad(tFilaVerticalGrid* F);
     void Aplicar_Todo();
+    void Ajustar_Cabecera();
     void Valores_Cambiados();
     void Rehacer_Lista();
     QPointer<tFuenteDatos> m_fuente;

@@ -222,6 +222,67 @@ class tst_VerticalGrid : public QObject {
         QVERIFY(!p.Grid->Vista()->isExpanded(p.Grid->Modelo()->Indice(p.Estado)));
         QCOMPARE(p.Grid->Guardar_Layout(), texto);
     }
+
+    // The captions' column fits the font in use: every caption whole (the delegate elides it to
+    // its cell less its margins), a width given wider kept, and the values still given room in a
+    // narrow pane. A font change while the panel shows measures again, and a return to the
+    // smaller font gives back the width given; the layout text keeps the width given throughout.
+    void Ancho_Titulos_data() {
+        QTest::addColumn<int>("puntos");
+        QTest::addColumn<int>("dado");
+        QTest::addColumn<int>("pane");
+        QTest::newRow("9 pt, narrow width given") << 9 << 60 << 420;
+        QTest::newRow("14 pt, narrow width given") << 14 << 60 << 420;
+        QTest::newRow("20 pt, narrow width given") << 20 << 60 << 420;
+        QTest::newRow("14 pt, wide width given") << 14 << 300 << 420;
+        QTest::newRow("40 pt, narrow pane") << 40 << 60 << 240;
+    }
+    void Ancho_Titulos() {
+        QFETCH(int, puntos);
+        QFETCH(int, dado);
+        QFETCH(int, pane);
+        tPanel p;
+        p.Titulo->SetCaption(QStringLiteral("Year of edition"));
+        p.Grid->SetRowHeaderWidth(dado);
+        p.Grid->resize(pane, 500);
+        const QString layout = p.Grid->Guardar_Layout();
+        QTreeView* v = p.Grid->Vista();
+        auto cortadas = [&] {
+            QStringList t;
+            const QFontMetrics fm(v->font());
+            for (tFilaVerticalGrid* f : {p.Titulo, p.Autor, p.AnioPrecio, p.Notas, p.Prestado, p.Web}) {
+                const QRect r = v->visualRect(p.Grid->Modelo()->Indice(f, 0));
+                if (r.width() - 8 < fm.horizontalAdvance(f->Caption())) t << f->Caption();
+            }
+            return t.join(QStringLiteral(", "));
+        };
+        QFont chica(QStringLiteral("Liberation Sans"));
+        chica.setPointSize(8);
+        p.Grid->setFont(chica);
+        QCoreApplication::processEvents();
+        const int ancho_chica = v->columnWidth(0);
+        if (pane >= 420) QVERIFY2(cortadas().isEmpty(), qPrintable(cortadas()));
+        QFont grande = chica;
+        grande.setPointSize(puntos);
+        p.Grid->setFont(grande);
+        QCoreApplication::processEvents();
+        const int ancho = v->columnWidth(0);
+        const int valores = std::min(p.Grid->ValueWidth() / 2, v->viewport()->width() / 2);
+        QVERIFY(ancho >= dado);
+        QVERIFY2(ancho <= v->viewport()->width() - valores || ancho == dado, qPrintable(QString::number(ancho)));
+        if (v->viewport()->width() - valores >= p.Grid->Ancho_Titulos()) QVERIFY2(cortadas().isEmpty(), qPrintable(cortadas()));
+        else QVERIFY2(!cortadas().isEmpty(), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(ancho).arg(v->viewport()->width()).arg(valores).arg(p.Grid->Ancho_Titulos())));
+        QCOMPARE(p.Grid->RowHeaderWidth(), dado);
+        QCOMPARE(p.Grid->Guardar_Layout(), layout);
+        // A font given to the view itself counts the same.
+        p.Grid->setFont(chica);
+        v->setFont(grande);
+        QCoreApplication::processEvents();
+        QCOMPARE(v->columnWidth(0), ancho);
+        v->setFont(chica);
+        QCoreApplication::processEvents();
+        QCOMPARE(v->columnWidth(0), ancho_chica);
+    }
 };
 
 QTEST_MAIN(tst_VerticalGrid)
