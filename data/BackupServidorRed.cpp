@@ -509,14 +509,46 @@ bool Es_Tabla_Servidor(const QString& Nombre) {
     return false;
 }
 
-// The rows to load, table by table, with the program's names of their columns.
-struct tDatosPersonales {
-    struct tTabla {
-        const TablaBd* Tabla;
-        QStringList Campos;
-        QVector<QVariantList> Filas;
-    };
-    std::vector<tTabla> Tablas;
+// A table to load with the program's names (and types) of the columns taken from it.
+struct tTablaCopia {
+    const TablaBd* Tabla;
+    QStringList Campos;
+    QVector<TipoCampoBd> Tipos;
+};
+
+// Inserts the rows given to it into one table, a batch of them per statement, so that a table
+// of any size is copied with the memory of one batch. The keys are kept: OVERRIDING SYSTEM VALUE
+// writes them over the server's numbering.
+class tInsercionPorLotes {
+   public:
+    tInsercionPorLotes(tConexionPostgres& C, const tTablaCopia& T)
+        : m_c(C), m_t(T), m_lote(qBound(1, 30000 / qMax(1, int(T.Campos.size())), 500)) {
+        m_valores.reserve(m_lote * T.Campos.size());
+    }
+    void Anadir(QVariantList&& Fila) {
+        m_valores.append(std::move(Fila));
+        if (++m_filas == m_lote) Vaciar();
+    }
+    void Vaciar() {
+        if (m_filas == 0) return;
+        QStringList marcas;
+        for (int i = 0; i < m_t.Campos.size(); ++i) marcas << QStringLiteral("?");
+        const QString fila = QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList filas;
+        for (int i = 0; i < m_filas; ++i) filas << fila;
+        m_c.Ejecutar(QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES %3")
+                         .arg(m_t.Tabla->Nombre, m_t.Campos.join(QStringLiteral(", ")), filas.join(QStringLiteral(", "))),
+                     m_valores);
+        m_valores.clear();
+        m_filas = 0;
+    }
+
+   private:
+    tConexionPostgres& m_c;
+    const tTablaCopia& m_t;
+    const int m_lote;
+    int m_filas = 0;
+    QVariantList m_valores;
 };
 
 class tSqliteLectura {
@@ -579,10 +611,10 @@ QVariant Valor_Sqlite(sqlite3_stmt* St, int Col, TipoCampoBd Tipo) {
     return QString::fromUtf8(x, sqlite3_column_bytes(St, Col));
 }
 
-// Reads the collection database of a single-user archive: it must be a sound collection database
-// whose tables are of versions this program knows. Only the program's tables and columns are read.
-tDatosPersonales Leer_Datos_Personales(const QString& Fichero) {
-    tSqliteLectura l(Fichero);
+// Checks the collection database of a single-user archive: it must be a sound collection database
+// whose tables are of versions this program knows. The result is the program's tables found in it
+// and, of each, the program's columns it has; only those are read when its rows are copied.
+std::vector<tTablaCopia> Comprobar_Datos_Personales(tSqliteLectura& l) {
     l.Preparar(QStringLiteral("PRAGMA quick_check"));
     while (l.Paso())
         if (l.Texto(0) != QLatin1String("ok")) l.Rechazar();
@@ -600,28 +632,33 @@ tDatosPersonales Leer_Datos_Personales(const QString& Fichero) {
         if (tb && sqlite3_column_int64(l.St(), 1) > tb->Version)
             Fallo(QStringLiteral("The backup was made by a newer version of the program (table %1).").arg(tb->Nombre));
     }
-    tDatosPersonales r;
+    std::vector<tTablaCopia> r;
     for (const TablaBd& tb : Tablas_Bd()) {
         if (Es_Tabla_Servidor(tb.Nombre) || !existe(tb.Nombre)) continue;
-        tDatosPersonales::tTabla tt{&tb, {}, {}};
-        QVector<TipoCampoBd> tipos;
+        tTablaCopia tt{&tb, {}, {}};
         l.Preparar(QStringLiteral("SELECT name FROM pragma_table_info(?)"), tb.Nombre);
         while (l.Paso())
             if (const CampoBd* c = tb.Campo(l.Texto(0))) {
                 tt.Campos << c->Nombre;
-                tipos << c->Tipo;
+                tt.Tipos << c->Tipo;
             }
-        if (tt.Campos.isEmpty()) continue;
-        l.Preparar(QStringLiteral("SELECT %1 FROM %2").arg(tt.Campos.join(QStringLiteral(", ")), tb.Nombre));
-        while (l.Paso()) {
-            QVariantList f;
-            f.reserve(tipos.size());
-            for (int i = 0; i < tipos.size(); ++i) f << Valor_Sqlite(l.St(), i, tipos[i]);
-            tt.Filas << f;
-        }
-        r.Tablas.push_back(std::move(tt));
+        if (!tt.Campos.isEmpty()) r.push_back(std::move(tt));
     }
     return r;
+}
+
+// Copies the rows of one checked table of the archive's collection database into N, read one
+// at a time and inserted in batches.
+void Copiar_Tabla_Personal(tSqliteLectura& l, const tTablaCopia& T, tConexionPostgres& N) {
+    l.Preparar(QStringLiteral("SELECT %1 FROM %2").arg(T.Campos.join(QStringLiteral(", ")), T.Tabla->Nombre));
+    tInsercionPorLotes lotes(N, T);
+    while (l.Paso()) {
+        QVariantList f;
+        f.reserve(T.Tipos.size());
+        for (int i = 0; i < T.Tipos.size(); ++i) f << Valor_Sqlite(l.St(), i, T.Tipos[i]);
+        lotes.Anadir(std::move(f));
+    }
+    lotes.Vaciar();
 }
 }  // namespace
 
@@ -803,23 +840,26 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
     const QString fichero = t.Ruta(QStringLiteral("archivo/") + QLatin1String(NOMBRE_FICHERO_BD));
     if (!QFileInfo(fichero).isFile()) Fallo(QStringLiteral("The backup file holds no collection database."));
     // Read and checked whole before the server is touched.
-    const tDatosPersonales personal = Leer_Datos_Personales(fichero);
+    // Checked whole before the server is touched; its rows are read while they are copied.
+    tSqliteLectura lectura(fichero);
+    const std::vector<tTablaCopia> personal = Comprobar_Datos_Personales(lectura);
     if (!Informar(Progreso, 22)) Fallo(Texto_Cancelado());
-    // The server's own rows (its users and their rights, its control record, its table versions)
-    // stay as they are: read now, while the current database may still be connected to.
-    tDatosPersonales servidor;
+    // The server's own rows (its users and their rights, its control record, its table versions:
+    // a few rows) stay as they are: read now, while the current database may still be connected to.
+    std::vector<std::pair<tTablaCopia, std::vector<QVariantList>>> servidor;
     {
         tConexionPostgres c(Datos);
         for (const char* n : kTablasServidor) {
             const TablaBd* tb = Buscar_Tabla_Bd(QLatin1String(n));
-            tDatosPersonales::tTabla tt{tb, {}, {}};
+            tTablaCopia tt{tb, {}, {}};
             for (const CampoBd& cb : tb->Campos) tt.Campos << cb.Nombre;
+            std::vector<QVariantList> filas;
             for (const tFila& f : c.Consultar(QStringLiteral("SELECT %1 FROM %2").arg(tt.Campos.join(QStringLiteral(", ")), tb->Nombre))) {
                 QVariantList fila;
                 for (int i = 0; i < tt.Campos.size(); ++i) fila << f[size_t(i)];
-                tt.Filas << fila;
+                filas.push_back(std::move(fila));
             }
-            servidor.Tablas.push_back(std::move(tt));
+            servidor.emplace_back(std::move(tt), std::move(filas));
         }
     }
     std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
@@ -827,30 +867,53 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
         tConexionPostgres n(dn);
         tTransaccionBd tr(n);
         size_t hechas = 0;
-        const size_t total = servidor.Tablas.size() + personal.Tablas.size();
-        for (const tDatosPersonales* d : std::initializer_list<const tDatosPersonales*>{&servidor, &personal})
-            for (const tDatosPersonales::tTabla& tt : d->Tablas) {
-                QStringList marcas;
-                for (int i = 0; i < tt.Campos.size(); ++i) marcas << QStringLiteral("?");
-                // The keys are kept: OVERRIDING SYSTEM VALUE writes them over the server's numbering.
-                const QString sql = QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
-                                        .arg(tt.Tabla->Nombre, tt.Campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-                for (const QVariantList& f : tt.Filas) n.Ejecutar(sql, f);
-                if (!Informar(Progreso, 25 + int(60 * ++hechas / qMax<size_t>(1, total)))) Fallo(Texto_Cancelado());
-            }
+        const size_t total = servidor.size() + personal.size();
+        const auto paso = [&] {
+            if (!Informar(Progreso, 25 + int(60 * ++hechas / qMax<size_t>(1, total)))) Fallo(Texto_Cancelado());
+        };
+        for (auto& [tt, filas] : servidor) {
+            tInsercionPorLotes lotes(n, tt);
+            for (QVariantList& f : filas) lotes.Anadir(std::move(f));
+            lotes.Vaciar();
+            paso();
+        }
+        for (const tTablaCopia& tt : personal) {
+            Copiar_Tabla_Personal(lectura, tt, n);
+            paso();
+        }
         tr.Commit();
     });
 }
 
+namespace {
+// The kept databases: the restore group's, named after the collection database and the moment
+// it was set aside. Con_Tamano adds each one's size (the server reads its folder).
+std::vector<tBaseAnteriorRed> Bases_Anteriores(tConexionPostgres& C, const QString& Base_Datos, bool Con_Tamano) {
+    const QString base = Base_Datos.left(40);
+    std::vector<tBaseAnteriorRed> r;
+    for (const tFila& f : C.Consultar(
+             QStringLiteral("SELECT datname, %1 FROM pg_database WHERE pg_get_userbyid(datdba) = ? AND left(datname, ?) = ? "
+                            "AND substr(datname, ? + 1) ~ '^_[0-9]{8}_[0-9]{6}$' ORDER BY datname")
+                 .arg(Con_Tamano ? QStringLiteral("pg_database_size(oid)") : QStringLiteral("0::bigint")),
+             {QLatin1String(kGrupoRestauracion), int(base.size()), base, int(base.size())})) {
+        tBaseAnteriorRed b;
+        b.Nombre = f[0].toString();
+        b.Fecha = QDateTime::fromString(b.Nombre.right(15), QStringLiteral("yyyyMMdd_HHmmss"));
+        b.Tamano_Bytes = f[1].toLongLong();
+        r.push_back(std::move(b));
+    }
+    return r;
+}
+}  // namespace
+
 QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos) {
     QStringList r;
-    for (const tFila& f : C.Consultar(
-             QStringLiteral("SELECT datname FROM pg_database WHERE pg_get_userbyid(datdba) = ? AND left(datname, ?) = ? "
-                            "AND substr(datname, ? + 1) ~ '^_[0-9]{8}_[0-9]{6}$' ORDER BY datname"),
-             {QLatin1String(kGrupoRestauracion), int(Base_Datos.left(40).size()), Base_Datos.left(40),
-              int(Base_Datos.left(40).size())}))
-        r << f[0].toString();
+    for (const tBaseAnteriorRed& b : Bases_Anteriores(C, Base_Datos, false)) r << b.Nombre;
     return r;
+}
+
+std::vector<tBaseAnteriorRed> Leer_Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos) {
+    return Bases_Anteriores(C, Base_Datos, true);
 }
 
 void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior) {

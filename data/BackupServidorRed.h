@@ -22,9 +22,11 @@
 #include "platform/db/ConexionPostgres.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // "Backup Admin Tevo Collections 3.00 2011-12-21.bck" for Version "3.00" (without the date when
 // Sin_Fecha).
@@ -78,6 +80,13 @@ QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas
 
 // The databases left by earlier restores (the dated names of the previous databases).
 QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos);
+// The same with when each was set aside (from its name) and its size on the server.
+struct tBaseAnteriorRed {
+    QString Nombre;
+    QDateTime Fecha;
+    qint64 Tamano_Bytes = 0;
+};
+std::vector<tBaseAnteriorRed> Leer_Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos);
 // Drops one of them (an administrator may; the current database never).
 void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior);
 

@@ -7,9 +7,6 @@
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -144,11 +141,6 @@ const char* const kNombresFunciones[] = {"tevo_servidor_activo()", "tevo_sesione
 const char* const kParametros = "idle_session_timeout, tcp_keepalives_idle, tcp_keepalives_interval, "
                                 "tcp_keepalives_count, temp_tablespaces";
 
-QDateTime Fecha(const QJsonValue& v) {
-    if (!v.isString()) return QDateTime();
-    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs).toLocalTime();
-}
-
 }  // namespace
 
 void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
@@ -170,7 +162,9 @@ void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
 }
 
 QString Sentencia_Estado_Servidor() {
-    // One statement: the settings, the database's figures and its sessions as a JSON array.
+    // One statement: a row of the settings and the database's figures, then a row per session.
+    // The times travel as milliseconds since the epoch, so that reading them is no parse of a
+    // text in the server's time zone.
     return QStringLiteral(
         "SELECT current_setting('server_version'), "
         "pg_size_bytes(current_setting('shared_buffers'))::float8 / 1048576, "
@@ -178,9 +172,12 @@ QString Sentencia_Estado_Servidor() {
         "CASE WHEN tevo_servidor_activo() THEN floor(extract(epoch FROM now() - pg_postmaster_start_time()))::bigint "
         "ELSE -1 END, pg_database_size(current_database()), "
         "(SELECT coalesce(xact_commit + xact_rollback, 0) FROM pg_stat_database WHERE datname = current_database()), "
-        "(SELECT coalesce(json_agg(json_build_object('pid', s.pid, 'usuario', s.usuario, 'direccion', s.direccion, "
-        "'inicio', s.inicio, 'cambio', s.cambio, 'tls', s.tls, 'total', s.total) ORDER BY s.pid), '[]') "
-        "FROM tevo_sesiones_servidor() s)::text");
+        "NULL::integer, NULL::text, NULL::text, NULL::bigint, NULL::bigint, NULL::boolean, NULL::integer "
+        "UNION ALL "
+        "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, s.pid, s.usuario, s.direccion, "
+        "(extract(epoch FROM s.inicio) * 1000)::bigint, (extract(epoch FROM s.cambio) * 1000)::bigint, s.tls, s.total "
+        "FROM tevo_sesiones_servidor() s "
+        "ORDER BY 8 NULLS FIRST");
 }
 
 tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
@@ -195,17 +192,20 @@ tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
     e.Segundos_Activo = r[4].toLongLong();
     e.Tamano_Bytes = r[5].toLongLong();
     e.Transacciones = r[6].toLongLong();
-    const QJsonArray sesiones = QJsonDocument::fromJson(r[7].toString().toUtf8()).array();
-    for (const QJsonValue& v : sesiones) {
-        const QJsonObject o = v.toObject();
+    const auto fecha = [](const QVariant& v) {
+        return v.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v.toLongLong());
+    };
+    e.Sesiones.reserve(f.size() - 1);
+    for (size_t i = 1; i < f.size(); ++i) {
+        const tFila& x = f[i];
         tSesionServidor s;
-        s.Pid = o.value(QLatin1String("pid")).toInt();
-        s.Usuario = o.value(QLatin1String("usuario")).toString();
-        s.Direccion = o.value(QLatin1String("direccion")).toString();
-        s.Inicio = Fecha(o.value(QLatin1String("inicio")));
-        s.Ultimo_Cambio = Fecha(o.value(QLatin1String("cambio")));
-        s.Tls = o.value(QLatin1String("tls")).toBool();
-        e.Sesiones_Servidor = o.value(QLatin1String("total")).toInt();
+        s.Pid = x[7].toInt();
+        s.Usuario = x[8].toString();
+        s.Direccion = x[9].toString();
+        s.Inicio = fecha(x[10]);
+        s.Ultimo_Cambio = fecha(x[11]);
+        s.Tls = x[12].toBool();
+        e.Sesiones_Servidor = x[13].toInt();
         e.Sesiones.push_back(std::move(s));
     }
     return e;

@@ -250,6 +250,9 @@ class tst_BackupServidorRed : public QObject {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("two books") << "libros" << "";
+        // More rows than one batch of the copy takes, and a bad one in a later batch.
+        QTest::newRow("1,502 books") << "muchos" << "";
+        QTest::newRow("a value the server refuses in a later batch") << "mala_fila" << "invalid input syntax";
         QTest::newRow("damaged database file") << "estropeado" << "damaged";
         QTest::newRow("not a collection database") << "ajena" << "not hold a collection database";
         QTest::newRow("tables of a newer program") << "nueva" << "newer version";
@@ -264,6 +267,11 @@ class tst_BackupServidorRed : public QObject {
             a,
             [&](tConexionSqlite& c) {
                 c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (Id, sTitulo) VALUES (7, 'Uno'), (9, 'Dos')"));
+                if (caso == QLatin1String("muchos") || caso == QLatin1String("mala_fila"))
+                    c.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1599) "
+                                              "INSERT INTO BdLibros (Id, sTitulo, NumPaginas) SELECT i, 'Libro ' || i, i FROM n"));
+                if (caso == QLatin1String("mala_fila"))
+                    c.Ejecutar(QStringLiteral("UPDATE BdLibros SET NumPaginas = 'many' WHERE Id = 1400"));
                 if (caso == QLatin1String("nueva"))
                     c.Ejecutar(QStringLiteral("UPDATE BdVersiones SET Version = 99 WHERE lower(sTabla) = 'bdlibros'"));
                 if (caso == QLatin1String("ajena")) c.Ejecutar(QStringLiteral("DROP TABLE BdVersiones"));
@@ -293,13 +301,25 @@ class tst_BackupServidorRed : public QObject {
         } else {
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(Oid_Base() != oid);
-            QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
+            if (caso == QLatin1String("muchos")) {
+                // Every row once, with its key and its values.
+                auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+                QCOMPARE(c->Valor(QStringLiteral("SELECT count(*) || ',' || sum(Id) || ',' || sum(length(sTitulo)) || ',' || "
+                                                 "sum(coalesce(NumPaginas, 0)) FROM BdLibros"))
+                             .toString(),
+                         QStringLiteral("1502,1274266,14106,1274250"));
+            } else {
+                QCOMPARE(Titulo_Libro(), QStringLiteral("Uno,Dos"));
+            }
             QCOMPARE(sin_login, QStringList{QStringLiteral("sinrol")});
             auto u = m_srv->Conectar(m_usr.toLower(), kClave);
-            QCOMPARE(u->Valor(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM BdLibros")).toString(),
-                     QStringLiteral("7,9"));
+            if (caso == QLatin1String("libros"))
+                QCOMPARE(u->Valor(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM BdLibros")).toString(),
+                         QStringLiteral("7,9"));
             // The rights rows are the server's: this user still may create, and new keys go past 9.
             u->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Tres')"));
+            QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 1599 ||
+                    caso == QLatin1String("libros"));
             QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 9);
             QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios")); }).isEmpty());
         }
