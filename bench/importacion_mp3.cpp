@@ -1,19 +1,25 @@
 // The MP3 folder import of 5,000 generated files (or the number given as the first argument) into
-// one album of a copy of the program's default data (SQLite), beside reading the same files'
-// tags and audio with the same reader in a plain loop, in the same run, in turns, best of three:
-// the import's own cost is what it adds to the reading (title look-up in the album, the rows
-// posted in batches, the folder's path and the names added). The files carry an ID3v2.3 tag
-// (title, artist, album, genre, track, year) over 40 MPEG frames, as a ripped album does.
+// one album, on a copy of the program's default data (SQLite) and then on an empty database of
+// the throwaway PostgreSQL server (when its environment is there: scripts/pg-throwaway.sh),
+// beside reading the same files' tags and audio with the same reader in a plain loop, in the same
+// run, in turns, best of three: the import's own cost is what it adds to the reading (title
+// look-up in the album, the rows posted in batches, the folder's path and the names added). The
+// files carry an ID3v2.3 tag (title, artist, album, genre, track, year) over 40 MPEG frames, as a
+// ripped album does.
 // Run: build/bench/bench_importacion_mp3 [files]
+//   bash -c 'source scripts/pg-throwaway.sh; pg_throwaway_start; trap pg_throwaway_stop EXIT;
+//            build/bench/bench_importacion_mp3 5000'
 #include "bench/MedidasModulo.h"
 #include "catalogues/music/ImportacionMp3.h"
 #include "catalogues/music/UtilMp3.h"
+#include "platform/db/ConexionPostgres.h"
 #include "platform/db/Tabla.h"
 #include "platform/system/LectorMp3.h"
 #include "tests/common/Mp3Prueba.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 
 namespace {
 using namespace MedidasModulo;
@@ -33,6 +39,43 @@ double Leer_Todo(const QStringList& Ficheros) {
     if (suma == 42) printf(" ");
     return Ms(t.nsecsElapsed());
 }
+
+// Three rounds, each the plain reading and then the import into an emptied album; the best of
+// each side and the songs the last import added.
+struct trMedida {
+    double Lectura = 1e300, Importacion = 1e300;
+    int Anadidas = 0;
+};
+trMedida Medir(TFormModuloDatos& M, const QStringList& Ficheros, const QString& Carpeta) {
+    tConexion& cx = M.DbBds->Conexion();
+    const qint64 album = cx.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad) VALUES ('Bench', 1)"),
+                                     {}, QStringLiteral("Id"))
+                             .toLongLong();
+    tTabla* t = M.TblMusicaCancionesAlbum;
+    t->SetFilter(QStringLiteral("pAlbum = %1").arg(album));
+    t->SetFiltered(true);
+    t->Open();
+    trMedida r;
+    for (int ronda = 0; ronda < 3; ++ronda) {
+        r.Lectura = std::min(r.Lectura, Leer_Todo(Ficheros));
+        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album));
+        t->Refresh();
+        QElapsedTimer reloj;
+        reloj.start();
+        tImportacionMp3 importacion(M, *t, album);
+        importacion.Pausa_Final_Ms = 0;
+        r.Anadidas = importacion.Leer_Directorio(Carpeta).Anadidas;
+        r.Importacion = std::min(r.Importacion, Ms(reloj.nsecsElapsed()));
+    }
+    t->Close();
+    return r;
+}
+
+void Imprimir(const char* Motor, int N, const trMedida& R) {
+    printf("%s: files: %d, songs added: %d\n", Motor, N, R.Anadidas);
+    printf("  tags read in a plain loop: %.1f ms\n", R.Lectura);
+    printf("  import into the album:     %.1f ms  (%.2fx)\n", R.Importacion, R.Importacion / R.Lectura);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +85,6 @@ int main(int argc, char** argv) {
     QTemporaryDir temporal, musica;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
-    TFormModuloDatos m;
-    tConexion& cx = Preparar_Modulo(m);
 
     const QByteArray audio = Audio_Mpeg(40);
     QStringList ficheros;
@@ -63,29 +104,53 @@ int main(int argc, char** argv) {
         }
         ficheros << ruta;
     }
-    const qint64 album = cx.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad) VALUES ('Bench', 1)"),
-                                     {}, QStringLiteral("Id"))
-                             .toLongLong();
-    tTabla* t = m.TblMusicaCancionesAlbum;
-    t->SetFilter(QStringLiteral("pAlbum = %1").arg(album));
-    t->SetFiltered(true);
-    t->Open();
-
-    double mejor_lectura = 1e300, mejor_importacion = 1e300;
-    int anadidas = 0;
-    for (int ronda = 0; ronda < 3; ++ronda) {
-        mejor_lectura = std::min(mejor_lectura, Leer_Todo(ficheros));
-        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album));
-        t->Refresh();
-        QElapsedTimer r;
-        r.start();
-        tImportacionMp3 importacion(m, *t, album);
-        importacion.Pausa_Final_Ms = 0;
-        anadidas = importacion.Leer_Directorio(musica.path()).Anadidas;
-        mejor_importacion = std::min(mejor_importacion, Ms(r.nsecsElapsed()));
+    int fallos = 0;
+    {
+        TFormModuloDatos m;
+        Preparar_Modulo(m);
+        const trMedida r = Medir(m, ficheros, musica.path());
+        Imprimir("SQLite", n, r);
+        fallos += r.Anadidas != n;
     }
-    printf("files: %d, songs added: %d\n", n, anadidas);
-    printf("tags read in a plain loop: %.1f ms\n", mejor_lectura);
-    printf("import into the album:     %.1f ms  (%.2fx)\n", mejor_importacion, mejor_importacion / mejor_lectura);
-    return anadidas == n ? 0 : 1;
+
+    // The same on the server: an empty database with the program's schema, the program in
+    // multi-user mode on it.
+    tDatosConexionPostgres pg;
+    pg.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
+    pg.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+    pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
+    pg.Base_Datos = QStringLiteral("postgres");
+    if (pg.Servidor.isEmpty()) {
+        printf("PostgreSQL: no throwaway server (TEVO_PG_HOST); see the header for the command\n");
+        return fallos;
+    }
+    const QString nombre = QStringLiteral("tevo_bench_mp3_%1").arg(QRandomGenerator::global()->generate());
+    tConexionPostgres(pg).Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(nombre));
+    {
+        tDatosConexionPostgres e = pg;
+        e.Base_Datos = nombre;
+        tConexionPostgres esquema(e);
+        for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+    }
+    {
+        QFile marcador(QDir(temporal.path()).filePath(QStringLiteral("ColeccionesTevo.mu")));
+        marcador.open(QIODevice::WriteOnly);
+    }
+    {
+        TFormModuloDatos m;
+        m.SesionBds->SessionType = tTipoSesion::stRemote;
+        m.SesionBds->RemoteAddress = pg.Servidor;
+        m.SesionBds->RemotePort = pg.Puerto;
+        m.SesionBds->RemoteUser = pg.Usuario;
+        m.DbBds->RemoteDatabase = nombre;
+        Servidor_Conectado = true;
+        m.DbBds->Open();
+        Preparar_Modulo(m);
+        const trMedida r = Medir(m, ficheros, musica.path());
+        Imprimir("PostgreSQL", n, r);
+        fallos += r.Anadidas != n;
+        Servidor_Conectado = false;
+    }
+    tConexionPostgres(pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre));
+    return fallos;
 }

@@ -4,6 +4,7 @@
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
+#include "data/ValoresPost.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
@@ -29,22 +30,11 @@ void Poner(tDataset& D, const char* Campo, const QVariant& Valor) {
     if (tCampo* c = D.FindField(QLatin1String(Campo))) c->SetValue(Valor);
 }
 
-// The entries of an extension list: one per line, any case, blanks and dots around ignored.
-QStringList Extensiones(const QString& Lista) {
-    QStringList r;
-    for (QString e : Lista.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
-        e = Minusculas(e.trimmed());
-        while (e.startsWith(QLatin1Char('.'))) e.remove(0, 1);
-        if (!e.isEmpty()) r << e;
-    }
-    return r;
-}
 }  // namespace
 
 void TFormModuloDatos::BeforePost_Comun(tDataset& D) {
     try {
-        const QDateTime t = Reloj ? Reloj() : Ahora_Sin_Milisegundos();
-        const QDateTime ahora = t.addMSecs(-t.time().msec());
+        const QDateTime ahora = Hora_Registro(*this);
         const bool insertando = D.State() == dsInsert;
         if (insertando) Poner(D, "FechaCreacion", ahora);
         if (D.FindField(QStringLiteral("FechaModif"))) {
@@ -90,26 +80,13 @@ void TFormModuloDatos::BeforePost_Ficheros(tDataset& D) {
         tCampo* fichero = D.FindField(QStringLiteral("sFichero"));
         if (fichero) {
             const QString nombre = fichero->AsString();
-            QString extension;
-            const int punto = nombre.lastIndexOf(QLatin1Char('.'));
-            if (punto >= 0) extension = Minusculas(nombre.mid(punto).trimmed().remove(QLatin1Char('.')));
+            const QString extension = Extension_Fichero(nombre);
             Poner(D, "sExtension", extension);
             if (nombre.trimmed().isEmpty()) {
                 fichero->SetValue(QVariant());
                 Poner(D, "pPath", QVariant());
             }
-            Poner(D, "pTipoFichero", QVariant());
-            if (!extension.isEmpty()) {
-                // The first file type, in name order, whose list holds the extension as a whole
-                // entry: "xpdf" is not "pdf". The value is compared here, never pasted into SQL.
-                const auto filas = DbBds->Conexion().Consultar(
-                    QStringLiteral("SELECT Id, mExtensiones FROM BdTiposFichero ORDER BY sNombre, Id"));
-                for (const tFila& f : filas)
-                    if (Extensiones(f[1].toString()).contains(extension)) {
-                        Poner(D, "pTipoFichero", f[0]);
-                        break;
-                    }
-            }
+            Poner(D, "pTipoFichero", Tipo_Fichero_Extension(DbBds->Conexion(), extension));
         }
     } catch (const std::exception& e) {
         Control_Excepciones().Escribir_Fichero_Errores(QStringLiteral("Error en BeforePost_Ficheros\r") +

@@ -8,7 +8,10 @@
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
 #include "data/TextoSql.h"
+#include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
+#include "platform/db/ConsultaAparte.h"
+#include "platform/db/FabricaConexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Dialecto.h"
 #include "platform/sheet/Libro.h"
@@ -48,6 +51,7 @@
 #include "shell/UtilSistemaEntrada.h"
 #include "base/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/SentenciaSumarios.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/EstilosGrid.h"
@@ -360,6 +364,8 @@ void TFormModuloLista::Preparar_Modulo() {
 }
 
 TFormModuloLista::~TFormModuloLista() {
+    // A sum still running is interrupted and its thread joined: nothing comes back after this.
+    m_suma_aparte.reset();
     if (m_lista_pie) Escuchar_Replicas(*m_lista_pie, nullptr);
     // The grids go after this window's own part: their handlers must not call back into it.
     for (tVistaGrid* v : {gvTable, gvCards}) {
@@ -776,6 +782,8 @@ QWidget* TFormModuloLista::Zona_Filas_Tabla() const {
 
 void TFormModuloLista::Seguir_Pie(const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
     ++m_replicas_pie;
+    // A sum on its way may or may not have seen this post: it is asked again when it comes.
+    ++m_version_pie;
     // Totals not yet known for the list's condition are being counted, the post included.
     if (!gvTable || m_cerrada || m_clave_pie.isEmpty() || m_clave_pie != Clave_Pie()) return;
     tSumarioVista& s = gvTable->DataController()->Summary();
@@ -795,8 +803,77 @@ void TFormModuloLista::Calcular_Pie() {
     if (!gvTable || m_cerrada) return;
     const QString clave = Clave_Pie();
     if (clave.isEmpty()) return;
+    tSentenciaSumarios sentencia;
+    bool aparte = false;
+    try {
+        aparte = Sentencia_Sumarios_Sql(*gvTable, sentencia) && sentencia.Base;
+    } catch (const std::exception& e) {
+        qWarning("%s: footer: %s", qPrintable(objectName()), e.what());
+    }
+    if (!aparte) {
+        Calcular_Pie_Aqui(clave);
+        return;
+    }
+    const tSesion& sesion = sentencia.Base->Session();
+    const QString base = QStringList{sentencia.Base->Fichero_Local(), sentencia.Base->RemoteDatabase, sesion.RemoteAddress,
+                                     QString::number(sesion.RemotePort), sesion.RemoteUser,
+                                     QString::number(int(sesion.SessionType))}
+                             .join(QLatin1Char('\n'));
+    // The same sum already on its way: its answer serves.
+    if (m_peticion_pie && m_clave_pedida == clave && m_version_pedida == m_version_pie && m_base_suma == base) return;
+    const QString sql = sentencia.Sql.join(QLatin1Char('\n'));
+    const Dialecto::tTraduccion t = Dialecto::Traducir(sql, sentencia.Base->Motor());
+    // A memory table is seen by the list's own connection alone.
+    if (!t.Previas.isEmpty() || sql.contains(QLatin1String("\\memory\\"), Qt::CaseInsensitive)) {
+        Calcular_Pie_Aqui(clave);
+        return;
+    }
+    if (!m_suma_aparte || m_base_suma != base) {
+        m_suma_aparte = std::make_unique<tConsultaAparte>(Fabrica_Conexion(*sentencia.Base));
+        m_base_suma = base;
+        connect(m_suma_aparte.get(), &tConsultaAparte::Terminada, this,
+                [this](quint64 n, const QVariantList& Fila) { Ejecutar_Protegido([&] { Pie_Calculado(n, Fila); }); });
+        connect(m_suma_aparte.get(), &tConsultaAparte::Fallida, this,
+                [this](quint64 n, const QString&) { Ejecutar_Protegido([&] { Pie_Fallido(n); }); });
+    }
+    m_items_pedidos = sentencia.Items;
+    m_sql_pedido = sentencia.Sql;
+    m_clave_pedida = clave;
+    m_version_pedida = m_version_pie;
+    m_peticion_pie = m_suma_aparte->Pedir(t.Sql);
+}
+
+void TFormModuloLista::Pie_Calculado(quint64 Peticion, const QVariantList& Fila) {
+    if (Peticion != m_peticion_pie || m_cerrada || !gvTable) return;
+    m_peticion_pie = 0;
+    if (m_clave_pedida != Clave_Pie()) return;  // the new condition's sum is asked for on its own
+    if (m_version_pedida != m_version_pie) {
+        // A post came while it ran: whether the sum saw it cannot be told, so it is asked again.
+        Calcular_Pie();
+        return;
+    }
+    tSentenciaSumarios sentencia;
+    sentencia.Sql = m_sql_pedido;
+    sentencia.Items = m_items_pedidos;
+    Aplicar_Sumarios_Sql(*gvTable, sentencia, Fila);
+    Recordar_Pie(m_clave_pedida);
+}
+
+void TFormModuloLista::Pie_Fallido(quint64 Peticion) {
+    if (Peticion != m_peticion_pie || m_cerrada || !gvTable) return;
+    m_peticion_pie = 0;
+    // Counted here, where an error reaches the user as every other list error does.
+    const QString clave = Clave_Pie();
+    if (!clave.isEmpty()) Calcular_Pie_Aqui(clave);
+}
+
+void TFormModuloLista::Calcular_Pie_Aqui(const QString& Clave) {
     Evento_Sumarios_Sql(*gvTable);
-    m_clave_pie = clave;
+    Recordar_Pie(Clave);
+}
+
+void TFormModuloLista::Recordar_Pie(const QString& Clave) {
+    m_clave_pie = Clave;
     m_valores_pie.clear();
     for (const tItemSumario& it : gvTable->DataController()->Summary().FooterSummaryItems) m_valores_pie << it.Value;
 }
@@ -1199,16 +1276,12 @@ void TFormModuloLista::Paso_Mostrar() {
     Marcar_Texto_Programa(OpcMenuVentanaInfo);
 
     Filtrar_Al_Cambiar = false;
-    // People slots: their own roles, then their person lists opened.
+    // People slots: their own roles. Their person lists are read when the combo needs them (a
+    // person to show, its list dropped down), not to open the window.
     for (size_t i = 0; i < Combos_Rol.size(); ++i) {
         if (!Combos_Rol[i]) continue;
         Combos_Rol[i]->setCurrentIndex(m_def.Filtros[i].Rol_Defecto);
         Filtrar_Personas(i);
-        try {
-            if (!Tablas_Personas[i]->Active()) Tablas_Personas[i]->Open();
-        } catch (const std::exception& e) {
-            qWarning("%s: person list: %s", qPrintable(objectName()), e.what());
-        }
         Combos_Filtro[i]->Cargar();
     }
     Restaurar_Filtros_Propios(recordar);
@@ -1267,6 +1340,9 @@ void TFormModuloLista::Paso_Cerrar() {
     m_cerrada = true;
     m_mostrada = false;
     TimerFiltro->stop();
+    // A sum still running is of no more use.
+    if (m_suma_aparte) m_suma_aparte->Cancelar();
+    m_peticion_pie = 0;
     TimerAfterScroll->stop();
     tDataset* d = Ds->DataSet();
     if (d) d->AfterScroll = nullptr;
@@ -1533,7 +1609,10 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     // (read again whole, or nothing carried) has the footer counted again.
     const quint64 version = d->Version(), replicas = m_replicas_pie;
     const auto seguir_pie = [&] {
-        if (Modo != 0 && m_replicas_pie == replicas && d->Version() != version) m_clave_pie.clear();
+        if (Modo != 0 && m_replicas_pie == replicas && d->Version() != version) {
+            m_clave_pie.clear();
+            ++m_version_pie;
+        }
     };
     try {
         m_editor->Editar_Registro(Modo, Copiar);

@@ -36,6 +36,7 @@ class QToolButton;
 class TImgComboBox;
 class tComboFiltroLookup;
 class tComboUpDn;
+class tConsultaAparte;
 class tSumarioVista;
 class tDBMemo;
 class tDBRichEdit;
@@ -292,14 +293,23 @@ class TFormModuloLista : public tFormMdi {
     void Marcar_Paginas();
     void Colocar_Panel_Info();
     // The table's footer sum: a full pass over the list's rows, so it runs once per condition
-    // (cached by the query's text without its order), after the rows are on screen, and again
-    // only after a record command.
+    // (cached by the query's text without its order), after the rows are on screen, on a
+    // connection of its own in a worker thread (the window takes keys meanwhile, the footer is
+    // blank until the value comes), and again only where a post cannot be followed by its row.
     void Pedir_Pie(tSumarioVista& Sumario);
     void Calcular_Pie();
     // A post carried into the list (Antes: the row as it was there; Despues: as it is now): the
     // footer's known totals follow that row, or are counted again when they cannot.
     void Seguir_Pie(const tFilaReplicada& Antes, const tFilaReplicada& Despues);
     QString Clave_Pie() const;
+    // The sum's answer from its own connection (the request's number and its row), or its
+    // failure, which has the footer counted here as before.
+    void Pie_Calculado(quint64 Peticion, const QVariantList& Fila);
+    void Pie_Fallido(quint64 Peticion);
+    // The footer counted on the list's own connection, on this thread.
+    void Calcular_Pie_Aqui(const QString& Clave);
+    // The footer's values kept as the totals of that condition.
+    void Recordar_Pie(const QString& Clave);
     // The table view's row area, whose paint lets the footer sum run.
     QWidget* Zona_Filas_Tabla() const;
     static constexpr int PIE_SIN_PINTAR_MS = 300;
@@ -318,6 +328,17 @@ class TFormModuloLista : public tFormMdi {
     bool m_desplazado_pendiente = false;
     QString m_clave_pie;
     QVariantList m_valores_pie;
+    // The sum runs on a connection of its own in a thread of its own (the list's own connection
+    // is this thread's): made at the first sum, for the database it was made for (where it is:
+    // file, server, database and user), made again should that change.
+    std::unique_ptr<tConsultaAparte> m_suma_aparte;
+    QString m_base_suma;
+    quint64 m_peticion_pie = 0;    // the request whose answer the footer waits for, 0: none
+    QString m_clave_pedida;        // the condition it was asked for
+    quint64 m_version_pedida = 0;  // m_version_pie when it was asked
+    quint64 m_version_pie = 0;     // counts up at every post or change the footer must follow
+    std::vector<size_t> m_items_pedidos;
+    QStringList m_sql_pedido;
     quint64 m_replicas_pie = 0;  // posts carried into the list so far
     tDataset* m_lista_pie = nullptr;  // the list whose posts the footer follows
     int m_altura = 320;

@@ -6,6 +6,7 @@
 #include "catalogues/music/PistasCDDB.h"
 #include "catalogues/music/UtilMp3.h"
 #include "data/ModuloDatos.h"
+#include "data/ValoresPost.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Conexion.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTime>
 
@@ -35,10 +37,12 @@
 QStringList Ficheros_Carpeta(const QString& Carpeta, const QString& Extension) {
     QStringList r;
     const QDir dir(Carpeta);
-    const auto tomar = [&](const QString& Nombre, bool Legible) {
+    // Fichero: the entry is known to be a plain file (no need to ask the system again).
+    const auto tomar = [&](const QString& Nombre, bool Legible, bool Fichero) {
         if (Nombre.startsWith(QLatin1Char('.'))) return;  // hidden: not the user's songs
-        if (QFileInfo(Nombre).suffix().compare(Extension, Qt::CaseInsensitive) != 0) return;
-        if (Legible) {
+        const qsizetype punto = Nombre.lastIndexOf(QLatin1Char('.'));
+        if (punto < 0 || QStringView(Nombre).mid(punto + 1).compare(Extension, Qt::CaseInsensitive) != 0) return;
+        if (Legible && !Fichero) {
             // Files only: a link to a folder is a folder here. A link whose target is gone is
             // taken, for the import to name it.
             const QFileInfo f(dir.filePath(Nombre));
@@ -52,39 +56,76 @@ QStringList Ficheros_Carpeta(const QString& Carpeta, const QString& Extension) {
     // U+FFFD) so that the import names it instead of skipping it unseen.
     if (DIR* d = ::opendir(QFile::encodeName(Carpeta).constData())) {
         while (const dirent* e = ::readdir(d)) {
+            if (e->d_type == DT_DIR) continue;
             const QByteArray bruto(e->d_name);
             const QString nombre = QFile::decodeName(bruto);
-            tomar(nombre, QFile::encodeName(nombre) == bruto);
+            // A plain file as the folder's entry says: a thousand songs cost no thousand
+            // look-ups of their kind. A link or an entry of unknown kind is looked at.
+            tomar(nombre, QFile::encodeName(nombre) == bruto, e->d_type == DT_REG);
         }
         ::closedir(d);
     }
     std::sort(r.begin(), r.end(), [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
 #else
     for (const QString& n : dir.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-        tomar(n, true);
+        tomar(n, true, false);
 #endif
     return r;
 }
 
-tImportacionMp3::tImportacionMp3(TFormModuloDatos& M, tDataset& Canciones, qint64 Album)
-    : m_modulo(M), m_canciones(Canciones), m_album(Album) {}
+// One song read from its file, as it will be written.
+struct tImportacionMp3::trCancion {
+    QString Nombre;  // the file's, for the summary
+    QString Clave;   // the title case-folded
+    QString Interprete, Genero;
+    QVariantList Valores;  // in the order of kColumnas
+};
 
 namespace {
 
-// Case-insensitive and without repeats, in sorted order: the names are added in that order.
-void Anadir_Unico(QStringList& Lista, const QString& Texto) {
-    for (const QString& t : Lista)
-        if (t.compare(Texto, Qt::CaseInsensitive) == 0) return;
+// The columns the import writes, in the order of trCancion::Valores. None has a default in the
+// schema, so a null written is what leaving it out would give.
+const char* const kColumnas[] = {"pUsuario", "pAlbum",     "sTitulo", "sInterprete", "sFichero",  "sExtension",
+                                 "pTipoFichero", "sEstilo", "Pista",   "Anio",        "mNotas",    "Duracion",
+                                 "BitRate",  "Frecuencia", "pPath",   "pSoporte",    "FechaCreacion", "FechaModif"};
+constexpr int kNumColumnas = int(sizeof(kColumnas) / sizeof(kColumnas[0]));
+
+// The INSERT of N songs in one statement: one exchange with a server for a whole batch.
+QString Sql_Insertar(int N) {
+    QStringList columnas;
+    for (const char* c : kColumnas) columnas << QLatin1String(c);
+    QString fila = QStringLiteral("(?");
+    for (int i = 1; i < kNumColumnas; ++i) fila += QStringLiteral(", ?");
+    fila += QLatin1Char(')');
+    QString sql = QStringLiteral("INSERT INTO BdMusicaCanciones (%1) VALUES ").arg(columnas.join(QStringLiteral(", ")));
+    for (int i = 0; i < N; ++i) {
+        if (i > 0) sql += QStringLiteral(", ");
+        sql += fila;
+    }
+    return sql;
+}
+
+// Case-insensitive and without repeats: Vistos holds the names met, case-folded.
+void Anadir_Unico(QStringList& Lista, QSet<QString>& Vistos, const QString& Marca, const QString& Texto) {
+    const QString clave = Marca + Texto.toCaseFolded();
+    if (Vistos.contains(clave)) return;
+    Vistos.insert(clave);
     Lista << Texto;
 }
 
+// The names are added in sorted order.
 void Ordenar(QStringList& Lista) { Lista.sort(Qt::CaseInsensitive); }
 
 }  // namespace
 
+tImportacionMp3::tImportacionMp3(TFormModuloDatos& M, tDataset& Canciones, qint64 Album)
+    : m_modulo(M), m_canciones(Canciones), m_album(Album) {}
+
+tImportacionMp3::~tImportacionMp3() = default;
+
 tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta, QString& Motivo) {
-    const QFileInfo info(Ruta);
-    const QString nombre = info.fileName();
+    const qsizetype barra = Ruta.lastIndexOf(QLatin1Char('/'));
+    const QString nombre = barra >= 0 ? Ruta.mid(barra + 1) : Ruta;
     // A name the system's bytes could not give as text would be stored under another name.
     if (nombre.contains(QChar::ReplacementCharacter)) {
         Motivo = QStringLiteral("The file name is not valid UTF-8");
@@ -100,7 +141,10 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
         return tEstado::Rechazada;
     }
     QString titulo = etiqueta ? Titulo_Mp3(m_lector).trimmed() : QString();
-    if (titulo.isEmpty()) titulo = nombre.left(nombre.size() - info.suffix().size() - 1).trimmed();
+    if (titulo.isEmpty()) {
+        const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+        titulo = nombre.left(punto >= 0 ? punto : nombre.size()).trimmed();
+    }
     titulo = Cortar_Texto(titulo, 75);
     if (titulo.isEmpty()) {
         Motivo = QStringLiteral("The song has no title");
@@ -112,55 +156,131 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
     }
     // The album's titles are looked up in a set read once: a search through the album's rows for
     // every file made a large folder's import grow with the square of its songs.
-    const QString clave = titulo.toCaseFolded();
-    if (m_titulos.contains(clave)) return tEstado::Repetida;
+    trCancion c;
+    c.Clave = titulo.toCaseFolded();
+    if (m_titulos.contains(c.Clave)) return tEstado::Repetida;
 
-    // Each song in a savepoint: a failed post leaves nothing of it and the batch goes on.
-    tTransaccionBd punto(*m_modulo.DbBds);
-    try {
-        m_canciones.Append();
-        if (Es_Multiusuario()) m_canciones.FieldByName(QStringLiteral("pUsuario")).SetValue(Id_Usuario_Actual);
-        m_canciones.FieldByName(QStringLiteral("pAlbum")).SetValue(m_album);
-        m_canciones.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
-        const QString interprete = Cortar_Texto(Interprete_Mp3(m_lector).trimmed(), 150);
-        m_canciones.FieldByName(QStringLiteral("sInterprete")).SetValue(interprete);
-        m_canciones.FieldByName(QStringLiteral("sFichero")).SetValue(nombre);
-        QString notas;
-        const QString album = Album_Mp3(m_lector);
-        if (!album.isEmpty()) notas = QStringLiteral("Album: \"%1\"").arg(album);
-        QString genero;
-        if (etiqueta) {
-            genero = Cortar_Texto(Genero_Mp3(m_lector), 75);
-            m_canciones.FieldByName(QStringLiteral("sEstilo")).SetValue(genero);
-            if (const int pista = Pista_Mp3(m_lector); pista > 0)
-                m_canciones.FieldByName(QStringLiteral("Pista")).SetValue(pista);
-            bool ok = false;
-            const int anio = Anio_Mp3(m_lector).toInt(&ok);
-            if (ok && anio != 0) m_canciones.FieldByName(QStringLiteral("Anio")).SetValue(anio);
-            if (!notas.isEmpty()) notas += QStringLiteral("\n\n");
-            notas += Comentario_Mp3(m_lector);
-        }
-        if (!notas.isEmpty()) m_canciones.FieldByName(QStringLiteral("mNotas")).SetValue(notas);
-        if (m_lector.Mpeg.Valido) {
-            const int segundos = qBound(0, int(std::lround(m_lector.Mpeg.Duracion)), 86399);
-            m_canciones.FieldByName(QStringLiteral("Duracion")).SetValue(QTime(0, 0).addSecs(segundos));
-            m_canciones.FieldByName(QStringLiteral("BitRate")).SetValue(m_lector.Mpeg.BitRate);
-            m_canciones.FieldByName(QStringLiteral("Frecuencia")).SetValue(m_lector.Mpeg.Frecuencia);
-        }
-        m_canciones.FieldByName(QStringLiteral("pPath")).SetValue(m_path);
-        if (m_soporte.isValid()) m_canciones.FieldByName(QStringLiteral("pSoporte")).SetValue(m_soporte);
-        m_canciones.Post();
-        punto.Commit();
-        m_titulos.insert(clave);
-        if (!interprete.isEmpty()) Anadir_Unico(m_interpretes, interprete);
-        if (!genero.isEmpty()) Anadir_Unico(m_generos, genero);
-        return tEstado::Anadida;
-    } catch (const std::exception& e) {
-        if (m_canciones.State() == dsInsert || m_canciones.State() == dsEdit) m_canciones.Cancel();
-        punto.Rollback();
-        Motivo = QString::fromUtf8(e.what());
-        return tEstado::Rechazada;
+    c.Nombre = nombre;
+    c.Interprete = Cortar_Texto(Interprete_Mp3(m_lector).trimmed(), 150);
+    QString notas;
+    const QString album = Album_Mp3(m_lector);
+    if (!album.isEmpty()) notas = QStringLiteral("Album: \"%1\"").arg(album);
+    QVariant pista, anio;
+    if (etiqueta) {
+        c.Genero = Cortar_Texto(Genero_Mp3(m_lector), 75);
+        if (const int p = Pista_Mp3(m_lector); p > 0) pista = p;
+        bool ok = false;
+        const int a = Anio_Mp3(m_lector).toInt(&ok);
+        if (ok && a != 0) anio = a;
+        if (!notas.isEmpty()) notas += QStringLiteral("\n\n");
+        notas += Comentario_Mp3(m_lector);
     }
+    QVariant duracion, bitrate, frecuencia;
+    if (m_lector.Mpeg.Valido) {
+        const int segundos = qBound(0, int(std::lround(m_lector.Mpeg.Duracion)), 86399);
+        duracion = QTime(0, 0).addSecs(segundos);
+        bitrate = m_lector.Mpeg.BitRate;
+        frecuencia = m_lector.Mpeg.Frecuencia;
+    }
+    // What the songs table's post rules give a song with a file: its extension and file type
+    // (looked up once per extension).
+    const QString extension = Extension_Fichero(nombre);
+    auto tipo = m_tipos.find(extension);
+    if (tipo == m_tipos.end()) tipo = m_tipos.insert(extension, Tipo_Fichero_Extension(m_modulo.DbBds->Conexion(), extension));
+    const auto texto = [](const QString& T) { return T.isEmpty() ? QVariant() : QVariant(T); };
+    c.Valores = {m_usuario,
+                 m_album,
+                 titulo,
+                 c.Interprete,
+                 nombre,
+                 extension,
+                 tipo.value(),
+                 etiqueta ? QVariant(c.Genero) : QVariant(),
+                 pista,
+                 anio,
+                 texto(notas),
+                 duracion,
+                 bitrate,
+                 frecuencia,
+                 m_path,
+                 m_soporte,
+                 QVariant(),   // the audit times: given when the batch is written
+                 QVariant()};
+    m_titulos.insert(c.Clave);
+    m_lote.push_back(std::move(c));
+    return tEstado::Anadida;
+}
+
+void tImportacionMp3::Escribir_Lote(trResultadoImportacionMp3& R) {
+    if (m_lote.empty()) return;
+    tConexion& cx = m_modulo.DbBds->Conexion();
+    if (!m_transaccion) m_transaccion = std::make_unique<tTransaccionBd>(*m_modulo.DbBds);
+    // The audit times of the post rules, read once for the statement (the clock costs a look at
+    // the time zone each time).
+    const QDateTime ahora = Hora_Registro(m_modulo);
+    for (trCancion& c : m_lote) c.Valores[kNumColumnas - 2] = c.Valores[kNumColumnas - 1] = ahora;
+    const auto escrita = [this](trCancion& C) {
+        C.Valores.clear();
+        m_escritas.push_back(std::move(C));
+    };
+    bool escrito = false;
+    {
+        // The whole batch in one statement, in a savepoint: a failed statement leaves the
+        // transaction going (a server ends it otherwise). A song is one row, never half written.
+        tTransaccionBd punto(*m_modulo.DbBds);
+        try {
+            QVariantList valores;
+            valores.reserve(qsizetype(m_lote.size()) * kNumColumnas);
+            for (const trCancion& c : m_lote) valores += c.Valores;
+            cx.Ejecutar(Sql_Insertar(int(m_lote.size())), valores);
+            punto.Commit();
+            escrito = true;
+        } catch (const std::exception&) {
+            punto.Rollback();
+        }
+    }
+    if (escrito) {
+        for (trCancion& c : m_lote) escrita(c);
+    } else {
+        // One song the engine refused fails the statement: the batch is written again a song at a
+        // time, each in a savepoint of its own, so the rest are kept and that one is named.
+        const QString sql = Sql_Insertar(1);
+        for (trCancion& c : m_lote) {
+            tTransaccionBd punto(*m_modulo.DbBds);
+            try {
+                cx.Ejecutar(sql, c.Valores);
+                punto.Commit();
+                escrita(c);
+            } catch (const std::exception& e) {
+                punto.Rollback();
+                m_titulos.remove(c.Clave);
+                R.Rechazados.append({c.Nombre, QString::fromUtf8(e.what())});
+            }
+        }
+    }
+    m_lote.clear();
+}
+
+void tImportacionMp3::Confirmar_Transaccion(trResultadoImportacionMp3& R) {
+    if (!m_transaccion) return;
+    QString error;
+    try {
+        m_transaccion->Commit();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    m_transaccion.reset();  // rolled back if the commit failed
+    for (const trCancion& c : m_escritas) {
+        if (!error.isEmpty()) {
+            m_titulos.remove(c.Clave);
+            R.Rechazados.append({c.Nombre, error});
+            continue;
+        }
+        ++R.Anadidas;
+        if (!c.Interprete.isEmpty()) Anadir_Unico(m_interpretes, m_nombres_vistos, QStringLiteral("a"), c.Interprete);
+        if (!c.Genero.isEmpty()) Anadir_Unico(m_generos, m_nombres_vistos, QStringLiteral("g"), c.Genero);
+    }
+    m_escritas.clear();
 }
 
 trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpeta, const QString& Mascara) {
@@ -170,6 +290,10 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
     tCursorEspera cursor(Qt::WaitCursor);
     m_interpretes.clear();
     m_generos.clear();
+    m_nombres_vistos.clear();
+    m_lote.clear();
+    m_escritas.clear();
+    m_transaccion.reset();
     const QStringList ficheros = Ficheros_Carpeta(carpeta, extension);
     r.Ficheros = int(ficheros.size());
     if (ficheros.isEmpty()) {
@@ -197,6 +321,8 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
             QStringLiteral("select Id from BdSoportes where upper(sIdentificacion) = upper(?) order by Id"), {volumen});
         if (v.isValid() && !v.isNull()) m_soporte = v;
     }
+    m_usuario = Es_Multiusuario() ? QVariant(Id_Usuario_Actual) : QVariant();
+    m_tipos.clear();
 
     {
         m_canciones.DisableControls();
@@ -210,32 +336,43 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
                                .arg(ficheros.size())
                                .arg(QDir::toNativeSeparators(carpeta)));
         progreso->Limites(0, int(ficheros.size()));
-        int i = 0;
-        while (i < ficheros.size() && !r.Cancelada) {
-            // One batch, one transaction: what is committed stays when the user cancels.
-            tTransaccionBd lote(*m_modulo.DbBds);
-            for (int n = 0; n < Tamano_Lote && i < ficheros.size(); ++n, ++i) {
-                if (progreso->Cancelado()) {
-                    r.Cancelada = true;
-                    break;
-                }
-                const QString& nombre = ficheros.at(i);
-                progreso->Paso(nombre, 1);
-                QString motivo;
-                switch (Anadir_Cancion_Mp3(QDir(carpeta).filePath(nombre), motivo)) {
-                    case tEstado::Anadida:
-                        ++r.Anadidas;
-                        break;
-                    case tEstado::Repetida:
-                        ++r.Repetidas;
-                        break;
-                    case tEstado::Rechazada:
-                        r.Rechazados.append({nombre, motivo});
-                        break;
-                }
+        const QString prefijo = carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/');
+        QElapsedTimer reloj, lote;
+        lote.start();
+        int pendientes = 0;  // files begun since the window last showed one
+        for (int i = 0; i < ficheros.size(); ++i) {
+            if (progreso->Cancelado()) {
+                r.Cancelada = true;
+                break;
             }
-            lote.Commit();
+            const QString& nombre = ficheros.at(i);
+            ++pendientes;
+            if (!reloj.isValid() || reloj.elapsed() >= Intervalo_Progreso_Ms) {
+                progreso->Paso(nombre, pendientes);
+                pendientes = 0;
+                reloj.start();
+            }
+            QString motivo;
+            switch (Anadir_Cancion_Mp3(prefijo + nombre, motivo)) {
+                case tEstado::Anadida:
+                    if (int(m_lote.size()) >= Tamano_Lote) Escribir_Lote(r);
+                    if (lote.elapsed() >= Intervalo_Transaccion_Ms) {
+                        Escribir_Lote(r);
+                        Confirmar_Transaccion(r);
+                        lote.start();
+                    }
+                    break;
+                case tEstado::Repetida:
+                    ++r.Repetidas;
+                    break;
+                case tEstado::Rechazada:
+                    r.Rechazados.append({nombre, motivo});
+                    break;
+            }
         }
+        // The songs read before Cancel are whole: they are kept with the batches done.
+        Escribir_Lote(r);
+        Confirmar_Transaccion(r);
         if (!r.Cancelada && progreso->Cancelado()) r.Cancelada = true;
         if (!r.Cancelada) {
             progreso->Posicion(progreso->Maximo());
@@ -249,9 +386,15 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
     Ordenar(m_interpretes);
     Ordenar(m_generos);
     if (!m_interpretes.isEmpty() || !m_generos.isEmpty()) {
-        tAdicionNombresMusica adicion(m_modulo);
-        for (const QString& a : std::as_const(m_interpretes)) adicion.Anadir(a, 46, 0);
-        for (const QString& g : std::as_const(m_generos)) adicion.Anadir(g, 45, 0);
+        // One transaction for all of them: each name alone would be a commit of its own, a wait
+        // for the disk per artist. A name that cannot be written undoes only itself.
+        tTransaccionBd nombres(*m_modulo.DbBds);
+        {
+            tAdicionNombresMusica adicion(m_modulo);
+            for (const QString& a : std::as_const(m_interpretes)) adicion.Anadir(a, 46, 0);
+            for (const QString& g : std::as_const(m_generos)) adicion.Anadir(g, 45, 0);
+        }
+        nombres.Commit();
     }
     Avisar(QString(), Resumen(r), r.Rechazados.isEmpty() ? taInformacion : taAdvertencia);
     return r;

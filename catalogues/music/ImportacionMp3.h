@@ -9,14 +9,18 @@
 
 #include "platform/system/LectorMp3.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariant>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 class TFormModuloDatos;
 class tDataset;
+class tTransaccionBd;
 
 struct trFicheroRechazado {
     QString Nombre, Motivo;
@@ -40,6 +44,7 @@ class tImportacionMp3 {
    public:
     // Canciones: the album's songs (the data module's songs table filtered on the album key).
     tImportacionMp3(TFormModuloDatos& M, tDataset& Canciones, qint64 Album);
+    ~tImportacionMp3();
 
     // The whole import of one folder, with its messages, question and progress window.
     trResultadoImportacionMp3 Leer_Directorio(const QString& Carpeta, const QString& Mascara = QStringLiteral("*.mp3"));
@@ -47,14 +52,29 @@ class tImportacionMp3 {
     // The text of the closing summary.
     static QString Resumen(const trResultadoImportacionMp3& R);
 
-    // Songs per transaction.
+    // Songs per INSERT statement.
     int Tamano_Lote = 50;
+    // How long one transaction gathers statements before it commits: a commit waits for the disk,
+    // so a batch is what the import reads in that time rather than a fixed number of songs (a
+    // cancelled import commits what it has read all the same).
+    int Intervalo_Transaccion_Ms = 1000;
     // How long the full bar stays after an import that was not cancelled.
     int Pausa_Final_Ms = 1500;
+    // The least time between two updates of the progress window: more often than the eye
+    // follows only costs the import its time. Cancel is looked at before every file all the same.
+    int Intervalo_Progreso_Ms = 50;
 
    private:
     enum class tEstado { Anadida, Repetida, Rechazada };
+    struct trCancion;
+    // Reads one file and queues its song for the batch being gathered.
     tEstado Anadir_Cancion_Mp3(const QString& Ruta, QString& Motivo);
+    // Writes the queued songs in one statement within the open transaction (begun if none is);
+    // a song the engine refuses is named in R.
+    void Escribir_Lote(trResultadoImportacionMp3& R);
+    // Commits the open transaction and counts its songs into R as added; when the commit fails,
+    // they are named in R with the reason instead.
+    void Confirmar_Transaccion(trResultadoImportacionMp3& R);
 
     TFormModuloDatos& m_modulo;
     tDataset& m_canciones;
@@ -62,7 +82,15 @@ class tImportacionMp3 {
     tLectorMp3 m_lector;
     qint64 m_path = 0;
     QVariant m_soporte;
+    // What every song of this import shares: its owner, file type by extension, time written.
+    QVariant m_usuario;
+    QHash<QString, QVariant> m_tipos;
     QStringList m_interpretes, m_generos;
-    // The album's titles, case-folded.
+    QSet<QString> m_nombres_vistos;  // case-folded, with a mark of the list they went into
+    // The album's titles, case-folded, with those of the songs queued.
     QSet<QString> m_titulos;
+    std::vector<trCancion> m_lote;
+    // The transaction being gathered, and the songs written in it (their values dropped).
+    std::unique_ptr<tTransaccionBd> m_transaccion;
+    std::vector<trCancion> m_escritas;
 };

@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/FabricaConexion.h"
 #include "platform/db/LogBd.h"
 
 #include <QDir>
@@ -32,28 +33,7 @@ QString tBaseDatos::Fichero_Local() const { return QDir(Directory).filePath(kFic
 
 void tBaseDatos::Open() {
     if (m_conexion) return;
-    if (m_sesion.SessionType == tTipoSesion::stRemote) {
-        tDatosConexionPostgres d;
-        d.Servidor = m_sesion.RemoteAddress;
-        d.Puerto = m_sesion.RemotePort;
-        d.Base_Datos = RemoteDatabase;
-        d.Usuario = m_sesion.RemoteUser;
-        d.Password = m_sesion.RemotePassword;
-        d.Tiempo_Espera_S = m_sesion.RemoteTimeout;
-        d.Modo_Ssl = m_sesion.RemoteSslMode;
-        d.Certificado_Raiz = m_sesion.RemoteSslRootCert;
-        d.Servicio = m_sesion.RemoteService;
-        d.Keepalive = m_sesion.RemoteKeepalive;
-        d.Intervalo_Keepalive = m_sesion.RemoteKeepaliveInterval;
-        m_conexion = std::make_unique<tConexionPostgres>(d);
-    } else {
-        if (Directory.isEmpty() || !QFileInfo(Directory).isDir())
-            throw tExcepcionBd(ERROR_LECTURA, QStringLiteral("The data folder \"%1\" does not exist").arg(Directory));
-        if (!CrearSiFalta && !QFileInfo::exists(Fichero_Local()))
-            throw tExcepcionBd(ERROR_LECTURA,
-                               QStringLiteral("The database file \"%1\" does not exist").arg(Fichero_Local()));
-        m_conexion = std::make_unique<tConexionSqlite>(Fichero_Local(), m_sesion.Espera_Bloqueo_Ms(), CrearSiFalta);
-    }
+    m_conexion = Fabrica_Conexion(*this)();
 }
 
 void tBaseDatos::Close() {

@@ -19,6 +19,7 @@
 #include "shell/UtilSistema.h"
 #include "shell/grids/FiltroSqlVista.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/SentenciaSumarios.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -245,17 +246,12 @@ int Num_Registros_Disponibles(tVistaGrid* Vista) {
     }
 }
 
-void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
+bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
     tControladorDatos* c = Vista.DataController();
     tDataset* d = c->DataSet();
     tSumarioVista& s = c->Summary();
     if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos || d->State() != dsBrowse || s.FooterSummaryItems.empty())
-        return;
-    if (!EstadoGrids.QryAux) {
-        Avisar(QString(), QStringLiteral("UtilDevExpress: QryAux not initialised in ModuloDatos.Create"), taAdvertencia);
-        return;
-    }
-    tCursorEspera cursor(Qt::BusyCursor);
+        return false;
     const QString tabla = Tabla_Valida(*d);
     // One expression per item SQL can compute. A count that leaves out nulls counts its own
     // column's values, so each item keeps its meaning whatever the items around it are.
@@ -294,7 +290,7 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
         expresiones << e;
         items.push_back(i);
     }
-    if (expresiones.isEmpty()) return;
+    if (expresiones.isEmpty()) return false;
     // An open result without a row sums nothing: no statement over the table. A list opened for
     // its columns alone (its condition outside its where line) would otherwise be summed whole.
     if (d->Active() && d->IsEmpty()) {
@@ -303,17 +299,25 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
             it.Value = it.Kind == tTipoSumario::skCount ? QVariant(qint64(0)) : QVariant();
         }
         s.Changed();
-        return;
+        return false;
     }
-    auto cerrar = qScopeGuard(Cerrar_Aux);
-    tQuery& q = Query_Aux(*d);
-    q.SQL << QStringLiteral("Select %1 from %2").arg(expresiones.join(QLatin1String(", ")), tabla);
-    Anadir_Where(q.SQL, Condicion_Registros_Vista(Vista, *d));
-    q.Open();
-    if (q.IsEmpty()) return;
-    for (size_t k = 0; k < items.size(); ++k) {
-        tItemSumario& it = s.FooterSummaryItems[items[k]];
-        const QVariant v = q.Fields(int(k)).Value();
+    QStringList sql{QStringLiteral("Select %1 from %2").arg(expresiones.join(QLatin1String(", ")), tabla)};
+    Anadir_Where(sql, Condicion_Registros_Vista(Vista, *d));
+    Sentencia.Sql = sql;
+    Sentencia.Items = std::move(items);
+    Sentencia.Base = d->Database();
+    return true;
+}
+
+void Aplicar_Sumarios_Sql(tVistaGrid& Vista, const tSentenciaSumarios& Sentencia, const QVariantList& Fila) {
+    tControladorDatos* c = Vista.DataController();
+    tDataset* d = c->DataSet();
+    tSumarioVista& s = c->Summary();
+    if (!d || Fila.isEmpty()) return;
+    for (size_t k = 0; k < Sentencia.Items.size() && k < size_t(Fila.size()); ++k) {
+        if (Sentencia.Items[k] >= s.FooterSummaryItems.size()) continue;
+        tItemSumario& it = s.FooterSummaryItems[Sentencia.Items[k]];
+        const QVariant& v = Fila[qsizetype(k)];
         const tCampo* f = Campo_De_Clase(*d, it.FieldName, tClaseCampo::fkData);
         const tTipoCampo tipo = f ? f->DataType : tTipoCampo::Desconocido;
         switch (it.Kind) {
@@ -326,6 +330,29 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
         }
     }
     s.Changed();
+}
+
+void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
+    tControladorDatos* c = Vista.DataController();
+    tDataset* d = c->DataSet();
+    if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos || d->State() != dsBrowse ||
+        c->Summary().FooterSummaryItems.empty())
+        return;
+    if (!EstadoGrids.QryAux) {
+        Avisar(QString(), QStringLiteral("UtilDevExpress: QryAux not initialised in ModuloDatos.Create"), taAdvertencia);
+        return;
+    }
+    tCursorEspera cursor(Qt::BusyCursor);
+    tSentenciaSumarios sentencia;
+    if (!Sentencia_Sumarios_Sql(Vista, sentencia)) return;
+    auto cerrar = qScopeGuard(Cerrar_Aux);
+    tQuery& q = Query_Aux(*d);
+    q.SQL = sentencia.Sql;
+    q.Open();
+    if (q.IsEmpty()) return;
+    QVariantList fila;
+    for (size_t k = 0; k < sentencia.Items.size(); ++k) fila << q.Fields(int(k)).Value();
+    Aplicar_Sumarios_Sql(Vista, sentencia, fila);
 }
 
 bool Seguir_Sumarios_Fila(tVistaGrid& Vista, const tFilaReplicada& Antes, const tFilaReplicada& Despues,

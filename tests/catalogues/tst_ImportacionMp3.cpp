@@ -83,10 +83,12 @@ class tst_ImportacionMp3 : public QObject {
         if (!t->Active()) t->Open();
         return *t;
     }
-    trResultadoImportacionMp3 Importar(TFormModuloDatos& m, qint64 Album, const QString& Carpeta, int Lote = 50) {
+    trResultadoImportacionMp3 Importar(TFormModuloDatos& m, qint64 Album, const QString& Carpeta, int Lote = 50,
+                                       int Intervalo_Progreso_Ms = 50) {
         tImportacionMp3 i(m, Canciones(m, Album), Album);
         i.Pausa_Final_Ms = 0;
         i.Tamano_Lote = Lote;
+        i.Intervalo_Progreso_Ms = Intervalo_Progreso_Ms;
         return i.Leer_Directorio(Carpeta);
     }
 
@@ -183,6 +185,10 @@ class tst_ImportacionMp3 : public QObject {
         QFETCH(QVariant, notas);
         QTemporaryDir dir;
         const qint64 id = Album(p, QStringLiteral("One"), {});
+        // The file type whose list holds the extension as a whole entry, as a saved song gets it.
+        p.Insertar(QStringLiteral("INSERT INTO BdTiposFichero (sNombre, mExtensiones) VALUES ('Sound', 'xmp3')"));
+        const qint64 tipo = p.Insertar(
+            QStringLiteral("INSERT INTO BdTiposFichero (sNombre, mExtensiones) VALUES ('Tunes', 'wav\r\n.MP3')"));
         QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("untagged song.mp3")), Audio_Mpeg(200), etiqueta));
         tGrabadorAvisos avisos({true});
         QCOMPARE(Importar(m, id, dir.path()).Anadidas, 1);
@@ -204,6 +210,10 @@ class tst_ImportacionMp3 : public QObject {
         QCOMPARE(valor("Frecuencia").toInt(), 44100);
         QVERIFY(!valor("Duracion").isNull());
         QVERIFY(!valor("pPath").isNull());
+        QCOMPARE(valor("sExtension").toString(), QStringLiteral("mp3"));
+        QCOMPARE(valor("pTipoFichero").toLongLong(), tipo);
+        QVERIFY(!valor("FechaCreacion").isNull());
+        QCOMPARE(valor("FechaModif"), valor("FechaCreacion"));
     }
 
     // Files that cannot be read are named with their reason; the rest are added.
@@ -271,12 +281,79 @@ class tst_ImportacionMp3 : public QObject {
             return std::unique_ptr<tIndicadorProgreso>(new tIndicadorCancelado(3));
         });
         tGrabadorAvisos avisos({true});
-        const trResultadoImportacionMp3 r = Importar(m, id, dir.path(), 2);
+        // Every file shown, so that the third step is the third file.
+        const trResultadoImportacionMp3 r = Importar(m, id, dir.path(), 2, 0);
         QVERIFY(r.Cancelada);
         QCOMPARE(r.Anadidas, 3);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 3);
         QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}).toInt(), 3);
         QVERIFY(avisos.Textos.last().contains(QStringLiteral("cancelled")));
+    }
+
+    // The window is told of a file no more often than its interval: within one interval only the
+    // first file is shown, and the bar still ends full with every song added.
+    void progreso_data() { motores_data(); }
+    void progreso() {
+        MODULO(p);
+        QTemporaryDir dir;
+        const qint64 id = Album(p, QStringLiteral("Shown"), {});
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'))), Audio_Mpeg(20),
+                                 Etiqueta(QStringLiteral("Song %1").arg(i))));
+        struct tIndicadorAnotado : tIndicadorProgreso {
+            QStringList* Textos;
+            int* Final;
+            void Paso(const QString& Texto, int Incremento) override {
+                tIndicadorProgreso::Paso(Texto, Incremento);
+                *Textos << Texto;
+            }
+            ~tIndicadorAnotado() override { *Final = Posicion(); }
+        };
+        QStringList textos;
+        int final = -1;
+        Instalar_Ventanas_Progreso([&](tVentanaProgreso, const QString&, const QString&) {
+            auto i = std::make_unique<tIndicadorAnotado>();
+            i->Textos = &textos;
+            i->Final = &final;
+            return std::unique_ptr<tIndicadorProgreso>(std::move(i));
+        });
+        tGrabadorAvisos avisos({true});
+        QCOMPARE(Importar(m, id, dir.path(), 5, 3600 * 1000).Anadidas, 12);
+        QCOMPARE(textos, QStringList{QStringLiteral("01.mp3")});
+        QCOMPARE(final, 12);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 12);
+    }
+
+    // A song the engine refuses fails its batch's one statement: the batch is written again a
+    // song at a time, the others kept and that one named with the engine's reason.
+    void rechazada_por_motor_data() { motores_data(); }
+    void rechazada_por_motor() {
+        MODULO(p);
+        QTemporaryDir dir;
+        const qint64 id = Album(p, QStringLiteral("Refused"), {});
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(20),
+                                 Etiqueta(i == 3 ? QStringLiteral("Refused song") : QStringLiteral("Song %1").arg(i),
+                                          QStringLiteral("Artist %1").arg(i))));
+        if (motor == QLatin1String("sqlite"))
+            p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral(
+                "CREATE TRIGGER rechazo BEFORE INSERT ON BdMusicaCanciones WHEN NEW.sTitulo = 'Refused song' "
+                "BEGIN SELECT RAISE(ABORT, 'refused by the engine'); END"));
+        else
+            p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral(
+                "ALTER TABLE BdMusicaCanciones ADD CONSTRAINT rechazo CHECK (sTitulo <> 'Refused song')"));
+        tGrabadorAvisos avisos({true});
+        const trResultadoImportacionMp3 r = Importar(m, id, dir.path());
+        QCOMPARE(r.Anadidas, 4);
+        QCOMPARE(r.Rechazados.size(), 1);
+        QCOMPARE(r.Rechazados.first().Nombre, QStringLiteral("3.mp3"));
+        QVERIFY(!r.Rechazados.first().Motivo.isEmpty());
+        QVERIFY(avisos.Textos.last().contains(QStringLiteral("3.mp3: ")));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 4);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}).toInt(), 4);
+        // Only the artists of the songs kept are added.
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica WHERE sNombre = 'Artist 3'")).toInt(), 0);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 4);
     }
 
     // The artists and genres met become contacts and styles, each once.

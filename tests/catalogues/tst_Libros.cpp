@@ -11,6 +11,8 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/FabricaConexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -672,6 +674,63 @@ class tst_Libros : public QObject {
                  m.DbBds->Conexion()
                      .Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros where sTitulo like '%Cotton%'"))
                      .toDouble());
+    }
+
+    // The footer's sum runs on a connection of its own, so the window answers while it runs,
+    // and closing the window while it runs stops it and returns; nothing is reported and
+    // nothing stays running. On the server another user holds the books table, so the sum
+    // waits for it for as long as the test likes; on SQLite the sum has a few hundred thousand
+    // books to go through.
+    void cerrar_con_suma_en_curso_data() { Motores(); }
+    void cerrar_con_suma_en_curso() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        const bool servidor = m.DbBds->Motor() == tMotor::Postgres;
+        if (!servidor)
+            m.DbBds->Ejecutar_Sql(QStringLiteral(
+                "INSERT INTO BdLibros (sTitulo, PrecioCompra) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                "FROM n WHERE i < 300000) SELECT 'Libro ' || i, i * 0.5 FROM n"));
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25 WHERE PrecioCompra IS NULL"));
+        tGrabadorAvisos avisos;
+        const tContadorSql sumas(QRegularExpression(QStringLiteral("Select SUM\\(PrecioCompra\\) from BdLibros")));
+        auto w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+        w->show();
+        tSumarioVista& s = w->gvTable->DataController()->Summary();
+        QVERIFY(s.FooterSummaryItems.at(0).Value.isNull());
+        std::unique_ptr<tConexion> otra;
+        const auto en_curso = [&] {
+            return p.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE 'Select SUM(PrecioCompra)%'"))
+                .toLongLong();
+        };
+        if (servidor) {
+            otra = Fabrica_Conexion(*m.DbBds)();
+            otra->Ejecutar(QStringLiteral("BEGIN"));
+            otra->Ejecutar(QStringLiteral("LOCK TABLE BdLibros IN ACCESS EXCLUSIVE MODE"));
+        }
+        // The sum is asked for once the rows are painted.
+        QTRY_COMPARE(sumas.Cuenta(), 1);
+        if (servidor) {
+            QTRY_COMPARE(en_curso(), 1);
+            // The window goes on taking events meanwhile.
+            QTest::qWait(50);
+            QVERIFY(s.FooterSummaryItems.at(0).Value.isNull());
+        }
+        w->close();
+        w.reset();
+        if (otra) {
+            otra->Ejecutar(QStringLiteral("COMMIT"));
+            otra.reset();
+        }
+        if (servidor) QTRY_COMPARE(en_curso(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QCOMPARE(sumas.Cuenta(), 1);
+        // The window comes back with its footer, the sum of every book.
+        TFormLibros otra_vez(nullptr, 1, 0, false);
+        otra_vez.show();
+        tSumarioVista& s2 = otra_vez.gvTable->DataController()->Summary();
+        QTRY_VERIFY(!s2.FooterSummaryItems.at(0).Value.isNull());
+        QCOMPARE(s2.FooterSummaryItems[0].Value.toDouble(), p.Valor(QStringLiteral("SELECT sum(PrecioCompra) FROM BdLibros")).toDouble());
     }
 
     // The editor opens on the list's book at the list's place: its twin reads the list's rows in

@@ -1,28 +1,43 @@
 #include "tests/common/ContadorSql.h"
 
 #include <QLoggingCategory>
+#include <QMutex>
 
 namespace {
+// Messages come from any thread; the counter in use changes on the test's own.
+QMutex g_mutex;
 tContadorSql* g_activo = nullptr;
 }
 
-tContadorSql::tContadorSql(const QRegularExpression& Patron) : m_patron(Patron), m_previo(g_activo) {
-    g_activo = this;
+tContadorSql::tContadorSql(const QRegularExpression& Patron) : m_patron(Patron) {
+    {
+        QMutexLocker l(&g_mutex);
+        m_previo = g_activo;
+        g_activo = this;
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=true"));
     m_anterior = qInstallMessageHandler(&tContadorSql::Manejar);
 }
 
 tContadorSql::~tContadorSql() {
     qInstallMessageHandler(m_anterior);
-    g_activo = m_previo;
+    {
+        QMutexLocker l(&g_mutex);
+        g_activo = m_previo;
+    }
     QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
 }
 
 void tContadorSql::Manejar(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
-    tContadorSql* c = g_activo;
-    if (c && Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
-        if (c->m_patron.match(Texto).hasMatch()) ++c->m_cuenta;
-        return;
+    QtMessageHandler anterior = nullptr;
+    {
+        QMutexLocker l(&g_mutex);
+        tContadorSql* c = g_activo;
+        if (c && Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
+            if (c->m_patron.match(Texto).hasMatch()) ++c->m_cuenta;
+            return;
+        }
+        if (c) anterior = c->m_anterior;
     }
-    if (c && c->m_anterior) c->m_anterior(Tipo, Ctx, Texto);
+    if (anterior) anterior(Tipo, Ctx, Texto);
 }

@@ -1,0 +1,24 @@
+// The footer summaries of a grid-mode view as one statement that a caller runs where it likes
+// (on a connection of its own, away from the thread that paints), and the row it gives put back
+// into the footer. Calcular_Sumarios_Sql (ConsultasSqlGrid.h) is the two run in one go on the
+// grids' work query; both live in its unit, which knows which names may reach the statement.
+#pragma once
+
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+class tBaseDatos;
+class tVistaGrid;
+
+struct tSentenciaSumarios {
+    QStringList Sql;           // in the system's SQL, its lines
+    std::vector<size_t> Items;  // the footer item of each column of its row
+    tBaseDatos* Base = nullptr;  // the list's database
+};
+
+// False when there is nothing to run: the same cases as Calcular_Sumarios_Sql, and an open list
+// without rows, whose footer is filled at once. Raises when the list's table is not one that
+// may be written into a statement.
+bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia);
+void Aplicar_Sumarios_Sql(tVistaGrid& Vista, const tSentenciaSumarios& Sentencia, const QVariantList& Fila);
