@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,30 +196,57 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     // Long texts (the server's version) show their beginning.
     for (QLineEdit* x : {EngineVersionEdit, MainAddressEdit, AdminAddressEdit}) x->setCursorPosition(0);
 
+    // The rows of sessions still there are updated in place and only what changed is set, so a
+    // refresh with hundreds of sessions costs what changed, not a new list.
     const QSignalBlocker b(SessionsListView);
     SessionsListView->setSortingEnabled(false);
-    SessionsListView->clear();
-    for (const tSesionServidor& s : e.Sesiones) {
-        auto* i = new QTreeWidgetItem(SessionsListView);
-        i->setData(0, Qt::UserRole, s.Pid);
-        i->setText(0, s.Usuario);
-        i->setIcon(0, Imagen_Sesion(s.Tls ? 1 : 2));
-        i->setText(1, s.Direccion.isEmpty() ? QStringLiteral("Local connection") : s.Direccion);
-        i->setText(2, Fecha_Corta(s.Inicio));
-        i->setText(3, Fecha_Corta(s.Ultimo_Cambio));
+    QHash<int, QTreeWidgetItem*> previas;
+    for (int n = 0; n < SessionsListView->topLevelItemCount(); ++n) {
+        QTreeWidgetItem* i = SessionsListView->topLevelItem(n);
+        previas.insert(i->data(0, Qt::UserRole).toInt(), i);
     }
-    SessionsListView->setSortingEnabled(true);
-    SessionsListView->setCurrentItem(nullptr);
-    SessionsListView->clearSelection();
-    if (!recordada.isEmpty())
-        for (int n = 0; n < SessionsListView->topLevelItemCount(); ++n) {
-            QTreeWidgetItem* i = SessionsListView->topLevelItem(n);
-            if (i->text(1).compare(recordada, Qt::CaseInsensitive) == 0) {
-                SessionsListView->setCurrentItem(i);
-                i->setSelected(true);
-                break;
-            }
+    const auto poner = [](QTreeWidgetItem* i, int Col, const QString& Texto) {
+        if (i->text(Col) != Texto) i->setText(Col, Texto);
+    };
+    for (const tSesionServidor& s : e.Sesiones) {
+        QTreeWidgetItem* i = previas.take(s.Pid);
+        if (!i) {
+            i = new QTreeWidgetItem(SessionsListView);
+            i->setData(0, Qt::UserRole, s.Pid);
         }
+        const QVariant tls = i->data(0, Qt::UserRole + 1);
+        if (!tls.isValid() || tls.toBool() != s.Tls) {
+            i->setData(0, Qt::UserRole + 1, s.Tls);
+            i->setIcon(0, Imagen_Sesion(s.Tls ? 1 : 2));
+        }
+        poner(i, 0, s.Usuario);
+        poner(i, 1, s.Direccion.isEmpty() ? QStringLiteral("Local connection") : s.Direccion);
+        // A date is written out only when it changed (the start never does).
+        const auto fecha = [&](int Col, const QDateTime& F) {
+            const QVariant ms = F.isValid() ? QVariant(F.toMSecsSinceEpoch()) : QVariant(-1LL);
+            if (i->data(Col, Qt::UserRole) == ms) return;
+            i->setData(Col, Qt::UserRole, ms);
+            poner(i, Col, Fecha_Corta(F));
+        };
+        fecha(2, s.Inicio);
+        fecha(3, s.Ultimo_Cambio);
+    }
+    qDeleteAll(previas);
+    SessionsListView->setSortingEnabled(true);
+    // The selection stays on a row of the same address: the same session while it lasts.
+    QTreeWidgetItem* elegida = nullptr;
+    if (!recordada.isEmpty()) {
+        QTreeWidgetItem* actual = SessionsListView->currentItem();
+        if (actual && actual->text(1).compare(recordada, Qt::CaseInsensitive) == 0)
+            elegida = actual;
+        else
+            for (int n = 0; n < SessionsListView->topLevelItemCount() && !elegida; ++n)
+                if (SessionsListView->topLevelItem(n)->text(1).compare(recordada, Qt::CaseInsensitive) == 0)
+                    elegida = SessionsListView->topLevelItem(n);
+    }
+    SessionsListView->clearSelection();
+    SessionsListView->setCurrentItem(elegida);
+    if (elegida) elegida->setSelected(true);
     Habilitar_Eliminar_Conexion();
     if (e.Segundos_Activo < 0) {
         UpTimeEdit->setText(QStringLiteral("Inactive"));

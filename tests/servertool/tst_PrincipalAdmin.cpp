@@ -435,6 +435,32 @@ class tst_PrincipalAdmin : public QObject {
         w.Actualizar_Estado_Servidor();
         QVERIFY(w.SessionsListView->currentItem());
         QCOMPARE(w.SessionsListView->currentItem()->text(1), QStringLiteral("127.0.0.1"));
+        // The same row, brought up to date in place rather than made again.
+        QCOMPARE(w.SessionsListView->currentItem(), fila);
+        {
+            // When the selected session ends, the selection goes to another row of its address.
+            const auto fila_de = [&](int Pid) -> QTreeWidgetItem* {
+                for (int i = 0; i < w.SessionsListView->topLevelItemCount(); ++i)
+                    if (w.SessionsListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == Pid)
+                        return w.SessionsListView->topLevelItem(i);
+                return nullptr;
+            };
+            auto otra = srv.Conectar(usr.toLower(), kClave);
+            const int pid = otra->Pid_Servidor();
+            w.Actualizar_Estado_Servidor();
+            QVERIFY(fila_de(pid));
+            w.SessionsListView->setCurrentItem(fila_de(pid));
+            otra.reset();
+            // The server lists a closed session a moment longer.
+            for (int i = 0; i < 30 && fila_de(pid); ++i) {
+                QTest::qWait(100);
+                w.Actualizar_Estado_Servidor();
+            }
+            QVERIFY(!fila_de(pid));
+            QTreeWidgetItem* actual = w.SessionsListView->currentItem();
+            QVERIFY(actual && actual->isSelected());
+            QCOMPARE(actual->text(1), QStringLiteral("127.0.0.1"));
+        }
         // Leaving the page stops the timer.
         w.MainPageControl->setCurrentWidget(w.tsServer);
         QVERIFY(!w.TimerEstado->isActive());
