@@ -72,6 +72,7 @@ class tst_BackupAdmin : public QObject {
         return [Carpeta](QWidget* d) {
             auto* f = qobject_cast<TFormHacerBackup*>(d);
             QVERIFY(f);
+            QCOMPARE(f->windowTitle(), QStringLiteral("Make a backup"));
             f->edDirBackup->setText(Carpeta);
             Captura(f, "backup");
             f->BtnAceptarClick();
@@ -162,6 +163,7 @@ class tst_BackupAdmin : public QObject {
                               auto* f = static_cast<TFormRestaurarBackup*>(d);
                               // The last backup's file is proposed.
                               QCOMPARE(f->edFichBackup->text(), archivo);
+                              QCOMPARE(f->windowTitle(), QStringLiteral("Restore a backup"));
                               Captura(f, "restaurar");
                               f->BtnAceptarClick();
                           }});
@@ -172,6 +174,8 @@ class tst_BackupAdmin : public QObject {
             QVERIFY2(g.Pasos_Pendientes() == 0, qPrintable(avisos.Textos.join(QLatin1Char('|'))));
         }
         QCOMPARE(avisos.Cuantos(QStringLiteral("The restore operation has finished successfully")), 1);
+        // A restore that worked says so once, and no error follows it.
+        QCOMPARE(avisos.Cuantos(QStringLiteral("An error has been found")), 0);
         QCOMPARE(Libros(), QStringLiteral("Antes"));
         QVERIFY(w.Conectado());
         QVERIFY(w.Servidor_Activo());
