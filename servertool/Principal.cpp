@@ -397,7 +397,7 @@ void TFormPrincipal::FormShow() {
     StatusPanel->clear();
     luUsuario->setCurrentIndex(-1);
     if (Modo_Local()) {
-        const QString error = Arrancar_Servidor_Local();
+        const QString error = Arrancar_Servidor_Local(int(Param_Sesion.Puerto));
         if (!error.isEmpty()) StatusPanel->setText(QLatin1Char(' ') + error);
     }
 }
@@ -975,8 +975,9 @@ void TFormPrincipal::Leer_Ini_Servidor() {
     Config_Servidor_Por_Defecto(Direcciones);
     Cluster = tConfigCluster();
     QString conf, aut;
-    // A computer without a local server has nothing to read: the dialog is not offered.
-    if (!Localizar_Cluster_Local(conf, aut)) return;
+    // A computer without a local server has nothing to read: the dialog is not offered. Of
+    // several, the one on the port the program connects to.
+    if (!Localizar_Cluster_Local(conf, aut, nullptr, int(Param_Sesion.Puerto))) return;
     try {
         Cluster = Leer_Config_Cluster(conf, aut);
     } catch (const std::exception&) {

@@ -115,6 +115,36 @@ class tst_FicheroConfigPostgres : public QObject {
         QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
     }
 
+    // Of a computer's clusters, the one on the program's port; else the first of version 15.
+    void elegir_cluster_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<int>("puerto");
+        QTest::addColumn<QString>("elegido");  // empty: none
+        const QString dos = QStringLiteral(
+            "15  main    5432 down   postgres /var/lib/postgresql/15/main  /var/log/postgresql/postgresql-15-main.log\n"
+            "15  otro    5544 online postgres /var/lib/postgresql/15/otro /var/log/postgresql/postgresql-15-otro.log\n");
+        QTest::newRow("the one on the port, not the first") << dos << 5544 << "otro:5544:online";
+        QTest::newRow("no cluster on the port: the first") << dos << 6000 << "main:5432:down";
+        QTest::newRow("no port given: the first") << dos << 0 << "main:5432:down";
+        QTest::newRow("another version on the port is not taken")
+            << QStringLiteral("14 viejo 5544 online postgres /var/lib/postgresql/14/viejo /log\n") + dos << 5544
+            << "otro:5544:online";
+        QTest::newRow("only another version") << QStringLiteral("14 viejo 5432 online postgres /d /log\n") << 5432 << "";
+        QTest::newRow("nothing listed") << QString() << 5432 << "";
+    }
+    void elegir_cluster() {
+        QFETCH(QString, lista);
+        QFETCH(int, puerto);
+        QFETCH(QString, elegido);
+        tClusterLocal c;
+        const bool hay = Elegir_Cluster_Local(lista, puerto, c);
+        QCOMPARE(hay, !elegido.isEmpty());
+        if (hay) {
+            QCOMPARE(QStringLiteral("%1:%2:%3").arg(c.Nombre).arg(c.Puerto).arg(c.Estado), elegido);
+            QCOMPARE(c.Datos, QStringLiteral("/var/lib/postgresql/15/") + c.Nombre);
+        }
+    }
+
     void rechazos_data() {
         QTest::addColumn<QString>("direccion");
         QTest::addColumn<int>("puerto");
