@@ -16,6 +16,7 @@
 #include "servertool/RestaurarBackup.h"
 #include "shell/HacerBackup.h"
 #include "shell/ConexionServidor.h"
+#include "shell/IconosPrograma.h"
 #include "shell/VisorAyuda.h"
 
 #include <QAction>
@@ -215,6 +216,8 @@ TFormPrincipal::~TFormPrincipal() {
 void TFormPrincipal::Crear_Acciones() {
     AccConectar = Accion(this, "AccConectar", QStringLiteral("&Conectar"), QStringLiteral("Conectar con el servidor"),
                          QStyle::SP_DriveNetIcon);
+    // The style's network drive has no picture of the tool bar's size; the bundled server has.
+    AccConectar->setIcon(Icono_Programa(QStringLiteral("network-server")));
     AccDesconectar = Accion(this, "AccDesconectar", QStringLiteral("&Desconectar"),
                             QStringLiteral("Desconectar del servidor"), QStyle::SP_BrowserStop);
     AccConfigServidor = Accion(this, "AccConfigServidor", QStringLiteral("&Servidor"),
