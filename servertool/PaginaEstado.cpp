@@ -7,7 +7,9 @@
 #include "base/Cursores.h"
 #include "base/Excepciones.h"
 #include "data/EstadoServidorRed.h"
+#include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
+#include "platform/db/ExcepcionBd.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,8 +109,13 @@ void TFormPrincipal::Crear_Pagina_Estado() {
     SessionsListView->setHeaderLabels({QStringLiteral("User"), QStringLiteral("Address"),
                                        QStringLiteral("Current connection"), QStringLiteral("Last connection")});
     Marcar_Texto_Programa(SessionsListView);
-    for (int i : {0, 2, 3}) SessionsListView->setColumnWidth(i, 122);
+    SessionsListView->setColumnWidth(0, 122);
     SessionsListView->setColumnWidth(1, 98);
+    // The connection times as wide as the locale writes a long one, so none is cut short.
+    const int ancho_fecha = SessionsListView->fontMetrics().horizontalAdvance(
+                                Fecha_Corta(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)))) +
+                            2 * SessionsListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int i : {2, 3}) SessionsListView->setColumnWidth(i, qMax(122, ancho_fecha));
     SessionsListView->setSortingEnabled(true);
     SessionsListView->sortByColumn(0, Qt::AscendingOrder);
     PopupEstado = new QMenu(SessionsListView);
@@ -176,11 +183,23 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     try {
         e = Leer_Estado_Servidor(*c);
     } catch (const std::exception& x) {
-        // The page keeps what it showed.
+        // A connection the server ended (a restart, a session ended from outside) has nothing
+        // left to refresh: the window is disconnected and says so once, instead of at every tick.
+        const auto* bd = dynamic_cast<const tExcepcionBd*>(&x);
+        const bool perdida = bd && bd->Codigo() == CodigosErrorBd::ERROR_CONEXION_PERDIDA;
+        if (perdida) TimerEstado->stop();
+        // Otherwise the page keeps what it showed.
         Informar(x);
+        if (perdida) {
+            Desconectar_Servidor_Admin();
+            Actualizar_Interfaz();
+            Actualizar_Contexto_Ayuda();
+        }
         return;
     }
     EngineVersionEdit->setText(e.Version);
+    // The box shows the version's beginning; the whole text on pointing at it.
+    EngineVersionEdit->setToolTip(e.Version);
     ServerMemoryEdit->setText(QString::asprintf("%.2f MB", e.Memoria_MB));
     const QString dir = e.Direcciones.trimmed() == QLatin1String("*") || e.Direcciones.trimmed().isEmpty()
                             ? QStringLiteral("All IP addresses")

@@ -489,6 +489,10 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(fila);
         QCOMPARE(fila->text(0), usr.toLower());
         QCOMPARE(fila->text(1), QStringLiteral("127.0.0.1"));
+        // The connection time is not cut short.
+        QVERIFY2(w.SessionsListView->columnWidth(2) > w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(2)),
+                 qPrintable(fila->text(2)));
+        QCOMPARE(w.EngineVersionEdit->toolTip(), w.EngineVersionEdit->text());
         QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
         Captura(w, "estado");
         // The selection is kept by its address text across a refresh.
@@ -575,10 +579,18 @@ class tst_PrincipalAdmin : public QObject {
         srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
         srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
 
-        w.fCerrando = true;
-        w.AccDesconectarExecute();
+        // The program's connection ended from outside: the next refresh says so once and the
+        // window is disconnected, with nothing left ticking.
+        w.MainPageControl->setCurrentWidget(w.tsStatus);
+        const int perdidas = avisos.Cuantos(QStringLiteral("has been lost"));
+        srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {w.Conexion_Admin()->Pid_Servidor()});
+        QTest::qWait(200);
+        w.Actualizar_Estado_Servidor();
+        QCOMPARE(avisos.Cuantos(QStringLiteral("has been lost")), perdidas + 1);
         QVERIFY(!w.Conectado());
+        QVERIFY(w.MainPageControl->isHidden());
         QVERIFY(!w.TimerEstado->isActive());
+        QVERIFY(w.AccConectar->isEnabled());
     }
 };
 
