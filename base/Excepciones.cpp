@@ -84,9 +84,14 @@ QString Texto_Codigo_Error(uint8_t Clase, int32_t Codigo) {
                 "accepting new logins.\r\rPlease, contact the system administrator to get more information.");
         case ERROR_MAXIMO_CONEXIONES:
             return QStringLiteral(
-                "The connection to the server cannot be stablished because the maximum number of simultaneous "
+                "The connection to the server cannot be established because the maximum number of simultaneous "
                 "connections has been reached.");
-        case ERROR_EQUIPO_NO_PERMITIDO: return QStringLiteral("A connection to the server is not allowed from this computer");
+        // The server's access rules refuse both a computer a user is not bound to and everyone
+        // while its administrator keeps the server deactivated: the client cannot tell which.
+        case ERROR_EQUIPO_NO_PERMITIDO:
+            return QStringLiteral(
+                "A connection to the server is not allowed from this computer, or the server has been deactivated by "
+                "its administrator.");
         case ERROR_USUARIO_PASSWORD:
             return QStringLiteral(
                 "The connection to the database server cannot be established due to incorrect user name or password.");

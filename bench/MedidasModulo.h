@@ -12,6 +12,9 @@
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/SumarioGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
 #include "base/ManejadorAvisos.h"
@@ -19,14 +22,18 @@
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +47,12 @@ namespace MedidasModulo {
 
 inline double Ms(qint64 Ns) { return Ns / 1e6; }
 
-// Every statement the engine was handed while recording, in order, without repeats.
+// Every statement the engine was handed while recording, in order, without repeats; worker
+// threads (a footer summed on its own connection) record theirs under the lock.
+inline QMutex& Cerrojo_Sentencias() {
+    static QMutex m;
+    return m;
+}
 inline QStringList& Sentencias() {
     static QStringList s;
     return s;
@@ -57,6 +69,7 @@ inline QtMessageHandler& Anterior() {
 // which shows where a slow step spends it.
 inline void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const QString& Texto) {
     static QElapsedTimer traza;
+    const QMutexLocker cerrojo(&Cerrojo_Sentencias());
     if (Grabando() && Contexto.category && qstrcmp(Contexto.category, "tevo.db") == 0) {
         if (qEnvironmentVariableIsSet("TEVO_BENCH_TRAZA")) {
             fprintf(stderr, "%8.1f ms  %s\n", traza.isValid() ? traza.nsecsElapsed() / 1e6 : 0.0,
@@ -84,6 +97,7 @@ inline void Grabar() {
 
 // The last statement recorded that holds Texto (without regard to case); empty when none.
 inline QString Ultima_Sentencia(const QString& Texto) {
+    const QMutexLocker cerrojo(&Cerrojo_Sentencias());
     const QStringList& s = Sentencias();
     for (auto i = s.crbegin(); i != s.crend(); ++i)
         if (i->contains(Texto, Qt::CaseInsensitive)) return *i;
@@ -147,8 +161,9 @@ inline bool& Rastreando() {
     static bool r = false;
     return r;
 }
-// The clock of the step being timed, and when (in ms on it) the first footer sum began: a module
-// list sums its footer only after its rows are painted, so that moment is when the rows were shown.
+// The clock of the step being timed, and when (in ms on it) the list's rows were first painted
+// (Vigilar_Pintado), or, where nothing watches the paint, when the first footer sum began on the
+// program's connection: a module list sums its footer only after its rows are painted.
 inline QElapsedTimer& Reloj_Paso() {
     static QElapsedTimer r;
     return r;
@@ -184,6 +199,35 @@ inline void Rastrear(sqlite3* Db) {
             return 0;
         },
         nullptr);
+}
+
+// Marks Inicio_Pie() at the first paint of a module window's table rows while a step is timed.
+class tVigiaPintado : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::Paint && Inicio_Pie() < 0 && Reloj_Paso().isValid())
+            Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
+        return QObject::eventFilter(Objeto, Evento);
+    }
+};
+template <class Ventana>
+void Vigilar_Pintado(Ventana& W) {
+    auto* tabla = dynamic_cast<tVistaTablaGrid*>(W.gvTable);
+    QWidget* zona = tabla && tabla->Tabla() ? tabla->Tabla()->viewport() : nullptr;
+    if (zona) zona->installEventFilter(new tVigiaPintado(zona));
+}
+
+// Runs the events until the window's footer shows its sum (it is blank while it is counted, on a
+// connection of its own), at most 10 s; a list without rows has none to wait for.
+template <class Ventana>
+void Esperar_Pie(Ventana& W) {
+    tSumarioVista& pie = W.gvTable->DataController()->Summary();
+    QElapsedTimer limite;
+    limite.start();
+    while (limite.elapsed() < 10000 && !pie.FooterSummaryItems.empty() && pie.FooterSummaryItems[0].Value.isNull() &&
+           W.PanelNumReg->text() != QLatin1String("0"))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 // Whether a traced statement is the list's own reading of its table: its rows in the list's order
@@ -483,8 +527,10 @@ void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Func
         [&] {
             W = std::make_unique<Ventana>(nullptr, Funcion, 0, false);
             W->resize(1400, 900);
+            Vigilar_Pintado(*W);
             W->show();
             Esperar(*W);
+            Esperar_Pie(*W);
             return W->PanelNumReg->text();
         },
         Db, Tabla);

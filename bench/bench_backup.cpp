@@ -3,7 +3,7 @@
 // settings, beside plain zlib level 9 deflate of the same bytes in 16,384-byte blocks (the
 // archive's block size) and in one stream. The restore is timed against the same files made
 // straight: every block inflated with plain zlib and written to its file, into a folder of its
-// own; the two alternate, best of three each. The restored files must equal the originals.
+// own; the two alternate, best of three each (or of the number of turns given as the first argument). The restored files must equal the originals.
 #include "data/BackupFile.h"
 
 #include <QCoreApplication>
@@ -50,6 +50,8 @@ QByteArray Azar(qsizetype n, quint32 semilla) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The restore and its yardstick take turns this many times (the first argument); each keeps its best.
+    const int vueltas = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
     QTemporaryDir tmp;
     if (!tmp.isValid()) return 1;
     const QString origen = tmp.filePath(QStringLiteral("Datos"));
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     QByteArray inflado(BLOQUE, Qt::Uninitialized);
     qint64 ns_restore = std::numeric_limits<qint64>::max(), ns_inflate = ns_restore;
     const QString restaurado = tmp.filePath(QStringLiteral("Restaurado")), recta = tmp.filePath(QStringLiteral("Recta"));
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         QDir(restaurado).removeRecursively();
         t.restart();
         if (!b.Restore(archivo, restaurado)) return 1;
@@ -145,10 +147,11 @@ int main(int argc, char** argv) {
     std::printf("data: %.1f MB in 40 files\n", double(TOTAL) / 1e6);
     std::printf("TBackupFile backup  (clMax, read back): %8.1f MB/s  archive %.1f MB\n", MBs(TOTAL, ns_backup),
                 double(tamanio_archivo) / 1e6);
-    std::printf("TBackupFile restore                   : %8.1f MB/s\n", MBs(TOTAL, ns_restore));
+    std::printf("TBackupFile restore                   : %8.1f MB/s (%.0f ms)\n", MBs(TOTAL, ns_restore), ns_restore / 1e6);
     std::printf("zlib 9 deflate, 16 KB blocks          : %8.1f MB/s  output %.1f MB\n", MBs(TOTAL, ns_deflate),
                 double(tamanio_bloques) / 1e6);
-    std::printf("zlib inflate + write, 16 KB blocks    : %8.1f MB/s (the same files made straight)\n", MBs(TOTAL, ns_inflate));
+    std::printf("zlib inflate + write, 16 KB blocks    : %8.1f MB/s (%.0f ms; the same files made straight)\n",
+                MBs(TOTAL, ns_inflate), ns_inflate / 1e6);
     std::printf("zlib 9 deflate, one stream per file   : %8.1f MB/s  output %.1f MB\n", MBs(TOTAL, ns_flujo),
                 double(tamanio_flujo) / 1e6);
     std::printf("speed ratio, backup : zlib block deflate = %.2f; restore : inflate and write = %.2f\n",

@@ -74,14 +74,6 @@ double Paso_Directo(sqlite3* Db, const QString& Sql, const QVariantList& Valores
     return Ms(t.nsecsElapsed());
 }
 
-void Esperar_Pie(TFormLibros& W) {
-    tSumarioVista& pie = W.gvTable->DataController()->Summary();
-    QElapsedTimer limite;
-    limite.start();
-    while (limite.elapsed() < 10000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 void Linea(const char* Nombre, double Nuestro, double Directo, const char* Que) {
     printf("%s: %.1f ms; %s %.2f ms; ratio %.2f\n", Nombre, Nuestro, Que, Directo, Nuestro / Directo);
 }

@@ -1,19 +1,28 @@
 // The status page's refresh with N sessions (500 by default) on the collection database of the
-// test PostgreSQL server: Leer_Estado_Servidor as an administrator that is no superuser (the one
-// round trip the page makes, its JSON read into the page's records) beside the same figures and
-// sessions selected straight from pg_stat_activity and pg_stat_ssl as the superuser, rows read.
-// Median of 50 alternating rounds each. (The statement the page sends, run straight by the
-// superuser, is printed too: the difference to it is reading the answer into the page's records.) The throwaway server allows 100 connections: start it with
-// more, e.g.
+// test PostgreSQL server, as an administrator that is no superuser, against the page's own
+// statement run straight.
+//  - ours: the administration program's main window (offscreen), connected, refreshes its status
+//    page (Actualizar_Estado_Servidor): the one round trip, its rows read into the page's records,
+//    the figures and the list of sessions brought up to date;
+//  - straight: the same statement sent through libpq on a connection of the same role, every
+//    value of every row read.
+// The three (the page, the straight statement, and the page's read alone) alternate; 50 rounds,
+// median and best of each. The throwaway server allows 100
+// connections: start it with more, e.g.
 //   TEVO_PG_OPTS="-c max_connections=600" bash -c 'source scripts/pg-throwaway.sh;
-//     pg_throwaway_start; trap pg_throwaway_stop EXIT; build/bench/bench_estado_servidor 500'
+//     pg_throwaway_start; trap pg_throwaway_stop EXIT; QT_QPA_PLATFORM=offscreen build/bench/bench_estado_servidor 500'
 #include "data/EstadoServidorRed.h"
+#include "servertool/Principal.h"
 #include "tests/common/ServidorPrueba.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <libpq-fe.h>
 
 namespace {
 const QString kClave = QStringLiteral("Clave-Bench-1234");
@@ -21,10 +30,16 @@ double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+double Tiempo(const std::function<void()>& F) {
+    QElapsedTimer t;
+    t.start();
+    F();
+    return double(t.nsecsElapsed()) / 1e6;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     tServidorPrueba srv;
     if (!srv.Disponible()) {
@@ -41,35 +56,64 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "only %zu sessions opened: %s\n", sesiones.size(), e.what());
         return 1;
     }
-    auto c = srv.Conectar(adm.toLower(), kClave);
-    // The figures once and the sessions as rows, straight from the statistics views.
-    const QString directo = QStringLiteral(
-        "WITH f AS (SELECT current_setting('server_version') v, current_setting('shared_buffers') m, "
-        "current_setting('listen_addresses') l, current_setting('port') p, pg_postmaster_start_time() t, "
-        "pg_database_size(current_database()) z, (SELECT xact_commit + xact_rollback FROM pg_stat_database "
-        "WHERE datname = current_database()) x, (SELECT count(*) FROM pg_stat_activity WHERE backend_type = "
-        "'client backend') n) "
-        "SELECT f.*, a.pid, a.usename, host(a.client_addr), a.backend_start, a.state_change, s.ssl "
-        "FROM f CROSS JOIN pg_stat_activity a LEFT JOIN pg_stat_ssl s ON s.pid = a.pid "
-        "WHERE a.datname = current_database() ORDER BY a.pid");
-    std::vector<double> nuestro, recto, misma;
-    const QString kSentencia = Sentencia_Estado_Servidor();
-    size_t vistas = 0, filas = 0;
-    for (int i = 0; i < 50; ++i) {
-        QElapsedTimer t;
-        t.start();
-        vistas = Leer_Estado_Servidor(*c).Sesiones.size();
-        nuestro.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        filas = srv.Admin().Consultar(directo).size();
-        recto.push_back(double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        srv.Admin().Consultar(kSentencia);
-        misma.push_back(double(t.nsecsElapsed()) / 1e6);
+    srv.Cerrar_Admin();
+
+    Admin::TFormPrincipal w;
+    w.SesionAdmin.SessionType = tTipoSesion::stRemote;
+    w.SesionAdmin.RemoteAddress = qEnvironmentVariable("TEVO_PG_HOST");
+    w.SesionAdmin.RemotePort = qEnvironmentVariableIntValue("TEVO_PG_PORT");
+    w.SesionAdmin.RemoteUser = adm.toLower();
+    w.SesionAdmin.RemotePassword = kClave;
+    w.DBaseAdmin.RemoteDatabase = srv.Base_Datos();
+    w.DBaseAdmin.Open();
+    if (!w.Conexion_Admin()) {
+        std::fprintf(stderr, "the window did not connect\n");
+        return 1;
     }
-    std::printf("status refresh with %zu sessions listed (%zu rows straight): ours %.2f ms, straight SELECT %.2f ms, "
-                "ratio %.3f; the page's statement straight %.2f ms, ratio %.3f\n",
-                vistas, filas, Mediana(nuestro), Mediana(recto), Mediana(nuestro) / Mediana(recto), Mediana(misma),
-                Mediana(nuestro) / Mediana(misma));
-    return 0;
+
+    // The same role's connection, straight through libpq.
+    const tDatosConexionPostgres d = srv.Datos(adm.toLower(), kClave);
+    const QByteArray host = d.Servidor.toUtf8(), puerto = QByteArray::number(d.Puerto), base = d.Base_Datos.toUtf8(),
+                     usuario = d.Usuario.toUtf8(), clave = d.Password.toUtf8();
+    const char* claves[] = {"host", "port", "dbname", "user", "password", nullptr};
+    const char* valores[] = {host.constData(), puerto.constData(), base.constData(), usuario.constData(),
+                             clave.constData(), nullptr};
+    PGconn* pg = PQconnectdbParams(claves, valores, 0);
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "straight connection: %s", PQerrorMessage(pg));
+        return 1;
+    }
+    const QByteArray sentencia = Sentencia_Estado_Servidor().toUtf8();
+    std::vector<double> nuestro, recto, lectura;
+    size_t bytes = 0;
+    int filas = 0;
+    for (int i = 0; i < 51; ++i) {
+        const double x = Tiempo([&] { w.Actualizar_Estado_Servidor(); });
+        const double y = Tiempo([&] {
+            PGresult* r = PQexec(pg, sentencia.constData());
+            filas = PQntuples(r);
+            for (int f = 0; f < filas; ++f)
+                for (int c = 0; c < PQnfields(r); ++c) bytes += std::strlen(PQgetvalue(r, f, c));
+            PQclear(r);
+        });
+        // Of the page's refresh, the round trip and the rows read into the page's records alone.
+        const double z = Tiempo([&] { bytes += Leer_Estado_Servidor(*w.Conexion_Admin()).Sesiones.size(); });
+        if (i == 0) continue;  // the first round warms the caches of both
+        nuestro.push_back(x);
+        recto.push_back(y);
+        lectura.push_back(z);
+    }
+    PQfinish(pg);
+    const auto mejor = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const int vistas = w.SessionsListView->topLevelItemCount();
+    std::printf("status refresh, %d sessions listed by the page (%d rows straight):\n"
+                "  page's refresh %.2f ms (best %.2f), its statement straight %.2f ms (best %.2f), ratio %.3f "
+                "(best to best %.3f; target 1.2)\n",
+                vistas, filas, Mediana(nuestro), *std::min_element(nuestro.begin(), nuestro.end()), Mediana(recto),
+                *std::min_element(recto.begin(), recto.end()), Mediana(nuestro) / Mediana(recto),
+                mejor(nuestro) / mejor(recto));
+    std::printf("  of which the statement's rows read into the page's records %.2f ms (best %.2f), ratio %.3f\n",
+                Mediana(lectura), mejor(lectura), Mediana(lectura) / Mediana(recto));
+    w.DBaseAdmin.Close();
+    return vistas == filas - 1 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Export of 100,000 books (or the number given as the first argument) from a grid view in grid
 // mode to each of the four kinds (text, HTML, XML, .xls), beside writing the same rows as plain
 // ";"-separated text with QFile straight from SQLite (the plain library doing the same work).
-// Each figure is the best of three runs.
+// The plain write and the four kinds take turns; each figure is the best of three turns (or of the
+// number given as the second argument). Each file's digest and the process's peak memory follow.
 #include "platform/db/BaseDatos.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -11,12 +12,14 @@
 #include "shell/InstalarVentanas.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -56,20 +59,9 @@ int main(int argc, char** argv) {
     vista->CreateAllItems();
     vista->GetColumnByFieldName(QStringLiteral("Id"))->SetVisible(false);
 
-    auto mejor = [](const std::function<void()>& F) {
-        qint64 m = std::numeric_limits<qint64>::max();
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
-            t.start();
-            F();
-            m = std::min(m, t.elapsed());
-        }
-        return m;
-    };
-
     // The plain library: the same rows and columns from SQLite as quoted ";" text through QFile.
     const QString plano = dir.filePath(QStringLiteral("plano.txt"));
-    const qint64 plano_ms = mejor([&] {
+    const auto escribir_plano = [&] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
@@ -91,16 +83,47 @@ int main(int argc, char** argv) {
         f.close();
         sqlite3_finalize(st);
         sqlite3_close(db);
-    });
+    };
 
-    printf("books: %d\n", libros);
-    printf("plain SQLite + QFile, quoted ';' text: %lld ms (%lld bytes)\n", plano_ms, QFileInfo(plano).size());
+    // In turns: the plain write, then each kind; each keeps its best time and the process's
+    // largest resident memory after it (flat memory shows as the same figure at any row count).
     const char* nombres[] = {"text", "HTML", "XML", "xls"};
+    const int vueltas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    qint64 plano_ms = std::numeric_limits<qint64>::max();
+    qint64 ms[4];
+    std::fill(std::begin(ms), std::end(ms), std::numeric_limits<qint64>::max());
+    long memoria[4] = {0, 0, 0, 0};
+    const auto medir = [](const std::function<void()>& F) {
+        QElapsedTimer t;
+        t.start();
+        F();
+        return t.elapsed();
+    };
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+        plano_ms = std::min(plano_ms, medir(escribir_plano));
+        for (int tipo = 0; tipo < 4; ++tipo) {
+            const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
+            ms[tipo] = std::min(ms[tipo], medir([&] { Exportar_Vista(*vista, tipo, fichero, QStringLiteral("Books")); }));
+            rusage uso{};
+            getrusage(RUSAGE_SELF, &uso);
+            memoria[tipo] = std::max(memoria[tipo], uso.ru_maxrss);
+        }
+    }
+    // Each file's digest, to show the files are the same before and after a change of the writer.
+    const auto huella = [](const QString& Fichero) {
+        QFile f(Fichero);
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().left(12)
+                   : QByteArray("-");
+    };
+
+    printf("books: %d, best of %d turns\n", libros, vueltas);
+    printf("plain SQLite + QFile, quoted ';' text: %lld ms (%lld bytes)\n", plano_ms, QFileInfo(plano).size());
     for (int tipo = 0; tipo < 4; ++tipo) {
         const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
-        const qint64 ms = mejor([&] { Exportar_Vista(*vista, tipo, fichero, QStringLiteral("Books")); });
-        printf("export to %-4s: %6lld ms (%lld bytes); ratio ours/plain: %.2f\n", nombres[tipo], ms,
-               QFileInfo(fichero).size(), double(ms) / qMax<qint64>(1, plano_ms));
+        printf("export to %-4s: %6lld ms (%lld bytes, sha1 %s, peak memory %ld MB); ratio ours/plain: %.2f\n",
+               nombres[tipo], ms[tipo], QFileInfo(fichero).size(), huella(fichero).constData(), memoria[tipo] / 1024,
+               double(ms[tipo]) / qMax<qint64>(1, plano_ms));
     }
     return 0;
 }

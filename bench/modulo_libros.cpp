@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
+    Registrar_Editor_Libros();  // as the program's start does: the save line opens it
     const qint64 libros = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
@@ -64,45 +65,12 @@ int main(int argc, char** argv) {
                                       : QString();
     QElapsedTimer g;
     g.start();
-    if (!guardado.isEmpty() && QFile::exists(guardado)) {
-        QFile::remove(fichero);
-        if (!QFile::copy(guardado, fichero)) {
-            fprintf(stderr, "cannot copy %s\n", qPrintable(guardado));
-            return 1;
-        }
-        QFile(fichero).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        printf("kept books copied from %s in %.0f ms\n", qPrintable(guardado), g.nsecsElapsed() / 1e6);
-    }
+    if (Copiar_Libros_Guardados(fichero, guardado)) printf("kept books copied from %s\n", qPrintable(guardado));
     TFormModuloDatos m;
-    // As the program's start wires the grid framework to the data module.
-    Inicializar_UtilDevExpress(
-        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-        [&m](tDataset& D, QString& Condicion) { m.Callback_Filtro_Externo(D, Condicion); },
-        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
-    Usar_Base_Datos_Config(m.DbBds.get());
-    tConexion& cx = m.DbBds->Conexion();
-    const auto valor = [&cx](const char* Sql) { return cx.Valor(QString::fromLatin1(Sql)).toLongLong(); };
-    if (valor("SELECT count(*) FROM BdAgenda WHERE sNombre LIKE 'Author %'") == 0) {
-        cx.Ejecutar(QStringLiteral("BEGIN"));
-        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                   "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Author ' || printf('%04d', i), 9 FROM n"));
-        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                                   "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
-        cx.Ejecutar(QStringLiteral("COMMIT"));
-    }
-    const qint64 primer_autor = valor("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Author %'");
-    const qint64 primera_materia = valor("SELECT MIN(Id) FROM BdMaterias WHERE sNombre LIKE 'Subject %'");
-    if (valor("SELECT count(*) FROM BdLibros") < libros) {
-        Generar_Libros(cx, libros, primer_autor, primera_materia);
-        cx.Ejecutar(QStringLiteral("ANALYZE"));
-        // Kept through SQLite's own backup: the file is open, and a copy of it could catch a
-        // page not yet written.
-        if (!guardado.isEmpty()) {
-            QDir().mkpath(QFileInfo(guardado).path());
-            cx.Ejecutar(QStringLiteral("VACUUM INTO '%1'").arg(QString(guardado).replace(QLatin1Char('\''), QLatin1String("''"))));
-        }
-    }
-    printf("generated %lld books in %.0f ms\n", libros, g.nsecsElapsed() / 1e6);
+    tConexion& cx = Preparar_Modulo(m);
+    qint64 primer_autor = 0, primera_materia = 0;
+    Libros_Generados(cx, guardado, libros, primer_autor, primera_materia);
+    printf("%lld books ready in %.0f ms\n", libros, g.nsecsElapsed() / 1e6);
 
     // From here the program's statements are traced, for the straight side of each step.
     sqlite3* db = Abrir_Directo(fichero, cx);
@@ -127,14 +95,8 @@ int main(int argc, char** argv) {
     Medir_Apertura("books module opened with its first rows", ventana, 1, db, QStringLiteral("BdLibros"));
     TFormLibros& w = *ventana;
     QElapsedTimer t;
-    {
-        // The footer's sum comes after the rows are painted: the window is at rest once it shows.
-        tSumarioVista& pie = w.gvTable->DataController()->Summary();
-        QElapsedTimer limite;
-        limite.start();
-        while (limite.elapsed() < 5000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    // The footer's sum comes after the rows are painted: the window is at rest once it shows.
+    Esperar_Pie(w);
 
     struct tPaso {
         const char* Nombre;
@@ -169,27 +131,18 @@ int main(int argc, char** argv) {
          },
          [&] { w.Suprimir_Filtros(); }},
     };
-    tSumarioVista& pie_lista = w.gvTable->DataController()->Summary();
-    // Until the footer shows the sum of the list's condition (blank while it is counted).
-    const auto esperar_pie = [&] {
-        QElapsedTimer limite;
-        limite.start();
-        while (limite.elapsed() < 10000 && (pie_lista.FooterSummaryItems.empty() ||
-                                            (pie_lista.FooterSummaryItems[0].Value.isNull() && w.PanelNumReg->text() != QLatin1String("0"))))
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
-    };
     for (const tPaso& p : pasos) {
         double nuestro = 1e18, directo = 1e18, like = 1e18, con_pie = 1e18;
         QString listados;
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             p.Deshacer();
             Esperar(w);
-            esperar_pie();
+            Esperar_Pie(w);
             t.start();
             p.Hacer();
             Esperar(w);
             nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
-            esperar_pie();
+            Esperar_Pie(w);
             con_pie = std::min(con_pie, Ms(t.nsecsElapsed()));
             listados = w.PanelNumReg->text();
             directo = std::min(directo, Directo(db, Sql_Lista(w)));
@@ -211,22 +164,16 @@ int main(int argc, char** argv) {
 
     // A book in the middle of the list saved in its editor with a new price: from the accept
     // button to the window at rest (the footer's sum shown again), beside the same UPDATE
-    // straight on a connection of its own, in turns, best of three.
+    // straight, in turns, best of three. The plain UPDATE runs on the program's own connection:
+    // another one would wait for the list's open statement to let go of the file.
     {
         w.Suprimir_Filtros();
         Esperar(w);
-        sqlite3* rw = nullptr;
-        sqlite3_open_v2(fichero.toUtf8().constData(), &rw, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(rw, 5000);
+        auto* programa = dynamic_cast<tConexionSqlite*>(&cx);
+        if (!programa) return 1;
+        sqlite3* rw = programa->Manejador();
         tDataset* lista = w.Ds->DataSet();
-        tSumarioVista& pie = w.gvTable->DataController()->Summary();
-        const auto pie_listo = [&] {
-            QElapsedTimer limite;
-            limite.start();
-            while (limite.elapsed() < 5000 && (pie.FooterSummaryItems.empty() || pie.FooterSummaryItems[0].Value.isNull()))
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-        };
-        pie_listo();
+        Esperar_Pie(w);
         double guardar = 1e18, cerrar = 1e18, directo = 1e18;
         for (int vuelta = 0; vuelta < 3; ++vuelta) {
             lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
@@ -253,7 +200,8 @@ int main(int argc, char** argv) {
                 break;
             }
             cerrar = std::min(cerrar, Ms(reloj.nsecsElapsed()));
-            pie_listo();
+            Esperar(w);
+            Esperar_Pie(w);
             guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
             const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
             QElapsedTimer r;
@@ -262,7 +210,6 @@ int main(int argc, char** argv) {
             sqlite3_exec(rw, sql.constData(), nullptr, nullptr, nullptr);
             directo = std::min(directo, Ms(r.nsecsElapsed()));
         }
-        sqlite3_close(rw);
         if (directo < 1e17)
             printf("book saved in the editor: dialog gone %.1f ms, at rest with the footer %.1f ms; straight UPDATE %.2f ms; "
                "ratio %.1f\n",

@@ -45,6 +45,20 @@ const char* const kNombre =
     "(CASE ({i} / 20800) % 5 WHEN 0 THEN '' WHEN 1 THEN '-Lee' WHEN 2 THEN '-Ortiz' WHEN 3 THEN '-Smith' ELSE '-Young' END)";
 
 QString Nombre(const QString& I) { return QString::fromUtf8(kNombre).replace(QStringLiteral("{i}"), I); }
+
+// One statement run straight on SQLite, prepared and read through, with its one text parameter
+// when it has one; in ms.
+double Consulta_Directa(sqlite3* Db, const QString& Sql, const QByteArray& Valor = QByteArray()) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &st, nullptr);
+    if (!Valor.isNull()) sqlite3_bind_text(st, 1, Valor.constData(), int(Valor.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    return Ms(t.nsecsElapsed());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,24 +200,70 @@ int main(int argc, char** argv) {
         lista = std::min(lista, Ms(t.nsecsElapsed()));
         f.close();
         QCoreApplication::processEvents();
-        t.start();
         const QString sql = Dialecto::Traducir(
             QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 AND sNombre COLLATE TEVO_NOCASE >= 'M' "
                            "ORDER BY sNombre COLLATE TEVO_NOCASE LIMIT 1")
                 .arg(filtro),
             tMotor::Sqlite).Sql;
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
-        sqlite3_finalize(st);
-        directo = std::min(directo, Ms(t.nsecsElapsed()));
+        directo = std::min(directo, Consulta_Directa(db, sql));
         if (vuelta == 0) Planes_Lista() << sql;
     }
     printf("value picker opened by a typed letter: \"%s\" proposed in %.1f ms; the prefix query straight %.2f ms; "
            "ratio %.1f\n",
            qPrintable(propuesta), nuestro, directo, nuestro / directo);
     printf("  the list of names dropped down after it: %.1f ms from the key\n", lista);
+
+    // Leaving the picker with a director's whole name typed: the name settled to its person. The
+    // picker asks the name index for it; beside it the way that read the role's list through (a
+    // list rule of the combo's own, which keeps it from asking the engine) and the keyed query
+    // straight.
+    const QString buscado =
+        cx.Valor(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 ORDER BY Id LIMIT 1 OFFSET %2")
+                     .arg(filtro)
+                     .arg(personas / 40))
+            .toString();
+    double por_indice = 1e18, por_lista = 1e18, directo_nombre = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (const bool lista_entera : {false, true}) {
+            if (lu->Active()) lu->Close();
+            lu->SetFilter(filtro);
+            lu->SetFiltered(true);
+            lu->Open();
+            tFuenteDatos ds;
+            ds.SetDataSet(lu);
+            TFormSeleccionarValoresBd f;
+            f.luNombre->SetKeyField(QStringLiteral("Id"));
+            f.luNombre->SetListField(QStringLiteral("sNombre"));
+            f.luNombre->SetListSource(&ds);
+            if (lista_entera) f.luNombre->FiltroLista = [](tDataset&) { return true; };
+            f.show();
+            QCoreApplication::processEvents();
+            f.luNombre->setEditText(buscado.toUpper());
+            QElapsedTimer t;
+            t.start();
+            f.luNombre->Confirmar_Texto();
+            (lista_entera ? por_lista : por_indice) = std::min(lista_entera ? por_lista : por_indice, Ms(t.nsecsElapsed()));
+            if (f.luNombre->currentText() != buscado) {
+                printf("the typed name was not settled: \"%s\"\n", qPrintable(f.luNombre->currentText()));
+                return 1;
+            }
+            f.close();
+            QCoreApplication::processEvents();
+        }
+    {
+        const QString sql = Dialecto::Traducir(QStringLiteral("SELECT Id, sNombre FROM BdAgendaPeliculas WHERE %1 AND "
+                                                              "sNombre COLLATE TEVO_NOCASE >= ? ORDER BY sNombre "
+                                                              "COLLATE TEVO_NOCASE LIMIT 8")
+                                                   .arg(filtro),
+                                               tMotor::Sqlite)
+                                .Sql;
+        const QByteArray valor = buscado.toUpper().toUtf8();
+        for (int vuelta = 0; vuelta < 3; ++vuelta) directo_nombre = std::min(directo_nombre, Consulta_Directa(db, sql, valor));
+        Planes_Lista() << sql;
+    }
+    printf("value picker left with a typed name (\"%s\"): settled in %.2f ms by the name index; %.1f ms reading "
+           "the role's list; the keyed query straight %.2f ms; ratio %.1f\n",
+           qPrintable(buscado.toUpper()), por_indice, por_lista, directo_nombre, por_indice / directo_nombre);
 
     Terminar(db);
     return 0;

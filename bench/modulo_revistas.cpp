@@ -6,7 +6,8 @@
 // rows as far as the program read them, and its count) run straight on SQLite, in turns, best of
 // three: the window opened until it shows its first rows; a magazine type chosen in its filter;
 // the articles list of one issue (the articles table narrowed to the issue, as the window's
-// command does). Then the engine's plan of every statement the windows ran.
+// command does). Then the engine's plan of every statement the windows ran. With TEVO_BENCH_DATOS
+// naming a folder, the generated data is kept there and used again by the next run.
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/Revistas.h"
@@ -89,15 +90,19 @@ int main(int argc, char** argv) {
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
+    const QString guardado = QStringLiteral("revistas_%1_%2.db").arg(revistas).arg(articulos);
+    const bool reutilizado = Reutilizar_Datos(fichero, guardado);
     TFormModuloDatos m;
     tConexion& cx = Preparar_Modulo(m);
     QElapsedTimer g;
     g.start();
-    cx.Ejecutar(QStringLiteral("BEGIN"));
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                               "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Writer ' || printf('%04d', i), 9 FROM n"));
-    cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                               "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
+    if (!reutilizado) {
+        cx.Ejecutar(QStringLiteral("BEGIN"));
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                   "INSERT INTO BdAgenda (sNombre, pFuncion) SELECT 'Writer ' || printf('%04d', i), 9 FROM n"));
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                   "INSERT INTO BdMaterias (sNombre) SELECT 'Subject ' || printf('%03d', i) FROM n"));
+    }
     const qint64 primer_autor =
         cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdAgenda WHERE sNombre LIKE 'Writer %'")).toLongLong();
     const qint64 primera_materia =
@@ -108,20 +113,24 @@ int main(int argc, char** argv) {
             s.replace(QLatin1Char('{') + QLatin1String(nombre) + QLatin1Char('}'), QString::number(valor));
         return s;
     };
-    cx.Ejecutar(sql(kTipos, {{"materia", primera_materia}}));
+    if (!reutilizado) cx.Ejecutar(sql(kTipos, {{"materia", primera_materia}}));
     const qint64 primer_tipo =
         cx.Valor(QStringLiteral("SELECT MIN(Id) FROM BdTipoRevista WHERE sCodigo LIKE 'MAG-%'")).toLongLong();
-    const qint64 antes = cx.Valor(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM BdRevistas")).toLongLong();
-    cx.Ejecutar(sql(kRevistas, {{"revistas", revistas}, {"tipo", primer_tipo}}));
-    const qint64 primera_revista = antes + 1;
-    cx.Ejecutar(sql(kArticulos, {{"articulos", articulos},
-                                 {"revista", primera_revista},
-                                 {"tipo", primer_tipo},
-                                 {"autor", primer_autor},
-                                 {"materia", primera_materia}}));
-    cx.Ejecutar(QStringLiteral("COMMIT"));
-    cx.Ejecutar(QStringLiteral("ANALYZE"));
-    printf("generated %lld issues and %lld articles in %.0f ms\n", revistas, articulos, g.nsecsElapsed() / 1e6);
+    // The generated issues are the last ones: the first of them is where they start.
+    const qint64 primera_revista =
+        cx.Valor(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM BdRevistas")).toLongLong() + 1 - (reutilizado ? revistas : 0);
+    if (!reutilizado) {
+        cx.Ejecutar(sql(kRevistas, {{"revistas", revistas}, {"tipo", primer_tipo}}));
+        cx.Ejecutar(sql(kArticulos, {{"articulos", articulos},
+                                     {"revista", primera_revista},
+                                     {"tipo", primer_tipo},
+                                     {"autor", primer_autor},
+                                     {"materia", primera_materia}}));
+        cx.Ejecutar(QStringLiteral("COMMIT"));
+        cx.Ejecutar(QStringLiteral("ANALYZE"));
+        printf("generated %lld issues and %lld articles in %.0f ms\n", revistas, articulos, g.nsecsElapsed() / 1e6);
+        Guardar_Datos(cx, guardado);
+    }
 
     sqlite3* db = Abrir_Directo(fichero, cx);
 

@@ -124,7 +124,29 @@ void Escribir_Fichero(const QString& Fichero, const QByteArray& Antes, const QBy
 
 }  // namespace
 
-bool Localizar_Cluster_Local(QString& Conf, QString& Auto, QString* Error) {
+bool Elegir_Cluster_Local(const QString& Lista, int Puerto, tClusterLocal& Cluster) {
+    bool hay = false;
+    // "15 main 5432 online postgres /var/lib/postgresql/15/main /var/log/..." per cluster.
+    for (const QString& l : Lista.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList c = l.simplified().split(QLatin1Char(' '));
+        if (c.size() < 6 || c[0] != QLatin1String("15")) continue;
+        tClusterLocal este;
+        este.Version = c[0];
+        este.Nombre = c[1];
+        este.Puerto = c[2].toInt();
+        este.Estado = c[3];
+        este.Datos = c[5];
+        if (Puerto > 0 && este.Puerto == Puerto) {
+            Cluster = este;
+            return true;
+        }
+        if (!hay) Cluster = este;
+        hay = true;
+    }
+    return hay;
+}
+
+bool Localizar_Cluster_Local(QString& Conf, QString& Auto, QString* Error, int Puerto) {
     const QString lista = QStandardPaths::findExecutable(QStringLiteral("pg_lsclusters"));
     if (lista.isEmpty()) {
         if (Error) *Error = QStringLiteral("The local database server's tools (postgresql-common) are not installed.");
@@ -136,16 +158,14 @@ bool Localizar_Cluster_Local(QString& Conf, QString& Auto, QString* Error) {
         if (Error) *Error = QStringLiteral("The local database servers could not be listed.");
         return false;
     }
-    // "15 main 5432 online postgres /var/lib/postgresql/15/main /var/log/..."
-    for (const QString& l : QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList c = l.simplified().split(QLatin1Char(' '));
-        if (c.size() < 6 || c[0] != QLatin1String("15")) continue;
-        Conf = QStringLiteral("/etc/postgresql/%1/%2/postgresql.conf").arg(c[0], c[1]);
-        Auto = QDir(c[5]).absoluteFilePath(QStringLiteral("postgresql.auto.conf"));
-        return true;
+    tClusterLocal c;
+    if (!Elegir_Cluster_Local(QString::fromLocal8Bit(p.readAllStandardOutput()), Puerto, c)) {
+        if (Error) *Error = QStringLiteral("There is no local PostgreSQL 15 server on this computer.");
+        return false;
     }
-    if (Error) *Error = QStringLiteral("There is no local PostgreSQL 15 server on this computer.");
-    return false;
+    Conf = QStringLiteral("/etc/postgresql/%1/%2/postgresql.conf").arg(c.Version, c.Nombre);
+    Auto = QDir(c.Datos).absoluteFilePath(QStringLiteral("postgresql.auto.conf"));
+    return true;
 }
 
 tConfigCluster Leer_Config_Cluster(const QString& Conf, const QString& Auto) {

@@ -19,9 +19,20 @@ struct tConfigCluster {
     tValorConfigPostgres Puerto;       // port (default 5432)
 };
 
-// The configuration files of the first PostgreSQL 15 cluster of this computer
-// (postgresql-common's pg_lsclusters). False and Error when there is none.
-bool Localizar_Cluster_Local(QString& Conf, QString& Auto, QString* Error = nullptr);
+// One line of postgresql-common's pg_lsclusters.
+struct tClusterLocal {
+    QString Version, Nombre, Estado, Datos;
+    int Puerto = 0;
+};
+
+// Of pg_lsclusters' lines (without header), the PostgreSQL 15 cluster that listens on Puerto;
+// when none does (or Puerto is 0), the first one of version 15. False when there is none.
+// A computer may keep several clusters: the one the program connects to is the one meant.
+bool Elegir_Cluster_Local(const QString& Lista, int Puerto, tClusterLocal& Cluster);
+
+// The configuration files of this computer's PostgreSQL 15 cluster chosen as Elegir_Cluster_Local
+// does. False and Error when there is none.
+bool Localizar_Cluster_Local(QString& Conf, QString& Auto, QString* Error = nullptr, int Puerto = 0);
 
 // Reads both files (a missing file counts as empty). Throws tExcepcion when one cannot be read.
 tConfigCluster Leer_Config_Cluster(const QString& Conf, const QString& Auto);

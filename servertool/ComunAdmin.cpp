@@ -5,6 +5,7 @@
 #include "base/UtilFechas.h"
 #include "base/UtilFicheros.h"
 #include "base/UtilTexto.h"
+#include "data/FicheroConfigPostgres.h"
 #include "servertool/OpcionesAdmin.h"
 #include "servertool/RegistroTraza.h"
 
@@ -76,7 +77,7 @@ int Comparar_Versiones(const QString& A, const QString& B) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-QString Arrancar_Servidor_Local() {
+QString Arrancar_Servidor_Local(int Puerto) {
     const QString lista = QStandardPaths::findExecutable(QStringLiteral("pg_lsclusters"));
     const QString ctl = QStandardPaths::findExecutable(QStringLiteral("pg_ctlcluster"));
     if (lista.isEmpty() || ctl.isEmpty())
@@ -84,17 +85,14 @@ QString Arrancar_Servidor_Local() {
     QString salida;
     if (Ejecutar(lista, {QStringLiteral("--no-header")}, &salida) != 0)
         return QStringLiteral("The local database servers could not be listed: %1").arg(salida);
-    // "15 main 5432 down postgres /var/lib/... /var/log/..." per cluster; the first of version 15.
-    for (const QString& l : salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList c = l.simplified().split(QLatin1Char(' '));
-        if (c.size() < 4 || c[0] != QLatin1String("15")) continue;
-        if (c[3] == QLatin1String("online")) return QString();
-        QString error;
-        if (Ejecutar(ctl, {c[0], c[1], QStringLiteral("start")}, &error) != 0)
-            return QStringLiteral("The local database server %1/%2 could not be started: %3").arg(c[0], c[1], error);
-        return QString();
-    }
-    return QStringLiteral("There is no local PostgreSQL 15 server on this computer.");
+    tClusterLocal c;
+    if (!Elegir_Cluster_Local(salida, Puerto, c))
+        return QStringLiteral("There is no local PostgreSQL 15 server on this computer.");
+    if (c.Estado == QLatin1String("online")) return QString();
+    QString error;
+    if (Ejecutar(ctl, {c.Version, c.Nombre, QStringLiteral("start")}, &error) != 0)
+        return QStringLiteral("The local database server %1/%2 could not be started: %3").arg(c.Version, c.Nombre, error);
+    return QString();
 }
 
 }  // namespace Admin

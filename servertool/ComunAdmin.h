@@ -39,7 +39,8 @@ void Inicializar_Comun(const QStringList& Argumentos);
 int Comparar_Versiones(const QString& A, const QString& B);
 
 // With "local": the local PostgreSQL cluster of this computer (postgresql-common's
-// pg_ctlcluster) started when it is not running. Empty when it runs; otherwise what went wrong.
-QString Arrancar_Servidor_Local();
+// pg_ctlcluster) started when it is not running: the one on Puerto, the port the program
+// connects to, when there is one. Empty when it runs; otherwise what went wrong.
+QString Arrancar_Servidor_Local(int Puerto = 0);
 
 }  // namespace Admin

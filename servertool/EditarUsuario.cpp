@@ -279,7 +279,12 @@ void TFormEditarUsuario::chbConexionFijaClick() {
     const bool fija = chbConexionFija->isChecked();
     edIp->setReadOnly(!fija);
     edIp->setEnabled(fija && Modo != 3);
-    if (fija && fMostrado) edIp->setFocus();
+    if (fija && fMostrado) {
+        // An empty address is typed from its start: the caret left at the mask's end would take
+        // no digit.
+        if (Sin_Blancos(edIp->text()).remove(QLatin1Char('.')).isEmpty()) edIp->setCursorPosition(0);
+        edIp->setFocus();
+    }
     if (fMostrado) fModificado = true;
     Actualizar_Boton_Aceptar();
 }

@@ -7,11 +7,14 @@
 #include "base/Cursores.h"
 #include "base/Excepciones.h"
 #include "data/EstadoServidorRed.h"
+#include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
+#include "platform/db/ExcepcionBd.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,8 +110,13 @@ void TFormPrincipal::Crear_Pagina_Estado() {
     SessionsListView->setHeaderLabels({QStringLiteral("User"), QStringLiteral("Address"),
                                        QStringLiteral("Current connection"), QStringLiteral("Last connection")});
     Marcar_Texto_Programa(SessionsListView);
-    for (int i : {0, 2, 3}) SessionsListView->setColumnWidth(i, 122);
+    SessionsListView->setColumnWidth(0, 122);
     SessionsListView->setColumnWidth(1, 98);
+    // The connection times as wide as the locale writes a long one, so none is cut short.
+    const int ancho_fecha = SessionsListView->fontMetrics().horizontalAdvance(
+                                Fecha_Corta(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)))) +
+                            2 * SessionsListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    for (int i : {2, 3}) SessionsListView->setColumnWidth(i, qMax(122, ancho_fecha));
     SessionsListView->setSortingEnabled(true);
     SessionsListView->sortByColumn(0, Qt::AscendingOrder);
     PopupEstado = new QMenu(SessionsListView);
@@ -176,11 +184,23 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     try {
         e = Leer_Estado_Servidor(*c);
     } catch (const std::exception& x) {
-        // The page keeps what it showed.
+        // A connection the server ended (a restart, a session ended from outside) has nothing
+        // left to refresh: the window is disconnected and says so once, instead of at every tick.
+        const auto* bd = dynamic_cast<const tExcepcionBd*>(&x);
+        const bool perdida = bd && bd->Codigo() == CodigosErrorBd::ERROR_CONEXION_PERDIDA;
+        if (perdida) TimerEstado->stop();
+        // Otherwise the page keeps what it showed.
         Informar(x);
+        if (perdida) {
+            Desconectar_Servidor_Admin();
+            Actualizar_Interfaz();
+            Actualizar_Contexto_Ayuda();
+        }
         return;
     }
     EngineVersionEdit->setText(e.Version);
+    // The box shows the version's beginning; the whole text on pointing at it.
+    EngineVersionEdit->setToolTip(e.Version);
     ServerMemoryEdit->setText(QString::asprintf("%.2f MB", e.Memoria_MB));
     const QString dir = e.Direcciones.trimmed() == QLatin1String("*") || e.Direcciones.trimmed().isEmpty()
                             ? QStringLiteral("All IP addresses")
@@ -195,30 +215,57 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     // Long texts (the server's version) show their beginning.
     for (QLineEdit* x : {EngineVersionEdit, MainAddressEdit, AdminAddressEdit}) x->setCursorPosition(0);
 
+    // The rows of sessions still there are updated in place and only what changed is set, so a
+    // refresh with hundreds of sessions costs what changed, not a new list.
     const QSignalBlocker b(SessionsListView);
     SessionsListView->setSortingEnabled(false);
-    SessionsListView->clear();
-    for (const tSesionServidor& s : e.Sesiones) {
-        auto* i = new QTreeWidgetItem(SessionsListView);
-        i->setData(0, Qt::UserRole, s.Pid);
-        i->setText(0, s.Usuario);
-        i->setIcon(0, Imagen_Sesion(s.Tls ? 1 : 2));
-        i->setText(1, s.Direccion.isEmpty() ? QStringLiteral("Local connection") : s.Direccion);
-        i->setText(2, Fecha_Corta(s.Inicio));
-        i->setText(3, Fecha_Corta(s.Ultimo_Cambio));
+    QHash<int, QTreeWidgetItem*> previas;
+    for (int n = 0; n < SessionsListView->topLevelItemCount(); ++n) {
+        QTreeWidgetItem* i = SessionsListView->topLevelItem(n);
+        previas.insert(i->data(0, Qt::UserRole).toInt(), i);
     }
-    SessionsListView->setSortingEnabled(true);
-    SessionsListView->setCurrentItem(nullptr);
-    SessionsListView->clearSelection();
-    if (!recordada.isEmpty())
-        for (int n = 0; n < SessionsListView->topLevelItemCount(); ++n) {
-            QTreeWidgetItem* i = SessionsListView->topLevelItem(n);
-            if (i->text(1).compare(recordada, Qt::CaseInsensitive) == 0) {
-                SessionsListView->setCurrentItem(i);
-                i->setSelected(true);
-                break;
-            }
+    const auto poner = [](QTreeWidgetItem* i, int Col, const QString& Texto) {
+        if (i->text(Col) != Texto) i->setText(Col, Texto);
+    };
+    for (const tSesionServidor& s : e.Sesiones) {
+        QTreeWidgetItem* i = previas.take(s.Pid);
+        if (!i) {
+            i = new QTreeWidgetItem(SessionsListView);
+            i->setData(0, Qt::UserRole, s.Pid);
         }
+        const QVariant tls = i->data(0, Qt::UserRole + 1);
+        if (!tls.isValid() || tls.toBool() != s.Tls) {
+            i->setData(0, Qt::UserRole + 1, s.Tls);
+            i->setIcon(0, Imagen_Sesion(s.Tls ? 1 : 2));
+        }
+        poner(i, 0, s.Usuario);
+        poner(i, 1, s.Direccion.isEmpty() ? QStringLiteral("Local connection") : s.Direccion);
+        // A date is written out only when it changed (the start never does).
+        const auto fecha = [&](int Col, const QDateTime& F) {
+            const QVariant ms = F.isValid() ? QVariant(F.toMSecsSinceEpoch()) : QVariant(-1LL);
+            if (i->data(Col, Qt::UserRole) == ms) return;
+            i->setData(Col, Qt::UserRole, ms);
+            poner(i, Col, Fecha_Corta(F));
+        };
+        fecha(2, s.Inicio);
+        fecha(3, s.Ultimo_Cambio);
+    }
+    qDeleteAll(previas);
+    SessionsListView->setSortingEnabled(true);
+    // The selection stays on a row of the same address: the same session while it lasts.
+    QTreeWidgetItem* elegida = nullptr;
+    if (!recordada.isEmpty()) {
+        QTreeWidgetItem* actual = SessionsListView->currentItem();
+        if (actual && actual->text(1).compare(recordada, Qt::CaseInsensitive) == 0)
+            elegida = actual;
+        else
+            for (int n = 0; n < SessionsListView->topLevelItemCount() && !elegida; ++n)
+                if (SessionsListView->topLevelItem(n)->text(1).compare(recordada, Qt::CaseInsensitive) == 0)
+                    elegida = SessionsListView->topLevelItem(n);
+    }
+    SessionsListView->clearSelection();
+    SessionsListView->setCurrentItem(elegida);
+    if (elegida) elegida->setSelected(true);
     Habilitar_Eliminar_Conexion();
     if (e.Segundos_Activo < 0) {
         UpTimeEdit->setText(QStringLiteral("Inactive"));

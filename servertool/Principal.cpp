@@ -10,12 +10,14 @@
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "servertool/AcercaDeAdmin.h"
+#include "servertool/BasesAnteriores.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
 #include "servertool/HacerBackup.h"
 #include "servertool/RestaurarBackup.h"
 #include "shell/HacerBackup.h"
 #include "shell/ConexionServidor.h"
+#include "shell/IconosPrograma.h"
 #include "shell/VisorAyuda.h"
 
 #include <QAction>
@@ -166,6 +168,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     mHerr->addSeparator();
     mHerr->addAction(AccBackup);
     mHerr->addAction(AccRestore);
+    mHerr->addAction(AccBasesAnteriores);
     auto* mAyuda = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     mAyuda->setObjectName(QStringLiteral("MenuAyuda"));
     mAyuda->addAction(AccAyuda);
@@ -215,6 +218,8 @@ TFormPrincipal::~TFormPrincipal() {
 void TFormPrincipal::Crear_Acciones() {
     AccConectar = Accion(this, "AccConectar", QStringLiteral("&Conectar"), QStringLiteral("Conectar con el servidor"),
                          QStyle::SP_DriveNetIcon);
+    // The style's network drive has no picture of the tool bar's size; the bundled server has.
+    AccConectar->setIcon(Icono_Programa(QStringLiteral("network-server")));
     AccDesconectar = Accion(this, "AccDesconectar", QStringLiteral("&Desconectar"),
                             QStringLiteral("Desconectar del servidor"), QStyle::SP_BrowserStop);
     AccConfigServidor = Accion(this, "AccConfigServidor", QStringLiteral("&Servidor"),
@@ -226,6 +231,9 @@ void TFormPrincipal::Crear_Acciones() {
                        QStringLiteral("Hacer una copia de seguridad de los datos"), QStyle::SP_DialogSaveButton);
     AccRestore = Accion(this, "AccRestore", QStringLiteral("Restaurar copia de seguridad"),
                         QStringLiteral("Restaurar una copia de seguridad"), QStyle::SP_DialogOpenButton);
+    AccBasesAnteriores = Accion(this, "AccBasesAnteriores", QStringLiteral("Bases de datos anteriores..."),
+                                QStringLiteral("Ver y eliminar las bases de datos guardadas al restaurar"),
+                                QStyle::SP_TrashIcon);
     AccAyuda = Accion(this, "AccAyuda", QStringLiteral("Contenidos"), QString(), QStyle::SP_DialogHelpButton);
     AccAcercaDe = Accion(this, "AccAcercaDe", QStringLiteral("Acerca de"), QString(), QStyle::SP_MessageBoxInformation);
     AccAnadirUsr = Accion(this, "AccAnadirUsr", QStringLiteral("&Añadir usuario"),
@@ -242,7 +250,7 @@ void TFormPrincipal::Crear_Acciones() {
     AccEliminarUsr->setShortcut(QKeySequence(Qt::Key_Delete));
     // Enter edits, from the grid (the search box keeps its own Enter).
     for (QAction* a : {AccAnadirUsr, AccEliminarUsr}) a->setShortcutContext(Qt::WindowShortcut);
-    for (QAction* a : {AccBackup, AccRestore}) a->setEnabled(false);
+    for (QAction* a : {AccBackup, AccRestore, AccBasesAnteriores}) a->setEnabled(false);
 
     connect(AccConectar, &QAction::triggered, this, &TFormPrincipal::AccConectarExecute);
     connect(AccDesconectar, &QAction::triggered, this, &TFormPrincipal::AccDesconectarExecute);
@@ -250,6 +258,7 @@ void TFormPrincipal::Crear_Acciones() {
     connect(AccConfigServidor, &QAction::triggered, this, &TFormPrincipal::AccConfigServidorExecute);
     connect(AccBackup, &QAction::triggered, this, &TFormPrincipal::AccBackupExecute);
     connect(AccRestore, &QAction::triggered, this, &TFormPrincipal::AccRestoreExecute);
+    connect(AccBasesAnteriores, &QAction::triggered, this, &TFormPrincipal::AccBasesAnterioresExecute);
     connect(AccAyuda, &QAction::triggered, this, [this] { Mostrar_Contenido_Ayuda(this); });
     connect(AccAcercaDe, &QAction::triggered, this, [this] { Mostrar_About_Admin(this); });
     connect(AccAnadirUsr, &QAction::triggered, this, [this] {
@@ -397,7 +406,7 @@ void TFormPrincipal::FormShow() {
     StatusPanel->clear();
     luUsuario->setCurrentIndex(-1);
     if (Modo_Local()) {
-        const QString error = Arrancar_Servidor_Local();
+        const QString error = Arrancar_Servidor_Local(int(Param_Sesion.Puerto));
         if (!error.isEmpty()) StatusPanel->setText(QLatin1Char(' ') + error);
     }
 }
@@ -428,6 +437,7 @@ void TFormPrincipal::Actualizar_Interfaz() {
     AccDesconectar->setEnabled(conectado);
     AccBackup->setEnabled(conectado);
     AccRestore->setEnabled(conectado);
+    AccBasesAnteriores->setEnabled(conectado && fBasesAnteriores);
     AccConfigServidor->setEnabled(!conectado && !Cluster.Fichero_Conf.isEmpty());
     const bool activo = conectado && Servidor_Activo();
     ImgLedConexion->setPixmap(Led(conectado ? 1 : 0));
@@ -646,6 +656,7 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
         Opciones_Admin().VersionDatos = Version_Programa().left(4);
         Grabar_Opciones_Admin();
     }
+    Comprobar_Bases_Anteriores();
     Actualizar_Estado_Servidor();
 }
 
@@ -793,9 +804,26 @@ void TFormPrincipal::AccRestoreExecute() {
         Cambiar_Actividad(true);
         Comprobar_Tras_Conectar();
     }
+    Comprobar_Bases_Anteriores();
     Actualizar_Interfaz();
     Actualizar_Timer_Estado();
     Refrescar_Navegadores();
+}
+
+void TFormPrincipal::Comprobar_Bases_Anteriores() {
+    tConexionPostgres* c = Conexion_Admin();
+    fBasesAnteriores = c && Hay_Bases_Anteriores(*c, DBaseAdmin.RemoteDatabase);
+    AccBasesAnteriores->setEnabled(Conectado() && fBasesAnteriores);
+}
+
+void TFormPrincipal::AccBasesAnterioresExecute() {
+    tConexionPostgres* c = Conexion_Admin();
+    if (!c) return;
+    {
+        TFormBasesAnteriores f(*c, DBaseAdmin.RemoteDatabase, this);
+        f.exec();
+    }
+    Comprobar_Bases_Anteriores();
 }
 
 // ---- Users page
@@ -975,8 +1003,9 @@ void TFormPrincipal::Leer_Ini_Servidor() {
     Config_Servidor_Por_Defecto(Direcciones);
     Cluster = tConfigCluster();
     QString conf, aut;
-    // A computer without a local server has nothing to read: the dialog is not offered.
-    if (!Localizar_Cluster_Local(conf, aut)) return;
+    // A computer without a local server has nothing to read: the dialog is not offered. Of
+    // several, the one on the port the program connects to.
+    if (!Localizar_Cluster_Local(conf, aut, nullptr, int(Param_Sesion.Puerto))) return;
     try {
         Cluster = Leer_Config_Cluster(conf, aut);
     } catch (const std::exception&) {

@@ -100,6 +100,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     tConfigCluster Cluster;
     QAction *AccConectar, *AccDesconectar, *AccConfigServidor, *AccCerrar, *AccBackup, *AccRestore, *AccAyuda,
         *AccAcercaDe;
+    // The databases kept by restores: listed and dropped; enabled while connected and one exists.
+    QAction* AccBasesAnteriores;
+    bool fBasesAnteriores = false;
     QAction *AccAnadirUsr, *AccEditarUsr, *AccEliminarUsr, *AccLimpiarUsr;
     QAction *AccPrimero, *AccAnterior, *AccSiguiente, *AccUltimo;
     QToolBar* tbPrincipal;
@@ -132,6 +135,9 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     bool Precondicion_Backup();
     void AccBackupExecute();
     void AccRestoreExecute();
+    void AccBasesAnterioresExecute();
+    // Whether a kept database exists, read again from the server (and the action's state).
+    void Comprobar_Bases_Anteriores();
     // The backup offered at the first start of a new version, made before the structure upgrade.
     bool Backup_Antes_Actualizar();
 

@@ -170,16 +170,17 @@ void TFormRestaurarBackup::BtnAceptarClick() {
     }
     Restaurar_Cursor();
     Terminar_Trabajo();
-    if (m_hecho)
+    if (m_hecho) {
         Avisar(QStringLiteral("Warning"), QStringLiteral("The restore operation has finished successfully"), taInformacion);
-    if (m_hecho && !sin_login.isEmpty())
-        Avisar(QStringLiteral("Warning"),
-               QStringLiteral("These users have no login on the server and need a new password:\r\r%1")
-                   .arg(sin_login.join(QLatin1Char('\r'))),
-               taAdvertencia);
-    else
+        if (!sin_login.isEmpty())
+            Avisar(QStringLiteral("Warning"),
+                   QStringLiteral("These users have no login on the server and need a new password:\r\r%1")
+                       .arg(sin_login.join(QLatin1Char('\r'))),
+                   taAdvertencia);
+    } else {
         Avisar(QStringLiteral("Warning"),
                QStringLiteral("An error has been found while restoring the backup:\r\r%1").arg(error), taAdvertencia);
+    }
     accept();
 }
 

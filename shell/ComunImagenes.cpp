@@ -227,13 +227,16 @@ void Marcar_Pestana_Datos(tDataset* Dataset, QTabWidget* Paginas, QWidget* Pagin
     if (i < 0) return;
     const int marca = Marca_Pestana(Dataset, Pagina->objectName(), Campo);
     if (marca < 0) return;
-    Paginas->setTabIcon(i, marca ? Icono_Marca() : QIcon());
-    Pagina->setProperty(kPropiedadMarca, marca == 1);
+    Marcar_Pestana(Paginas, Pagina, marca == 1);
 }
 
 void Marcar_Pestana(QTabWidget* Paginas, QWidget* Pagina, bool Marcada) {
     const int i = Paginas && Pagina ? Paginas->indexOf(Pagina) : -1;
     if (i < 0) return;
+    // A tab's icon set again lays the tab bar out and paints it again: stepping through the
+    // records changes it only where the mark changes.
+    const QVariant antes = Pagina->property(kPropiedadMarca);
+    if (antes.isValid() && antes.toBool() == Marcada && Paginas->tabIcon(i).isNull() != Marcada) return;
     Paginas->setTabIcon(i, Marcada ? Icono_Marca() : QIcon());
     Pagina->setProperty(kPropiedadMarca, Marcada);
 }
@@ -275,14 +278,13 @@ bool Existe_Blob(int Tipo, tDataset* Dataset) {
     const quint8 funcion = FormModuloDatos->Funcion_De_Dataset(Dataset);
     tCampo* id = Dataset->FindField(QStringLiteral("Id"));
     if (funcion == 0 || !id || id->IsNull() || !Dataset->Database()) return false;
-    tQuery q(*Dataset->Database(), QStringLiteral("QryExisteBlob"));
-    q.SQL = QStringList{QStringLiteral("select count(*) as n from BdBlobs where TipoBlob = %1 and pFuncion = %2 and "
-                                       "pRegistro = %3")
-                            .arg(Tipo)
-                            .arg(int(funcion))
-                            .arg(id->AsInteger())};
-    q.Open();
-    return q.Fields(0).AsInteger() > 0;
+    // Asked on every move through a list: one prepared statement on the owner's index, which
+    // stops at the first attachment found.
+    return Dataset->Database()
+        ->Conexion()
+        .Valor(QStringLiteral("select 1 from BdBlobs where pFuncion = ? and pRegistro = ? and TipoBlob = ? limit 1"),
+               {int(funcion), id->AsInteger(), Tipo})
+        .isValid();
 }
 
 void Preparar_Imagen_Info(QWidget* Ventana) {

@@ -8,8 +8,11 @@
 #include <QSettings>
 
 QString Fichero_Fabricante() {
-    return Componer_Ruta(Carpeta_Programa(),
-                         QFileInfo(Nombre_Ejecutable()).completeBaseName() + QStringLiteral("_fabricante.ini"));
+    const QString propio = Componer_Ruta(
+        Carpeta_Programa(), QFileInfo(Nombre_Ejecutable()).completeBaseName() + QStringLiteral("_fabricante.ini"));
+    if (QFileInfo::exists(propio)) return propio;
+    // The administration program lives in the collection manager's folder and shares its file.
+    return Componer_Ruta(Carpeta_Programa(), QStringLiteral("ColeccionesTevo_fabricante.ini"));
 }
 
 tFabricante Datos_Fabricante() {

@@ -14,6 +14,8 @@ struct tFabricante {
     QString Descargas;
 };
 
+// The program's own "<program>_fabricante.ini" beside it, else the collection manager's one
+// in the same folder.
 QString Fichero_Fabricante();
 // Read anew at every call; a missing file or setting gives empty texts (the windows then leave
 // those parts out).

@@ -347,6 +347,12 @@ void Leer_Idioma(QObject* Componente) {
     }
     QObject* anterior = nullptr;
     for (const tFilaIdioma& f : filas) {
+        // A window's caption row names the window, whose own name may be that of the row's
+        // component: the caption goes to the window either way.
+        if (f.sCampo == QLatin1String("FormCaption") && f.sTraduccion && ventana) {
+            ventana->setWindowTitle(*f.sTraduccion);
+            continue;
+        }
         QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior
                                                                         : Buscar_Componente(Componente, f.sControl);
         anterior = c;
@@ -357,8 +363,6 @@ void Leer_Idioma(QObject* Componente) {
                 continue;
             }
             Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
-        } else if (f.sCampo == QLatin1String("FormCaption") && f.sTraduccion && ventana) {
-            ventana->setWindowTitle(*f.sTraduccion);
         }
     }
 }

@@ -119,7 +119,7 @@ class tAnclaGrip : public QObject {
 namespace IndicesEdicion {
 constexpr int Ver = 0, Editar = 2, Crear = 3, Copiar = 4, Eliminar = 5, Informes = 6, Buscar = 7, RepBuscar = 8,
               Localizar = 9, BorrarDisponibles = 10, CerrarFuncion = 11, LimpiarCampo = 61, DevolverPrestamo = 73,
-              Prestamos = 74;
+              Prestamos = 74, Canciones = 77;
 }
 
 TFormComun::TFormComun(QWidget* Padre) : QWidget(Padre), tFormBase(this) {
@@ -178,6 +178,7 @@ void TFormComun::Crear_Imagenes() {
         {BorrarDisponibles, "user-trash-full"},
         {CerrarFuncion, "window-close"}, {LimpiarCampo, "edit-clear-symbolic.symbolic"},
         {DevolverPrestamo, "mail-reply-sender"}, {Prestamos, "mail-forward"},
+        {Canciones, "multimedia-player"},
     };
     for (const auto& [indice, nombre] : edicion)
         ilEdicion->Poner(indice, Imagen_Programa(QString::fromLatin1(nombre), 24, 18));

@@ -227,6 +227,8 @@ void TFormPrincipal::Crear_Menus() {
     }
     for (const tAbridorLista& l : Abridores_Listas()) {
         QAction* a = Nueva_Accion(l.Accion, QString::fromUtf8(l.Caption));
+        // The list window's own picture, in the menus and on the buttons that run the command.
+        a->setIcon(Icono_Lista_Funcion(l.Funcion));
         // Only the windows that exist open; the others stay disabled until they are registered.
         a->setEnabled(tFormMdi::Registrado(l.Funcion));
         const quint8 funcion = l.Funcion;

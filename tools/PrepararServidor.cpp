@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
         }
         d.Base_Datos = bd;
         tConexionPostgres c(d);
+        // The server's notices of steps it skips ("already exists, skipping") are no news to the
+        // person preparing the server; warnings and errors still show.
+        c.Ejecutar(QStringLiteral("SET client_min_messages = warning"));
         if (!c.Tablas().contains(QStringLiteral("bdredconfig"), Qt::CaseInsensitive)) {
             for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) c.Ejecutar(s);
             c.Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES ('2.30', ?)"),

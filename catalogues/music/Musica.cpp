@@ -8,7 +8,7 @@
 #include "catalogues/music/ColeccionesMusica.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
-#include "catalogues/music/ListaCancionesAlbum.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "data/ModuloDatos.h"
 #include "data/RegistrosBd.h"
 #include "platform/db/BaseDatos.h"
@@ -50,6 +50,7 @@
 
 namespace {
 constexpr quint8 kMusica = 4, kEstilos = 45;
+constexpr int kImagenCanciones = 77;
 // The music block's own fields.
 constexpr int kActividad1 = 5, kPersona1 = 9, kActividad2 = 13, kPersona2 = 17, kEstilo = 21;
 
@@ -158,11 +159,13 @@ TFormMusica::TFormMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     Crear_Filtros_Personas();
     Crear_Comandos_Canciones();
     tsCanciones = tsDescripcion;
-    gvCancionesInfo = new tListaCancionesAlbum(tsCanciones);
-    gvCancionesInfo->setObjectName(QStringLiteral("gvCancionesInfo"));
+    // The album's songs are the album songs window itself, read-only, without its toolbar.
+    FormMusicaCancionesAlbumInfo = new TFormMusicaCancionesAlbum(tsCanciones, 49, 0, true);
+    FormMusicaCancionesAlbumInfo->setObjectName(QStringLiteral("FormMusicaCancionesAlbumInfo"));
+    FormMusicaCancionesAlbumInfo->Preparar_Informacion();
     auto* l = new QVBoxLayout(tsCanciones);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(gvCancionesInfo);
+    l->addWidget(FormMusicaCancionesAlbumInfo);
     // Copy or original, with the shared pictures.
     for (tVistaGrid* v : {gvTable, gvCards})
         if (tColumnaGrid* c = v ? v->GetColumnByFieldName(QStringLiteral("fOriginal")) : nullptr)
@@ -271,10 +274,13 @@ void TFormMusica::Crear_Comandos_Canciones() {
     OpcCanciones->setObjectName(QStringLiteral("OpcCanciones"));
     OpcGridCanciones = new QAction(QStringLiteral("Canciones"), this);
     OpcGridCanciones->setObjectName(QStringLiteral("OpcGridCanciones"));
+    // The songs picture of the edit pictures, as the main window's command shows it.
+    QIcon icono = FormComun && FormComun->ilEdicion ? FormComun->ilEdicion->Icono(kImagenCanciones) : QIcon();
+    if (icono.isNull() && canciones) icono = canciones->icon();
     for (QAction* a : {OpcCanciones, OpcGridCanciones}) {
+        a->setIcon(icono);
         if (canciones) {
             a->setText(canciones->text());
-            a->setIcon(canciones->icon());
             Marcar_Texto_Programa(a);
             connect(a, &QAction::triggered, canciones, &QAction::trigger);
             a->setEnabled(canciones->isEnabled());
@@ -478,10 +484,7 @@ void TFormMusica::Filtrar_Canciones_Album() {
     tDataset* d = Ds->DataSet();
     if (!d || !d->Active()) return;
     const qint64 id = d->IsEmpty() ? 0 : d->FieldByName(QStringLiteral("Id")).AsInteger();
-    tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum;
-    t->SetFilter(QStringLiteral("pAlbum = %1").arg(id));
-    t->SetFiltered(true);
-    gvCancionesInfo->Mostrar_Album(FormModuloDatos, id);
+    FormMusicaCancionesAlbumInfo->Mostrar_Album(id, true);
 }
 
 // ---- Deleting the listed albums

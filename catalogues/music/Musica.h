@@ -11,7 +11,7 @@
 
 class QComboBox;
 class tFuenteDatos;
-class tListaCancionesAlbum;
+class TFormMusicaCancionesAlbum;
 class tTabla;
 
 class TFormMusica : public TFormModuloLista {
@@ -52,7 +52,7 @@ class TFormMusica : public TFormModuloLista {
     tTabla *TblActividad1 = nullptr, *TblActividad2 = nullptr;
     tFuenteDatos *DsActividad1 = nullptr, *DsActividad2 = nullptr;
     QWidget* tsCanciones = nullptr;
-    tListaCancionesAlbum* gvCancionesInfo = nullptr;
+    TFormMusicaCancionesAlbum* FormMusicaCancionesAlbumInfo = nullptr;
 
    protected:
     QStringList Condiciones_Propias() const override;

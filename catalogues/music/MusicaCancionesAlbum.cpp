@@ -16,6 +16,7 @@
 #include "base/Excepciones.h"
 #include "base/UtilFicheros.h"
 #include "shell/AbrirDocumento.h"
+#include "shell/Comun.h"
 #include "shell/ElegirCarpeta.h"
 #include "shell/MensajesVentana.h"
 #include "shell/PartesLista.h"
@@ -136,14 +137,29 @@ void TFormMusicaCancionesAlbum::Mostrar_Album(qint64 Album, bool Lectura) {
         if (t->Active()) t->Close();
         t->IndexFieldNames = orden;
     }
-    t->SetFilter(QStringLiteral("pAlbum = %1").arg(Album));
+    // One statement for every album: stepping through the albums reads each one's songs by key.
+    t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
     t->SetFiltered(true);
-    if (!t->Active()) t->Open();
+    const bool abierta = !t->Active();
+    if (abierta) t->Open();
     t->First();
     // Columns made while the table was closed take their fields' captions now.
-    Titular_Columnas(gvTable, t);
+    if (abierta || !m_titulada) Titular_Columnas(gvTable, t);
+    m_titulada = true;
+    // The owner showing its album takes the table's moves (the other window on it may have let
+    // them go when it closed).
+    if (isVisible()) t->AfterScroll = [this](tDataset& D) {
+        if (D.State() == dsBrowse) Al_Desplazar();
+    };
     Habilitar_Acciones(-1);
     Actualizar_Accion_Fichero();
+}
+
+void TFormMusicaCancionesAlbum::Preparar_Informacion() {
+    m_informacion = true;
+    Solo_Lectura = true;
+    tbPpal->hide();
+    MenucxGrid->clear();
 }
 
 int TFormMusicaCancionesAlbum::Num_Canciones() const {
@@ -160,8 +176,13 @@ void TFormMusicaCancionesAlbum::keyPressEvent(QKeyEvent* E) {
 }
 
 void TFormMusicaCancionesAlbum::FormShow() {
-    // The shared song editor is held while the window is shown.
-    if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
+    if (m_informacion) {
+        // A page of the music window: the music window stays the list the shared commands reach.
+        if (FormMdiActivo == this) FormMdiActivo = Anterior();
+    } else if (!m_editor) {
+        // The shared song editor is held while the window is shown.
+        m_editor = std::make_unique<tUsoEditorCancion>();
+    }
     if (tDataset* d = Dataset()) d->AfterScroll = [this](tDataset& D) {
         if (D.State() == dsBrowse) Al_Desplazar();
     };
@@ -175,7 +196,8 @@ void TFormMusicaCancionesAlbum::FormClose() {
 }
 
 void TFormMusicaCancionesAlbum::Habilitar_Acciones(int Num_Registros) {
-    tFormMdi::Habilitar_Acciones(Num_Registros);
+    // The frame's enabling also sets the shared commands: only for the list they act on.
+    if (!m_informacion || FormMdiActivo == this) tFormMdi::Habilitar_Acciones(Num_Registros);
     tDataset* d = Ds->DataSet();
     const bool hay = d && d->Active() && !d->IsEmpty();
     if (Solo_Lectura) {

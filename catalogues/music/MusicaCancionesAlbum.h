@@ -32,6 +32,11 @@ class TFormMusicaCancionesAlbum : public tFormMdi {
     bool Solo_Lectura = false;
     // Narrows the table to the album's songs, in track order, and refreshes the commands.
     void Mostrar_Album(qint64 Album, bool Lectura);
+    // Makes the window the music window's information page: read-only for good, no toolbar, an
+    // empty pop-up menu, and never the active list (the shared commands stay the music
+    // window's; Escape goes on to it).
+    void Preparar_Informacion();
+    bool Informacion() const { return m_informacion; }
     // How many songs the album has.
     int Num_Canciones() const;
 
@@ -73,4 +78,5 @@ class TFormMusicaCancionesAlbum : public tFormMdi {
     // The music window the shared find commands go on to (the list active before this one).
     tFormMdi* Ventana_Musica() const;
     std::unique_ptr<tUsoEditorCancion> m_editor;
+    bool m_informacion = false, m_titulada = false;
 };

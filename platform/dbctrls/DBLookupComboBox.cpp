@@ -161,7 +161,16 @@ void tDBLookupComboBox::Cargar() {
         }
     }
     m_cargando = true;
-    setCurrentIndex(Indice_Clave(clave));
+    const int indice = Indice_Clave(clave);
+    if (indice >= 0) {
+        setCurrentIndex(indice);
+    } else if (currentIndex() >= 0) {
+        // A value whose row is not among the items read (the list is read when needed): the
+        // combo would empty its text on the way, which tells the dialog the name went (its
+        // buttons turn off under the focus). The text set below is what it shows.
+        const QSignalBlocker b(this);
+        setCurrentIndex(-1);
+    }
     setEditText(texto);
     m_cargando = false;
     m_texto_mostrado = texto;
@@ -255,6 +264,26 @@ QString tDBLookupComboBox::Primer_Nombre_Desde(const QString& Inicio) {
     return QString();
 }
 
+bool tDBLookupComboBox::Clave_De_Nombre(const QString& Texto, QVariant& Clave) {
+    Clave = QVariant();
+    tDataset* d = ListDataSet();
+    if (FiltroLista || !d || !d->Active()) return false;
+    try {
+        std::vector<tFila> filas;
+        // The names from Texto on in the name index's order: a name equal to it but for the
+        // letter case comes among the first few.
+        if (!d->Filas_Desde_Nombre(Campo_Mostrado(), Texto, {Campo_Mostrado(), m_clave}, 8, filas)) return false;
+        for (const tFila& f : filas)
+            if (std::as_const(f)[0].toString().compare(Texto, Qt::CaseInsensitive) == 0) {
+                Clave = std::as_const(f)[1];
+                break;
+            }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void tDBLookupComboBox::focusInEvent(QFocusEvent* E) {
     // The list is not read for the focus alone: a key typed or the drop-down reads it.
     QComboBox::focusInEvent(E);
@@ -295,12 +324,15 @@ bool tDBLookupComboBox::Confirmar_Texto() {
         Limpiar();
         return true;
     }
-    Asegurar_Lista();
-    for (int i = 0; i < count(); ++i) {
-        if (itemText(i).compare(texto, Qt::CaseInsensitive) == 0) {
-            if (SetKeyValue(itemData(i))) Q_EMIT Cambiado();
-            return true;
-        }
+    QVariant clave;
+    if (!Clave_De_Nombre(texto, clave)) {
+        Asegurar_Lista();
+        for (int i = 0; i < count() && !clave.isValid(); ++i)
+            if (itemText(i).compare(texto, Qt::CaseInsensitive) == 0) clave = itemData(i);
+    }
+    if (clave.isValid()) {
+        if (SetKeyValue(clave)) Q_EMIT Cambiado();
+        return true;
     }
     m_confirmando = true;
     try {

@@ -88,6 +88,10 @@ class tDBLookupComboBox : public QComboBox {
    private:
     void Cargar();
     void Asegurar_Lista();
+    // The key of the list's row named Texto (any letter case), asked of the engine by the name
+    // index; False when the list cannot be asked that way (not a table, or narrowed by
+    // FiltroLista), and then Clave says nothing.
+    bool Clave_De_Nombre(const QString& Texto, QVariant& Clave);
     QString Campo_Mostrado() const;
     int Indice_Clave(const QVariant& Clave) const;
     tEnlaceDatos* m_enlace;

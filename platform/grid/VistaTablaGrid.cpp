@@ -476,7 +476,10 @@ int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
 void tVistaTablaGrid::Actualizar_Alto_Filas() {
     const int alto = Alto_Linea() + Alto_Previa();
     QHeaderView* v = m_tabla->verticalHeader();
-    v->setDefaultSectionSize(alto);
+    // Setting it walks every row's section, even to the size it already has: at a million rows
+    // each layout step that comes here (columns applied, a preview, the settings restored) would
+    // lay the rows out again for nothing.
+    if (v->defaultSectionSize() != alto) v->setDefaultSectionSize(alto);
     if (m_alto_auto && !DataController()->GridMode()) {
         const int previa = Alto_Previa();
         for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f) + previa);

@@ -90,7 +90,9 @@ bool tExportadorXls::Anadir_Fila(const QVector<QVariant>& Valores) {
                 celda.Valor = tValor::De_Texto(t.left(32767));
             }
         }
-        hoja.Celdas[Clave_Celda(fila, c)] = celda;
+        // Rows come in order and each row's cells left to right: every cell goes after the last
+        // one, so it is placed there without a search of the sheet's cells.
+        hoja.Celdas.emplace_hint(hoja.Celdas.end(), Clave_Celda(fila, c), std::move(celda));
     }
     return true;
 }

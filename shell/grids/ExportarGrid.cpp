@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QTableView>
 #include <utility>
 
@@ -59,14 +60,21 @@ QVector<tColumnaGrid*> Columnas_Exportacion(tVistaGrid& Vista) {
 
 QString Titulo_Columna(const tColumnaGrid* C) { return C->Caption().isEmpty() ? C->FieldName() : C->Caption(); }
 
+// What the text kinds need of a column, asked once for the whole file rather than for each cell.
+struct tColumnaTexto {
+    const tColumnaGrid* Columna = nullptr;
+    bool Con_Editor = false;  // shown through its editor's properties
+    bool Memo = false;        // written whole
+    bool Derecha = false;     // right-aligned (the HTML cell says so)
+};
+
 // A value for the text kinds: as the cell shows it (lookups, currency, dates), but memos whole.
-QString Texto_Exportacion(tVistaGrid& Vista, const tColumnaGrid& C, const QVariant& V) {
+QString Texto_Exportacion(tVistaGrid& Vista, const tColumnaTexto& C, const QVariant& V) {
     if (V.isNull() || !V.isValid()) return {};
-    const tPropiedadesEditor* p = C.Properties();
-    if (p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton)) return V.toString();
+    if (C.Memo) return V.toString();
     if (V.metaType().id() == QMetaType::QByteArray) return {};
-    if (!p && V.metaType().id() == QMetaType::QString) return V.toString();
-    QString t = Vista.Modelo()->Texto_Valor(C, V);
+    if (!C.Con_Editor && V.metaType().id() == QMetaType::QString) return V.toString();
+    QString t = Vista.Modelo()->Texto_Valor(*C.Columna, V);
     if (t.isEmpty() && V.metaType().id() == QMetaType::Bool) t = V.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
     return t;
 }
@@ -103,24 +111,29 @@ void Campo_Texto(QString& Linea, const QString& Valor, bool Primero) {
 // Text as markup content or attribute: nothing in it can open an element or an entity. Line
 // breaks are kept (a CR written as a reference, as a reader would turn it into LF); control
 // characters that XML cannot hold at all are left out.
+// Appended to R, so that a row is built without a string for each of its values.
+void Escapar_En(QString& R, QStringView T) {
+    for (const QChar c : T) {
+        switch (c.unicode()) {
+            case '&': R += QLatin1String("&amp;"); break;
+            case '<': R += QLatin1String("&lt;"); break;
+            case '>': R += QLatin1String("&gt;"); break;
+            case '"': R += QLatin1String("&quot;"); break;
+            case '\'': R += QLatin1String("&#39;"); break;
+            case '\r': R += QLatin1String("&#13;"); break;
+            case '\n':
+            case '\t': R += c; break;
+            default:
+                if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) break;
+                R += c;
+        }
+    }
+}
+
 QString Escapar(const QString& T) {
     QString r;
     r.reserve(T.size() + 16);
-    for (const QChar c : T) {
-        switch (c.unicode()) {
-            case '&': r += QLatin1String("&amp;"); break;
-            case '<': r += QLatin1String("&lt;"); break;
-            case '>': r += QLatin1String("&gt;"); break;
-            case '"': r += QLatin1String("&quot;"); break;
-            case '\'': r += QLatin1String("&#39;"); break;
-            case '\r': r += QLatin1String("&#13;"); break;
-            case '\n':
-            case '\t': r += c; break;
-            default:
-                if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) break;
-                r += c;
-        }
-    }
+    Escapar_En(r, T);
     return r;
 }
 
@@ -130,10 +143,15 @@ class tEscritor {
         if (!m_f.open(QIODevice::WriteOnly)) Fallo();
         m_buffer.reserve(kVaciar + (64 << 10));
     }
-    void Escribir(const QString& T) {
-        m_buffer += T.toUtf8();
+    // Encoded straight into the buffer: no byte array made and thrown away for every row.
+    void Escribir(QStringView T) {
+        const qsizetype antes = m_buffer.size();
+        m_buffer.resize(antes + m_utf8.requiredSpace(T.size()));
+        char* fin = m_utf8.appendToBuffer(m_buffer.data() + antes, T);
+        m_buffer.resize(fin - m_buffer.constData());
         if (m_buffer.size() > kVaciar) Vaciar();
     }
+    void Escribir(const QString& T) { Escribir(QStringView(T)); }
     void Escribir(const char* T) { m_buffer += T; }
     void Terminar() {
         Vaciar();
@@ -156,6 +174,7 @@ class tEscritor {
     }
     QSaveFile m_f;
     QByteArray m_buffer;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
 };
 
 // Takes the dataset's after-scroll handler away while the records are read, and puts it back.
@@ -227,6 +246,12 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         return;
     }
 
+    QVector<tColumnaTexto> texto;
+    for (const tColumnaGrid* c : columnas) {
+        const tPropiedadesEditor* p = c->Properties();
+        texto.append({c, p != nullptr, p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton),
+                      bool(c->Alineacion_Horizontal() & Qt::AlignRight)});
+    }
     tEscritor f(Fichero);
     if (Tipo == teTexto) {
         // UTF-8 with its mark, so spreadsheet programs do not take the text for a code page.
@@ -237,8 +262,8 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         for (qint64 i = 0; i < n; ++i) {
             const qint64 r = dc->Registro_Filtrado(i);
             linea.clear();
-            for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, *columnas[c], valor(r, c)), c == 0);
-            linea += QStringLiteral("\r\n");
+            for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)), c == 0);
+            linea += QLatin1String("\r\n");
             f.Escribir(linea);
         }
     } else if (Tipo == teHtml) {
@@ -253,15 +278,14 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
             const qint64 r = dc->Registro_Filtrado(i);
-            linea = QStringLiteral("<tr>");
+            linea.clear();
+            linea += QLatin1String("<tr>");
             for (int c = 0; c < columnas.size(); ++c) {
-                const QString t = Texto_Exportacion(Vista, *columnas[c], valor(r, c));
-                const bool derecha = columnas[c]->Alineacion_Horizontal() & Qt::AlignRight;
-                linea += derecha ? QStringLiteral("<td style=\"text-align:right\">") : QStringLiteral("<td>");
-                linea += Escapar(t);
-                linea += QStringLiteral("</td>");
+                linea += texto[c].Derecha ? QLatin1String("<td style=\"text-align:right\">") : QLatin1String("<td>");
+                Escapar_En(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)));
+                linea += QLatin1String("</td>");
             }
-            linea += QStringLiteral("</tr>\n");
+            linea += QLatin1String("</tr>\n");
             f.Escribir(linea);
         }
         f.Escribir("</tbody>\n</table>\n</body>\n</html>\n");
@@ -276,13 +300,14 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
             const qint64 r = dc->Registro_Filtrado(i);
-            linea = QStringLiteral("<record>");
+            linea.clear();
+            linea += QLatin1String("<record>");
             for (int c = 0; c < columnas.size(); ++c) {
-                linea += QStringLiteral("<value>");
-                linea += Escapar(Texto_Exportacion(Vista, *columnas[c], valor(r, c)));
-                linea += QStringLiteral("</value>");
+                linea += QLatin1String("<value>");
+                Escapar_En(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)));
+                linea += QLatin1String("</value>");
             }
-            linea += QStringLiteral("</record>\n");
+            linea += QLatin1String("</record>\n");
             f.Escribir(linea);
         }
         f.Escribir("</records>\n</table>\n");

@@ -16,6 +16,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/grid/VistaGrid.h"
 #include "base/UsuarioActual.h"
 #include "shell/Comun.h"
 #include "tests/common/DialogoPrueba.h"
@@ -404,6 +405,51 @@ class tst_EditarCancion : public QObject {
         QVERIFY(visto);
         QCOMPARE(FormMdiActivo, antes);
         QCOMPARE(p.Valor(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones WHERE sTitulo = 'Renamed'")).toLongLong(), a);
+    }
+
+    // Escape with the focus on the album's songs grid is the album editor's: unchanged, the
+    // editor closes at once; changed, it asks first, and No keeps it open with the change.
+    void escape_en_canciones_data() {
+        QTest::addColumn<bool>("Cambiado");
+        QTest::addColumn<bool>("Respuesta");
+        QTest::addColumn<bool>("Cerrado");
+        QTest::newRow("unchanged") << false << false << true;
+        QTest::newRow("changed, kept") << true << false << false;
+        QTest::newRow("changed, dropped") << true << true << true;
+    }
+    void escape_en_canciones() {
+        QFETCH(bool, Cambiado);
+        QFETCH(bool, Respuesta);
+        QFETCH(bool, Cerrado);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        QVERIFY(p.Disponible());
+        TFormModuloDatos& m = *p.Modulo;
+        Album(p, QStringLiteral("A"), 2);
+        if (m.QryMusica->Active()) m.QryMusica->Close();
+        m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
+        m.QryMusica->Open();
+        TFormEditarMusica e;
+        bool visto = false;
+        int preguntas = -1;
+        bool abierto = true;
+        Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(1, false); }, [&](TFormEditarMusica* d) {
+            if (Cambiado) d->edTitulo->Escribir_Texto(QStringLiteral("B"));
+            d->PageControl->setCurrentWidget(d->tsCanciones);
+            TFormMusicaCancionesAlbum* w = d->FormMusicaCancionesAlbumEd;
+            QWidget* vista = w->gvTable->findChild<QAbstractItemView*>();
+            QVERIFY(vista);
+            vista->setFocus();
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), vista);
+            tGrabadorAvisos avisos({Respuesta});
+            QTest::keyClick(vista, Qt::Key_Escape);
+            preguntas = int(avisos.Avisos.size());
+            abierto = d->isVisible();
+            visto = true;
+        });
+        QVERIFY(visto);
+        QCOMPARE(preguntas, Cambiado ? 1 : 0);
+        QCOMPARE(!abierto, Cerrado);
     }
 
     // One dialog for the two windows: freed only when the last one lets it go.

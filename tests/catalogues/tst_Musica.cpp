@@ -765,6 +765,12 @@ class tst_Musica : public QObject {
                     QCOMPARE(nombres, tecla.isEmpty() ? QStringList({"Ann", "Zed"}) : QStringList({"Ann", "Yves"}));
                 }
                 f->luNombre->setEditText(nombre);
+                if (tecla.isEmpty()) {
+                    // A whole name typed is asked of the name index: the list is not read for it.
+                    QVERIFY(f->luNombre->Confirmar_Texto());
+                    QCOMPARE(f->luNombre->currentText(), nombre);
+                    QVERIFY(!f->luNombre->Lista_Leida());
+                }
                 elegido = f->BtnAceptarClick(f->BtnAceptarCerrar);
             });
             if (tecla.isEmpty()) {

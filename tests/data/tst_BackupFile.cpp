@@ -495,6 +495,36 @@ class tst_BackupFile : public QObject {
         QCOMPARE(r.b.FilesProcessed(), int(esperado.count('1')));
     }
 
+    // Files larger than what the reader reads ahead, stored packed or as they are, restored whole
+    // or passed over: the file after one passed over still comes back byte for byte.
+    void ficheros_grandes_restaurados_o_saltados_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<bool>("primero_restaurado");
+        QTest::newRow("all") << int(rmAll) << true;
+        QTest::newRow("first passed over") << int(rmNoOverwrite) << false;
+    }
+    void ficheros_grandes_restaurados_o_saltados() {
+        QFETCH(int, modo);
+        QFETCH(bool, primero_restaurado);
+        const QString c = Caso();
+        // Random bytes are stored as they are; the repeated text packs small.
+        const QByteArray grande = Aleatorio(700 * 1024, 7), texto = QByteArray("una linea de texto\n").repeated(40000),
+                         final_ = Aleatorio(300 * 1024 + 13, 8);
+        Escribir(c + "/src/a_grande", grande);
+        Escribir(c + "/src/b_texto", texto);
+        Escribir(c + "/src/c_final", final_);
+        tPrueba p;
+        QVERIFY(p.b.Backup({c + "/src/*"}, c + "/a.bck"));
+        Escribir(c + "/dest/a_grande", "current");
+        tPrueba r;
+        r.b.RestoreMode = TRestoreMode(modo);
+        QVERIFY(r.b.Restore(c + "/a.bck", c + "/dest"));
+        QCOMPARE(Leer(c + "/dest/a_grande") == grande, primero_restaurado);
+        QCOMPARE(Leer(c + "/dest/b_texto"), texto);
+        QCOMPARE(Leer(c + "/dest/c_final"), final_);
+        QVERIFY(r.errores.isEmpty());
+    }
+
     // A restored file carries the date it was stored with, years back, and the permissions of
     // the file it replaces (a new file those of any new file).
     void fechas_y_permisos_restaurados_data() {

@@ -3,9 +3,11 @@
 // ending a session (and who may not), deactivating and activating (a user's real login refused,
 // then let in), the settings written and read back, the address lists tried with real logins,
 // and a refused change that leaves the settings in force as they were.
+#include "base/Excepciones.h"
 #include "data/ConfigServidorRed.h"
 #include "data/EstadoServidorRed.h"
 #include "data/GestionUsuariosRed.h"
+#include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ServidorPrueba.h"
 
@@ -130,6 +132,15 @@ class tst_EstadoServidorRed : public QObject {
         QTest::qWait(200);
         QVERIFY(!Estado([&] { u->Valor(QStringLiteral("SELECT 1")); }).isEmpty());
         QVERIFY(!Entra(m_usr));
+        // The refusal the user is shown names the deactivation among its possible causes.
+        try {
+            m_srv->Conectar(m_usr.toLower(), kClave);
+            QFAIL("a user logged in to a deactivated server");
+        } catch (const tExcepcionBd& e) {
+            QCOMPARE(e.Codigo(), CodigosErrorBd::ERROR_EQUIPO_NO_PERMITIDO);
+            QVERIFY2(Texto_Codigo_Error(ceMotor, e.Codigo()).contains(QLatin1String("deactivated")),
+                     qPrintable(Texto_Codigo_Error(ceMotor, e.Codigo())));
+        }
         QVERIFY(Entra(m_adm));
         // Saving the configuration never activates it.
         Guardar_Config_Servidor_Red(*m_c, Leer_Config_Servidor_Red(*m_c));

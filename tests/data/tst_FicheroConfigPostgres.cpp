@@ -5,7 +5,15 @@
 #include "base/Excepciones.h"
 #include "data/FicheroConfigPostgres.h"
 
+#include "platform/db/ConexionPostgres.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +25,33 @@ void Escribir(const QString& Ruta, const QByteArray& B) {
 QByteArray Leer(const QString& Ruta) {
     QFile f(Ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+// A loopback port nothing listens on now.
+int Puerto_Libre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int p = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        p = ntohs(a.sin_port);
+    ::close(s);
+    return p;
+}
+// Runs one of the server's programs (as the postgres user when this is root, which the server
+// refuses to run as); its output on failure.
+QString Ejecutar_Servidor(const QString& Programa, const QStringList& Argumentos) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    const QString bin = QStringLiteral("/usr/lib/postgresql/15/bin/") + Programa;
+    if (::geteuid() == 0)
+        p.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), bin} + Argumentos);
+    else
+        p.start(bin, Argumentos);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return Programa + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
+    return QString();
 }
 }  // namespace
 
@@ -115,6 +150,36 @@ class tst_FicheroConfigPostgres : public QObject {
         QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
     }
 
+    // Of a computer's clusters, the one on the program's port; else the first of version 15.
+    void elegir_cluster_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<int>("puerto");
+        QTest::addColumn<QString>("elegido");  // empty: none
+        const QString dos = QStringLiteral(
+            "15  main    5432 down   postgres /var/lib/postgresql/15/main  /var/log/postgresql/postgresql-15-main.log\n"
+            "15  otro    5544 online postgres /var/lib/postgresql/15/otro /var/log/postgresql/postgresql-15-otro.log\n");
+        QTest::newRow("the one on the port, not the first") << dos << 5544 << "otro:5544:online";
+        QTest::newRow("no cluster on the port: the first") << dos << 6000 << "main:5432:down";
+        QTest::newRow("no port given: the first") << dos << 0 << "main:5432:down";
+        QTest::newRow("another version on the port is not taken")
+            << QStringLiteral("14 viejo 5544 online postgres /var/lib/postgresql/14/viejo /log\n") + dos << 5544
+            << "otro:5544:online";
+        QTest::newRow("only another version") << QStringLiteral("14 viejo 5432 online postgres /d /log\n") << 5432 << "";
+        QTest::newRow("nothing listed") << QString() << 5432 << "";
+    }
+    void elegir_cluster() {
+        QFETCH(QString, lista);
+        QFETCH(int, puerto);
+        QFETCH(QString, elegido);
+        tClusterLocal c;
+        const bool hay = Elegir_Cluster_Local(lista, puerto, c);
+        QCOMPARE(hay, !elegido.isEmpty());
+        if (hay) {
+            QCOMPARE(QStringLiteral("%1:%2:%3").arg(c.Nombre).arg(c.Puerto).arg(c.Estado), elegido);
+            QCOMPARE(c.Datos, QStringLiteral("/var/lib/postgresql/15/") + c.Nombre);
+        }
+    }
+
     void rechazos_data() {
         QTest::addColumn<QString>("direccion");
         QTest::addColumn<int>("puerto");
@@ -154,6 +219,62 @@ class tst_FicheroConfigPostgres : public QObject {
         QCOMPARE(Leer(c), antes);
         if (bloqueo != QLatin1String("bak")) QVERIFY(!QFile::exists(c + QStringLiteral(".bak")));
         QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    }
+
+    // A cluster made here, its postgresql.conf written by the program (a new port, one address),
+    // started from that file alone: it listens there, and the file is still the server's to read.
+    void cluster_escucha_en_el_puerto_nuevo() {
+        if (!QFileInfo(QStringLiteral("/usr/lib/postgresql/15/bin/initdb")).isExecutable())
+            QSKIP("the PostgreSQL 15 server programs are not installed");
+        const passwd* pw = ::getpwnam("postgres");
+        if (::geteuid() == 0 && !pw) QSKIP("running as root and there is no postgres user to run the server as");
+        QTemporaryDir d(QDir::tempPath() + QStringLiteral("/tevo-cluster-XXXXXX"));
+        QVERIFY(d.isValid());
+        QFile(d.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                       QFileDevice::ExeOther);
+        if (::geteuid() == 0) QCOMPARE(::chown(QFile::encodeName(d.path()).constData(), pw->pw_uid, pw->pw_gid), 0);
+        const QString datos = d.filePath(QStringLiteral("data"));
+        QString error = Ejecutar_Servidor(QStringLiteral("initdb"),
+                                          {QStringLiteral("-D"), datos, QStringLiteral("-U"), QStringLiteral("postgres"),
+                                           QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"),
+                                           QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString c = datos + QStringLiteral("/postgresql.conf"), a = datos + QStringLiteral("/postgresql.auto.conf");
+        const QFileInfo antes(c);
+        const int puerto = Puerto_Libre();
+        QVERIFY(puerto > 0);
+        Escribir_Config_Cluster(Leer_Config_Cluster(c, a), QStringLiteral("127.0.0.1"), puerto);
+        // The server's own file, as it was: owner and mode kept.
+        const QFileInfo despues(c);
+        QCOMPARE(despues.ownerId(), antes.ownerId());
+        QCOMPARE(despues.permissions(), antes.permissions());
+        // Started with no setting on its command line but the socket's folder.
+        error = Ejecutar_Servidor(QStringLiteral("pg_ctl"),
+                                  {QStringLiteral("-D"), datos, QStringLiteral("-l"), d.filePath(QStringLiteral("server.log")),
+                                   QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"),
+                                   QStringLiteral("-c unix_socket_directories=") + d.path(), QStringLiteral("start")});
+        if (!error.isEmpty()) error += QString::fromLocal8Bit(Leer(d.filePath(QStringLiteral("server.log"))));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QString puerto_leido, direcciones;
+        try {
+            tDatosConexionPostgres dc;
+            dc.Servidor = QStringLiteral("127.0.0.1");
+            dc.Puerto = puerto;
+            dc.Base_Datos = QStringLiteral("postgres");
+            dc.Usuario = QStringLiteral("postgres");
+            dc.Tiempo_Espera_S = 10;
+            tConexionPostgres con(dc);
+            puerto_leido = con.Valor(QStringLiteral("SELECT current_setting('port')")).toString();
+            direcciones = con.Valor(QStringLiteral("SELECT current_setting('listen_addresses')")).toString();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        Ejecutar_Servidor(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), datos, QStringLiteral("-m"),
+                                                      QStringLiteral("immediate"), QStringLiteral("stop")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(puerto_leido, QString::number(puerto));
+        QCOMPARE(direcciones, QStringLiteral("127.0.0.1"));
     }
 };
 

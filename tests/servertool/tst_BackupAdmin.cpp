@@ -7,6 +7,7 @@
 #include "base/PasswordServidor.h"
 #include "base/TablaIdioma.h"
 #include "data/BackupServidorRed.h"
+#include "servertool/BasesAnteriores.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/HacerBackup.h"
 #include "servertool/OpcionesAdmin.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +75,7 @@ class tst_BackupAdmin : public QObject {
         return [Carpeta](QWidget* d) {
             auto* f = qobject_cast<TFormHacerBackup*>(d);
             QVERIFY(f);
+            QCOMPARE(f->windowTitle(), QStringLiteral("Make a backup"));
             f->edDirBackup->setText(Carpeta);
             Captura(f, "backup");
             f->BtnAceptarClick();
@@ -162,6 +166,7 @@ class tst_BackupAdmin : public QObject {
                               auto* f = static_cast<TFormRestaurarBackup*>(d);
                               // The last backup's file is proposed.
                               QCOMPARE(f->edFichBackup->text(), archivo);
+                              QCOMPARE(f->windowTitle(), QStringLiteral("Restore a backup"));
                               Captura(f, "restaurar");
                               f->BtnAceptarClick();
                           }});
@@ -172,10 +177,83 @@ class tst_BackupAdmin : public QObject {
             QVERIFY2(g.Pasos_Pendientes() == 0, qPrintable(avisos.Textos.join(QLatin1Char('|'))));
         }
         QCOMPARE(avisos.Cuantos(QStringLiteral("The restore operation has finished successfully")), 1);
+        // A restore that worked says so once, and no error follows it.
+        QCOMPARE(avisos.Cuantos(QStringLiteral("An error has been found")), 0);
         QCOMPARE(Libros(), QStringLiteral("Antes"));
         QVERIFY(w.Conectado());
         QVERIFY(w.Servidor_Activo());
+        // The previous database is kept, and the command to drop it is offered.
+        QCOMPARE(Bases_Anteriores_Red(m_srv->Admin(), m_srv->Base_Datos()).size(), 1);
+        m_srv->Cerrar_Admin();
+        QVERIFY(w.AccBasesAnteriores->isEnabled());
         QVERIFY(m_srv->Conectar(m_usr.toLower(), kClave));
+    }
+
+    // The databases kept by restores: listed with date and size, kept after No, dropped after
+    // Yes; a database that is no kept copy of the collection database is neither listed nor
+    // dropped; with none left the command is disabled.
+    void bases_anteriores() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        m_srv->Quitar_Bases_Restauracion();
+        const QString base = m_srv->Base_Datos();
+        const QString guardada = base + QStringLiteral("_20261214_093015");
+        // Named like a kept copy but not the restores' own (made by another role).
+        const QString ajena = base + QStringLiteral("_20200101_000000");
+        auto m = m_srv->Mantenimiento();
+        m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(ajena));
+        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" OWNER tevo_restauracion").arg(guardada));
+        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\"").arg(ajena));
+        const auto existe = [&](const QString& b) {
+            return m->Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {b}).toLongLong() == 1;
+        };
+        TFormPrincipal w;
+        QVERIFY(!w.AccBasesAnteriores->isEnabled());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY2(Conectar(w), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QVERIFY(w.AccBasesAnteriores->isEnabled());
+        QStringList listadas, fechas;
+        {
+            tGuionModal g("Admin::TFormBasesAnteriores", {[&](QWidget* d) {
+                              auto* f = qobject_cast<TFormBasesAnteriores*>(d);
+                              QVERIFY(f);
+                              Captura(f, "bases_anteriores");
+                              for (int i = 0; i < f->ListaBases->topLevelItemCount(); ++i) {
+                                  listadas << f->ListaBases->topLevelItem(i)->text(0);
+                                  fechas << f->ListaBases->topLevelItem(i)->text(1);
+                                  QVERIFY(f->ListaBases->topLevelItem(i)->text(2).endsWith(QLatin1String(" MB")));
+                              }
+                              QVERIFY(f->BtnEliminar->isEnabled());
+                              // No: kept.
+                              avisos.Responder(false);
+                              f->BtnEliminarClick();
+                              QVERIFY(existe(guardada));
+                              QCOMPARE(f->ListaBases->topLevelItemCount(), 1);
+                              // Another database (even one named like a kept copy), or the
+                              // collection database itself: refused after Yes, still there.
+                              for (const QString& otra : {ajena, base, QStringLiteral("postgres")}) {
+                                  avisos.Responder(true);
+                                  QVERIFY(!f->Eliminar_Base(otra));
+                                  QVERIFY(existe(otra));
+                              }
+                              QCOMPARE(avisos.Cuantos(QStringLiteral("is not a database kept by a restore")), 3);
+                              // Yes: dropped, and the list is empty.
+                              avisos.Responder(true);
+                              f->BtnEliminarClick();
+                              QVERIFY(!existe(guardada));
+                              QCOMPARE(f->ListaBases->topLevelItemCount(), 0);
+                              QVERIFY(!f->BtnEliminar->isEnabled());
+                              f->BtnCerrar->click();
+                          }});
+            w.AccBasesAnteriores->trigger();
+            QCOMPARE(g.Pasos_Pendientes(), 0);
+        }
+        QCOMPARE(listadas, QStringList{guardada});
+        QCOMPARE(fechas, QStringList{QLocale().toString(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)), QLocale::ShortFormat)});
+        QVERIFY(!w.AccBasesAnteriores->isEnabled());
+        QVERIFY(w.Conectado());
+        m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\"").arg(ajena));
     }
 };
 

@@ -17,7 +17,9 @@
 #include "tests/common/GuionModal.h"
 #include "tests/common/ServidorPrueba.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -39,6 +41,27 @@
 using namespace Admin;
 
 namespace {
+// "Alt+X: A, B" for each letter that two of Parte's labels with a buddy or buttons (tool buttons
+// show no underlined letter), or Menus' menus, underline.
+QStringList Teclas_Repetidas(QWidget* Parte, QMenuBar* Menus) {
+    QMap<QString, QStringList> teclas;
+    const auto anotar = [&](const QString& Texto, const QString& Nombre) {
+        const QString k = QKeySequence::mnemonic(Texto).toString();
+        if (!k.isEmpty()) teclas[k] << Nombre;
+    };
+    for (QLabel* l : Parte->findChildren<QLabel*>())
+        if (l->buddy()) anotar(l->text(), l->objectName());
+    for (QAbstractButton* b : Parte->findChildren<QAbstractButton*>())
+        if (!qobject_cast<QToolButton*>(b)) anotar(b->text(), b->objectName());
+    if (Menus)
+        for (QAction* a : Menus->actions()) anotar(a->text(), a->objectName().isEmpty() ? a->text() : a->objectName());
+    QStringList r;
+    for (auto i = teclas.cbegin(); i != teclas.cend(); ++i)
+        if (i.value().size() > 1)
+            r << QStringLiteral("%1 in %2: %3").arg(i.key(), Parte->objectName(), i.value().join(QStringLiteral(", ")));
+    return r;
+}
+
 const QString kClave = QStringLiteral("Clave-1234");
 
 tUsuarioRed Administrador(const QString& Nombre) {
@@ -111,7 +134,47 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to exit the program?")), 1);
     }
 
+    // Alt with a letter reaches one control: no two labels or buttons of a page, with the menu
+    // bar's menus, or of a dialog share their underlined letter once translated.
+    void teclas_de_acceso() {
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList repetidas;
+        for (QWidget* pagina : {w.tsStatus, w.tsServer, w.tsUsuarios})
+            repetidas << Teclas_Repetidas(pagina, w.menuBar());
+        TFormEditarUsuario editor(&w);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(editor.chbImprimir->text(), QStringLiteral("Pr&int"));
+        repetidas << Teclas_Repetidas(&editor, nullptr);
+        QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QStringLiteral("; "))));
+    }
+
+    // Ticking "one computer only" from the keyboard puts the caret where the address is typed.
+    void direccion_por_teclado() {
+        TFormEditarUsuario f;
+        f.Preparar(2, tFilaUsuarioRed());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.chbConexionFija->setFocus();
+        QTest::keyClick(f.chbConexionFija, Qt::Key_Space);
+        QVERIFY(f.chbConexionFija->isChecked());
+        QCOMPARE(QApplication::focusWidget(), f.edIp);
+        QTest::keyClicks(f.edIp, QStringLiteral("192168001020"));
+        QCOMPARE(f.edIp->text().remove(QLatin1Char(' ')), QStringLiteral("192.168.001.020"));
+    }
+
     void acerca_de() {
+        // The maker's settings the build lays out beside the collection manager serve this
+        // program too.
+        {
+            QFile f(QDir(m_dir.path()).filePath(QStringLiteral("ColeccionesTevo_fabricante.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Fabricante]\nNombre=TevoSoft\nWeb=https://www.tevosoft.example\nEmail=info@tevosoft.example\n");
+        }
+        const auto quitar = qScopeGuard(
+            [&] { QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("ColeccionesTevo_fabricante.ini"))); });
         TAboutBox caja;
         caja.show();
         QVERIFY(QTest::qWaitForWindowExposed(&caja));
@@ -123,10 +186,10 @@ class tst_PrincipalAdmin : public QObject {
             abiertos << d;
             return true;
         };
-        if (caja.LblEmail->isVisible()) {
-            QTest::mouseClick(caja.LblEmail, Qt::LeftButton);
-            QVERIFY(abiertos.value(0).startsWith(QLatin1String("mailto:")));
-        }
+        QCOMPARE(caja.Lblweb->text(), QStringLiteral("https://www.tevosoft.example"));
+        QVERIFY(caja.LblEmail->isVisible());
+        QTest::mouseClick(caja.LblEmail, Qt::LeftButton);
+        QCOMPARE(abiertos.value(0), QStringLiteral("mailto:info@tevosoft.example"));
     }
 
     void conexion_y_usuarios() {
@@ -426,6 +489,10 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(fila);
         QCOMPARE(fila->text(0), usr.toLower());
         QCOMPARE(fila->text(1), QStringLiteral("127.0.0.1"));
+        // The connection time is not cut short.
+        QVERIFY2(w.SessionsListView->columnWidth(2) > w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(2)),
+                 qPrintable(fila->text(2)));
+        QCOMPARE(w.EngineVersionEdit->toolTip(), w.EngineVersionEdit->text());
         QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
         Captura(w, "estado");
         // The selection is kept by its address text across a refresh.
@@ -435,6 +502,32 @@ class tst_PrincipalAdmin : public QObject {
         w.Actualizar_Estado_Servidor();
         QVERIFY(w.SessionsListView->currentItem());
         QCOMPARE(w.SessionsListView->currentItem()->text(1), QStringLiteral("127.0.0.1"));
+        // The same row, brought up to date in place rather than made again.
+        QCOMPARE(w.SessionsListView->currentItem(), fila);
+        {
+            // When the selected session ends, the selection goes to another row of its address.
+            const auto fila_de = [&](int Pid) -> QTreeWidgetItem* {
+                for (int i = 0; i < w.SessionsListView->topLevelItemCount(); ++i)
+                    if (w.SessionsListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == Pid)
+                        return w.SessionsListView->topLevelItem(i);
+                return nullptr;
+            };
+            auto otra = srv.Conectar(usr.toLower(), kClave);
+            const int pid = otra->Pid_Servidor();
+            w.Actualizar_Estado_Servidor();
+            QVERIFY(fila_de(pid));
+            w.SessionsListView->setCurrentItem(fila_de(pid));
+            otra.reset();
+            // The server lists a closed session a moment longer.
+            for (int i = 0; i < 30 && fila_de(pid); ++i) {
+                QTest::qWait(100);
+                w.Actualizar_Estado_Servidor();
+            }
+            QVERIFY(!fila_de(pid));
+            QTreeWidgetItem* actual = w.SessionsListView->currentItem();
+            QVERIFY(actual && actual->isSelected());
+            QCOMPARE(actual->text(1), QStringLiteral("127.0.0.1"));
+        }
         // Leaving the page stops the timer.
         w.MainPageControl->setCurrentWidget(w.tsServer);
         QVERIFY(!w.TimerEstado->isActive());
@@ -512,10 +605,18 @@ class tst_PrincipalAdmin : public QObject {
         srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
         srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
 
-        w.fCerrando = true;
-        w.AccDesconectarExecute();
+        // The program's connection ended from outside: the next refresh says so once and the
+        // window is disconnected, with nothing left ticking.
+        w.MainPageControl->setCurrentWidget(w.tsStatus);
+        const int perdidas = avisos.Cuantos(QStringLiteral("has been lost"));
+        srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {w.Conexion_Admin()->Pid_Servidor()});
+        QTest::qWait(200);
+        w.Actualizar_Estado_Servidor();
+        QCOMPARE(avisos.Cuantos(QStringLiteral("has been lost")), perdidas + 1);
         QVERIFY(!w.Conectado());
+        QVERIFY(w.MainPageControl->isHidden());
         QVERIFY(!w.TimerEstado->isActive());
+        QVERIFY(w.AccConectar->isEnabled());
     }
 };
 
