@@ -2,7 +2,7 @@
 // mode to each of the four kinds (text, HTML, XML, .xls), beside writing the same rows as plain
 // ";"-separated text with QFile straight from SQLite (the plain library doing the same work).
 // The plain write and the four kinds take turns; each figure is the best of three turns (or of the
-// number given as the second argument). Each file's digest and the process's peak memory follow.
+// number given as the second argument). Each file's digest and the memory each kind took follow.
 #include "platform/db/BaseDatos.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -85,14 +84,26 @@ int main(int argc, char** argv) {
         sqlite3_close(db);
     };
 
-    // In turns: the plain write, then each kind; each keeps its best time and the process's
-    // largest resident memory after it (flat memory shows as the same figure at any row count).
+    // In turns: the plain write, then each kind; each keeps its best time and the most memory it
+    // took above what the process held before it (flat memory: the same figure at any row count).
     const char* nombres[] = {"text", "HTML", "XML", "xls"};
     const int vueltas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
     qint64 plano_ms = std::numeric_limits<qint64>::max();
     qint64 ms[4];
     std::fill(std::begin(ms), std::end(ms), std::numeric_limits<qint64>::max());
     long memoria[4] = {0, 0, 0, 0};
+    // The process's resident memory now and at its peak (kB); the peak can be set back to now.
+    const auto estado_kb = [](const char* Campo) {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return 0L;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith(Campo)) return l.mid(int(qstrlen(Campo))).trimmed().split(' ').value(0).toLong();
+        return 0L;
+    };
+    const auto reiniciar_pico = [] {
+        QFile f(QStringLiteral("/proc/self/clear_refs"));
+        if (f.open(QIODevice::WriteOnly)) f.write("5");
+    };
     const auto medir = [](const std::function<void()>& F) {
         QElapsedTimer t;
         t.start();
@@ -103,10 +114,10 @@ int main(int argc, char** argv) {
         plano_ms = std::min(plano_ms, medir(escribir_plano));
         for (int tipo = 0; tipo < 4; ++tipo) {
             const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
+            reiniciar_pico();
+            const long antes = estado_kb("VmRSS:");
             ms[tipo] = std::min(ms[tipo], medir([&] { Exportar_Vista(*vista, tipo, fichero, QStringLiteral("Books")); }));
-            rusage uso{};
-            getrusage(RUSAGE_SELF, &uso);
-            memoria[tipo] = std::max(memoria[tipo], uso.ru_maxrss);
+            memoria[tipo] = std::max(memoria[tipo], estado_kb("VmHWM:") - antes);
         }
     }
     // Each file's digest, to show the files are the same before and after a change of the writer.
@@ -121,7 +132,7 @@ int main(int argc, char** argv) {
     printf("plain SQLite + QFile, quoted ';' text: %lld ms (%lld bytes)\n", plano_ms, QFileInfo(plano).size());
     for (int tipo = 0; tipo < 4; ++tipo) {
         const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
-        printf("export to %-4s: %6lld ms (%lld bytes, sha1 %s, peak memory %ld MB); ratio ours/plain: %.2f\n",
+        printf("export to %-4s: %6lld ms (%lld bytes, sha1 %s, %ld MB more at its peak); ratio ours/plain: %.2f\n",
                nombres[tipo], ms[tipo], QFileInfo(fichero).size(), huella(fichero).constData(), memoria[tipo] / 1024,
                double(ms[tipo]) / qMax<qint64>(1, plano_ms));
     }

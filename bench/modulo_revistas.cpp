@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
     const qint64 revista = primera_revista + std::max<qint64>(0, articulos / 20);
     tTabla* t = m.TblArticulos;
     std::unique_ptr<TFormArticulos> lista;
+    // Where the window's time goes, best of the rounds: made (its widgets and grid), shown (the
+    // show hooks: layouts restored, the table opened, counted and placed) and laid out and painted.
+    double hecha = 1e18, mostrada = 1e18, pintada = 1e18;
     Medir(
         "articles list of one issue", [&] {
             lista.reset();
@@ -167,15 +170,24 @@ int main(int argc, char** argv) {
             t->Close();
         },
         [&] {
+            QElapsedTimer paso;
+            paso.start();
             t->SetFilter(QStringLiteral("pRevista = %1").arg(revista));
             t->SetFiltered(true);
             lista = std::make_unique<TFormArticulos>(nullptr, 31, 0, true);
             lista->Id_Revista = revista;
+            hecha = std::min(hecha, Ms(paso.nsecsElapsed()));
+            paso.restart();
             lista->show();
+            mostrada = std::min(mostrada, Ms(paso.nsecsElapsed()));
+            paso.restart();
             QApplication::processEvents();
+            pintada = std::min(pintada, Ms(paso.nsecsElapsed()));
             return lista->findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
         },
         db, QStringLiteral("BdArticulos"));
+    printf("    the window made %.1f ms, shown %.1f ms, laid out and painted %.1f ms (best of each)\n", hecha, mostrada,
+           pintada);
     lista.reset();
     ventana.reset();
     Terminar(db);
