@@ -9,6 +9,7 @@
 #include "data/EstadoServidorRed.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/FabricaConexion.h"
 #include "servertool/AcercaDeAdmin.h"
 #include "servertool/BasesAnteriores.h"
 #include "servertool/ComunAdmin.h"
@@ -714,19 +715,7 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
 
 // ---- Backup and restore
 
-tDatosConexionPostgres TFormPrincipal::Datos_Conexion_Admin() const {
-    tDatosConexionPostgres d;
-    d.Servidor = SesionAdmin.RemoteAddress;
-    d.Puerto = SesionAdmin.RemotePort;
-    d.Base_Datos = DBaseAdmin.RemoteDatabase;
-    d.Usuario = SesionAdmin.RemoteUser;
-    d.Password = SesionAdmin.RemotePassword;
-    d.Tiempo_Espera_S = SesionAdmin.RemoteTimeout;
-    d.Modo_Ssl = SesionAdmin.RemoteSslMode;
-    d.Certificado_Raiz = SesionAdmin.RemoteSslRootCert;
-    d.Servicio = SesionAdmin.RemoteService;
-    return d;
-}
+tDatosConexionPostgres TFormPrincipal::Datos_Conexion_Admin() const { return Datos_Conexion_Postgres(DBaseAdmin); }
 
 bool TFormPrincipal::Precondicion_Backup() {
     bool libre = false;

@@ -10,26 +10,31 @@
 
 using namespace CodigosErrorBd;
 
-tFabricaConexion Fabrica_Conexion(const tBaseDatos& Base) {
+tDatosConexionPostgres Datos_Conexion_Postgres(const tBaseDatos& Base) {
     const tSesion& s = Base.Session();
-    if (s.SessionType == tTipoSesion::stRemote) {
-        tDatosConexionPostgres d;
-        d.Servidor = s.RemoteAddress;
-        d.Puerto = s.RemotePort;
-        d.Base_Datos = Base.RemoteDatabase;
-        d.Usuario = s.RemoteUser;
-        d.Password = s.RemotePassword;
-        d.Tiempo_Espera_S = s.RemoteTimeout;
-        d.Modo_Ssl = s.RemoteSslMode;
-        d.Certificado_Raiz = s.RemoteSslRootCert;
-        d.Servicio = s.RemoteService;
-        d.Keepalive = s.RemoteKeepalive;
-        d.Intervalo_Keepalive = s.RemoteKeepaliveInterval;
+    tDatosConexionPostgres d;
+    d.Servidor = s.RemoteAddress;
+    d.Puerto = s.RemotePort;
+    d.Base_Datos = Base.RemoteDatabase;
+    d.Usuario = s.RemoteUser;
+    d.Password = s.RemotePassword;
+    d.Tiempo_Espera_S = s.RemoteTimeout;
+    d.Modo_Ssl = s.RemoteSslMode;
+    d.Certificado_Raiz = s.RemoteSslRootCert;
+    d.Servicio = s.RemoteService;
+    d.Keepalive = s.RemoteKeepalive;
+    d.Intervalo_Keepalive = s.RemoteKeepaliveInterval;
+    return d;
+}
+
+tFabricaConexion Fabrica_Conexion(const tBaseDatos& Base) {
+    if (Base.Session().SessionType == tTipoSesion::stRemote) {
+        const tDatosConexionPostgres d = Datos_Conexion_Postgres(Base);
         return [d]() -> std::unique_ptr<tConexion> { return std::make_unique<tConexionPostgres>(d); };
     }
     const QString carpeta = Base.Directory, fichero = Base.Fichero_Local();
     const bool crear = Base.CrearSiFalta;
-    const int espera = s.Espera_Bloqueo_Ms();
+    const int espera = Base.Session().Espera_Bloqueo_Ms();
     return [carpeta, fichero, crear, espera]() -> std::unique_ptr<tConexion> {
         if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
             throw tExcepcionBd(ERROR_LECTURA, QStringLiteral("The data folder \"%1\" does not exist").arg(carpeta));

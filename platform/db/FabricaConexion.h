@@ -2,6 +2,8 @@
 // worker thread needs beside it (a list's footer summed away from the thread that paints).
 #pragma once
 
+#include "platform/db/ConexionPostgres.h"
+
 #include <functional>
 #include <memory>
 
@@ -14,3 +16,6 @@ using tFabricaConexion = std::function<std::unique_ptr<tConexion>()>;
 // result may run on another thread and outlive Base; the connection it opens belongs to the
 // thread that calls it.
 tFabricaConexion Fabrica_Conexion(const tBaseDatos& Base);
+
+// Where a server database's connection goes and how, from its session's settings.
+tDatosConexionPostgres Datos_Conexion_Postgres(const tBaseDatos& Base);
