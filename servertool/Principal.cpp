@@ -650,6 +650,22 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
 }
 
 void TFormPrincipal::Actualizar_Version_Datos() {
+    // Tables this role may not alter: recording the new version would hide for good that
+    // the structure is still the old one, so the version stays and the way out is said.
+    bool solo_duenyo = false;
+    if (tConexionPostgres* c = Conexion_Admin()) try {
+            solo_duenyo = Actualizacion_Solo_Duenyo(*c);
+        } catch (const std::exception& e) {
+            Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+        }
+    if (solo_duenyo) {
+        Avisar(QString(),
+               QStringLiteral("The tables of this server need a structure upgrade that only their owner can make: run "
+                              "the setup script on the server again (it keeps the users, their rights and the data). "
+                              "Until then the rights profiles are not available."),
+               taAdvertencia);
+        return;
+    }
     if (!Revisar_Estructura_Datos()) {
         Avisar(QString(),
                QStringLiteral("The data structure has not been checked, probably because other users are connected to "
