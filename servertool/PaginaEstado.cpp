@@ -226,7 +226,7 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
             const QVariant ms = F.isValid() ? QVariant(F.toMSecsSinceEpoch()) : QVariant(-1LL);
             if (i->data(Col, Qt::UserRole) == ms) return;
             i->setData(Col, Qt::UserRole, ms);
-            poner(i, Col, Fecha_Corta(F));
+            poner(i, Col, Fecha_Corta(F.toLocalTime()));
         };
         fecha(2, s.Inicio);
         fecha(3, s.Ultimo_Cambio);
