@@ -44,12 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no test PostgreSQL server (TEVO_PG_HOST)\n");
         return 1;
     }
-    const QString adm = srv.Nombre(QStringLiteral("adm"));
-    srv.Usuario(Usuario_Prueba(adm, QStringLiteral("A")), kClave);
-    {
-        auto m = srv.Mantenimiento();
-        Instalar_Funciones_Backup_Red(srv.Admin(), *m);
-    }
+    const QString adm = srv.Administrador_Backup(kClave);
     srv.Cerrar_Admin();
     // The collection manager's archive: its data folder packed under the archive's own name.
     QTemporaryDir tmp;
