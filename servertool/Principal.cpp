@@ -998,7 +998,12 @@ void TFormPrincipal::Leer_Ini_Servidor() {
 }
 
 void TFormPrincipal::Escribir_Ini_Servidor(const tDireccionesServidor& D) {
-    Escribir_Config_Cluster(Cluster, D.Direccion.isEmpty() ? QStringLiteral("*") : Ip_Sin_Ceros(D.Direccion), D.Puerto);
+    QString dir = D.Direccion.isEmpty() ? QStringLiteral("*") : Ip_Sin_Ceros(D.Direccion);
+    // "localhost" is shown as its IPv4 address: given back as it was, the file keeps its word
+    // (which also covers IPv6), and changing only the port touches only the port.
+    if (dir == QLatin1String("127.0.0.1") && Cluster.Direcciones.Valor.trimmed() == QLatin1String("localhost"))
+        dir = Cluster.Direcciones.Valor.trimmed();
+    Escribir_Config_Cluster(Cluster, dir, D.Puerto);
     Cluster = Leer_Config_Cluster(Cluster.Fichero_Conf, Cluster.Fichero_Auto);
     // The next connection proposes them.
     if (!D.Direccion.isEmpty()) Conexion.Direccion = D.Direccion;
