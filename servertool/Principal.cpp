@@ -177,6 +177,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     Carpeta_Aplicacion = Carpeta_Ejecutable().trimmed();
     if (!Carpeta_Aplicacion.endsWith(QLatin1Char('/'))) Carpeta_Aplicacion += QLatin1Char('/');
     installEventFilter(this);
+    // F1 opens the help of the window or page in front, as the collection manager's does.
+    Instalar_Tecla_Ayuda(this);
     // 12. The saved session settings.
     Leer_Conexion_Ini(Carpeta_Aplicacion, QFileInfo(Nombre_Ejecutable()).completeBaseName(), Param_Sesion);
     Aplicar_Conexion_Sesion(SesionAdmin, true, Param_Sesion);

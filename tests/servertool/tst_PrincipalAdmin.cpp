@@ -126,6 +126,12 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(!w.AccAnadirUsr->isEnabled());
         QCOMPARE(w.ImgLedConexion->toolTip(), QStringLiteral("Not connected to the server"));
         QCOMPARE(w.iContextoAyuda, 210);
+        // F1 asks for the help of the window in front (here: the pages are not installed).
+        {
+            tGrabadorAvisos ayuda;
+            QTest::keyClick(&w, Qt::Key_F1);
+            QCOMPARE(ayuda.Cuantos(QStringLiteral("The help pages of the program are not installed.")), 1);
+        }
         // The options file exists from the first start on.
         QVERIFY(QFile::exists(Fichero_Opciones_Admin()));
         tGrabadorAvisos avisos({false});
