@@ -499,6 +499,11 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY2(w.SessionsListView->columnWidth(2) > w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(2)),
                  qPrintable(fila->text(2)));
         QCOMPARE(w.EngineVersionEdit->toolTip(), w.EngineVersionEdit->text());
+        // and the four columns fit the list: the last time is not cut either.
+        int ancho = w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(3));
+        for (int i = 0; i < 3; ++i) ancho += w.SessionsListView->columnWidth(i);
+        QVERIFY2(ancho < w.SessionsListView->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(ancho).arg(w.SessionsListView->viewport()->width())));
         QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
         Captura(w, "estado");
         // The selection is kept by its address text across a refresh.
