@@ -1013,7 +1013,14 @@ void TFormPrincipal::Escribir_Ini_Servidor(const tDireccionesServidor& D) {
 }
 
 void TFormPrincipal::AccConfigServidorExecute() {
-    if (Conectado() || Cluster.Fichero_Conf.isEmpty()) return;
+    if (Conectado()) return;
+    // The start read the cluster of the saved settings' port; since then the administrator may
+    // have connected to another one: the settings are those of the port last connected to.
+    if (qint32(Conexion.Puerto) > 0 && qint32(Conexion.Puerto) != qint32(Param_Sesion.Puerto)) {
+        Param_Sesion.Puerto = quint16(qint32(Conexion.Puerto));
+        Leer_Ini_Servidor();
+    }
+    if (Cluster.Fichero_Conf.isEmpty()) return;
     tDireccionesServidor d = Direcciones;
     if (!Configurar_Servidor(this, d, Cluster.Direcciones.Incluido, Cluster.Puerto.Incluido)) return;
     try {
