@@ -177,9 +177,10 @@ int main(int argc, char** argv) {
     w.luEstilo->SetKeyValue(-1);
     w.Aplicar_Filtros();
 
-    // A composer in the first people row.
+    // A composer in the first people row: one the songs name (the generated composers are also
+    // artists).
     const qint64 compositor =
-        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 2 ORDER BY Id LIMIT 1 OFFSET 300"))
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET 300"))
             .toLongLong();
     w.cbActividad1->setCurrentIndex(2);
     w.Filtrar_Lista_Actividad(1);
