@@ -44,10 +44,14 @@ const char* const kEstilo =
     "(CASE {i} % 9 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' WHEN 4 THEN 'Blues' "
     " WHEN 5 THEN 'Folk' WHEN 6 THEN 'Electronic' WHEN 7 THEN 'Soundtrack' ELSE 'Country' END)";
 
-// Runs the events until the window's list is open and its rows are painted.
-void Pintar(TFormMusicaCanciones& W) {
+// Runs the events until the window's list is open and its rows are painted. With
+// TEVO_BENCH_CAPTURAS naming a folder, the window as painted is kept there under Nombre (to be
+// looked at: the figures of such a run include the saving).
+void Pintar(TFormMusicaCanciones& W, const char* Nombre = nullptr) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     if (W.cxGrid) W.cxGrid->grab();
+    const QString carpeta = qEnvironmentVariable("TEVO_BENCH_CAPTURAS");
+    if (Nombre && !carpeta.isEmpty()) W.grab().save(QDir(carpeta).filePath(QLatin1String(Nombre) + QStringLiteral(".png")));
 }
 QString Num_Registros(TFormMusicaCanciones& W) {
     auto* l = W.findChild<QLabel*>(QStringLiteral("PanelNumReg"));
@@ -138,7 +142,7 @@ int main(int argc, char** argv) {
             ventana.reset(static_cast<TFormMusicaCanciones*>(tFormMdi::Crear(nullptr, 48, 0, false)));
             ventana->resize(1400, 900);
             ventana->show();
-            Pintar(*ventana);
+            Pintar(*ventana, "abierta");
             return Num_Registros(*ventana);
         },
         db, QStringLiteral("BdMusicaCanciones"));
@@ -183,7 +187,7 @@ int main(int argc, char** argv) {
         [&] {
             w.luActividad1->SetKeyValue(compositor);
             w.Aplicar_Filtros();
-            Pintar(w);
+            Pintar(w, "compositor");
             return Num_Registros(w);
         },
         db, QStringLiteral("BdMusicaCanciones"));
@@ -199,7 +203,7 @@ int main(int argc, char** argv) {
         [&] {
             w.cbEstado->setCurrentIndex(1);
             w.Aplicar_Filtros();
-            Pintar(w);
+            Pintar(w, "sin_album");
             return Num_Registros(w);
         },
         db, QStringLiteral("BdMusicaCanciones"));
