@@ -167,6 +167,20 @@ int TFormMusicaCancionesAlbum::Num_Canciones() const {
     return d && d->Active() ? int(d->RecordCount()) : 0;
 }
 
+bool TFormMusicaCancionesAlbum::event(QEvent* E) {
+    // Escape on a page is not the shared "close the window" command (it would close this list,
+    // which is no window): taken as a plain key, it reaches the dialog or window around the
+    // page, which closes as Escape closes it anywhere else (an editor with its question).
+    if (E->type() == QEvent::ShortcutOverride && !isWindow()) {
+        auto* k = static_cast<QKeyEvent*>(E);
+        if (k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            E->accept();
+            return true;
+        }
+    }
+    return tFormMdi::event(E);
+}
+
 void TFormMusicaCancionesAlbum::keyPressEvent(QKeyEvent* E) {
     if (E->matches(QKeySequence::Cancel)) {
         E->ignore();
