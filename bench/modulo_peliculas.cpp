@@ -218,9 +218,12 @@ int main(int argc, char** argv) {
     // list rule of the combo's own, which keeps it from asking the engine) and the keyed query
     // straight.
     const QString buscado =
-        cx.Valor(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 ORDER BY Id LIMIT 1 OFFSET %2")
-                     .arg(filtro)
-                     .arg(personas / 40))
+        cx.Valor(Dialecto::Traducir(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 ORDER BY Id "
+                                                   "LIMIT 1 OFFSET %2")
+                                        .arg(filtro)
+                                        .arg(personas / 40),
+                                    tMotor::Sqlite)
+                     .Sql)
             .toString();
     double por_indice = 1e18, por_lista = 1e18, directo_nombre = 1e18;
     for (int vuelta = 0; vuelta < 3; ++vuelta)
