@@ -138,11 +138,16 @@ void TFormMusicaCancionesAlbum::Mostrar_Album(qint64 Album, bool Lectura) {
         t->IndexFieldNames = orden;
     }
     // One statement for every album: stepping through the albums reads each one's songs by key.
-    t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
-    t->SetFiltered(true);
     const bool abierta = !t->Active();
-    if (abierta) t->Open();
-    t->First();
+    // A new filter on an open table reads it again and stands on its first song already.
+    if (abierta || !t->Filtered() || t->Filter() != QLatin1String("pAlbum = ?")) {
+        t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
+        t->SetFiltered(true);
+        if (abierta) t->Open();
+        t->First();
+    } else {
+        t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
+    }
     // Columns made while the table was closed take their fields' captions now.
     if (abierta || !m_titulada) Titular_Columnas(gvTable, t);
     m_titulada = true;
