@@ -536,6 +536,25 @@ void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Func
         Db, Tabla);
 }
 
+// The music contacts of a generated collection: Contactos rows named by Nombre_Sql (an SQL
+// expression of the row's number i), one in eight of activity 2 (composer), one of 3 (artist and
+// composer), one of Tercera_Actividad (a bit of its own: 4 conductor, 8 record label), the rest
+// artists, with sActividad holding the same bits as text. The songs, albums and contacts there
+// before are removed; the caller holds the transaction.
+inline void Generar_Contactos_Musica(tConexion& Cx, qint64 Contactos, const QString& Nombre_Sql, int Tercera_Actividad) {
+    Cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones"));
+    Cx.Ejecutar(QStringLiteral("DELETE FROM BdMusica"));
+    Cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaMusica"));
+    Cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
+                               "p AS (SELECT i, (CASE i % 8 WHEN 0 THEN 2 WHEN 1 THEN 3 WHEN 2 THEN %3 ELSE 1 END) AS a "
+                               "FROM n) "
+                               "INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) "
+                               "SELECT 46, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
+                               "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || (CASE WHEN a & 4 THEN '1' ELSE '0' END) || "
+                               "(CASE WHEN a & 8 THEN '1' ELSE '0' END) || '0000000000000000000000000000' FROM p")
+                    .arg(QString::number(Contactos), Nombre_Sql, QString::number(Tercera_Actividad)));
+}
+
 // Generated data kept between runs: with TEVO_BENCH_DATOS naming a folder, the database a
 // benchmark generated is kept there under Nombre, and a later run with the same Nombre starts
 // from that copy instead of generating again. True when the copy was put in place of Fichero

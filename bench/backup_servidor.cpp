@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no test PostgreSQL server (TEVO_PG_HOST)\n");
         return 1;
     }
-    const QString adm = srv.Nombre(QStringLiteral("adm"));
-    srv.Usuario(Usuario_Prueba(adm, QStringLiteral("A")), kClave);
-    {
-        auto m = srv.Mantenimiento();
-        Instalar_Funciones_Backup_Red(srv.Admin(), *m);
-    }
+    const QString adm = srv.Administrador_Backup(kClave);
     // Realistic rows: titles, authors' keys, notes, dates.
     srv.Admin().Ejecutar(QStringLiteral(
         "INSERT INTO BdLibros (sTitulo, sSubtitulo, sIsbn, mNotas, FechaCompra) "

@@ -56,19 +56,8 @@ int main(int argc, char** argv) {
         QElapsedTimer g;
         g.start();
         cx.Ejecutar(QStringLiteral("BEGIN"));
-        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusicaCanciones"));
-        cx.Ejecutar(QStringLiteral("DELETE FROM BdMusica"));
-        cx.Ejecutar(QStringLiteral("DELETE FROM BdAgendaMusica"));
         // Contacts: artists mostly, some composers, a few record labels, as sActividad holds them.
-        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1), "
-                                   "p AS (SELECT i, (CASE i % 8 WHEN 0 THEN 2 WHEN 1 THEN 3 WHEN 2 THEN 8 ELSE 1 END) AS a "
-                                   "FROM n) "
-                                   "INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) "
-                                   "SELECT 46, %2, a, (CASE WHEN a & 1 THEN '1' ELSE '0' END) || "
-                                   "(CASE WHEN a & 2 THEN '1' ELSE '0' END) || '0' || (CASE WHEN a & 8 THEN '1' ELSE '0' END) "
-                                   "|| '0000000000000000000000000000' FROM p")
-                        .arg(contactos)
-                        .arg(Contacto(QStringLiteral("i"))));
+        Generar_Contactos_Musica(cx, contactos, Contacto(QStringLiteral("i")), 8);
         const auto contacto_de = [&](const QString& Expresion) {
             return Contacto(QStringLiteral("((%1) % %2)").arg(Expresion).arg(contactos));
         };

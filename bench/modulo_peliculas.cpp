@@ -46,6 +46,18 @@ const char* const kNombre =
 
 QString Nombre(const QString& I) { return QString::fromUtf8(kNombre).replace(QStringLiteral("{i}"), I); }
 
+// The value picker on the people of one role, as the editors open it: the role's list (Lu, closed)
+// opened under its filter and offered through Ds.
+void Preparar_Selector(TFormSeleccionarValoresBd& F, tFuenteDatos& Ds, tTabla& Lu, const QString& Filtro) {
+    Lu.SetFilter(Filtro);
+    Lu.SetFiltered(true);
+    Lu.Open();
+    Ds.SetDataSet(&Lu);
+    F.luNombre->SetKeyField(QStringLiteral("Id"));
+    F.luNombre->SetListField(QStringLiteral("sNombre"));
+    F.luNombre->SetListSource(&Ds);
+}
+
 // One statement run straight on SQLite, prepared and read through, with its one text parameter
 // when it has one; in ms.
 double Consulta_Directa(sqlite3* Db, const QString& Sql, const QByteArray& Valor = QByteArray()) {
@@ -180,16 +192,10 @@ int main(int argc, char** argv) {
         if (lu->Active()) lu->Close();
         QElapsedTimer t;
         t.start();
-        lu->SetFilter(filtro);
-        lu->SetFiltered(true);
-        lu->Open();
         tFuenteDatos ds;
-        ds.SetDataSet(lu);
         TFormSeleccionarValoresBd f;
         f.Tecla = QLatin1Char('M');
-        f.luNombre->SetKeyField(QStringLiteral("Id"));
-        f.luNombre->SetListField(QStringLiteral("sNombre"));
-        f.luNombre->SetListSource(&ds);
+        Preparar_Selector(f, ds, *lu, filtro);
         f.show();
         while (f.luNombre->currentText().isEmpty()) QCoreApplication::processEvents();
         nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
@@ -218,23 +224,20 @@ int main(int argc, char** argv) {
     // list rule of the combo's own, which keeps it from asking the engine) and the keyed query
     // straight.
     const QString buscado =
-        cx.Valor(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 ORDER BY Id LIMIT 1 OFFSET %2")
-                     .arg(filtro)
-                     .arg(personas / 40))
+        cx.Valor(Dialecto::Traducir(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE %1 ORDER BY Id "
+                                                   "LIMIT 1 OFFSET %2")
+                                        .arg(filtro)
+                                        .arg(personas / 40),
+                                    tMotor::Sqlite)
+                     .Sql)
             .toString();
     double por_indice = 1e18, por_lista = 1e18, directo_nombre = 1e18;
     for (int vuelta = 0; vuelta < 3; ++vuelta)
         for (const bool lista_entera : {false, true}) {
             if (lu->Active()) lu->Close();
-            lu->SetFilter(filtro);
-            lu->SetFiltered(true);
-            lu->Open();
             tFuenteDatos ds;
-            ds.SetDataSet(lu);
             TFormSeleccionarValoresBd f;
-            f.luNombre->SetKeyField(QStringLiteral("Id"));
-            f.luNombre->SetListField(QStringLiteral("sNombre"));
-            f.luNombre->SetListSource(&ds);
+            Preparar_Selector(f, ds, *lu, filtro);
             if (lista_entera) f.luNombre->FiltroLista = [](tDataset&) { return true; };
             f.show();
             QCoreApplication::processEvents();

@@ -15,6 +15,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTableView>
 #include <algorithm>
 #include <cstdio>
@@ -36,9 +37,16 @@ double Tiempo(const std::function<void()>& F) {
 
 void Informe(const char* Nombre, const std::vector<double>& Nuestro, const std::vector<double>& Directo, double Meta) {
     const double n = Mediana(Nuestro), d = Mediana(Directo);
-    std::printf("%-44s ours %8.2f ms (best %8.2f)  straight %8.2f ms (best %8.2f)  ratio %.2f (target %.1f)\n", Nombre,
-                n, *std::min_element(Nuestro.begin(), Nuestro.end()), d,
-                *std::min_element(Directo.begin(), Directo.end()), n / d, Meta);
+    const double bn = *std::min_element(Nuestro.begin(), Nuestro.end()), bd = *std::min_element(Directo.begin(), Directo.end());
+    std::printf("%-44s ours %8.2f ms (best %8.2f)  straight %8.2f ms (best %8.2f)  ratio %.2f, of the bests %.2f "
+                "(target %.1f)\n",
+                Nombre, n, bn, d, bd, n / d, bn / bd, Meta);
+}
+
+// The machine's load while measuring: figures taken on a busy machine say so.
+void Carga() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (f.open(QIODevice::ReadOnly)) std::printf("load average: %s", f.readLine().constData());
 }
 }  // namespace
 
@@ -97,10 +105,8 @@ int main(int argc, char** argv) {
         w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         w.DBaseRemota.Open();
         auto directa = srv.Conectar(adm.toLower(), clave);
-        const QString sql = QStringLiteral(
-            "SELECT u.IdRegistro, u.sUsuario, u.sNombreCompleto, u.mNotas, u.fAdmin, u.fBdsAux, u.fCrear, u.fModificar, "
-            "u.fEliminar, u.fImprimir, u.fIpConexion, u.sIpConexion, u.pPrivilegios, p.sPerfil FROM BdRedUsuarios u "
-            "LEFT JOIN BdRedPrivilegios p ON p.IdRegistro = u.pPrivilegios ORDER BY lower(u.sUsuario)");
+        // The very statement the page runs, on the server the set-up prepared.
+        const QString sql = Sql_Usuarios_Red(true);
         std::vector<double> nuestro, directo;
         qint64 celdas = 0;
         for (int r = 0; r < rondas + 1; ++r) {
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
             nuestro.push_back(x);
             directo.push_back(y);
         }
+        Carga();
         if (w.ModeloUsuarios->rowCount() != n + 1) {
             std::fprintf(stderr, "the page shows %d rows, not %d\n", w.ModeloUsuarios->rowCount(), n + 1);
             fin = 1;
@@ -131,8 +138,16 @@ int main(int argc, char** argv) {
             Informe("  of which the rows read", lectura, directo, 1.2);
         }
         std::printf("the page's query:\n");
-        for (const tFila& f : directa->Consultar(QStringLiteral("EXPLAIN ANALYZE ") + sql))
+        QString plan;
+        for (const tFila& f : directa->Consultar(QStringLiteral("EXPLAIN ANALYZE ") + sql)) {
             std::printf("  %s\n", qPrintable(f[0].toString()));
+            plan += f[0].toString() + QLatin1Char('\n');
+        }
+        // Read in name order through the set-up's index, never sorted at each opening.
+        if (plan.contains(QLatin1String("Sort")) || !plan.contains(QLatin1String("bdredusuarios_orden"))) {
+            std::fprintf(stderr, "the page's query does not read the users through their name index\n");
+            fin = 1;
+        }
         w.DBaseRemota.Close();
         directa.reset();
 
@@ -178,6 +193,7 @@ int main(int argc, char** argv) {
             nuestro.push_back(x);
             directo.push_back(y);
         }
+        Carga();
         if (!nuestro.empty()) Informe("synchronisation: every user re-applied", nuestro, directo, 1.3);
         c.reset();
         std::printf("(%lld cells read)\n", celdas);

@@ -213,6 +213,10 @@ void Traducir_Filas(tConexion& C) {
 }
 }  // namespace
 
+bool Actualizacion_Solo_Duenyo(tConexion& C) {
+    return Es_Postgres(C) && !Tablas_A_Actualizar(C).isEmpty() && !Duenyo_Tablas(C);
+}
+
 QStringList Actualizar_Estructura_Bd(tConexion& C, bool Mostrar_Errores) {
     // On the server, shared rows are the tables' owner's to change, as their structure is.
     if (!Es_Postgres(C) || Duenyo_Tablas(C)) Traducir_Filas(C);

@@ -27,6 +27,10 @@ bool Actualizar_Estructura_Bd(const QString& Carpeta, bool Ofrecer, bool Mostrar
 // offered. The names of the tables that failed (empty: done, or nothing to do).
 QStringList Actualizar_Estructura_Bd(tConexion& Conexion, bool Mostrar_Errores);
 
+// On the server: whether its tables need a structure upgrade that only their owner (the
+// set-up's superuser) may make, and this connection's role is not it. Such a server is upgraded
+// by running its set-up again; until then Actualizar_Estructura_Bd leaves it as it is.
+bool Actualizacion_Solo_Duenyo(tConexion& Conexion);
 // How long the window stays with its bar full after a pass without failures (tests shorten it).
 extern int Pausa_Fin_Estructura_Ms;
 

@@ -522,7 +522,7 @@ struct tTablaCopia {
 class tInsercionPorLotes {
    public:
     tInsercionPorLotes(tConexionPostgres& C, const tTablaCopia& T)
-        : m_c(C), m_t(T), m_lote(qBound(1, 30000 / qMax(1, int(T.Campos.size())), 500)) {
+        : m_c(C), m_t(T), m_lote(qBound(1, 30000 / qMax(1, int(T.Campos.size())), 100)) {
         m_valores.reserve(m_lote * T.Campos.size());
     }
     void Anadir(QVariantList&& Fila) {

@@ -193,7 +193,9 @@ tEstadoServidor Leer_Estado_Servidor(tConexionPostgres& C) {
     e.Tamano_Bytes = r[5].toLongLong();
     e.Transacciones = r[6].toLongLong();
     const auto fecha = [](const QVariant& v) {
-        return v.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v.toLongLong());
+        // In UTC: a conversion to local time for each of hundreds of sessions is what the reader
+        // would spend most on; the page converts the few it writes out.
+        return v.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
     };
     e.Sesiones.reserve(f.size() - 1);
     for (size_t i = 1; i < f.size(); ++i) {

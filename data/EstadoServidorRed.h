@@ -19,7 +19,7 @@ struct tSesionServidor {
     int Pid = 0;
     QString Usuario;
     QString Direccion;  // empty: a local (socket) connection
-    QDateTime Inicio, Ultimo_Cambio;
+    QDateTime Inicio, Ultimo_Cambio;  // in UTC
     bool Tls = false;
 };
 

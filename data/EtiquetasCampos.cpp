@@ -509,6 +509,7 @@ const tEtiquetaCampo kEtiquetasCampos[] = {
     {"TblColeccionesMusica", "sDiscografica", "Discográfica"},
     {"TblColeccionesMusica", "NumDiscos", "Núm. discos"},
 
+    {"QryMusicaCanciones", "Pista", "Pista"},
     {"QryMusicaCanciones", "sCodigo", "Código"},
     {"QryMusicaCanciones", "sTitulo", "Título"},
     {"QryMusicaCanciones", "sTituloOriginal", "Título original"},
@@ -533,6 +534,7 @@ const tEtiquetaCampo kEtiquetasCampos[] = {
     {"QryMusicaCanciones", "sPath", "Directorio"},
     {"QryMusicaCanciones", "sTipoFichero", "Tipo de fichero"},
 
+    {"TblMusicaCancionesAlbum", "Pista", "Pista"},
     {"TblMusicaCancionesAlbum", "sCodigo", "Código"},
     {"TblMusicaCancionesAlbum", "sTitulo", "Título"},
     {"TblMusicaCancionesAlbum", "sTituloOriginal", "Título original"},

@@ -181,7 +181,8 @@ tConfigCluster Leer_Config_Cluster(const QString& Conf, const QString& Auto) {
 
 void Escribir_Config_Cluster(const tConfigCluster& Actual, const QString& Direcciones, int Puerto) {
     QString dir = Direcciones.trimmed();
-    if (dir != QLatin1String("*")) {
+    // The value in force given back unchanged ("localhost", a list) is left as it is.
+    if (dir != QLatin1String("*") && dir != Actual.Direcciones.Valor.trimmed()) {
         dir = Ip_Sin_Ceros(dir);
         if (dir.isEmpty()) throw EErrorEntradaSalida("The server address is not a valid IP address.");
     }

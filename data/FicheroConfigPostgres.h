@@ -42,5 +42,6 @@ tConfigCluster Leer_Config_Cluster(const QString& Conf, const QString& Auto);
 // a temporary name with the old one's owner and mode, the old bytes kept as ".bak", then renamed
 // over it. Refused with an exception, nothing written, when a value comes from an included file
 // and would change, or when a file cannot be written ("The server configuration could not be
-// written"). Direcciones: one IPv4 address or "*"; Puerto 1 to 65535 (checked here too).
+// written"). Direcciones: one IPv4 address, "*", or the value in force unchanged; Puerto 1 to
+// 65535 (checked here too).
 void Escribir_Config_Cluster(const tConfigCluster& Actual, const QString& Direcciones, int Puerto);

@@ -484,17 +484,22 @@ QString Rechazo_Cambio_Usuario(int Modo, const tUsuarioRed& U, const QString& Co
     return QString();
 }
 
-std::vector<tFilaUsuarioRed> Leer_Usuarios_Red(tConexionPostgres& C) {
-    std::vector<tFilaUsuarioRed> r;
-    // A server prepared before the profiles has neither the column nor the table.
-    const QString sql = Hay_Perfiles_Red(C)
-                            ? QStringLiteral("SELECT %1, u.pPrivilegios, p.sPerfil FROM BdRedUsuarios u LEFT JOIN "
-                                             "BdRedPrivilegios p ON p.IdRegistro = u.pPrivilegios "
-                                             "ORDER BY lower(u.sUsuario)")
-                            : QStringLiteral("SELECT %1, NULL, NULL FROM BdRedUsuarios u ORDER BY lower(u.sUsuario)");
+QString Sql_Usuarios_Red(bool Perfiles) {
     QStringList columnas;
     for (const QString& c : QString::fromLatin1(kColumnas).split(QStringLiteral(", "))) columnas << QStringLiteral("u.") + c;
-    for (const tFila& f : C.Consultar(sql.arg(columnas.join(QStringLiteral(", "))))) {
+    // A server prepared before the profiles has neither the column nor the table. The profile's
+    // name is a sub-select, not a join: a hash join gives its rows in no order, and the planner
+    // then sorts them all rather than read them in order through the users' name index.
+    return (Perfiles ? QStringLiteral("SELECT %1, u.pPrivilegios, (SELECT p.sPerfil FROM BdRedPrivilegios p WHERE "
+                                      "p.IdRegistro = u.pPrivilegios) FROM BdRedUsuarios u ORDER BY ")
+                     : QStringLiteral("SELECT %1, NULL, NULL FROM BdRedUsuarios u ORDER BY "))
+               .arg(columnas.join(QStringLiteral(", "))) +
+           QLatin1String(ORDEN_USUARIOS_RED);
+}
+
+std::vector<tFilaUsuarioRed> Leer_Usuarios_Red(tConexionPostgres& C) {
+    std::vector<tFilaUsuarioRed> r;
+    for (const tFila& f : C.Consultar(Sql_Usuarios_Red(Hay_Perfiles_Red(C)))) {
         tFilaUsuarioRed x;
         x.IdRegistro = f[0].toLongLong();
         x.Usuario = Usuario_De_Fila(f);

@@ -59,6 +59,8 @@ QString Rechazo_Cambio_Usuario(int Modo, const tUsuarioRed& U, const QString& Co
 
 // The users' rows in name order.
 std::vector<tFilaUsuarioRed> Leer_Usuarios_Red(tConexionPostgres& C);
+// The statement Leer_Usuarios_Red runs, on a server with profiles or without them.
+QString Sql_Usuarios_Red(bool Perfiles);
 // Administrators counted on the server: login roles of the program in tevo_admin.
 int Num_Administradores(tConexionPostgres& C);
 // Sessions of a user on the server (the names of their computers or their process numbers).

@@ -60,11 +60,17 @@ void Preparar_Perfiles_Red(tConexionPostgres& C) {
 }
 
 bool Hay_Perfiles_Red(tConexionPostgres& C) {
-    // The catalogue itself, in one round trip: the users page asks at every opening.
-    return C.Valor(QStringLiteral("SELECT to_regclass('bdredprivilegios') IS NOT NULL AND EXISTS (SELECT 1 FROM "
-                                  "pg_attribute WHERE attrelid = to_regclass('bdredusuarios') AND attname = "
-                                  "'pprivilegios' AND NOT attisdropped)"))
-        .toBool();
+    // Asked of the catalogue once per connection: once there, profiles stay (only a restore
+    // takes the database away, and it ends every connection to it). A server without them is
+    // asked again each time, as an upgrade through another connection may add them.
+    static const QString kHecho = QStringLiteral("perfiles_red");
+    if (C.Sabido(kHecho)) return true;
+    const bool hay = C.Valor(QStringLiteral("SELECT to_regclass('bdredprivilegios') IS NOT NULL AND EXISTS (SELECT 1 "
+                                            "FROM pg_attribute WHERE attrelid = to_regclass('bdredusuarios') AND "
+                                            "attname = 'pprivilegios' AND NOT attisdropped)"))
+                         .toBool();
+    if (hay) C.Anotar_Sabido(kHecho);
+    return hay;
 }
 
 std::vector<tPerfilRed> Leer_Perfiles_Red(tConexion& C) {

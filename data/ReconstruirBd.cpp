@@ -567,7 +567,9 @@ QString Informe_Reconstruccion(const tResultadoReconstruccion& R) {
         if (f.Perdidas == 0) continue;
         t += QLatin1Char('\r') + f.Tabla + QStringLiteral(": ");
         if (f.Perdidas < 0)
-            t += f.Salvadas > 0 ? QStringLiteral("%1 records found on its pages; how many were lost is not known").arg(f.Salvadas)
+            t += f.Salvadas > 0 ? (f.Salvadas == 1 ? QStringLiteral("1 record found on its pages")
+                                                   : QStringLiteral("%1 records found on its pages").arg(f.Salvadas)) +
+                                      QStringLiteral("; how many were lost is not known")
                                 : QStringLiteral("the table could not be read");
         else
             t += QStringLiteral("%1 lost, %2 saved").arg(f.Perdidas).arg(f.Salvadas);

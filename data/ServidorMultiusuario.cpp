@@ -344,6 +344,11 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
         if (!hay)
             C.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios ADD CONSTRAINT BdRedUsuarios_Sin_Password "
                                       "CHECK (sPassword IS NULL)"));
+        // Sorting thousands of names at each opening of the users page cost most of its time;
+        // read through this index, its rows come in order. Made by this connection, the
+        // tables' owner, so no user can drop or replace it.
+        C.Ejecutar(QStringLiteral("CREATE INDEX IF NOT EXISTS BdRedUsuarios_Orden ON BdRedUsuarios (%1)")
+                       .arg(QLatin1String(ORDEN_USUARIOS_RED)));
     }
     // A new server has its fixed lists before any user connects.
     Escribir_Tablas_Fijas(C);

@@ -75,12 +75,16 @@ constexpr const char* GRUPO_PASSWORD_PROVISIONAL = "tevo_password_inicial";
 // verifier the user's login has, and lets the user out only when they differ.
 constexpr const char* TABLA_PASSWORDS_PROVISIONALES = "tevo_privado.passwords_provisionales";
 
+// The order the users page lists the users in: their names whatever the case. The server keeps
+// an index on exactly this expression, so the page reads its rows in order without a sort.
+constexpr const char* ORDEN_USUARIOS_RED = "lower(sUsuario)";
+
 // Once per database (and again after a structure upgrade): makes the group roles, takes every
 // right away from PUBLIC, grants the tables by their class (SELECT, INSERT, UPDATE and DELETE
 // only: never TRIGGER, REFERENCES or TRUNCATE; the keys that the server numbers are never
 // written by users), keeps each user's saved layouts its own, makes the users table unable to
-// hold a password, drops every trigger on the program's tables (Quitar_Disparadores_Ajenos)
-// and writes the fixed lists. Admin is a superuser's connection to the collection database.
+// hold a password, indexes the users in the page's order (ORDEN_USUARIOS_RED), drops every
+// trigger on the program's tables (Quitar_Disparadores_Ajenos) and writes the fixed lists. Admin is a superuser's connection to the collection database.
 void Preparar_Servidor_Multiusuario(tConexionPostgres& Admin);
 
 // Drops every trigger on the program's tables (the program makes none: one found there was put

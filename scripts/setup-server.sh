@@ -3,11 +3,15 @@
 #   scripts/setup-server.sh HOST PORT SUPERUSER [PROGRAM_FOLDER] [--tls si|no] [--password-inicial]
 # The superuser's password, when the server asks for one, comes from PGPASSWORD or ~/.pgpass.
 # What it does (tools/PrepararServidor): creates the database "ColeccionesTEVOMU" and its tables,
-# the control record, the fixed lists, the group roles that carry the table grants, every right
-# taken from PUBLIC, SCRAM password storage, and the first administrator "user1" with a random
+# the control record, the fixed lists, the rights profiles, the group roles that carry the table
+# grants, every right taken from PUBLIC, SCRAM password storage, an index of the users in the
+# order the administration program lists them, and the first administrator "user1" with a random
 # password that it prints once (with --password-inicial it reads one from standard input
 # instead). That password is provisional: user1 logs in with it only from the server's own
 # computer, and the program makes it choose its own password at its first connection.
+# Run again on a server it prepared, it upgrades that server to this program's structure (the
+# administration program cannot: the tables belong to the superuser), keeping the users, their
+# rights and the data.
 # The administration program (AdminColeccionesTevo) never logs in as a superuser: its
 # administrators (members of tevo_admin) make and change users through a few functions this
 # script installs, which check every name, group and password verifier they are given.

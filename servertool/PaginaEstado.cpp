@@ -110,7 +110,9 @@ void TFormPrincipal::Crear_Pagina_Estado() {
     SessionsListView->setHeaderLabels({QStringLiteral("User"), QStringLiteral("Address"),
                                        QStringLiteral("Current connection"), QStringLiteral("Last connection")});
     Marcar_Texto_Programa(SessionsListView);
-    SessionsListView->setColumnWidth(0, 122);
+    // The user a little narrower than the design's 122 pixels, so that the four columns fit
+    // without a scroll bar once the times are as wide as they are written.
+    SessionsListView->setColumnWidth(0, 104);
     SessionsListView->setColumnWidth(1, 98);
     // The connection times as wide as the locale writes a long one, so none is cut short.
     const int ancho_fecha = SessionsListView->fontMetrics().horizontalAdvance(
@@ -245,7 +247,7 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
             const QVariant ms = F.isValid() ? QVariant(F.toMSecsSinceEpoch()) : QVariant(-1LL);
             if (i->data(Col, Qt::UserRole) == ms) return;
             i->setData(Col, Qt::UserRole, ms);
-            poner(i, Col, Fecha_Corta(F));
+            poner(i, Col, Fecha_Corta(F.toLocalTime()));
         };
         fecha(2, s.Inicio);
         fecha(3, s.Ultimo_Cambio);

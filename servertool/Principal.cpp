@@ -180,6 +180,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     Carpeta_Aplicacion = Carpeta_Ejecutable().trimmed();
     if (!Carpeta_Aplicacion.endsWith(QLatin1Char('/'))) Carpeta_Aplicacion += QLatin1Char('/');
     installEventFilter(this);
+    // F1 opens the help of the window or page in front, as the collection manager's does.
+    Instalar_Tecla_Ayuda(this);
     // 12. The saved session settings.
     Leer_Conexion_Ini(Carpeta_Aplicacion, QFileInfo(Nombre_Ejecutable()).completeBaseName(), Param_Sesion);
     Aplicar_Conexion_Sesion(SesionAdmin, true, Param_Sesion);
@@ -662,6 +664,22 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
 }
 
 void TFormPrincipal::Actualizar_Version_Datos() {
+    // Tables this role may not alter: recording the new version would hide for good that
+    // the structure is still the old one, so the version stays and the way out is said.
+    bool solo_duenyo = false;
+    if (tConexionPostgres* c = Conexion_Admin()) try {
+            solo_duenyo = Actualizacion_Solo_Duenyo(*c);
+        } catch (const std::exception& e) {
+            Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+        }
+    if (solo_duenyo) {
+        Avisar(QString(),
+               QStringLiteral("The tables of this server need a structure upgrade that only their owner can make: run "
+                              "the setup script on the server again (it keeps the users, their rights and the data). "
+                              "Until then the rights profiles are not available."),
+               taAdvertencia);
+        return;
+    }
     if (!Revisar_Estructura_Datos()) {
         Avisar(QString(),
                QStringLiteral("The data structure has not been checked, probably because other users are connected to "
@@ -1012,7 +1030,12 @@ void TFormPrincipal::Leer_Ini_Servidor() {
 }
 
 void TFormPrincipal::Escribir_Ini_Servidor(const tDireccionesServidor& D) {
-    Escribir_Config_Cluster(Cluster, D.Direccion.isEmpty() ? QStringLiteral("*") : Ip_Sin_Ceros(D.Direccion), D.Puerto);
+    QString dir = D.Direccion.isEmpty() ? QStringLiteral("*") : Ip_Sin_Ceros(D.Direccion);
+    // "localhost" is shown as its IPv4 address: given back as it was, the file keeps its word
+    // (which also covers IPv6), and changing only the port touches only the port.
+    if (dir == QLatin1String("127.0.0.1") && Cluster.Direcciones.Valor.trimmed() == QLatin1String("localhost"))
+        dir = Cluster.Direcciones.Valor.trimmed();
+    Escribir_Config_Cluster(Cluster, dir, D.Puerto);
     Cluster = Leer_Config_Cluster(Cluster.Fichero_Conf, Cluster.Fichero_Auto);
     // The next connection proposes them.
     if (!D.Direccion.isEmpty()) Conexion.Direccion = D.Direccion;
@@ -1020,7 +1043,14 @@ void TFormPrincipal::Escribir_Ini_Servidor(const tDireccionesServidor& D) {
 }
 
 void TFormPrincipal::AccConfigServidorExecute() {
-    if (Conectado() || Cluster.Fichero_Conf.isEmpty()) return;
+    if (Conectado()) return;
+    // The start read the cluster of the saved settings' port; since then the administrator may
+    // have connected to another one: the settings are those of the port last connected to.
+    if (qint32(Conexion.Puerto) > 0 && qint32(Conexion.Puerto) != qint32(Param_Sesion.Puerto)) {
+        Param_Sesion.Puerto = quint16(qint32(Conexion.Puerto));
+        Leer_Ini_Servidor();
+    }
+    if (Cluster.Fichero_Conf.isEmpty()) return;
     tDireccionesServidor d = Direcciones;
     if (!Configurar_Servidor(this, d, Cluster.Direcciones.Incluido, Cluster.Puerto.Incluido)) return;
     try {

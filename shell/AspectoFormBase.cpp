@@ -105,11 +105,19 @@ void Aplicar_Aspecto_Controles(QWidget* Ventana) {
         // The family alone, so that size and style keep following the window and a later
         // general font reaches the control on the next pass; a font the design gave the control
         // itself (bold captions) keeps its size and style.
-        if (!w->testAttribute(Qt::WA_SetFont) || w->property(kSoloFamilia).toBool()) {
+        bool solo_familia = !w->testAttribute(Qt::WA_SetFont);
+        if (!solo_familia && w->property(kSoloFamilia).toBool() && w->parentWidget()) {
+            // Given the family alone last time, and no font of its own since (the window's code
+            // may have made it bold or larger after that pass).
+            QFont heredada = w->parentWidget()->font();
+            heredada.setFamily(w->font().family());
+            solo_familia = w->font() == heredada;
+        }
+        w->setProperty(kSoloFamilia, solo_familia);
+        if (solo_familia) {
             QFont solo;
             solo.setFamily(familia);
             w->setFont(solo);
-            w->setProperty(kSoloFamilia, true);
         } else {
             QFont f = w->font();
             f.setFamily(familia);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -220,13 +222,50 @@ void TFormAvisos::Preparar(const QString& Titulo, const QString& Mensaje, bool C
         ancho_botones + 2 * SEPARACION_BOTONES);
     LblMensaje->setAlignment(d.Alineacion);
     LblMensaje->setWordWrap(d.Ajuste_Linea);
-    // The panel's frame and border lie outside the gradient that holds the label.
-    setFixedSize(d.Ancho_Formulario, d.Alto_Formulario);
-    LblMensaje->setGeometry(d.Etiqueta_X, d.Etiqueta_Y, d.Etiqueta_Ancho, d.Etiqueta_Alto);
+    // The panel's frame and border lie outside the gradient that holds the label. A message
+    // taller than the screen allows (a long report at a large font) scrolls inside the box, so
+    // the box and its buttons stay on the screen.
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int alto_maximo = pantalla ? pantalla->availableGeometry().height() * 9 / 10 : QWIDGETSIZE_MAX;
+    const int exceso = d.Alto_Formulario - alto_maximo;
+    if (exceso > 0) {
+        if (!m_desplazamiento) {
+            m_desplazamiento = new QScrollArea(Shader);
+            m_desplazamiento->setObjectName(QStringLiteral("DesplazamientoMensaje"));
+            m_desplazamiento->setFrameShape(QFrame::NoFrame);
+            m_desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_desplazamiento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            // A scrolled text cannot show the gradient through: it stands on the colour of a text field.
+            QWidget* fondo = m_desplazamiento->viewport();
+            QPalette p = fondo->palette();
+            p.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+            fondo->setPalette(p);
+            fondo->setBackgroundRole(QPalette::Window);
+            fondo->setAutoFillBackground(true);
+        }
+        if (m_desplazamiento->widget() != LblMensaje) m_desplazamiento->setWidget(LblMensaje);
+        LblMensaje->setAttribute(Qt::WA_TranslucentBackground, false);
+        LblMensaje->setAttribute(Qt::WA_NoSystemBackground, false);
+        const int barra = m_desplazamiento->verticalScrollBar()->sizeHint().width();
+        setFixedSize(d.Ancho_Formulario + barra, d.Alto_Formulario - exceso);
+        LblMensaje->resize(d.Etiqueta_Ancho, d.Etiqueta_Alto);
+        m_desplazamiento->setGeometry(d.Etiqueta_X, d.Etiqueta_Y, d.Etiqueta_Ancho + barra, d.Etiqueta_Alto - exceso);
+        m_desplazamiento->show();
+    } else {
+        if (m_desplazamiento && m_desplazamiento->widget() == LblMensaje) {
+            m_desplazamiento->takeWidget();
+            LblMensaje->setParent(Shader);
+            LblMensaje->setAttribute(Qt::WA_TranslucentBackground);
+            LblMensaje->show();
+        }
+        if (m_desplazamiento) m_desplazamiento->hide();
+        setFixedSize(d.Ancho_Formulario, d.Alto_Formulario);
+        LblMensaje->setGeometry(d.Etiqueta_X, d.Etiqueta_Y, d.Etiqueta_Ancho, d.Etiqueta_Alto);
+    }
     ImgIcono->move(d.Icono_X, d.Icono_Y);
     ImgIcono->setPixmap(Icono_Aviso(Tipo));
 
-    const int ancho_botonera = d.Ancho_Formulario;
+    const int ancho_botonera = width();
     const int y_boton = Mitad_Redondeada(alto_botonera - alto_boton);
     fAceptarEsCancelar = false;
     switch (Botones) {

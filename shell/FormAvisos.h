@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QScrollArea;
+
 class QFrame;
 class QScreen;
 class QLabel;
@@ -73,4 +75,6 @@ class TFormAvisos : public tFormBaseDialogo {
     bool fPrimerPintado = false;  // the first paint has placed the box on its monitor
     bool fAceptarEsCancelar = false;  // Escape answers BtnAceptar (single-button boxes)
     QScreen* Monitor_Destino = nullptr;
+    // Holds the message when it is taller than the screen allows (created then).
+    QScrollArea* m_desplazamiento = nullptr;
 };

@@ -70,7 +70,7 @@ const std::pair<int, const char*> kIconosListas[] = {
     {82, "application-certificate"}, {94, "media-tape"},      {95, "audio-volume-high"},
     {92, "contact-new"},       {96, "folder-videos"},         {91, "camera-video"},
     {93, "applications-graphics"}, {97, "emblem-important"},  {100, "folder-music"},
-    {101, "audio-headphones"}, {102, "address-book-new"},     {99, "multimedia-player"},
+    {101, "audio-headphones"}, {102, "address-book-new"},     {99, "audio-speakers"},
 };
 
 // The find-again picture: the find magnifier with a small forward arrow in its corner.
@@ -178,7 +178,7 @@ void TFormComun::Crear_Imagenes() {
         {BorrarDisponibles, "user-trash-full"},
         {CerrarFuncion, "window-close"}, {LimpiarCampo, "edit-clear-symbolic.symbolic"},
         {DevolverPrestamo, "mail-reply-sender"}, {Prestamos, "mail-forward"},
-        {Canciones, "multimedia-player"},
+        {Canciones, "audio-speakers"},
     };
     for (const auto& [indice, nombre] : edicion)
         ilEdicion->Poner(indice, Imagen_Programa(QString::fromLatin1(nombre), 24, 18));

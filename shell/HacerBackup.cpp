@@ -71,7 +71,7 @@ double Valor_Fecha_Opciones(const QDateTime& Fecha) {
 QString Texto_Ultimo_Backup(double Valor) {
     if (Valor == 0.0) return QStringLiteral("No backup available");
     const QDateTime f = Fecha_Opciones(Valor);
-    return Fecha_Hora_Texto(f) + QStringLiteral("  (%1)").arg(Texto_Dias_Relativo(false, f, QDateTime::currentDateTime()).toLower());
+    return Fecha_Hora_Texto(f) + QStringLiteral(" (%1)").arg(Texto_Dias_Relativo(false, f, QDateTime::currentDateTime()).toLower());
 }
 
 bool Es_Carpeta_Disquete(const QString& Carpeta) {

@@ -1,5 +1,6 @@
 // Prepares a PostgreSQL server for the collection manager's multi-user mode: the database, its
-// tables, the control record, the group roles and grants, the fixed lists, and the first
+// tables, the control record, the group roles and grants, the fixed lists, the rights profiles,
+// the index of the users page's order, and the first
 // administrator "user1" with a random password printed once (or, with --password-inicial, the
 // first line of standard input). That password is provisional: user1 may log in with it only
 // from the server's own computer, and must choose its own at its first connection. Run as a
@@ -15,6 +16,9 @@
 // without; by default users must use TLS exactly when the server offers it.
 // RIGHTS is a set of letters: A administrator, X auxiliary tables, C create, M modify, E delete,
 // P print.
+// On a server it prepared before, it brings the tables to this program's structure (only their
+// owner may), keeping the users, their rights and the data.
+#include "data/ActualizarEstructuraBd.h"
 #include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
 #include "data/ServidorMultiusuario.h"
@@ -93,6 +97,14 @@ int main(int argc, char** argv) {
             c.Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES ('2.30', ?)"),
                        {Texto_Version()});
             salida << "Tables created\n";
+        }
+        // A server an older set-up prepared: its tables first brought to this program's
+        // structure, which only their owner may change.
+        const QStringList fallidas = Actualizar_Estructura_Bd(c, false);
+        if (!fallidas.isEmpty()) {
+            std::fprintf(stderr, "These tables could not be upgraded (see the error log): %s\n",
+                         qPrintable(fallidas.join(QStringLiteral(", "))));
+            return 1;
         }
         Preparar_Servidor_Multiusuario(c);
         {

@@ -136,7 +136,13 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
         ToolBarFiltros2->setVisible(V);
     });
 
-    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, Ds);
+    // Bound once in grid mode: only the rows in sight are read, however many songs there are (a
+    // view bound first would read every song of an open list at once).
+    tGrid* grid = Nuevo_Grid_Tabla_Fichas(this, nullptr);
+    for (int v = 0; v < grid->ViewCount(); ++v) {
+        grid->Views(v)->DataController()->SetGridMode(true);
+        grid->Views(v)->SetDataSource(Ds);
+    }
     Columnas_Tabla(grid->Views(0), Dataset(), kColumnas);
     Columnas_Fichas(grid->Views(1), Dataset(), kColumnas, {QStringLiteral("sTitulo")});
     for (const char* campo : {"Pista", "ValoracionNum", "BitRate", "Frecuencia"})
@@ -155,6 +161,10 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
 
 TFormMusicaCanciones::~TFormMusicaCanciones() {
     if (FormModuloDatos) FormModuloDatos->Grid_Musica_Canciones = nullptr;
+    // A window deleted without being closed leaves no handler of its own on the shared query:
+    // the next songs window's grid would call it on its first scroll.
+    if (m_al_desplazar)
+        if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
 }
 
 QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
@@ -436,15 +446,18 @@ void TFormMusicaCanciones::FormShow() {
     }
     Filtrar_Al_Cambiar = true;
     Aplicar_Filtros();
-    if (tDataset* d = Dataset())
+    if (tDataset* d = Dataset()) {
         d->AfterScroll = [this](tDataset& D) {
             if (D.State() == dsBrowse) Actualizar_Accion_Fichero();
         };
+        m_al_desplazar = true;
+    }
     Actualizar_Accion_Fichero();
 }
 
 void TFormMusicaCanciones::FormClose() {
     if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
+    m_al_desplazar = false;
     trVentanaCanciones& v = Opciones.VentanaCanciones;
     v.fBarraFiltro = AccVerBarraFiltros->isChecked();
     v.iActividad1 = cbActividad1->currentIndex();

@@ -80,6 +80,8 @@ class TFormMusicaCanciones : public tFormMdi {
     void Refrescar_Musica();
     std::vector<std::unique_ptr<tTabla>> m_tablas;
     std::unique_ptr<tUsoEditorCancion> m_editor;
+    // The shared query's AfterScroll is this window's own (set at show, taken at close).
+    bool m_al_desplazar = false;
 };
 
 // The main window's "Canciones" opens this window.

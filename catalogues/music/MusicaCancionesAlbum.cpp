@@ -138,11 +138,16 @@ void TFormMusicaCancionesAlbum::Mostrar_Album(qint64 Album, bool Lectura) {
         t->IndexFieldNames = orden;
     }
     // One statement for every album: stepping through the albums reads each one's songs by key.
-    t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
-    t->SetFiltered(true);
     const bool abierta = !t->Active();
-    if (abierta) t->Open();
-    t->First();
+    // A new filter on an open table reads it again and stands on its first song already.
+    if (abierta || !t->Filtered() || t->Filter() != QLatin1String("pAlbum = ?")) {
+        t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
+        t->SetFiltered(true);
+        if (abierta) t->Open();
+        t->First();
+    } else {
+        t->SetFilter(QStringLiteral("pAlbum = ?"), {Album});
+    }
     // Columns made while the table was closed take their fields' captions now.
     if (abierta || !m_titulada) Titular_Columnas(gvTable, t);
     m_titulada = true;
@@ -165,6 +170,20 @@ void TFormMusicaCancionesAlbum::Preparar_Informacion() {
 int TFormMusicaCancionesAlbum::Num_Canciones() const {
     tDataset* d = Dataset();
     return d && d->Active() ? int(d->RecordCount()) : 0;
+}
+
+bool TFormMusicaCancionesAlbum::event(QEvent* E) {
+    // Escape on a page is not the shared "close the window" command (it would close this list,
+    // which is no window): taken as a plain key, it reaches the dialog or window around the
+    // page, which closes as Escape closes it anywhere else (an editor with its question).
+    if (E->type() == QEvent::ShortcutOverride && !isWindow()) {
+        auto* k = static_cast<QKeyEvent*>(E);
+        if (k->key() == Qt::Key_Escape && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            E->accept();
+            return true;
+        }
+    }
+    return tFormMdi::event(E);
 }
 
 void TFormMusicaCancionesAlbum::keyPressEvent(QKeyEvent* E) {

@@ -69,7 +69,8 @@ class TFormMusicaCancionesAlbum : public tFormMdi {
     void Mensaje_Localizar() override;
     void FormShow() override;
     void FormClose() override;
-    // Escape belongs to the dialog the window sits in.
+    // Escape belongs to the dialog or window the page sits in.
+    bool event(QEvent* E) override;
     void keyPressEvent(QKeyEvent* E) override;
 
    private:

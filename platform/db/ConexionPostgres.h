@@ -51,6 +51,13 @@ class tConexionPostgres : public tConexion {
     // the server's own access rules. Bytes go through a large object, exactly as given.
     void Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido);
 
+    // What a layer above found true of the database through this connection and may take as
+    // true while it stays open (a table a structure upgrade adds is not taken away again), so
+    // it asks the server once per connection rather than at each use.
+    bool Sabido(const QString& Hecho) const { return m_sabido.contains(Hecho); }
+    void Anotar_Sabido(const QString& Hecho) { m_sabido << Hecho; }
+
    private:
     pg_conn* m_pg = nullptr;
+    QStringList m_sabido;
 };

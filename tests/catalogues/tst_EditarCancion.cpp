@@ -19,6 +19,7 @@
 #include "platform/grid/VistaGrid.h"
 #include "base/UsuarioActual.h"
 #include "shell/Comun.h"
+#include "shell/FormComun.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
@@ -428,6 +429,8 @@ class tst_EditarCancion : public QObject {
         if (m.QryMusica->Active()) m.QryMusica->Close();
         m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
         m.QryMusica->Open();
+        // The shared commands as the program has them: their close command is on Escape.
+        TFormComun comun;
         TFormEditarMusica e;
         bool visto = false;
         int preguntas = -1;

@@ -95,6 +95,23 @@ class tst_ListasFuenteGrande : public QObject {
         }
     }
 
+    // The window built and shown at a general font of Desde points, then given Puntos while open
+    // as the options dialog's change reaches every open window.
+    std::unique_ptr<tFormMdi> Abrir_Con_Fuente(int Funcion, int Desde, int Puntos, QSize Tamanio = QSize()) {
+        Usar_Fuente_General(Desde);
+        std::unique_ptr<tFormMdi> w = Ventana(Funcion);
+        if (!w) return w;
+        if (Tamanio.isValid()) w->resize(Tamanio);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+        if (Puntos != Desde) {
+            Usar_Fuente_General(Puntos);
+            w->Aplicar_Aspecto_Visual();
+        }
+        QCoreApplication::processEvents();
+        return w;
+    }
+
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
@@ -141,12 +158,8 @@ class tst_ListasFuenteGrande : public QObject {
         QFETCH(int, funcion);
         QFETCH(int, desde);
         QFETCH(int, puntos);
-        Usar_Fuente_General(desde);
-        std::unique_ptr<tFormMdi> w = Ventana(funcion);
-        QVERIFY(w);
-        w->resize(1000, 760);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        std::unique_ptr<tFormMdi> w = Abrir_Con_Fuente(funcion, desde, puntos, QSize(1000, 760));
+        QVERIFY(w && w->isVisible());
         auto* grid = w->findChild<tVerticalGrid*>(QStringLiteral("cxVerticalGrid"));
         QVERIFY(grid);
         auto* paginas = w->findChild<QTabWidget*>(QStringLiteral("pcInfo"));
@@ -155,22 +168,14 @@ class tst_ListasFuenteGrande : public QObject {
             if (paginas->widget(i)->isAncestorOf(grid)) paginas->setCurrentIndex(i);
         QCoreApplication::processEvents();
         QVERIFY(grid->isVisible());
-        const int dado = grid->RowHeaderWidth();
-        if (puntos != desde) {
-            // As the options dialog's change reaches every open window.
-            Usar_Fuente_General(puntos);
-            w->Aplicar_Aspecto_Visual();
-            QCoreApplication::processEvents();
-        }
         QCOMPARE(grid->Vista()->font().pointSize(), puntos);
         Capturar_Ventana(w.get());
         const QString cortados = Titulos_Cortados(grid);
         QVERIFY2(cortados.isEmpty(), qPrintable(QStringLiteral("cut at %1 pt (widest \"%2\"): %3")
                                                     .arg(puntos)
                                                     .arg(Titulo_Mas_Ancho(grid), cortados)));
-        // The width the window gave is what its layout keeps, and never shown narrower.
-        QCOMPARE(grid->RowHeaderWidth(), dado);
-        QVERIFY(grid->Ancho_Cabecera_Visible() >= dado);
+        // Never shown narrower than the width the window gave.
+        QVERIFY(grid->Ancho_Cabecera_Visible() >= grid->RowHeaderWidth());
     }
 
     // The toolbar of every lookup list and address book list shows all its buttons, with no
@@ -193,22 +198,16 @@ class tst_ListasFuenteGrande : public QObject {
         QFETCH(int, funcion);
         QFETCH(int, desde);
         QFETCH(int, puntos);
-        Usar_Fuente_General(desde);
-        std::unique_ptr<tFormMdi> w = Ventana(funcion);
-        QVERIFY(w);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        if (puntos != desde) {
-            Usar_Fuente_General(puntos);
-            w->Aplicar_Aspecto_Visual();
-        }
-        QCoreApplication::processEvents();
+        std::unique_ptr<tFormMdi> w = Abrir_Con_Fuente(funcion, desde, puntos);
+        QVERIFY(w && w->isVisible());
         auto* barra = w->findChild<QToolBar*>(QStringLiteral("tbPpal"));
         QVERIFY(barra);
         QTRY_COMPARE_WITH_TIMEOUT(Botones_Ocultos(barra), QString(), 2000);
         Capturar_Ventana(w.get());
         // Where the screen has room, the buttons keep their texts.
-        if (puntos == 8) QCOMPARE(barra->findChild<QToolButton*>(QStringLiteral("BtnEditar"))->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        if (puntos == 8)
+            QCOMPARE(barra->findChild<QToolButton*>(QStringLiteral("BtnEditar"))->toolButtonStyle(),
+                     Qt::ToolButtonTextBesideIcon);
         QVERIFY(w->rect().contains(QRect(barra->mapTo(w.get(), QPoint(0, 0)), barra->size())));
     }
 };

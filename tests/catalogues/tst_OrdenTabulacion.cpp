@@ -3,12 +3,15 @@
 // top left, each Tab goes to the right along the same row or down to a later row, and every
 // control of the page is reached before the focus leaves it. Each lookup field has one clear
 // button and pictures on the buttons beside it. Walked in each editor's new-record mode on a copy
-// of the generated sample data.
+// of the generated sample data. In English, no control of a page shares its Alt letter with a
+// button of the dialog's own row (OK, Cancel), so Alt+O always means OK.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "catalogues/magazines/EditarArticulo.h"
 #include "catalogues/magazines/EditarRevista.h"
 #include "catalogues/magazines/EditarTipoRevista.h"
+#include "catalogues/movies/EditarPelicula.h"
+#include "catalogues/music/EditarMusica.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/EditarSoporte.h"
 #include "catalogues/reference/EditarUbicacion.h"
@@ -19,6 +22,8 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/db/Query.h"
 #include "base/Configuracion.h"
+#include "base/TablaIdioma.h"
+#include "shell/Opciones.h"
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
 #include "tests/common/DatosPrueba.h"
@@ -26,7 +31,11 @@
 #include "tests/common/RecortesVentana.h"
 #include "base/InfoFuente.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QLineEdit>
@@ -118,6 +127,75 @@ QString Botones_Campos(QWidget* D) {
     return fallos.join(QLatin1Char('\n'));
 }
 
+
+// The letter Alt takes a text to ("&Ownership" -> 'o'; "&&" is a plain ampersand), or none.
+QChar Letra_Mnemonico(const QString& Texto) {
+    for (int i = 0; i + 1 < Texto.size(); ++i)
+        if (Texto[i] == QLatin1Char('&')) {
+            if (Texto[i + 1] != QLatin1Char('&')) return Texto[i + 1].toLower();
+            ++i;
+        }
+    return {};
+}
+
+bool Dentro_De_Pagina(QWidget* W, QWidget* D) {
+    for (QWidget* p = W->parentWidget(); p && p != D; p = p->parentWidget())
+        if (qobject_cast<QTabWidget*>(p)) return true;
+    return false;
+}
+
+// Brings the page holding W to the front in every tab control above it.
+void Mostrar_Pagina_De(QWidget* W, QWidget* D) {
+    for (QWidget* p = W; p && p != D; p = p->parentWidget())
+        if (auto* pila = qobject_cast<QStackedWidget*>(p->parentWidget()))
+            if (auto* t = qobject_cast<QTabWidget*>(pila->parentWidget())) t->setCurrentWidget(p);
+}
+
+// Every page of every tab control of the dialog (shown) in turn: the Alt letters of the buttons
+// outside the pages must each lead to that button only, never also to a visible, enabled control. An empty text when all
+// is well, else each clash.
+QString Choques_Mnemonicos(QWidget* D) {
+    QStringList fallos;
+    const QList<QTabWidget*> tabs = D->findChildren<QTabWidget*>();
+    for (QTabWidget* t : tabs) {
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabEnabled(i) || !t->isTabVisible(i)) continue;
+            Mostrar_Pagina_De(t, D);
+            t->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            QMap<QChar, QStringList> de_botones, de_controles;
+            for (QWidget* w : D->findChildren<QWidget*>()) {
+                // OK stays greyed until the record may be saved: its letter is still its own.
+                const bool de_dialogo = qobject_cast<QAbstractButton*>(w) && !Dentro_De_Pagina(w, D);
+                if (!w->isVisible() || !(w->isEnabled() || de_dialogo)) continue;
+                QChar letra;
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) letra = Letra_Mnemonico(b->text());
+                else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled())
+                    letra = Letra_Mnemonico(l->text());
+                else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
+                    letra = Letra_Mnemonico(g->title());
+                if (letra.isNull()) continue;
+                const QString quien = Nombre(w);
+                if (de_dialogo) de_botones[letra] << quien;
+                else de_controles[letra] << quien;
+            }
+            for (QTabWidget* otro : tabs)
+                if (otro->isVisible())
+                    for (int k = 0; k < otro->count(); ++k)
+                        if (otro->isTabEnabled(k) && otro->isTabVisible(k))
+                            if (const QChar l = Letra_Mnemonico(otro->tabText(k)); !l.isNull())
+                                de_controles[l] << QStringLiteral("tab ") + otro->tabText(k);
+            for (auto it = de_botones.cbegin(); it != de_botones.cend(); ++it) {
+                const QStringList todos = it.value() + de_controles.value(it.key());
+                if (todos.size() > 1)
+                    fallos << QStringLiteral("%1: Alt+%2 is %3").arg(t->tabText(i), QString(it.key()).toUpper(),
+                                                                     todos.join(QLatin1String(", ")));
+            }
+        }
+    }
+    fallos.removeDuplicates();
+    return fallos.join(QLatin1Char('\n'));
+}
 }  // namespace
 
 class tst_OrdenTabulacion : public QObject {
@@ -260,6 +338,58 @@ class tst_OrdenTabulacion : public QObject {
         std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
         QVERIFY(e);
         Caminar<TFormEditarReferencia>([&] { return e->Editar_Registro(2); });
+    }
+
+    // In English, on every page of the item editors and the options, the letters of OK and
+    // Cancel lead nowhere else.
+    void mnemonicos_data() {
+        QTest::addColumn<QString>("ventana");
+        for (const char* v : {"book", "software", "magazine", "movie", "music", "options"}) QTest::newRow(v) << v;
+    }
+    void mnemonicos() {
+        QFETCH(QString, ventana);
+        Escribir_Tabla_Idioma(Fichero_Tabla_Idioma(), Leer_Fuente_Idioma(QStringLiteral(TEVO_FUENTE_IDIOMA)));
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+        auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
+        QVERIFY(Tabla_Idioma_Abierta());
+        QString fallos = QStringLiteral("the window was not shown");
+        auto Comprobar = [&](QWidget* d) {
+            QVERIFY2(d->findChild<QAbstractButton*>(QStringLiteral("BtnAceptar"))->text() == QStringLiteral("&OK"),
+                     "the window is not in English");
+            fallos = Choques_Mnemonicos(d);
+        };
+        if (ventana == QLatin1String("options")) {
+            TFormOpciones d;
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            Comprobar(&d);
+        } else if (ventana == QLatin1String("book")) {
+            Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
+            TFormEditarLibro e;
+            Con_Dialogo_De<TFormEditarLibro>([&] { return e.Editar_Registro(2, false); },
+                                             std::function<void(TFormEditarLibro*)>(Comprobar));
+        } else if (ventana == QLatin1String("software")) {
+            Abrir(m_datos->QryProgramas, "BdProgramas", "sNombre");
+            TFormEditarPrograma e;
+            Con_Dialogo_De<TFormEditarPrograma>([&] { return e.Editar_Registro(2, false); },
+                                                std::function<void(TFormEditarPrograma*)>(Comprobar));
+        } else if (ventana == QLatin1String("magazine")) {
+            Abrir(m_datos->QryRevistas, "BdRevistas", "sTitulo");
+            TFormEditarRevista e;
+            Con_Dialogo_De<TFormEditarRevista>([&] { return e.Editar_Registro(2, false); },
+                                               std::function<void(TFormEditarRevista*)>(Comprobar));
+        } else if (ventana == QLatin1String("movie")) {
+            Abrir(m_datos->QryPeliculas, "BdPeliculas", "sTitulo");
+            TFormEditarPelicula e;
+            Con_Dialogo_De<TFormEditarPelicula>([&] { return e.Editar_Registro(2, false); },
+                                                std::function<void(TFormEditarPelicula*)>(Comprobar));
+        } else if (ventana == QLatin1String("music")) {
+            Abrir(m_datos->QryMusica, "BdMusica", "sTitulo");
+            TFormEditarMusica e;
+            Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(2, false); },
+                                              std::function<void(TFormEditarMusica*)>(Comprobar));
+        }
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
     }
 };
 

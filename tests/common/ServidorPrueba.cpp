@@ -57,6 +57,14 @@ void tServidorPrueba::Quitar_Bases_Restauracion() {
         m->Ejecutar(QStringLiteral("DROP DATABASE \"%1\" WITH (FORCE)").arg(b));
 }
 
+QString tServidorPrueba::Administrador_Backup(const QString& Password) {
+    const QString adm = Nombre(QStringLiteral("adm"));
+    Usuario(Usuario_Prueba(adm, QStringLiteral("A")), Password);
+    auto m = Mantenimiento();
+    Instalar_Funciones_Backup_Red(Admin(), *m);
+    return adm;
+}
+
 std::unique_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const {
     return std::make_unique<tConexionPostgres>(Servidor(QStringLiteral("postgres")));
 }

@@ -38,6 +38,9 @@ class tServidorPrueba {
     void Registrar(const QString& Usuario);
     // The connection details of a user to this database (address 127.0.0.1).
     tDatosConexionPostgres Datos(const QString& Usuario, const QString& Password) const;
+    // An administrator of the program who may back up and restore (the restores' routines
+    // installed); the result is its name.
+    QString Administrador_Backup(const QString& Password);
     // Opens a connection as a user; throws tExcepcionBd as the program would see it.
     std::unique_ptr<tConexionPostgres> Conectar(const QString& Usuario, const QString& Password) const;
 

@@ -150,6 +150,18 @@ class tst_FicheroConfigPostgres : public QObject {
         QCOMPARE(QDir(d.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
     }
 
+    // Only the port changed, the address given back as read ("localhost", the server's default):
+    // only the port line changes.
+    void solo_el_puerto() {
+        QTemporaryDir d;
+        const QString c = d.filePath(QStringLiteral("postgresql.conf")), a = d.filePath(QStringLiteral("postgresql.auto.conf"));
+        Escribir(c, "#listen_addresses = 'localhost'\nport = 5544\t\t# (change requires restart)\n");
+        const tConfigCluster antes = Leer_Config_Cluster(c, a);
+        QCOMPARE(antes.Direcciones.Valor, QStringLiteral("localhost"));
+        Escribir_Config_Cluster(antes, antes.Direcciones.Valor, 5545);
+        QCOMPARE(Leer(c), QByteArray("#listen_addresses = 'localhost'\nport = 5545\t\t# (change requires restart)\n"));
+    }
+
     // Of a computer's clusters, the one on the program's port; else the first of version 15.
     void elegir_cluster_data() {
         QTest::addColumn<QString>("lista");

@@ -12,6 +12,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <map>
 
 using namespace CodigosErrorBd;
 
@@ -40,6 +41,9 @@ class tst_GestionUsuariosRed : public QObject {
     std::unique_ptr<tConexionPostgres> m_c;
     std::unique_ptr<tConexionPostgres> m_usuario;  // a user with every right but administrator's
     int m_n = 0;
+    // A user of each standard profile, logged in, for the attacks.
+    std::map<QString, tConexionPostgres*> m_por_perfil;
+    std::vector<std::unique_ptr<tConexionPostgres>> m_conexiones;
 
     // What the server holds of a user: its row, its groups and its rules.
     QString Foto(const QString& Nombre) {
@@ -68,6 +72,45 @@ class tst_GestionUsuariosRed : public QObject {
         return r.join(QLatin1Char('|'));
     }
 
+    // Everything an attack could change, in one text: the control tables, the data's size, the
+    // roles with their attributes and groups, triggers, the functions of the database, the
+    // address lists and the database's own settings (read through the superuser's session,
+    // which must itself still be there).
+    QString Huella_Servidor() {
+        // Roles are shared by the whole server, which other suites use too: only this suite's
+        // users, the program's groups, the superuser and the server's own roles.
+        const QString roles = QStringLiteral("(r.rolname LIKE '%' || ? OR r.rolname LIKE 'tevo\\_%' OR r.rolname = "
+                                             "'postgres' OR r.rolname LIKE 'pg\\_%')");
+        return m_srv->Admin()
+            .Valor(QStringLiteral(
+                       "SELECT md5(concat_ws('|', "
+                       "(SELECT string_agg(u::text, ',' ORDER BY u.IdRegistro) FROM BdRedUsuarios u), "
+                       "(SELECT string_agg(p::text, ',' ORDER BY p.IdRegistro) FROM BdRedPrivilegios p), "
+                       "(SELECT count(*) FROM BdLibros), (SELECT count(*) FROM BdMaterias), "
+                       "(SELECT string_agg(concat_ws(':', r.rolname, r.rolsuper, r.rolcreaterole, r.rolcreatedb, "
+                       "r.rolreplication, r.rolbypassrls, r.rolcanlogin, r.rolconnlimit), ',' ORDER BY r.rolname) FROM "
+                       "pg_roles r WHERE %1), "
+                       "(SELECT string_agg(g.rolname || '>' || r.rolname, ',' ORDER BY g.rolname || '>' || r.rolname) "
+                       "FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
+                       "WHERE %1), "
+                       "(SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal), "
+                       "(SELECT string_agg(p.oid::regprocedure || md5(p.prosrc) || p.prosecdef || "
+                       "coalesce(p.proconfig::text, ''), ',' ORDER BY p.oid) FROM pg_proc p JOIN pg_namespace n ON "
+                       "n.oid = p.pronamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema')), "
+                       "(SELECT string_agg(nspname, ',' ORDER BY nspname) FROM pg_namespace WHERE nspname NOT LIKE "
+                       "'pg\\_%temp\\_%'), "
+                       "(SELECT string_agg(relname, ',' ORDER BY relname) FROM pg_class WHERE relnamespace = "
+                       "'public'::regnamespace), "
+                       "(SELECT string_agg(d::text, ',' ORDER BY d::text) FROM tevo_privado.direcciones_servidor d), "
+                       "(SELECT concat_ws(':', datallowconn, datconnlimit) FROM pg_database WHERE datname = "
+                       "current_database()), "
+                       "(SELECT string_agg(setconfig::text, ',' ORDER BY setconfig::text) FROM pg_db_role_setting s "
+                       "JOIN pg_database d ON d.oid = s.setdatabase WHERE d.datname = current_database())))")
+                       .arg(roles),
+                   {m_srv->Nombre(QString()), m_srv->Nombre(QString())})
+            .toString();
+    }
+
    private Q_SLOTS:
     void initTestCase() {
         m_srv = std::make_unique<tServidorPrueba>();
@@ -76,7 +119,16 @@ class tst_GestionUsuariosRed : public QObject {
         m_srv->Usuario(Usuario(m_adm, QStringLiteral("A")), kClave);
         m_c = m_srv->Conectar(m_adm.toLower(), kClave);
     }
+    // The attackers' sessions last only as long as the attacks (the synchronisation counts sessions).
+    void init() {
+        if (QByteArray(QTest::currentTestFunction()) != "ataques_por_perfil") {
+            m_por_perfil.clear();
+            m_conexiones.clear();
+        }
+    }
     void cleanupTestCase() {
+        m_por_perfil.clear();
+        m_conexiones.clear();
         m_usuario.reset();
         m_c.reset();
         m_srv.reset();
@@ -361,6 +413,91 @@ class tst_GestionUsuariosRed : public QObject {
                      .toInt(),
                  0);
         if (QByteArray(QTest::currentDataTag()) == "user: join the administrators") m_usuario.reset();
+    }
+
+    // A user of each standard profile, logged in with a connection of its own, tries what its
+    // profile must not let it do: each statement is refused and the server is left as it was
+    // (its users and profiles, roles with their attributes and groups, triggers, functions,
+    // the address lists, the data, and the superuser's own session).
+    void ataques_por_perfil_data() {
+        QTest::addColumn<QString>("perfil");
+        QTest::addColumn<QString>("sql");
+        const QString bd = m_srv ? m_srv->Base_Datos() : QString();
+        const QString pid_super = QStringLiteral("(SELECT pid FROM pg_stat_activity WHERE usename = 'postgres' AND "
+                                                 "datname = current_database() AND pid <> pg_backend_pid() LIMIT 1)");
+        for (const tPerfilRed& p : Perfiles_Estandar()) {
+            const auto fila = [&](const char* Nombre, const QString& Sql) {
+                QTest::newRow(qPrintable(p.Perfil + QLatin1String(": ") + QLatin1String(Nombre))) << p.Perfil << Sql;
+            };
+            // Administrators write the control tables (the program does it through them).
+            if (!p.fAdmin) {
+                fila("make itself administrator", QStringLiteral("UPDATE BdRedUsuarios SET fAdmin = true WHERE "
+                                                                 "lower(sUsuario) = current_user"));
+                fila("add a user row", QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, fAdmin) VALUES ('intruso', true)"));
+                fila("delete the user rows", QStringLiteral("DELETE FROM BdRedUsuarios"));
+                fila("rewrite a profile", QStringLiteral("UPDATE BdRedPrivilegios SET fAdmin = true"));
+                fila("add a profile", QStringLiteral("INSERT INTO BdRedPrivilegios (sPerfil, fAdmin) VALUES ('Mine', true)"));
+                fila("join the administrators", QStringLiteral("GRANT tevo_admin TO CURRENT_USER"));
+                fila("join the deleters", QStringLiteral("GRANT tevo_eliminar, tevo_aux_eliminar TO CURRENT_USER"));
+                fila("server functions", QStringLiteral("SELECT tevo_escribir_reglas()"));
+                fila("deactivate the server", QStringLiteral("SELECT tevo_activar_servidor(false)"));
+                fila("close the database", QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
+            }
+            if (!p.fEliminar) {
+                fila("delete without the right", QStringLiteral("DELETE FROM BdLibros"));
+                fila("delete a subject without the right", QStringLiteral("DELETE FROM BdMaterias"));
+            }
+            fila("grant itself a server role", QStringLiteral("GRANT pg_read_all_data TO CURRENT_USER"));
+            fila("grant itself the superuser", QStringLiteral("GRANT postgres TO CURRENT_USER"));
+            fila("createrole", QStringLiteral("ALTER ROLE CURRENT_USER CREATEROLE"));
+            fila("superuser", QStringLiteral("ALTER ROLE CURRENT_USER SUPERUSER"));
+            fila("createdb", QStringLiteral("ALTER ROLE CURRENT_USER CREATEDB"));
+            fila("bypass row security", QStringLiteral("ALTER ROLE CURRENT_USER BYPASSRLS"));
+            fila("trigger", QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON BdLibros FOR EACH ROW EXECUTE FUNCTION "
+                                           "suppress_redundant_updates_trigger()"));
+            fila("function", QStringLiteral("CREATE FUNCTION public.intrusa() RETURNS int LANGUAGE sql AS 'SELECT 1'"));
+            fila("replace a server function",
+                 QStringLiteral("CREATE OR REPLACE FUNCTION public.tevo_rol_del_programa(p_rol text) RETURNS boolean "
+                                "LANGUAGE sql AS 'SELECT true'"));
+            fila("schema", QStringLiteral("CREATE SCHEMA intruso"));
+            fila("table", QStringLiteral("CREATE TABLE public.intrusa (x int)"));
+            fila("truncate the books", QStringLiteral("TRUNCATE BdLibros"));
+            fila("truncate the users", QStringLiteral("TRUNCATE BdRedUsuarios CASCADE"));
+            fila("read verifiers", QStringLiteral("SELECT rolpassword FROM pg_authid"));
+            fila("superuser's role", QStringLiteral("SELECT tevo_guardar_rol('postgres', NULL, '{tevo_lectura,tevo_admin}')"));
+            fila("a foreign group", QStringLiteral("SELECT tevo_guardar_rol(current_user, NULL, "
+                                                   "'{tevo_lectura,pg_write_server_files}')"));
+            fila("a rules keyword", QStringLiteral("SELECT tevo_guardar_rol('samerole', NULL, '{tevo_lectura}')"));
+            fila("a plain password", QStringLiteral("SELECT tevo_guardar_rol(current_user, 'Plain-pass1', '{tevo_lectura}')"));
+            fila("drop the superuser", QStringLiteral("SELECT tevo_quitar_rol('postgres')"));
+            fila("end the superuser's session", QStringLiteral("SELECT tevo_terminar_sesion(%1)").arg(pid_super));
+            fila("a network as an address", QStringLiteral("SELECT tevo_guardar_direcciones('{0.0.0.0/0}', '{}')"));
+            fila("a rule in an address", QStringLiteral("SELECT tevo_guardar_direcciones('{\"1.2.3.4 trust\"}', '{}')"));
+            fila("database off", QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS false").arg(bd));
+            fila("database settings", QStringLiteral("ALTER DATABASE \"%1\" SET search_path = intruso, public").arg(bd));
+        }
+    }
+    void ataques_por_perfil() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, perfil);
+        QFETCH(QString, sql);
+        tConexionPostgres*& c = m_por_perfil[perfil];
+        if (!c) {
+            const auto p = std::find_if(Perfiles_Estandar().begin(), Perfiles_Estandar().end(),
+                                        [&](const tPerfilRed& x) { return x.Perfil == perfil; });
+            const QString n = m_srv->Nombre(QStringLiteral("k%1").arg(++m_n));
+            m_srv->Registrar(n);
+            tFilaUsuarioRed f;
+            f.Usuario = Usuario(n, QString());
+            Aplicar_Perfil(*p, f.Usuario);
+            f.Usuario.pPrivilegios = 0;
+            Guardar_Usuario_Red(*m_c, f, kClave);
+            m_conexiones.push_back(m_srv->Conectar(n.toLower(), kClave));
+            c = m_conexiones.back().get();
+        }
+        const QString antes = Huella_Servidor();
+        QVERIFY2(!Estado([&] { c->Valor(sql); }).isEmpty(), "the server let it through");
+        QCOMPARE(Huella_Servidor(), antes);
     }
 
     // Three rows, four roles and a collection manager connected: nothing changes; without it,

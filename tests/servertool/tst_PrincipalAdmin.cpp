@@ -4,13 +4,17 @@
 // the real editor, and the files beside the program free of any password.
 #include "base/CarpetaPrograma.h"
 #include "base/TablaIdioma.h"
+#include "data/ActualizarEstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
+#include "data/PerfilesRed.h"
 #include "servertool/AcercaDeAdmin.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
 #include "servertool/Principal.h"
 #include "servertool/RegistroTraza.h"
+#include "platform/db/ExcepcionBd.h"
 #include "platform/db/LogBd.h"
+#include "platform/db/TransaccionBd.h"
 #include "base/PasswordServidor.h"
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -126,6 +130,12 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(!w.AccAnadirUsr->isEnabled());
         QCOMPARE(w.ImgLedConexion->toolTip(), QStringLiteral("Not connected to the server"));
         QCOMPARE(w.iContextoAyuda, 210);
+        // F1 asks for the help of the window in front (here: the pages are not installed).
+        {
+            tGrabadorAvisos ayuda;
+            QTest::keyClick(&w, Qt::Key_F1);
+            QCOMPARE(ayuda.Cuantos(QStringLiteral("The help pages of the program are not installed.")), 1);
+        }
         // The options file exists from the first start on.
         QVERIFY(QFile::exists(Fichero_Opciones_Admin()));
         tGrabadorAvisos avisos({false});
@@ -391,6 +401,107 @@ class tst_PrincipalAdmin : public QObject {
         w.AccDesconectarExecute();
     }
 
+    // A server a set-up made before rights profiles (its users table at structure 1, no profiles
+    // table): the program's administrator, who does not own the tables, is told to run the set-up
+    // and the data version stays; the page still lists the users. The set-up run again (as the
+    // tables' owner) upgrades it: the program then finds the six standard profiles, every row
+    // and right as it was, a profiles table users cannot write, and the page's order indexed.
+    void servidor_anterior_a_perfiles() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefv")), staff = srv.Nombre(QStringLiteral("stv"));
+        srv.Usuario(Administrador(adm), kClave);
+        srv.Usuario(Usuario_Prueba(staff, QStringLiteral("CMP"), QStringLiteral("127.0.0.1")), kClave);
+        tConexionPostgres& su = srv.Admin();
+        su.Ejecutar(QStringLiteral("DROP INDEX BdRedUsuarios_Orden"));
+        su.Ejecutar(QStringLiteral("ALTER TABLE BdRedUsuarios DROP COLUMN pPrivilegios"));
+        su.Ejecutar(QStringLiteral("DROP TABLE BdRedPrivilegios"));
+        su.Ejecutar(QStringLiteral("UPDATE BdVersiones SET Version = 1 WHERE lower(sTabla) = 'bdredusuarios'"));
+        // The rows and each user's groups, as the server holds them.
+        const auto foto = [&] {
+            QStringList r;
+            for (const tFila& f : su.Consultar(QStringLiteral(
+                     "SELECT IdRegistro, sUsuario, sNombreCompleto, fIpConexion, sIpConexion, fAdmin, fBdsAux, fCrear, "
+                     "fModificar, fEliminar, fImprimir, (SELECT string_agg(g.rolname, ',' ORDER BY g.rolname) FROM "
+                     "pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles x ON x.oid = m.member WHERE "
+                     "x.rolname = lower(u.sUsuario)), (SELECT rolcreaterole FROM pg_roles WHERE rolname = "
+                     "lower(u.sUsuario)) FROM BdRedUsuarios u ORDER BY IdRegistro"))) {
+                QStringList c;
+                for (const QVariant& v : f) c << v.toString();
+                r << c.join(QLatin1Char(','));
+            }
+            return r.join(QLatin1Char('\n'));
+        };
+        const QString antes = foto();
+        const QString aviso = QStringLiteral(
+            "The tables of this server need a structure upgrade that only their owner can make: run the setup script "
+            "on the server again (it keeps the users, their rights and the data). Until then the rights profiles are "
+            "not available.");
+        const auto version_datos = [&] { return su.Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(); };
+        {
+            TFormPrincipal w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            tGrabadorAvisos avisos;
+            QVERIFY(Conectar(w, srv, adm));
+            QTRY_COMPARE_WITH_TIMEOUT(avisos.Cuantos(aviso), 1, 20000);
+            QCOMPARE(version_datos(), QStringLiteral("2.30"));
+            w.MainPageControl->setCurrentWidget(w.tsUsuarios);
+            QCOMPARE(w.ModeloUsuarios->rowCount(), 2);
+            QVERIFY(w.ModeloUsuarios->index(0, 2).data().toString().isEmpty());
+            w.fCerrando = true;
+            w.AccDesconectarExecute();
+        }
+        QCOMPARE(foto(), antes);
+        QVERIFY(!Hay_Perfiles_Red(su));
+
+        // The set-up again, on the server it made: what its tool does there, as the tables' owner.
+        QCOMPARE(Actualizar_Estructura_Bd(su, false), QStringList());
+        Preparar_Servidor_Multiusuario(su);
+        {
+            TFormPrincipal w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            tGrabadorAvisos avisos;
+            QVERIFY(Conectar(w, srv, adm));
+            QTRY_COMPARE_WITH_TIMEOUT(version_datos(), QStringLiteral("3.00"), 20000);
+            QCOMPARE(avisos.Cuantos(aviso), 0);
+            w.MainPageControl->setCurrentWidget(w.tsUsuarios);
+            QCOMPARE(w.ModeloUsuarios->rowCount(), 2);
+            w.fCerrando = true;
+            w.AccDesconectarExecute();
+        }
+        QCOMPARE(foto(), antes);
+        QCOMPARE(su.Valor(QStringLiteral("SELECT Version FROM BdVersiones WHERE lower(sTabla) = 'bdredusuarios'")).toInt(), 2);
+        QCOMPARE(su.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE pPrivilegios IS NOT NULL")).toInt(), 0);
+        auto a = srv.Conectar(adm.toLower(), kClave);
+        QStringList perfiles;
+        for (const tPerfilRed& p : Leer_Perfiles_Red(*a)) perfiles << p.Perfil;
+        QStringList estandar;
+        for (const tPerfilRed& p : Perfiles_Estandar()) estandar << p.Perfil;
+        perfiles.sort();
+        estandar.sort();
+        QCOMPARE(perfiles, estandar);
+        // A control table: a user with the create, modify and delete rights cannot write it.
+        auto u = srv.Conectar(staff.toLower(), kClave);
+        for (const char* sql : {"INSERT INTO BdRedPrivilegios (sPerfil) VALUES ('Mine')",
+                                "UPDATE BdRedPrivilegios SET fAdmin = true", "DELETE FROM BdRedPrivilegios"})
+            try {
+                u->Ejecutar(QLatin1String(sql));
+                QFAIL(sql);
+            } catch (const tExcepcionBd& e) {
+                QCOMPARE(e.Codigo_Nativo(), QStringLiteral("42501"));
+            }
+        QCOMPARE(su.Valor(QStringLiteral("SELECT count(*) FROM BdRedPrivilegios WHERE NOT fAdmin")).toInt(), 5);
+        // The page's statement can read the users in order through the new index: with sorting
+        // ruled out, no sort and that index (an index on another expression would not serve).
+        tTransaccionBd t(*a);
+        a->Ejecutar(QStringLiteral("SET LOCAL enable_sort = off"));
+        QString plan;
+        for (const tFila& f : a->Consultar(QStringLiteral("EXPLAIN ") + Sql_Usuarios_Red(true))) plan += f[0].toString() + QLatin1Char('\n');
+        QVERIFY2(plan.contains(QLatin1String("bdredusuarios_orden")) && !plan.contains(QLatin1String("Sort")), qPrintable(plan));
+    }
+
     // "Admin Info" asking for tracing: the calls' names and durations reach the trace log, and no
     // file beside the program holds a password, a verifier or a statement after a failed login,
     // a connection and a user added.
@@ -493,6 +604,11 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY2(w.SessionsListView->columnWidth(2) > w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(2)),
                  qPrintable(fila->text(2)));
         QCOMPARE(w.EngineVersionEdit->toolTip(), w.EngineVersionEdit->text());
+        // and the four columns fit the list: the last time is not cut either.
+        int ancho = w.SessionsListView->fontMetrics().horizontalAdvance(fila->text(3));
+        for (int i = 0; i < 3; ++i) ancho += w.SessionsListView->columnWidth(i);
+        QVERIFY2(ancho < w.SessionsListView->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(ancho).arg(w.SessionsListView->viewport()->width())));
         QVERIFY(w.PanelNumConexiones->text().endsWith(QStringLiteral(" / %1").arg(w.Conexiones_Activas)));
         Captura(w, "estado");
         // The selection is kept by its address text across a refresh.

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
@@ -84,6 +86,45 @@ class tst_FuenteGrande : public QObject {
             QVERIFY(!caja.BtnAceptar->geometry().intersects(caja.BtnCancelar->geometry()));
         QVERIFY(caja.PnlBotones->rect().contains(caja.BtnAceptar->geometry()));
         QVERIFY(caja.Shader->rect().contains(caja.LblMensaje->geometry()));
+    }
+
+    // A message taller than the screen (the repair's report of every table at a large font)
+    // scrolls inside the box: the box stays on the screen with its buttons, and the whole text
+    // can be scrolled to. A short message after it in the same box shows as before.
+    void caja_aviso_larga_data() {
+        QTest::addColumn<int>("puntos");
+        QTest::newRow("8 pt") << 8;
+        QTest::newRow("14 pt") << 14;
+    }
+    void caja_aviso_larga() {
+        QFETCH(int, puntos);
+        Usar_Fuente_General(puntos);
+        QStringList lineas;
+        for (int i = 1; i <= 60; ++i) lineas << QStringLiteral("BdTabla%1: 3 records found on its pages").arg(i);
+        TFormAvisos caja;
+        caja.Preparar(QStringLiteral("Repair of the databases"), lineas.join(QLatin1Char('\r')), false, taAdvertencia,
+                      uint8_t(tbAceptar));
+        caja.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&caja));
+        Capturar_Ventana(&caja);
+        const QRect pantalla = caja.screen()->availableGeometry();
+        QVERIFY2(caja.height() <= pantalla.height(), qPrintable(QString::number(caja.height())));
+        QVERIFY(caja.rect().contains(QRect(caja.BtnAceptar->mapTo(&caja, QPoint(0, 0)), caja.BtnAceptar->size())));
+        auto* desplazamiento = caja.findChild<QScrollArea*>(QStringLiteral("DesplazamientoMensaje"));
+        QVERIFY(desplazamiento && desplazamiento->isVisible());
+        QCOMPARE(desplazamiento->widget(), caja.LblMensaje);
+        // The label keeps the height its text needs; the last line is reached by scrolling.
+        QVERIFY(caja.LblMensaje->height() >= caja.LblMensaje->fontMetrics().lineSpacing() * 60);
+        QVERIFY(caja.LblMensaje->height() > desplazamiento->viewport()->height());
+        desplazamiento->verticalScrollBar()->setValue(desplazamiento->verticalScrollBar()->maximum());
+        QVERIFY(desplazamiento->verticalScrollBar()->maximum() > 0);
+
+        caja.Preparar(QStringLiteral("Warning"), QStringLiteral("A short one"), false, taAdvertencia, uint8_t(tbAceptar));
+        QCoreApplication::processEvents();
+        QVERIFY(!desplazamiento->isVisible());
+        QCOMPARE(caja.LblMensaje->parentWidget(), caja.Shader);
+        const QString fallo = Recorte_Ventana(&caja);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
 
     // The exit warning and the restore dialog grow with the font: nothing cut.

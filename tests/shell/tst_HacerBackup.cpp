@@ -11,6 +11,7 @@
 #include "base/Avisos.h"
 #include "base/CarpetaDatos.h"
 #include "base/Configuracion.h"
+#include "base/UtilFechas.h"
 #include "shell/HacerBackup.h"
 #include "base/PasswordDatos.h"
 #include "shell/Principal.h"
@@ -235,6 +236,10 @@ class tst_HacerBackup : public QObject {
         QVERIFY(Nombre_Fichero_Backup(false, f.date()).endsWith(QStringLiteral(" 2011-03-02.bck")));
         QVERIFY(Es_Carpeta_Disquete(QStringLiteral("a:\\")));
         QVERIFY(!Es_Carpeta_Disquete(QStringLiteral("Backups")));
+        // The last backup as the start-up offer and the backup windows show it: one space before the day.
+        const QDateTime hoy = Ahora_Sin_Milisegundos();
+        QCOMPARE(Texto_Ultimo_Backup(Valor_Fecha_Opciones(hoy)), Fecha_Hora_Texto(hoy) + QStringLiteral(" (today)"));
+        QCOMPARE(Texto_Ultimo_Backup(0.0), QStringLiteral("No backup available"));
     }
 };
 

@@ -1,0 +1,214 @@
+// The songs window over 1,000,000 generated songs (or the number given as the first argument) in
+// 80,000 albums (the second), with 20,000 music contacts, on a copy of the program's default
+// data; rows as a real collection holds them (titles, track numbers, artists, composers, some
+// conductors, styles, years, durations, bit rates, file names), one song in forty without an
+// album (half of them NULL, half 0, as older data has them). Timed, each beside the list's own
+// statements as the program ran them in the same round (from the engine's trace) run straight on
+// SQLite, in turns, best of three: the window made as the main window's "Canciones" makes it,
+// shown, until its first rows are painted; then the filters a user picks first: a style, a
+// composer in the first people row, "Don't belong to an album". Then the engine's plan of every
+// statement the window ran. With TEVO_BENCH_DATOS=<folder> the generated database is kept there.
+// Run: build/bench/bench_modulo_canciones [songs] [albums]
+#include "bench/MedidasModulo.h"
+#include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/music/MusicaCanciones.h"
+#include "platform/db/Query.h"
+#include "platform/grid/Grid.h"
+#include "shell/FormComun.h"
+#include "shell/ImgComboBox.h"
+#include "shell/InstalarVentanas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+using namespace MedidasModulo;
+
+// A contact's name from its number: a first name and a surname (20,000 names).
+const char* const kContacto =
+    "(CASE {i} % 20 WHEN 0 THEN 'Ana' WHEN 1 THEN 'John' WHEN 2 THEN 'María' WHEN 3 THEN 'Peter' WHEN 4 THEN 'Lucía' "
+    " WHEN 5 THEN 'Paul' WHEN 6 THEN 'Carmen' WHEN 7 THEN 'George' WHEN 8 THEN 'Elena' WHEN 9 THEN 'Frank' "
+    " WHEN 10 THEN 'Sofía' WHEN 11 THEN 'Miles' WHEN 12 THEN 'Nina' WHEN 13 THEN 'Oscar' WHEN 14 THEN 'Clara' "
+    " WHEN 15 THEN 'Ludwig' WHEN 16 THEN 'Billie' WHEN 17 THEN 'Ramón' WHEN 18 THEN 'Ella' ELSE 'Johann' END) || ' ' || "
+    "(CASE ({i} / 20) % 25 WHEN 0 THEN 'Smith' WHEN 1 THEN 'García' WHEN 2 THEN 'Brown' WHEN 3 THEN 'Martínez' "
+    " WHEN 4 THEN 'Wilson' WHEN 5 THEN 'López' WHEN 6 THEN 'Taylor' WHEN 7 THEN 'Sánchez' WHEN 8 THEN 'Davis' "
+    " WHEN 9 THEN 'Romero' WHEN 10 THEN 'Evans' WHEN 11 THEN 'Navarro' WHEN 12 THEN 'Clarke' WHEN 13 THEN 'Ortega' "
+    " WHEN 14 THEN 'Hughes' WHEN 15 THEN 'Iglesias' WHEN 16 THEN 'Walker' WHEN 17 THEN 'Castro' WHEN 18 THEN 'Young' "
+    " WHEN 19 THEN 'Molina' WHEN 20 THEN 'Baker' WHEN 21 THEN 'Vega' WHEN 22 THEN 'Hall' WHEN 23 THEN 'Rubio' "
+    " ELSE 'King' END) || ' ' || ({i} / 500 + 1)";
+
+QString Contacto(const QString& I) { return QString::fromUtf8(kContacto).replace(QStringLiteral("{i}"), I); }
+
+const char* const kEstilo =
+    "(CASE {i} % 9 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' WHEN 4 THEN 'Blues' "
+    " WHEN 5 THEN 'Folk' WHEN 6 THEN 'Electronic' WHEN 7 THEN 'Soundtrack' ELSE 'Country' END)";
+
+// Runs the events until the window's list is open and its rows are painted. With
+// TEVO_BENCH_CAPTURAS naming a folder, the window as painted is kept there under Nombre (to be
+// looked at: the figures of such a run include the saving).
+void Pintar(TFormMusicaCanciones& W, const char* Nombre = nullptr) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    if (W.cxGrid) W.cxGrid->grab();
+    const QString carpeta = qEnvironmentVariable("TEVO_BENCH_CAPTURAS");
+    if (Nombre && !carpeta.isEmpty()) W.grab().save(QDir(carpeta).filePath(QLatin1String(Nombre) + QStringLiteral(".png")));
+}
+QString Num_Registros(TFormMusicaCanciones& W) {
+    auto* l = W.findChild<QLabel*>(QStringLiteral("PanelNumReg"));
+    return l ? l->text() : QString();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Instalar_Ventanas_Programa();
+    Registrar_Musica_Canciones();
+    const qint64 canciones = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
+    const qint64 albumes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 80000;
+    const qint64 contactos = 20000;
+    QTemporaryDir temporal;
+    const QString fichero = Preparar_Programa(temporal);
+    if (fichero.isEmpty()) return 1;
+    const QString guardado = QStringLiteral("canciones_%1_%2.db").arg(canciones).arg(albumes);
+    const bool reutilizado = Reutilizar_Datos(fichero, guardado);
+    TFormModuloDatos m;
+    tConexion& cx = Preparar_Modulo(m);
+    if (!reutilizado) {
+        QElapsedTimer g;
+        g.start();
+        cx.Ejecutar(QStringLiteral("BEGIN"));
+        // Contacts: artists mostly, one in four a composer, a few conductors.
+        Generar_Contactos_Musica(cx, contactos, Contacto(QStringLiteral("i")), 4);
+        const auto contacto_de = [&](const QString& Expresion) {
+            return Contacto(QStringLiteral("((%1) % %2)").arg(Expresion).arg(contactos));
+        };
+        cx.Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+                                   "INSERT INTO BdMusica (Id, sTitulo, pPropiedad, Anio, sInterprete, sEstilo, NumCanciones) "
+                                   "SELECT i + 1, "
+                                   "(CASE i % 6 WHEN 0 THEN 'Songs from the ' WHEN 1 THEN 'Live at the ' "
+                                   " WHEN 2 THEN 'Back to the ' WHEN 3 THEN 'Nights in the ' WHEN 4 THEN 'Best of the ' "
+                                   " ELSE 'Echoes of the ' END) || "
+                                   "(CASE (i / 6) % 8 WHEN 0 THEN 'Harbour' WHEN 1 THEN 'Desert' WHEN 2 THEN 'City' "
+                                   " WHEN 3 THEN 'Mountain' WHEN 4 THEN 'Garden' WHEN 5 THEN 'Ocean' WHEN 6 THEN 'Station' "
+                                   " ELSE 'Moon' END) || ' ' || (i / 48 + 1), 1, 1950 + i % 75, %2, %3, 0 FROM n")
+                        .arg(albumes)
+                        .arg(contacto_de(QStringLiteral("i * 8 + 3")),
+                             QString::fromLatin1(kEstilo).replace(QStringLiteral("{i}"), QStringLiteral("i"))));
+        // The songs in album order, as an import or a CD read writes them; one in forty without
+        // an album.
+        // Named marks, not arg(): the printf formats hold "%0...".
+        cx.Ejecutar(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < @CANCIONES - 1) "
+                "INSERT INTO BdMusicaCanciones (pAlbum, Pista, sTitulo, sInterprete, sCompositor, sDirector, Anio, "
+                "Duracion, sEstilo, BitRate, Frecuencia, sFichero, sExtension) "
+                "SELECT CASE WHEN i % 40 = 7 THEN NULL WHEN i % 40 = 27 THEN 0 ELSE 1 + i * @ALBUMES / @CANCIONES END, "
+                "1 + i % 13, "
+                "(CASE i % 11 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
+                " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' WHEN 6 THEN 'Dance with ' "
+                " WHEN 7 THEN 'Where is ' WHEN 8 THEN 'Canción para ' WHEN 9 THEN 'Letter to ' ELSE 'Blue ' END) || "
+                "(CASE (i / 11) % 13 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
+                " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' WHEN 6 THEN 'you' "
+                " WHEN 7 THEN 'the station' WHEN 8 THEN 'my father' WHEN 9 THEN 'the old town' WHEN 10 THEN 'Andrea' "
+                " WHEN 11 THEN 'the winter' ELSE 'nobody' END) || ' ' || (i / 143 % 500 + 1), "
+                "@INTERPRETE, @COMPOSITOR, CASE WHEN i % 10 = 0 THEN @DIRECTOR END, 1950 + (i / 13) % 75, "
+                "printf('00:%02d:%02d', 2 + i % 6, (i * 7) % 60), @ESTILO, "
+                "CASE i % 3 WHEN 0 THEN 128 WHEN 1 THEN 192 ELSE 320 END, 44100, "
+                "printf('%02d - track.mp3', 1 + i % 13), 'mp3' FROM n")
+                .replace(QLatin1String("@CANCIONES"), QString::number(canciones))
+                .replace(QLatin1String("@ALBUMES"), QString::number(albumes))
+                .replace(QLatin1String("@INTERPRETE"), contacto_de(QStringLiteral("i / 13 * 8 + 3")))
+                .replace(QLatin1String("@COMPOSITOR"), contacto_de(QStringLiteral("i * 8 + 1")))
+                .replace(QLatin1String("@DIRECTOR"), contacto_de(QStringLiteral("i * 8 + 2")))
+                .replace(QLatin1String("@ESTILO"),
+                         QString::fromLatin1(kEstilo).replace(QStringLiteral("{i}"), QStringLiteral("(i / 13)"))));
+        cx.Ejecutar(QStringLiteral("UPDATE BdMusica SET NumCanciones = (SELECT count(*) FROM BdMusicaCanciones c "
+                                   "WHERE c.pAlbum = BdMusica.Id)"));
+        cx.Ejecutar(QStringLiteral("COMMIT"));
+        cx.Ejecutar(QStringLiteral("ANALYZE"));
+        printf("generated %lld songs, %lld albums and %lld contacts in %.0f ms\n", canciones, albumes, contactos,
+               g.nsecsElapsed() / 1e6);
+        Guardar_Datos(cx, guardado);
+    }
+
+    sqlite3* db = Abrir_Directo(fichero, cx);
+
+    std::unique_ptr<TFormMusicaCanciones> ventana;
+    Medir(
+        "songs window opened with its first rows painted", [&] { ventana.reset(); },
+        [&] {
+            ventana.reset(static_cast<TFormMusicaCanciones*>(tFormMdi::Crear(nullptr, 48, 0, false)));
+            ventana->resize(1400, 900);
+            ventana->show();
+            Pintar(*ventana, "abierta");
+            return Num_Registros(*ventana);
+        },
+        db, QStringLiteral("BdMusicaCanciones"));
+    TFormMusicaCanciones& w = *ventana;
+
+    // A style: the one the most songs have.
+    const qint64 estilo =
+        cx.Valor(QStringLiteral("SELECT Id FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Rock'")).toLongLong();
+    if (estilo > 0)
+        Medir(
+            "a style chosen", [&] {
+                w.luEstilo->SetKeyValue(-1);
+                w.Aplicar_Filtros();
+                Pintar(w);
+            },
+            [&] {
+                w.luEstilo->SetKeyValue(estilo);
+                w.Aplicar_Filtros();
+                Pintar(w);
+                return Num_Registros(w);
+            },
+            db, QStringLiteral("BdMusicaCanciones"));
+    else
+        printf("no style \"Rock\" among the music styles: the style step is left out\n");
+    w.luEstilo->SetKeyValue(-1);
+    w.Aplicar_Filtros();
+
+    // A composer in the first people row: one the songs name (the generated composers are also
+    // artists).
+    const qint64 compositor =
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET 300"))
+            .toLongLong();
+    w.cbActividad1->setCurrentIndex(2);
+    w.Filtrar_Lista_Actividad(1);
+    Pintar(w);
+    Medir(
+        "a composer chosen", [&] {
+            w.luActividad1->SetKeyValue(-1);
+            w.Aplicar_Filtros();
+            Pintar(w);
+        },
+        [&] {
+            w.luActividad1->SetKeyValue(compositor);
+            w.Aplicar_Filtros();
+            Pintar(w, "compositor");
+            return Num_Registros(w);
+        },
+        db, QStringLiteral("BdMusicaCanciones"));
+    w.luActividad1->SetKeyValue(-1);
+    w.Aplicar_Filtros();
+
+    Medir(
+        "\"Don't belong to an album\" chosen", [&] {
+            w.cbEstado->setCurrentIndex(-1);
+            w.Aplicar_Filtros();
+            Pintar(w);
+        },
+        [&] {
+            w.cbEstado->setCurrentIndex(1);
+            w.Aplicar_Filtros();
+            Pintar(w, "sin_album");
+            return Num_Registros(w);
+        },
+        db, QStringLiteral("BdMusicaCanciones"));
+    ventana.reset();
+
+    Terminar(db);
+    return 0;
+}
