@@ -129,9 +129,20 @@ k alt+s; k Return; k Return; foto exit_question      # Disconnect, then Exit ask
 k Return; sleep 2
 admin; foto restarted
 k F1; foto f1_help; k Return
+# The other clusters of this computer are not the walk's to change: their settings are kept
+# aside and put back should the window have written to one of them.
+otros=$(pg_lsclusters --no-header | awk -v c="$cluster" '$1 == 15 && $2 != c {print $2}')
+for o in $otros; do cp -p "/etc/postgresql/15/$o/postgresql.conf" "$work/$o.conf"; done
 k alt+t; k Return; foto local_server_settings 2
 k alt+p; k ctrl+a; escribir $((puerto + 100)); k Return; foto local_port_warning; k Return; foto local_port_changed
 grep -n "^port" "/etc/postgresql/15/$cluster/postgresql.conf" || true
+for o in $otros; do
+  if ! cmp -s "$work/$o.conf" "/etc/postgresql/15/$o/postgresql.conf"; then
+    echo "FAULT: the local server settings wrote to cluster $o; put back" >&2
+    cat "$work/$o.conf" >"/etc/postgresql/15/$o/postgresql.conf"
+    rm -f "/etc/postgresql/15/$o/postgresql.conf.bak"
+  fi
+done
 sed -i "s/^port = $((puerto + 100))/port = $puerto/" "/etc/postgresql/15/$cluster/postgresql.conf"
 k alt+s; k Return; escribir "$clave_admin"; k alt+f; k alt+o; k ctrl+a; escribir "$puerto"; k Return; foto connected_again 4
 k alt+t; k Down; k Down; k Return; foto backup_dialog 2
