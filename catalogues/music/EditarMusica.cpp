@@ -15,11 +15,13 @@
 #include "catalogues/reference/SeleccionarValoresBd.h"
 #include "data/ModDatosAux.h"
 #include "data/ModuloDatos.h"
+#include "data/RefrescoBd.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBCheckBox.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -645,6 +647,27 @@ void TFormEditarMusica::Preguntar_Canciones(qint64 Album) {
     if (tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum; t->Active()) t->Refresh();
 }
 
+void TFormEditarMusica::Refrescar_Fila_Lista(qint64 Album) {
+    tQuery* lista = Query_Browse();
+    if (!lista || !lista->Active() || !FormModuloDatos || Album <= 0) return;
+    // The album's row as stored now, read alone: the list takes that one row instead of being
+    // read again. Nothing to do when the list's row already says what is stored (a save
+    // carried it there).
+    tQuery fila(*FormModuloDatos->DbBds, QStringLiteral("QryAlbumGuardado"));
+    fila.SQL = QStringList{QStringLiteral("select * from BdMusica")};
+    fila.SetFilter(QStringLiteral("Id = ?"), {Album});
+    fila.SetFiltered(true);
+    fila.Open();
+    if (fila.IsEmpty()) return;
+    const tCampo* id = lista->FindField(QStringLiteral("Id"));
+    const tCampo* num = lista->FindField(QStringLiteral("NumCanciones"));
+    const tCampo& guardado = fila.FieldByName(QStringLiteral("NumCanciones"));
+    if (id && num && !lista->IsEmpty() && !id->IsNull() && id->AsInteger() == Album && num->IsNull() == guardado.IsNull() &&
+        num->AsInteger() == guardado.AsInteger())
+        return;
+    Replicar_Registro_Queries_Similares(fila, *lista, QStringLiteral("Id"), Album);
+}
+
 void TFormEditarMusica::Tras_Borrar(qint64 Id) { Preguntar_Canciones(Id); }
 
 void TFormEditarMusica::Liberar() {
@@ -661,6 +684,7 @@ void TFormEditarMusica::Liberar() {
     if (m_clave_album > 0 && FormModuloDatos && Modo_Edicion() == meEditar) {
         try {
             FormModuloDatos->Actualizar_Num_Canciones(m_clave_album);
+            Refrescar_Fila_Lista(m_clave_album);
         } catch (const std::exception& e) {
             Control_Excepciones().Tratar_Excepcion(e, QString());
         }

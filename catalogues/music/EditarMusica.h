@@ -117,6 +117,9 @@ class TFormEditarMusica : public TFormEditarItem {
                            QToolButton*& Boton, const QString& Nombre_Boton);
     void Abrir_Selector(QToolButton* Boton, QChar Tecla);
     void Preguntar_Canciones(qint64 Album);
+    // The albums list's row of the album takes the album as stored (its song count written
+    // after the songs page's commands), the list read no further.
+    void Refrescar_Fila_Lista(qint64 Album);
     void BtnWebClick();
 
     qint64 m_clave_album = 0;

@@ -4,7 +4,8 @@
 // lowers its album's; names typed into the people fields become music contacts with the
 // field's activity; a new song on the server carries its user; an empty title is refused; the
 // captions; the shared dialog outlives the first window that lets it go; a read-only album's
-// window offers no command that changes songs.
+// window offers no command that changes songs; after songs imported, added or deleted in the
+// album editor, the albums list's row shows the stored count once the editor closes.
 #include "catalogues/music/EditarCancion.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
@@ -23,6 +24,7 @@
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
+#include "tests/common/Mp3Prueba.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QCompleter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -406,6 +409,86 @@ class tst_EditarCancion : public QObject {
         QVERIFY(visto);
         QCOMPARE(FormMdiActivo, antes);
         QCOMPARE(p.Valor(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones WHERE sTitulo = 'Renamed'")).toLongLong(), a);
+    }
+
+    // Songs added or deleted through the album editor's songs page: once the editor closes,
+    // saved or dropped, the albums list's row shows the count the database holds, the list
+    // standing on the album it stood on.
+    void cuenta_lista_al_cerrar_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("importadas");
+        QTest::addColumn<int>("nuevas");
+        QTest::addColumn<bool>("borrar");
+        QTest::addColumn<bool>("guardar");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " seven imported, dropped")) << m << 7 << 0 << false << false;
+            QTest::newRow(qPrintable(m + " two new, dropped")) << m << 0 << 2 << false << false;
+            QTest::newRow(qPrintable(m + " two new, saved")) << m << 0 << 2 << false << true;
+            QTest::newRow(qPrintable(m + " one deleted, dropped")) << m << 0 << 0 << true << false;
+            QTest::newRow(qPrintable(m + " three imported, two new and one deleted, saved")) << m << 3 << 2 << true << true;
+        }
+    }
+    void cuenta_lista_al_cerrar() {
+        MODULO(p);
+        QFETCH(int, importadas);
+        QFETCH(int, nuevas);
+        QFETCH(bool, borrar);
+        QFETCH(bool, guardar);
+        QTemporaryDir carpeta;
+        for (int i = 0; i < importadas; ++i) {
+            trEtiquetaPrueba etiqueta;
+            etiqueta.Version = 3;
+            etiqueta.Titulo = QStringLiteral("Imported %1").arg(i);
+            QVERIFY(Escribir_Mp3(carpeta.filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(40), etiqueta));
+        }
+        Album(p, QStringLiteral("A"), 1);
+        const qint64 b = Album(p, QStringLiteral("B"), 4);
+        Album(p, QStringLiteral("C"), 2);
+        if (m.QryMusica->Active()) m.QryMusica->Close();
+        m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
+        m.QryMusica->Open();
+        QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {b}));
+        QCOMPARE(m.QryMusica->FieldByName(QStringLiteral("NumCanciones")).AsInteger(), 4);
+        TFormEditarMusica e;
+        bool visto = false;
+        Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(1, false); }, [&](TFormEditarMusica* d) {
+            d->PageControl->setCurrentWidget(d->tsCanciones);
+            TFormMusicaCancionesAlbum* w = d->FormMusicaCancionesAlbumEd;
+            if (importadas > 0) {
+                // The question before the import, then its summary.
+                tGrabadorAvisos avisos({true, true});
+                QCOMPARE(w->Leer_Directorio(carpeta.path()).Anadidas, importadas);
+            }
+            for (int i = 0; i < nuevas; ++i) {
+                Responder_Modal_De<TFormEditarCancion>([&](TFormEditarCancion* c) {
+                    c->edTitulo->Escribir_Texto(QStringLiteral("Added %1").arg(i));
+                    c->BtnAceptarClick();
+                });
+                w->AccCrear->trigger();
+            }
+            if (borrar) {
+                // Deleted without the dialog shown, the question answered Yes.
+                tGrabadorAvisos avisos({true});
+                w->AccEliminar->trigger();
+            }
+            QCOMPARE(Num(p, b), 4 + importadas + nuevas - (borrar ? 1 : 0));
+            visto = true;
+            tGrabadorAvisos avisos({true});
+            if (guardar) d->BtnAceptarClick();
+            else d->reject();
+        });
+        QVERIFY(visto);
+        const int guardadas = 4 + importadas + nuevas - (borrar ? 1 : 0);
+        QCOMPARE(Num(p, b), guardadas);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {b}).toInt(), guardadas);
+        // The list still stands on the album, and its row says what the database says.
+        QCOMPARE(m.QryMusica->FieldByName(QStringLiteral("Id")).AsInteger(), b);
+        QCOMPARE(m.QryMusica->FieldByName(QStringLiteral("NumCanciones")).AsInteger(), qint64(guardadas));
+        QVERIFY(m.QryMusica->Locate(QStringLiteral("Id"), {b}));
+        QCOMPARE(m.QryMusica->FieldByName(QStringLiteral("NumCanciones")).AsInteger(), qint64(guardadas));
+        QCOMPARE(m.QryMusica->FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("B"));
+        QCOMPARE(m.QryMusica->RecordCount(), 3);
     }
 
     // Escape with the focus on the album's songs grid is the album editor's: unchanged, the
