@@ -45,6 +45,9 @@ TFormAvisoDatosInseguros::TFormAvisoDatosInseguros(QWidget* Padre) : tFormBaseDi
     todo->addLayout(arriba);
     todo->addSpacing(8);
     todo->addLayout(botones);
+    // Sized to its texts and buttons like the message boxes: a window the user could resize gets
+    // a resize handle from the window manager, an empty strip below the buttons.
+    todo->setSizeConstraint(QLayout::SetFixedSize);
 
     Preparar_Formulario();
     // Set after the translation: the caption carries the program's title, the message is the

@@ -11,6 +11,7 @@
 #include "catalogues/magazines/EditarRevista.h"
 #include "catalogues/magazines/EditarTipoRevista.h"
 #include "catalogues/movies/EditarPelicula.h"
+#include "catalogues/music/EditarCancion.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/EditarSoporte.h"
@@ -157,42 +158,43 @@ void Mostrar_Pagina_De(QWidget* W, QWidget* D) {
 QString Choques_Mnemonicos(QWidget* D) {
     QStringList fallos;
     const QList<QTabWidget*> tabs = D->findChildren<QTabWidget*>();
-    for (QTabWidget* t : tabs) {
+    auto Revisar = [&](const QString& Pagina) {
+        QCoreApplication::processEvents();
+        QMap<QChar, QStringList> de_botones, de_controles;
+        for (QWidget* w : D->findChildren<QWidget*>()) {
+            // OK stays greyed until the record may be saved: its letter is still its own.
+            const bool de_dialogo = qobject_cast<QAbstractButton*>(w) && !Dentro_De_Pagina(w, D);
+            if (!w->isVisible() || !(w->isEnabled() || de_dialogo)) continue;
+            QChar letra;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) letra = Letra_Mnemonico(b->text());
+            else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled())
+                letra = Letra_Mnemonico(l->text());
+            else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
+                letra = Letra_Mnemonico(g->title());
+            if (letra.isNull()) continue;
+            (de_dialogo ? de_botones : de_controles)[letra] << Nombre(w);
+        }
+        for (QTabWidget* otro : tabs)
+            if (otro->isVisible())
+                for (int k = 0; k < otro->count(); ++k)
+                    if (otro->isTabEnabled(k) && otro->isTabVisible(k))
+                        if (const QChar l = Letra_Mnemonico(otro->tabText(k)); !l.isNull())
+                            de_controles[l] << QStringLiteral("tab ") + otro->tabText(k);
+        for (auto it = de_botones.cbegin(); it != de_botones.cend(); ++it) {
+            const QStringList todos = it.value() + de_controles.value(it.key());
+            if (todos.size() > 1)
+                fallos << QStringLiteral("%1: Alt+%2 is %3").arg(Pagina, QString(it.key()).toUpper(),
+                                                                 todos.join(QLatin1String(", ")));
+        }
+    };
+    if (tabs.isEmpty()) Revisar(QStringLiteral("(dialog)"));
+    for (QTabWidget* t : tabs)
         for (int i = 0; i < t->count(); ++i) {
             if (!t->isTabEnabled(i) || !t->isTabVisible(i)) continue;
             Mostrar_Pagina_De(t, D);
             t->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            QMap<QChar, QStringList> de_botones, de_controles;
-            for (QWidget* w : D->findChildren<QWidget*>()) {
-                // OK stays greyed until the record may be saved: its letter is still its own.
-                const bool de_dialogo = qobject_cast<QAbstractButton*>(w) && !Dentro_De_Pagina(w, D);
-                if (!w->isVisible() || !(w->isEnabled() || de_dialogo)) continue;
-                QChar letra;
-                if (auto* b = qobject_cast<QAbstractButton*>(w)) letra = Letra_Mnemonico(b->text());
-                else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() && l->buddy()->isEnabled())
-                    letra = Letra_Mnemonico(l->text());
-                else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
-                    letra = Letra_Mnemonico(g->title());
-                if (letra.isNull()) continue;
-                const QString quien = Nombre(w);
-                if (de_dialogo) de_botones[letra] << quien;
-                else de_controles[letra] << quien;
-            }
-            for (QTabWidget* otro : tabs)
-                if (otro->isVisible())
-                    for (int k = 0; k < otro->count(); ++k)
-                        if (otro->isTabEnabled(k) && otro->isTabVisible(k))
-                            if (const QChar l = Letra_Mnemonico(otro->tabText(k)); !l.isNull())
-                                de_controles[l] << QStringLiteral("tab ") + otro->tabText(k);
-            for (auto it = de_botones.cbegin(); it != de_botones.cend(); ++it) {
-                const QStringList todos = it.value() + de_controles.value(it.key());
-                if (todos.size() > 1)
-                    fallos << QStringLiteral("%1: Alt+%2 is %3").arg(t->tabText(i), QString(it.key()).toUpper(),
-                                                                     todos.join(QLatin1String(", ")));
-            }
+            Revisar(t->tabText(i));
         }
-    }
     fallos.removeDuplicates();
     return fallos.join(QLatin1Char('\n'));
 }
@@ -340,14 +342,20 @@ class tst_OrdenTabulacion : public QObject {
         Caminar<TFormEditarReferencia>([&] { return e->Editar_Registro(2); });
     }
 
-    // In English, on every page of the item editors and the options, the letters of OK and
-    // Cancel lead nowhere else.
+    // In English, on every page of the item editors, the lookup editors and the options, the
+    // letters of OK and Cancel lead nowhere else.
     void mnemonicos_data() {
         QTest::addColumn<QString>("ventana");
-        for (const char* v : {"book", "software", "magazine", "movie", "music", "options"}) QTest::newRow(v) << v;
+        QTest::addColumn<int>("funcion");  // the lookup editor's, for "lookup"
+        for (const char* v : {"book", "software", "magazine", "magazine type", "article", "movie", "music", "song",
+                              "options"})
+            QTest::newRow(v) << v << 0;
+        for (const tDescTablaReferencia& d : Tablas_Referencia())
+            QTest::newRow(qPrintable(QStringLiteral("lookup ") + QLatin1String(d.Lista))) << "lookup" << int(d.Funcion);
     }
     void mnemonicos() {
         QFETCH(QString, ventana);
+        QFETCH(int, funcion);
         Escribir_Tabla_Idioma(Fichero_Tabla_Idioma(), Leer_Fuente_Idioma(QStringLiteral(TEVO_FUENTE_IDIOMA)));
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
         auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
@@ -358,6 +366,10 @@ class tst_OrdenTabulacion : public QObject {
                      "the window is not in English");
             fallos = Choques_Mnemonicos(d);
         };
+        auto En = [&](auto* Editor, auto Ejecutar) {
+            using T = std::remove_pointer_t<decltype(Editor)>;
+            Con_Dialogo_De<T>(Ejecutar, std::function<void(T*)>(Comprobar));
+        };
         if (ventana == QLatin1String("options")) {
             TFormOpciones d;
             d.show();
@@ -366,28 +378,37 @@ class tst_OrdenTabulacion : public QObject {
         } else if (ventana == QLatin1String("book")) {
             Abrir(m_datos->QryLibros, "BdLibros", "sTitulo");
             TFormEditarLibro e;
-            Con_Dialogo_De<TFormEditarLibro>([&] { return e.Editar_Registro(2, false); },
-                                             std::function<void(TFormEditarLibro*)>(Comprobar));
+            En(&e, [&] { return e.Editar_Registro(2, false); });
         } else if (ventana == QLatin1String("software")) {
             Abrir(m_datos->QryProgramas, "BdProgramas", "sNombre");
             TFormEditarPrograma e;
-            Con_Dialogo_De<TFormEditarPrograma>([&] { return e.Editar_Registro(2, false); },
-                                                std::function<void(TFormEditarPrograma*)>(Comprobar));
+            En(&e, [&] { return e.Editar_Registro(2, false); });
         } else if (ventana == QLatin1String("magazine")) {
             Abrir(m_datos->QryRevistas, "BdRevistas", "sTitulo");
             TFormEditarRevista e;
-            Con_Dialogo_De<TFormEditarRevista>([&] { return e.Editar_Registro(2, false); },
-                                               std::function<void(TFormEditarRevista*)>(Comprobar));
+            En(&e, [&] { return e.Editar_Registro(2, false); });
+        } else if (ventana == QLatin1String("magazine type")) {
+            TFormEditarTipoRevista e;
+            En(&e, [&] { return e.Editar_Registro(2); });
+        } else if (ventana == QLatin1String("article")) {
+            TFormEditarArticulo e;
+            En(&e, [&] { return e.Editar_Registro(2, -1); });
         } else if (ventana == QLatin1String("movie")) {
             Abrir(m_datos->QryPeliculas, "BdPeliculas", "sTitulo");
             TFormEditarPelicula e;
-            Con_Dialogo_De<TFormEditarPelicula>([&] { return e.Editar_Registro(2, false); },
-                                                std::function<void(TFormEditarPelicula*)>(Comprobar));
+            En(&e, [&] { return e.Editar_Registro(2, false); });
         } else if (ventana == QLatin1String("music")) {
             Abrir(m_datos->QryMusica, "BdMusica", "sTitulo");
             TFormEditarMusica e;
-            Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(2, false); },
-                                              std::function<void(TFormEditarMusica*)>(Comprobar));
+            En(&e, [&] { return e.Editar_Registro(2, false); });
+        } else if (ventana == QLatin1String("song")) {
+            Abrir(m_datos->QryMusicaCanciones, "BdMusicaCanciones", "sTitulo");
+            TFormEditarCancion e;
+            En(&e, [&] { return e.Editar_Registro(2, true, 0, false); });
+        } else if (ventana == QLatin1String("lookup")) {
+            std::unique_ptr<TFormEditarReferencia> e(Crear_Editor_Referencia(quint8(funcion), nullptr));
+            QVERIFY(e);
+            En(e.get(), [&] { return e->Editar_Registro(2); });
         }
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos));
     }

@@ -4,6 +4,7 @@
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
 #include "base/InfoFuente.h"
+#include "base/TablaIdioma.h"
 #include "shell/AspectoFormBase.h"
 #include "shell/AvisoDatosInseguros.h"
 #include "shell/Comun.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -127,11 +129,12 @@ class tst_FuenteGrande : public QObject {
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
 
-    // The exit warning and the restore dialog grow with the font: nothing cut.
+    // The exit warning and the restore dialog grow with the font: nothing cut. The exit warning
+    // is sized like a message box (fixed, so no resize handle) with only its margin below the buttons.
     void dialogos_data() {
         QTest::addColumn<int>("puntos");
         QTest::addColumn<QString>("dialogo");
-        for (int puntos : {8, 12, 16})
+        for (int puntos : {8, 9, 12, 14, 16})
             for (const char* d : {"exit warning", "restore"})
                 QTest::newRow(QByteArray(QByteArray::number(puntos) + " pt, " + d).constData()) << puntos << QString::fromLatin1(d);
     }
@@ -139,6 +142,10 @@ class tst_FuenteGrande : public QObject {
         QFETCH(int, puntos);
         QFETCH(QString, dialogo);
         Usar_Fuente_General(puntos);
+        // In English, as users see them.
+        Escribir_Tabla_Idioma(Fichero_Tabla_Idioma(), Leer_Fuente_Idioma(QStringLiteral(TEVO_FUENTE_IDIOMA)));
+        Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
+        auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
         std::unique_ptr<QWidget> ventana;
         if (dialogo == QLatin1String("restore"))
             ventana = std::make_unique<TFormRestaurarBackup>();
@@ -150,6 +157,13 @@ class tst_FuenteGrande : public QObject {
         Capturar_Ventana(ventana.get());
         const QString fallo = Recorte_Ventana(ventana.get());
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        if (dialogo == QLatin1String("exit warning")) {
+            QCOMPARE(ventana->minimumSize(), ventana->maximumSize());
+            auto* boton = ventana->findChild<QPushButton*>(QStringLiteral("BtnCerrar"));
+            const int debajo = ventana->height() - boton->mapTo(ventana.get(), QPoint(0, boton->height())).y();
+            QVERIFY2(debajo <= ventana->layout()->contentsMargins().bottom() + 1,
+                     qPrintable(QStringLiteral("%1 px below the buttons").arg(debajo)));
+        }
     }
 
     // A font change reaches menus, the menu bar and toolbars at once, with no restart.
