@@ -127,4 +127,6 @@ void tConsultaAparte::Bucle() {
     m_pid = 0;
     l.unlock();
     conexion.reset();
+    // The rows read here went to this thread's reserve, which ends with it.
+    tFila::Vaciar_Reserva_Hilo();
 }

@@ -68,6 +68,17 @@ void tFila::Liberar(tDatos* D) {
     ::operator delete(D);
 }
 
+void tFila::Vaciar_Reserva_Hilo() {
+    for (size_t clase = 0; clase < kClases; ++clase) {
+        while (void* libre = t_reserva.Libres[clase]) {
+            t_reserva.Libres[clase] = *static_cast<void**>(libre);
+            ::operator delete(libre);
+        }
+        t_reserva.Cuantos[clase] = 0;
+    }
+    while (t_reserva.Cuantos_Bloques > 0) delete t_reserva.Bloques[--t_reserva.Cuantos_Bloques];
+}
+
 std::shared_ptr<tBloqueFilas> tBloqueFilas::Nuevo(size_t Bytes, size_t Celdas) {
     tBloqueFilas* b = nullptr;
     if (kReusar && t_reserva.Cuantos_Bloques > 0) b = t_reserva.Bloques[--t_reserva.Cuantos_Bloques];

@@ -68,6 +68,9 @@ class tFila {
     explicit tFila(size_t N) { assign(N, QVariant()); }
     tFila(size_t N, const QVariant& V) { assign(N, V); }
     tFila(std::initializer_list<QVariant> L) { Copiar_De(L.begin(), L.size()); }
+    // Gives back to the system the rooms and blocks this thread keeps for its next rows. A thread
+    // that reads rows and then ends calls it last: what its reserve held is otherwise lost.
+    static void Vaciar_Reserva_Hilo();
     tFila(const std::vector<QVariant>& V) { Copiar_De(V.data(), V.size()); }
     tFila(const tFila& O) : d(O.d) {
         if (d) ++d->Ref;

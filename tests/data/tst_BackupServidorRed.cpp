@@ -82,6 +82,15 @@ class tst_BackupServidorRed : public QObject {
         auto c = m_srv->Conectar(m_adm.toLower(), kClave);
         return c->Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
     }
+    // A connection the test just closed can still be ending on the server, and a restore
+    // refuses to start while any session is on the collection database.
+    void Sin_Sesiones() {
+        auto m = m_srv->Mantenimiento();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {m_srv->Base_Datos()})
+                .toLongLong(),
+            qint64(0), 10000);
+    }
     qint64 Oid_Base() {
         auto m = m_srv->Mantenimiento();
         return m->Valor(QStringLiteral("SELECT oid FROM pg_database WHERE datname = ?"), {m_srv->Base_Datos()}).toLongLong();
@@ -179,6 +188,7 @@ class tst_BackupServidorRed : public QObject {
         const QString indices_antes = indices();
         QList<int> avance;
         QString anterior;
+        Sin_Sesiones();
         const QString error = Error_De([&] {
             anterior = Restaurar_Backup_Red(Adm(), otro, kVersion, [&](int p) {
                 avance << p;
@@ -235,6 +245,7 @@ class tst_BackupServidorRed : public QObject {
                                 {libros->Version});
         Poner_Libros({QStringLiteral("Nuevo")});
         m_srv->Cerrar_Admin();
+        Sin_Sesiones();
         Restaurar_Backup_Red(Adm(), a, kVersion);
         QCOMPARE(Titulo_Libro(), QStringLiteral("Viejo"));
         QCOMPARE(Version_Tabla(m_srv->Admin(), QStringLiteral("BdLibros")), libros->Version);
@@ -291,6 +302,7 @@ class tst_BackupServidorRed : public QObject {
         m_srv->Cerrar_Admin();
         const qint64 oid = Oid_Base();
         QStringList sin_login;
+        Sin_Sesiones();
         const QString error = Error_De([&] { Restaurar_Backup_Personal_Red(Adm(), a, kVersion, &sin_login); });
         m_srv->Admin().Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios WHERE sUsuario = 'sinrol'"));
         m_srv->Cerrar_Admin();
@@ -487,6 +499,7 @@ class tst_BackupServidorRed : public QObject {
         };
         const QString a = m_dir.filePath(QStringLiteral("vigilado.bck"));
         Hacer_Backup_Red(Adm(), a, mirar);
+        Sin_Sesiones();
         Restaurar_Backup_Red(Adm(), a, kVersion, mirar);
         QVERIFY(vistos > 0);
         QVERIFY2(fugas.isEmpty(), qPrintable(fugas.join(QLatin1Char('\n'))));
