@@ -6,8 +6,8 @@
 # its address reaches them as TEVO_PG_HOST, TEVO_PG_PORT, TEVO_PG_USER.
 #
 # On a machine that only checks (TEVO_SOLO_COMPROBAR=1, set by .ci/run) everything is built and
-# run once, in the sanitizer build (programs, tools, benchmarks, suites, fuzz harnesses): two
-# builds of the whole program do not fit a two-core machine's time.
+# run once, in the sanitizer build (programs, tools, suites, fuzz harnesses; the benchmarks belong
+# to the plain build): two builds of the whole program do not fit a two-core machine's time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures (once) and builds the checking build into ./build-san: every target with
-# AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzz harnesses of the readers.
+# AddressSanitizer and UndefinedBehaviorSanitizer, plus the fuzz harnesses of the readers; the
+# benchmarks are left to the plain build, where their figures mean something.
 # Light optimisation and line tables only: the checks stay exact and the build stays quick.
 # TEVO_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
@@ -21,6 +22,6 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DTEVO_SANITIZE=ON
+    -DTEVO_SANITIZE=ON -DTEVO_BENCHES=OFF
 fi
 cmake --build "$build" --parallel "${TEVO_JOBS:-$(nproc)}"

@@ -17,7 +17,11 @@ if [ $# -eq 0 ]; then
   set -- $(ls "$here/fuzz/semillas")
 fi
 export QT_QPA_PLATFORM=offscreen
+# One harness per core at a time (TEVO_JOBS, default every core): each fuzzes on one thread, so
+# on two cores the whole run takes half as long. Results are reported in the harnesses' order.
+trabajos=${TEVO_JOBS:-$(nproc)}
 fallos=0
+lanzados=()
 for nombre in "$@"; do
   programa="./fuzz_$nombre"
   semillas="$here/fuzz/semillas/$nombre"
@@ -26,9 +30,16 @@ for nombre in "$@"; do
     fallos=$((fallos + 1))
     continue
   fi
+  while [ "$(jobs -rp | wc -l)" -ge "$trabajos" ]; do wait -n || true; done
   opciones=(-max_total_time="$segundos")
   [ -n "${FUZZ_SEED:-}" ] && opciones+=(-seed="$FUZZ_SEED")
-  if "$programa" "${opciones[@]}" "$semillas" > "fuzz_$nombre.log" 2>&1; then
+  rm -f "fuzz_$nombre.rc"
+  ( "$programa" "${opciones[@]}" "$semillas" > "fuzz_$nombre.log" 2>&1; echo $? > "fuzz_$nombre.rc" ) &
+  lanzados+=("$nombre")
+done
+wait
+for nombre in "${lanzados[@]}"; do
+  if [ "$(cat "fuzz_$nombre.rc" 2>/dev/null)" = 0 ]; then
     tail -n 1 "fuzz_$nombre.log"
   else
     echo "fuzz: $nombre FAILED (log: build-san/fuzz/fuzz_$nombre.log)" >&2

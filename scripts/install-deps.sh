@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config ccache
+  # LLVM's linker: both builds link their two hundred programs with it in a third of the time
+  lld
   # the checking build's compiler: it builds the sanitized program about twice as fast as g++
   clang
   # Qt 6 (Widgets, Network, PrintSupport, Test) and what its CMake files look for

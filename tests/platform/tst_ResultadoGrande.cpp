@@ -8,6 +8,9 @@
 
 #include <QtTest>
 
+#include <map>
+#include <memory>
+
 namespace {
 constexpr int kFilas = 300000;  // one in six has pAutor 5, so the filtered result has 250,000 rows
 
@@ -24,6 +27,30 @@ void Generar(tBaseDatos& Bd) {
                                               "i % 6 FROM n")
                                    .arg(kFilas));
 }
+
+// The generated books, made once per engine and shared by the rows of the read tests: making
+// 300,000 rows is most of this suite's time. A test that changes them puts them back.
+std::map<QString, std::unique_ptr<tBdPrueba>> g_generadas;
+
+tBdPrueba* Generada(const QString& Motor) {
+    auto& p = g_generadas[Motor];
+    if (!p) {
+        p = std::make_unique<tBdPrueba>(Motor);
+        if (!p->Disponible()) return nullptr;
+        p->Crear_Esquema();
+        Generar(p->Bd());
+    }
+    return p->Disponible() ? p.get() : nullptr;
+}
+
+// Deletes on leaving the scope, whichever way it is left, the row a test added to shared data.
+struct tBorrarAlSalir {
+    tBaseDatos& Bd;
+    qint64 Id = 0;
+    ~tBorrarAlSalir() {
+        if (Id) Bd.Conexion().Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE Id = %1").arg(Id));
+    }
+};
 
 // The keys in the list's order, read straight from the engine.
 QVector<qint64> Claves_En_Orden(tConexion& C, const QString& Orden) {
@@ -49,6 +76,7 @@ class tst_ResultadoGrande : public QObject {
     Q_OBJECT
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanupTestCase() { g_generadas.clear(); }
 
     void cuenta_data() {
         QTest::addColumn<QString>("motor");
@@ -72,14 +100,12 @@ class tst_ResultadoGrande : public QObject {
         QFETCH(QString, motor);
         QFETCH(QStringList, sql);
         QFETCH(QString, plana);
-        tBdPrueba p(motor);
-        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
-        p.Crear_Esquema();
-        Generar(p.Bd());
-        tQuery q(p.Bd(), QStringLiteral("QryLibros"));
+        tBdPrueba* p = Generada(motor);
+        if (!p) QSKIP("Run through ./test.sh, which starts the test database server");
+        tQuery q(p->Bd(), QStringLiteral("QryLibros"));
         q.SQL = sql;
         q.Open();
-        QCOMPARE(q.RecordCount(), p.Bd().Conexion().Valor(plana).toLongLong());
+        QCOMPARE(q.RecordCount(), p->Bd().Conexion().Valor(plana).toLongLong());
     }
 
     void locate_por_clave_data() {
@@ -96,13 +122,14 @@ class tst_ResultadoGrande : public QObject {
     void locate_por_clave() {
         QFETCH(QString, motor);
         QFETCH(QString, orden);
-        tBdPrueba p(motor);
-        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
-        p.Crear_Esquema();
-        Generar(p.Bd());
+        tBdPrueba* g = Generada(motor);
+        if (!g) QSKIP("Run through ./test.sh, which starts the test database server");
+        tBdPrueba& p = *g;
         tConexion& c = p.Bd().Conexion();
         QVector<qint64> claves = Claves_En_Orden(c, orden);
         QCOMPARE(claves.size(), 250004);  // the schema's own four books have no pAutor 5
+        // The book inserted below goes again when the test ends, after the list has closed.
+        tBorrarAlSalir borrar{p.Bd()};
 
         tQuery q(p.Bd(), QStringLiteral("QryLibros"));
         q.SQL << QStringLiteral("select Id, sTitulo, pAutor from BdLibros") << QStringLiteral("where pAutor <> 5")
@@ -139,6 +166,7 @@ class tst_ResultadoGrande : public QObject {
         const QString titulo = orden.contains(QLatin1String("desc")) ? QStringLiteral("999999") : QStringLiteral("000000");
         const qint64 nueva =
             escritor.Conexion().Insertar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"), {titulo}, QStringLiteral("Id")).toLongLong();
+        borrar.Id = nueva;
         const qint64 actual = claves[125001];
         q.Refresh();
         claves = Claves_En_Orden(c, orden);
