@@ -16,6 +16,9 @@
 #include "shell/InstalarVentanas.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QMap>
+#include <QPaintEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -78,6 +81,37 @@ const char* const kArticulos =
     "2 + i % 10, {autor} + (i * 7919) % 5000, {materia} + i % 200, CASE WHEN i % 3 = 0 THEN '2021-06-01' END, "
     "CASE WHEN i % 3 = 1 THEN 'Step by step, with the tools and the parts list, and the mistakes to avoid.' END "
     "FROM n";
+// Counts the paint events the widgets of one window receive, by kind of widget (a viewport by
+// its view's kind).
+class tContadorPintado : public QObject {
+   public:
+    explicit tContadorPintado(QWidget* Ventana) : m_ventana(Ventana) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::Paint) return false;
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        if (!w || w->window() != m_ventana) return false;
+        QWidget* dueno = qobject_cast<QAbstractScrollArea*>(w->parentWidget()) ? w->parentWidget() : w;
+        const QString clase = QString::fromLatin1(dueno->metaObject()->className());
+        ++m_cuentas[clase];
+        if (clase == QLatin1String("QTableView") && Reloj_Paso().isValid())
+            m_tabla += QStringLiteral(" %1 ms (%2 px high)")
+                           .arg(Reloj_Paso().nsecsElapsed() / 1e6, 0, 'f', 1)
+                           .arg(static_cast<QPaintEvent*>(Evento)->rect().height());
+        return false;
+    }
+    QString Resumen() const {
+        QString r;
+        for (auto i = m_cuentas.cbegin(); i != m_cuentas.cend(); ++i) r += QStringLiteral(" %1 %2,").arg(i.key()).arg(i.value());
+        r.chop(1);
+        return r + QStringLiteral("; the table's rows painted at") + m_tabla;
+    }
+
+   private:
+    QWidget* m_ventana;
+    QMap<QString, int> m_cuentas;
+    QString m_tabla;
+};
+
 // Closes the articles list shown modally once its grid has painted its rows, after Pintado.
 class tCierreTrasPintar : public QObject {
    public:
@@ -176,6 +210,20 @@ int main(int argc, char** argv) {
             return w.PanelNumReg->text();
         },
         db, QStringLiteral("BdRevistas"));
+    // What one choice repaints: the paint events each kind of widget of the window received.
+    {
+        w.Elegir_Filtro(0, -1);
+        Esperar(w);
+        tContadorPintado pintados(&w);
+        qApp->installEventFilter(&pintados);
+        Reloj_Paso().start();
+        w.Elegir_Filtro(0, tipo);
+        Esperar(w);
+        Esperar_Pie(w);
+        qApp->removeEventFilter(&pintados);
+        Reloj_Paso().invalidate();
+        printf("    paints in one type choice:%s\n", qPrintable(pintados.Resumen()));
+    }
     w.Elegir_Filtro(0, -1);
     Esperar(w);
 
