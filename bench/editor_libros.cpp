@@ -176,13 +176,16 @@ int main(int argc, char** argv) {
     // A book saved in the editor with a new price: accept to the window at rest.
     {
         double cerrar = 1e18, guardar = 1e18, directo = 1e18;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        // Five rounds: the plain UPDATE's own commit swings with the disk.
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
             lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
             Esperar(w);
             QElapsedTimer reloj;
             Con_Editor([&] { w.AccEditar->trigger(); },
                        [&](TFormEditarLibro& e) {
                            e.Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
+                           Rastro().clear();
+                           Rastreando() = true;
                            reloj.start();
                            e.BtnAceptarClick();
                        });
@@ -194,6 +197,7 @@ int main(int argc, char** argv) {
             Esperar(w);
             Esperar_Pie(w);
             guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
+            Rastreando() = false;
             const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
             QElapsedTimer r;
             r.start();
@@ -204,13 +208,19 @@ int main(int argc, char** argv) {
         }
         printf("book saved in the editor: dialog gone %.1f ms; ", cerrar);
         Linea("at rest with the footer", guardar, directo, "straight UPDATE");
+        // Each commit waits for the disk: the save is one write, as the plain UPDATE is.
+        printf("    statements the program ran from accept to rest in its last round:\n");
+        for (const tSentenciaRastreada& s : Rastro()) {
+            printf("      %lld rows: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(200)));
+            if (s.Sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) Planes_Lista() << s.Sql;
+        }
     }
 
     // A new book posted through the live twin and carried into the list, beside a plain INSERT.
     {
         double nuestro = 1e18, directo = 1e18;
         tQuery& vivo = *m.QryLibrosVivo;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
             QElapsedTimer t;
             t.start();
             m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, vivo);
