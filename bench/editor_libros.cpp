@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
     Libros_Generados(cx, guardado, libros, primer_autor, primera_materia);
     printf("%lld books ready in %.0f ms\n", libros, Ms(g.nsecsElapsed()));
     sqlite3* db = Abrir_Directo(fichero, cx);
+    // The engine's trace gives the statements of the timed steps: the program's own statement
+    // log stays quiet, as it is in use (formatting and matching every line would be the bench's
+    // time counted as the program's).
+    Grabando() = false;
+    QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
     // The plain writes run on the program's own connection: another one would wait for the
     // list's open statement to let go of the file.
     auto* programa = dynamic_cast<tConexionSqlite*>(&cx);
@@ -119,8 +124,10 @@ int main(int argc, char** argv) {
     // The editor opened on a book in the middle, then closed unchanged.
     {
         double nuestro = 1e18, directo = 1e18;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
-            lista->SetRecNo(lista->RecordCount() / 2 + 7 * vuelta);
+        // TEVO_BENCH_VUELTAS sets the rounds: many of them give a profile of the open alone.
+        const int vueltas = std::max(3, qEnvironmentVariableIntValue("TEVO_BENCH_VUELTAS"));
+        for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+            lista->SetRecNo(lista->RecordCount() / 2 + 7 * (vuelta % 5));
             Esperar(w);
             const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
             const QString titulo = lista->FieldByName(QStringLiteral("sTitulo")).AsString();
@@ -169,13 +176,16 @@ int main(int argc, char** argv) {
     // A book saved in the editor with a new price: accept to the window at rest.
     {
         double cerrar = 1e18, guardar = 1e18, directo = 1e18;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        // Five rounds: the plain UPDATE's own commit swings with the disk.
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
             lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
             Esperar(w);
             QElapsedTimer reloj;
             Con_Editor([&] { w.AccEditar->trigger(); },
                        [&](TFormEditarLibro& e) {
                            e.Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
+                           Rastro().clear();
+                           Rastreando() = true;
                            reloj.start();
                            e.BtnAceptarClick();
                        });
@@ -187,6 +197,7 @@ int main(int argc, char** argv) {
             Esperar(w);
             Esperar_Pie(w);
             guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
+            Rastreando() = false;
             const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
             QElapsedTimer r;
             r.start();
@@ -197,13 +208,19 @@ int main(int argc, char** argv) {
         }
         printf("book saved in the editor: dialog gone %.1f ms; ", cerrar);
         Linea("at rest with the footer", guardar, directo, "straight UPDATE");
+        // Each commit waits for the disk: the save is one write, as the plain UPDATE is.
+        printf("    statements the program ran from accept to rest in its last round:\n");
+        for (const tSentenciaRastreada& s : Rastro()) {
+            printf("      %lld rows: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(200)));
+            if (s.Sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) Planes_Lista() << s.Sql;
+        }
     }
 
     // A new book posted through the live twin and carried into the list, beside a plain INSERT.
     {
         double nuestro = 1e18, directo = 1e18;
         tQuery& vivo = *m.QryLibrosVivo;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (int vuelta = 0; vuelta < 5; ++vuelta) {
             QElapsedTimer t;
             t.start();
             m.Asignar_Sql_Vivo(1, TFormModuloDatos::meNuevo, vivo);
@@ -229,12 +246,13 @@ int main(int argc, char** argv) {
     {
         double nuestro = 1e18, directo = 1e18;
         QString listados;
-        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        const int vueltas = std::max(3, qEnvironmentVariableIntValue("TEVO_BENCH_VUELTAS"));
+        for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
             w.Elegir_Filtro(0, -1);
             Esperar(w);
             QElapsedTimer t;
             t.start();
-            w.Elegir_Filtro(0, primer_autor + 17 + vuelta);
+            w.Elegir_Filtro(0, primer_autor + 17 + vuelta % 5);
             Esperar(w);
             nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
             listados = w.PanelNumReg->text();

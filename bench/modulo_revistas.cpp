@@ -5,16 +5,20 @@
 // own statements as the program ran them in the same round (taken from the engine's trace: its
 // rows as far as the program read them, and its count) run straight on SQLite, in turns, best of
 // three: the window opened until it shows its first rows; a magazine type chosen in its filter;
-// the articles list of one issue (the articles table narrowed to the issue, as the window's
-// command does). Then the engine's plan of every statement the windows ran. With TEVO_BENCH_DATOS
+// the articles list of one issue by the magazines window's command (the articles table narrowed
+// to the issue, the list shown modally until its rows are painted): its first use, which builds
+// the list, once, then the uses after it, which find it kept. Then the engine's plan of every statement the windows ran. With TEVO_BENCH_DATOS
 // naming a folder, the generated data is kept there and used again by the next run.
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/Revistas.h"
-#include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "shell/InstalarVentanas.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QMap>
+#include <QPaintEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
@@ -77,6 +81,60 @@ const char* const kArticulos =
     "2 + i % 10, {autor} + (i * 7919) % 5000, {materia} + i % 200, CASE WHEN i % 3 = 0 THEN '2021-06-01' END, "
     "CASE WHEN i % 3 = 1 THEN 'Step by step, with the tools and the parts list, and the mistakes to avoid.' END "
     "FROM n";
+// Counts the paint events the widgets of one window receive, by kind of widget (a viewport by
+// its view's kind).
+class tContadorPintado : public QObject {
+   public:
+    explicit tContadorPintado(QWidget* Ventana) : m_ventana(Ventana) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::Paint) return false;
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        if (!w || w->window() != m_ventana) return false;
+        QWidget* dueno = qobject_cast<QAbstractScrollArea*>(w->parentWidget()) ? w->parentWidget() : w;
+        const QString clase = QString::fromLatin1(dueno->metaObject()->className());
+        ++m_cuentas[clase];
+        if (clase == QLatin1String("QTableView") && Reloj_Paso().isValid())
+            m_tabla += QStringLiteral(" %1 ms (%2 px high)")
+                           .arg(Reloj_Paso().nsecsElapsed() / 1e6, 0, 'f', 1)
+                           .arg(static_cast<QPaintEvent*>(Evento)->rect().height());
+        return false;
+    }
+    QString Resumen() const {
+        QString r;
+        for (auto i = m_cuentas.cbegin(); i != m_cuentas.cend(); ++i) r += QStringLiteral(" %1 %2,").arg(i.key()).arg(i.value());
+        r.chop(1);
+        return r + QStringLiteral("; the table's rows painted at") + m_tabla;
+    }
+
+   private:
+    QWidget* m_ventana;
+    QMap<QString, int> m_cuentas;
+    QString m_tabla;
+};
+
+// Closes the articles list shown modally once its grid has painted its rows, after Pintado.
+class tCierreTrasPintar : public QObject {
+   public:
+    explicit tCierreTrasPintar(std::function<void(TFormArticulos&)> Pintado) : m_pintado(std::move(Pintado)) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (m_hecho || Evento->type() != QEvent::Paint) return false;
+        auto* zona = qobject_cast<QWidget*>(Objeto);
+        auto* vista = zona ? qobject_cast<QAbstractItemView*>(zona->parentWidget()) : nullptr;
+        auto* lista = vista ? dynamic_cast<TFormArticulos*>(vista->window()) : nullptr;
+        if (!lista || vista->viewport() != zona) return false;
+        m_hecho = true;
+        // After this paint, in the modal loop.
+        QTimer::singleShot(0, lista, [this, lista] {
+            m_pintado(*lista);
+            lista->reject();
+        });
+        return false;
+    }
+
+   private:
+    std::function<void(TFormArticulos&)> m_pintado;
+    bool m_hecho = false;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,43 +210,57 @@ int main(int argc, char** argv) {
             return w.PanelNumReg->text();
         },
         db, QStringLiteral("BdRevistas"));
+    // What one choice repaints: the paint events each kind of widget of the window received.
+    {
+        w.Elegir_Filtro(0, -1);
+        Esperar(w);
+        tContadorPintado pintados(&w);
+        qApp->installEventFilter(&pintados);
+        Reloj_Paso().start();
+        w.Elegir_Filtro(0, tipo);
+        Esperar(w);
+        Esperar_Pie(w);
+        qApp->removeEventFilter(&pintados);
+        Reloj_Paso().invalidate();
+        printf("    paints in one type choice:%s\n", qPrintable(pintados.Resumen()));
+    }
     w.Elegir_Filtro(0, -1);
     Esperar(w);
 
     // The articles of one issue half-way through the ones that have articles, as the window's
-    // command lists them: the table narrowed to the issue, the list window shown.
+    // command lists them (the table narrowed to the issue, the list shown modally and closed once
+    // its rows are painted): its first use, which builds the list, then the uses after it.
     const qint64 revista = primera_revista + std::max<qint64>(0, articulos / 20);
-    tTabla* t = m.TblArticulos;
-    std::unique_ptr<TFormArticulos> lista;
-    // Where the window's time goes, best of the rounds: made (its widgets and grid), shown (the
-    // show hooks: layouts restored, the table opened, counted and placed) and laid out and painted.
-    double hecha = 1e18, mostrada = 1e18, pintada = 1e18;
+    const QString titulo =
+        cx.Valor(QStringLiteral("SELECT sTitulo FROM BdRevistas WHERE Id = ?"), {revista}).toString();
+    // The command run on Revistas; the list is closed once its grid has painted its rows, and the
+    // time taken after that paint.
+    const auto articulos_revista = [&](TFormRevistas& Revistas) {
+        QString listados;
+        tCierreTrasPintar cierre([&](TFormArticulos& a) {
+            Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
+            listados = a.findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
+        });
+        qApp->installEventFilter(&cierre);
+        Revistas.Editar_Articulos_Revista(revista, titulo);
+        qApp->removeEventFilter(&cierre);
+        return listados;
+    };
+    // Its first use from a magazines window, which builds the list (each round a magazines
+    // window that has not used it yet).
+    std::unique_ptr<TFormRevistas> nueva;
     Medir(
-        "articles list of one issue", [&] {
-            lista.reset();
-            t->SetFiltered(false);
-            t->Close();
-        },
+        "articles list of one issue, first use (the list built)",
         [&] {
-            QElapsedTimer paso;
-            paso.start();
-            t->SetFilter(QStringLiteral("pRevista = %1").arg(revista));
-            t->SetFiltered(true);
-            lista = std::make_unique<TFormArticulos>(nullptr, 31, 0, true);
-            lista->Id_Revista = revista;
-            hecha = std::min(hecha, Ms(paso.nsecsElapsed()));
-            paso.restart();
-            lista->show();
-            mostrada = std::min(mostrada, Ms(paso.nsecsElapsed()));
-            paso.restart();
-            QApplication::processEvents();
-            pintada = std::min(pintada, Ms(paso.nsecsElapsed()));
-            return lista->findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
+            nueva.reset();
+            nueva = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
         },
-        db, QStringLiteral("BdArticulos"));
-    printf("    the window made %.1f ms, shown %.1f ms, laid out and painted %.1f ms (best of each)\n", hecha, mostrada,
-           pintada);
-    lista.reset();
+        [&] { return articulos_revista(*nueva); }, db, QStringLiteral("BdArticulos"));
+    nueva.reset();
+    // Used again: the list kept by the window.
+    articulos_revista(w);
+    Medir("articles list of one issue, used again", nullptr, [&] { return articulos_revista(w); }, db,
+          QStringLiteral("BdArticulos"));
     ventana.reset();
     Terminar(db);
     return 0;

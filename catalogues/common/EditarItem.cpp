@@ -811,14 +811,8 @@ void TFormEditarItem::FormShow() {
                           "PanelInfoDescripcion", "PanelInfoAdicional", "PanelInfoEdicion"})
         if (auto* w = findChild<QWidget*>(QLatin1String(n))) Colorear_Controles(w, 0);
     if (Botonera) delete Botonera.data();
-    if (PanelBotonera) {
-        Botonera = new TFormBotoneraWpTools(this);
-        Botonera->setObjectName(QStringLiteral("Botonera"));
-        PanelBotonera->layout()->addWidget(Botonera);
-        Botonera->Asignar_Documento(PanelBotonera, mDocRtf, [this] { Editar_Documento(); },
-                                    [this] { Actualizar_Boton_Aceptar(); }, m_modo);
-        Botonera->show();
-    }
+    // Built once the document page shows (Habilitar_Botones_Pagina, below or on a page change).
+    m_con_botonera = true;
     Mostrar_Propio();
     Preparar_PageControl_Info(PageControl, false);
     Habilitar_Botones_Pagina();
@@ -844,8 +838,19 @@ void TFormEditarItem::done(int Resultado) {
     tFormBaseDialogo::done(Resultado);
 }
 
+void TFormEditarItem::Crear_Botonera() {
+    if (Botonera || !PanelBotonera || !m_con_botonera) return;
+    Botonera = new TFormBotoneraWpTools(this);
+    Botonera->setObjectName(QStringLiteral("Botonera"));
+    PanelBotonera->layout()->addWidget(Botonera);
+    Botonera->Asignar_Documento(PanelBotonera, mDocRtf, [this] { Editar_Documento(); },
+                                [this] { Actualizar_Boton_Aceptar(); }, m_modo);
+    Botonera->show();
+}
+
 void TFormEditarItem::FormClose() {
     // The toolbar gives the dataset back the handler it chained first; then the dialog's own goes.
+    m_con_botonera = false;
     if (Botonera) delete Botonera.data();
     if (m_precio_alineado) {
         m_precio_alineado = false;
@@ -894,6 +899,7 @@ void TFormEditarItem::Habilitar_Controles(bool Editable) {
 
 void TFormEditarItem::Habilitar_Botones_Pagina() {
     QWidget* activa = PageControl->currentWidget();
+    if (activa && activa == tsDocRtf) Crear_Botonera();
     if (Botonera) Botonera->Habilitar_Botones(activa == tsDocRtf);
     BtnFich->setEnabled(Editable() && activa == tsUbicacion);
     if (BtnBuscarImg) {

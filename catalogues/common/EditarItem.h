@@ -74,6 +74,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     void Actualizar_Boton_Aceptar();
     void Habilitar_Controles(bool Editable);
     void Habilitar_Botones_Pagina();
+    // The document toolbar built on the document page, once a run shows that page.
+    void Crear_Botonera();
     void Mostrar_Datos_Registro();
     void Marcar_Pestanas();
     void Actualizar_Boton_Fichero();
@@ -127,7 +129,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     QFrame* PanelBotones = nullptr;
     QPushButton *BtnAceptar = nullptr, *BtnCancelar = nullptr;
     tFuenteDatos* Ds = nullptr;
-    // The document toolbar, owned while the dialog is shown.
+    // The document toolbar, owned while the dialog is shown; built when the document page is
+    // first shown in a run (most runs never show it, and building it costs more than the rest of
+    // the show).
     QPointer<TFormBotoneraWpTools> Botonera;
 
     // The file picker's dialog (tests answer it): the chosen file or an empty text.
@@ -287,6 +291,8 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     int m_modo = meVer;
     bool m_copia = false;
     bool m_listo = false;
+    // Shown, between its show and its close: the document toolbar may be built.
+    bool m_con_botonera = false;
     // The user changed something since the dialog was shown.
     bool m_tocado = false;
     bool m_recargar_detalles = true;

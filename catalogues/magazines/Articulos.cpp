@@ -2,6 +2,7 @@
 #include "catalogues/magazines/Articulos.h"
 
 #include "catalogues/common/ColumnasLista.h"
+#include "catalogues/common/ComboFiltroLookup.h"
 #include "catalogues/common/FiltrosLista.h"
 #include "catalogues/magazines/EditarArticulo.h"
 #include "catalogues/reference/OperacionLista.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,6 +114,13 @@ void TFormArticulos::Editar(int Modo) {
 }
 
 void TFormArticulos::FormShow() {
+    // A window kept between uses starts each one as a new window would: narrowed as its table is
+    // now, with no type or state chosen until the remembered ones are put back.
+    tDataset* d = Dataset();
+    m_filtro_base = d && d->Filtered() ? d->Filter() : QString();
+    if (Filtros->Clave() >= 0 || !luTipoRevista->currentText().isEmpty()) luTipoRevista->SetKeyValue(-1);
+    BtnSupFiltroTipoRevista->setEnabled(false);
+    BtnSupFiltroEstado->setEnabled(false);
     // The editor is made when a record command first needs it, not before the rows are shown.
     Filtros->Preparar_Estados();
     const trVentanaArticulos& v = Opciones.VentanaArticulos;

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -117,6 +118,14 @@ TFormRevistas::TFormRevistas(QWidget* Propietario, quint8 Funcion, int Imagen, b
     : TFormModuloLista(Propietario, Definicion_Con_Funcion(Definicion_Revistas, Funcion), Imagen, Modal) {
     Crear_Comandos_Articulos();
     Preparar_Modulo();
+}
+
+TFormRevistas::~TFormRevistas() {
+    try {
+        Liberar_Lista_Articulos();
+    } catch (const std::exception& e) {
+        qWarning("the articles table could not be put back: %s", e.what());
+    }
 }
 
 void TFormRevistas::Crear_Comandos_Articulos() {
@@ -271,21 +280,44 @@ void TFormRevistas::AccCrearArticuloExecute() {
 void TFormRevistas::AccEditarArticulosRevistaExecute() {
     tDataset* d = Ds->DataSet();
     if (!d || !d->Active() || d->IsEmpty() || !FormModuloDatos) return;
-    const qint64 revista = d->FieldByName(QStringLiteral("Id")).AsInteger();
-    const QString titulo = d->FieldByName(QStringLiteral("sTitulo")).AsString();
+    Editar_Articulos_Revista(d->FieldByName(QStringLiteral("Id")).AsInteger(),
+                             d->FieldByName(QStringLiteral("sTitulo")).AsString());
+}
+
+void TFormRevistas::Editar_Articulos_Revista(qint64 Id, const QString& Titulo) {
+    if (!FormModuloDatos) return;
     tTabla* articulos = FormModuloDatos->TblArticulos;
     // The articles table is given back as it was found when the window closes, or fails.
     tParamBd estado(*articulos);
-    articulos->SetFilter(QStringLiteral("pRevista = %1").arg(revista));
-    articulos->SetFiltered(true);
-    std::unique_ptr<tFormMdi> lista(tFormMdi::Crear(nullptr, kArticulos, Imagen_Lista(kArticulos), true));
-    if (lista) {
-        if (auto* a = dynamic_cast<TFormArticulos*>(lista.get())) a->Id_Revista = revista;
-        lista->setWindowTitle(lista->windowTitle() +
-                              QStringLiteral(" - %1: %2").arg(Lista_Funciones_Singular.value(2), titulo));
-        lista->exec();
-        lista.reset();
+    // A list that failed is not used again: the next use builds a new one.
+    auto fallo = qScopeGuard([this] { Liberar_Lista_Articulos(); });
+    // Made before the table is narrowed: a modal list gives its table back, when it is freed, as
+    // it found it when it was made, and this one outlives any single issue.
+    if (!m_lista_articulos) {
+        m_lista_articulos.reset(tFormMdi::Crear(nullptr, kArticulos, Imagen_Lista(kArticulos), true));
+        if (m_lista_articulos) m_titulo_articulos = m_lista_articulos->windowTitle();
     }
+    articulos->SetFilter(QStringLiteral("pRevista = %1").arg(Id));
+    articulos->SetFiltered(true);
+    if (tFormMdi* lista = m_lista_articulos.get()) {
+        if (auto* a = dynamic_cast<TFormArticulos*>(lista)) a->Id_Revista = Id;
+        lista->setWindowTitle(m_titulo_articulos +
+                              QStringLiteral(" - %1: %2").arg(Lista_Funciones_Singular.value(2), Titulo));
+        lista->exec();
+    }
+    fallo.dismiss();
+    estado.Restaurar();
+}
+
+void TFormRevistas::Liberar_Lista_Articulos() {
+    if (!m_lista_articulos || !FormModuloDatos) {
+        m_lista_articulos.reset();
+        return;
+    }
+    // Freed, a modal list puts its table back as it was when the list was made: the table stays
+    // as it stands now instead.
+    tParamBd estado(*FormModuloDatos->TblArticulos);
+    m_lista_articulos.reset();
     estado.Restaurar();
 }
 

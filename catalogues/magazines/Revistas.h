@@ -9,12 +9,15 @@
 
 #include "catalogues/common/ModuloLista.h"
 
+#include <memory>
+
 class QToolButton;
 
 class TFormRevistas : public TFormModuloLista {
     Q_OBJECT
    public:
     TFormRevistas(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal);
+    ~TFormRevistas() override;
     // The magazines window's filters, columns, pages and settings block.
     static tDefinicionModulo Definicion_Revistas();
 
@@ -24,6 +27,12 @@ class TFormRevistas : public TFormModuloLista {
     // The articles list of the current issue: the articles table narrowed to the issue for the
     // window's life and given back as it was afterwards, also after an error.
     void AccEditarArticulosRevistaExecute();
+    // The articles list of the issue Id titled Titulo, shown modally. The list is made on first
+    // use and kept, hidden, for the next issue: it is the same window a fresh one would be (its
+    // issue, caption, narrowing and filter choices set anew each time), without its build.
+    void Editar_Articulos_Revista(qint64 Id, const QString& Titulo);
+    // The articles list kept between uses; null until first used, or after one failed.
+    tFormMdi* Lista_Articulos() const { return m_lista_articulos.get(); }
     // The articles list of every issue (the main window's "Artículos").
     void AccEditarArticulosExecute();
 
@@ -38,6 +47,11 @@ class TFormRevistas : public TFormModuloLista {
 
    private:
     void Crear_Comandos_Articulos();
+    // Frees the kept articles list leaving the articles table as it stands.
+    void Liberar_Lista_Articulos();
+    std::unique_ptr<tFormMdi> m_lista_articulos;
+    // Its caption as made, before an issue's title is added to it.
+    QString m_titulo_articulos;
     void Habilitar_Articulos();
 };
 

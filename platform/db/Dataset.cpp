@@ -280,19 +280,30 @@ bool Leer_Junto_A(tConexion& C, const QString& Sql, const QVariantList& Parametr
     Filas.clear();
     const QString orden = Orden_Sql(Cols, Claves, Antes);
     const QString base = Dialecto::Sin_Orden(Sql);
+    // Whether the engine reads a statement's rows in its order without sorting them, asked once
+    // per connection and statement: its text is the same whatever record and however many rows
+    // (the count is bound), so the engine's kept statement serves again too.
+    thread_local QHash<QString, bool> sin_ordenar;
     bool plan_visto = false;
     for (const tTramo& t : Tramos) {
         if (qint64(Filas.size()) >= N) break;
-        const QString sql = QStringLiteral("SELECT * FROM (%1) AS r WHERE %2 ORDER BY %3 LIMIT %4")
-                                .arg(base, t.Condicion, orden)
-                                .arg(N - qint64(Filas.size()));
+        const QString sql = QStringLiteral("SELECT * FROM (%1) AS r WHERE %2 ORDER BY %3 LIMIT ?").arg(base, t.Condicion, orden);
         if (!plan_visto) {
             // The stretches differ in their bounds only: the plan of the first tells for all.
-            for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Parametros + t.Valores))
-                if (!f.empty() && f.back().toString().contains(QLatin1String("TEMP B-TREE"))) return false;
+            const QString clave = QString::number(quintptr(&C)) + QLatin1Char('\n') + sql;
+            auto it = sin_ordenar.constFind(clave);
+            if (it == sin_ordenar.constEnd()) {
+                bool bien = true;
+                for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
+                                                  Parametros + t.Valores + QVariantList{N}))
+                    if (!f.empty() && f.back().toString().contains(QLatin1String("TEMP B-TREE"))) bien = false;
+                if (sin_ordenar.size() >= 64) sin_ordenar.clear();
+                it = sin_ordenar.insert(clave, bien);
+            }
+            if (!*it) return false;
             plan_visto = true;
         }
-        auto lector = C.Abrir_Lector(sql, Parametros + t.Valores, 0, -1);
+        auto lector = C.Abrir_Lector(sql, Parametros + t.Valores + QVariantList{N - qint64(Filas.size())}, 0, -1);
         tFila f;
         while (lector->Siguiente(f)) {
             if (f.size() != Cols.size()) return false;

@@ -127,8 +127,12 @@ void tControladorDatos::Datos_Cambiados() {
     if (d && d->Active() && d->State() != dsBrowse) return;
     Vaciar();
     m_campos.clear();
+    m_indices.clear();
     if (d && d->Active())
-        for (int i = 0; i < d->FieldCount(); ++i) m_campos << d->Fields(i).FieldName;
+        for (int i = 0; i < d->FieldCount(); ++i) {
+            m_campos << d->Fields(i).FieldName;
+            m_indices.insert(m_campos.back(), i);
+        }
     if (m_modo_grid) {
         m_total = d && d->Active() ? d->RecordCount() : 0;
         qCDebug(lcGrid) << objectName() << "grid mode rows" << m_total;
@@ -153,8 +157,14 @@ void tControladorDatos::Cargar_Todo() {
 }
 
 int tControladorDatos::Indice_Campo(const QString& Nombre) const {
+    // Asked for every cell painted: the name as the dataset spells it is found at once.
+    if (const auto i = m_indices.constFind(Nombre); i != m_indices.cend()) return i.value();
+    // Spelt otherwise (PostgreSQL's names are in lower case): found once, then kept as asked.
     for (int i = 0; i < m_campos.size(); ++i)
-        if (m_campos[i].compare(Nombre, Qt::CaseInsensitive) == 0) return i;
+        if (m_campos[i].compare(Nombre, Qt::CaseInsensitive) == 0) {
+            m_indices.insert(Nombre, i);
+            return i;
+        }
     return -1;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/grid/CriteriosFiltro.h"
 #include "platform/grid/SumarioGrid.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVector>
@@ -159,6 +160,7 @@ class tControladorDatos : public QObject {
     QVector<tClaveOrden> m_orden;
     QStringList m_grupos;
     QStringList m_campos;  // the dataset's field names when the rows were read
+    mutable QHash<QString, int> m_indices;  // their places, by the names as spelt there or as asked
 
     // Outside grid mode: every record, the filtered and sorted order, and the rows.
     std::vector<tFila> m_registros;

@@ -7,6 +7,7 @@
 // the books list's record commands opening the editor.
 #include "catalogues/books/EditarLibro.h"
 #include "data/EstructuraBd.h"
+#include "documents/BotoneraWpTools.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/ConexionPostgres.h"
@@ -131,9 +132,28 @@ class tst_EditarLibro : public QObject {
             // A new book is in my collection; every other run shows the record's ownership.
             QCOMPARE(d->cbPropiedad->currentIndex(), modo == 2 && !copia ? 0 : 1);
             if (editable) QVERIFY(!d->edPrestadoA->isEnabled() || d->edPrestadoA->isReadOnly());
+            // The document page's toolbar is built when that page first shows, for the run's mode.
+            QVERIFY(!d->Botonera);
+            d->PageControl->setCurrentWidget(d->tsDocRtf);
+            QVERIFY(d->Botonera);
+            QVERIFY(d->Botonera->isVisible());
+            QCOMPARE(d->Botonera->WPToolBar->isEnabled(), editable);
+            QCOMPARE(d->Botonera->BtnEditar->text(), editable ? QStringLiteral("&Edit with the wordprocessor")
+                                                              : QStringLiteral("&View with the wordprocessor"));
+            d->PageControl->setCurrentWidget(d->tsDatos);
             Cerrar(d);
         });
         QVERIFY(visto);
+        // It goes with the run, and the next run starts without it.
+        QVERIFY(!e.Botonera);
+        Con_Dialogo(e, 0, false, [&](TFormEditarLibro* d) {
+            QVERIFY(!d->Botonera);
+            d->PageControl->setCurrentWidget(d->tsDocRtf);
+            QVERIFY(d->Botonera);
+            QVERIFY(!d->Botonera->WPToolBar->isEnabled());
+            Cerrar(d);
+        });
+        QVERIFY(!e.Botonera);
         QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 1);
     }
 

@@ -3,10 +3,12 @@
 // themselves) run against real rows; the settings block read back from 7920, 7924 and 7928 in the
 // order type, subject, group, and a window reopened with its filters; the article commands (only
 // with issues; a new article of the current issue; the issue's articles list with its caption and
-// the articles table given back afterwards, also when the list fails); the commands in the menus;
+// the articles table given back afterwards, also when the list fails; the list kept between uses
+// and each use a new list's); the commands in the menus;
 // and on the server, a user who may create and modify catalogue items but not change the
 // auxiliary tables: the article commands off, and the server refusing the article it would write.
 #include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/common/FiltrosLista.h"
 #include "catalogues/magazines/Articulos.h"
 #include "catalogues/magazines/EditarArticulo.h"
 #include "catalogues/magazines/Revistas.h"
@@ -315,14 +317,97 @@ class tst_Revistas : public QObject {
         QVERIFY(!m.TblArticulos->Filtered());
         QVERIFY(m.TblArticulos->Filter().isEmpty());
 
-        // A list window that fails on its way up leaves the table as it found it.
+        // A list window that fails on its way up leaves the table as it found it (a window that
+        // has not built its list yet).
         tFormMdi::Registrar(31, [](QWidget*, quint8, int, bool) -> tFormMdi* {
             throw std::runtime_error("the articles list cannot be built");
         });
         auto devolver = qScopeGuard([] { Registrar_Revistas(); });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, w.AccEditarArticulosRevistaExecute());
+        TFormRevistas otra(nullptr, 2, 0, false);
+        otra.show();
+        QVERIFY(otra.Ds->DataSet()->Locate("Id", {d.Byte}));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, otra.AccEditarArticulosRevistaExecute());
         QVERIFY(!m.TblArticulos->Filtered());
         QVERIFY(m.TblArticulos->Filter().isEmpty());
+        QVERIFY(!otra.Lista_Articulos());
+    }
+
+    // The issue's articles list is kept between uses and each use is a new list's: the second
+    // issue's articles only, its caption with that issue's title alone, no type or state carried
+    // over from the last use (the option to remember them off), the table given back each time;
+    // and the magazines window freed leaves the articles table as it then stands.
+    void lista_articulos_reutilizada_data() { Motores(); }
+    void lista_articulos_reutilizada() {
+        MODULO_CON(p, kOpcionesModulo);
+        tGrabadorAvisos avisos;
+        Opciones.fRecordarParametros = 0;
+        const tDatos d = Fixture(p);
+        const qint64 otra = p.Valor("SELECT Id FROM BdRevistas WHERE sTitulo = '1000 Computing'").toLongLong();
+        const QString sql = "INSERT INTO BdArticulos (sTitulo, pRevista, pTipoRevista, FechaFinLectura) VALUES (?, ?, ?, ?)";
+        p.Insertar(sql, {"Bits", d.Byte, d.Tipo, QDate(2024, 1, 1)});
+        p.Insertar(sql, {"Bytes", d.Byte, d.Tipo, QVariant()});
+        p.Insertar(sql, {"Links", otra, d.Otro_Tipo, QVariant()});
+        p.Insertar(sql, {"Wires", otra, d.Otro_Tipo, QDate(2024, 1, 1)});
+        auto w = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
+        w->show();
+        QVERIFY(!w->Lista_Articulos());
+
+        struct tVisto {
+            QString Caption;
+            QStringList Titulos;
+            qint64 Revista = 0;
+            TFormArticulos* Ventana = nullptr;
+        };
+        tVisto primero, segundo;
+        Responder_Modal_De<TFormArticulos>([&](TFormArticulos* a) {
+            primero = {a->windowTitle(), Titulos(a->Dataset()), a->Id_Revista, a};
+            // Narrowed by type and state in this use.
+            a->luTipoRevista->SetKeyValue(d.Tipo);
+            a->Filtros->LookupClick();
+            a->cbEstado->setCurrentIndex(1);
+            a->Filtros->EstadoClick();
+            QCOMPARE(Titulos(a->Dataset()), QStringList{"Bits"});
+            a->close();
+        });
+        w->Editar_Articulos_Revista(d.Byte, QStringLiteral("Byte"));
+        QCOMPARE(primero.Caption, QStringLiteral("Articles - Magazine: Byte"));
+        QCOMPARE(primero.Titulos, (QStringList{"Bits", "Bytes"}));
+        QCOMPARE(primero.Revista, d.Byte);
+        QVERIFY(!m.TblArticulos->Filtered());
+        QVERIFY(!m.TblArticulos->Active());
+        QCOMPARE(w->Lista_Articulos(), static_cast<tFormMdi*>(primero.Ventana));
+
+        Responder_Modal_De<TFormArticulos>([&](TFormArticulos* a) {
+            segundo = {a->windowTitle(), Titulos(a->Dataset()), a->Id_Revista, a};
+            QCOMPARE(a->Filtro_Base(), QStringLiteral("pRevista = %1").arg(otra));
+            QCOMPARE(a->Filtros->Clave(), qint64(-1));
+            QCOMPARE(a->Filtros->Estado(), -1);
+            QVERIFY(!a->BtnSupFiltroTipoRevista->isEnabled());
+            QVERIFY(!a->BtnSupFiltroEstado->isEnabled());
+            // A type chosen keeps this issue's narrowing, not the last one's.
+            a->luTipoRevista->SetKeyValue(d.Otro_Tipo);
+            a->Filtros->LookupClick();
+            QCOMPARE(Titulos(a->Dataset()), (QStringList{"Links", "Wires"}));
+            a->close();
+        });
+        w->Editar_Articulos_Revista(otra, QStringLiteral("1000 Computing"));
+        QCOMPARE(segundo.Ventana, primero.Ventana);
+        QCOMPARE(segundo.Caption, QStringLiteral("Articles - Magazine: 1000 Computing"));
+        QCOMPARE(segundo.Titulos, (QStringList{"Links", "Wires"}));
+        QCOMPARE(segundo.Revista, otra);
+        QVERIFY(!m.TblArticulos->Filtered());
+        QVERIFY(m.TblArticulos->Filter().isEmpty());
+
+        // The table open and narrowed by someone else when the magazines window goes: it stays so.
+        m.TblArticulos->SetFilter(QStringLiteral("pRevista = %1").arg(otra));
+        m.TblArticulos->SetFiltered(true);
+        m.TblArticulos->Open();
+        w.reset();
+        QVERIFY(m.TblArticulos->Active());
+        QVERIFY(m.TblArticulos->Filtered());
+        QCOMPARE(Titulos(m.TblArticulos), (QStringList{"Links", "Wires"}));
+        m.TblArticulos->SetFiltered(false);
+        m.TblArticulos->Close();
     }
 
     // After the types' list closes: a type deleted there leaves its issues without a type name,
