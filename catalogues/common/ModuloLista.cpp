@@ -691,6 +691,8 @@ void TFormModuloLista::Crear_Grid() {
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
+        // The model and the header hear of the columns once they are all set up.
+        v->BeginUpdate();
         for (const QString& campo : v == gvTable ? m_def.Columnas : orden_tarjetas) {
             tColumnaGrid* c = v->CreateColumn(campo);
             c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
@@ -721,6 +723,7 @@ void TFormModuloLista::Crear_Grid() {
                     qWarning("ownership column: %s", e.what());
                 }
             }
+        v->EndUpdate();
         v->OnGetContentStyle = [this](tVistaGrid& Vista, qint64 Registro, tColumnaGrid& Columna) -> tEstiloGrid* {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
@@ -933,6 +936,8 @@ void TFormModuloLista::Crear_Panel_Info() {
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
     cxVerticalGrid->SetRowHeaderWidth(148);
+    // The rows reach the view in one step.
+    cxVerticalGrid->BeginUpdate();
     bool primera = true;
     for (const tCategoriaModulo& cat : m_def.Categorias) {
         // The first category is the record's own kind, by the function's singular name.
@@ -975,6 +980,7 @@ void TFormModuloLista::Crear_Panel_Info() {
         }
     }
     cxVerticalGrid->FullExpand();
+    cxVerticalGrid->EndUpdate();
     // The record card colours the due date as the lists do.
     cxVerticalGrid->OnGetContentStyle = [this](const tFilaVerticalGrid& Fila, int Editor) {
         tVerticalGrid::tEstiloValorVG estilo;
