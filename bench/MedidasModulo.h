@@ -444,7 +444,9 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
     double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
     QString listados;
     std::vector<tSentenciaRastreada> lista, otras;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    // Best of three, or of TEVO_VUELTAS rounds.
+    const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         if (Antes) Antes();
         Rastro().clear();
         Rastreando() = true;

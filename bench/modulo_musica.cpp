@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<TFormMusica> ventana;
     Medir_Apertura("music window opened with its first rows", ventana, 4, db, QStringLiteral("BdMusica"));
     TFormMusica& w = *ventana;
+    // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
+    if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
 
     // An artist looked for in every people field.
     const qint64 id =
