@@ -594,7 +594,13 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     ToolBarFiltros1->addWidget(Etiqueta(ToolBarFiltros1, QStringLiteral("LblAnio"), QStringLiteral("Año ")));
     cbFiltroAnio = new tComboAnio(ToolBarFiltros1);
     cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
-    for (int a = 1900; a <= 2099; ++a) cbFiltroAnio->addItem(QString::number(a) + QLatin1Char(' '));
+    {
+        // In one step: each item added alone tells the combo's model and view again.
+        QStringList anios;
+        anios.reserve(200);
+        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
+        cbFiltroAnio->addItems(anios);
+    }
     cbFiltroAnio->setCurrentIndex(-1);
     {
         QFont f = cbFiltroAnio->font();
