@@ -218,14 +218,15 @@ void Vigilar_Pintado(Ventana& W) {
     if (zona) zona->installEventFilter(new tVigiaPintado(zona));
 }
 
-// Runs the events until the window's footer shows its sum (it is blank while it is counted, on a
-// connection of its own), at most 10 s; a list without rows has none to wait for.
+// Runs the events until the window's footer shows the totals of its list's condition (it is blank
+// while they are counted, on a connection of its own; a sum of no values stays blank once
+// known), at most 10 s; a list without rows has none to wait for.
 template <class Ventana>
 void Esperar_Pie(Ventana& W) {
     tSumarioVista& pie = W.gvTable->DataController()->Summary();
     QElapsedTimer limite;
     limite.start();
-    while (limite.elapsed() < 10000 && !pie.FooterSummaryItems.empty() && pie.FooterSummaryItems[0].Value.isNull() &&
+    while (limite.elapsed() < 10000 && !pie.FooterSummaryItems.empty() && !W.Pie_Al_Dia() &&
            W.PanelNumReg->text() != QLatin1String("0"))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }

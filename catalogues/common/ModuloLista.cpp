@@ -749,6 +749,12 @@ QString TFormModuloLista::Clave_Pie() const {
     return partes.join(QLatin1Char('\n'));
 }
 
+bool TFormModuloLista::Pie_Al_Dia() const {
+    if (m_peticion_pie || (m_timer_pie && m_timer_pie->isActive())) return false;
+    const QString clave = Clave_Pie();
+    return !clave.isEmpty() && clave == m_clave_pie;
+}
+
 void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
     const QString clave = Clave_Pie();
     if (!clave.isEmpty() && clave == m_clave_pie && m_valores_pie.size() == int(Sumario.FooterSummaryItems.size())) {
