@@ -911,11 +911,13 @@ bool Es_Latin1(const QString& s) {
     return true;
 }
 // The characters of s, compressed to one byte each when they allow it.
-void Caracteres(QByteArray& b, const QString& s, bool Ancho) {
-    for (QChar c : s) {
-        if (Ancho) E16(b, c.unicode());
-        else b.append(char(c.unicode()));
-    }
+void Caracteres(QByteArray& b, QStringView s, bool Ancho) {
+    const qsizetype antes = b.size();
+    b.resize(antes + s.size() * (Ancho ? 2 : 1));
+    char* p = b.data() + antes;
+    if (Ancho) qToLittleEndian<quint16>(s.utf16(), s.size(), p);
+    else
+        for (QChar c : s) *p++ = char(c.unicode());
 }
 void Cadena8(QByteArray& b, const QString& s) {
     const bool ancho = !Es_Latin1(s);
@@ -1192,7 +1194,7 @@ class tEscritor {
             while (i < s.size()) {
                 const int caben = (Max_Datos_Registro - actual.size()) / tam;
                 const int n = std::min<int>(caben, s.size() - i);
-                Caracteres(actual, s.mid(i, n), ancho);
+                Caracteres(actual, QStringView(s).mid(i, n), ancho);
                 i += n;
                 if (i < s.size()) {
                     registros.append(actual);
@@ -1383,19 +1385,32 @@ class tEscritor {
                 }
                 It = j;
             } else {
-                QByteArray b = Celda_Cabecera(fila, col, c.Estilo);
-                const tValor v = Valor_Escribible(c.Valor);
+                // One record of a cell, built in place: these are most of a list's records.
+                char b[4 + 6 + 8];
+                const auto registro = [&](uint16_t Id, int Largo) {
+                    qToLittleEndian<quint16>(Id, b);
+                    qToLittleEndian<quint16>(uint16_t(6 + Largo), b + 2);
+                    qToLittleEndian<quint16>(uint16_t(fila), b + 4);
+                    qToLittleEndian<quint16>(uint16_t(col), b + 6);
+                    qToLittleEndian<quint16>(uint16_t(Primer_Xf_Celda + c.Estilo), b + 8);
+                    m_f.append(b, 4 + 6 + Largo);
+                };
+                const tValor& v = c.Valor;
                 switch (v.Tipo) {
-                    case tTipoValor::Numero: EDouble(b, v.Numero); Registro(R_Number, b); break;
-                    case tTipoValor::Texto:
+                    case tTipoValor::Numero: qToLittleEndian<double>(v.Numero, b + 10); registro(R_Number, 8); break;
+                    case tTipoValor::Texto: {
                         // Written as they come, the strings are gathered here; a whole book's were before.
-                        E32(b, m_sstAlEscribir ? Cadena_Sst(v.Texto) : m_indiceSst.value(v.Texto));
-                        Registro(R_LabelSst, b);
+                        const QString& t = v.Texto.size() > Max_Caracteres_Celda ? Valor_Escribible(v).Texto : v.Texto;
+                        qToLittleEndian<quint32>(m_sstAlEscribir ? Cadena_Sst(t) : m_indiceSst.value(t), b + 10);
+                        registro(R_LabelSst, 4);
                         break;
-                    case tTipoValor::Booleano:
-                        b.append(char(v.Booleano() ? 1 : 0)); b.append(char(0)); Registro(R_BoolErr, b); break;
+                    }
+                    case tTipoValor::Booleano: b[10] = char(v.Booleano() ? 1 : 0); b[11] = 0; registro(R_BoolErr, 2); break;
                     case tTipoValor::Error:
-                        b.append(char(v.Error)); b.append(char(1)); Registro(R_BoolErr, b); break;
+                        b[10] = char(Es_Codigo_Error(v.Error) ? v.Error : Error_Valor);
+                        b[11] = 1;
+                        registro(R_BoolErr, 2);
+                        break;
                     case tTipoValor::Vacio: break;
                 }
                 ++It;
