@@ -1357,32 +1357,29 @@ class tEscritor {
                 Formula(fila, col, c);
                 ++It;
             } else if (c.Valor.Es_Vacio() || (c.Valor.Tipo == tTipoValor::Numero && Codificar_Rk(c.Valor.Numero, &rk))) {
-                // a run of neighbouring cells of the same kind
+                // a run of neighbouring cells of the same kind, written in place: its header
+                // first, its kind and length once the run is known (a row's run is far shorter
+                // than a record may be)
                 const bool blanco = c.Valor.Es_Vacio();
+                const qsizetype inicio = m_f.size();
+                E32(m_f, 0);
+                E16(m_f, uint16_t(fila));
+                E16(m_f, uint16_t(col));
                 auto j = It;
                 int siguiente = col;
-                QByteArray cuerpo;
                 int n = 0;
                 while (j != Fin && Fila_Clave(j->first) == fila && Columna_Clave(j->first) == siguiente && !j->second.Es_Formula()) {
                     const tCelda& x = j->second;
                     uint32_t r = 0;
                     if (blanco ? !x.Valor.Es_Vacio() : !(x.Valor.Tipo == tTipoValor::Numero && Codificar_Rk(x.Valor.Numero, &r))) break;
-                    E16(cuerpo, uint16_t(Primer_Xf_Celda + x.Estilo));
-                    if (!blanco) E32(cuerpo, r);
+                    E16(m_f, uint16_t(Primer_Xf_Celda + x.Estilo));
+                    if (!blanco) E32(m_f, r);
                     ++n; ++siguiente; ++j;
                 }
-                QByteArray b;
-                E16(b, uint16_t(fila));
-                E16(b, uint16_t(col));
-                if (n == 1) {
-                    b = Celda_Cabecera(fila, col, c.Estilo);
-                    if (!blanco) E32(b, rk);
-                    Registro(blanco ? R_Blank : R_Rk, b);
-                } else {
-                    b += cuerpo;
-                    E16(b, uint16_t(col + n - 1));
-                    Registro(blanco ? R_MulBlank : R_MulRk, b);
-                }
+                if (n > 1) E16(m_f, uint16_t(col + n - 1));
+                const uint16_t id = n == 1 ? (blanco ? R_Blank : R_Rk) : (blanco ? R_MulBlank : R_MulRk);
+                qToLittleEndian<quint16>(id, m_f.data() + inicio);
+                qToLittleEndian<quint16>(uint16_t(m_f.size() - inicio - 4), m_f.data() + inicio + 2);
                 It = j;
             } else {
                 // One record of a cell, built in place: these are most of a list's records.
@@ -1407,7 +1404,7 @@ class tEscritor {
                     }
                     case tTipoValor::Booleano: b[10] = char(v.Booleano() ? 1 : 0); b[11] = 0; registro(R_BoolErr, 2); break;
                     case tTipoValor::Error:
-                        b[10] = char(Es_Codigo_Error(v.Error) ? v.Error : Error_Valor);
+                        b[10] = char(Es_Codigo_Error(v.Error) ? uint8_t(v.Error) : uint8_t(Error_Valor));
                         b[11] = 1;
                         registro(R_BoolErr, 2);
                         break;
@@ -1639,12 +1636,20 @@ bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
         tCompuestoFichero f(Fichero);
         f.Escribir(globales.constData(), globales.size());
         globales = QByteArray();
-        QByteArray trozo(1 << 20, Qt::Uninitialized);
+        QByteArray trozo;
         for (int h = 0; h < hojas; ++h) {
             f.Escribir(inicios[size_t(h)].constData(), inicios[size_t(h)].size());
             const auto& x = e->Hojas[size_t(h)];
+            // Handed on from the file's pages where it can be mapped, read through a buffer where not.
+            if (uchar* m = x.Bytes > 0 ? e->Cuerpos.map(x.Desde, x.Bytes) : nullptr) {
+                f.Escribir(reinterpret_cast<const char*>(m), x.Bytes);
+                e->Cuerpos.unmap(m);
+                f.Escribir(fines[size_t(h)].constData(), fines[size_t(h)].size());
+                continue;
+            }
             if (x.Bytes > 0 && !e->Cuerpos.seek(x.Desde)) throw tErrorXls("The temporary file cannot be read.");
             for (qint64 resto = x.Bytes; resto > 0;) {
+                trozo.resize(1 << 20);
                 const qint64 n = e->Cuerpos.read(trozo.data(), std::min<qint64>(resto, trozo.size()));
                 if (n <= 0) throw tErrorXls("The temporary file cannot be read.");
                 f.Escribir(trozo.constData(), n);
