@@ -1472,9 +1472,11 @@ bool Leer_Libro_Xls_Fichero(const QString& Fichero, tLibro& Libro, QString* Erro
     return Leer_Libro_Xls(f.readAll(), Libro, Error);
 }
 
-bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) {
+namespace {
+// Runs a write; its failure comes back as false with the reason in Error.
+bool Escribiendo(QString* Error, const std::function<void()>& Escribir) {
     try {
-        *Datos = Compuesto_Con_Flujo(tEscritor(Libro).Escribir());
+        Escribir();
         return true;
     } catch (const tErrorXls& e) {
         if (Error) *Error = QString::fromUtf8(e.what());
@@ -1483,20 +1485,19 @@ bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) 
     }
     return false;
 }
+}  // namespace
+
+bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) {
+    return Escribiendo(Error, [&] { *Datos = Compuesto_Con_Flujo(tEscritor(Libro).Escribir()); });
+}
 
 bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error) {
-    try {
+    return Escribiendo(Error, [&] {
         const QByteArray flujo = tEscritor(Libro).Escribir();
         tCompuestoFichero f(Fichero);
         f.Escribir(flujo.constData(), flujo.size());
         f.Terminar();
-        return true;
-    } catch (const tErrorXls& e) {
-        if (Error) *Error = QString::fromUtf8(e.what());
-    } catch (const std::bad_alloc&) {
-        if (Error) *Error = QStringLiteral("There is not enough memory to write the workbook.");
-    }
-    return false;
+    });
 }
 
 // ------------------------------------------------------------------------------------------
@@ -1602,7 +1603,7 @@ void tEscritorXlsFilas::Vaciar(bool Todo) {
 }
 
 bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
-    try {
+    return Escribiendo(Error, [&] {
         e->Cerrar_Hoja(*this);
         const int hojas = e->Formato.Hojas();
         e->Hojas.resize(size_t(std::max<int>(hojas, int(e->Hojas.size()))));
@@ -1660,13 +1661,7 @@ bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
         // As a whole book's stream: under 4096 bytes it would go to the small-block area.
         if (pos < 4096) f.Escribir(QByteArray(int(4096 - pos), '\0').constData(), 4096 - pos);
         f.Terminar();
-        return true;
-    } catch (const tErrorXls& x) {
-        if (Error) *Error = QString::fromUtf8(x.what());
-    } catch (const std::bad_alloc&) {
-        if (Error) *Error = QStringLiteral("There is not enough memory to write the workbook.");
-    }
-    return false;
+    });
 }
 
 QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error) {

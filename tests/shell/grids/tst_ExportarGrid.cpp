@@ -6,6 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/sheet/EvaluadorFormulas.h"
 #include "base/Excepciones.h"
@@ -194,6 +195,55 @@ class tst_ExportarGrid : public QObject {
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(!f.readAll().contains("<script>"));
         }
+    }
+
+    // A long list in grid mode (read a page at a time, more pages than the window keeps), with
+    // dates and prices repeated: every value is written as the grid shows it.
+    void modo_grid_como_se_ve_data() {
+        QTest::addColumn<int>("Tipo");
+        QTest::newRow("text") << int(teTexto);
+        QTest::newRow("xml") << int(teXml);
+    }
+    void modo_grid_como_se_ve() {
+        QFETCH(int, Tipo);
+        tLibrosGrid libros;
+        libros.Generar(1500);
+        libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET Precio = (Id % 5) * 1.5, "
+                                                "Anio = CASE WHEN Id % 9 = 0 THEN NULL ELSE Anio END"));
+        // Dates as the program stores them, seven of them over and over.
+        for (int k = 0; k < 7; ++k)
+            libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET FechaCompra = ? WHERE Id % 7 = ?"),
+                                     {QDate(2001, 3, 1).addDays(k * 40), k});
+        tQuery q(libros.Bd(), QStringLiteral("QryLibros"));
+        q.SQL << QStringLiteral("SELECT Id, sTitulo, Anio, Precio, FechaCompra FROM BdLibros ORDER BY Id");
+        tFuenteDatos ds;
+        ds.SetDataSet(&q);
+        q.Open();
+        QWidget form;
+        auto* grid = new tGrid(&form);
+        tVistaGrid* vista = grid->CreateView(tTipoVista::Tabla);
+        tControladorDatos* dc = vista->DataController();
+        dc->SetGridMode(true);
+        vista->SetDataSource(&ds);
+        vista->CreateAllItems();
+        vista->GetColumnByFieldName(QStringLiteral("Id"))->SetVisible(false);
+        const QString fichero = m_dir.filePath(QStringLiteral("largo.") + Extension_Exportacion(Tipo));
+        Exportar_Vista(*vista, Tipo, fichero);
+        QString error;
+        const QList<QStringList> filas =
+            Tipo == teTexto ? Leer_Csv(fichero).mid(1) : Leer_Xml(fichero, {"record"}, {"value"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(filas.size(), 1500);
+        const QStringList campos = {"sTitulo", "Anio", "Precio", "FechaCompra"};
+        for (int r = 0; r < 1500; r += 3)  // a step that meets every date and every price
+            for (int c = 0; c < campos.size(); ++c) {
+                tColumnaGrid* col = vista->GetColumnByFieldName(campos[c]);
+                const QString visto = vista->Modelo()->Texto_Valor(*col, dc->Valor(r, campos[c]));
+                QCOMPARE(filas.at(r).at(c), visto);
+            }
+        QCOMPARE(dc->Valor(0, QStringLiteral("FechaCompra")).metaType().id(), int(QMetaType::QDate));
+        QCOMPARE(filas.at(8).at(1), QString());  // Id 9: no year
+        QVERIFY(!filas.at(1).at(3).isEmpty());
     }
 
     // Groups collapsed on screen: the export still holds every record, group by group.
