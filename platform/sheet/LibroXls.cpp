@@ -1309,14 +1309,16 @@ class tEscritor {
         const auto m = forma.Filas.find(Fila);
         const bool oculta = m != forma.Filas.end() && m->second.Oculta;
         const bool alto = m != forma.Filas.end() && m->second.Tamano >= 0;
-        QByteArray b;
-        E16(b, uint16_t(Fila));
-        E16(b, uint16_t(Primera < 0 ? 0 : Primera));
-        E16(b, uint16_t(Primera < 0 ? 0 : Ultima + 1));
-        E16(b, uint16_t(alto ? m->second.Tamano : forma.Alto_Defecto));
-        E16(b, 0); E16(b, 0);
-        E32(b, 0x100u | (oculta ? 0x20u : 0) | (alto ? 0x40u : 0));
-        Registro(R_Row, b);
+        // Built in place: a list writes one for each of its rows.
+        char b[4 + 16] = {};
+        qToLittleEndian<quint16>(R_Row, b);
+        qToLittleEndian<quint16>(16, b + 2);
+        qToLittleEndian<quint16>(uint16_t(Fila), b + 4);
+        qToLittleEndian<quint16>(uint16_t(Primera < 0 ? 0 : Primera), b + 6);
+        qToLittleEndian<quint16>(uint16_t(Primera < 0 ? 0 : Ultima + 1), b + 8);
+        qToLittleEndian<quint16>(uint16_t(alto ? m->second.Tamano : forma.Alto_Defecto), b + 10);
+        qToLittleEndian<quint32>(0x100u | (oculta ? 0x20u : 0) | (alto ? 0x40u : 0), b + 16);
+        m_f.append(b, sizeof b);
     }
 
     // A sheet's records after its rows.
