@@ -251,6 +251,7 @@ class tst_LibroXls : public QObject {
     void escritura_por_filas_data();
     void escritura_por_filas();
     void escritura_por_filas_fuera_de_orden();
+    void exportacion_en_varias_hojas();
     void lectura_conserva_solo_lectura();
     void formula_no_evaluada_se_conserva();
     void progreso_de_lectura();
@@ -489,6 +490,33 @@ void tst_LibroXls::escritura_por_filas_fuera_de_orden() {
     }
     QVERIFY(previo.open(QIODevice::ReadOnly));
     QCOMPARE(previo.readAll(), QByteArray("what was there"));
+}
+
+// A list longer than a sheet holds goes on in a second sheet with the same header; every row
+// is found where it belongs.
+void tst_LibroXls::exportacion_en_varias_hojas() {
+    tExportadorXls e("Books", {{"Title", 30}, {"N", 8}});
+    const int n = Max_Filas_Hoja + 9;
+    for (int i = 0; i < n; ++i) QVERIFY(e.Anadir_Fila({QString("book %1").arg(i % 5000), i}));
+    QCOMPARE(e.Filas(), n);
+    const QString fichero = m_dir.filePath("varias.xls");
+    QString error;
+    QVERIFY2(e.Guardar(fichero, &error), qPrintable(error));
+    tLibro l;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, l, &error), qPrintable(error));
+    QCOMPARE(l.Hojas(), 2);
+    QCOMPARE(l.Nombre_Hoja(1), QString("Books (2)"));
+    for (int h = 0; h < 2; ++h) {
+        QCOMPARE(Texto_Valor(l.Valor(h, 0, 0)), QString("Title"));
+        QVERIFY(l.Estilo_Celda(h, 0, 1).Negrita());
+    }
+    // the first sheet holds rows 0 .. 65534 of the list under its header, the second the rest
+    QCOMPARE(l.Valor(0, 1, 1), tValor::De_Numero(0));
+    QCOMPARE(l.Valor(0, Max_Filas_Hoja - 1, 1), tValor::De_Numero(Max_Filas_Hoja - 2));
+    QCOMPARE(Texto_Valor(l.Valor(0, Max_Filas_Hoja - 1, 0)), QString("book %1").arg((Max_Filas_Hoja - 2) % 5000));
+    QCOMPARE(l.Valor(1, 1, 1), tValor::De_Numero(Max_Filas_Hoja - 1));
+    QCOMPARE(l.Valor(1, 10, 1), tValor::De_Numero(n - 1));
+    QVERIFY(!l.Celda(1, 11, 0));
 }
 
 void tst_LibroXls::lectura_conserva_solo_lectura() {
