@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
                 q->Next();
                 QCoreApplication::processEvents();
             }
+            // The moves are shown when the last one is: the list's first repaint on the way (the
+            // mark that its rows are shown when a list opens) says nothing of a thousand moves.
+            Inicio_Pie() = -1;
             return QString::number(q->RecNo());
         },
         db, QStringLiteral("BdMusicaCanciones"));
