@@ -335,7 +335,12 @@ bool tDBLookupComboBox::Tomar_Propuesta() {
                 if (SetKeyValue(itemData(i))) Q_EMIT Cambiado();
                 return true;
             }
-        fila = c->completionModel()->index(0, 0);
+        // Else the first name that begins with the text, else the first one holding it.
+        QAbstractItemModel* lista = c->completionModel();
+        const QString inicio = TextoEspanol::Mayusculas(texto);
+        for (int i = 0; i < lista->rowCount() && !fila.isValid(); ++i)
+            if (TextoEspanol::Mayusculas(lista->index(i, 0).data().toString()).startsWith(inicio)) fila = lista->index(i, 0);
+        if (!fila.isValid()) fila = lista->index(0, 0);
     }
     if (!fila.isValid()) return false;
     // The completions are the combo's own rows: the key stands on each row's first column.

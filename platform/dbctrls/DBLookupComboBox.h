@@ -57,8 +57,9 @@ class tDBLookupComboBox : public QComboBox {
     // text to settle (not just what is shown already).
     bool Confirmar_Texto();
     // Settles the typed text by the list of completions shown under the edit, when it is shown:
-    // the row the user moved to, else the record the text names whole, else the list's first
-    // row. False (nothing done) when no such list is shown.
+    // the row the user moved to, else the record the text names whole, else the first listed
+    // name that begins with the text, else the first listed. False (nothing done) when no such
+    // list is shown.
     bool Tomar_Propuesta();
     // The text shown for the field's value.
     QString Texto_Mostrado() const { return m_texto_mostrado; }

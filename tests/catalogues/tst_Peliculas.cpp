@@ -461,8 +461,8 @@ class tst_Peliculas : public QObject {
 
     // A lookup field of the editor, typed into as a user does: the keys reach the list of names
     // proposed under the edit while it is shown. Tab with a proposal shown takes it (the row moved
-    // to, else a name typed whole, else the first proposed); a name no row holds, or a proposal
-    // dismissed with Escape, is offered as a new entry.
+    // to, else a name typed whole, else the first that begins with the text, else the first
+    // proposed); a name no row holds, or a proposal dismissed with Escape, is offered as a new entry.
     void lookup_tab_toma_propuesta_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("escrito");
@@ -474,6 +474,7 @@ class tst_Peliculas : public QObject {
             QTest::newRow(qPrintable(m + " part, second proposal"))
                 << m << "oir" << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Noir";
             QTest::newRow(qPrintable(m + " whole name, other case")) << m << "noir" << QList<int>{} << "Noir";
+            QTest::newRow(qPrintable(m + " beginning before inside")) << m << "Noi" << QList<int>{} << "Noir";
             QTest::newRow(qPrintable(m + " not present")) << m << "Zulu" << QList<int>{} << "";
             QTest::newRow(qPrintable(m + " proposal dismissed")) << m << "West" << QList<int>{Qt::Key_Escape} << "";
         }
