@@ -2,8 +2,9 @@
 // each read with the MP3 reader and posted with its tag's texts (or its file name as title),
 // its duration, bit rate and rate, its folder and storage medium; titles already in the album
 // skipped in any letter case; songs posted in batches of one transaction each, each batch one
-// statement, so a cancelled import keeps every batch done and a song is never half written; the artists and genres met added to the music contacts and styles; and a summary
-// that names every file that could not be read or stored, with its reason.
+// statement, so a cancelled import keeps every batch done and a song is never half written; the
+// artists and genres met added to the music contacts and styles; and a summary that names every
+// file that could not be read or stored, with its reason.
 #pragma once
 
 #include "platform/system/LectorMp3.h"
