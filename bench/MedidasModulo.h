@@ -218,14 +218,15 @@ void Vigilar_Pintado(Ventana& W) {
     if (zona) zona->installEventFilter(new tVigiaPintado(zona));
 }
 
-// Runs the events until the window's footer shows its sum (it is blank while it is counted, on a
-// connection of its own), at most 10 s; a list without rows has none to wait for.
+// Runs the events until the window's footer shows the totals of its list's condition (it is blank
+// while they are counted, on a connection of its own; a sum of no values stays blank once
+// known), at most 10 s; a list without rows has none to wait for.
 template <class Ventana>
 void Esperar_Pie(Ventana& W) {
     tSumarioVista& pie = W.gvTable->DataController()->Summary();
     QElapsedTimer limite;
     limite.start();
-    while (limite.elapsed() < 10000 && !pie.FooterSummaryItems.empty() && pie.FooterSummaryItems[0].Value.isNull() &&
+    while (limite.elapsed() < 10000 && !pie.FooterSummaryItems.empty() && !W.Pie_Al_Dia() &&
            W.PanelNumReg->text() != QLatin1String("0"))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
@@ -444,7 +445,9 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
     double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
     QString listados;
     std::vector<tSentenciaRastreada> lista, otras;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    // Best of three, or of TEVO_VUELTAS rounds.
+    const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         if (Antes) Antes();
         Rastro().clear();
         Rastreando() = true;

@@ -2,7 +2,7 @@
 // runs, some incompressible pictures) backed up and restored with TBackupFile at the dialogs'
 // settings, beside plain zlib level 9 deflate of the same bytes in 16,384-byte blocks (the
 // archive's block size) and in one stream. The restore is timed against the same files made
-// straight: every block inflated with plain zlib and written to its file, into a folder of its
+// straight: every block inflated with plain zlib (one inflater, reset for each block) and written to its file, into a folder of its
 // own; the two alternate, best of three each (or of the number of turns given as the first argument). The restored files must equal the originals.
 #include "data/BackupFile.h"
 
@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
     // The restore and the yardstick in turns, each into a folder of its own emptied first, so
     // both write new files.
     QByteArray inflado(BLOQUE, Qt::Uninitialized);
+    // One inflater for every block, reset between them, as the restore keeps one: the yardstick
+    // is the inflating and the writing alone.
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return 1;
     qint64 ns_restore = std::numeric_limits<qint64>::max(), ns_inflate = ns_restore;
     const QString restaurado = tmp.filePath(QStringLiteral("Restaurado")), recta = tmp.filePath(QStringLiteral("Recta"));
     for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
@@ -114,15 +118,20 @@ int main(int argc, char** argv) {
             if (fd < 0) return 1;
             for (qsizetype k = i * bloques_fichero; k < (i + 1) * bloques_fichero; ++k) {
                 const QByteArray& c = comprimidos[size_t(k)];
-                uLongf n = BLOQUE;
-                uncompress(reinterpret_cast<Bytef*>(inflado.data()), &n, reinterpret_cast<const Bytef*>(c.constData()),
-                           uLong(c.size()));
-                if (::write(fd, inflado.constData(), n) != ssize_t(n)) return 1;
+                inflateReset(&z);
+                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(c.constData()));
+                z.avail_in = uInt(c.size());
+                z.next_out = reinterpret_cast<Bytef*>(inflado.data());
+                z.avail_out = BLOQUE;
+                if (inflate(&z, Z_FINISH) != Z_STREAM_END) return 1;
+                const ssize_t n = BLOQUE - ssize_t(z.avail_out);
+                if (::write(fd, inflado.constData(), size_t(n)) != n) return 1;
             }
             ::close(fd);
         }
         ns_inflate = std::min(ns_inflate, t.nsecsElapsed());
     }
+    inflateEnd(&z);
     for (int i = 0; i < 40; ++i) {
         const QString nombre = QStringLiteral("/Bd%1.dat").arg(i, 2, 10, QLatin1Char('0'));
         QFile f(restaurado + nombre), g(recta + nombre);

@@ -3,6 +3,8 @@
 // ";"-separated text with QFile straight from SQLite (the plain library doing the same work).
 // The plain write and the four kinds take turns; each figure is the best of three turns (or of the
 // number given as the second argument). Each file's digest and the memory each kind took follow.
+// A third argument names the kinds to run by number (text 0, HTML 1, XML 2, .xls 3), say "3"
+// to profile one of them.
 #include "platform/db/BaseDatos.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     // took above what the process held before it (flat memory: the same figure at any row count).
     const char* nombres[] = {"text", "HTML", "XML", "xls"};
     const int vueltas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
+    const QByteArray tipos = argc > 3 ? QByteArray(argv[3]) : QByteArray("0123");
     qint64 plano_ms = std::numeric_limits<qint64>::max();
     qint64 ms[4];
     std::fill(std::begin(ms), std::end(ms), std::numeric_limits<qint64>::max());
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
     for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         plano_ms = std::min(plano_ms, medir(escribir_plano));
         for (int tipo = 0; tipo < 4; ++tipo) {
+            if (!tipos.contains(char('0' + tipo))) continue;
             const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
             reiniciar_pico();
             const long antes = estado_kb("VmRSS:");
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
     printf("books: %d, best of %d turns\n", libros, vueltas);
     printf("plain SQLite + QFile, quoted ';' text: %lld ms (%lld bytes)\n", plano_ms, QFileInfo(plano).size());
     for (int tipo = 0; tipo < 4; ++tipo) {
+        if (!tipos.contains(char('0' + tipo))) continue;
         const QString fichero = dir.filePath(QStringLiteral("libros.") + Extension_Exportacion(tipo));
         printf("export to %-4s: %6lld ms (%lld bytes, sha1 %s, %ld MB more at its peak); ratio ours/plain: %.2f\n",
                nombres[tipo], ms[tipo], QFileInfo(fichero).size(), huella(fichero).constData(), memoria[tipo] / 1024,

@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     // The footer's sum comes after the rows are painted: the window is at rest once it shows.
     Esperar_Pie(w);
+    // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
+    if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
 
     struct tPaso {
         const char* Nombre;

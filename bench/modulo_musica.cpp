@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<TFormMusica> ventana;
     Medir_Apertura("music window opened with its first rows", ventana, 4, db, QStringLiteral("BdMusica"));
     TFormMusica& w = *ventana;
+    // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
+    if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
 
     // An artist looked for in every people field.
     const qint64 id =
@@ -139,6 +145,9 @@ int main(int argc, char** argv) {
                 q->Next();
                 QCoreApplication::processEvents();
             }
+            // The moves are shown when the last one is: the list's first repaint on the way (the
+            // mark that its rows are shown when a list opens) says nothing of a thousand moves.
+            Inicio_Pie() = -1;
             return QString::number(q->RecNo());
         },
         db, QStringLiteral("BdMusicaCanciones"));

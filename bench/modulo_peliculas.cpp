@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<TFormPeliculas> ventana;
     Medir_Apertura("movies window opened with its first rows", ventana, 3, db, QStringLiteral("BdPeliculas"));
     TFormPeliculas& w = *ventana;
+    // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
+    if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
 
     // A person (a director who also acts) looked for in every people field.
     const qint64 id = cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaPeliculas WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET 500"))

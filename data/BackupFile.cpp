@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -303,10 +304,17 @@ class tLectorBackup {
         m_salida.resize(TBackupFile::TAMANO_BLOQUE);
     }
 
+    // A volume is read through a buffer of our own, a quarter megabyte at a time: its blocks
+    // are inflated where they lie in it, and a length costs no system call. Its end is taken
+    // once (asked of the file at every read, it cost a system call for each block).
     bool Abrir_Fichero(const QString& Ruta) {
         m_fichero = std::make_unique<QFile>(Ruta);
-        if (!m_fichero->open(QIODevice::ReadOnly)) return false;
+        if (!m_fichero->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
         m_dev = m_fichero.get();
+        m_fin = m_fichero->size();
+        m_tampon.resize(TAMANO_TAMPON);
+        m_inicio = 0;
+        m_leidos = m_llenos = 0;
         return true;
     }
     void Abrir_Stream(QIODevice* Stream, qint64 Fin) {
@@ -316,15 +324,41 @@ class tLectorBackup {
     void Cerrar() {
         m_fichero.reset();
         m_dev = nullptr;
+        m_fin = -1;
     }
 
     qint64 Restante() const {
+        if (m_fichero) return m_fin - (m_inicio + m_leidos);
         if (m_fin >= 0) return m_fin - m_dev->pos();
         if (m_dev->isSequential()) return std::numeric_limits<qint64>::max();
         return m_dev->size() - m_dev->pos();
     }
     void Leer(char* Destino, qint64 n) {
-        if (n > Restante() || m_dev->read(Destino, n) != n) throw tFallo{beLeerArchivo};
+        if (n > Restante()) throw tFallo{beLeerArchivo};
+        if (!m_fichero) {
+            if (m_dev->read(Destino, n) != n) throw tFallo{beLeerArchivo};
+            return;
+        }
+        while (n > 0) {
+            if (m_leidos == m_llenos) Rellenar(1);
+            const qint64 k = std::min<qint64>(n, m_llenos - m_leidos);
+            std::memcpy(Destino, m_tampon.constData() + m_leidos, size_t(k));
+            m_leidos += int(k);
+            Destino += k;
+            n -= k;
+        }
+    }
+    // The next n bytes (at most a block) where they lie: in the buffer, or copied into Copia.
+    const char* Trozo(int n, char* Copia) {
+        if (n > Restante()) throw tFallo{beLeerArchivo};
+        if (!m_fichero) {
+            Leer(Copia, n);
+            return Copia;
+        }
+        if (m_llenos - m_leidos < n) Rellenar(n);
+        const char* p = m_tampon.constData() + m_leidos;
+        m_leidos += n;
+        return p;
     }
     int32_t Entero() {
         unsigned char b[4];
@@ -339,6 +373,17 @@ class tLectorBackup {
     }
     void Saltar(qint64 n) {
         if (n > Restante()) throw tFallo{beLeerArchivo};
+        if (m_fichero) {
+            if (n <= m_llenos - m_leidos) {
+                m_leidos += int(n);
+                return;
+            }
+            const qint64 destino = m_inicio + m_leidos + n;
+            if (!m_fichero->seek(destino)) throw tFallo{beLeerArchivo};
+            m_inicio = destino;
+            m_leidos = m_llenos = 0;
+            return;
+        }
         if (!m_dev->isSequential()) {
             if (!m_dev->seek(m_dev->pos() + n)) throw tFallo{beLeerArchivo};
             return;
@@ -374,8 +419,7 @@ class tLectorBackup {
                     Saltar(longitud);
                     continue;
                 }
-                Leer(m_bloque.data(), longitud);
-                const char* datos = m_bloque.constData();
+                const char* datos = Trozo(longitud, m_bloque.data());
                 QByteArray claro;
                 if (!c.BackupPassword.isEmpty()) {
                     claro = DesencriptaBuffer(datos, longitud, c.BackupPassword);
@@ -432,8 +476,26 @@ class tLectorBackup {
     }
 
    private:
+    // Keeps what is left unread at the front and reads on until Minimo bytes are there.
+    void Rellenar(int Minimo) {
+        const int resto = m_llenos - m_leidos;
+        if (resto > 0 && m_leidos > 0) std::memmove(m_tampon.data(), m_tampon.constData() + m_leidos, size_t(resto));
+        m_inicio += m_leidos;
+        m_llenos = resto;
+        m_leidos = 0;
+        while (m_llenos < Minimo) {
+            const qint64 r = m_fichero->read(m_tampon.data() + m_llenos, TAMANO_TAMPON - m_llenos);
+            if (r <= 0) throw tFallo{beLeerArchivo};
+            m_llenos += int(r);
+        }
+    }
+    static constexpr int TAMANO_TAMPON = 256 << 10;  // more than a block and its length
+
     TBackupFile& c;
     std::function<QString(int)> ruta;
+    QByteArray m_tampon;
+    qint64 m_inicio = 0;          // where in the volume the buffer's first byte lies
+    int m_leidos = 0, m_llenos = 0;  // bytes of the buffer used, and read into it
     QIODevice* m_dev = nullptr;
     std::unique_ptr<QFile> m_fichero;
     qint64 m_fin = -1;

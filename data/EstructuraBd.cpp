@@ -38,8 +38,8 @@ class Def {
     // Marks the sample records shipped with the data; they are deleted all at once by this flag.
     Def& Prueba() { return Log("fPrueba"); }
 
-    Def& Indice(const char* Nombre, QStringList Campos, bool Unico, bool Sin_Mayusculas) {
-        t.Indices.append(IndiceBd{QLatin1String(Nombre), std::move(Campos), Unico, Sin_Mayusculas});
+    Def& Indice(const char* Nombre, QStringList Campos, bool Unico, bool Sin_Mayusculas, const char* Condicion = nullptr) {
+        t.Indices.append(IndiceBd{QLatin1String(Nombre), std::move(Campos), Unico, Sin_Mayusculas, QLatin1String(Condicion)});
         return *this;
     }
     // The name tables: a name is there once, whatever its case, and the list can follow Id order.
@@ -273,7 +273,12 @@ QVector<TablaBd> Construir() {
              .Ref("pSoporte", "BdSoportes").Ref("pPath", "BdPaths").Txt("sFichero", 250).Txt("sExtension", 10)
              .Ref("pTipoFichero", "BdTiposFichero").Memo("mLetra").Memo("mNotas").Fechas().Prueba()
              .Indice("IndAlbum", {QStringLiteral("pAlbum"), QStringLiteral("Pista"), QStringLiteral("sTitulo")}, false, true)
-             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true).Fin();
+             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+             // The songs window's "Don't belong to an album": a fortieth of the songs, which
+             // the album index finds only out of the list's order (every one of them sorted
+             // before the first page), read here in title order.
+             .Indice("IndSinAlbum", {QStringLiteral("sTitulo")}, false, true, CONDICION_CANCIONES_SIN_ALBUM)
+             .Fin();
 
     {
         Def d("BdProgramas", 3);
@@ -400,9 +405,15 @@ QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor) {
             else
                 partes << (pg ? QString(n + QLatin1String(" NULLS FIRST")) : n);
         }
-        r << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                 .arg(i.Unico ? QStringLiteral("UNIQUE ") : QString(), Nombre_Indice_Sql(Tabla, i), Tabla.Nombre,
-                      partes.join(QLatin1String(", ")));
+        QString sql = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                          .arg(i.Unico ? QStringLiteral("UNIQUE ") : QString(), Nombre_Indice_Sql(Tabla, i), Tabla.Nombre,
+                               partes.join(QLatin1String(", ")));
+        // The condition as the dialect gives a list's filter to the engine: the planner uses a
+        // partial index only for a query whose condition holds the index's own.
+        if (!i.Condicion.isEmpty())
+            sql += QStringLiteral(" WHERE ") +
+                   Dialecto::Traducir(QLatin1Char('(') + i.Condicion + QLatin1Char(')'), pg ? tMotor::Postgres : tMotor::Sqlite).Sql;
+        r << sql;
     }
     return r;
 }

@@ -16,6 +16,11 @@ inline constexpr char NOMBRE_BD_MULTIUSUARIO[] = "ColeccionesTEVOMU";
 inline constexpr char NOMBRE_COLACION_BD[] = "TEVO_NOCASE";
 // One row per table with the structure version its columns correspond to (sTabla, Version).
 inline constexpr char TABLA_VERSIONES_BD[] = "BdVersiones";
+// The songs without an album (older data has 0 where a newer program leaves NULL): the songs
+// window filters on this very text, which a partial index of the songs holds in title order. One
+// comparison, not "pAlbum = NULL or pAlbum = 0": the album index would serve each half of that,
+// and the engines then fetch the rows by album and sort them all before the first page.
+inline constexpr char CONDICION_CANCIONES_SIN_ALBUM[] = "coalesce(pAlbum, 0) = 0";
 
 // Version of the index set and of the order its case-insensitive indexes hold (accents sort
 // with their letters since 1). A single-user file with an older one has every index rebuilt when
@@ -53,6 +58,10 @@ struct IndiceBd {
     QStringList Campos;
     bool Unico = false;
     bool Sin_Mayusculas = false;  // its text fields compare without regard to case or accents' case
+    // A partial index: the condition of the rows it holds, in the program's SQL (the dialect
+    // gives it each engine's meaning), written as the lists' filters write it, so that a list
+    // filtered on it reads the index in its order; empty for every row.
+    QString Condicion;
 };
 
 struct TablaBd {

@@ -1,6 +1,7 @@
 // Fuzz harness of the backup archive reader. The first byte picks how the archive is read
-// (bit 0: with the password the seeds were written under, bit 1: restoring full paths); the
-// rest is the archive. Reading the header and restoring either work or report an error; a
+// (bit 0: with the password the seeds were written under, bit 1: restoring full paths, bit 2:
+// from a file, the way a user's archive is read, rather than from a stream); the rest is the
+// archive. Reading the header and restoring either work or report an error; a
 // restore never writes outside its target folder.
 #include "data/BackupFile.h"
 #include "fuzz/Fuzz.h"
@@ -13,6 +14,7 @@
 namespace {
 const QByteArray kPassword("fuzz-k9");
 QTemporaryDir* g_raiz = nullptr;
+QTemporaryDir* g_archivos = nullptr;  // the archives read from a file, away from the target
 
 void Preparar(TBackupFile& B, QBuffer& Entrada, quint8 Modo) {
     B.BackupPassword = (Modo & 1) ? kPassword : QByteArray();
@@ -26,6 +28,7 @@ void Preparar(TBackupFile& B, QBuffer& Entrada, quint8 Modo) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
     g_raiz = new QTemporaryDir();
+    g_archivos = new QTemporaryDir();
     return 0;
 }
 
@@ -36,16 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     entrada.setData(reinterpret_cast<const char*>(Datos + 1), qsizetype(Tamano - 1));
     entrada.open(QIODevice::ReadOnly);
     const QString destino = g_raiz->filePath(QStringLiteral("destino"));
+    QString archivo = TBackupFile::NOMBRE_STREAM;
+    if (modo & 4) {
+        archivo = g_archivos->filePath(QStringLiteral("archivo.bck"));
+        QFile f(archivo);
+        if (!f.open(QIODevice::WriteOnly) || f.write(entrada.data()) != entrada.size()) Fallo_Fuzz("cannot write the archive");
+    }
     try {
         TBackupFile cabecera;
         Preparar(cabecera, entrada, modo);
         QStringList lista;
         QByteArray titulo;
-        cabecera.ReadHeader(TBackupFile::NOMBRE_STREAM, &lista, titulo);
+        cabecera.ReadHeader(archivo, &lista, titulo);
         entrada.seek(0);
         TBackupFile b;
         Preparar(b, entrada, modo);
-        b.Restore(TBackupFile::NOMBRE_STREAM, destino);
+        b.Restore(archivo, destino);
     } catch (const tErrorBackup&) {
         // An unreadable header is the reader's answer, not a failure.
     }
@@ -69,13 +78,17 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size()) Fallo_Fuzz("cannot lay out the seed files");
     }
-    // Plain; enciphered with the file list; the fastest compression.
+    // Plain; enciphered with the file list; stored; and the first two read from a file.
     const struct {
         const char* Nombre;
         quint8 Modo;
         bool Lista;
         TCompressionLevel Nivel;
-    } casos[] = {{"plain.bck", 0, false, clMax}, {"password-list.bck", 1, true, clDefault}, {"stored.bck", 2, false, clNone}};
+    } casos[] = {{"plain.bck", 0, false, clMax},
+                 {"password-list.bck", 1, true, clDefault},
+                 {"stored.bck", 2, false, clNone},
+                 {"file.bck", 4, false, clMax},
+                 {"file-password-list.bck", 5, true, clDefault}};
     for (const auto& c : casos) {
         QBuffer salida;
         salida.open(QIODevice::ReadWrite);

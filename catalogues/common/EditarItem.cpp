@@ -529,6 +529,16 @@ void TFormEditarItem::Preparar() {
     Preparar_Formulario();
 }
 
+void TFormEditarItem::Seleccionar_Para_Actividad(tTabla& Lista, const QString& Filtro, int& Actividad_Seleccion,
+                                                 int Actividad, const std::function<void()>& Abrir) {
+    Actividad_Seleccion = Actividad;
+    const auto fin = qScopeGuard([&Actividad_Seleccion] { Actividad_Seleccion = -1; });
+    Lista.SetFilter(Filtro);
+    Lista.SetFiltered(true);
+    if (!Lista.Active()) Lista.Open();
+    Abrir();
+}
+
 QToolButton* TFormEditarItem::Campo_Valores(QWidget* Padre, QWidget* Control, const QString& Nombre_Boton,
                                              std::function<void()> Abrir) {
     auto* b = new QToolButton(Padre);
@@ -1230,18 +1240,21 @@ void TFormEditarItem::Filtrar_Hijo(tDBLookupComboBox* Hijo, const QString& Campo
     Actualizar_Boton_Aceptar();
 }
 
+TFormEditarItem::tFilaLookup TFormEditarItem::Crear_Lookup_Valoracion(QWidget* Padre) {
+    const tFilaLookup r = Crear_Lookup(Padre, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"), 14,
+                                       QStringLiteral("BtnValoraciones"), QStringLiteral("BtnLimpiarValoracion"));
+    r.Combo->SetListField(QStringLiteral("sNombre;Numero"));
+    r.Combo->SetDropDownWidth(300, {200, 100});
+    return r;
+}
+
 TFormEditarItem::tGrupoLectura TFormEditarItem::Crear_Grupo_Lectura(QWidget* Padre) {
     tGrupoLectura r;
     r.Grupo = new QGroupBox(QStringLiteral(" Lectura "), Padre);
     r.Grupo->setObjectName(QStringLiteral("gbLectura"));
     auto* gl = new QGridLayout(r.Grupo);
-    const tFilaLookup valoracion = Crear_Lookup(r.Grupo, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"),
-                                                14, QStringLiteral("BtnValoraciones"),
-                                                QStringLiteral("BtnLimpiarValoracion"));
+    const tFilaLookup valoracion = Crear_Lookup_Valoracion(r.Grupo);
     r.Valoracion = valoracion.Combo;
-    // Ratings show their number beside the name.
-    r.Valoracion->SetListField(QStringLiteral("sNombre;Numero"));
-    r.Valoracion->SetDropDownWidth(300, {200, 100});
     r.Inicio = Edit(r.Grupo, QStringLiteral("edInicioLectura"), QStringLiteral("FechaInicioLectura"));
     r.Boton_Inicio = Nuevo_Boton_Fecha(r.Grupo, QStringLiteral("BtnInicioLectura"), r.Inicio,
                                        QStringLiteral("Fecha de inicio de lectura"));

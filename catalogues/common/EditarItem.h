@@ -197,6 +197,9 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
         tBotonFecha *Boton_Inicio = nullptr, *Boton_Fin = nullptr;
     };
     tGrupoLectura Crear_Grupo_Lectura(QWidget* Padre);
+    // The rating row (luValoracion with BtnValoraciones and BtnLimpiarValoracion): ratings show
+    // their number beside the name in the drop-down.
+    tFilaLookup Crear_Lookup_Valoracion(QWidget* Padre);
     // The " Idiomas " group: the language and the original language, side by side on its first
     // row; the editor adds its own rows below (original titles, spoken and subtitle languages).
     struct tGrupoIdiomas {
@@ -217,6 +220,11 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // label at every show): Abrir runs on its click; the first printable key typed into the empty
     // control while the record is being changed opens it too (Tecla_Seleccion set meanwhile).
     QToolButton* Campo_Valores(QWidget* Padre, QWidget* Control, const QString& Nombre_Boton, std::function<void()> Abrir);
+    // Runs Abrir (a value picker) over a people list narrowed by Filtro to one activity:
+    // Actividad_Seleccion holds Actividad meanwhile, so a person created in the picker gets it,
+    // and is -1 again afterwards, also when the picker fails.
+    static void Seleccionar_Para_Actividad(tTabla& Lista, const QString& Filtro, int& Actividad_Seleccion,
+                                           int Actividad, const std::function<void()>& Abrir);
     // The description page as this editor calls it: its field (memo named after it) and caption.
     void Poner_Descripcion(const QString& Campo, const QString& Titulo);
 

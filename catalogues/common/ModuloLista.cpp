@@ -415,10 +415,10 @@ void TFormModuloLista::Crear_Acciones() {
         AccEliminar->setIcon(FormComun->AccEliminar->icon());
         AccInformes->setIcon(FormComun->AccInformes->icon());
     }
-    AccAbrirDoc->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    AccVentanaInfo->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    AccSupFiltrosCategorias->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-    AccVerBarraFiltros->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    AccAbrirDoc->setIcon(Icono_Estandar(style(), QStyle::SP_DirOpenIcon));
+    AccVentanaInfo->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogDetailedView));
+    AccSupFiltrosCategorias->setIcon(Icono_Estandar(style(), QStyle::SP_DialogResetButton));
+    AccVerBarraFiltros->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogContentsView));
 
     const auto protegido = [this](int Modo, bool Copiar) {
         return [this, Modo, Copiar] { Ejecutar_Protegido([&] { Ejecutar_Editor(Modo, Copiar); }); };
@@ -477,7 +477,7 @@ void TFormModuloLista::Crear_Barras() {
     tbPpal->addAction(AccSupFiltrosCategorias);
     auto* menu_grid = new QToolButton(tbPpal);
     menu_grid->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu_grid->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    menu_grid->setIcon(Icono_Estandar(style(), QStyle::SP_TitleBarUnshadeButton));
     menu_grid->setToolTip(QStringLiteral("Grid menu"));
     menu_grid->setPopupMode(QToolButton::InstantPopup);
     Marcar_Texto_Programa(menu_grid);
@@ -594,7 +594,13 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     ToolBarFiltros1->addWidget(Etiqueta(ToolBarFiltros1, QStringLiteral("LblAnio"), QStringLiteral("Año ")));
     cbFiltroAnio = new tComboAnio(ToolBarFiltros1);
     cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
-    for (int a = 1900; a <= 2099; ++a) cbFiltroAnio->addItem(QString::number(a) + QLatin1Char(' '));
+    {
+        // In one step: each item added alone tells the combo's model and view again.
+        QStringList anios;
+        anios.reserve(200);
+        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
+        cbFiltroAnio->addItems(anios);
+    }
     cbFiltroAnio->setCurrentIndex(-1);
     {
         QFont f = cbFiltroAnio->font();
@@ -691,6 +697,8 @@ void TFormModuloLista::Crear_Grid() {
     for (tVistaGrid* v : {gvTable, gvCards}) {
         // Only the rows in sight are read, however many the list has.
         v->DataController()->SetGridMode(true);
+        // The model and the header hear of the columns once they are all set up.
+        v->BeginUpdate();
         for (const QString& campo : v == gvTable ? m_def.Columnas : orden_tarjetas) {
             tColumnaGrid* c = v->CreateColumn(campo);
             c->setObjectName(QStringLiteral("%1%2").arg(v == gvTable ? QStringLiteral("gvTable") : QStringLiteral("gvCards"),
@@ -721,6 +729,7 @@ void TFormModuloLista::Crear_Grid() {
                     qWarning("ownership column: %s", e.what());
                 }
             }
+        v->EndUpdate();
         v->OnGetContentStyle = [this](tVistaGrid& Vista, qint64 Registro, tColumnaGrid& Columna) -> tEstiloGrid* {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
@@ -738,6 +747,12 @@ QString TFormModuloLista::Clave_Pie() const {
     for (const QString& l : q->SQL)
         if (!l.trimmed().startsWith(QLatin1String("order by"), Qt::CaseInsensitive)) partes << l;
     return partes.join(QLatin1Char('\n'));
+}
+
+bool TFormModuloLista::Pie_Al_Dia() const {
+    if (m_peticion_pie || (m_timer_pie && m_timer_pie->isActive())) return false;
+    const QString clave = Clave_Pie();
+    return !clave.isEmpty() && clave == m_clave_pie;
 }
 
 void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
@@ -933,6 +948,8 @@ void TFormModuloLista::Crear_Panel_Info() {
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
     cxVerticalGrid->SetRowHeaderWidth(148);
+    // The rows reach the view in one step.
+    cxVerticalGrid->BeginUpdate();
     bool primera = true;
     for (const tCategoriaModulo& cat : m_def.Categorias) {
         // The first category is the record's own kind, by the function's singular name.
@@ -954,7 +971,7 @@ void TFormModuloLista::Crear_Panel_Info() {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
                 if (FormComun) b.Glyph = FormComun->ilEdicion->Icono(41);
-                if (b.Glyph.isNull()) b.Glyph = style()->standardIcon(QStyle::SP_DirLinkIcon);
+                if (b.Glyph.isNull()) b.Glyph = Icono_Estandar(style(), QStyle::SP_DirLinkIcon);
                 b.Hint = m_def.Hint_Web;
                 e.Buttons.push_back(b);
                 e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) {
@@ -975,6 +992,7 @@ void TFormModuloLista::Crear_Panel_Info() {
         }
     }
     cxVerticalGrid->FullExpand();
+    cxVerticalGrid->EndUpdate();
     // The record card colours the due date as the lists do.
     cxVerticalGrid->OnGetContentStyle = [this](const tFilaVerticalGrid& Fila, int Editor) {
         tVerticalGrid::tEstiloValorVG estilo;
@@ -1053,7 +1071,7 @@ void TFormModuloLista::Crear_Panel_Info() {
             BtnWeb->setToolTip(m_def.Hint_Web);
             BtnWeb->setFocusPolicy(Qt::NoFocus);
             if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
-            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
+            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(style(), QStyle::SP_DirLinkIcon));
             connect(BtnWeb, &QToolButton::clicked, this, [this] {
                 Ejecutar_Protegido([this] {
                     tDataset* d = Ds->DataSet();

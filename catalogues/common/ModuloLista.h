@@ -232,6 +232,11 @@ class TFormModuloLista : public tFormMdi {
     // Refreshes the pages for the current record (the dataset's after-scroll handler).
     void Al_Desplazar_Registro();
 
+    // ---- The footer.
+    // Whether the footer shows the totals of the list's present condition (not blank while they
+    // are counted, nor those of an earlier condition); a sum of no values is known and blank.
+    bool Pie_Al_Dia() const;
+
     // ---- Return-date colours: 0 none, 1 due soon (maroon), 2 due today or overdue (red).
     static int Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso);
 

@@ -267,9 +267,7 @@ void TFormEditarPelicula::Crear_Pagina_Adicional() {
     BtnFechaVista = Nuevo_Boton_Fecha(gbVisionado, QStringLiteral("BtnFechaVista"), edFechaVista,
                                       QStringLiteral("Fecha en que se vio la película"));
     edVecesVista = Edit(gbVisionado, QStringLiteral("edVecesVista"), QStringLiteral("VecesVista"), 4);
-    const tFilaLookup valoracion = Crear_Lookup(gbVisionado, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"),
-                                                14, QStringLiteral("BtnValoraciones"),
-                                                QStringLiteral("BtnLimpiarValoracion"));
+    const tFilaLookup valoracion = Crear_Lookup_Valoracion(gbVisionado);
     luValoracion = valoracion.Combo;
     gv->addWidget(Etiqueta(gbVisionado, QStringLiteral("LblFechaVista"), QStringLiteral("&Fecha visionado"), edFechaVista), 0, 0);
     gv->addLayout(Fila_Fecha(edFechaVista, BtnFechaVista), 0, 1);
@@ -414,21 +412,18 @@ void TFormEditarPelicula::Seleccionar_Lista(QWidget* Control, quint8 Funcion_Lis
 
 void TFormEditarPelicula::Seleccionar_Personas(QWidget* Control, int Rol) {
     if (!FormModuloDatos) return;
-    Actividad_Seleccion = Rol;
-    const auto al_final = qScopeGuard([] { Actividad_Seleccion = -1; });
-    tTabla* lu = FormModuloDatos->TblLuAgendaPeliculas;
-    lu->SetFilter(Condicion_Actividad(Rol));
-    lu->SetFiltered(true);
     const tCampo* c = nullptr;
     if (auto* e = qobject_cast<tDBEdit*>(Control)) c = e->Field();
     if (auto* m = qobject_cast<tDBMemo*>(Control)) c = m->Enlace()->Field();
-    Seleccionar_Valores_Bd(c ? c->DisplayLabel : QString(), Control, {},
-                           [](tDBLookupComboBox& Combo, const QString& Texto, const QString& Padre) {
-                               TFormEditarAgendaPeliculas::Crear_Desde_Combo(Combo, Texto, Padre);
-                           },
-                           {}, Accion_Principal("AccAgendaPeliculas"),
-                           FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaPeliculas")), Tecla_Seleccion, 0,
-                           QStringLiteral("Id"), QStringLiteral("sNombre"));
+    Seleccionar_Para_Actividad(*FormModuloDatos->TblLuAgendaPeliculas, Condicion_Actividad(Rol), Actividad_Seleccion, Rol, [&] {
+        Seleccionar_Valores_Bd(c ? c->DisplayLabel : QString(), Control, {},
+                               [](tDBLookupComboBox& Combo, const QString& Texto, const QString& Padre) {
+                                   TFormEditarAgendaPeliculas::Crear_Desde_Combo(Combo, Texto, Padre);
+                               },
+                               {}, Accion_Principal("AccAgendaPeliculas"),
+                               FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaPeliculas")), Tecla_Seleccion, 0,
+                               QStringLiteral("Id"), QStringLiteral("sNombre"));
+    });
 }
 
 void TFormEditarPelicula::Regla_Veces_Vista(tDataset& D) {

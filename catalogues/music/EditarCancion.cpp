@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -206,12 +205,8 @@ void TFormEditarCancion::Crear_Pagina_Adicional() {
     auto* valoracion = new QGroupBox(QStringLiteral(" Valoración "), tsAdicional);
     valoracion->setObjectName(QStringLiteral("gbValoracion"));
     auto* gv = new QGridLayout(valoracion);
-    const tFilaLookup fila = Crear_Lookup(valoracion, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"), 14,
-                                          QStringLiteral("BtnValoraciones"), QStringLiteral("BtnLimpiarValoracion"));
+    const tFilaLookup fila = Crear_Lookup_Valoracion(valoracion);
     luValoracion = fila.Combo;
-    // Ratings show their number beside the name.
-    luValoracion->SetListField(QStringLiteral("sNombre;Numero"));
-    luValoracion->SetDropDownWidth(300, {200, 100});
     gv->addWidget(Etiqueta(valoracion, QStringLiteral("LblValoracion"), QStringLiteral("&Valoración"), luValoracion), 0, 0);
     gv->addWidget(fila.Fila, 0, 1);
     gv->setColumnStretch(1, 1);
@@ -324,14 +319,11 @@ void TFormEditarCancion::Abrir_Selector(tDBEdit* Edit_, int Funcion, int Activid
         return;
     }
     // The contacts with the field's activity, and a contact made in the picker gets it.
-    tTabla* lista = FormModuloDatos->TblLuAgendaMusica;
-    TFormAgendaMusica::Actividad_Seleccion = Actividad;
-    const auto fin = qScopeGuard([] { TFormAgendaMusica::Actividad_Seleccion = -1; });
-    lista->SetFilter(Filtro_Actividad_Musica(Actividad + 1));
-    lista->SetFiltered(true);
-    if (!lista->Active()) lista->Open();
-    selector(this, Edit_, FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaMusica")), 0,
-             QStringLiteral("AccAgendaMusica"), Tecla_Seleccion);
+    Seleccionar_Para_Actividad(*FormModuloDatos->TblLuAgendaMusica, Filtro_Actividad_Musica(Actividad + 1),
+                               TFormAgendaMusica::Actividad_Seleccion, Actividad, [&] {
+                                   selector(this, Edit_, FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaMusica")),
+                                            0, QStringLiteral("AccAgendaMusica"), Tecla_Seleccion);
+                               });
 }
 
 // ---- The shared dialog

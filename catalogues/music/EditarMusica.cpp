@@ -273,11 +273,8 @@ void TFormEditarMusica::Crear_Pagina_Adicional() {
     auto* escucha = new QGroupBox(QStringLiteral(" Audición "), tsAdicional);
     escucha->setObjectName(QStringLiteral("gbEscucha"));
     auto* ge = new QGridLayout(escucha);
-    const tFilaLookup valoracion = Crear_Lookup(escucha, QStringLiteral("luValoracion"), QStringLiteral("pValoracion"), 14,
-                                                QStringLiteral("BtnValoraciones"), QStringLiteral("BtnLimpiarValoracion"));
+    const tFilaLookup valoracion = Crear_Lookup_Valoracion(escucha);
     luValoracion = valoracion.Combo;
-    luValoracion->SetListField(QStringLiteral("sNombre;Numero"));
-    luValoracion->SetDropDownWidth(300, {200, 100});
     edFechaEscucha = Edit(escucha, QStringLiteral("edFechaEscucha"), QStringLiteral("FechaEscucha"));
     BtnFechaEscucha = Nuevo_Boton_Fecha(escucha, QStringLiteral("BtnFechaEscucha"), edFechaEscucha,
                                         QStringLiteral("Fecha de escucha"));
@@ -518,14 +515,11 @@ void TFormEditarMusica::Abrir_Selector(QToolButton* Boton, QChar Tecla) {
 
 void TFormEditarMusica::Seleccionar_Contactos(int Actividad, tDBEdit* Edit_) {
     if (!Selector_Valores || !FormModuloDatos) return;
-    tTabla* lista = FormModuloDatos->TblLuAgendaMusica;
-    TFormAgendaMusica::Actividad_Seleccion = Actividad;
-    const auto fin = qScopeGuard([] { TFormAgendaMusica::Actividad_Seleccion = -1; });
-    lista->SetFilter(Filtro_Actividad_Musica(Actividad + 1));
-    lista->SetFiltered(true);
-    if (!lista->Active()) lista->Open();
-    Selector_Valores(this, Edit_, FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaMusica")), 0,
-                     QStringLiteral("AccAgendaMusica"), Tecla_Seleccion);
+    Seleccionar_Para_Actividad(*FormModuloDatos->TblLuAgendaMusica, Filtro_Actividad_Musica(Actividad + 1),
+                               TFormAgendaMusica::Actividad_Seleccion, Actividad, [&] {
+                                   Selector_Valores(this, Edit_, FormModuloDatos->Fuente_Datos(QStringLiteral("DsLuAgendaMusica")),
+                                                    0, QStringLiteral("AccAgendaMusica"), Tecla_Seleccion);
+                               });
 }
 
 bool TFormEditarMusica::eventFilter(QObject* Objeto, QEvent* Evento) {

@@ -219,46 +219,47 @@ void tImportacionMp3::Escribir_Lote(trResultadoImportacionMp3& R) {
     // the time zone each time).
     const QDateTime ahora = Hora_Registro(m_modulo);
     for (trCancion& c : m_lote) c.Valores[kNumColumnas - 2] = c.Valores[kNumColumnas - 1] = ahora;
-    const auto escrita = [this](trCancion& C) {
-        C.Valores.clear();
-        m_escritas.push_back(std::move(C));
-    };
-    bool escrito = false;
-    {
-        // The whole batch in one statement, in a savepoint: a failed statement leaves the
-        // transaction going (a server ends it otherwise). A song is one row, never half written.
+    try {
+        // The whole batch in one statement: a song is one row, never half written, and a
+        // statement the engine refuses leaves none of its rows. A full batch's statement is the
+        // same text each time: kept prepared, it is not parsed and planned again.
+        QVariantList valores;
+        valores.reserve(qsizetype(m_lote.size()) * kNumColumnas);
+        for (const trCancion& c : m_lote) valores += c.Valores;
+        const QString sql = Sql_Insertar(int(m_lote.size()));
+        if (int(m_lote.size()) == Tamano_Lote) cx.Ejecutar_Preparada(sql, valores);
+        else cx.Ejecutar(sql, valores);
+        for (trCancion& c : m_lote) m_escritas.push_back(std::move(c));
+        m_lote.clear();
+        return;
+    } catch (const std::exception&) {
+    }
+    // One song the engine refused fails the statement. A server ends the transaction with it
+    // (SQLite too, after some errors): the songs written in it so far go again with the batch.
+    std::vector<trCancion> pendientes;
+    if (cx.Motor() != tMotor::Sqlite || !tTransaccionBd::En_Transaccion(cx)) {
+        m_transaccion.reset();  // rolled back
+        pendientes = std::move(m_escritas);
+        m_escritas.clear();
+        m_transaccion = std::make_unique<tTransaccionBd>(*m_modulo.DbBds);
+    }
+    for (trCancion& c : m_lote) pendientes.push_back(std::move(c));
+    m_lote.clear();
+    // A song at a time, each in a savepoint of its own, so the rest are kept and that one is
+    // named.
+    const QString sql = Sql_Insertar(1);
+    for (trCancion& c : pendientes) {
         tTransaccionBd punto(*m_modulo.DbBds);
         try {
-            QVariantList valores;
-            valores.reserve(qsizetype(m_lote.size()) * kNumColumnas);
-            for (const trCancion& c : m_lote) valores += c.Valores;
-            cx.Ejecutar(Sql_Insertar(int(m_lote.size())), valores);
+            cx.Ejecutar(sql, c.Valores);
             punto.Commit();
-            escrito = true;
-        } catch (const std::exception&) {
+            m_escritas.push_back(std::move(c));
+        } catch (const std::exception& e) {
             punto.Rollback();
+            m_titulos.remove(c.Clave);
+            R.Rechazados.append({c.Nombre, QString::fromUtf8(e.what())});
         }
     }
-    if (escrito) {
-        for (trCancion& c : m_lote) escrita(c);
-    } else {
-        // One song the engine refused fails the statement: the batch is written again a song at a
-        // time, each in a savepoint of its own, so the rest are kept and that one is named.
-        const QString sql = Sql_Insertar(1);
-        for (trCancion& c : m_lote) {
-            tTransaccionBd punto(*m_modulo.DbBds);
-            try {
-                cx.Ejecutar(sql, c.Valores);
-                punto.Commit();
-                escrita(c);
-            } catch (const std::exception& e) {
-                punto.Rollback();
-                m_titulos.remove(c.Clave);
-                R.Rechazados.append({c.Nombre, QString::fromUtf8(e.what())});
-            }
-        }
-    }
-    m_lote.clear();
 }
 
 void tImportacionMp3::Confirmar_Transaccion(trResultadoImportacionMp3& R) {

@@ -1,10 +1,10 @@
 // The import of a folder of MP3 files as songs of one album: the files counted and asked about,
 // each read with the MP3 reader and posted with its tag's texts (or its file name as title),
 // its duration, bit rate and rate, its folder and storage medium; titles already in the album
-// skipped in any letter case; songs posted in batches of one transaction each, each song in a
-// savepoint of its own, so a cancelled import keeps every batch done and a song is never half
-// written; the artists and genres met added to the music contacts and styles; and a summary
-// that names every file that could not be read or stored, with its reason.
+// skipped in any letter case; songs posted in batches of one transaction each, each batch one
+// statement, so a cancelled import keeps every batch done and a song is never half written; the
+// artists and genres met added to the music contacts and styles; and a summary that names every
+// file that could not be read or stored, with its reason.
 #pragma once
 
 #include "platform/system/LectorMp3.h"
@@ -90,7 +90,8 @@ class tImportacionMp3 {
     // The album's titles, case-folded, with those of the songs queued.
     QSet<QString> m_titulos;
     std::vector<trCancion> m_lote;
-    // The transaction being gathered, and the songs written in it (their values dropped).
+    // The transaction being gathered, and the songs written in it (kept whole until it commits:
+    // a server that refuses a song ends the transaction, and they are written again).
     std::unique_ptr<tTransaccionBd> m_transaccion;
     std::vector<trCancion> m_escritas;
 };

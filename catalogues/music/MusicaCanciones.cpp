@@ -6,6 +6,7 @@
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/FicheroCancion.h"
+#include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
 #include "platform/db/Campo.h"
@@ -293,7 +294,7 @@ QString TFormMusicaCanciones::Condicion_Canciones(const tFiltrosCanciones& F) {
     if (ok) partes << QStringLiteral("Anio = %1").arg(anio);
     // A song of an album being created has its provisional key below 0: in neither state yet.
     if (F.Estado == 0) partes << QStringLiteral("pAlbum > 0");
-    if (F.Estado == 1) partes << QStringLiteral("pAlbum = NULL or pAlbum = 0");
+    if (F.Estado == 1) partes << QLatin1String(CONDICION_CANCIONES_SIN_ALBUM);
     partes << Condicion_Contiene_Musica(TFormModuloDatos::Campo_Titulo(kCanciones), F.Titulo);
     QStringList r;
     for (const QString& p : partes)

@@ -46,6 +46,10 @@ class tConexion {
     // expects to read (a hint; -1 for all): a server fetches that many at once.
     virtual std::unique_ptr<tLectorFilas> Abrir_Lector(const QString& Sql, const QVariantList& Parametros,
                                                        qint64 Desde, qint64 Maximo) = 0;
+    // Runs a statement the caller runs again and again with other values (rows written in
+    // batches): the engine parses and plans it once per connection and keeps it. The number of
+    // rows it changed. Engines without such a store run it as Ejecutar does.
+    virtual qint64 Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) { return Ejecutar(Sql, Parametros); }
     // Runs an INSERT and gives the generated value of the key field.
     virtual QVariant Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) = 0;
     // Per-record lock held by this connection (multi-user only; always granted on SQLite).

@@ -307,6 +307,41 @@ qint64 tConexionPostgres::Ejecutar(const QString& Sql, const QVariantList& Param
     return n;
 }
 
+qint64 tConexionPostgres::Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) {
+    Acabar_Lecturas();
+    tTrazaLlamada traza("execute prepared");
+    auto i = m_preparadas.constFind(Sql);
+    if (i == m_preparadas.constEnd()) {
+        // Parsed once; its values' types are those the server infers from where they go. A
+        // statement sent unnamed is parsed and planned again at every run, which for a batch of
+        // rows costs more than writing them.
+        qCDebug(lcBd).noquote() << "PostgreSQL prepare:" << Sql;
+        const QByteArray nombre = "tevo_p" + QByteArray::number(m_preparadas.size() + 1);
+        PGresult* r = PQprepare(m_pg, nombre.constData(), Dialecto::Parametros_Postgres(Sql).toUtf8().constData(), 0, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            tExcepcionBd error = Error_Resultado(m_pg, r);
+            PQclear(r);
+            throw error;
+        }
+        PQclear(r);
+        i = m_preparadas.insert(Sql, nombre);
+    }
+    qCDebug(lcBd).noquote() << "PostgreSQL (prepared):" << Sql.left(200);
+    tParametrosPg p(Parametros);
+    PGresult* r = PQexecPrepared(m_pg, i.value().constData(), int(p.valores.size()), p.valores.data(), p.longitudes.data(),
+                                 p.formatos.data(), 0);
+    const ExecStatusType e = PQresultStatus(r);
+    if (e != PGRES_COMMAND_OK && e != PGRES_TUPLES_OK) {
+        tExcepcionBd error = Error_Resultado(m_pg, r);
+        PQclear(r);
+        throw error;
+    }
+    const qint64 n = QByteArray(PQcmdTuples(r)).toLongLong();
+    Nueva_Generacion();
+    PQclear(r);
+    return n;
+}
+
 std::unique_ptr<tLectorFilas> tConexionPostgres::Abrir_Lector(const QString& Sql, const QVariantList& Parametros,
                                                                qint64 Desde, qint64 Maximo) {
     QString sql = Sql;

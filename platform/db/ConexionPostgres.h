@@ -2,6 +2,8 @@
 // (table name hash, key) held by this connection; SQLSTATEs become the engine's codes.
 #pragma once
 #include "platform/db/Conexion.h"
+#include <QHash>
+#include <QStringList>
 
 struct pg_conn;
 
@@ -32,6 +34,7 @@ class tConexionPostgres : public tConexion {
     ~tConexionPostgres() override;
     tMotor Motor() const override { return tMotor::Postgres; }
     qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) override;
+    qint64 Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) override;
     std::unique_ptr<tLectorFilas> Abrir_Lector(const QString& Sql, const QVariantList& Parametros, qint64 Desde,
                                                qint64 Maximo) override;
     QVariant Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) override;
@@ -60,4 +63,6 @@ class tConexionPostgres : public tConexion {
    private:
     pg_conn* m_pg = nullptr;
     QStringList m_sabido;
+    // The statements of Ejecutar_Preparada: text -> the name the server keeps it under.
+    QHash<QString, QByteArray> m_preparadas;
 };

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -418,6 +419,7 @@ void Registrar_Funciones_Texto(sqlite3* Bd) {
 
 tConexionSqlite::~tConexionSqlite() {
     m_sentencias.reset();  // finalized before the connection closes
+    for (sqlite3_stmt* st : std::as_const(m_preparadas)) sqlite3_finalize(st);
     if (m_db) sqlite3_close_v2(m_db);
 }
 
@@ -429,6 +431,41 @@ qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Paramet
     Olvidar_Sentencias_Si_Estructura(Sql);
     sqlite3_stmt* st = Preparar(m_db, Sql);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
+    return Correr(Sql, st, Parametros);
+}
+
+qint64 tConexionSqlite::Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) {
+    qCDebug(lcBd).noquote() << "SQLite (kept):" << Sql;
+    Acabar_Lecturas();
+    sqlite3_stmt*& st = m_preparadas[Sql];
+    if (!st) {
+        // A handful of texts at most: a caller that makes ever new ones has none kept for long.
+        if (m_preparadas.size() > 8) {
+            for (auto i = m_preparadas.begin(); i != m_preparadas.end();)
+                if (i.key() != Sql) {
+                    sqlite3_finalize(i.value());
+                    i = m_preparadas.erase(i);
+                } else {
+                    ++i;
+                }
+        }
+        sqlite3_stmt*& nueva = m_preparadas[Sql];
+        try {
+            nueva = Preparar(m_db, Sql);
+        } catch (...) {
+            m_preparadas.remove(Sql);
+            throw;
+        }
+        return Correr(Sql, nueva, Parametros);
+    }
+    return Correr(Sql, st, Parametros);
+}
+
+qint64 tConexionSqlite::Correr(const QString& Sql, sqlite3_stmt* st, const QVariantList& Parametros) {
+    // A kept statement starts again from its beginning, without the values of its last run.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const auto reiniciar = qScopeGuard([st] { sqlite3_reset(st); });
     Enlazar(m_db, st, Parametros);
     Empezar_Seguimiento();
     int rc;

@@ -49,6 +49,7 @@ class tConexionSqlite : public tConexion {
     ~tConexionSqlite() override;
     tMotor Motor() const override { return tMotor::Sqlite; }
     qint64 Ejecutar(const QString& Sql, const QVariantList& Parametros = {}) override;
+    qint64 Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) override;
     std::unique_ptr<tLectorFilas> Abrir_Lector(const QString& Sql, const QVariantList& Parametros, qint64 Desde,
                                                qint64 Maximo) override;
     QVariant Insertar(const QString& Sql, const QVariantList& Parametros, const QString& Campo_Clave) override;
@@ -103,8 +104,12 @@ class tConexionSqlite : public tConexion {
     sqlite3_stmt* Tomar_Sentencia(const QString& Sql, std::shared_ptr<const std::vector<tColumna>>& Columnas);
     // A statement that changes the schema makes every kept statement's columns stale.
     void Olvidar_Sentencias_Si_Estructura(const QString& Sql);
+    // Runs a prepared statement to its end with the values bound.
+    qint64 Correr(const QString& Sql, sqlite3_stmt* St, const QVariantList& Parametros);
 
     sqlite3* m_db = nullptr;
+    // The statements of Ejecutar_Preparada, by text; finalized before the connection closes.
+    QHash<QString, sqlite3_stmt*> m_preparadas;
     std::shared_ptr<tSentenciasGuardadas> m_sentencias;
     QString m_fichero;
     QHash<QString, bool> m_planes;  // statement text -> sorts in a temporary b-tree

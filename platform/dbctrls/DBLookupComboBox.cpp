@@ -9,6 +9,7 @@
 #include "platform/db/TextoEspanol.h"
 #include "platform/dbctrls/EnlaceDatos.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
 #include <QFocusEvent>
@@ -293,7 +294,9 @@ void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
     QComboBox::focusOutEvent(E);
     // Focus going to the completer's own pop-up is still typing in the combo.
     if (E->reason() == Qt::PopupFocusReason) return;
-    Confirmar_Texto();
+    // Tab (or any move on) while names are proposed under the edit takes the proposal, as Down
+    // and Enter do: the part typed is a way to find a name, not a new one.
+    if (!Tomar_Propuesta()) Confirmar_Texto();
 }
 
 void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
@@ -310,6 +313,44 @@ void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
         }
     }
     QComboBox::keyPressEvent(E);
+}
+
+bool tDBLookupComboBox::Tomar_Propuesta() {
+    QCompleter* c = completer();
+    QAbstractItemView* propuestas = c ? c->popup() : nullptr;
+    if (!propuestas || !propuestas->isVisible()) return false;
+    QModelIndex fila = propuestas->currentIndex();
+    propuestas->hide();
+    if (m_confirmando || m_cargando || !Editable_Combo()) return false;
+    if (!fila.isValid()) {
+        // A name typed whole is that name, even when longer names holding it are listed first.
+        QVariant clave;
+        const QString texto = currentText();
+        if (Clave_De_Nombre(texto, clave) && clave.isValid()) {
+            if (SetKeyValue(clave)) Q_EMIT Cambiado();
+            return true;
+        }
+        for (int i = 0; i < count(); ++i)
+            if (itemText(i).compare(texto, Qt::CaseInsensitive) == 0) {
+                if (SetKeyValue(itemData(i))) Q_EMIT Cambiado();
+                return true;
+            }
+        // Else the first name that begins with the text, else the first one holding it.
+        QAbstractItemModel* lista = c->completionModel();
+        const QString inicio = TextoEspanol::Mayusculas(texto);
+        for (int i = 0; i < lista->rowCount() && !fila.isValid(); ++i)
+            if (TextoEspanol::Mayusculas(lista->index(i, 0).data().toString()).startsWith(inicio)) fila = lista->index(i, 0);
+        if (!fila.isValid()) fila = lista->index(0, 0);
+    }
+    if (!fila.isValid()) return false;
+    // The completions are the combo's own rows: the key stands on each row's first column.
+    const QVariant clave = fila.sibling(fila.row(), 0).data(Qt::UserRole);
+    if (!clave.isValid()) {
+        setEditText(fila.sibling(fila.row(), 0).data(Qt::DisplayRole).toString());
+        return Confirmar_Texto();
+    }
+    if (SetKeyValue(clave)) Q_EMIT Cambiado();
+    return true;
 }
 
 bool tDBLookupComboBox::Confirmar_Texto() {

@@ -3,7 +3,8 @@
 // storing its KeyField. Typing completes and filters the list. A typed text that names no
 // record is handed, when the user leaves the combo or presses Enter, to the new-lookup-text
 // handler (the lookup table's creation from a combo); whatever that does, the combo then shows
-// what its field holds. A clear button in the edit empties the field.
+// what its field holds. Leaving it while the list of names holding the typed text is shown under
+// it takes the name that list proposes instead. A clear button in the edit empties the field.
 #pragma once
 
 #include <QComboBox>
@@ -55,6 +56,11 @@ class tDBLookupComboBox : public QComboBox {
     // empty field for an empty text, or the new-lookup-text handler. True when there was a typed
     // text to settle (not just what is shown already).
     bool Confirmar_Texto();
+    // Settles the typed text by the list of completions shown under the edit, when it is shown:
+    // the row the user moved to, else the record the text names whole, else the first listed
+    // name that begins with the text, else the first listed. False (nothing done) when no such
+    // list is shown.
+    bool Tomar_Propuesta();
     // The text shown for the field's value.
     QString Texto_Mostrado() const { return m_texto_mostrado; }
 

@@ -99,6 +99,10 @@ class tControladorDatos : public QObject {
     void SetGroupsAlwaysExpanded(bool Si);
     // The value of a field of a record, read through the window in grid mode.
     QVariant Valor(qint64 Registro, int Campo);
+    // All the values of a record (in Campos() order), for a reader of many rows: in grid mode
+    // the page is read once for its rows. Valid until the next record is asked for; null past
+    // the end.
+    const tFila* Fila_Registro(qint64 R);
     QVariant Valor(qint64 Registro, const QString& Campo);
     int Indice_Campo(const QString& Nombre) const;
     const QStringList& Campos() const { return m_campos; }
@@ -147,7 +151,6 @@ class tControladorDatos : public QObject {
     void Reordenar();  // filter, sort, group and make the rows
     void Hacer_Filas();
     void Calcular_Pie();
-    const tFila* Fila_Registro(qint64 R);
     void Leer_Pagina(qint64 P);
     void Vaciar();
     bool Leyendo() const;

@@ -6,8 +6,9 @@
 
 #include <QLocale>
 
-QString Texto_Editor(const tPropiedadesEditor* p, const QVariant& V) {
-    const QLocale l;
+QString Texto_Editor(const tPropiedadesEditor* p, const QVariant& V) { return Texto_Editor(p, V, QLocale()); }
+
+QString Texto_Editor(const tPropiedadesEditor* p, const QVariant& V, const QLocale& l) {
     if (p) {
         switch (p->Tipo) {
             case tTipoEditor::Booleano:

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QVariant>
 
+class QLocale;
 class tPropiedadesEditor;
 
 // Properties null: the value's plain text (dates in the locale's short form, flags and
 // pictures without text).
 QString Texto_Editor(const tPropiedadesEditor* Propiedades, const QVariant& Valor);
+// The same in a locale the caller holds: a writer of many values builds it once.
+QString Texto_Editor(const tPropiedadesEditor* Propiedades, const QVariant& Valor, const QLocale& Local);

@@ -287,6 +287,8 @@ void tFilaVerticalGrid::SetVisible(bool V) {
 
 void tFilaVerticalGrid::SetExpanded(bool E) {
     m_expandido = E;
+    // Rows added inside an update reach the view at its end, each with its state.
+    if (m_grid->m_rehacer_pendiente) return;
     m_grid->Vista()->setExpanded(m_grid->Modelo()->Indice(this), E);
 }
 
@@ -393,6 +395,13 @@ tFilaVerticalGrid* tVerticalGrid::Nueva_Fila(tTipoFilaVG Tipo, tFilaVerticalGrid
     f->setObjectName(QStringLiteral("Row%1").arg(m_todas.size() + 1));
     (Padre ? Padre->m_hijos : m_raices).push_back(f);
     Rehacer_Lista();
+    // Inside an update the view is told once, at its end: each row added would otherwise reset
+    // the view, set every row's state again and measure every caption again, so that a pane of
+    // sixty rows cost thirty-six hundred of each.
+    if (m_actualizando > 0) {
+        m_rehacer_pendiente = true;
+        return f;
+    }
     m_modelo->Reiniciar();
     Aplicar_Todo();
     return f;
@@ -408,7 +417,7 @@ tFilaVerticalGrid* tVerticalGrid::AddEditorRow(const QString& Campo, const QStri
     tFilaVerticalGrid* f = Nueva_Fila(tTipoFilaVG::Editor, Padre);
     f->m_titulo = Titulo.isEmpty() ? Campo : Titulo;
     f->m_editores.emplace_back(Campo, f->m_titulo);
-    Ajustar_Cabecera();
+    if (m_actualizando == 0) Ajustar_Cabecera();
     return f;
 }
 
@@ -465,23 +474,43 @@ void tVerticalGrid::BeginUpdate() {
 
 void tVerticalGrid::EndUpdate() {
     if (m_actualizando == 0 || --m_actualizando > 0) return;
+    if (m_rehacer_pendiente) {
+        m_rehacer_pendiente = false;
+        m_cabecera_pendiente = false;
+        m_modelo->Reiniciar();
+        Aplicar_Todo();
+    } else if (m_cabecera_pendiente) {
+        m_cabecera_pendiente = false;
+        Ajustar_Cabecera();
+    }
     m_vista->setUpdatesEnabled(true);
     m_vista->doItemsLayout();
     m_vista->viewport()->update();
 }
 
 void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
+    if (m_rehacer_pendiente) return;  // the view learns of the row at the update's end
     m_modelo->Fila_Cambiada(F);
+    if (m_actualizando > 0) {
+        // Measured and laid out once, at the update's end.
+        m_cabecera_pendiente = true;
+        return;
+    }
     Ajustar_Cabecera();
     m_vista->doItemsLayout();
 }
 
 void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
+    if (m_rehacer_pendiente) return;
     const QModelIndex i = m_modelo->Indice(F);
     m_vista->setRowHidden(i.row(), i.parent(), !F->m_visible);
 }
 
 void tVerticalGrid::Aplicar_Todo() {
+    if (m_actualizando > 0) {
+        m_rehacer_pendiente = true;
+        return;
+    }
     for (tFilaVerticalGrid* f : m_todas) {
         const QModelIndex i = m_modelo->Indice(f);
         m_vista->setRowHidden(i.row(), i.parent(), !f->m_visible);

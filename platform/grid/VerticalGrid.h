@@ -138,7 +138,8 @@ class tVerticalGrid : public QWidget, public tControlConfig {
 
     void FullExpand();
     void FullCollapse();
-    // Many visibility changes at once paint once.
+    // Many changes at once (rows added, shown or hidden, captions changed) lay the view out and
+    // paint it once, at the end.
     void BeginUpdate();
     void EndUpdate();
 
@@ -220,4 +221,8 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     int m_ancho_cabecera = 150;
     int m_ancho_valor = 250;
     int m_actualizando = 0;
+    // Inside an update: rows were added (the view is reset and every row's state set at its
+    // end), or a caption changed (the header is measured again at its end).
+    bool m_rehacer_pendiente = false;
+    bool m_cabecera_pendiente = false;
 };

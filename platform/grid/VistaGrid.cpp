@@ -65,16 +65,16 @@ tColumnaGrid* tVistaGrid::CreateColumn(const QString& Campo, const QString& Titu
 void tVistaGrid::Columna_Anadida(tColumnaGrid* C) {
     m_columnas.push_back(C);
     connect(C, &tColumnaGrid::Cambiada, this, [this, C]() {
-        if (!m_actualizando) Columna_Cambiada(C);
+        if (!Callado()) Columna_Cambiada(C);
     });
     connect(C, &tColumnaGrid::OrdenCambiado, this, [this]() {
-        if (!m_actualizando) Actualizar_Orden();
+        if (!Callado()) Actualizar_Orden();
     });
     connect(C, &tColumnaGrid::GrupoCambiado, this, [this]() {
-        if (!m_actualizando) Actualizar_Agrupacion();
+        if (!Callado()) Actualizar_Agrupacion();
     });
     connect(C, &QObject::destroyed, this, [this, C]() { Columna_Quitada(C); });
-    if (!m_actualizando) {
+    if (!Callado()) {
         m_modelo->Columnas_Cambiadas();
         Q_EMIT ColumnasCambiadas();
     }
@@ -85,7 +85,7 @@ void tVistaGrid::Columna_Quitada(tColumnaGrid* C) {
     if (it == m_columnas.end()) return;
     m_columnas.erase(it);
     if (IncSearchItem == C) IncSearchItem = nullptr;
-    if (m_actualizando) return;
+    if (Callado()) return;
     m_modelo->Columnas_Cambiadas();
     Q_EMIT ColumnasCambiadas();
 }
@@ -102,6 +102,20 @@ void tVistaGrid::CreateAllItems() {
     m_actualizando = false;
     m_modelo->Columnas_Cambiadas();
     Q_EMIT ColumnasCambiadas();
+}
+
+void tVistaGrid::BeginUpdate() { ++m_lote; }
+
+void tVistaGrid::EndUpdate() {
+    if (m_lote == 0 || --m_lote > 0) return;
+    m_modelo->Columnas_Cambiadas();
+    Q_EMIT ColumnasCambiadas();
+    // Only what the columns ask for: a new order reads the rows again.
+    if (std::any_of(m_columnas.begin(), m_columnas.end(), [](const tColumnaGrid* c) { return c->Sorted(); }))
+        Actualizar_Orden();
+    if (std::any_of(m_columnas.begin(), m_columnas.end(), [](const tColumnaGrid* c) { return c->GroupIndex() >= 0; }))
+        Actualizar_Agrupacion();
+    Columna_Cambiada(nullptr);
 }
 
 void tVistaGrid::ClearItems() {

@@ -42,6 +42,10 @@ class tVistaGrid : public QWidget {
     // One column per field of the open dataset (caption: the field's display label).
     void CreateAllItems();
     void ClearItems();
+    // Many columns added or set up at once: the model, the header and the layout hear of them
+    // once, at the end (each column on its own lays out every column again).
+    void BeginUpdate();
+    void EndUpdate();
     int ColumnCount() const { return int(m_columnas.size()); }
     tColumnaGrid* Columns(int I) const { return m_columnas.at(size_t(I)); }
     tColumnaGrid* GetColumnByFieldName(const QString& Campo) const;
@@ -161,6 +165,8 @@ class tVistaGrid : public QWidget {
     tNavegadorGrid* m_navegador = nullptr;
     std::vector<tColumnaGrid*> m_columnas;
     bool m_actualizando = false;
+    int m_lote = 0;  // BeginUpdate's depth
+    bool Callado() const { return m_actualizando || m_lote > 0; }
     bool m_celdas = false;
     bool m_multiple = true;
     bool m_filtrar_columnas = true;

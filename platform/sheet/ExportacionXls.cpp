@@ -8,8 +8,8 @@
 #include <QDateTime>
 
 tExportadorXls::tExportadorXls(const QString& NombreHoja, const QVector<tColumnaExportacion>& Columnas)
-    : m_libro(std::make_unique<tLibro>()) {
-    m_libro->Empezar_Carga();
+    : m_formato(std::make_unique<tLibro>()) {
+    m_formato->Empezar_Carga();
     m_nombre = NombreHoja.left(31);
     for (const QChar c : QStringLiteral("[]:*?/\\")) m_nombre.replace(c, QLatin1Char('_'));
     if (m_nombre.trimmed().isEmpty()) m_nombre = QStringLiteral("Sheet 1");
@@ -17,31 +17,34 @@ tExportadorXls::tExportadorXls(const QString& NombreHoja, const QVector<tColumna
     m_cabecera = Columnas.mid(0, m_columnas);
     tEstiloCelda negrita;
     negrita.Estilo_Fuente = Fuente_Negrita;
-    m_estiloCabecera = m_libro->Estilos_Carga().Indice(negrita);
+    m_estiloCabecera = m_formato->Estilos_Carga().Indice(negrita);
     tEstiloCelda fecha;
     fecha.Formato = QStringLiteral("dd/mm/yyyy");
-    m_estiloFecha = m_libro->Estilos_Carga().Indice(fecha);
+    m_estiloFecha = m_formato->Estilos_Carga().Indice(fecha);
     fecha.Formato = QStringLiteral("dd/mm/yyyy hh:mm");
-    m_estiloFechaHora = m_libro->Estilos_Carga().Indice(fecha);
+    m_estiloFechaHora = m_formato->Estilos_Carga().Indice(fecha);
+    m_escritor = std::make_unique<tEscritorXlsFilas>(*m_formato);
     Nueva_Hoja();
 }
 
-void tExportadorXls::Nueva_Hoja() {
+bool tExportadorXls::Nueva_Hoja() {
     QString nombre = m_nombre;
-    if (m_libro->Hojas() > 0) {
-        const QString n = QStringLiteral(" (%1)").arg(m_libro->Hojas() + 1);
+    if (m_formato->Hojas() > 0) {
+        const QString n = QStringLiteral(" (%1)").arg(m_formato->Hojas() + 1);
         nombre = m_nombre.left(31 - n.size()) + n;
     }
-    m_hoja = m_libro->Anadir_Hoja_Carga(nombre);
+    m_hoja = m_formato->Anadir_Hoja_Carga(nombre);
     m_filas_hoja = 0;
-    tHoja& hoja = m_libro->Hoja_Carga(m_hoja);
+    tHoja& hoja = m_formato->Hoja_Carga(m_hoja);
+    bool ok = true;
     for (int c = 0; c < m_columnas; ++c) {
         tCelda celda;
         celda.Valor = tValor::De_Texto(m_cabecera[c].Titulo.left(32767));
         celda.Estilo = m_estiloCabecera;
-        hoja.Celdas[Clave_Celda(0, c)] = celda;
+        ok = m_escritor->Anadir_Celda(m_hoja, 0, c, std::move(celda)) && ok;
         hoja.Forma.Columnas[c].Tamano = std::clamp(m_cabecera[c].Ancho, 0, 255) * 256 + 182;
     }
+    return ok;
 }
 
 tExportadorXls::~tExportadorXls() = default;
@@ -49,12 +52,11 @@ tExportadorXls::~tExportadorXls() = default;
 bool tExportadorXls::Anadir_Fila(const QVector<QVariant>& Valores) {
     if (m_filas_hoja + 1 >= Max_Filas_Hoja) {
         // BIFF8 workbooks hold at most a few thousand sheets; far beyond any list.
-        if (m_libro->Hojas() >= 4096) return false;
-        Nueva_Hoja();
+        if (m_formato->Hojas() >= 4096 || !Nueva_Hoja()) return false;
     }
     ++m_filas;
     const int fila = ++m_filas_hoja;
-    tHoja& hoja = m_libro->Hoja_Carga(m_hoja);
+    bool ok = true;
     for (int c = 0; c < m_columnas && c < Valores.size(); ++c) {
         const QVariant& v = Valores[c];
         if (v.isNull() || !v.isValid()) continue;
@@ -90,13 +92,11 @@ bool tExportadorXls::Anadir_Fila(const QVector<QVariant>& Valores) {
                 celda.Valor = tValor::De_Texto(t.left(32767));
             }
         }
-        // Rows come in order and each row's cells left to right: every cell goes after the last
-        // one, so it is placed there without a search of the sheet's cells.
-        hoja.Celdas.emplace_hint(hoja.Celdas.end(), Clave_Celda(fila, c), std::move(celda));
+        ok = m_escritor->Anadir_Celda(m_hoja, fila, c, std::move(celda)) && ok;
     }
-    return true;
+    return ok;
 }
 
 bool tExportadorXls::Guardar(const QString& Fichero, QString* Error) {
-    return Escribir_Libro_Xls_Fichero(*m_libro, Fichero, Error);
+    return m_escritor->Guardar(Fichero, Error);
 }

@@ -9,12 +9,15 @@
 #include <memory>
 
 class tLibro;
+class tEscritorXlsFilas;
 
 struct tColumnaExportacion {
     QString Titulo;
     int Ancho = 12;  // characters
 };
 
+// The rows go to the file's records as they come (through a temporary file), so a list of any
+// length takes little memory: only its distinct texts are kept until the file is saved.
 class tExportadorXls {
    public:
     tExportadorXls(const QString& NombreHoja, const QVector<tColumnaExportacion>& Columnas);
@@ -22,16 +25,17 @@ class tExportadorXls {
     // One row of values, one per column: QString, any number, bool, QDate, QDateTime; a null
     // or invalid value leaves the cell empty. Texts longer than a cell holds (32,767
     // characters) are cut there. A full sheet (65,535 data rows) goes on in a new sheet with the
-    // same header ("<name> (2)", ...); false only when the workbook can take no more sheets.
+    // same header ("<name> (2)", ...); false only when the workbook can take no more sheets, or
+    // the temporary file cannot be written (Guardar then says why).
     bool Anadir_Fila(const QVector<QVariant>& Valores);
     int Filas() const { return m_filas; }
     // Written atomically; false with Error when the file cannot be written.
     bool Guardar(const QString& Fichero, QString* Error);
-    const tLibro& Libro() const { return *m_libro; }
 
    private:
-    void Nueva_Hoja();
-    std::unique_ptr<tLibro> m_libro;
+    bool Nueva_Hoja();
+    std::unique_ptr<tLibro> m_formato;  // styles, sheet names and column widths; no cells
+    std::unique_ptr<tEscritorXlsFilas> m_escritor;
     QString m_nombre;
     QVector<tColumnaExportacion> m_cabecera;
     uint16_t m_estiloCabecera = 0;

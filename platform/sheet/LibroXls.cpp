@@ -8,17 +8,34 @@
 #include <QLoggingCategory>
 #include <QHash>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <functional>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+#ifdef Q_OS_WIN
+#include <io.h>
+#define DUP _dup
+#define FDOPEN _fdopen
+#define CLOSE _close
+#else
+#include <unistd.h>
+#define DUP ::dup
+#define FDOPEN ::fdopen
+#define CLOSE ::close
+#endif
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-utils.h>
@@ -131,6 +148,74 @@ QByteArray Compuesto_Con_Flujo(const QByteArray& Flujo) {
     if (!bytes || n <= 0) Falla("The compound file could not be created.");
     return QByteArray(reinterpret_cast<const char*>(bytes), int(n));
 }
+
+// A compound file holding one workbook stream, written straight into its file as the stream's
+// bytes come: neither the stream nor the container is held in memory. The file is written
+// under a temporary name and takes its own only when Terminar succeeds.
+class tCompuestoFichero {
+   public:
+    explicit tCompuestoFichero(const QString& Fichero) : m_f(Fichero) {
+        Iniciar_Gsf();
+        if (!m_f.open(QIODevice::WriteOnly)) Fallo(m_f.errorString());
+        // libgsf writes through a stream of its own on a copy of the temporary file's descriptor;
+        // the container's header is written last, after a seek back to the start.
+        const int fd = DUP(m_f.handle());
+        FILE* fp = fd < 0 ? nullptr : FDOPEN(fd, "wb");
+        if (!fp) {
+            if (fd >= 0) CLOSE(fd);
+            Fallo(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        m_salida.p = gsf_output_stdio_new_FILE(QFile::encodeName(Fichero).constData(), fp, FALSE);
+        if (!m_salida.p) {
+            std::fclose(fp);
+            Fallo(QStringLiteral("the file could not be opened"));
+        }
+        m_ole.p = gsf_outfile_msole_new(m_salida.p);
+        if (!m_ole.p) Falla("The compound file could not be created.");
+        m_hijo.p = gsf_outfile_new_child(m_ole.p, "Workbook", FALSE);
+        if (!m_hijo.p) Falla("The workbook stream could not be created.");
+    }
+    ~tCompuestoFichero() {
+        if (m_terminado) return;
+        // libgsf closes what is left open on release and lets go of its descriptor; only then
+        // is the temporary file removed (a file still open cannot be removed everywhere).
+        for (gpointer o : {gpointer(m_hijo.p), gpointer(m_ole.p), gpointer(m_salida.p)})
+            if (o) g_object_unref(o);
+        m_hijo.p = nullptr;
+        m_ole.p = nullptr;
+        m_salida.p = nullptr;
+        m_f.cancelWriting();
+    }
+    tCompuestoFichero(const tCompuestoFichero&) = delete;
+    tCompuestoFichero& operator=(const tCompuestoFichero&) = delete;
+
+    void Escribir(const char* Datos, qint64 n) {
+        if (n > 0 && !gsf_output_write(m_hijo.p, size_t(n), reinterpret_cast<const guint8*>(Datos))) Fallo_Gsf();
+    }
+    void Terminar() {
+        // The container closes its output with it, which writes what the stream has left.
+        if (!gsf_output_close(m_hijo.p) || !gsf_output_close(GSF_OUTPUT(m_ole.p))) Fallo_Gsf();
+        if (!gsf_output_is_closed(m_salida.p) && !gsf_output_close(m_salida.p)) Fallo_Gsf();
+        if (gsf_output_error(m_salida.p)) Fallo_Gsf();
+        if (!m_f.commit()) Fallo(m_f.errorString());
+        m_terminado = true;
+    }
+
+   private:
+    [[noreturn]] static void Fallo(const QString& Motivo) {
+        throw tErrorXls(QStringLiteral("The file cannot be written: %1").arg(Motivo).toStdString());
+    }
+    [[noreturn]] void Fallo_Gsf() {
+        const GError* e = m_salida.p ? gsf_output_error(m_salida.p) : nullptr;
+        Fallo(e && e->message ? QString::fromUtf8(e->message) : QStringLiteral("the disk may be full"));
+    }
+    QSaveFile m_f;
+    // Released in this order: the stream, the container, the file's output.
+    tRefGObject<GsfOutput> m_salida;
+    tRefGObject<GsfOutfile> m_ole;
+    tRefGObject<GsfOutput> m_hijo;
+    bool m_terminado = false;
+};
 
 // ================================================================ reading
 
@@ -826,11 +911,13 @@ bool Es_Latin1(const QString& s) {
     return true;
 }
 // The characters of s, compressed to one byte each when they allow it.
-void Caracteres(QByteArray& b, const QString& s, bool Ancho) {
-    for (QChar c : s) {
-        if (Ancho) E16(b, c.unicode());
-        else b.append(char(c.unicode()));
-    }
+void Caracteres(QByteArray& b, QStringView s, bool Ancho) {
+    const qsizetype antes = b.size();
+    b.resize(antes + s.size() * (Ancho ? 2 : 1));
+    char* p = b.data() + antes;
+    if (Ancho) qToLittleEndian<quint16>(s.utf16(), s.size(), p);
+    else
+        for (QChar c : s) *p++ = char(c.unicode());
 }
 void Cadena8(QByteArray& b, const QString& s) {
     const bool ancho = !Es_Latin1(s);
@@ -938,6 +1025,14 @@ class tEscritor {
     friend size_t qHash(const tClaveFuente& k, size_t s) { return qHashMulti(s, k.Nombre, k.Tamano, k.Bits, k.Color); }
 
     void Preparar() {
+        Preparar_Fuentes_Formatos();
+        for (int h = 0; h < m_libro.Hojas(); ++h)
+            for (const auto& [clave, celda] : m_libro.Hoja(h).Celdas)
+                if (celda.Valor.Tipo == tTipoValor::Texto && !celda.Es_Formula()) Cadena_Sst(Valor_Escribible(celda.Valor).Texto);
+    }
+
+    // The fonts and number formats of the book's styles, each once.
+    void Preparar_Fuentes_Formatos() {
         const tTablaEstilos& t = m_libro.Estilos();
         // the first font is the workbook's normal one: the book's default format's
         const tEstiloCelda& normal = t.Estilo(0);
@@ -958,16 +1053,17 @@ class tEscritor {
                 m_formatos.append(fmt);
             }
         }
-        for (int h = 0; h < m_libro.Hojas(); ++h)
-            for (const auto& [clave, celda] : m_libro.Hoja(h).Celdas)
-                if (celda.Valor.Tipo == tTipoValor::Texto && !celda.Es_Formula()) {
-                    ++m_totalSst;
-                    const QString texto = Valor_Escribible(celda.Valor).Texto;
-                    if (!m_indiceSst.contains(texto)) {
-                        m_indiceSst.insert(texto, uint32_t(m_sst.size()));
-                        m_sst.append(texto);
-                    }
-                }
+    }
+
+    // A text cell's string: counted, and kept once among the shared strings. Its index there.
+    uint32_t Cadena_Sst(const QString& Texto) {
+        ++m_totalSst;
+        const auto it = m_indiceSst.constFind(Texto);
+        if (it != m_indiceSst.cend()) return it.value();
+        const uint32_t i = uint32_t(m_sst.size());
+        m_indiceSst.insert(Texto, i);
+        m_sst.append(Texto);
+        return i;
     }
 
     static int Indice_Formato(const QString& f) {
@@ -1098,7 +1194,7 @@ class tEscritor {
             while (i < s.size()) {
                 const int caben = (Max_Datos_Registro - actual.size()) / tam;
                 const int n = std::min<int>(caben, s.size() - i);
-                Caracteres(actual, s.mid(i, n), ancho);
+                Caracteres(actual, QStringView(s).mid(i, n), ancho);
                 i += n;
                 if (i < s.size()) {
                     registros.append(actual);
@@ -1152,6 +1248,41 @@ class tEscritor {
     void Hoja(int h) {
         const tHoja& hoja = m_libro.Hoja(h);
         const tFormaHoja& forma = hoja.Forma;
+        tExtension x;
+        for (const auto& [clave, celda] : hoja.Celdas) x.Anadir(Fila_Clave(clave), Columna_Clave(clave));
+        Inicio_Hoja(h, x);
+        // rows in blocks of 32: their ROW records, then their cells
+        std::map<int, std::pair<int, int>> filas;  // row -> first and last column with a cell
+        for (const auto& [clave, celda] : hoja.Celdas) {
+            auto [it, nueva] = filas.try_emplace(Fila_Clave(clave), Columna_Clave(clave), Columna_Clave(clave));
+            if (!nueva) it->second.second = Columna_Clave(clave);
+        }
+        for (const auto& [f, m] : forma.Filas) filas.try_emplace(f, -1, -1);
+        auto it = filas.begin();
+        auto celda = hoja.Celdas.begin();
+        while (it != filas.end()) {
+            auto fin = it;
+            for (int k = 0; k < 32 && fin != filas.end(); ++k) ++fin;
+            for (auto r = it; r != fin; ++r) Registro_Fila(forma, r->first, r->second.first, r->second.second);
+            const int ultimaFila = fin == filas.end() ? Max_Filas_Hoja : fin->first;
+            while (celda != hoja.Celdas.end() && Fila_Clave(celda->first) < ultimaFila) celda = Celdas_Fila(celda, hoja.Celdas.end());
+            it = fin;
+        }
+        Fin_Hoja(h);
+    }
+
+    // The rows and columns a sheet's cells take.
+    struct tExtension {
+        int f1 = Max_Filas_Hoja, f2 = -1, c1 = Max_Columnas_Hoja, c2 = -1;
+        void Anadir(int Fila, int Columna) {
+            f1 = std::min(f1, Fila); f2 = std::max(f2, Fila);
+            c1 = std::min(c1, Columna); c2 = std::max(c2, Columna);
+        }
+    };
+
+    // A sheet's records before its rows.
+    void Inicio_Hoja(int h, const tExtension& x) {
+        const tFormaHoja& forma = m_libro.Hoja(h).Forma;
         Registro(R_Bof, Bof(0x0010));
         { QByteArray b; E16(b, m_libro.Calculo_Automatico() ? 1 : 0); Registro(R_CalcMode, b); }
         { QByteArray b; E16(b, 1); Registro(R_RefMode, b); }
@@ -1166,47 +1297,33 @@ class tEscritor {
             E16(b, 0);
             Registro(R_ColInfo, b);
         }
-        int f1 = Max_Filas_Hoja, f2 = -1, c1 = Max_Columnas_Hoja, c2 = -1;
-        for (const auto& [clave, celda] : hoja.Celdas) {
-            f1 = std::min(f1, Fila_Clave(clave)); f2 = std::max(f2, Fila_Clave(clave));
-            c1 = std::min(c1, Columna_Clave(clave)); c2 = std::max(c2, Columna_Clave(clave));
-        }
-        {
-            QByteArray b;
-            if (f2 < 0) { E32(b, 0); E32(b, 0); E16(b, 0); E16(b, 0); }
-            else { E32(b, uint32_t(f1)); E32(b, uint32_t(f2 + 1)); E16(b, uint16_t(c1)); E16(b, uint16_t(c2 + 1)); }
-            E16(b, 0);
-            Registro(R_Dimensions, b);
-        }
-        // rows in blocks of 32: their ROW records, then their cells
-        std::map<int, std::pair<int, int>> filas;  // row -> first and last column with a cell
-        for (const auto& [clave, celda] : hoja.Celdas) {
-            auto [it, nueva] = filas.try_emplace(Fila_Clave(clave), Columna_Clave(clave), Columna_Clave(clave));
-            if (!nueva) it->second.second = Columna_Clave(clave);
-        }
-        for (const auto& [f, m] : forma.Filas) filas.try_emplace(f, -1, -1);
-        auto it = filas.begin();
-        auto celda = hoja.Celdas.begin();
-        while (it != filas.end()) {
-            auto fin = it;
-            for (int k = 0; k < 32 && fin != filas.end(); ++k) ++fin;
-            for (auto r = it; r != fin; ++r) {
-                const auto m = forma.Filas.find(r->first);
-                const bool oculta = m != forma.Filas.end() && m->second.Oculta;
-                const bool alto = m != forma.Filas.end() && m->second.Tamano >= 0;
-                QByteArray b;
-                E16(b, uint16_t(r->first));
-                E16(b, uint16_t(r->second.first < 0 ? 0 : r->second.first));
-                E16(b, uint16_t(r->second.first < 0 ? 0 : r->second.second + 1));
-                E16(b, uint16_t(alto ? m->second.Tamano : forma.Alto_Defecto));
-                E16(b, 0); E16(b, 0);
-                E32(b, 0x100u | (oculta ? 0x20u : 0) | (alto ? 0x40u : 0));
-                Registro(R_Row, b);
-            }
-            const int ultimaFila = fin == filas.end() ? Max_Filas_Hoja : fin->first;
-            while (celda != hoja.Celdas.end() && Fila_Clave(celda->first) < ultimaFila) celda = Celdas_Fila(celda, hoja.Celdas.end());
-            it = fin;
-        }
+        QByteArray b;
+        if (x.f2 < 0) { E32(b, 0); E32(b, 0); E16(b, 0); E16(b, 0); }
+        else { E32(b, uint32_t(x.f1)); E32(b, uint32_t(x.f2 + 1)); E16(b, uint16_t(x.c1)); E16(b, uint16_t(x.c2 + 1)); }
+        E16(b, 0);
+        Registro(R_Dimensions, b);
+    }
+
+    // The ROW record of a row whose cells run from column Primera to Ultima (-1: none).
+    void Registro_Fila(const tFormaHoja& forma, int Fila, int Primera, int Ultima) {
+        const auto m = forma.Filas.find(Fila);
+        const bool oculta = m != forma.Filas.end() && m->second.Oculta;
+        const bool alto = m != forma.Filas.end() && m->second.Tamano >= 0;
+        // Built in place: a list writes one for each of its rows.
+        char b[4 + 16] = {};
+        qToLittleEndian<quint16>(R_Row, b);
+        qToLittleEndian<quint16>(16, b + 2);
+        qToLittleEndian<quint16>(uint16_t(Fila), b + 4);
+        qToLittleEndian<quint16>(uint16_t(Primera < 0 ? 0 : Primera), b + 6);
+        qToLittleEndian<quint16>(uint16_t(Primera < 0 ? 0 : Ultima + 1), b + 8);
+        qToLittleEndian<quint16>(uint16_t(alto ? m->second.Tamano : forma.Alto_Defecto), b + 10);
+        qToLittleEndian<quint32>(0x100u | (oculta ? 0x20u : 0) | (alto ? 0x40u : 0), b + 16);
+        m_f.append(b, sizeof b);
+    }
+
+    // A sheet's records after its rows.
+    void Fin_Hoja(int h) {
+        const tFormaHoja& forma = m_libro.Hoja(h).Forma;
         {
             QByteArray b;
             const bool activa = h == m_libro.Hoja_Activa();
@@ -1229,8 +1346,10 @@ class tEscritor {
     }
 
     // Writes the cells of one row starting at It; runs of numbers and of blanks share a record.
-    std::map<uint32_t, tCelda>::const_iterator Celdas_Fila(std::map<uint32_t, tCelda>::const_iterator It,
-                                                           std::map<uint32_t, tCelda>::const_iterator Fin) {
+    // The cells come as (key, cell) pairs in key order: a sheet's map, or a block of rows gathered
+    // as they came.
+    template <class tIterador>
+    tIterador Celdas_Fila(tIterador It, tIterador Fin) {
         const int fila = Fila_Clave(It->first);
         while (It != Fin && Fila_Clave(It->first) == fila) {
             const int col = Columna_Clave(It->first);
@@ -1240,43 +1359,57 @@ class tEscritor {
                 Formula(fila, col, c);
                 ++It;
             } else if (c.Valor.Es_Vacio() || (c.Valor.Tipo == tTipoValor::Numero && Codificar_Rk(c.Valor.Numero, &rk))) {
-                // a run of neighbouring cells of the same kind
+                // a run of neighbouring cells of the same kind, written in place: its header
+                // first, its kind and length once the run is known (a row's run is far shorter
+                // than a record may be)
                 const bool blanco = c.Valor.Es_Vacio();
+                const qsizetype inicio = m_f.size();
+                E32(m_f, 0);
+                E16(m_f, uint16_t(fila));
+                E16(m_f, uint16_t(col));
                 auto j = It;
                 int siguiente = col;
-                QByteArray cuerpo;
                 int n = 0;
                 while (j != Fin && Fila_Clave(j->first) == fila && Columna_Clave(j->first) == siguiente && !j->second.Es_Formula()) {
                     const tCelda& x = j->second;
                     uint32_t r = 0;
                     if (blanco ? !x.Valor.Es_Vacio() : !(x.Valor.Tipo == tTipoValor::Numero && Codificar_Rk(x.Valor.Numero, &r))) break;
-                    E16(cuerpo, uint16_t(Primer_Xf_Celda + x.Estilo));
-                    if (!blanco) E32(cuerpo, r);
+                    E16(m_f, uint16_t(Primer_Xf_Celda + x.Estilo));
+                    if (!blanco) E32(m_f, r);
                     ++n; ++siguiente; ++j;
                 }
-                QByteArray b;
-                E16(b, uint16_t(fila));
-                E16(b, uint16_t(col));
-                if (n == 1) {
-                    b = Celda_Cabecera(fila, col, c.Estilo);
-                    if (!blanco) E32(b, rk);
-                    Registro(blanco ? R_Blank : R_Rk, b);
-                } else {
-                    b += cuerpo;
-                    E16(b, uint16_t(col + n - 1));
-                    Registro(blanco ? R_MulBlank : R_MulRk, b);
-                }
+                if (n > 1) E16(m_f, uint16_t(col + n - 1));
+                const uint16_t id = n == 1 ? (blanco ? R_Blank : R_Rk) : (blanco ? R_MulBlank : R_MulRk);
+                qToLittleEndian<quint16>(id, m_f.data() + inicio);
+                qToLittleEndian<quint16>(uint16_t(m_f.size() - inicio - 4), m_f.data() + inicio + 2);
                 It = j;
             } else {
-                QByteArray b = Celda_Cabecera(fila, col, c.Estilo);
-                const tValor v = Valor_Escribible(c.Valor);
+                // One record of a cell, built in place: these are most of a list's records.
+                char b[4 + 6 + 8];
+                const auto registro = [&](uint16_t Id, int Largo) {
+                    qToLittleEndian<quint16>(Id, b);
+                    qToLittleEndian<quint16>(uint16_t(6 + Largo), b + 2);
+                    qToLittleEndian<quint16>(uint16_t(fila), b + 4);
+                    qToLittleEndian<quint16>(uint16_t(col), b + 6);
+                    qToLittleEndian<quint16>(uint16_t(Primer_Xf_Celda + c.Estilo), b + 8);
+                    m_f.append(b, 4 + 6 + Largo);
+                };
+                const tValor& v = c.Valor;
                 switch (v.Tipo) {
-                    case tTipoValor::Numero: EDouble(b, v.Numero); Registro(R_Number, b); break;
-                    case tTipoValor::Texto: E32(b, m_indiceSst.value(v.Texto)); Registro(R_LabelSst, b); break;
-                    case tTipoValor::Booleano:
-                        b.append(char(v.Booleano() ? 1 : 0)); b.append(char(0)); Registro(R_BoolErr, b); break;
+                    case tTipoValor::Numero: qToLittleEndian<double>(v.Numero, b + 10); registro(R_Number, 8); break;
+                    case tTipoValor::Texto: {
+                        // Written as they come, the strings are gathered here; a whole book's were before.
+                        const QString& t = v.Texto.size() > Max_Caracteres_Celda ? Valor_Escribible(v).Texto : v.Texto;
+                        qToLittleEndian<quint32>(m_sstAlEscribir ? Cadena_Sst(t) : m_indiceSst.value(t), b + 10);
+                        registro(R_LabelSst, 4);
+                        break;
+                    }
+                    case tTipoValor::Booleano: b[10] = char(v.Booleano() ? 1 : 0); b[11] = 0; registro(R_BoolErr, 2); break;
                     case tTipoValor::Error:
-                        b.append(char(v.Error)); b.append(char(1)); Registro(R_BoolErr, b); break;
+                        b[10] = char(Es_Codigo_Error(v.Error) ? uint8_t(v.Error) : uint8_t(Error_Valor));
+                        b[11] = 1;
+                        registro(R_BoolErr, 2);
+                        break;
                     case tTipoValor::Vacio: break;
                 }
                 ++It;
@@ -1294,7 +1427,10 @@ class tEscritor {
     QVector<QString> m_sst;
     QHash<QString, uint32_t> m_indiceSst;
     uint32_t m_totalSst = 0;
+    bool m_sstAlEscribir = false;
     QVector<int> m_posicionesHoja;
+
+    friend class ::tEscritorXlsFilas;
 };
 
 }  // namespace
@@ -1338,9 +1474,11 @@ bool Leer_Libro_Xls_Fichero(const QString& Fichero, tLibro& Libro, QString* Erro
     return Leer_Libro_Xls(f.readAll(), Libro, Error);
 }
 
-bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) {
+namespace {
+// Runs a write; its failure comes back as false with the reason in Error.
+bool Escribiendo(QString* Error, const std::function<void()>& Escribir) {
     try {
-        *Datos = Compuesto_Con_Flujo(tEscritor(Libro).Escribir());
+        Escribir();
         return true;
     } catch (const tErrorXls& e) {
         if (Error) *Error = QString::fromUtf8(e.what());
@@ -1349,16 +1487,183 @@ bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) 
     }
     return false;
 }
+}  // namespace
+
+bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error) {
+    return Escribiendo(Error, [&] { *Datos = Compuesto_Con_Flujo(tEscritor(Libro).Escribir()); });
+}
 
 bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error) {
-    QByteArray datos;
-    if (!Escribir_Libro_Xls(Libro, &datos, Error)) return false;
-    QSaveFile f(Fichero);
-    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.commit()) {
-        if (Error) *Error = QStringLiteral("The file cannot be written: %1").arg(f.errorString());
+    return Escribiendo(Error, [&] {
+        const QByteArray flujo = tEscritor(Libro).Escribir();
+        tCompuestoFichero f(Fichero);
+        f.Escribir(flujo.constData(), flujo.size());
+        f.Terminar();
+    });
+}
+
+// ------------------------------------------------------------------------------------------
+// A workbook written as its cells come
+
+struct tEscritorXlsFilas::tEstado {
+    explicit tEstado(const tLibro& F) : Formato(F), Escritor(F) { Escritor.m_sstAlEscribir = true; }
+    const tLibro& Formato;
+    tEscritor Escritor;  // its records go to Pendiente; it gathers the shared strings
+    QTemporaryFile Cuerpos;  // every sheet's rows and cells, one sheet after another
+    QString Error;
+    // Where each sheet's rows lie in Cuerpos, and what its cells take.
+    struct tHojaEscrita {
+        qint64 Desde = 0, Bytes = 0;
+        bool Empezada = false;
+        tEscritor::tExtension Extension;
+    };
+    std::vector<tHojaEscrita> Hojas;
+    // The block of rows being gathered (up to 32 rows with cells): their cells by key, and each
+    // row with its first and last column.
+    std::vector<std::pair<uint32_t, tCelda>> Celdas;
+    std::vector<std::array<int, 3>> Filas;
+    int Hoja = -1;
+    int Ultima_Fila = -1;  // of the sheet being written
+
+    // A row of the block; a full block is written first.
+    void Fila_Nueva(tEscritorXlsFilas& W, int Fila, int Primera, int Ultima) {
+        if (Filas.size() == 32) W.Cerrar_Bloque();
+        Filas.push_back({Fila, Primera, Ultima});
+        Ultima_Fila = Fila;
+    }
+    // The rows with a height of their own or hidden that hold no cell, up to Antes_De: a whole
+    // book's sheet writes their ROW records among the others.
+    void Filas_Sin_Celdas(tEscritorXlsFilas& W, int Antes_De) {
+        const auto& filas = Formato.Hoja(Hoja).Forma.Filas;
+        for (auto it = filas.upper_bound(Ultima_Fila); it != filas.end() && it->first < Antes_De; ++it)
+            Fila_Nueva(W, it->first, -1, -1);
+    }
+    void Empezar_Hoja(tEscritorXlsFilas& W, int h) {
+        Cerrar_Hoja(W);
+        Hoja = h;
+        Ultima_Fila = -1;
+        if (Hojas.size() <= size_t(h)) Hojas.resize(size_t(h) + 1);
+        Hojas[size_t(h)].Desde = Cuerpos.pos() + Escritor.m_f.size();
+        Hojas[size_t(h)].Empezada = true;
+    }
+    // The end of the sheet being written: the rest of its rows, and where its records end.
+    void Cerrar_Hoja(tEscritorXlsFilas& W) {
+        if (Hoja < 0) return;
+        Filas_Sin_Celdas(W, Max_Filas_Hoja);
+        W.Cerrar_Bloque();
+        Hojas[size_t(Hoja)].Bytes = Cuerpos.pos() + Escritor.m_f.size() - Hojas[size_t(Hoja)].Desde;
+        Hoja = -1;
+    }
+};
+
+tEscritorXlsFilas::tEscritorXlsFilas(const tLibro& Formato) : e(std::make_unique<tEstado>(Formato)) {
+    if (!e->Cuerpos.open()) e->Error = e->Cuerpos.errorString();
+}
+
+tEscritorXlsFilas::~tEscritorXlsFilas() = default;
+
+bool tEscritorXlsFilas::Anadir_Celda(int Hoja, int Fila, int Columna, tCelda&& Celda) {
+    if (!e->Error.isEmpty()) return false;
+    // Out of order, a cell would land in another row's block or another sheet's records.
+    const bool misma_hoja = Hoja == e->Hoja;
+    if (Hoja < 0 || Hoja >= e->Formato.Hojas() || Hoja < e->Hoja || Fila < 0 || Fila >= Max_Filas_Hoja || Columna < 0 ||
+        Columna >= Max_Columnas_Hoja || (misma_hoja && Fila < e->Ultima_Fila) ||
+        (misma_hoja && !e->Filas.empty() && e->Filas.back()[0] == Fila && Columna <= e->Filas.back()[2])) {
+        e->Error = QStringLiteral("a cell came out of order");
         return false;
     }
-    return true;
+    if (!misma_hoja) e->Empezar_Hoja(*this, Hoja);
+    if (e->Filas.empty() || e->Filas.back()[0] != Fila) {
+        e->Filas_Sin_Celdas(*this, Fila);
+        e->Fila_Nueva(*this, Fila, Columna, Columna);
+    } else {
+        e->Filas.back()[2] = Columna;
+    }
+    e->Hojas[size_t(Hoja)].Extension.Anadir(Fila, Columna);
+    e->Celdas.emplace_back(Clave_Celda(Fila, Columna), std::move(Celda));
+    return e->Error.isEmpty();
+}
+
+// The block's ROW records, then its cells, as a whole book's sheet has them.
+void tEscritorXlsFilas::Cerrar_Bloque() {
+    if (e->Filas.empty()) return;
+    tEscritor& w = e->Escritor;
+    const tFormaHoja& forma = e->Formato.Hoja(e->Hoja).Forma;
+    for (const auto& f : e->Filas) w.Registro_Fila(forma, f[0], f[1], f[2]);
+    for (auto it = e->Celdas.cbegin(); it != e->Celdas.cend();) it = w.Celdas_Fila(it, e->Celdas.cend());
+    e->Filas.clear();
+    e->Celdas.clear();
+    Vaciar(false);
+}
+
+// The records gathered go to the temporary file a megabyte at a time.
+void tEscritorXlsFilas::Vaciar(bool Todo) {
+    QByteArray& b = e->Escritor.m_f;
+    if (b.isEmpty() || (!Todo && b.size() < (1 << 20)) || !e->Error.isEmpty()) return;
+    if (e->Cuerpos.write(b) != b.size()) e->Error = e->Cuerpos.errorString();
+    b.resize(0);  // its room kept for the next megabyte
+}
+
+bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
+    return Escribiendo(Error, [&] {
+        e->Cerrar_Hoja(*this);
+        const int hojas = e->Formato.Hojas();
+        e->Hojas.resize(size_t(std::max<int>(hojas, int(e->Hojas.size()))));
+        // A sheet no cell came to may still have rows of a height of their own.
+        for (int h = 0; h < hojas; ++h)
+            if (!e->Hojas[size_t(h)].Empezada && !e->Formato.Hoja(h).Forma.Filas.empty()) {
+                e->Empezar_Hoja(*this, h);
+                e->Cerrar_Hoja(*this);
+            }
+        tEscritor& w = e->Escritor;
+        Vaciar(true);
+        if (!e->Error.isEmpty() || !e->Cuerpos.flush())
+            throw tErrorXls(QStringLiteral("The temporary file cannot be written: %1")
+                                .arg(e->Error.isEmpty() ? e->Cuerpos.errorString() : e->Error)
+                                .toStdString());
+        // The book's records, then each sheet's records before and after its rows; the sheets'
+        // places go into the book's records before anything is written.
+        w.Preparar_Fuentes_Formatos();
+        w.Globales();
+        QByteArray globales = std::exchange(w.m_f, QByteArray());
+        std::vector<QByteArray> inicios, fines;
+        qint64 pos = globales.size();
+        for (int h = 0; h < hojas; ++h) {
+            w.Inicio_Hoja(h, e->Hojas[size_t(h)].Extension);
+            inicios.push_back(std::exchange(w.m_f, QByteArray()));
+            w.Fin_Hoja(h);
+            fines.push_back(std::exchange(w.m_f, QByteArray()));
+            qToLittleEndian<quint32>(uint32_t(pos), globales.data() + w.m_posicionesHoja[h]);
+            pos += inicios.back().size() + e->Hojas[size_t(h)].Bytes + fines.back().size();
+        }
+        tCompuestoFichero f(Fichero);
+        f.Escribir(globales.constData(), globales.size());
+        globales = QByteArray();
+        QByteArray trozo;
+        for (int h = 0; h < hojas; ++h) {
+            f.Escribir(inicios[size_t(h)].constData(), inicios[size_t(h)].size());
+            const auto& x = e->Hojas[size_t(h)];
+            // Handed on from the file's pages where it can be mapped, read through a buffer where not.
+            if (uchar* m = x.Bytes > 0 ? e->Cuerpos.map(x.Desde, x.Bytes) : nullptr) {
+                f.Escribir(reinterpret_cast<const char*>(m), x.Bytes);
+                e->Cuerpos.unmap(m);
+                f.Escribir(fines[size_t(h)].constData(), fines[size_t(h)].size());
+                continue;
+            }
+            if (x.Bytes > 0 && !e->Cuerpos.seek(x.Desde)) throw tErrorXls("The temporary file cannot be read.");
+            for (qint64 resto = x.Bytes; resto > 0;) {
+                trozo.resize(1 << 20);
+                const qint64 n = e->Cuerpos.read(trozo.data(), std::min<qint64>(resto, trozo.size()));
+                if (n <= 0) throw tErrorXls("The temporary file cannot be read.");
+                f.Escribir(trozo.constData(), n);
+                resto -= n;
+            }
+            f.Escribir(fines[size_t(h)].constData(), fines[size_t(h)].size());
+        }
+        // As a whole book's stream: under 4096 bytes it would go to the small-block area.
+        if (pos < 4096) f.Escribir(QByteArray(int(4096 - pos), '\0').constData(), 4096 - pos);
+        f.Terminar();
+    });
 }
 
 QByteArray Flujo_Libro_Xls(const QByteArray& Datos, QString* Error) {

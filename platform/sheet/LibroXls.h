@@ -12,8 +12,10 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class tLibro;
+struct tCelda;
 
 // Replaces the content of Libro by the workbook in Datos; its read-only state stays and its
 // history is cleared. False, with Error, when the bytes are no workbook we can read. Libro's
@@ -27,6 +29,31 @@ bool Leer_Libro_Xls_Fichero(const QString& Fichero, tLibro& Libro, QString* Erro
 bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error);
 // Written atomically: a failure leaves the file that was there.
 bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error);
+
+// A workbook written as its cells come, for lists too long to be held whole as a book: the
+// cells go to a temporary file as records as they come, and only the shared strings (each once)
+// stay in memory until Guardar assembles the file. Formato gives the styles, the palette, the
+// sheets with their names and column widths (its cells are not written); it must outlive the
+// writer, and may gain sheets while cells come. Cells come in order: sheet by sheet, row by row,
+// each row's left to right.
+class tEscritorXlsFilas {
+   public:
+    explicit tEscritorXlsFilas(const tLibro& Formato);
+    ~tEscritorXlsFilas();
+    tEscritorXlsFilas(const tEscritorXlsFilas&) = delete;
+    tEscritorXlsFilas& operator=(const tEscritorXlsFilas&) = delete;
+    // False once the temporary file could not be written (Guardar then says why).
+    bool Anadir_Celda(int Hoja, int Fila, int Columna, tCelda&& Celda);
+    // Written atomically: a failure leaves the file that was there. The same bytes as
+    // Escribir_Libro_Xls of a book with these cells.
+    bool Guardar(const QString& Fichero, QString* Error);
+
+   private:
+    void Cerrar_Bloque();
+    void Vaciar(bool Todo);
+    struct tEstado;
+    std::unique_ptr<tEstado> e;
+};
 
 // The workbook stream (the BIFF8 records) out of and into the compound file; for tests and
 // tools that look at the records themselves. The first throws nothing: it returns an empty

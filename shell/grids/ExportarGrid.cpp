@@ -5,6 +5,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/ModeloGrid.h"
+#include "platform/grid/TextoEditor.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/sheet/ExportacionXls.h"
@@ -18,10 +19,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QTableView>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -66,16 +70,45 @@ struct tColumnaTexto {
     bool Con_Editor = false;  // shown through its editor's properties
     bool Memo = false;        // written whole
     bool Derecha = false;     // right-aligned (the HTML cell says so)
+    bool Lookup = false;      // its text is another table's (the grid's model keeps those)
+    bool Propios = false;     // dates and numbers in the locale's own forms
+    // The texts of the dates and numbers met so far: a list holds few distinct dates and prices,
+    // and the locale's forms are costly to apply. Up to a bound, so a column of distinct values
+    // does not keep all their texts.
+    QHash<qint64, QString> Textos_Fecha;
+    QHash<quint64, QString> Textos_Numero;  // by the number's bits: -0 and NaN are kept apart
+    static constexpr qsizetype kTextosGuardados = 1 << 16;
 };
 
+template <class tClave>
+QString Texto_Guardado(QHash<tClave, QString>& Textos, tClave Clave, const std::function<QString()>& Texto) {
+    auto it = Textos.constFind(Clave);
+    if (it != Textos.cend()) return *it;
+    if (Textos.size() >= tColumnaTexto::kTextosGuardados) return Texto();
+    return *Textos.insert(Clave, Texto());
+}
+
 // A value for the text kinds: as the cell shows it (lookups, currency, dates), but memos whole.
-QString Texto_Exportacion(tVistaGrid& Vista, const tColumnaTexto& C, const QVariant& V) {
+QString Texto_Exportacion(tVistaGrid& Vista, tColumnaTexto& C, const QVariant& V, const QLocale& Local) {
     if (V.isNull() || !V.isValid()) return {};
     if (C.Memo) return V.toString();
-    if (V.metaType().id() == QMetaType::QByteArray) return {};
-    if (!C.Con_Editor && V.metaType().id() == QMetaType::QString) return V.toString();
-    QString t = Vista.Modelo()->Texto_Valor(*C.Columna, V);
-    if (t.isEmpty() && V.metaType().id() == QMetaType::Bool) t = V.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
+    const int tipo = V.metaType().id();
+    if (tipo == QMetaType::QByteArray) return {};
+    if (!C.Con_Editor && tipo == QMetaType::QString) return V.toString();
+    QString t;
+    if (C.Lookup) {
+        t = Vista.Modelo()->Texto_Valor(*C.Columna, V);
+    } else if (C.Propios && tipo == QMetaType::QDate) {
+        t = Texto_Guardado(C.Textos_Fecha, V.toDate().toJulianDay(), [&] { return Texto_Editor(C.Columna->Properties(), V, Local); });
+    } else if (C.Propios && tipo == QMetaType::Double) {
+        const double x = V.toDouble();
+        quint64 bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        t = Texto_Guardado(C.Textos_Numero, bits, [&] { return Texto_Editor(C.Columna->Properties(), V, Local); });
+    } else {
+        t = Texto_Editor(C.Columna->Properties(), V, Local);
+    }
+    if (t.isEmpty() && tipo == QMetaType::Bool) t = V.toBool() ? TextosGrid::Verdadero() : TextosGrid::Falso();
     return t;
 }
 
@@ -98,12 +131,19 @@ QVariant Valor_Libro(tVistaGrid& Vista, const tColumnaGrid& C, const QVariant& V
 
 // Quotes around every value, inner quotes doubled: separators, quotes and line breaks in the
 // data stay inside their field.
-void Campo_Texto(QString& Linea, const QString& Valor, bool Primero) {
+void Campo_Texto(QString& Linea, QStringView Valor, bool Primero) {
     if (!Primero) Linea += QLatin1Char(';');
     Linea += QLatin1Char('"');
-    for (const QChar c : Valor) {
-        if (c == QLatin1Char('"')) Linea += QLatin1Char('"');
-        Linea += c;
+    // The stretches between quotes whole, each quote doubled.
+    for (qsizetype i = 0;;) {
+        const qsizetype q = Valor.indexOf(QLatin1Char('"'), i);
+        if (q < 0) {
+            Linea += Valor.mid(i);
+            break;
+        }
+        Linea += Valor.mid(i, q + 1 - i);
+        Linea += QLatin1Char('"');
+        i = q + 1;
     }
     Linea += QLatin1Char('"');
 }
@@ -226,18 +266,25 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
     QVector<int> campos;
     for (const tColumnaGrid* c : columnas) campos << dc->Indice_Campo(c->FieldName());
     const qint64 n = dc->FilteredRecordCount();
-    auto valor = [&](qint64 Registro, int C) { return campos[C] < 0 ? QVariant() : dc->Valor(Registro, campos[C]); };
+    // Each record's values are taken once, as a row of its page; its cells are read in place.
+    const tFila* fila_actual = nullptr;
+    const auto fila = [&](qint64 I) { fila_actual = dc->Fila_Registro(dc->Registro_Filtrado(I)); };
+    static const QVariant nulo;
+    const auto valor = [&](int C) -> const QVariant& {
+        const int k = campos[C];
+        return fila_actual && k >= 0 && size_t(k) < fila_actual->size() ? (*fila_actual)[size_t(k)] : nulo;
+    };
 
     if (Tipo == teExcel) {
         QVector<tColumnaExportacion> cols;
         // Screen pixels to characters of the sheet's default font.
         for (const tColumnaGrid* c : columnas) cols.append({Titulo_Columna(c), std::clamp(c->Width() / 7, 4, 100)});
         tExportadorXls libro(Titulo.isEmpty() ? QStringLiteral("Sheet 1") : Titulo, cols);
-        QVector<QVariant> fila(columnas.size());
+        QVector<QVariant> valores(columnas.size());
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 r = dc->Registro_Filtrado(i);
-            for (int c = 0; c < columnas.size(); ++c) fila[c] = Valor_Libro(Vista, *columnas[c], valor(r, c));
-            libro.Anadir_Fila(fila);
+            fila(i);
+            for (int c = 0; c < columnas.size(); ++c) valores[c] = Valor_Libro(Vista, *columnas[c], valor(c));
+            libro.Anadir_Fila(valores);
         }
         QString error;
         if (!libro.Guardar(Fichero, &error))
@@ -246,12 +293,19 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         return;
     }
 
-    QVector<tColumnaTexto> texto;
-    for (const tColumnaGrid* c : columnas) {
+    std::vector<tColumnaTexto> texto(size_t(columnas.size()));
+    for (int i = 0; i < columnas.size(); ++i) {
+        const tColumnaGrid* c = columnas[i];
         const tPropiedadesEditor* p = c->Properties();
-        texto.append({c, p != nullptr, p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton),
-                      bool(c->Alineacion_Horizontal() & Qt::AlignRight)});
+        tColumnaTexto& t = texto[size_t(i)];
+        t.Columna = c;
+        t.Con_Editor = p != nullptr;
+        t.Memo = p && (p->Tipo == tTipoEditor::Memo || p->Tipo == tTipoEditor::MemoBoton);
+        t.Derecha = bool(c->Alineacion_Horizontal() & Qt::AlignRight);
+        t.Lookup = p && p->Tipo == tTipoEditor::Lookup;
+        t.Propios = !p || p->Tipo == tTipoEditor::Texto || p->Tipo == tTipoEditor::Mascara;
     }
+    const QLocale local;
     tEscritor f(Fichero);
     if (Tipo == teTexto) {
         // UTF-8 with its mark, so spreadsheet programs do not take the text for a code page.
@@ -260,9 +314,9 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Titulo_Columna(columnas[c]), c == 0);
         f.Escribir(linea + QStringLiteral("\r\n"));
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 r = dc->Registro_Filtrado(i);
+            fila(i);
             linea.clear();
-            for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)), c == 0);
+            for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, texto[size_t(c)], valor(c), local), c == 0);
             linea += QLatin1String("\r\n");
             f.Escribir(linea);
         }
@@ -277,12 +331,12 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         f.Escribir("</tr>\n</thead>\n<tbody>\n");
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 r = dc->Registro_Filtrado(i);
+            fila(i);
             linea.clear();
             linea += QLatin1String("<tr>");
             for (int c = 0; c < columnas.size(); ++c) {
-                linea += texto[c].Derecha ? QLatin1String("<td style=\"text-align:right\">") : QLatin1String("<td>");
-                Escapar_En(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)));
+                linea += texto[size_t(c)].Derecha ? QLatin1String("<td style=\"text-align:right\">") : QLatin1String("<td>");
+                Escapar_En(linea, Texto_Exportacion(Vista, texto[size_t(c)], valor(c), local));
                 linea += QLatin1String("</td>");
             }
             linea += QLatin1String("</tr>\n");
@@ -299,12 +353,12 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         f.Escribir("</columns>\n<records>\n");
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
-            const qint64 r = dc->Registro_Filtrado(i);
+            fila(i);
             linea.clear();
             linea += QLatin1String("<record>");
             for (int c = 0; c < columnas.size(); ++c) {
                 linea += QLatin1String("<value>");
-                Escapar_En(linea, Texto_Exportacion(Vista, texto[c], valor(r, c)));
+                Escapar_En(linea, Texto_Exportacion(Vista, texto[size_t(c)], valor(c), local));
                 linea += QLatin1String("</value>");
             }
             linea += QLatin1String("</record>\n");

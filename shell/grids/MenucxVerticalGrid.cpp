@@ -1,6 +1,7 @@
 // The information panel's pop-up menu.
 #include "shell/grids/MenucxVerticalGrid.h"
 
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/VerticalGrid.h"
 #include "base/Excepciones.h"
 #include "base/UtilTexto.h"
@@ -30,7 +31,7 @@ TFormMenucxVerticalGrid::TFormMenucxVerticalGrid(QWidget* Ventana, tVerticalGrid
     MenucxVerticalGrid->setObjectName(QStringLiteral("MenucxVerticalGrid"));
     QStyle* s = QApplication::style();
     auto item = [this, s](const char* Nombre, QStyle::StandardPixmap Imagen, void (TFormMenucxVerticalGrid::*Accion)()) {
-        auto* a = new QAction(s->standardIcon(Imagen), QString(), this);
+        auto* a = new QAction(Icono_Estandar(s, Imagen), QString(), this);
         a->setObjectName(QLatin1String(Nombre));
         connect(a, &QAction::triggered, this, [this, Accion] { Ejecutar_Protegido([this, Accion] { (this->*Accion)(); }); });
         MenucxVerticalGrid->addAction(a);

@@ -325,15 +325,25 @@ class tst_ImportacionMp3 : public QObject {
     }
 
     // A song the engine refuses fails its batch's one statement: the batch is written again a
-    // song at a time, the others kept and that one named with the engine's reason.
-    void rechazada_por_motor_data() { motores_data(); }
+    // song at a time, the others kept and that one named with the engine's reason. Batches of 50
+    // (the refused song in the only one) and of 2 (two full batches written in the same
+    // transaction before it: a server ends the transaction with the refusal, and they are
+    // written again, each once).
+    void rechazada_por_motor_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("lote");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (int lote : {50, 2})
+                QTest::addRow("%s, batches of %d", motor, lote) << QString::fromLatin1(motor) << lote;
+    }
     void rechazada_por_motor() {
+        QFETCH(int, lote);
         MODULO(p);
         QTemporaryDir dir;
         const qint64 id = Album(p, QStringLiteral("Refused"), {});
-        for (int i = 1; i <= 5; ++i)
+        for (int i = 1; i <= 6; ++i)
             QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(20),
-                                 Etiqueta(i == 3 ? QStringLiteral("Refused song") : QStringLiteral("Song %1").arg(i),
+                                 Etiqueta(i == 5 ? QStringLiteral("Refused song") : QStringLiteral("Song %1").arg(i),
                                           QStringLiteral("Artist %1").arg(i))));
         if (motor == QLatin1String("sqlite"))
             p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral(
@@ -343,17 +353,18 @@ class tst_ImportacionMp3 : public QObject {
             p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral(
                 "ALTER TABLE BdMusicaCanciones ADD CONSTRAINT rechazo CHECK (sTitulo <> 'Refused song')"));
         tGrabadorAvisos avisos({true});
-        const trResultadoImportacionMp3 r = Importar(m, id, dir.path());
-        QCOMPARE(r.Anadidas, 4);
+        const trResultadoImportacionMp3 r = Importar(m, id, dir.path(), lote);
+        QCOMPARE(r.Anadidas, 5);
         QCOMPARE(r.Rechazados.size(), 1);
-        QCOMPARE(r.Rechazados.first().Nombre, QStringLiteral("3.mp3"));
+        QCOMPARE(r.Rechazados.first().Nombre, QStringLiteral("5.mp3"));
         QVERIFY(!r.Rechazados.first().Motivo.isEmpty());
-        QVERIFY(avisos.Textos.last().contains(QStringLiteral("3.mp3: ")));
-        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 4);
-        QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}).toInt(), 4);
+        QVERIFY(avisos.Textos.last().contains(QStringLiteral("5.mp3: ")));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 5);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(DISTINCT sTitulo) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}).toInt(), 5);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}).toInt(), 5);
         // Only the artists of the songs kept are added.
-        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica WHERE sNombre = 'Artist 3'")).toInt(), 0);
-        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 4);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica WHERE sNombre = 'Artist 5'")).toInt(), 0);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 5);
     }
 
     // The artists and genres met become contacts and styles, each once.

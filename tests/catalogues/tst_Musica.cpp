@@ -752,6 +752,10 @@ class tst_Musica : public QObject {
                     QDialog* d;
                     ~tCerrar() { if (d->isVisible()) d->reject(); }
                 } cerrar{f};
+                // The picker is found as soon as it is the modal window, which comes before the
+                // window system makes it the active one: until its name field has the keyboard
+                // focus, the add buttons cannot take the focus from the name and do nothing.
+                QTRY_VERIFY(f->luNombre->hasFocus());
                 QVERIFY(f->windowTitle().startsWith(QStringLiteral("Select ")));
                 QCOMPARE(f->Control.data(), static_cast<QWidget*>(edit));
                 // The key typed starts the search: the list stands on the first name it begins.

@@ -78,7 +78,7 @@ class tst_MusicaCanciones : public QObject {
         QTest::newRow("style, year, no album, title")
             << resto
             << QStringLiteral("(upper(sEstilo) like '%50\\%%' ESCAPE '\\') and (Anio = 1999) and "
-                              "(pAlbum = NULL or pAlbum = 0) and (upper(sTitulo) like '%DÍA%' ESCAPE '\\')");
+                              "(coalesce(pAlbum, 0) = 0) and (upper(sTitulo) like '%DÍA%' ESCAPE '\\')");
         tFiltrosCanciones album;
         album.Estado = 0;
         QTest::newRow("in an album") << album << QStringLiteral("(pAlbum > 0)");

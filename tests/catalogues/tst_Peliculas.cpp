@@ -25,6 +25,9 @@
 #include "tests/common/ModuloPrueba.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,6 +457,89 @@ class tst_Peliculas : public QObject {
         QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Ann Smith'")).toInt(), 2);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 40 AND sNombre = 'Thriller'")).toInt(), 1);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre IN ('English', 'Spanish')")).toInt(), 2);
+    }
+
+    // A lookup field of the editor, typed into as a user does: the keys reach the list of names
+    // proposed under the edit while it is shown. Tab with a proposal shown takes it (the row moved
+    // to, else a name typed whole, else the first that begins with the text, else the first
+    // proposed); a name no row holds, or a proposal dismissed with Escape, is offered as a new entry.
+    void lookup_tab_toma_propuesta_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QList<int>>("teclas");  // pressed after the text, before Tab
+        QTest::addColumn<QString>("tomado");     // the group the field ends with; empty: offered
+        for (const char* mo : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(mo);
+            QTest::newRow(qPrintable(m + " part")) << m << "West" << QList<int>{} << "Westerns";
+            QTest::newRow(qPrintable(m + " part, second proposal"))
+                << m << "oir" << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Noir";
+            QTest::newRow(qPrintable(m + " whole name, other case")) << m << "noir" << QList<int>{} << "Noir";
+            QTest::newRow(qPrintable(m + " beginning before inside")) << m << "Noi" << QList<int>{} << "Noir";
+            QTest::newRow(qPrintable(m + " not present")) << m << "Zulu" << QList<int>{} << "";
+            QTest::newRow(qPrintable(m + " proposal dismissed")) << m << "West" << QList<int>{Qt::Key_Escape} << "";
+        }
+    }
+    void lookup_tab_toma_propuesta() {
+        MODULO(p);
+        QFETCH(QString, escrito);
+        QFETCH(QList<int>, teclas);
+        QFETCH(QString, tomado);
+        for (const char* g : {"Neo Noir", "Noir", "Noir Classics", "Westerns"})
+            p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (21, ?)"), {QString::fromUtf8(g)});
+        m.QryPeliculas->SQL = QStringList{QStringLiteral("select * from BdPeliculas"), QStringLiteral("order by sTitulo")};
+        m.QryPeliculas->Open();
+        TFormEditarPelicula e;
+        QString oferta;
+        QVariant grupo;
+        bool hecho = false;
+        Con_Dialogo_De<TFormEditarPelicula>([&] { return e.Editar_Registro(2, false); }, [&](TFormEditarPelicula* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            tDBLookupComboBox* lu = d->luGrupo;
+            lu->setFocus();
+            QTRY_VERIFY(lu->hasFocus());
+            // A key goes where the program sends it: to the proposals while they are shown.
+            auto tecla = [lu](int Tecla, char Letra = 0) {
+                QWidget* destino = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : lu;
+                if (Letra) QTest::keyClick(destino, Letra);
+                else QTest::keyClick(destino, Qt::Key(Tecla));
+            };
+            for (const QChar c : escrito) tecla(0, c.toLatin1());
+            QAbstractItemView* propuestas = lu->completer()->popup();
+            // Names holding the text are proposed for every row but the name no row holds.
+            QTRY_COMPARE(propuestas->isVisible(), !tomado.isEmpty() || !teclas.isEmpty());
+            for (int t : teclas) tecla(t);
+            // A creation offered is a dialog of its own over the editor: it is noted and cancelled.
+            QTimer vigia;
+            vigia.setInterval(10);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (w && w != d && w->isVisible()) {
+                    vigia.stop();
+                    oferta = w->windowTitle();
+                    // Leaving the entry with its name filled in asks first: yes.
+                    tGrabadorAvisos avisos({true});
+                    if (auto* dl = qobject_cast<QDialog*>(w)) dl->reject();
+                }
+            });
+            vigia.start();
+            tecla(Qt::Key_Tab);
+            vigia.stop();
+            QVERIFY(!lu->hasFocus());
+            QVERIFY(!propuestas->isVisible());
+            QCOMPARE(lu->currentText(), tomado);
+            grupo = d->Dataset()->FieldByName(QStringLiteral("pGrupo")).Value();
+            hecho = true;
+        });
+        QVERIFY(hecho);
+        if (tomado.isEmpty()) {
+            QVERIFY2(oferta.startsWith(QLatin1String("New ")), qPrintable(oferta));
+            QVERIFY(grupo.isNull());
+        } else {
+            QCOMPARE(oferta, QString());
+            QCOMPARE(grupo.toLongLong(),
+                     p.Valor(QStringLiteral("SELECT Id FROM BdGrupos WHERE pFuncion = 21 AND sNombre = ?"), {tomado}).toLongLong());
+        }
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 21")).toInt(), 4);
     }
 
     // The viewing rule: a date with no count (or 0) is one viewing; a count stays; no date, nothing.

@@ -11,6 +11,7 @@
 #include "platform/grid/VistaTarjetasGrid.h"
 #include "tests/platform/LibrosGrid.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QToolButton>
@@ -464,6 +465,50 @@ class tst_GridVista : public QObject {
         QCOMPARE(h.Column ? h.Column->FieldName() : QString(), campo);
         // The pop-up menu's set: every area but footer cells, group-footer cells and group summaries.
         QCOMPARE(h.En(0xFF5FFF), codigo != htFooterCell);
+    }
+
+    // Columns created and set up inside an update: the model hears of them once, at its end, and
+    // the view ends as one built column by column (captions, hidden columns, widths, and the
+    // order a column asked for while the view was silent).
+    void columnas_en_una_actualizacion_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::newRow("table") << 0;
+        QTest::newRow("cards") << 1;
+        QTest::newRow("bands") << 2;
+    }
+    void columnas_en_una_actualizacion() {
+        QFETCH(int, nivel);
+        tVentana w;
+        tVistaGrid* referencia = w.Grid->Views(nivel);
+        referencia->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder);
+        tVistaGrid* v = w.Grid->CreateView(referencia->Kind(), QStringLiteral("EnLote"));
+        v->SetDataSource(&w.Ds);
+        QSignalSpy reinicios(v->Modelo(), &QAbstractItemModel::modelReset);
+        v->BeginUpdate();
+        for (int i = 0; i < w.Qry.FieldCount(); ++i) v->CreateColumn(w.Qry.Fields(i).FieldName);
+        w.Preparar(*v);
+        v->GetColumnByFieldName(QStringLiteral("Anio"))->SetSortOrder(Qt::DescendingOrder);
+        QCOMPARE(reinicios.count(), 0);
+        QCOMPARE(v->Modelo()->columnCount(), 0);
+        v->EndUpdate();
+        QVERIFY(reinicios.count() >= 1);
+        QAbstractItemModelTester probador(v->Modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(v->Modelo()->columnCount(), referencia->Modelo()->columnCount());
+        for (int c = 0; c < v->ColumnCount(); ++c) {
+            QCOMPARE(v->Modelo()->headerData(c, Qt::Horizontal).toString(),
+                     referencia->Modelo()->headerData(c, Qt::Horizontal).toString());
+            QCOMPARE(v->Columns(c)->Visible(), referencia->Columns(c)->Visible());
+            QCOMPARE(v->Columns(c)->Width(), referencia->Columns(c)->Width());
+        }
+        QCOMPARE(w.Titulos(v), w.Titulos(referencia));
+        QCOMPARE(w.Titulos(v).section(QLatin1Char('|'), 0, 1), QStringLiteral("Zoo|Órbita"));
+        if (auto* t = dynamic_cast<tVistaTablaGrid*>(v)) {
+            auto* r = static_cast<tVistaTablaGrid*>(referencia);
+            for (int c = 0; c < v->ColumnCount(); ++c) {
+                QCOMPARE(t->Tabla()->isColumnHidden(c), r->Tabla()->isColumnHidden(c));
+                QCOMPARE(t->Tabla()->columnWidth(c), r->Tabla()->columnWidth(c));
+            }
+        }
     }
 
     void tarjetas() {

@@ -248,6 +248,10 @@ class tst_LibroXls : public QObject {
     void fichero_de_libreoffice();
     void textos_compartidos_largos();
     void exportacion_de_grid();
+    void escritura_por_filas_data();
+    void escritura_por_filas();
+    void escritura_por_filas_fuera_de_orden();
+    void exportacion_en_varias_hojas();
     void lectura_conserva_solo_lectura();
     void formula_no_evaluada_se_conserva();
     void progreso_de_lectura();
@@ -393,6 +397,126 @@ void tst_LibroXls::exportacion_de_grid() {
     QVERIFY(!l.Estilo_Celda(0, 1, 0).Negrita());
     QCOMPARE(l.Ancho_Columna(0, 0), 30 * 256 + 182);
     if (Hay_Xlrd()) Comparar_Con_Xlrd(l, Leer_Con_Xlrd(fichero));
+}
+
+void tst_LibroXls::escritura_por_filas_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("the round-trip book") << "propio";
+    QTest::newRow("long sheets, runs of numbers, a sheet without cells") << "largo";
+    QTest::newRow("one empty sheet") << "vacio";
+}
+
+// A book's cells handed one by one to the writer that streams them give the very bytes of the
+// book written whole, container included.
+void tst_LibroXls::escritura_por_filas() {
+    QFETCH(QString, caso);
+    tLibro largo;
+    const tLibro* l = &m_libro;
+    if (caso == "largo") {
+        l = &largo;
+        largo.Anadir_Hoja();
+        largo.Anadir_Hoja();
+        for (int f = 0; f < 3000; ++f) {
+            // every few rows left empty, so the blocks of 32 are counted over rows with cells
+            if (f % 7 == 3) continue;
+            largo.Poner_Valor(0, f, 0, tValor::De_Texto(QString("title %1 ñ").arg(f % 1200)));
+            largo.Poner_Valor(0, f, 1, tValor::De_Numero(f));
+            largo.Poner_Valor(0, f, 2, tValor::De_Numero(f + 0.25));
+            largo.Poner_Valor(0, f, 3, tValor::De_Numero(f / 3.0));
+            if (f % 5) largo.Poner_Valor(0, f, 5, tValor::De_Booleano(f % 2));
+            if (f % 11 == 0) largo.Poner_Valor(0, f, 6, tValor::De_Texto(QString(300, QChar(0x20AC + f % 3))));
+        }
+        largo.Poner_Formula(0, 3001, 1, "=SUM(B1:B3000)");
+        largo.Ocultar_Filas(1, 10, 12, true);  // the second sheet: rows of its own, no cell
+        for (int f = 0; f < 40; ++f) largo.Poner_Valor(2, f * 2, f % 3, tValor::De_Texto("x"));
+        largo.Recalcular();
+    }
+    tLibro vacio;
+    if (caso == "vacio") l = &vacio;
+
+    QByteArray entero;
+    QString error;
+    QVERIFY2(Escribir_Libro_Xls(*l, &entero, &error), qPrintable(error));
+    tEscritorXlsFilas w(*l);
+    for (int h = 0; h < l->Hojas(); ++h)
+        for (const auto& [clave, celda] : l->Hoja(h).Celdas) {
+            tCelda c = celda;
+            QVERIFY(w.Anadir_Celda(h, Fila_Clave(clave), Columna_Clave(clave), std::move(c)));
+        }
+    const QString fichero = m_dir.filePath("por filas.xls");
+    QVERIFY2(w.Guardar(fichero, &error), qPrintable(error));
+    QFile f(fichero);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray escrito = f.readAll();
+    QCOMPARE(escrito.size(), entero.size());
+    QVERIFY(escrito == entero);
+    // and the book written whole to a file: the same bytes again
+    QVERIFY2(Escribir_Libro_Xls_Fichero(*l, fichero, &error), qPrintable(error));
+    f.seek(0);
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == entero);
+}
+
+// Cells out of order are refused and the file is not written; a file that cannot be written
+// is said, and the one there is kept.
+void tst_LibroXls::escritura_por_filas_fuera_de_orden() {
+    tLibro l;
+    const QString fichero = m_dir.filePath("desorden.xls");
+    QFile previo(fichero);
+    QVERIFY(previo.open(QIODevice::WriteOnly));
+    previo.write("what was there");
+    previo.close();
+    QString error;
+    {
+        tEscritorXlsFilas w(l);
+        QVERIFY(w.Anadir_Celda(0, 2, 1, tCelda{tValor::De_Numero(1), {}, 0}));
+        QVERIFY(!w.Anadir_Celda(0, 2, 0, tCelda{tValor::De_Numero(2), {}, 0}));
+        QVERIFY(!w.Guardar(fichero, &error));
+        QVERIFY(!error.isEmpty());
+    }
+    {
+        tEscritorXlsFilas w(l);
+        QVERIFY(w.Anadir_Celda(0, 2, 1, tCelda{tValor::De_Numero(1), {}, 0}));
+        QVERIFY(!w.Anadir_Celda(0, 1, 5, tCelda{tValor::De_Numero(2), {}, 0}));
+        QVERIFY(!w.Anadir_Celda(1, 0, 0, tCelda{tValor::De_Numero(2), {}, 0}));  // no such sheet
+    }
+    {
+        tEscritorXlsFilas w(l);
+        QVERIFY(w.Anadir_Celda(0, 0, 0, tCelda{tValor::De_Texto("a"), {}, 0}));
+        error.clear();
+        QVERIFY(!w.Guardar(m_dir.filePath("no such folder/x.xls"), &error));
+        QVERIFY2(error.startsWith("The file cannot be written"), qPrintable(error));
+    }
+    QVERIFY(previo.open(QIODevice::ReadOnly));
+    QCOMPARE(previo.readAll(), QByteArray("what was there"));
+}
+
+// A list longer than a sheet holds goes on in a second sheet with the same header; every row
+// is found where it belongs.
+void tst_LibroXls::exportacion_en_varias_hojas() {
+    tExportadorXls e("Books", {{"Title", 30}, {"N", 8}});
+    const int n = Max_Filas_Hoja + 9;
+    for (int i = 0; i < n; ++i) QVERIFY(e.Anadir_Fila({QString("book %1").arg(i % 5000), i}));
+    QCOMPARE(e.Filas(), n);
+    const QString fichero = m_dir.filePath("varias.xls");
+    QString error;
+    QVERIFY2(e.Guardar(fichero, &error), qPrintable(error));
+    tLibro l;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, l, &error), qPrintable(error));
+    QCOMPARE(l.Hojas(), 2);
+    QCOMPARE(l.Nombre_Hoja(1), QString("Books (2)"));
+    for (int h = 0; h < 2; ++h) {
+        QCOMPARE(Texto_Valor(l.Valor(h, 0, 0)), QString("Title"));
+        QVERIFY(l.Estilo_Celda(h, 0, 1).Negrita());
+    }
+    // the first sheet holds rows 0 .. 65534 of the list under its header, the second the rest
+    QCOMPARE(l.Valor(0, 1, 1), tValor::De_Numero(0));
+    QCOMPARE(l.Valor(0, Max_Filas_Hoja - 1, 1), tValor::De_Numero(Max_Filas_Hoja - 2));
+    QCOMPARE(Texto_Valor(l.Valor(0, Max_Filas_Hoja - 1, 0)), QString("book %1").arg((Max_Filas_Hoja - 2) % 5000));
+    QCOMPARE(l.Valor(1, 1, 1), tValor::De_Numero(Max_Filas_Hoja - 1));
+    QCOMPARE(l.Valor(1, 10, 1), tValor::De_Numero(n - 1));
+    QVERIFY(!l.Celda(1, 11, 0));
 }
 
 void tst_LibroXls::lectura_conserva_solo_lectura() {

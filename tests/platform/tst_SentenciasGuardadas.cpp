@@ -188,6 +188,30 @@ class tst_SentenciasGuardadas : public QObject {
         lector.reset();
         QCOMPARE(p.Bd().Conexion().Consultar(sql).size(), size_t(300));
     }
+    // A write run again and again with new values through the kept statement: each run writes
+    // its own values (none of the last run's, a NULL as NULL), a refused run writes nothing and
+    // the next one works, and a column added meanwhile leaves the statement writing right.
+    void escritura_preparada_data() { misma_sentencia_a_la_vez_data(); }
+    void escritura_preparada() {
+        PREPARAR
+        tConexion& c = p.Bd().Conexion();
+        c.Ejecutar(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER, t VARCHAR(10))"));
+        const QString sql = QStringLiteral("INSERT INTO BdNumeros (Id, n, t) VALUES (?, ?, ?), (?, ?, ?)");
+        QCOMPARE(c.Ejecutar_Preparada(sql, {1, 10, QStringLiteral("uno"), 2, 20, QStringLiteral("dos")}), qint64(2));
+        QCOMPARE(c.Ejecutar_Preparada(sql, {3, 30, QVariant(), 4, QVariant(), QStringLiteral("cuatro")}), qint64(2));
+        // Key 4 again: the statement is refused whole, row 5 included.
+        QVERIFY_THROWS_EXCEPTION(std::exception, c.Ejecutar_Preparada(sql, {5, 50, QStringLiteral("x"), 4, 40, QStringLiteral("y")}));
+        c.Ejecutar(QStringLiteral("ALTER TABLE BdNumeros ADD COLUMN m INTEGER"));
+        QCOMPARE(c.Ejecutar_Preparada(sql, {6, 60, QStringLiteral("seis"), 7, 70, QStringLiteral("siete")}), qint64(2));
+        QStringList filas;
+        for (const tFila& f : c.Consultar(QStringLiteral("SELECT Id, n, t, m FROM BdNumeros ORDER BY Id")))
+            filas << QStringLiteral("%1 %2 %3 %4").arg(f[0].toString(), f[1].isNull() ? QStringLiteral("-") : f[1].toString(),
+                                                       f[2].isNull() ? QStringLiteral("-") : f[2].toString(),
+                                                       f[3].isNull() ? QStringLiteral("-") : f[3].toString());
+        QCOMPARE(filas, (QStringList{QStringLiteral("1 10 uno -"), QStringLiteral("2 20 dos -"), QStringLiteral("3 30 - -"),
+                                     QStringLiteral("4 - cuatro -"), QStringLiteral("6 60 seis -"),
+                                     QStringLiteral("7 70 siete -")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SentenciasGuardadas)

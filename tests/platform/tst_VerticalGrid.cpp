@@ -96,6 +96,57 @@ class tst_VerticalGrid : public QObject {
         QCOMPARE(p.Grid->RowCount(), 0);
     }
 
+    // Rows added, hidden, collapsed and renamed inside an update reach the view once, at its end,
+    // and the view ends as the one built row by row: the same rows shown and hidden, the same
+    // categories open and spanning the row, the captions' column measured for every caption.
+    void En_Una_Actualizacion() {
+        tPanel p;
+        p.Notas->SetVisible(false);
+        p.Estado->SetExpanded(false);
+        p.Titulo->SetCaption(QStringLiteral("Title of the book as printed"));
+        QWidget ventana;
+        ventana.resize(420, 500);
+        auto* g = new tVerticalGrid(&ventana);
+        g->setGeometry(0, 0, 420, 500);
+        QAbstractItemModelTester probador(g->Modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reinicios(g->Modelo(), &QAbstractItemModel::modelReset);
+        g->BeginUpdate();
+        tFilaVerticalGrid* general = g->AddCategory(QStringLiteral("General"));
+        tFilaVerticalGrid* titulo = g->AddEditorRow(QStringLiteral("sTitulo"), QStringLiteral("Title"), general);
+        g->AddEditorRow(QStringLiteral("sAutor"), QStringLiteral("Author"), general);
+        tFilaVerticalGrid* anio_precio = g->AddMultiEditorRow(general);
+        anio_precio->AddEditor(QStringLiteral("Anio"), QStringLiteral("Year"));
+        anio_precio->AddEditor(QStringLiteral("Precio"), QStringLiteral("Price"));
+        tFilaVerticalGrid* notas = g->AddEditorRow(QStringLiteral("mNotas"), QStringLiteral("Notes"));
+        tFilaVerticalGrid* estado = g->AddCategory(QStringLiteral("State"));
+        g->AddEditorRow(QStringLiteral("fPrestado"), QStringLiteral("Lent"), estado);
+        g->AddEditorRow(QStringLiteral("sAutor"), QStringLiteral("Look up"), estado);
+        notas->SetVisible(false);
+        estado->SetExpanded(false);
+        titulo->SetCaption(QStringLiteral("Title of the book as printed"));
+        QCOMPARE(reinicios.count(), 0);
+        g->EndUpdate();
+        QCOMPARE(reinicios.count(), 1);
+        g->SetDataSource(&p.Ds);
+        ventana.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(g->RowCount(), p.Grid->RowCount());
+        QTreeView* a = g->Vista();
+        QTreeView* b = p.Grid->Vista();
+        for (int i = 0; i < g->RowCount(); ++i) {
+            const QModelIndex x = g->Modelo()->Indice(g->Rows(i)), y = p.Grid->Modelo()->Indice(p.Grid->Rows(i));
+            QCOMPARE(g->Rows(i)->Caption(), p.Grid->Rows(i)->Caption());
+            QCOMPARE(a->isRowHidden(x.row(), x.parent()), b->isRowHidden(y.row(), y.parent()));
+            QCOMPARE(a->isExpanded(x), b->isExpanded(y));
+            QCOMPARE(a->isFirstColumnSpanned(x.row(), x.parent()), b->isFirstColumnSpanned(y.row(), y.parent()));
+        }
+        QVERIFY(a->isRowHidden(notas->Index(), QModelIndex()));
+        QVERIFY(!a->isExpanded(g->Modelo()->Indice(estado)));
+        QCOMPARE(g->Ancho_Titulos(), p.Grid->Ancho_Titulos());
+        QCOMPARE(a->columnWidth(0), b->columnWidth(0));
+        QCOMPARE(g->Texto(titulo), p.Grid->Texto(p.Titulo));
+    }
+
     void Sigue_Al_Dataset() {
         tPanel p;
         QSignalSpy mostrado(p.Grid, &tVerticalGrid::RegistroMostrado);

@@ -160,7 +160,8 @@ class tst_OrdenListas : public QObject {
 
     // A database of the current index set made before indexes were added to it gets just those,
     // once, and loses the one they replace: the footer's sum over the books is read from an
-    // index, and a magazine type's issues come in the list's order from one.
+    // index, a magazine type's issues come in the list's order from one, and the songs without
+    // an album have theirs.
     void indices_nuevos_data() { indices_al_dia_data(); }
     void indices_nuevos() {
         QFETCH(QString, motor);
@@ -170,8 +171,10 @@ class tst_OrdenListas : public QObject {
         const bool pg = bd.Motor() == tMotor::Postgres;
         tConexion& c = bd.Conexion();
         auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
-        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdVersiones")});
+        Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdMusicaCanciones"),
+                          QStringLiteral("BdVersiones")});
         c.Ejecutar(pg ? Sentencia_Version_Indices_Postgres() : QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdMusicaCanciones_IndSinAlbum"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTipoTitulo"));
         c.Ejecutar(QStringLiteral("CREATE INDEX BdRevistas_IndTipoRevista ON BdRevistas (pTipoRevista)"));
@@ -189,6 +192,7 @@ class tst_OrdenListas : public QObject {
         QCOMPARE(indice("BdRevistas_IndTipoTitulo"), 1);
         QCOMPARE(indice("BdRevistas_IndTipoRevista"), 0);
         QCOMPARE(indice("BdLibros_IndTitulo"), 1);
+        QCOMPARE(indice("BdMusicaCanciones_IndSinAlbum"), 1);
         if (!pg) {
             const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros"));
             QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),
@@ -273,6 +277,20 @@ class tst_OrdenListas : public QObject {
             }
         }
         QCOMPARE(vistas, 8 * 2 + 6);
+        // The songs without an album, as the songs window filters them, in the list's order.
+        {
+            const int i = m.Indice_Filtro_Externo(*m.QryMusicaCanciones);
+            QVERIFY(i >= 0);
+            m.Filtro_Externo[size_t(i)] = QStringLiteral("(%1)").arg(QLatin1String(CONDICION_CANCIONES_SIN_ALBUM));
+            vista->SetDataSource(m.Fuente_Datos(QStringLiteral("DsMusicaCanciones")));
+            m.Construir_Query_Musica_Canciones(*m.QryMusicaCanciones, &grid);
+            const QString sql = m.QryMusicaCanciones->SQL.join(QLatin1Char(' '));
+            QVERIFY2(sql.contains(QLatin1String(CONDICION_CANCIONES_SIN_ALBUM)), qPrintable(sql));
+            const QStringList plan = Plan(bd, sql);
+            QVERIFY2(!Ordena(plan) && plan.join(QLatin1Char('\n')).contains(QLatin1String("IndSinAlbum"), Qt::CaseInsensitive),
+                     qPrintable(QString(sql + QLatin1String("\n") + plan.join(QLatin1Char('\n')))));
+            m.Filtro_Externo[size_t(i)].clear();
+        }
         // The songs of an album in track order, and the loans by date.
         for (const char* sql : {"select * from BdMusicaCanciones where pAlbum = 3 order by Pista, sTitulo COLLATE TEVO_NOCASE",
                                 "select * from BdPrestamos order by FechaPrestamo",

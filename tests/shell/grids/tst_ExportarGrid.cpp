@@ -6,6 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/sheet/EvaluadorFormulas.h"
 #include "base/Excepciones.h"
@@ -29,9 +30,15 @@ struct tLista {
     QWidget Form;
     tGrid* Grid;
     tVistaTablaGrid* Vista;
-    tLista() {
-        Libros.Ocho_Libros();
-        Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 1"), {kTitulo});
+    // The eight books, or Generados made by SQLite; in grid mode the view reads them a page at a time.
+    explicit tLista(int Generados = 0, bool Modo_Grid = false) {
+        if (Generados > 0) {
+            Libros.Generar(Generados);
+            Preparar_Generados();
+        } else {
+            Libros.Ocho_Libros();
+            Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 1"), {kTitulo});
+        }
         Qry.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor, Anio, Precio, fPrestado, FechaCompra, mNotas FROM BdLibros")
                 << QStringLiteral("ORDER BY Id");
         Ds.SetDataSet(&Qry);
@@ -39,9 +46,19 @@ struct tLista {
         Grid = new tGrid(&Form);
         Grid->setObjectName(QStringLiteral("cxGrid"));
         Vista = static_cast<tVistaTablaGrid*>(Grid->CreateView(tTipoVista::Tabla));
+        Vista->DataController()->SetGridMode(Modo_Grid);
         Vista->SetDataSource(&Ds);
         Vista->CreateAllItems();
         Vista->GetColumnByFieldName(QStringLiteral("Id"))->SetVisible(false);
+    }
+    // Years left out here and there; dates as the program stores them, seven of them over and
+    // over, and prices of five kinds.
+    void Preparar_Generados() {
+        Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET Precio = (Id % 5) * 1.5, "
+                                                "Anio = CASE WHEN Id % 9 = 0 THEN NULL ELSE Anio END"));
+        for (int k = 0; k < 7; ++k)
+            Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET FechaCompra = ? WHERE Id % 7 = ?"),
+                                     {QDate(2001, 3, 1).addDays(k * 40), k});
     }
 };
 
@@ -194,6 +211,37 @@ class tst_ExportarGrid : public QObject {
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(!f.readAll().contains("<script>"));
         }
+    }
+
+    // A long list in grid mode (read a page at a time, more pages than the window keeps), with
+    // dates and prices repeated: every value is written as the grid shows it.
+    void modo_grid_como_se_ve_data() {
+        QTest::addColumn<int>("Tipo");
+        QTest::newRow("text") << int(teTexto);
+        QTest::newRow("xml") << int(teXml);
+    }
+    void modo_grid_como_se_ve() {
+        QFETCH(int, Tipo);
+        tLista l(1500, true);
+        tControladorDatos* dc = l.Vista->DataController();
+        const QString fichero = m_dir.filePath(QStringLiteral("largo.") + Extension_Exportacion(Tipo));
+        Exportar_Vista(*l.Vista, Tipo, fichero);
+        QString error;
+        const QList<QStringList> filas =
+            Tipo == teTexto ? Leer_Csv(fichero).mid(1) : Leer_Xml(fichero, {"record"}, {"value"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(filas.size(), 1500);
+        const QStringList campos = {"sTitulo", "sAutor", "Anio", "Precio", "fPrestado", "FechaCompra"};
+        for (int r = 0; r < 1500; r += 3)  // a step that meets every date and every price
+            for (int c = 0; c < campos.size(); ++c) {
+                if (campos[c] == "fPrestado") continue;  // a flag's text is the export's own
+                tColumnaGrid* col = l.Vista->GetColumnByFieldName(campos[c]);
+                const QString visto = l.Vista->Modelo()->Texto_Valor(*col, dc->Valor(r, campos[c]));
+                QCOMPARE(filas.at(r).at(c), visto);
+            }
+        QCOMPARE(dc->Valor(0, QStringLiteral("FechaCompra")).metaType().id(), int(QMetaType::QDate));
+        QCOMPARE(filas.at(8).at(2), QString());  // Id 9: no year
+        QVERIFY(!filas.at(1).at(5).isEmpty());
     }
 
     // Groups collapsed on screen: the export still holds every record, group by group.
