@@ -17,11 +17,16 @@ if [ -z "$san_cxx" ] && command -v clang++ >/dev/null; then
   san_cxx=clang++
   san_cc=clang
 fi
+# A machine that only checks (TEVO_SOLO_COMPROBAR=1, continuous integration) builds without line
+# tables: a sixth less compiling, which a two-core machine needs; its reports still name the
+# functions. Rerun a failure with ./test.sh for file and line.
+lineas=-g1
+[ "${TEVO_SOLO_COMPROBAR:-0}" = 1 ] && lineas=-g0
 if [ ! -f "$build/build.ninja" ]; then
   CXX=${san_cxx:-${CXX:-c++}} CC=${san_cc:-${CC:-cc}} \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lineas -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lineas -DNDEBUG" \
     -DTEVO_SANITIZE=ON -DTEVO_BENCHES=OFF
 fi
 cmake --build "$build" --parallel "${TEVO_JOBS:-$(nproc)}"
