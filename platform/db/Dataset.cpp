@@ -1109,8 +1109,17 @@ bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Op
             Ir_A(aqui, true);
             return true;
         }
-        // Not in the engine's result (or not found this way): the rows here may still hold it
-        // (a list read before the record was deleted), so they are looked through.
+        if (aqui == -2) {
+            // Not in the engine's result: only rows read before the record was deleted can still
+            // hold it, and those are in memory; a page not held would come from the engine now.
+            const int k = columnas[0];
+            const qint64 i = m_resultado->Buscar_En_Memoria(
+                [&](const tFila& F) { return Mismos(F[size_t(k)], Valores[0]); });
+            if (i < 0) return false;
+            Ir_A(i, true);
+            return true;
+        }
+        // Not found this way: the rows here are looked through.
     }
     tFila f;
     for (qint64 i = 0; m_resultado->Fila(i, f); ++i) {

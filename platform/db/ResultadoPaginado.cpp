@@ -166,6 +166,42 @@ bool tResultadoPaginado::En_Memoria(qint64 I) const {
     return cruda_en_memoria(Cruda(I - j));
 }
 
+qint64 tResultadoPaginado::Buscar_En_Memoria(const std::function<bool(const tFila&)>& Es) {
+    qint64 mejor = -1;
+    auto tomar = [&mejor](qint64 I) {
+        if (mejor < 0 || I < mejor) mejor = I;
+    };
+    // Added rows stand before the engine row they are anchored to (see Ubicar).
+    qint64 al_final = 0;
+    for (size_t j = 0; j < m_anadidas.size(); ++j) {
+        const tAnadida& a = m_anadidas[j];
+        if (a.Antes == kAlFinal) {
+            ++al_final;
+            continue;
+        }
+        if (Es(a.Fila)) tomar(Visibles_Antes(a.Antes) + qint64(j));
+    }
+    for (const auto& [p, filas] : m_paginas) {
+        for (size_t k = 0; k < filas.size(); ++k) {
+            const qint64 r = p * kFilasPagina + qint64(k);
+            if (mejor >= 0 && Visibles_Antes(r) >= mejor) break;  // no earlier row further on this page
+            if (std::binary_search(m_borradas.begin(), m_borradas.end(), r)) continue;
+            auto c = m_cambiadas.find(r);
+            if (!Es(c != m_cambiadas.end() ? c->second : filas[k])) continue;
+            qint64 antes = 0;
+            for (const tAnadida& a : m_anadidas)
+                if (a.Antes != kAlFinal && a.Antes <= r) ++antes;
+            tomar(Visibles_Antes(r) + antes);
+            break;
+        }
+    }
+    if (mejor >= 0 || al_final == 0) return mejor;
+    // Rows added at the end come after every engine row still shown.
+    for (size_t j = m_anadidas.size() - size_t(al_final); j < m_anadidas.size(); ++j)
+        if (Es(m_anadidas[j].Fila)) return Cuenta() - qint64(m_anadidas.size() - j);
+    return -1;
+}
+
 const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     auto it = m_paginas.find(P);
     if (it != m_paginas.end()) {

@@ -22,6 +22,7 @@
 #pragma once
 #include "platform/db/Conexion.h"
 
+#include <functional>
 #include <limits>
 #include <list>
 #include <map>
@@ -59,6 +60,10 @@ class tResultadoPaginado final : private tLecturaAMedias {
     bool Con_Parches() const { return !m_cambiadas.empty() || !m_borradas.empty() || !m_anadidas.empty(); }
     // Whether row I can be given without asking the engine.
     bool En_Memoria(qint64 I) const;
+    // The first row (in order) that can be given without asking the engine and that Es takes,
+    // or -1. Pages not held are skipped whole; nothing is read. A row added at the end asks the
+    // engine's row count for its place only when it is taken.
+    qint64 Buscar_En_Memoria(const std::function<bool(const tFila&)>& Es);
     // Whether every row can be given without asking the engine.
     bool Todo_En_Memoria() const;
     // Whether the engine reads the rows in their order from an index (SQLite, no temporary sort,

@@ -1,10 +1,13 @@
 // A large ordered and filtered result on both engines: its count against the plain count, and
 // Locate by key landing on the record's row (compared with the order read straight from the
-// engine) at the start, middle and end, and again after another session has inserted a row.
+// engine) at the start, middle and end, and again after another session has inserted a row; a
+// key the result does not hold costs one statement, and a record deleted after its row was read
+// is still found on that row.
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
 #include "platform/db/TextoEspanol.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/ContadorSql.h"
 
 #include <QtTest>
 
@@ -153,8 +156,13 @@ class tst_ResultadoGrande : public QObject {
         }
         // Keys the result does not hold: one filtered out, one that does not exist.
         const qint64 fuera = c.Valor(QStringLiteral("SELECT min(Id) FROM BdLibros WHERE pAutor = 5")).toLongLong();
-        QVERIFY(!q.Locate(QStringLiteral("Id"), {fuera}));
-        QVERIFY(!q.Locate(QStringLiteral("Id"), {kFilas + 100}));
+        {
+            // Each is asked of the engine once; the rows not read are not read for it.
+            const tContadorSql sentencias(QRegularExpression(QStringLiteral("BdLibros"), QRegularExpression::CaseInsensitiveOption));
+            QVERIFY(!q.Locate(QStringLiteral("Id"), {fuera}));
+            QVERIFY(!q.Locate(QStringLiteral("Id"), {kFilas + 100}));
+            QCOMPARE(sentencias.Cuenta(), 2);
+        }
 
         // Another user inserts a book that sorts first (single-user: the program itself, as the
         // file has one writer); the list read again stays on its record, one row further down,
@@ -176,6 +184,17 @@ class tst_ResultadoGrande : public QObject {
         QVERIFY(donde >= 0 && donde < 5);
         QVERIFY(q.Locate(QStringLiteral("Id"), {nueva}));
         comprobar(nueva, donde);
+
+        // A record deleted by another user after its page was read is still a row of the list
+        // as read, so it is found there, on its row.
+        const qint64 borrada = claves[int(donde == 2 ? 3 : 2)];
+        const auto iguales = Entre_Iguales(c, borrada);
+        escritor.Conexion().Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE Id = ?"), {borrada});
+        QVERIFY(q.Locate(QStringLiteral("Id"), {borrada}));
+        QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), borrada);
+        if (exacto) QCOMPARE(q.RecNo(), claves.indexOf(borrada) + 1);
+        else QVERIFY2(q.RecNo() > iguales.first && q.RecNo() <= iguales.second, qPrintable(QString::number(q.RecNo())));
+        QVERIFY(!q.Locate(QStringLiteral("Id"), {fuera}));
     }
 
     // Titles sorted without regard to case or accents on both engines, as the lists sort them.
