@@ -31,8 +31,8 @@ void Generar(tBaseDatos& Bd) {
                                    .arg(kFilas));
 }
 
-// The generated books, made once per engine and shared by the rows of the read tests: making
-// 300,000 rows is most of this suite's time. A test that changes them puts them back.
+// The generated books, made once per engine and shared by the rows of the count test, which
+// only reads them.
 std::map<QString, std::unique_ptr<tBdPrueba>> g_generadas;
 
 tBdPrueba* Generada(const QString& Motor) {
@@ -45,15 +45,6 @@ tBdPrueba* Generada(const QString& Motor) {
     }
     return p->Disponible() ? p.get() : nullptr;
 }
-
-// Deletes on leaving the scope, whichever way it is left, the row a test added to shared data.
-struct tBorrarAlSalir {
-    tBaseDatos& Bd;
-    qint64 Id = 0;
-    ~tBorrarAlSalir() {
-        if (Id) Bd.Conexion().Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE Id = %1").arg(Id));
-    }
-};
 
 // The keys in the list's order, read straight from the engine.
 QVector<qint64> Claves_En_Orden(tConexion& C, const QString& Orden) {
@@ -125,14 +116,14 @@ class tst_ResultadoGrande : public QObject {
     void locate_por_clave() {
         QFETCH(QString, motor);
         QFETCH(QString, orden);
-        tBdPrueba* g = Generada(motor);
-        if (!g) QSKIP("Run through ./test.sh, which starts the test database server");
-        tBdPrueba& p = *g;
+        // Books of its own: the test adds and deletes some.
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        p.Crear_Esquema();
+        Generar(p.Bd());
         tConexion& c = p.Bd().Conexion();
         QVector<qint64> claves = Claves_En_Orden(c, orden);
         QCOMPARE(claves.size(), 250004);  // the schema's own four books have no pAutor 5
-        // The book inserted below goes again when the test ends, after the list has closed.
-        tBorrarAlSalir borrar{p.Bd()};
 
         tQuery q(p.Bd(), QStringLiteral("QryLibros"));
         q.SQL << QStringLiteral("select Id, sTitulo, pAutor from BdLibros") << QStringLiteral("where pAutor <> 5")
@@ -174,7 +165,6 @@ class tst_ResultadoGrande : public QObject {
         const QString titulo = orden.contains(QLatin1String("desc")) ? QStringLiteral("999999") : QStringLiteral("000000");
         const qint64 nueva =
             escritor.Conexion().Insertar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"), {titulo}, QStringLiteral("Id")).toLongLong();
-        borrar.Id = nueva;
         const qint64 actual = claves[125001];
         q.Refresh();
         claves = Claves_En_Orden(c, orden);
