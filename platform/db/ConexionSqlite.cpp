@@ -437,28 +437,16 @@ qint64 tConexionSqlite::Ejecutar(const QString& Sql, const QVariantList& Paramet
 qint64 tConexionSqlite::Ejecutar_Preparada(const QString& Sql, const QVariantList& Parametros) {
     qCDebug(lcBd).noquote() << "SQLite (kept):" << Sql;
     Acabar_Lecturas();
-    sqlite3_stmt*& st = m_preparadas[Sql];
-    if (!st) {
+    auto i = m_preparadas.constFind(Sql);
+    if (i == m_preparadas.constEnd()) {
         // A handful of texts at most: a caller that makes ever new ones has none kept for long.
-        if (m_preparadas.size() > 8) {
-            for (auto i = m_preparadas.begin(); i != m_preparadas.end();)
-                if (i.key() != Sql) {
-                    sqlite3_finalize(i.value());
-                    i = m_preparadas.erase(i);
-                } else {
-                    ++i;
-                }
+        if (m_preparadas.size() >= 8) {
+            for (sqlite3_stmt* st : std::as_const(m_preparadas)) sqlite3_finalize(st);
+            m_preparadas.clear();
         }
-        sqlite3_stmt*& nueva = m_preparadas[Sql];
-        try {
-            nueva = Preparar(m_db, Sql);
-        } catch (...) {
-            m_preparadas.remove(Sql);
-            throw;
-        }
-        return Correr(Sql, nueva, Parametros);
+        i = m_preparadas.insert(Sql, Preparar(m_db, Sql));
     }
-    return Correr(Sql, st, Parametros);
+    return Correr(Sql, i.value(), Parametros);
 }
 
 qint64 tConexionSqlite::Correr(const QString& Sql, sqlite3_stmt* st, const QVariantList& Parametros) {
