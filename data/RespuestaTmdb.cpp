@@ -16,7 +16,8 @@ QString Texto(const QJsonValue& V) {
     if (V.isString()) return V.toString().trimmed();
     if (V.isDouble()) {
         const double d = V.toDouble();
-        if (d == double(qint64(d)) && qAbs(d) < 1e15) return QString::number(qint64(d));
+        // The range check comes first: converting a number beyond 64 bits is undefined.
+        if (qAbs(d) < 1e15 && d == double(qint64(d))) return QString::number(qint64(d));
         return QLocale().toString(d, 'g', QLocale::FloatingPointShortest);
     }
     return QString();

@@ -250,6 +250,7 @@ class tst_AccesoIMDB : public QObject {
             tCaso x;
             x.Peliculas["348"] = {200, Detalles("Alien", {{"title", 12}, {"release_date", QJsonObject()}, {"genres", "Horror"},
                                                           {"runtime", "abc"}, {"vote_average", "high"}, {"credits", QJsonArray{1}},
+                                                          {"original_title", 1e20}, {"overview", -1e300},
                                                           {"poster_path", QJsonValue()}})};
             x.Etiquetas = {{"LblTitulo", "12"}, {"LblAnio", "????"}, {"LblGenero", ""}, {"LblDuracion", ""},
                            {"LblPuntuacion", ""}, {"LblReparto", ""}};
