@@ -155,6 +155,15 @@ class tst_ResultadoGrande : public QObject {
             QCOMPARE(sentencias.Cuenta(), 1);
             comprobar(claves[3], 3);
         }
+        {
+            // Opened on a record, as a list is after its condition changed: the record by key and
+            // the first page, which holds it (the server is asked for the columns first).
+            q.Close();
+            const tContadorSql sentencias(QRegularExpression(QStringLiteral("BdLibros"), QRegularExpression::CaseInsensitiveOption));
+            q.Open(claves[7]);
+            QCOMPARE(sentencias.Cuenta(), motor == QLatin1String("postgres") ? 3 : 2);
+            comprobar(claves[7], 7);
+        }
         // Keys the result does not hold: one filtered out, one that does not exist.
         const qint64 fuera = c.Valor(QStringLiteral("SELECT min(Id) FROM BdLibros WHERE pAutor = 5")).toLongLong();
         {
