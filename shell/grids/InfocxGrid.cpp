@@ -2,6 +2,7 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
@@ -37,6 +38,14 @@ tInfocxGrid::~tInfocxGrid() {
         Dataset->AfterPost = m_after_post;
         Dataset->AfterDelete = m_after_delete;
         Dataset->AfterRefresh = m_after_refresh;
+    }
+    // Nor keep the order and the condition the list's grid gave it.
+    if (auto* t = Tabla_Paginada ? dynamic_cast<tTabla*>(Dataset) : nullptr) {
+        try {
+            t->Fijar_Orden_Condicion(QString(), QString());
+        } catch (const std::exception& e) {
+            qWarning("the table of a closed list could not be read again: %s", e.what());
+        }
     }
 }
 
@@ -74,6 +83,8 @@ void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {
             if (tVistaGrid* v = Grid->ActiveView()) {
                 v->SetDataSource(DataSource);
                 Ajustar_Modo_Grid(Grid);
+                // A card view of a table read page by page keeps its own order.
+                Aplicar_Sql_Tabla(v);
                 if (!Apertura_Propia && EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
                     EstadoGrids.Callback_Construir_Query(d);
             }
