@@ -9,7 +9,6 @@
 #include "data/ModuloDatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
-#include "platform/db/Tabla.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
@@ -142,7 +141,8 @@ void TFormArticulos::FormShow() {
     BtnSupFiltroEstado->setEnabled(false);
     // The editor is made when a record command first needs it, not before the rows are shown.
     Filtros->Preparar_Estados();
-    // The grid's own sort and filter, which the table was given back without at the last close.
+    // The grid's own sort and filter: the table is given back without them after each use (a
+    // modal list puts its table back as it found it).
     if (cxGrid) Aplicar_Sql_Tabla(cxGrid->ActiveView());
     const trVentanaArticulos& v = Opciones.VentanaArticulos;
     const bool aplicado = Opciones.fRecordarParametros && v.Marcador != 0 &&
@@ -157,10 +157,6 @@ void TFormArticulos::FormClose() {
     v.iEstado = qint32(Filtros->Estado());
     v.Marcador = 255;
     Liberar_Editor();
-    // A window kept between uses must not leave its grid's filter on the shared table, where
-    // whoever reads the table next would miss the rows it leaves out; the order can stay.
-    if (auto* t = dynamic_cast<tTabla*>(Dataset()); t && !t->Condicion_Lista().isEmpty())
-        t->Fijar_Orden_Condicion(t->Orden_Lista(), QString());
 }
 
 void TFormArticulos::Aplicar_Filtros() {

@@ -39,14 +39,11 @@ tInfocxGrid::~tInfocxGrid() {
         Dataset->AfterDelete = m_after_delete;
         Dataset->AfterRefresh = m_after_refresh;
     }
-    // Nor keep the order and the condition the list's grid gave it.
-    if (auto* t = Tabla_Paginada ? dynamic_cast<tTabla*>(Dataset) : nullptr) {
-        try {
-            t->Fijar_Orden_Condicion(QString(), QString());
-        } catch (const std::exception& e) {
-            qWarning("the table of a closed list could not be read again: %s", e.what());
-        }
-    }
+    // Nor keep the order and the condition the list's grid gave it. An open table is left to
+    // whoever opened it (a modal list puts its table back as it found it): taken off here, they
+    // would cost a read of the rows again for nothing.
+    if (auto* t = Tabla_Paginada ? dynamic_cast<tTabla*>(Dataset) : nullptr; t && !t->Active())
+        t->Fijar_Orden_Condicion(QString(), QString());
 }
 
 void tInfocxGrid::Encadenar_Eventos() {
