@@ -7,7 +7,9 @@
 // three: the window opened until it shows its first rows; a magazine type chosen in its filter;
 // the articles list of one issue by the magazines window's command (the articles table narrowed
 // to the issue, the list shown modally until its rows are painted): its first use, which builds
-// the list, once, then the uses after it, which find it kept. Then the engine's plan of every statement the windows ran. With TEVO_BENCH_DATOS
+// the list, once, then the uses after it, which find it kept; the whole articles list (every
+// article, by the command without an issue, read a page at a time) opened until its rows are
+// painted. Then the engine's plan of every statement the windows ran. With TEVO_BENCH_DATOS
 // naming a folder, the generated data is kept there and used again by the next run.
 #include "bench/MedidasModulo.h"
 #include "catalogues/magazines/Articulos.h"
@@ -261,6 +263,22 @@ int main(int argc, char** argv) {
     articulos_revista(w);
     Medir("articles list of one issue, used again", nullptr, [&] { return articulos_revista(w); }, db,
           QStringLiteral("BdArticulos"));
+    // The whole articles list, as the command opens it without an issue: every article, read a
+    // page at a time, closed once its grid has painted its rows.
+    Medir(
+        "whole articles list opened", nullptr,
+        [&] {
+            QString listados;
+            tCierreTrasPintar cierre([&](TFormArticulos& a) {
+                Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
+                listados = a.findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
+            });
+            qApp->installEventFilter(&cierre);
+            w.AccEditarArticulosExecute();
+            qApp->removeEventFilter(&cierre);
+            return listados;
+        },
+        db, QStringLiteral("BdArticulos"));
     ventana.reset();
     Terminar(db);
     return 0;

@@ -23,6 +23,8 @@ void Guardar_Param_Bd(tDataset* Dataset, trParamBd& Param) {
     Param.AfterScroll = Dataset->AfterScroll;
     if (const auto* t = dynamic_cast<const tTabla*>(Dataset)) {
         Param.Index_Field_Names = t->IndexFieldNames;
+        Param.Orden_Lista = t->Orden_Lista();
+        Param.Condicion_Lista = t->Condicion_Lista();
         Param.Con_Rango = t->RangeActive();
         Param.Rango_Desde = t->RangeStart();
         Param.Rango_Hasta = t->RangeEnd();
@@ -32,6 +34,8 @@ void Guardar_Param_Bd(tDataset* Dataset, trParamBd& Param) {
 namespace {
 void Restaurar_Tabla(tTabla& T, const trParamBd& Param) {
     bool releer = false;
+    // Reads the rows again itself when the table is open.
+    T.Fijar_Orden_Condicion(Param.Orden_Lista, Param.Condicion_Lista);
     if (T.IndexFieldNames != Param.Index_Field_Names) {
         T.IndexFieldNames = Param.Index_Field_Names;
         releer = true;

@@ -19,6 +19,8 @@ struct trParamBd {
     tDataset::tEvento AfterOpen, AfterPost, AfterDelete, AfterScroll;
     // Tables only.
     QString Index_Field_Names;
+    // The order and condition a list read page by page gave the table.
+    QString Orden_Lista, Condicion_Lista;
     bool Con_Rango = false;
     QVariant Rango_Desde, Rango_Hasta;
 };

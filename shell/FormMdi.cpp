@@ -220,6 +220,7 @@ void tFormMdi::Conectar_Componentes() {
         p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
         p.Campo_Notas = QStringLiteral("mNotas");
         p.Sin_Modo_Grid = false;
+        p.Tabla_Paginada = Tabla_Paginada;
         p.Texto_Cabecera = &Texto_Cabecera_Informe;
         p.Texto_Pie = &Texto_Pie_Informe;
         if (tInfocxGrid* info = Preparar_cxGrid(g, p)) {

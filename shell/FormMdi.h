@@ -127,6 +127,9 @@ class tFormMdi : public QDialog, public tFormBase {
     static inline std::function<quint8(const QString& Usuario, tDataset&)> Derechos_Usuario_Dataset;
 
    protected:
+    // Set before Preparar_Lista by a list of a plain table that may hold too many rows to read
+    // whole: its grid reads the table page by page, sorted and filtered by SQL.
+    bool Tabla_Paginada = false;
     // The wiring of the components by name, the window's settings and the base form's
     // preparation. A list window calls it at the end of its constructor, once its components
     // exist; a window that does not gets it at its first show.

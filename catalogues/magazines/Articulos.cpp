@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Configuracion.h"
@@ -19,6 +20,7 @@
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
+#include "shell/grids/PrepararGrid.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -93,6 +95,9 @@ TFormArticulos::TFormArticulos(QWidget* Propietario, quint8 Funcion, int Imagen,
     Columnas_Fichas(fichas, Dataset(), kColumnas, {QStringLiteral("sTitulo")});
     for (const char* campo : {"Pagina", "NumPaginas", "ValoracionNum"})
         if (tColumnaGrid* c = tabla->GetColumnByFieldName(QLatin1String(campo))) Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+    // Every article of every issue may be far more than a grid can hold: the list reads the
+    // table a page at a time.
+    Tabla_Paginada = true;
     Preparar_Lista();
 }
 
@@ -113,6 +118,19 @@ void TFormArticulos::Editar(int Modo) {
     m_editor->Editar_Registro(Modo, nuevo ? Id_Revista : -1);
 }
 
+void TFormArticulos::Operacion_Registro(int Operacion) {
+    TFormListaRegistros::Operacion_Registro(Operacion);
+    // Read a page at a time, the list holds a new or changed record where the table's own post
+    // left it (a new one after the last row); read again, it stands in its place in the list's
+    // order, the cursor still on it.
+    tDataset* d = Dataset();
+    tVistaGrid* v = cxGrid ? cxGrid->ActiveView() : nullptr;
+    if (Operacion == orEliminar || !d || !d->Active() || d->State() != dsBrowse || !v || !v->DataController()->GridMode())
+        return;
+    Ejecutar_Protegido([d] { d->Refresh(); });
+    Contar_Registros();
+}
+
 void TFormArticulos::FormShow() {
     // A window kept between uses starts each one as a new window would: narrowed as its table is
     // now, with no type or state chosen until the remembered ones are put back.
@@ -123,6 +141,9 @@ void TFormArticulos::FormShow() {
     BtnSupFiltroEstado->setEnabled(false);
     // The editor is made when a record command first needs it, not before the rows are shown.
     Filtros->Preparar_Estados();
+    // The grid's own sort and filter: the table is given back without them after each use (a
+    // modal list puts its table back as it found it).
+    if (cxGrid) Aplicar_Sql_Tabla(cxGrid->ActiveView());
     const trVentanaArticulos& v = Opciones.VentanaArticulos;
     const bool aplicado = Opciones.fRecordarParametros && v.Marcador != 0 &&
                           Filtros->Restaurar(qint32(v.iTipoRevista), qint32(v.iEstado));

@@ -46,6 +46,8 @@ class TFormArticulos : public TFormListaRegistros {
     void Liberar_Editor() override;
     // A new article belongs to the window's issue; a copy chooses its own.
     void Editar(int Modo) override;
+    // A record written is shown where the list's order puts it.
+    void Operacion_Registro(int Operacion) override;
     void Mensaje_Informes() override;
     void FormShow() override;
     void FormClose() override;

@@ -223,6 +223,9 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     const qint64 desde = P * kFilasPagina;
     if (m_total && desde >= *m_total && P > 0) return nullptr;
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
+    // Opened at this page's first row (an OFFSET): a result that ends before it gives no row,
+    // which tells only that the rows end somewhere above, not where.
+    bool salto = false;
     if (!servidor && P > 0 && (!m_lector || m_fin_ventana >= 0 || desde < m_pos_lector) && Ordena_En_Temporal()) {
         // A jump into rows SQLite must sort first: the sort of the whole result is the cost,
         // whatever the row, so it is read from the start and stepped on (an OFFSET would make
@@ -252,6 +255,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     } else if (!m_lector || m_pos_lector != desde) {
         m_tramo = kFilasPagina;  // a jump: a short window again
         Abrir(desde);
+        salto = desde > 0;
     }
     std::vector<tFila> filas;
     filas.reserve(kFilasPagina);
@@ -276,7 +280,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     }
     if (fin) {
         m_lector.reset();
-        m_total = desde + qint64(filas.size());
+        if (!(salto && filas.empty())) m_total = desde + qint64(filas.size());
     } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
         if (servidor) {
             m_tramo = std::min<qint64>(m_tramo * 2, 6400);

@@ -16,16 +16,28 @@ QString tTabla::Sql_Base() const {
 }
 
 QStringList tTabla::Condiciones() const {
-    if (!m_rango) return {};
+    QStringList r;
+    if (!m_condicion_lista.trimmed().isEmpty()) r << QLatin1Char('(') + m_condicion_lista + QLatin1Char(')');
+    if (!m_rango) return r;
     // The range values are quoted literals: the condition is plain text like the filter's.
     const QString campo = Database()->Nombre_Tabla_Valido(IndexFieldNames.section(QLatin1Char(';'), 0, 0).trimmed());
-    return {QStringLiteral("%1 >= %2 AND %1 <= %3").arg(campo, Literal(m_desde), Literal(m_hasta))};
+    r << QStringLiteral("%1 >= %2 AND %1 <= %3").arg(campo, Literal(m_desde), Literal(m_hasta));
+    return r;
+}
+
+void tTabla::Fijar_Orden_Condicion(const QString& Orden, const QString& Condicion) {
+    if (Orden == m_orden_lista && Condicion == m_condicion_lista) return;
+    m_orden_lista = Orden;
+    m_condicion_lista = Condicion;
+    if (Active()) Refresh();
 }
 
 QString tTabla::Orden() const {
     QStringList orden;
-    for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        orden << Database()->Nombre_Tabla_Valido(c.trimmed());
+    if (!m_orden_lista.trimmed().isEmpty()) orden << m_orden_lista.trimmed();
+    else
+        for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            orden << Database()->Nombre_Tabla_Valido(c.trimmed());
     if (orden.isEmpty()) return Database()->Nombre_Tabla_Valido(Campo_Clave);
     // Ties on the index fields keep one order from one window of rows to the next.
     if (!Database()->Tiene_Columna(TableName, Campo_Clave)) return orden.join(QStringLiteral(", "));

@@ -15,6 +15,14 @@ class tTabla : public tDataset {
     bool RangeActive() const { return m_rango; }
     const QVariant& RangeStart() const { return m_desde; }
     const QVariant& RangeEnd() const { return m_hasta; }
+    // A list that reads the table a page at a time sorts and filters it by SQL, since it never
+    // holds every row: Orden is an ORDER BY list in the system's SQL (taken instead of
+    // IndexFieldNames' order when not empty, the key still breaking ties) and Condicion is
+    // AND-joined with the filter and the range. An open table reads its rows again, on the same
+    // record, when either changes. The caller writes only names of the known schema.
+    void Fijar_Orden_Condicion(const QString& Orden, const QString& Condicion);
+    const QString& Orden_Lista() const { return m_orden_lista; }
+    const QString& Condicion_Lista() const { return m_condicion_lista; }
 
    protected:
     QString Sql_Base() const override;
@@ -26,4 +34,5 @@ class tTabla : public tDataset {
    private:
     QVariant m_desde, m_hasta;
     bool m_rango = false;
+    QString m_orden_lista, m_condicion_lista;
 };

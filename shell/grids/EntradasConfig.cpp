@@ -7,6 +7,7 @@
 #include "shell/UtilSistema.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/PrepararGrid.h"
 
 #include <QLoggingCategory>
 
@@ -18,9 +19,11 @@ bool Es_TreeList(QWidget* Control) {
     return c && c->Es_TreeList();
 }
 
-// The sort and filter a restore brought back reach a grid-mode browse query once.
+// The sort and filter a restore brought back reach a grid-mode browse query (or a table read
+// page by page) once.
 void Reconstruir_Query(tGrid* Grid) {
     tVistaGrid* v = Grid->ActiveView();
+    Aplicar_Sql_Tabla(v);
     tDataset* d = v ? v->DataController()->DataSet() : nullptr;
     if (d && dynamic_cast<tQuery*>(d) && v->DataController()->GridMode() && EstadoGrids.Callback_Construir_Query)
         EstadoGrids.Callback_Construir_Query(*d);

@@ -2,6 +2,7 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/Tabla.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
@@ -38,6 +39,11 @@ tInfocxGrid::~tInfocxGrid() {
         Dataset->AfterDelete = m_after_delete;
         Dataset->AfterRefresh = m_after_refresh;
     }
+    // Nor keep the order and the condition the list's grid gave it. An open table is left to
+    // whoever opened it (a modal list puts its table back as it found it): taken off here, they
+    // would cost a read of the rows again for nothing.
+    if (auto* t = Tabla_Paginada ? dynamic_cast<tTabla*>(Dataset) : nullptr; t && !t->Active())
+        t->Fijar_Orden_Condicion(QString(), QString());
 }
 
 void tInfocxGrid::Encadenar_Eventos() {
@@ -74,6 +80,8 @@ void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {
             if (tVistaGrid* v = Grid->ActiveView()) {
                 v->SetDataSource(DataSource);
                 Ajustar_Modo_Grid(Grid);
+                // A card view of a table read page by page keeps its own order.
+                Aplicar_Sql_Tabla(v);
                 if (!Apertura_Propia && EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
                     EstadoGrids.Callback_Construir_Query(d);
             }

@@ -84,6 +84,10 @@ class tInfocxGrid : public QObject {
     std::function<QString()> Texto_Cabecera, Texto_Pie;
     QString Caption;
     bool Sin_Modo_Grid = false;
+    // A list of a plain table read page by page like a browse query (tParamPrepararGrid), and
+    // the order its card view keeps (";"-separated, as Lista_Orden).
+    bool Tabla_Paginada = false;
+    QString Orden_Fichas;
     // The window's component printer, which its reports go to; none: the grid is not reported.
     tImpresoraInforme* Impresora = nullptr;
     // Set while the window is about to build and open the list itself, with its filters and

@@ -2,10 +2,12 @@
 #include "shell/grids/PrepararGrid.h"
 #include "shell/grids/MenucxGrid.h"
 
+#include "data/EstructuraBd.h"
 #include "data/RegistrosBd.h"
 #include "platform/db/Campo.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
@@ -16,6 +18,7 @@
 #include "shell/UtilSistema.h"
 #include "base/UtilTexto.h"
 #include "shell/grids/EstilosGrid.h"
+#include "shell/grids/FiltroSqlVista.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QLoggingCategory>
@@ -88,6 +91,34 @@ void Opciones_Tabla(tVistaTablaGrid* t) {
     });
 }
 
+// The table of a view whose list reads it page by page; null for any other view.
+tTabla* Tabla_Paginada(tVistaGrid* Vista) {
+    tDataset* d = Vista ? Vista->DataController()->DataSet() : nullptr;
+    tInfocxGrid* info = d && Vista->Grid() ? Info_Grid(Vista->Grid()) : nullptr;
+    return info && info->Tabla_Paginada ? dynamic_cast<tTabla*>(d) : nullptr;
+}
+
+// The view's ORDER BY list for its table: columns of the table only (a lookup's text is none),
+// texts in the order of the case-insensitive name indexes, so that the index on the sorted
+// column gives the first page without a sort of the whole table. Told from the schema, since a
+// closed table has no data fields yet.
+QString Orden_Tabla(tVistaGrid* Vista, const TablaBd& T, const QString& Lista_Fichas) {
+    const auto ordenable = [&T](const QString& Nombre) {
+        const CampoBd* c = T.Campo(Nombre);
+        return c && c->Tipo != TipoCampoBd::Memo && c->Tipo != TipoCampoBd::Blob;
+    };
+    QStringList partes;
+    for (const QString& parte : Orden_Sql_Vista(Vista, Lista_Fichas, ordenable).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString p = parte.trimmed();
+        const QString nombre = p.section(QLatin1Char(' '), 0, 0);
+        if (!ordenable(nombre)) continue;
+        partes << (T.Campo(nombre)->Tipo == TipoCampoBd::Texto
+                       ? nombre + QStringLiteral(" COLLATE TEVO_NOCASE") + p.mid(nombre.size())
+                       : p);
+    }
+    return partes.join(QLatin1String(", "));
+}
+
 void Opciones_Tarjetas(tVistaTarjetasGrid* t) {
     t->CardBorderWidth = 1;
     t->CardWidth = 300;
@@ -113,6 +144,27 @@ void Aplicar_Orden_Vista(tVistaGrid* Vista, const QString& Lista_Orden) {
     }
 }
 
+void Aplicar_Sql_Tabla(tVistaGrid* Vista) {
+    tTabla* t = Tabla_Paginada(Vista);
+    if (!t || !Vista->DataController()->GridMode()) return;
+    const TablaBd* estructura = Buscar_Tabla_Bd(Nombre_Tabla_Bd(*t));
+    if (!estructura) {
+        qCWarning(lcGrids) << "no known table behind" << t->Name() << ": its list is not sorted by SQL";
+        return;
+    }
+    tInfocxGrid* info = Info_Grid(Vista->Grid());
+    const QString orden = Orden_Tabla(Vista, *estructura, info ? info->Orden_Fichas : QString());
+    QString condicion;
+    try {
+        // The table's columns by its schema: a closed table has no data fields to ask.
+        condicion = Filtro_Sql_Vista(Vista, QString(), QVariant(), QDate::currentDate(),
+                                     [estructura](const QString& Campo) { return estructura->Campo(Campo) != nullptr; });
+    } catch (const tErrorFiltroSql& e) {
+        qCWarning(lcGrids) << "the filter of" << Vista->objectName() << "cannot be said in SQL:" << e.what();
+    }
+    t->Fijar_Orden_Condicion(orden, condicion);
+}
+
 void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo) {
     if (!Vista) return;
     tCursorEspera cursor(Qt::BusyCursor);
@@ -132,11 +184,23 @@ void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo) {
     // and the filter drop-downs are asked of the database.
     tDataset* d = c->DataSet();
     const bool query = d && dynamic_cast<tQuery*>(d);
-    const bool con_sql = Activo && query;
+    // A table read page by page is sorted and filtered by SQL as a browse query is, in the
+    // table's own order and condition rather than in a rebuilt statement.
+    tTabla* paginada = Tabla_Paginada(Vista);
+    const bool con_sql = Activo && (query || paginada);
     const bool tarjetas = Vista->Kind() == tTipoVista::Tarjetas;
     bool refrescar = false;
+    if (paginada) {
+        if (Activo) Aplicar_Sql_Tabla(Vista);
+        else paginada->Fijar_Orden_Condicion(QString(), QString());
+    }
     if (con_sql != bool(c->OnFilterChanged)) {
-        if (con_sql) {
+        if (con_sql && paginada) {
+            c->OnFilterChanged = [Vista](tCriteriosFiltro&) {
+                if (EstadoGrids.Eventos_Activos) Aplicar_Sql_Tabla(Vista);
+            };
+            Vista->OnGetFilterValues = Evento_Valores_Filtro_Sql;
+        } else if (con_sql) {
             c->OnFilterChanged = [c](tCriteriosFiltro&) {
                 if (EstadoGrids.Eventos_Activos && EstadoGrids.Callback_Construir_Query && c->DataSet())
                     EstadoGrids.Callback_Construir_Query(*c->DataSet());
@@ -158,7 +222,12 @@ void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo) {
     }
     const bool ordenar_sql = con_sql && !tarjetas;
     if (ordenar_sql != bool(c->OnSortingChanged)) {
-        if (ordenar_sql) {
+        if (ordenar_sql && paginada) {
+            // A layout being restored sorts with the events off: the restore applies it once.
+            c->OnSortingChanged = [Vista](const QVector<tClaveOrden>&) {
+                if (EstadoGrids.Eventos_Activos) Aplicar_Sql_Tabla(Vista);
+            };
+        } else if (ordenar_sql) {
             c->OnSortingChanged = [c](const QVector<tClaveOrden>&) {
                 tDataset* d = c->DataSet();
                 if (!d) return;
@@ -211,7 +280,7 @@ void Ajustar_Modo_Grid(tGrid* Grid) {
         tDataset* d = v->DataController()->DataSet();
         if (!d && info && Grid->ActiveView() != v) d = info->Dataset;  // an unbound view of the same list
         if (!d) continue;
-        if (!dynamic_cast<tQuery*>(d)) {
+        if (!dynamic_cast<tQuery*>(d) && !(info && info->Tabla_Paginada && dynamic_cast<tTabla*>(d))) {
             Cambiar_Modo_Grid(v, false);
             continue;
         }
@@ -268,6 +337,8 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
     info->Texto_Cabecera = P.Texto_Cabecera;
     info->Texto_Pie = P.Texto_Pie;
     info->Sin_Modo_Grid = P.Sin_Modo_Grid;
+    info->Tabla_Paginada = P.Tabla_Paginada;
+    info->Orden_Fichas = P.Lista_Orden.isEmpty() ? P.Campos_Busqueda : P.Lista_Orden;
 
     // 6. The search fields: marked for the appearance, the first one searched incrementally.
     if (!P.Campos_Busqueda.isEmpty()) {
@@ -284,8 +355,9 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
         }
     }
 
-    // 7. A browse query is sorted by SQL: memo, picture and calculated columns cannot be.
-    const bool query = info->Dataset && dynamic_cast<tQuery*>(info->Dataset);
+    // 7. A browse query is sorted by SQL: memo, picture and calculated columns cannot be. Nor,
+    // in a table read page by page, a lookup column: its text is no column of the table.
+    const bool query = info->Dataset && (dynamic_cast<tQuery*>(info->Dataset) || P.Tabla_Paginada);
     for (int i = 0; i < Grid->ViewCount(); ++i) {
         tVistaGrid* v = Grid->Views(i);
         for (int k = 0; k < v->ColumnCount(); ++k) {
@@ -295,7 +367,8 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
             const bool calculado = campo->FieldKind == tClaseCampo::fkCalculated;
             const bool memo = campo->DataType == tTipoCampo::Memo || campo->DataType == tTipoCampo::Blob;
             if (calculado) c->Filtering = false;
-            if (query && v->Kind() != tTipoVista::Tarjetas && (calculado || memo))
+            const bool lookup = P.Tabla_Paginada && campo->FieldKind == tClaseCampo::fkLookup;
+            if (query && v->Kind() != tTipoVista::Tarjetas && (calculado || memo || lookup))
                 c->Sorting = false;
         }
     }

@@ -32,6 +32,10 @@ struct tParamPrepararGrid {
     QString Lista_Orden;      // ";"-separated, an upper-case first letter sorting ascending
     QString Campo_Notas;
     bool Sin_Modo_Grid = false;
+    // A list of a plain table that may hold too many rows to read whole: its views go into grid
+    // mode as a browse query's do, the table sorted and filtered by SQL as the grid asks. Other
+    // table lists keep every row in the grid.
+    bool Tabla_Paginada = false;
 };
 
 // Prepares a data grid and makes its information object (owned by the form).
@@ -42,9 +46,14 @@ bool Orden_Ascendente(const QString& Item);
 // Clears the view's sorting and sorts it by the list (items not naming a column are skipped).
 void Aplicar_Orden_Vista(tVistaGrid* Vista, const QString& Lista_Orden);
 
-// Grid mode of each view of a grid: on for views of a query on a known table, off for views of
-// a plain table, left alone for a grid that asked to keep its own.
+// Grid mode of each view of a grid: on for views of a query on a known table (and of a table
+// whose list asked to be read page by page), off for views of a plain table, left alone for a
+// grid that asked to keep its own.
 void Ajustar_Modo_Grid(tGrid* Grid);
 // Puts one view into or out of grid mode (grouping dropped first, since grid mode does not group),
 // and gives it the handlers of that mode.
 void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo);
+// A table read page by page in grid mode takes the view's sort (a card view: its list's order)
+// and filter as its own SQL order and condition; nothing happens for any other view. A filter
+// SQL cannot say is warned of and left off.
+void Aplicar_Sql_Tabla(tVistaGrid* Vista);

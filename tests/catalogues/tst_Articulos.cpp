@@ -3,7 +3,8 @@
 // needs an issue and a title; an article of a deleted issue that shows the notice and still
 // saves; the issue's new type reaching an article only when the article is saved; the checks of
 // the dialog; the reading states ("Read" whatever the start date); the issue's narrowing kept
-// under every type and state choice; and the window's remembered type and state.
+// under every type and state choice; the window's remembered type and state; and the whole list
+// read a page at a time, sorted and filtered by the engine.
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "catalogues/common/FiltrosLista.h"
 #include "catalogues/magazines/Articulos.h"
@@ -17,12 +18,14 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "base/Configuracion.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
+#include "shell/grids/ConsultasSqlGrid.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -357,6 +360,82 @@ class tst_Articulos : public QObject {
         QCOMPARE(a->luTipoRevista->KeyValue(), -1);
         QVERIFY(!a->BtnSupFiltroTipoRevista->isEnabled());
         a->close();
+    }
+
+    // The whole list (no issue) reads the table a page at a time: shown, it has read only the
+    // pages in sight yet counts every article, in title order without regard to case; a column's
+    // sort and filter and the type filter are the engine's; a new article reaches the list; and
+    // the table is given back without the list's order when the window goes.
+    void lista_completa_paginada_data() { Motores(); }
+    void lista_completa_paginada() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        Registrar_Revistas();
+        const tRevistas r = Fixture(p);
+        // Ten pages of the grid's: titles against the key's order, every other one of each issue.
+        m.DbBds->Ejecutar_Sql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+            "INSERT INTO BdArticulos (sTitulo, pRevista, pTipoRevista) "
+            "SELECT CASE WHEN i = 500 THEN 'article 1500b' ELSE 'Article ' || (1999 - i) END, "
+            "CASE WHEN i % 2 = 0 THEN %1 ELSE %2 END, CASE WHEN i % 2 = 0 THEN %3 ELSE %4 END FROM n")
+                                  .arg(r.Byte)
+                                  .arg(r.Wired)
+                                  .arg(r.Tipo)
+                                  .arg(r.Otro_Tipo));
+        tTabla* t = m.TblArticulos;
+        tGrabadorAvisos avisos;
+        {
+            std::unique_ptr<tFormMdi> w(tFormMdi::Crear(nullptr, 31, 0, true));
+            auto* a = dynamic_cast<TFormArticulos*>(w.get());
+            QVERIFY(a);
+            a->resize(870, 640);
+            a->show();
+            QVERIFY(QTest::qWaitForWindowExposed(a));
+            QCoreApplication::processEvents();
+            tVistaGrid* v = a->cxGrid->ActiveView();
+            tControladorDatos* c = v->DataController();
+            QVERIFY(c->GridMode());
+            QCOMPARE(c->RowCount(), 1000);
+            QCOMPARE(Num_Registros_Disponibles(v), 1000);
+            QVERIFY2(c->Paginas_Leidas() <= 2, qPrintable(QString::number(c->Paginas_Leidas())));
+            QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1000"));
+            QCOMPARE(c->Valor(500, QStringLiteral("sTitulo")).toString(), QStringLiteral("article 1500b"));
+
+            // The title column sorted the other way round, by the engine.
+            tColumnaGrid* titulo = v->GetColumnByFieldName(QStringLiteral("sTitulo"));
+            titulo->SetSortOrder(Qt::DescendingOrder);
+            QCOMPARE(c->RowCount(), 1000);
+            QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1999"));
+
+            // A filter on the lookup column of the type, then the type chosen in the filter bar.
+            c->Filter().Root().AddItem(QStringLiteral("sTipoRevista"), tOperadorCriterio::foEqual, QStringLiteral("Wired"));
+            c->Filter().Changed();
+            QCOMPARE(c->RowCount(), 500);
+            QCOMPARE(Num_Registros_Disponibles(v), 500);
+            QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1998"));
+            c->Filter().Clear();
+            QCOMPARE(c->RowCount(), 1000);
+            a->luTipoRevista->SetKeyValue(r.Tipo);
+            a->Filtros->LookupClick();
+            QCOMPARE(c->RowCount(), 500);
+            QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1999"));
+
+            // A new article of that type's issue: in the list and its count.
+            Responder_Modal_De<TFormEditarArticulo>([&](TFormEditarArticulo* e) {
+                e->luRevista->SetKeyValue(r.Byte);
+                Q_EMIT e->luRevista->Cambiado();
+                e->edTitulo->Escribir_Texto(QStringLiteral("Zeta"));
+                e->BtnAceptarClick();
+            });
+            tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
+            QCoreApplication::sendEvent(a, &nuevo);
+            QCOMPARE(c->RowCount(), 501);
+            QCOMPARE(Num_Registros_Disponibles(v), 501);
+            QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Zeta"));
+            a->close();
+        }
+        // The table keeps neither the list's order nor its filter.
+        QVERIFY(t->Orden_Lista().isEmpty());
+        QVERIFY(t->Condicion_Lista().isEmpty());
     }
 };
 

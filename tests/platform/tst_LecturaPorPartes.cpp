@@ -36,7 +36,7 @@ class tst_LecturaPorPartes : public QObject {
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     // Rows asked in any order come right whatever part of a page the statement has read so far:
-    // reading on to row 101, jumping away and back, the end, a write in between.
+    // reading on to row 101, jumping away and back, the end, past the end, a write in between.
     void filas_en_cualquier_orden_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QList<int>>("filas");
@@ -47,6 +47,9 @@ class tst_LecturaPorPartes : public QObject {
             QTest::addRow("%s away and back", m) << motor << QList<int>{0, 5, 340, 6, 99, 100, 150} << false;
             QTest::addRow("%s back over a short page", m) << motor << QList<int>{120, 0, 130, 199, 200} << false;
             QTest::addRow("%s the end", m) << motor << QList<int>{300, 349, 350, 310} << false;
+            // A row far past the end, asked first (a list reopened under a narrower filter on its
+            // old place): the rows end somewhere above it, not at it.
+            QTest::addRow("%s far past the end first", m) << motor << QList<int>{900, 0, 349} << false;
             QTest::addRow("%s written between", m) << motor << QList<int>{0, 10, 60, 250} << true;
         }
     }
