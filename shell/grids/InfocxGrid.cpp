@@ -2,6 +2,7 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include "platform/db/FuenteDatos.h"
+#include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
@@ -82,7 +83,9 @@ void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {
                 Ajustar_Modo_Grid(Grid);
                 // A card view of a table read page by page keeps its own order.
                 Aplicar_Sql_Tabla(v);
-                if (!Apertura_Propia && EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode())
+                // Only a browse query is rebuilt: a table read page by page took its order above.
+                if (!Apertura_Propia && EstadoGrids.Callback_Construir_Query && v->DataController()->GridMode() &&
+                    dynamic_cast<tQuery*>(&d))
                     EstadoGrids.Callback_Construir_Query(d);
             }
             if (!d.Active() && !Apertura_Propia) d.Open();

@@ -391,6 +391,8 @@ class tst_Articulos : public QObject {
             a->show();
             QVERIFY(QTest::qWaitForWindowExposed(a));
             QCoreApplication::processEvents();
+            // Nothing to say on the way up (the list is no browse query to rebuild).
+            QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QStringLiteral("; "))));
             tVistaGrid* v = a->cxGrid->ActiveView();
             tControladorDatos* c = v->DataController();
             QVERIFY(c->GridMode());
