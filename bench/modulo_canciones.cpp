@@ -137,7 +137,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TFormMusicaCanciones> ventana;
     Medir(
-        "songs window opened with its first rows painted", [&] { ventana.reset(); },
+        "songs window opened with its first rows painted",
+        [&] {
+            // Closed as the user closes it (its list closed too), so that each round opens it
+            // as the main window's command does.
+            if (ventana) ventana->close();
+            ventana.reset();
+        },
         [&] {
             ventana.reset(static_cast<TFormMusicaCanciones*>(tFormMdi::Crear(nullptr, 48, 0, false)));
             ventana->resize(1400, 900);
