@@ -16,6 +16,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
@@ -32,6 +33,7 @@
 #include "shell/Principal.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/grids/EstilosGrid.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,7 +72,7 @@ QToolButton* Boton_Suprimir(QToolBar* Barra, const char* Nombre, const QString& 
     auto* b = new QToolButton(Barra);
     b->setObjectName(QLatin1String(Nombre));
     b->setAutoRaise(true);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    b->setIcon(Icono_Estandar(b->style(), QStyle::SP_DialogDiscardButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -101,15 +103,15 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     AccEliminar->setText(QStringLiteral("E&liminar canción"));
     AccInformes->setText(QStringLiteral("&Informes"));
     AccInformes->setToolTip(QStringLiteral("Presentar informes de canciones"));
-    AccVer = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Ver canciones"), this);
+    AccVer = new QAction(Icono_Estandar(style(), QStyle::SP_FileDialogContentsView), QStringLiteral("&Ver canciones"), this);
     AccVer->setObjectName(QStringLiteral("AccVer"));
     AccVer->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
     connect(AccVer, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar(0, false); }); });
-    AccAbrirDoc = new QAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
+    AccAbrirDoc = new QAction(Icono_Estandar(style(), QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
     AccAbrirDoc->setObjectName(QStringLiteral("AccAbrirDoc"));
     AccAbrirDoc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     connect(AccAbrirDoc, &QAction::triggered, this, [this] { Abrir_Fichero_Cancion(Ds->DataSet()); });
-    AccSupFiltrosCategorias = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
+    AccSupFiltrosCategorias = new QAction(Icono_Estandar(style(), QStyle::SP_DialogResetButton),
                                           QStringLiteral("Suprimir todos los filtros"), this);
     AccSupFiltrosCategorias->setObjectName(QStringLiteral("AccSupFiltrosCategorias"));
     AccSupFiltrosCategorias->setEnabled(false);
@@ -158,6 +160,11 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     disposicion->addWidget(grid, 1);
     if (FormModuloDatos) FormModuloDatos->Grid_Musica_Canciones = [this] { return cxGrid; };
     Preparar_Lista();
+    // The first show builds the list with the filters and opens it (FormShow): the layouts
+    // restored just before leave it closed, so that it is run and counted once, with its
+    // condition, and not first over every song.
+    if (tInfocxGrid* info = Info_Grid(cxGrid); info && FormModuloDatos)
+        if (tDataset* d = Dataset(); d && FormModuloDatos->Indice_Filtro_Externo(*d) >= 0) info->Apertura_Propia = true;
 }
 
 TFormMusicaCanciones::~TFormMusicaCanciones() {
@@ -328,6 +335,8 @@ void TFormMusicaCanciones::Aplicar_Filtros() {
     if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !q->Active())) {
         FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
         FormModuloDatos->Construir_Query_Musica_Canciones(*q, cxGrid);
+        // The list left closed for the window's first show opens here, once, with its condition.
+        if (!q->Active()) q->Open();
     }
     // Columns made while the query was closed take their fields' captions once it is open.
     if (q->Active() && cxGrid)
@@ -412,7 +421,11 @@ bool TFormMusicaCanciones::eventFilter(QObject* Objeto, QEvent* Evento) {
 // ---- Show and close
 
 void TFormMusicaCanciones::FormShow() {
-    if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
+    // Whatever happens below, a later change of level opens the list again as it always does.
+    const auto soltar = qScopeGuard([this] {
+        if (tInfocxGrid* info = Info_Grid(cxGrid)) info->Apertura_Propia = false;
+    });
+    // The song editor is made by the first command that needs it, not with the window.
     const trVentanaCanciones& v = Opciones.VentanaCanciones;
     const bool recordar = Opciones.fRecordarParametros && v.Marcador == 255;
     AccVerBarraFiltros->setChecked(recordar ? bool(v.fBarraFiltro) : true);
