@@ -124,9 +124,9 @@ void Medir_Postgres(const QString& Programa, qint64 Canciones, qint64 Albumes, q
                 " WHEN 7 THEN 'the station' WHEN 8 THEN 'my father' WHEN 9 THEN 'the old town' WHEN 10 THEN 'Andrea' "
                 " WHEN 11 THEN 'the winter' ELSE 'nobody' END) || ' ' || (i / 143 % 500 + 1), "
                 "@INTERPRETE, @COMPOSITOR, CASE WHEN i % 10 = 0 THEN @DIRECTOR END, 1950 + (i / 13) % 75, "
-                "make_time(0, 2 + i % 6, (i * 7) % 60), @ESTILO, "
+                "make_time(0, (2 + i % 6)::int, ((i * 7) % 60)::int), @ESTILO, "
                 "CASE i % 3 WHEN 0 THEN 128 WHEN 1 THEN 192 ELSE 320 END, 44100, "
-                "lpad((1 + i % 13)::text, 2, '0') || ' - track.mp3', 'mp3' FROM generate_series(0, @CANCIONES - 1) AS n(i)")
+                "lpad((1 + i % 13)::text, 2, '0') || ' - track.mp3', 'mp3' FROM generate_series(0::bigint, @CANCIONES - 1) AS n(i)")
                 .replace(QLatin1String("@CANCIONES"), QString::number(Canciones))
                 .replace(QLatin1String("@ALBUMES"), QString::number(Albumes))
                 .replace(QLatin1String("@INTERPRETE"), contacto_de(QStringLiteral("i / 13 * 8 + 3")))
