@@ -354,9 +354,15 @@ void TFormMusicaCanciones::Filtrar_Lista_Actividad(int Fila) {
     if (!tabla) return;
     const QString filtro = Filtro_Actividad_Musica(actividad->currentIndex());
     if (tabla->Filtered() ? tabla->Filter() != filtro : !filtro.isEmpty()) {
-        tabla->SetFilter(filtro);
-        tabla->SetFiltered(!filtro.isEmpty());
-        if (tabla->Active()) tabla->Refresh();
+        // Set in the order that reads an open table once: the filter and its switch each read
+        // it again when they change the rows.
+        if (filtro.isEmpty()) {
+            tabla->SetFiltered(false);
+            tabla->SetFilter(filtro);
+        } else {
+            tabla->SetFilter(filtro);
+            tabla->SetFiltered(true);
+        }
         persona->Cargar();
         // The contact stays only when the narrowed list still holds them.
         persona->SetKeyValue(persona->KeyValue());
@@ -429,22 +435,29 @@ void TFormMusicaCanciones::FormShow() {
     const trVentanaCanciones& v = Opciones.VentanaCanciones;
     const bool recordar = Opciones.fRecordarParametros && v.Marcador == 255;
     AccVerBarraFiltros->setChecked(recordar ? bool(v.fBarraFiltro) : true);
-    for (tTabla* t : {TblActividad1, TblActividad2})
-        if (t && !t->Active()) t->Open();
-    if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
-    luEstilo->Cargar();
     Filtrar_Al_Cambiar = false;
     cbActividad1->setCurrentIndex(1);
-    Filtrar_Lista_Actividad(1);
     cbActividad2->setCurrentIndex(2);
+    if (recordar)
+        for (const auto& [combo, i] : {std::pair<QComboBox*, qint32>{cbActividad1, qint32(v.iActividad1)},
+                                       std::pair<QComboBox*, qint32>{cbActividad2, qint32(v.iActividad2)}})
+            if (i >= 0 && i < combo->count()) combo->setCurrentIndex(i);
+    // Each people row's contacts are read once, already narrowed to the row's activity: opened
+    // whole and narrowed afterwards, they were read three times at every opening, each time
+    // sorting every contact by name.
+    for (int fila : {1, 2}) {
+        tTabla* t = fila == 1 ? TblActividad1 : TblActividad2;
+        if (!t || t->Active()) continue;
+        const QString filtro = Filtro_Actividad_Musica((fila == 1 ? cbActividad1 : cbActividad2)->currentIndex());
+        t->SetFilter(filtro);
+        t->SetFiltered(!filtro.isEmpty());
+        t->Open();
+    }
+    if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
+    luEstilo->Cargar();
+    Filtrar_Lista_Actividad(1);
     Filtrar_Lista_Actividad(2);
     if (recordar) {
-        const auto actividad = [this](QComboBox* C, qint32 I, int Fila) {
-            if (I >= 0 && I < C->count()) C->setCurrentIndex(I);
-            Filtrar_Lista_Actividad(Fila);
-        };
-        actividad(cbActividad1, qint32(v.iActividad1), 1);
-        actividad(cbActividad2, qint32(v.iActividad2), 2);
         const std::pair<tComboFiltroLookup*, qint32> claves[] = {{luActividad1, qint32(v.iPersona1)},
                                                                   {luActividad2, qint32(v.iPersona2)},
                                                                   {luEstilo, qint32(v.iEstilo)}};
