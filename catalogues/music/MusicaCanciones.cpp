@@ -16,6 +16,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
@@ -32,6 +33,7 @@
 #include "shell/Principal.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/grids/EstilosGrid.h"
+#include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,7 +72,7 @@ QToolButton* Boton_Suprimir(QToolBar* Barra, const char* Nombre, const QString& 
     auto* b = new QToolButton(Barra);
     b->setObjectName(QLatin1String(Nombre));
     b->setAutoRaise(true);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    b->setIcon(Icono_Estandar(b->style(), QStyle::SP_DialogDiscardButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -101,15 +103,15 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     AccEliminar->setText(QStringLiteral("E&liminar canción"));
     AccInformes->setText(QStringLiteral("&Informes"));
     AccInformes->setToolTip(QStringLiteral("Presentar informes de canciones"));
-    AccVer = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("&Ver canciones"), this);
+    AccVer = new QAction(Icono_Estandar(style(), QStyle::SP_FileDialogContentsView), QStringLiteral("&Ver canciones"), this);
     AccVer->setObjectName(QStringLiteral("AccVer"));
     AccVer->setShortcut(QKeySequence(QStringLiteral("Ctrl+J")));
     connect(AccVer, &QAction::triggered, this, [this] { Ejecutar_Protegido([this] { Ejecutar(0, false); }); });
-    AccAbrirDoc = new QAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
+    AccAbrirDoc = new QAction(Icono_Estandar(style(), QStyle::SP_FileIcon), QStringLiteral("Abrir fichero en disco"), this);
     AccAbrirDoc->setObjectName(QStringLiteral("AccAbrirDoc"));
     AccAbrirDoc->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
     connect(AccAbrirDoc, &QAction::triggered, this, [this] { Abrir_Fichero_Cancion(Ds->DataSet()); });
-    AccSupFiltrosCategorias = new QAction(style()->standardIcon(QStyle::SP_DialogResetButton),
+    AccSupFiltrosCategorias = new QAction(Icono_Estandar(style(), QStyle::SP_DialogResetButton),
                                           QStringLiteral("Suprimir todos los filtros"), this);
     AccSupFiltrosCategorias->setObjectName(QStringLiteral("AccSupFiltrosCategorias"));
     AccSupFiltrosCategorias->setEnabled(false);
@@ -158,6 +160,11 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     disposicion->addWidget(grid, 1);
     if (FormModuloDatos) FormModuloDatos->Grid_Musica_Canciones = [this] { return cxGrid; };
     Preparar_Lista();
+    // The first show builds the list with the filters and opens it (FormShow): the layouts
+    // restored just before leave it closed, so that it is run and counted once, with its
+    // condition, and not first over every song.
+    if (tInfocxGrid* info = Info_Grid(cxGrid); info && FormModuloDatos)
+        if (tDataset* d = Dataset(); d && FormModuloDatos->Indice_Filtro_Externo(*d) >= 0) info->Apertura_Propia = true;
 }
 
 TFormMusicaCanciones::~TFormMusicaCanciones() {
@@ -328,6 +335,8 @@ void TFormMusicaCanciones::Aplicar_Filtros() {
     if (i >= 0 && (condicion != FormModuloDatos->Filtro_Externo[size_t(i)] || !q->Active())) {
         FormModuloDatos->Filtro_Externo[size_t(i)] = condicion;
         FormModuloDatos->Construir_Query_Musica_Canciones(*q, cxGrid);
+        // The list left closed for the window's first show opens here, once, with its condition.
+        if (!q->Active()) q->Open();
     }
     // Columns made while the query was closed take their fields' captions once it is open.
     if (q->Active() && cxGrid)
@@ -345,9 +354,15 @@ void TFormMusicaCanciones::Filtrar_Lista_Actividad(int Fila) {
     if (!tabla) return;
     const QString filtro = Filtro_Actividad_Musica(actividad->currentIndex());
     if (tabla->Filtered() ? tabla->Filter() != filtro : !filtro.isEmpty()) {
-        tabla->SetFilter(filtro);
-        tabla->SetFiltered(!filtro.isEmpty());
-        if (tabla->Active()) tabla->Refresh();
+        // Set in the order that reads an open table once: the filter and its switch each read
+        // it again when they change the rows.
+        if (filtro.isEmpty()) {
+            tabla->SetFiltered(false);
+            tabla->SetFilter(filtro);
+        } else {
+            tabla->SetFilter(filtro);
+            tabla->SetFiltered(true);
+        }
         persona->Cargar();
         // The contact stays only when the narrowed list still holds them.
         persona->SetKeyValue(persona->KeyValue());
@@ -412,26 +427,37 @@ bool TFormMusicaCanciones::eventFilter(QObject* Objeto, QEvent* Evento) {
 // ---- Show and close
 
 void TFormMusicaCanciones::FormShow() {
-    if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
+    // Whatever happens below, a later change of level opens the list again as it always does.
+    const auto soltar = qScopeGuard([this] {
+        if (tInfocxGrid* info = Info_Grid(cxGrid)) info->Apertura_Propia = false;
+    });
+    // The song editor is made by the first command that needs it, not with the window.
     const trVentanaCanciones& v = Opciones.VentanaCanciones;
     const bool recordar = Opciones.fRecordarParametros && v.Marcador == 255;
     AccVerBarraFiltros->setChecked(recordar ? bool(v.fBarraFiltro) : true);
-    for (tTabla* t : {TblActividad1, TblActividad2})
-        if (t && !t->Active()) t->Open();
-    if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
-    luEstilo->Cargar();
     Filtrar_Al_Cambiar = false;
     cbActividad1->setCurrentIndex(1);
-    Filtrar_Lista_Actividad(1);
     cbActividad2->setCurrentIndex(2);
+    if (recordar)
+        for (const auto& [combo, i] : {std::pair<QComboBox*, qint32>{cbActividad1, qint32(v.iActividad1)},
+                                       std::pair<QComboBox*, qint32>{cbActividad2, qint32(v.iActividad2)}})
+            if (i >= 0 && i < combo->count()) combo->setCurrentIndex(i);
+    // Each people row's contacts are read once, already narrowed to the row's activity: opened
+    // whole and narrowed afterwards, they were read three times at every opening, each time
+    // sorting every contact by name.
+    for (int fila : {1, 2}) {
+        tTabla* t = fila == 1 ? TblActividad1 : TblActividad2;
+        if (!t || t->Active()) continue;
+        const QString filtro = Filtro_Actividad_Musica((fila == 1 ? cbActividad1 : cbActividad2)->currentIndex());
+        t->SetFilter(filtro);
+        t->SetFiltered(!filtro.isEmpty());
+        t->Open();
+    }
+    if (tDataset* estilos = Dataset_Funcion(kEstilos); estilos && !estilos->Active()) estilos->Open();
+    luEstilo->Cargar();
+    Filtrar_Lista_Actividad(1);
     Filtrar_Lista_Actividad(2);
     if (recordar) {
-        const auto actividad = [this](QComboBox* C, qint32 I, int Fila) {
-            if (I >= 0 && I < C->count()) C->setCurrentIndex(I);
-            Filtrar_Lista_Actividad(Fila);
-        };
-        actividad(cbActividad1, qint32(v.iActividad1), 1);
-        actividad(cbActividad2, qint32(v.iActividad2), 2);
         const std::pair<tComboFiltroLookup*, qint32> claves[] = {{luActividad1, qint32(v.iPersona1)},
                                                                   {luActividad2, qint32(v.iPersona2)},
                                                                   {luEstilo, qint32(v.iEstilo)}};

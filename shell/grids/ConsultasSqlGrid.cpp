@@ -222,9 +222,13 @@ int Num_Registros_Disponibles(tVistaGrid* Vista) {
     // A table in grid mode gets no SQL filter from the grid, and its range or master link is
     // part of its own count only: that count is what the list shows.
     const bool query = dynamic_cast<tQuery*>(d) != nullptr;
+    // A closed list shows no row. Its window asks while it is being built, before its condition
+    // is set and the list opened with it: a count of the whole table there told the user
+    // nothing, and cost a scan of every row on each opening.
+    if (!d->Active()) return 0;
     auto cerrar = qScopeGuard(Cerrar_Aux);
     try {
-        if (!query) return d->Active() ? int(d->RecordCount()) : 0;
+        if (!query) return int(d->RecordCount());
         // The open browse query is the list: its result's count is the count of its table under
         // its own where line (the lookups it joins add no rows), asked of the engine once for
         // the grid and for the record panel alike, instead of a second scan of the same rows.
@@ -253,14 +257,26 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
     if (!d || !c->GridMode() || !EstadoGrids.Eventos_Activos || d->State() != dsBrowse || s.FooterSummaryItems.empty())
         return false;
     const QString tabla = Tabla_Valida(*d);
+    // A count of rows over an open browse query is the query's own row count: the list has
+    // asked the engine for it already (its rows and its record panel need it), under the same
+    // where line, and keeps it as posts come in. Counting the table again for the footer ran
+    // that scan twice for every condition, and once more each time the footer was asked while
+    // the window was being built.
+    const bool cuenta_lista = d->Active() && dynamic_cast<tQuery*>(d) && !(d->Filtered() && !d->Filter().trimmed().isEmpty());
+    bool contadas = false;
     // One expression per item SQL can compute. A count that leaves out nulls counts its own
     // column's values, so each item keeps its meaning whatever the items around it are.
     QStringList expresiones;
     std::vector<size_t> items;
     for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) {
-        const tItemSumario& it = s.FooterSummaryItems[i];
+        tItemSumario& it = s.FooterSummaryItems[i];
         const QString campo = it.FieldName;
         QString e;
+        if (it.Kind == tTipoSumario::skCount && !s.IgnoreNullValues && cuenta_lista) {
+            it.Value = QVariant(qint64(d->RecordCount()));
+            contadas = true;
+            continue;
+        }
         if (it.Kind == tTipoSumario::skCount) {
             if (!s.IgnoreNullValues) {
                 e = QStringLiteral("Count(*)");
@@ -290,7 +306,10 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
         expresiones << e;
         items.push_back(i);
     }
-    if (expresiones.isEmpty()) return false;
+    if (expresiones.isEmpty()) {
+        if (contadas) s.Changed();
+        return false;
+    }
     // An open result without a row sums nothing: no statement over the table. A list opened for
     // its columns alone (its condition outside its where line) would otherwise be summed whole.
     if (d->Active() && d->IsEmpty()) {

@@ -2,16 +2,22 @@
 // an activity, a name with a quote, style, year, both album states, title); the rows a people
 // row, "All activities" and "Don't belong to an album" (pAlbum NULL or 0) leave; the filters kept
 // in the settings block and put back at the next opening; the counts of every album that lost
-// songs after deleting the songs shown.
+// songs after deleting the songs shown; the footer's count after the opening, a filter and a post,
+// with one count of the songs per condition and none of the whole table while the window is built.
 #include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/common/ComboFiltroLookup.h"
+#include "data/RefrescoBd.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/SumarioGrid.h"
+#include "platform/grid/VistaGrid.h"
 #include "shell/BorrarDisponibles.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
 
@@ -43,6 +49,21 @@ qint64 Contacto(tModuloPrueba& p, const QString& Nombre, int Actividad) {
 }
 
 int Filas(TFormModuloDatos& m) { return int(m.QryMusicaCanciones->RecordCount()); }
+
+// The count the table view's footer shows.
+QVariant Pie(TFormMusicaCanciones& W) {
+    const auto& items = W.cxGrid->Views(0)->DataController()->Summary().FooterSummaryItems;
+    return items.empty() ? QVariant() : items.front().Value;
+}
+
+// The statements that count every song: a count of the table, or the list's own count when the
+// list has no condition (the engine's look at whether the table has rows at all is not one).
+QRegularExpression Cuentas_Todas() {
+    return QRegularExpression(
+        QStringLiteral("count\\(\\*\\)\\s+from\\s+(\\(\\s*select \\* from\\s+)?bdmusicacanciones\\s*(\\)\\s*as\\s+\\w+)?"
+                       "(\\s+limit 1 offset 0)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+}
 }  // namespace
 
 class tst_MusicaCanciones : public QObject {
@@ -165,6 +186,92 @@ class tst_MusicaCanciones : public QObject {
             QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {b}).toInt(), 0);
             w.close();
         }
+    }
+
+    // The footer counts the songs the list shows: after the opening (with the title filter kept
+    // from the last time or without one), after the title filter is changed and after a song is
+    // posted into the list as the song editor posts it. Nothing counts every song while the
+    // window is built: the list is counted once it is open with its condition, and the footer
+    // takes the list's count.
+    void pie_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("guardado");  // the title filter kept from the last opening
+        QTest::addColumn<int>("abierta");       // the footer's count once open
+        QTest::addColumn<QString>("filtro");    // the title filter then typed
+        QTest::addColumn<int>("filtrada");
+        QTest::addColumn<int>("tras_alta");     // after a song "Alpes" is posted
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const auto fila = [motor](const char* Nombre) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(motor), QLatin1String(Nombre))))
+                       << QString::fromLatin1(motor);
+            };
+            // More songs than the list's first page: its count is asked of the engine.
+            fila("no filter kept, then a title") << QString() << 154 << QStringLiteral("alp") << 2 << 3;
+            fila("a title kept, then none") << QStringLiteral("alp") << 2 << QString() << 154 << 155;
+            fila("a title kept, then another") << QStringLiteral("alp") << 2 << QStringLiteral("a") << 4 << 5;
+            fila("a title no song has") << QStringLiteral("zz") << 0 << QStringLiteral("alpe") << 0 << 1;
+        }
+    }
+    void pie() {
+        QFETCH(QString, guardado);
+        QFETCH(int, abierta);
+        QFETCH(QString, filtro);
+        QFETCH(int, filtrada);
+        QFETCH(int, tras_alta);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        const qint64 a = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad, NumCanciones) VALUES ('A', 1, 3)"));
+        for (const char* t : {"Alpha", "Beta", "Alpine"})
+            p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, pAlbum) VALUES (?, ?)"), {QLatin1String(t), a});
+        p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo) VALUES ('Gamma')"));
+        for (int i = 1; i <= 150; ++i)
+            p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo) VALUES (?)"), {QStringLiteral("Rock %1").arg(i)});
+        // The filter kept by an earlier opening, as its close keeps it.
+        {
+            TFormMusicaCanciones w(nullptr);
+            w.show();
+            w.edFiltroTitulo->setText(guardado);
+            Q_EMIT w.edFiltroTitulo->returnPressed();
+            w.close();
+        }
+        QVERIFY(!m.QryMusicaCanciones->Active());
+        Opciones.fRecordarParametros = 1;
+        const tContadorSql todas(Cuentas_Todas());
+        TFormMusicaCanciones w(nullptr);
+        QCOMPARE(todas.Cuenta(), 0);
+        w.show();
+        QCOMPARE(w.edFiltroTitulo->text(), guardado);
+        QCOMPARE(Filas(m), abierta);
+        QCOMPARE(Pie(w), QVariant(qint64(abierta)));
+        // Without a condition the list's own count (where the engine is asked for one) is the
+        // one over every song.
+        QVERIFY2(todas.Cuenta() <= (guardado.isEmpty() ? 1 : 0), qPrintable(QString::number(todas.Cuenta())));
+        const int antes = todas.Cuenta();
+
+        w.edFiltroTitulo->setText(filtro);
+        Q_EMIT w.edFiltroTitulo->returnPressed();
+        QCOMPARE(Filas(m), filtrada);
+        QCOMPARE(Pie(w), QVariant(qint64(filtrada)));
+        if (!filtro.isEmpty()) QCOMPARE(todas.Cuenta(), antes);
+
+        // A song posted through a live twin of the list and carried into it, as the editor does.
+        tQuery vivo(*m.DbBds, QStringLiteral("QryCancionVivo"));
+        vivo.SQL = QStringList{QStringLiteral("select * from BdMusicaCanciones where Id = -1")};
+        vivo.RequestLive = true;
+        vivo.Open();
+        vivo.Append();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Alpes"));
+        vivo.FieldByName(QStringLiteral("pAlbum")).SetValue(a);
+        vivo.Post();
+        Replicar_Registro_Queries_Similares(vivo, *m.QryMusicaCanciones, QStringLiteral("Id"),
+                                            vivo.Ultima_Clave_Insertada().toLongLong());
+        QCOMPARE(Filas(m), tras_alta);
+        QCOMPARE(Pie(w), QVariant(qint64(tras_alta)));
+        // The same songs counted straight.
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE upper(sTitulo) LIKE ?"),
+                         {QVariant(QStringLiteral("%") + filtro.toUpper() + QStringLiteral("%"))})
+                     .toInt(),
+                 tras_alta);
+        w.close();
     }
 };
 

@@ -276,6 +276,45 @@ class tst_ConsultasSqlGrid : public QObject {
         QVERIFY(s.FooterSummaryItems[1].Value.isNull());
     }
 
+    // A count of rows over an open list is the list's own count, which it has asked of the
+    // engine already: no statement of its own, unless the dataset's filter narrows the rows
+    // beyond the list's where line.
+    void sumarios_cuenta_de_lista_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("sentencias");
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("todo") << QString() << QString() << 0;
+            fila("where") << "pAutor = 2 or pAutor is null" << QString() << 0;
+            fila("ninguno") << "pAutor = 99" << QString() << 0;
+            fila("filtro") << QString() << "Precio > 5" << 1;
+        });
+    }
+    void sumarios_cuenta_de_lista() {
+        QFETCH(QString, where);
+        QFETCH(QString, filtro);
+        QFETCH(int, sentencias);
+        LISTA(l);
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        l.Abrir(where, filtro);
+        (void)l.Qry.RecordCount();
+        int cuenta = 0;
+        {
+            const tContadorSql contador(QRegularExpression(QStringLiteral("from BdFichas"), QRegularExpression::CaseInsensitiveOption));
+            Calcular_Sumarios_Sql(*l.Vista);
+            cuenta = contador.Cuenta();
+        }
+        QCOMPARE(cuenta, sentencias);
+        QString c = where;
+        if (!filtro.isEmpty()) c = c.isEmpty() ? filtro : QStringLiteral("(%1) and (%2)").arg(c, filtro);
+        const QVariant directo = bd.Bd().Conexion().Valor(QStringLiteral("select count(*) from BdFichas") +
+                                                          (c.isEmpty() ? QString() : QStringLiteral(" where ") + c));
+        QCOMPARE(s.FooterSummaryItems[0].Value, QVariant(qint64(directo.toLongLong())));
+    }
+
     // A post carried into the list moves the footer by its row alone (Seguir_Sumarios_Fila): the
     // values followed equal the ones counted again afterwards; an item that cannot follow a row
     // (a maximum) or a sum whose last value may be gone asks for a new count instead.
