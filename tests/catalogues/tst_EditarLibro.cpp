@@ -483,10 +483,10 @@ class tst_EditarLibro : public QObject {
                  id);
     }
 
-    // A combo reads its name once, however often the record tells it to show it again (placed,
-    // edited, cancelled). A name changed between runs shows in the next one,
-    // written by a statement or through the list the combo offers; one changed while the book
-    // is shown shows at the combo's next showing.
+    // The editor opens on the list's book itself, and a combo reads its name once, however often
+    // the record tells it to show it again (placed, edited, cancelled). A name changed between
+    // runs shows in the next one, written by a statement or through the list the combo offers;
+    // one changed while the book is shown shows at the combo's next showing.
     void nombres_de_combos_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<bool>("por_lista");
@@ -501,8 +501,12 @@ class tst_EditarLibro : public QObject {
         QFETCH(bool, por_lista);
         const qint64 autor = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Lem", 9});
         const qint64 materia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"Fiction"});
-        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor, pMateria) VALUES (?, ?, ?)"), {"Eden", autor, materia});
+        const qint64 libro = Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor, pMateria) VALUES (?, ?, ?)"),
+                                      {"Eden", autor, materia});
+        const qint64 otro = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Tolstoy", 9});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, ?)"), {"Aelita", otro});
         Abrir_Lista(m);
+        QVERIFY(m.QryLibros->Locate("Id", {libro}));
         const auto renombrar = [&](const QString& Nombre) {
             if (!por_lista) {
                 m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdAgenda SET sNombre = ? WHERE Id = ?"), {Nombre, autor});
@@ -521,6 +525,9 @@ class tst_EditarLibro : public QObject {
         // A first run opens the lists the combos offer, as it does in the program: the record's
         // own lookups are read again then.
         Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) { Cerrar(d); });
+        // The editor shows the list's book from the start: never the book before it in the list.
+        QStringList mostrados;
+        connect(e.luAutor, &QComboBox::editTextChanged, this, [&](const QString& T) { mostrados << T; });
         for (const QString& nombre : {QStringLiteral("Lem"), QStringLiteral("Stanisław Lem")}) {
             if (nombre != QLatin1String("Lem")) renombrar(nombre);
             bool visto = false;
@@ -539,6 +546,9 @@ class tst_EditarLibro : public QObject {
             });
             QVERIFY(visto);
         }
+        QVERIFY(mostrados.contains(QStringLiteral("Lem")));
+        QVERIFY(!mostrados.contains(QStringLiteral("Tolstoy")));
+        disconnect(e.luAutor, nullptr, this, nullptr);
         bool visto = false;
         Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
             visto = true;
