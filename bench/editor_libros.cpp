@@ -18,6 +18,7 @@
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
 #include "shell/InstalarVentanas.h"
 
 #include <QApplication>
@@ -73,6 +74,31 @@ double Paso_Directo(sqlite3* Db, const QString& Sql, const QVariantList& Valores
     sqlite3_finalize(st);
     return Ms(t.nsecsElapsed());
 }
+
+// Counts, while on, the list window's paint passes (each one its window drawn again), the paints
+// of its table's rows and the paints of its information pane.
+class tCuentaPintado : public QObject {
+   public:
+    tCuentaPintado(QWidget& Ventana, QWidget& Filas, QWidget& Panel) : m_ventana(Ventana), m_filas(Filas), m_panel(Panel) {
+        qApp->installEventFilter(this);
+    }
+    bool Contando = false;
+    int Pasadas = 0, Filas = 0, Panel = 0;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (!Contando) return false;
+        if (Evento->type() == QEvent::UpdateRequest && Objeto == &m_ventana) ++Pasadas;
+        if (Evento->type() == QEvent::Paint) {
+            if (Objeto == &m_filas) ++Filas;
+            if (Objeto == &m_panel) ++Panel;
+        }
+        return false;
+    }
+
+   private:
+    QWidget& m_ventana;
+    QWidget& m_filas;
+    QWidget& m_panel;
+};
 
 void Linea(const char* Nombre, double Nuestro, double Directo, const char* Que) {
     printf("%s: %.1f ms; %s %.2f ms; ratio %.2f\n", Nombre, Nuestro, Que, Directo, Nuestro / Directo);
@@ -171,11 +197,22 @@ int main(int argc, char** argv) {
                 printf("      %lld rows: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(240)));
                 Planes_Lista() << s.Sql;
             }
+        // The rest: the combos' names and lists, which cost the open as much as its own rows.
+        std::vector<const tSentenciaRastreada*> otras;
+        for (const tSentenciaRastreada& s : Rastro())
+            if (!s.Sql.contains(QLatin1String("BdLibros"))) otras.push_back(&s);
+        printf("    and %d statements on other tables:\n", int(otras.size()));
+        for (const tSentenciaRastreada* s : otras) printf("      %lld rows: %s\n", s->Filas, qPrintable(s->Sql.simplified().left(160)));
     }
 
     // A book saved in the editor with a new price: accept to the window at rest.
     {
         double cerrar = 1e18, guardar = 1e18, directo = 1e18;
+        // The pane's page shown, painted whole whenever the pane is drawn again.
+        auto* tabla = dynamic_cast<tVistaTablaGrid*>(w.gvTable);
+        QWidget* pagina = w.pcInfo->currentWidget();
+        std::unique_ptr<tCuentaPintado> pintado;
+        if (tabla && tabla->Tabla() && pagina) pintado = std::make_unique<tCuentaPintado>(w, *tabla->Tabla()->viewport(), *pagina);
         // Five rounds: the plain UPDATE's own commit swings with the disk.
         for (int vuelta = 0; vuelta < 5; ++vuelta) {
             lista->SetRecNo(lista->RecordCount() / 2 + vuelta);
@@ -186,6 +223,10 @@ int main(int argc, char** argv) {
                            e.Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(10.0 + vuelta);
                            Rastro().clear();
                            Rastreando() = true;
+                           if (pintado) {
+                               pintado->Pasadas = pintado->Filas = pintado->Panel = 0;
+                               pintado->Contando = true;
+                           }
                            reloj.start();
                            e.BtnAceptarClick();
                        });
@@ -198,6 +239,7 @@ int main(int argc, char** argv) {
             Esperar_Pie(w);
             guardar = std::min(guardar, Ms(reloj.nsecsElapsed()));
             Rastreando() = false;
+            if (pintado) pintado->Contando = false;
             const qint64 id = lista->FieldByName(QStringLiteral("Id")).AsInteger();
             QElapsedTimer r;
             r.start();
@@ -208,6 +250,9 @@ int main(int argc, char** argv) {
         }
         printf("book saved in the editor: dialog gone %.1f ms; ", cerrar);
         Linea("at rest with the footer", guardar, directo, "straight UPDATE");
+        if (pintado)
+            printf("    in its last round the window was drawn %d times: its rows %d, its pane's page (%s) %d\n",
+                   pintado->Pasadas, pintado->Filas, qPrintable(pagina->objectName()), pintado->Panel);
         // Each commit waits for the disk: the save is one write, as the plain UPDATE is.
         printf("    statements the program ran from accept to rest in its last round:\n");
         for (const tSentenciaRastreada& s : Rastro()) {

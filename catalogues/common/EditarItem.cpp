@@ -617,7 +617,7 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
     tQuery* vivo = Query_Vivo();
     tTabla* tabla = lista ? nullptr : Tabla_Funcion();
     if (!FormModuloDatos || (!tabla && (!lista || !vivo))) return false;
-    bool mostrar = true, hecho = false, vivo_abierto = false;
+    bool mostrar = true, hecho = false, vivo_abierto = false, en_registro = false;
     m_dataset_scroll = nullptr;
     m_after_scroll = nullptr;
     try {
@@ -636,12 +636,18 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
         } else {
             FormModuloDatos->Asignar_Sql_Vivo(m_funcion, Modo, *vivo);
             Ds->SetDataSet(vivo);
-            vivo->Open();
+            // Opened on the list's record itself: the controls show no other record on the way
+            // (each combo would read its name for it).
+            const QVariant id = Modo != meNuevo || Copiar ? Valor_Campo(lista, kId) : QVariant();
+            vivo->Open(id);
             vivo_abierto = true;
+            if (id.isValid()) {
+                const QVariant aqui = Valor_Campo(vivo, kId);
+                en_registro = (aqui.isValid() && aqui.toLongLong() == id.toLongLong()) || vivo->Locate(kId, {id});
+            }
             if (Modo != meNuevo) {
                 // The row the list shows may have gone since the list read it.
-                const QVariant id = Valor_Campo(lista, kId);
-                if (!id.isValid() || !vivo->Locate(kId, {id})) {
+                if (!en_registro) {
                     vivo->Close();
                     Ds->SetDataSet(nullptr);
                     Avisar(QString(), QStringLiteral("The record you are trying to access has been deleted"),
@@ -651,10 +657,7 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
             }
         }
         tDataset* d = Ds->DataSet();
-        if (!tabla && Modo == meNuevo && Copiar) {
-            const QVariant id = Valor_Campo(lista, kId);
-            if (id.isValid() && vivo->Locate(kId, {id})) vivo->CopyOnAppend = true;
-        }
+        if (!tabla && Modo == meNuevo && Copiar && en_registro) vivo->CopyOnAppend = true;
         m_dataset_scroll = d;
         m_after_scroll = d->AfterScroll;
         d->AfterScroll = nullptr;

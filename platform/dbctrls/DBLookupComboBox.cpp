@@ -2,7 +2,9 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/dbctrls/LookupSinLimpiar.h"
 
+#include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Fila.h"
 #include "platform/db/FuenteDatos.h"
@@ -66,6 +68,7 @@ void tDBLookupComboBox::SetReadOnly(bool Solo_Lectura) { m_enlace->SetReadOnly(S
 void tDBLookupComboBox::SetListSource(tFuenteDatos* Lista) {
     if (m_lista) disconnect(m_lista, nullptr, this, nullptr);
     m_lista = Lista;
+    m_leido.Valido = false;
     // The list is read again when next needed, never while the dataset is moving or editing.
     auto sucia = [this] {
         m_lista_sucia = true;
@@ -82,6 +85,7 @@ void tDBLookupComboBox::SetListSource(tFuenteDatos* Lista) {
 void tDBLookupComboBox::SetListField(const QString& Campos) {
     m_campo_lista = Campos;
     m_lista_sucia = true;
+    m_leido.Valido = false;
     if (Campos.contains(QLatin1Char(';')) && !qobject_cast<QTreeView*>(view())) {
         auto* arbol = new QTreeView(this);
         arbol->setHeaderHidden(true);
@@ -150,17 +154,31 @@ int tDBLookupComboBox::Indice_Clave(const QVariant& Clave) const {
     return -1;
 }
 
+QString tDBLookupComboBox::Nombre_De_Clave(tDataset& Lista, const QVariant& Clave) {
+    tBaseDatos* bd = Lista.Database();
+    const quint64 generacion = bd && bd->Connected() ? bd->Conexion().Generacion() : 0;
+    if (m_leido.Valido && m_leido.Lista == &Lista && m_leido.Version == Lista.Version() &&
+        m_leido.Generacion == generacion && Mismas_Claves(m_leido.Clave, Clave))
+        return m_leido.Texto;
+    m_leido.Valido = false;
+    QString texto;
+    try {
+        texto = Lista.Lookup(m_clave, Clave, Campo_Mostrado()).toString();
+    } catch (const std::exception&) {
+        // Shown empty, and asked again next time.
+        return QString();
+    }
+    m_leido = {true, Clave, texto, &Lista, Lista.Version(), generacion};
+    return texto;
+}
+
 void tDBLookupComboBox::Cargar() {
+    // The bound record's dataset closed or gone: the next record's names are read afresh.
+    if (!m_libre && !m_enlace->Field()) m_leido.Valido = false;
     const QVariant clave = KeyValue();
     QString texto;
     tDataset* d = ListDataSet();
-    if (clave.isValid() && d && d->Active()) {
-        try {
-            texto = d->Lookup(m_clave, clave, Campo_Mostrado()).toString();
-        } catch (const std::exception&) {
-            texto.clear();
-        }
-    }
+    if (clave.isValid() && d && d->Active()) texto = Nombre_De_Clave(*d, clave);
     m_cargando = true;
     const int indice = Indice_Clave(clave);
     if (indice >= 0) {

@@ -29,7 +29,10 @@ class tDBLookupComboBox : public QComboBox {
     void SetListSource(tFuenteDatos* Lista);
     tFuenteDatos* ListSource() const { return m_lista; }
     tDataset* ListDataSet() const;
-    void SetKeyField(const QString& Campo) { m_clave = Campo; }
+    void SetKeyField(const QString& Campo) {
+        m_clave = Campo;
+        m_leido.Valido = false;
+    }
     const QString& KeyField() const { return m_clave; }
     // ";"-separated: the first is the text the combo shows, the others extra drop-down columns.
     void SetListField(const QString& Campos);
@@ -100,6 +103,24 @@ class tDBLookupComboBox : public QComboBox {
     bool Clave_De_Nombre(const QString& Texto, QVariant& Clave);
     QString Campo_Mostrado() const;
     int Indice_Clave(const QVariant& Clave) const;
+    // The name shown for Clave: the one read last while nothing can have changed it since, else
+    // asked of the list by the key. Every notice of the edited record (its open, each state
+    // change, the post) shows the name again, and a record dialog has some twenty combos.
+    QString Nombre_De_Clave(tDataset& Lista, const QVariant& Clave);
+    // The name read last, and what it was read under: the list's data version and the writes
+    // through its connection then (any write may have renamed or removed the row, however it
+    // was made: the list's own dataset, a dialog's statement, an entry created from a combo).
+    // It is forgotten whenever the bound record's dataset is closed or changed, so each run of
+    // a record dialog reads its names once, fresh.
+    struct tNombreLeido {
+        bool Valido = false;
+        QVariant Clave;
+        QString Texto;
+        const tDataset* Lista = nullptr;
+        quint64 Version = 0;
+        quint64 Generacion = 0;
+    };
+    tNombreLeido m_leido;
     tEnlaceDatos* m_enlace;
     QPointer<tFuenteDatos> m_lista;
     QString m_clave = QStringLiteral("Id");

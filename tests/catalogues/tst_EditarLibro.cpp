@@ -3,8 +3,9 @@
 // deletions, the answer); a copy with the same fields, a new key, no loan and its own
 // attachments, also when a same-titled book is posted in the same second; folders reused
 // exactly and inserted once; topics narrowed on the combo's own list and a topic of another
-// subject cleared; the reading dates check; a record gone between the list and the editor; and
-// the books list's record commands opening the editor.
+// subject cleared; the reading dates check; a record gone between the list and the editor; the
+// combos' names read once a run and shown anew once changed; and the books list's record
+// commands opening the editor.
 #include "catalogues/books/EditarLibro.h"
 #include "data/EstructuraBd.h"
 #include "documents/BotoneraWpTools.h"
@@ -28,6 +29,7 @@
 #include "base/UsuarioActual.h"
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -479,6 +481,83 @@ class tst_EditarLibro : public QObject {
         QCOMPARE(Valor(m, QStringLiteral("SELECT pFuncion FROM %1 WHERE Id = ?").arg(tabla), {id}).toInt(), funcion);
         QCOMPARE(Valor(m, QStringLiteral("SELECT %1 FROM BdLibros WHERE sTitulo = 'Tide Tables'").arg(campo)).toLongLong(),
                  id);
+    }
+
+    // The editor opens on the list's book itself, and a combo reads its name once, however often
+    // the record tells it to show it again (placed, edited, cancelled). A name changed between
+    // runs shows in the next one, written by a statement or through the list the combo offers;
+    // one changed while the book is shown shows at the combo's next showing.
+    void nombres_de_combos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("por_lista");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " statement")) << m << false;
+            QTest::newRow(qPrintable(m + " list")) << m << true;
+        }
+    }
+    void nombres_de_combos() {
+        MODULO(p);
+        QFETCH(bool, por_lista);
+        const qint64 autor = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Lem", 9});
+        const qint64 materia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"Fiction"});
+        const qint64 libro = Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor, pMateria) VALUES (?, ?, ?)"),
+                                      {"Eden", autor, materia});
+        const qint64 otro = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Tolstoy", 9});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, ?)"), {"Aelita", otro});
+        Abrir_Lista(m);
+        QVERIFY(m.QryLibros->Locate("Id", {libro}));
+        const auto renombrar = [&](const QString& Nombre) {
+            if (!por_lista) {
+                m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdAgenda SET sNombre = ? WHERE Id = ?"), {Nombre, autor});
+                return;
+            }
+            tDataset* l = m.DataSource_De_Funcion(9)->DataSet();
+            if (!l->Active()) l->Open();
+            QVERIFY(l->Locate("Id", {autor}));
+            l->Edit();
+            l->FieldByName("sNombre").SetValue(Nombre);
+            l->Post();
+        };
+        const QRegularExpression de_nombre(QStringLiteral("sNombre FROM Bd(Agenda|Materias) WHERE Id ="),
+                                           QRegularExpression::CaseInsensitiveOption);
+        TFormEditarLibro e;
+        // A first run opens the lists the combos offer, as it does in the program: the record's
+        // own lookups are read again then.
+        Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) { Cerrar(d); });
+        // The editor shows the list's book from the start: never the book before it in the list.
+        QStringList mostrados;
+        connect(e.luAutor, &QComboBox::editTextChanged, this, [&](const QString& T) { mostrados << T; });
+        for (const QString& nombre : {QStringLiteral("Lem"), QStringLiteral("Stanisław Lem")}) {
+            if (nombre != QLatin1String("Lem")) renombrar(nombre);
+            bool visto = false;
+            Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+                visto = true;
+                QCOMPARE(d->luAutor->currentText(), nombre);
+                QCOMPARE(d->luMateria->currentText(), QStringLiteral("Fiction"));
+                // The record's notices have every combo show its name again: none is asked for.
+                const tContadorSql lecturas(de_nombre);
+                d->Dataset()->Cancel();
+                d->Dataset()->Edit();
+                QCOMPARE(d->luAutor->currentText(), nombre);
+                QCOMPARE(d->luMateria->currentText(), QStringLiteral("Fiction"));
+                QCOMPARE(lecturas.Cuenta(), 0);
+                Cerrar(d);
+            });
+            QVERIFY(visto);
+        }
+        QVERIFY(mostrados.contains(QStringLiteral("Lem")));
+        QVERIFY(!mostrados.contains(QStringLiteral("Tolstoy")));
+        disconnect(e.luAutor, nullptr, this, nullptr);
+        bool visto = false;
+        Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            visto = true;
+            renombrar(QStringLiteral("S. Lem"));
+            d->luAutor->Restablecer();
+            QCOMPARE(d->luAutor->currentText(), QStringLiteral("S. Lem"));
+            Cerrar(d);
+        });
+        QVERIFY(visto);
     }
 
     // The books list's record commands run the editor; a new book starts with the list's filters.

@@ -1,7 +1,8 @@
 // The data-aware controls on a real SQLite table: each shows its field's value and follows the
 // dataset when it scrolls; a user change writes back into the field, starting the edit when the
 // data source allows automatic editing and changing nothing when it does not; a read-only
-// dataset keeps them read-only. The navigator's buttons follow position and state.
+// dataset keeps them read-only. A lookup combo reads a key's name once while nothing can have
+// changed it. The navigator's buttons follow position and state.
 #include "platform/db/Campo.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Dialecto.h"
@@ -152,8 +153,21 @@ class tst_ControlesDatos : public QObject {
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init() {
-        m_bd = std::make_unique<tBdPrueba>("sqlite");
+    void init() { Preparar("sqlite"); }
+    void cleanup() {
+        m_fuente.reset();
+        m_fuente_lista.reset();
+        m_tabla.reset();
+        m_lista.reset();
+        m_bd.reset();
+    }
+
+   private:
+    // The two tables on the engine given, both open: False when its server is not there.
+    bool Preparar(const QString& Motor) {
+        cleanup();
+        m_bd = std::make_unique<tBdPrueba>(Motor);
+        if (!m_bd->Disponible()) return false;
         tBaseDatos& bd = m_bd->Bd();
         const tMotor m = bd.Motor();
         auto t = [m](tTipoCampo Tipo, int Tamano = 0) { return Dialecto::Tipo_Sql(Tipo, Tamano, m); };
@@ -178,14 +192,10 @@ class tst_ControlesDatos : public QObject {
         m_fuente_lista->SetDataSet(m_lista.get());
         m_lista->Open();
         m_tabla->Open();
+        return true;
     }
-    void cleanup() {
-        m_fuente.reset();
-        m_fuente_lista.reset();
-        m_tabla.reset();
-        m_lista.reset();
-        m_bd.reset();
-    }
+
+   private Q_SLOTS:
 
     void controles_data() {
         QTest::addColumn<QString>("tipo");
@@ -280,6 +290,73 @@ class tst_ControlesDatos : public QObject {
         c.Limpiar();
         QVERIFY(m_tabla->FieldByName("pRef").IsNull());
         QCOMPARE(c.currentText(), QString());
+    }
+
+    // The name a lookup combo shows is read once for its key and kept while nothing can have
+    // changed it: the record's states and a move back to the same key read nothing more. A
+    // write through the connection (a statement, a post in the list's own dataset) or the
+    // record's dataset opened again has it read afresh, and a renamed row shows its new name.
+    void lookup_nombre_leido_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<int>("lecturas");
+        QTest::addColumn<QString>("mostrado");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const auto fila = [motor](const char* Paso, int Lecturas, const char* Mostrado) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(motor), QLatin1String(Paso))))
+                    << QString(QLatin1String(motor)) << QString(QLatin1String(Paso)) << Lecturas << QString(QLatin1String(Mostrado));
+            };
+            fila("edit and cancel", 0, "Alfa");
+            fila("another record and back", 2, "Alfa");
+            fila("renamed by a statement", 1, "Alef");
+            fila("renamed in the list", 1, "Alef");
+            fila("renamed, then edit", 1, "Alef");
+            fila("reopened", 1, "Alfa");
+        }
+    }
+    void lookup_nombre_leido() {
+        QFETCH(QString, motor);
+        QFETCH(QString, paso);
+        QFETCH(int, lecturas);
+        QFETCH(QString, mostrado);
+        if (!Preparar(motor)) QSKIP("Run through ./test.sh, which starts the test database server");
+        m_fuente->AutoEdit = false;
+        tDBLookupComboBox c;
+        c.SetDataSource(m_fuente.get());
+        c.SetDataField("pRef");
+        c.SetListSource(m_fuente_lista.get());
+        QCOMPARE(c.currentText(), QString("Alfa"));
+        const tContadorSql cuenta(QRegularExpression(QStringLiteral("sNombre FROM BdRef WHERE Id ="),
+                                                     QRegularExpression::CaseInsensitiveOption));
+        // Each of these tells the combo to show its field again.
+        m_tabla->Edit();
+        m_tabla->Cancel();
+        if (paso == "another record and back") {
+            m_tabla->Next();
+            QCOMPARE(c.currentText(), QString("Beta"));
+            m_tabla->First();
+        } else if (paso == "renamed by a statement") {
+            m_bd->Bd().Ejecutar_Sql("UPDATE BdRef SET sNombre = 'Alef' WHERE Id = 1");
+            m_tabla->Refresh();
+        } else if (paso == "renamed in the list") {
+            QVERIFY(m_lista->Locate("Id", {1}));
+            m_lista->Edit();
+            m_lista->FieldByName("sNombre").SetValue("Alef");
+            m_lista->Post();
+            m_tabla->Refresh();
+        } else if (paso == "renamed, then edit") {
+            // Nothing tells the combo of the statement: the record's next notice shows the name.
+            m_bd->Bd().Ejecutar_Sql("UPDATE BdRef SET sNombre = 'Alef' WHERE Id = 1");
+            m_tabla->Edit();
+            m_tabla->Cancel();
+            m_tabla->Edit();
+            m_tabla->Cancel();
+        } else if (paso == "reopened") {
+            m_tabla->Close();
+            m_tabla->Open();
+        }
+        QCOMPARE(c.currentText(), mostrado);
+        QCOMPARE(cuenta.Cuenta(), lecturas);
     }
 
     // First, prior, next and last at the ends of the rows, on an empty and a one-row result, and
