@@ -588,7 +588,19 @@ void tVistaTablaGrid::Sincronizar_Actual() {
 }
 
 void tVistaTablaGrid::Fila_Actual_Cambiada(int Fila) {
+    const int antes = Modelo()->FilaActual();
     Modelo()->SetFilaActual(Fila);
+    // Only the indicator cells of the row left and of the row reached are drawn again.
+    if (antes != Fila) {
+        QHeaderView* v = m_tabla->verticalHeader();
+        const int n = Modelo()->rowCount();
+        for (const int f : {antes, Fila}) {
+            if (f < 0 || f >= n) continue;
+            const int y = v->sectionViewportPosition(f);
+            if (y + v->sectionSize(f) > 0 && y < v->viewport()->height())
+                v->viewport()->update(0, y, v->viewport()->width(), v->sectionSize(f));
+        }
+    }
     if (Navigator()) Navigator()->Actualizar();
     Q_EMIT FocusedRecordChanged(Fila);
 }
