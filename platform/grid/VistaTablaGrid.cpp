@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -322,6 +323,11 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_cabecera = new tCabeceraGrid(this);
     m_tabla->setHorizontalHeader(m_cabecera);
     m_tabla->setModel(Modelo());
+    // The headers mark no selected sections, so they keep a selection of their own: sharing the
+    // table's, each move of the selected row repainted the whole column header (a row spans every
+    // column) and the row's indicator cells twice over.
+    for (QHeaderView* c : {static_cast<QHeaderView*>(m_cabecera), m_tabla->verticalHeader()})
+        c->setSelectionModel(new QItemSelectionModel(Modelo(), c));
     m_delegado = new tDelegadoGrid(this);
     m_tabla->setItemDelegate(m_delegado);
     m_tabla->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -354,8 +354,8 @@ class tst_GridVista : public QObject {
     }
 
     // A move of the current record draws again the two rows it concerns and their indicator
-    // cells, not the whole table: stepping through a long list would otherwise lay out and paint
-    // every visible cell, and both headers, on every move.
+    // cells, not the whole table nor the column header: stepping through a long list would
+    // otherwise lay out and paint every visible cell, and both headers, on every move.
     void paso_pinta_dos_filas_data() {
         QTest::addColumn<int>("Desde");
         QTest::addColumn<int>("Hasta");
@@ -372,10 +372,11 @@ class tst_GridVista : public QObject {
         QWidget* indicador = t->verticalHeader()->viewport();
         // What each of the two areas painted since the last look.
         struct tPintado : QObject {
-            QRegion Tabla, Indicador;
+            QRegion Tabla, Indicador, Cabecera;
             QWidget *T, *I;
             bool eventFilter(QObject* O, QEvent* E) override {
-                if (E->type() == QEvent::Paint) (O == T ? Tabla : Indicador) += static_cast<QPaintEvent*>(E)->region();
+                if (E->type() == QEvent::Paint)
+                    (O == T ? Tabla : O == I ? Indicador : Cabecera) += static_cast<QPaintEvent*>(E)->region();
                 return false;
             }
         } pintado;
@@ -383,10 +384,11 @@ class tst_GridVista : public QObject {
         pintado.I = indicador;
         t->viewport()->installEventFilter(&pintado);
         indicador->installEventFilter(&pintado);
+        t->horizontalHeader()->viewport()->installEventFilter(&pintado);
         w.Qry.SetRecNo(Desde + 1);
         QTRY_COMPARE(w.Tabla->FocusedRow(), Desde);
         QTest::qWait(50);
-        pintado.Tabla = pintado.Indicador = QRegion();
+        pintado.Tabla = pintado.Indicador = pintado.Cabecera = QRegion();
         w.Qry.SetRecNo(Hasta + 1);
         QCOMPARE(w.Tabla->Modelo()->FilaActual(), Hasta);
         QTRY_VERIFY(!pintado.Indicador.isEmpty());
@@ -402,6 +404,7 @@ class tst_GridVista : public QObject {
         QVERIFY(pintado.Tabla.intersects(filas(t->viewport(), t, Hasta, Hasta)));
         QCOMPARE(pintado.Indicador.subtracted(filas(indicador, t, Desde, Hasta)), QRegion());
         QCOMPARE(pintado.Tabla.subtracted(filas(t->viewport(), t, Desde, Hasta)), QRegion());
+        QCOMPARE(pintado.Cabecera, QRegion());
         QVERIFY(!w.Tabla->Modelo()->headerData(Desde, Qt::Vertical, Qt::DecorationRole).isValid());
         QVERIFY(w.Tabla->Modelo()->headerData(Hasta, Qt::Vertical, Qt::DecorationRole).isValid());
     }
