@@ -33,22 +33,34 @@ int main(int argc, char** argv) {
     bd.Directory = dir.path();
     bd.CrearSiFalta = true;
     bd.Open();
+    // Rows as a real collection has them (about 480 bytes): a title and subtitle, an author and a
+    // publisher that repeat, notes and a description of their own.
     bd.Ejecutar_Sql(QStringLiteral("CREATE TABLE BdLibros (Id INTEGER PRIMARY KEY AUTOINCREMENT, sTitulo VARCHAR(70), "
-                                   "sAutor VARCHAR(40), Anio INTEGER, Precio FLOAT, FechaCompra DATE)"));
+                                   "sSubtitulo VARCHAR(70), sAutor VARCHAR(40), sEditorial VARCHAR(40), Anio INTEGER, "
+                                   "Precio FLOAT, FechaCompra DATE, sNotas VARCHAR(255), sDescripcion VARCHAR(255))"));
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                QByteArray::number(libros) +
-                               ") INSERT INTO BdLibros (sTitulo, sAutor, Anio, Precio, FechaCompra) SELECT 'Libro \"' || "
-                               "printf('%07d', i) || '\" & <co>', 'Autor ' || (i % 997), 1900 + i % 120, (i % 5000) / 100.0, "
-                               "date('2000-01-01', '+' || (i % 4000) || ' days') FROM n";
+                               ") INSERT INTO BdLibros (sTitulo, sSubtitulo, sAutor, sEditorial, Anio, Precio, FechaCompra, sNotas, "
+                               "sDescripcion) SELECT 'Libro \"' || printf('%07d', i) || '\" & <co> of the long river', "
+                               "substr('A companion to the history of the northern coast and its people', 1 + i % 20, 25 + i % 30), "
+                               "'Autor ' || (i % 997), 'Editorial ' || (i % 113), 1900 + i % 120, (i % 5000) / 100.0, "
+                               "date('2000-01-01', '+' || (i % 4000) || ' days'), "
+                               "'Bought at the fair; ' || printf('%d', i * 7919 % 100003) || ' pages read, the cover " 
+                               "slightly worn at the corners, a dedication by the author on the first page and a few "
+                               "notes in pencil in the margins of the second part, ' || substr('kept on the shelf of the "
+                               "study beside the atlas and the dictionaries of the family', 1 + i % 30), "
+                               "'The story of ' || printf('%d', i) || ' travellers who cross the mountains in winter, told by "
+                               "the youngest of them many years later, when the roads have changed' FROM n";
         sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
 
     tQuery q(bd, QStringLiteral("QryLibros"));
-    q.SQL << QStringLiteral("SELECT Id, sTitulo, sAutor, Anio, Precio, FechaCompra FROM BdLibros ORDER BY Id");
+    q.SQL << QStringLiteral("SELECT Id, sTitulo, sSubtitulo, sAutor, sEditorial, Anio, Precio, FechaCompra, sNotas, "
+                            "sDescripcion FROM BdLibros ORDER BY Id");
     tFuenteDatos ds;
     ds.SetDataSet(&q);
     q.Open();
@@ -66,13 +78,16 @@ int main(int argc, char** argv) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT sTitulo, sAutor, Anio, Precio, FechaCompra FROM BdLibros ORDER BY Id", -1, &st, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT sTitulo, sSubtitulo, sAutor, sEditorial, Anio, Precio, FechaCompra, sNotas, sDescripcion "
+                           "FROM BdLibros ORDER BY Id",
+                           -1, &st, nullptr);
         QFile f(plano);
         f.open(QIODevice::WriteOnly);
         QByteArray linea;
         while (sqlite3_step(st) == SQLITE_ROW) {
             linea.clear();
-            for (int c = 0; c < 5; ++c) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
                 if (c) linea += ';';
                 linea += '"';
                 linea += QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).replace('"', "\"\"");

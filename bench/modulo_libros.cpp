@@ -137,6 +137,28 @@ int main(int argc, char** argv) {
          },
          [&] { w.Suprimir_Filtros(); }},
     };
+    // For a profiler: the step whose name starts with TEVO_REPETIR_PASO, done and undone 100
+    // times, and nothing else after it.
+    if (const QString solo = qEnvironmentVariable("TEVO_REPETIR_PASO"); !solo.isEmpty()) {
+        for (const tPaso& p : pasos) {
+            if (!QString::fromUtf8(p.Nombre).startsWith(solo)) continue;
+            double hacer = 0;
+            for (int i = 0; i < 100; ++i) {
+                t.start();
+                p.Hacer();
+                Esperar(w);
+                Esperar_Pie(w);
+                hacer += Ms(t.nsecsElapsed());
+                p.Deshacer();
+                Esperar(w);
+                Esperar_Pie(w);
+            }
+            printf("%s: %.1f ms on average over 100 turns\n", p.Nombre, hacer / 100);
+        }
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
     for (const tPaso& p : pasos) {
         double nuestro = 1e18, directo = 1e18, like = 1e18, con_pie = 1e18;
         QString listados;

@@ -336,6 +336,13 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
         return -1;
     }
     if (fila.size() != R.Columnas().size()) return -1;
+    // A result opened again (a filter typed, an author chosen) mostly shows the record on its
+    // first page, which the list reads anyway when the record is there: found on the rows read,
+    // its place needs no count of the rows before it, which under a filter no index serves is a
+    // second pass over the table.
+    if (Pos < 0) R.Fila(tResultadoPaginado::kFilasPagina - 1, f);
+    const qint64 leida = R.Buscar_En_Memoria([&](const tFila& F) { return Mismos(F[size_t(K)], Clave); });
+    if (leida >= 0) return leida;
     const auto rango = Rango(fila);
     for (qint64 i = rango.first; rango.first >= 0 && i < rango.second && R.Fila(i, f); ++i)
         if (Mismos(std::as_const(f)[size_t(K)], Clave)) return i;

@@ -55,6 +55,11 @@ enum : uint16_t {
 };
 
 constexpr int Max_Datos_Registro = 8224;
+// A written string longer than this is not looked for among those already written (notes and
+// descriptions seldom repeat), and the look-up keeps at most this many characters of strings:
+// a list's .xls export takes the same memory at any length.
+constexpr int Max_Largo_Sst_Compartida = 255;
+constexpr qint64 Max_Caracteres_Indice_Sst = qint64(1) << 20;
 constexpr int Primer_Xf_Celda = 15;
 
 struct tFormatoIntegrado {
@@ -919,6 +924,50 @@ void Caracteres(QByteArray& b, QStringView s, bool Ancho) {
     else
         for (QChar c : s) *p++ = char(c.unicode());
 }
+// The shared strings' records as their strings come: SST, then CONTINUE records where one is
+// full; a string cut in its characters restarts with a flags byte of its own. The counts at the
+// start of the first record are left zero: whoever has them writes them in at Posicion_Cuentas.
+class tRegistrosSst {
+   public:
+    explicit tRegistrosSst(QByteArray& Salida) : m_salida(Salida) {
+        E32(m_actual, 0);
+        E32(m_actual, 0);
+    }
+    static constexpr int Posicion_Cuentas = 4;  // after the first record's header
+
+    void Anadir(const QString& s) {
+        const bool ancho = !Es_Latin1(s);
+        const int tam = ancho ? 2 : 1;
+        if (Max_Datos_Registro - m_actual.size() < 3 + tam) Cerrar();
+        E16(m_actual, uint16_t(s.size()));
+        m_actual.append(char(ancho ? 1 : 0));
+        int i = 0;
+        while (i < s.size()) {
+            const int caben = (Max_Datos_Registro - m_actual.size()) / tam;
+            const int n = std::min<int>(caben, s.size() - i);
+            Caracteres(m_actual, QStringView(s).mid(i, n), ancho);
+            i += n;
+            if (i < s.size()) {
+                Cerrar();
+                m_actual.append(char(ancho ? 1 : 0));
+            }
+        }
+    }
+    void Terminar() { Cerrar(); }
+
+   private:
+    void Cerrar() {
+        E16(m_salida, m_primero ? R_Sst : R_Continue);
+        E16(m_salida, uint16_t(m_actual.size()));
+        m_salida.append(m_actual);
+        m_actual.clear();
+        m_primero = false;
+    }
+    QByteArray& m_salida;
+    QByteArray m_actual;
+    bool m_primero = true;
+};
+
 void Cadena8(QByteArray& b, const QString& s) {
     const bool ancho = !Es_Latin1(s);
     b.append(char(s.size()));
@@ -978,6 +1027,7 @@ class tEscritor {
     QByteArray Escribir() {
         Preparar();
         Globales();
+        Repasar_Sst();
         for (int h = 0; h < m_libro.Hojas(); ++h) {
             qToLittleEndian<quint32>(uint32_t(m_f.size()), m_f.data() + m_posicionesHoja[h]);
             Hoja(h);
@@ -1055,15 +1105,42 @@ class tEscritor {
         }
     }
 
-    // A text cell's string: counted, and kept once among the shared strings. Its index there.
+    // A text cell's string: counted, and its index among the shared strings. A short string
+    // is kept once while the index of those seen has room; a long one (a note, a description)
+    // and any string past that room get an entry each time, so the memory a list of any length
+    // takes stays bounded. Both writers run the same rule over the same cells in the same order,
+    // so they give the same bytes: the whole book's once to gather the strings and once again
+    // as its cells are written.
     uint32_t Cadena_Sst(const QString& Texto) {
         ++m_totalSst;
-        const auto it = m_indiceSst.constFind(Texto);
-        if (it != m_indiceSst.cend()) return it.value();
-        const uint32_t i = uint32_t(m_sst.size());
-        m_indiceSst.insert(Texto, i);
-        m_sst.append(Texto);
+        const bool corta = Texto.size() <= Max_Largo_Sst_Compartida;
+        if (corta) {
+            const auto it = m_indiceSst.constFind(Texto);
+            if (it != m_indiceSst.cend()) return it.value();
+        }
+        const uint32_t i = m_unicasSst++;
+        if (corta && m_caracteresIndiceSst + Texto.size() <= Max_Caracteres_Indice_Sst) {
+            m_indiceSst.insert(Texto, i);
+            m_caracteresIndiceSst += Texto.size();
+        }
+        if (m_repasandoSst) {
+            // the second pass of a whole book must meet the strings of the first, in its order
+            if (i >= uint32_t(m_sst.size()) || m_sst[int(i)] != Texto)
+                throw tErrorXls("The workbook's strings changed while it was written.");
+        } else if (m_flujoSst) {
+            m_flujoSst->Anadir(Texto);
+        } else {
+            m_sst.append(Texto);
+        }
         return i;
+    }
+    // The rule starts again: the whole book's cells are written in the order they were gathered.
+    void Repasar_Sst() {
+        m_indiceSst.clear();
+        m_caracteresIndiceSst = 0;
+        m_unicasSst = 0;
+        m_totalSst = 0;
+        m_repasandoSst = true;
     }
 
     static int Indice_Formato(const QString& f) {
@@ -1176,39 +1253,19 @@ class tEscritor {
 
     // The shared strings, split into CONTINUE records where a record is full; a string cut in
     // its characters restarts with a flags byte of its own.
+    // A book written as its cells come has its strings' records in a file of their own: here
+    // only their place among the book's records is kept.
     void Sst() {
-        QVector<QByteArray> registros;
-        QByteArray actual;
-        E32(actual, m_totalSst);
-        E32(actual, uint32_t(m_sst.size()));
-        for (const QString& s : m_sst) {
-            const bool ancho = !Es_Latin1(s);
-            const int tam = ancho ? 2 : 1;
-            if (Max_Datos_Registro - actual.size() < 3 + tam) {
-                registros.append(actual);
-                actual.clear();
-            }
-            E16(actual, uint16_t(s.size()));
-            actual.append(char(ancho ? 1 : 0));
-            int i = 0;
-            while (i < s.size()) {
-                const int caben = (Max_Datos_Registro - actual.size()) / tam;
-                const int n = std::min<int>(caben, s.size() - i);
-                Caracteres(actual, QStringView(s).mid(i, n), ancho);
-                i += n;
-                if (i < s.size()) {
-                    registros.append(actual);
-                    actual.clear();
-                    actual.append(char(ancho ? 1 : 0));
-                }
-            }
+        if (m_flujoSst) {
+            m_posicionSst = m_f.size();
+            return;
         }
-        registros.append(actual);
-        for (int i = 0; i < registros.size(); ++i) {
-            E16(m_f, i == 0 ? R_Sst : R_Continue);
-            E16(m_f, uint16_t(registros[i].size()));
-            m_f.append(registros[i]);
-        }
+        const qsizetype inicio = m_f.size();
+        tRegistrosSst r(m_f);
+        for (const QString& s : m_sst) r.Anadir(s);
+        r.Terminar();
+        qToLittleEndian<quint32>(m_totalSst, m_f.data() + inicio + tRegistrosSst::Posicion_Cuentas);
+        qToLittleEndian<quint32>(uint32_t(m_sst.size()), m_f.data() + inicio + tRegistrosSst::Posicion_Cuentas + 4);
     }
 
     QByteArray Celda_Cabecera(int Fila, int Columna, uint16_t Estilo) {
@@ -1400,7 +1457,7 @@ class tEscritor {
                     case tTipoValor::Texto: {
                         // Written as they come, the strings are gathered here; a whole book's were before.
                         const QString& t = v.Texto.size() > Max_Caracteres_Celda ? Valor_Escribible(v).Texto : v.Texto;
-                        qToLittleEndian<quint32>(m_sstAlEscribir ? Cadena_Sst(t) : m_indiceSst.value(t), b + 10);
+                        qToLittleEndian<quint32>(Cadena_Sst(t), b + 10);
                         registro(R_LabelSst, 4);
                         break;
                     }
@@ -1424,10 +1481,14 @@ class tEscritor {
     QHash<tClaveFuente, int> m_indiceFuente;
     QVector<QString> m_formatos;
     QHash<QString, int> m_indiceFormato;
-    QVector<QString> m_sst;
+    QVector<QString> m_sst;  // of a whole book
     QHash<QString, uint32_t> m_indiceSst;
+    qint64 m_caracteresIndiceSst = 0;
     uint32_t m_totalSst = 0;
-    bool m_sstAlEscribir = false;
+    uint32_t m_unicasSst = 0;
+    bool m_repasandoSst = false;
+    tRegistrosSst* m_flujoSst = nullptr;  // of a book written as its cells come
+    qint64 m_posicionSst = -1;
     QVector<int> m_posicionesHoja;
 
     friend class ::tEscritorXlsFilas;
@@ -1506,10 +1567,14 @@ bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QSt
 // A workbook written as its cells come
 
 struct tEscritorXlsFilas::tEstado {
-    explicit tEstado(const tLibro& F) : Formato(F), Escritor(F) { Escritor.m_sstAlEscribir = true; }
+    explicit tEstado(const tLibro& F) : Formato(F), Escritor(F), Sst(Sst_Pendiente) { Escritor.m_flujoSst = &Sst; }
     const tLibro& Formato;
-    tEscritor Escritor;  // its records go to Pendiente; it gathers the shared strings
+    tEscritor Escritor;  // its records go to its m_f, then to Cuerpos a megabyte at a time
     QTemporaryFile Cuerpos;  // every sheet's rows and cells, one sheet after another
+    // The shared strings' records as the cells bring them, to Cadenas a megabyte at a time.
+    QByteArray Sst_Pendiente;
+    tRegistrosSst Sst;
+    QTemporaryFile Cadenas;
     QString Error;
     // Where each sheet's rows lie in Cuerpos, and what its cells take.
     struct tHojaEscrita {
@@ -1558,6 +1623,7 @@ struct tEscritorXlsFilas::tEstado {
 
 tEscritorXlsFilas::tEscritorXlsFilas(const tLibro& Formato) : e(std::make_unique<tEstado>(Formato)) {
     if (!e->Cuerpos.open()) e->Error = e->Cuerpos.errorString();
+    else if (!e->Cadenas.open()) e->Error = e->Cadenas.errorString();
 }
 
 tEscritorXlsFilas::~tEscritorXlsFilas() = default;
@@ -1598,10 +1664,13 @@ void tEscritorXlsFilas::Cerrar_Bloque() {
 
 // The records gathered go to the temporary file a megabyte at a time.
 void tEscritorXlsFilas::Vaciar(bool Todo) {
-    QByteArray& b = e->Escritor.m_f;
-    if (b.isEmpty() || (!Todo && b.size() < (1 << 20)) || !e->Error.isEmpty()) return;
-    if (e->Cuerpos.write(b) != b.size()) e->Error = e->Cuerpos.errorString();
-    b.resize(0);  // its room kept for the next megabyte
+    const auto vaciar = [&](QByteArray& b, QTemporaryFile& f) {
+        if (b.isEmpty() || (!Todo && b.size() < (1 << 20)) || !e->Error.isEmpty()) return;
+        if (f.write(b) != b.size()) e->Error = f.errorString();
+        b.resize(0);  // its room kept for the next megabyte
+    };
+    vaciar(e->Escritor.m_f, e->Cuerpos);
+    vaciar(e->Sst_Pendiente, e->Cadenas);
 }
 
 bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
@@ -1616,7 +1685,17 @@ bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
                 e->Cerrar_Hoja(*this);
             }
         tEscritor& w = e->Escritor;
+        e->Sst.Terminar();
         Vaciar(true);
+        if (e->Error.isEmpty()) {
+            // the counts go into the first record of the strings, now that they are known
+            char cuentas[8];
+            qToLittleEndian<quint32>(w.m_totalSst, cuentas);
+            qToLittleEndian<quint32>(w.m_unicasSst, cuentas + 4);
+            if (!e->Cadenas.seek(tRegistrosSst::Posicion_Cuentas) || e->Cadenas.write(cuentas, 8) != 8 ||
+                !e->Cadenas.flush())
+                e->Error = e->Cadenas.errorString();
+        }
         if (!e->Error.isEmpty() || !e->Cuerpos.flush())
             throw tErrorXls(QStringLiteral("The temporary file cannot be written: %1")
                                 .arg(e->Error.isEmpty() ? e->Cuerpos.errorString() : e->Error)
@@ -1626,8 +1705,9 @@ bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
         w.Preparar_Fuentes_Formatos();
         w.Globales();
         QByteArray globales = std::exchange(w.m_f, QByteArray());
+        const qint64 bytes_sst = e->Cadenas.size();
         std::vector<QByteArray> inicios, fines;
-        qint64 pos = globales.size();
+        qint64 pos = globales.size() + bytes_sst;
         for (int h = 0; h < hojas; ++h) {
             w.Inicio_Hoja(h, e->Hojas[size_t(h)].Extension);
             inicios.push_back(std::exchange(w.m_f, QByteArray()));
@@ -1637,27 +1717,38 @@ bool tEscritorXlsFilas::Guardar(const QString& Fichero, QString* Error) {
             pos += inicios.back().size() + e->Hojas[size_t(h)].Bytes + fines.back().size();
         }
         tCompuestoFichero f(Fichero);
-        f.Escribir(globales.constData(), globales.size());
-        globales = QByteArray();
         QByteArray trozo;
-        for (int h = 0; h < hojas; ++h) {
-            f.Escribir(inicios[size_t(h)].constData(), inicios[size_t(h)].size());
-            const auto& x = e->Hojas[size_t(h)];
-            // Handed on from the file's pages where it can be mapped, read through a buffer where not.
-            if (uchar* m = x.Bytes > 0 ? e->Cuerpos.map(x.Desde, x.Bytes) : nullptr) {
-                f.Escribir(reinterpret_cast<const char*>(m), x.Bytes);
-                e->Cuerpos.unmap(m);
-                f.Escribir(fines[size_t(h)].constData(), fines[size_t(h)].size());
-                continue;
+        // Handed on from the file's pages where they can be mapped, read through a buffer where
+        // not; a few megabytes at a time, so the pages the process holds do not grow with the list.
+        const auto copiar = [&](QTemporaryFile& Desde, qint64 Inicio, qint64 Bytes) {
+            constexpr qint64 ventana = qint64(8) << 20;
+            qint64 hecho = 0;
+            while (hecho < Bytes) {
+                const qint64 n = std::min(ventana, Bytes - hecho);
+                uchar* m = Desde.map(Inicio + hecho, n);
+                if (!m) break;
+                f.Escribir(reinterpret_cast<const char*>(m), n);
+                Desde.unmap(m);
+                hecho += n;
             }
-            if (x.Bytes > 0 && !e->Cuerpos.seek(x.Desde)) throw tErrorXls("The temporary file cannot be read.");
-            for (qint64 resto = x.Bytes; resto > 0;) {
+            if (hecho < Bytes && !Desde.seek(Inicio + hecho)) throw tErrorXls("The temporary file cannot be read.");
+            for (qint64 resto = Bytes - hecho; resto > 0;) {
                 trozo.resize(1 << 20);
-                const qint64 n = e->Cuerpos.read(trozo.data(), std::min<qint64>(resto, trozo.size()));
+                const qint64 n = Desde.read(trozo.data(), std::min<qint64>(resto, trozo.size()));
                 if (n <= 0) throw tErrorXls("The temporary file cannot be read.");
                 f.Escribir(trozo.constData(), n);
                 resto -= n;
             }
+        };
+        // the strings' records lie among the book's, before its end
+        f.Escribir(globales.constData(), w.m_posicionSst);
+        copiar(e->Cadenas, 0, bytes_sst);
+        f.Escribir(globales.constData() + w.m_posicionSst, globales.size() - w.m_posicionSst);
+        globales = QByteArray();
+        for (int h = 0; h < hojas; ++h) {
+            f.Escribir(inicios[size_t(h)].constData(), inicios[size_t(h)].size());
+            const auto& x = e->Hojas[size_t(h)];
+            copiar(e->Cuerpos, x.Desde, x.Bytes);
             f.Escribir(fines[size_t(h)].constData(), fines[size_t(h)].size());
         }
         // As a whole book's stream: under 4096 bytes it would go to the small-block area.

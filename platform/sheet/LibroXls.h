@@ -31,8 +31,8 @@ bool Escribir_Libro_Xls(const tLibro& Libro, QByteArray* Datos, QString* Error);
 bool Escribir_Libro_Xls_Fichero(const tLibro& Libro, const QString& Fichero, QString* Error);
 
 // A workbook written as its cells come, for lists too long to be held whole as a book: the
-// cells go to a temporary file as records as they come, and only the shared strings (each once)
-// stay in memory until Guardar assembles the file. Formato gives the styles, the palette, the
+// cells and the shared strings go to temporary files as records as they come, and only a bounded
+// look-up of the short strings already written stays in memory until Guardar assembles the file. Formato gives the styles, the palette, the
 // sheets with their names and column widths (its cells are not written); it must outlive the
 // writer, and may gain sheets while cells come. Cells come in order: sheet by sheet, row by row,
 // each row's left to right.

@@ -153,21 +153,29 @@ void Campo_Texto(QString& Linea, QStringView Valor, bool Primero) {
 // characters that XML cannot hold at all are left out.
 // Appended to R, so that a row is built without a string for each of its values.
 void Escapar_En(QString& R, QStringView T) {
-    for (const QChar c : T) {
-        switch (c.unicode()) {
+    // The characters that stay as they are go in by runs: a note of a few hundred characters is
+    // one append, not one per character.
+    const QChar* p = T.data();
+    const QChar* const fin = p + T.size();
+    const QChar* tramo = p;
+    for (; p != fin; ++p) {
+        const char16_t u = p->unicode();
+        const bool igual = u >= 0x20 ? u != '&' && u != '<' && u != '>' && u != '"' && u != '\'' && u < 0xFFFE
+                                     : u == '\n' || u == '\t';
+        if (igual) continue;
+        R.append(tramo, p - tramo);
+        tramo = p + 1;
+        switch (u) {
             case '&': R += QLatin1String("&amp;"); break;
             case '<': R += QLatin1String("&lt;"); break;
             case '>': R += QLatin1String("&gt;"); break;
             case '"': R += QLatin1String("&quot;"); break;
             case '\'': R += QLatin1String("&#39;"); break;
             case '\r': R += QLatin1String("&#13;"); break;
-            case '\n':
-            case '\t': R += c; break;
-            default:
-                if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) break;
-                R += c;
+            default: break;  // no place in XML
         }
     }
+    R.append(tramo, p - tramo);
 }
 
 QString Escapar(const QString& T) {
@@ -315,7 +323,7 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         f.Escribir(linea + QStringLiteral("\r\n"));
         for (qint64 i = 0; i < n; ++i) {
             fila(i);
-            linea.clear();
+            linea.resize(0);  // its room kept for the next row
             for (int c = 0; c < columnas.size(); ++c) Campo_Texto(linea, Texto_Exportacion(Vista, texto[size_t(c)], valor(c), local), c == 0);
             linea += QLatin1String("\r\n");
             f.Escribir(linea);
@@ -332,7 +340,7 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
             fila(i);
-            linea.clear();
+            linea.resize(0);  // its room kept for the next row
             linea += QLatin1String("<tr>");
             for (int c = 0; c < columnas.size(); ++c) {
                 linea += texto[size_t(c)].Derecha ? QLatin1String("<td style=\"text-align:right\">") : QLatin1String("<td>");
@@ -354,7 +362,7 @@ void Exportar_Vista(tVistaGrid& Vista, int Tipo, const QString& Fichero, const Q
         QString linea;
         for (qint64 i = 0; i < n; ++i) {
             fila(i);
-            linea.clear();
+            linea.resize(0);  // its room kept for the next row
             linea += QLatin1String("<record>");
             for (int c = 0; c < columnas.size(); ++c) {
                 linea += QLatin1String("<value>");

@@ -404,6 +404,7 @@ void tst_LibroXls::escritura_por_filas_data() {
     QTest::newRow("the round-trip book") << "propio";
     QTest::newRow("long sheets, runs of numbers, a sheet without cells") << "largo";
     QTest::newRow("one empty sheet") << "vacio";
+    QTest::newRow("more distinct strings than the look-up keeps, repeats after") << "cadenas";
 }
 
 // A book's cells handed one by one to the writer that streams them give the very bytes of the
@@ -433,6 +434,17 @@ void tst_LibroXls::escritura_por_filas() {
     }
     tLibro vacio;
     if (caso == "vacio") l = &vacio;
+    tLibro cadenas;
+    if (caso == "cadenas") {
+        // 1.5 million characters of distinct titles fill the look-up of strings already written;
+        // a repeated short string then gets an entry per cell, one seen before keeps its own.
+        l = &cadenas;
+        for (int f = 0; f < 15000; ++f) {
+            cadenas.Poner_Valor(0, f, 0, tValor::De_Texto(QString("%1 title ").arg(f, 6, 10, QChar('0')).leftJustified(100, QChar('x'))));
+            cadenas.Poner_Valor(0, f, 1, tValor::De_Texto(f < 10000 ? QString("author %1").arg(f % 7) : QString("late %1").arg(f % 3)));
+        }
+        cadenas.Poner_Valor(0, 15000, 0, tValor::De_Texto(QString("000007 title ").leftJustified(100, QChar('x'))));
+    }
 
     QByteArray entero;
     QString error;
@@ -456,6 +468,15 @@ void tst_LibroXls::escritura_por_filas() {
     f.close();
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll() == entero);
+    // and every cell's value read back where it was
+    tLibro leido;
+    QVERIFY2(Leer_Libro_Xls(entero, leido, &error), qPrintable(error));
+    for (int h = 0; h < l->Hojas(); ++h)
+        for (const auto& [clave, celda] : l->Hoja(h).Celdas)
+            if (!celda.Es_Formula())
+                QCOMPARE(leido.Valor(h, Fila_Clave(clave), Columna_Clave(clave)), celda.Valor);
+    // a string written more than once is read as such by another reader too
+    if (caso == "cadenas" && Hay_Xlrd()) Comparar_Con_Xlrd(leido, Leer_Con_Xlrd(fichero));
 }
 
 // Cells out of order are refused and the file is not written; a file that cannot be written
