@@ -52,14 +52,7 @@ Qt::ItemFlags tModeloGrid::flags(const QModelIndex& I) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void tModeloGrid::SetFilaActual(int Fila) {
-    if (Fila == m_fila_actual) return;
-    const int antes = m_fila_actual;
-    m_fila_actual = Fila;
-    const int n = rowCount();
-    if (antes >= 0 && antes < n) Q_EMIT headerDataChanged(Qt::Vertical, antes, antes);
-    if (Fila >= 0 && Fila < n) Q_EMIT headerDataChanged(Qt::Vertical, Fila, Fila);
-}
+void tModeloGrid::SetFilaActual(int Fila) { m_fila_actual = Fila; }
 
 static bool Es_Numero(const QVariant& V) {
     switch (V.metaType().id()) {

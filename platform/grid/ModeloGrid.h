@@ -38,7 +38,9 @@ class tModeloGrid : public QAbstractTableModel {
     QString Texto_Grupo(int Fila) const;
     // The text of a group footer's cell: the group-footer summaries of the column's field.
     QString Texto_Pie_Grupo(int Fila, const tColumnaGrid& C) const;
-    // The row the indicator marks.
+    // The row the indicator marks. Silent: the view repaints the two indicator cells itself. A
+    // header-data signal would lay out the whole table and both headers again and repaint every
+    // visible cell, on every move of the current row.
     void SetFilaActual(int Fila);
     int FilaActual() const { return m_fila_actual; }
     // Columns were added or removed.

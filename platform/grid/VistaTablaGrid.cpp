@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -322,6 +323,11 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_cabecera = new tCabeceraGrid(this);
     m_tabla->setHorizontalHeader(m_cabecera);
     m_tabla->setModel(Modelo());
+    // The headers mark no selected sections, so they keep a selection of their own: sharing the
+    // table's, each move of the selected row repainted the whole column header (a row spans every
+    // column) and the row's indicator cells twice over.
+    for (QHeaderView* c : {static_cast<QHeaderView*>(m_cabecera), m_tabla->verticalHeader()})
+        c->setSelectionModel(new QItemSelectionModel(Modelo(), c));
     m_delegado = new tDelegadoGrid(this);
     m_tabla->setItemDelegate(m_delegado);
     m_tabla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -588,7 +594,19 @@ void tVistaTablaGrid::Sincronizar_Actual() {
 }
 
 void tVistaTablaGrid::Fila_Actual_Cambiada(int Fila) {
+    const int antes = Modelo()->FilaActual();
     Modelo()->SetFilaActual(Fila);
+    // Only the indicator cells of the row left and of the row reached are drawn again.
+    if (antes != Fila) {
+        QHeaderView* v = m_tabla->verticalHeader();
+        const int n = Modelo()->rowCount();
+        for (const int f : {antes, Fila}) {
+            if (f < 0 || f >= n) continue;
+            const int y = v->sectionViewportPosition(f);
+            if (y + v->sectionSize(f) > 0 && y < v->viewport()->height())
+                v->viewport()->update(0, y, v->viewport()->width(), v->sectionSize(f));
+        }
+    }
     if (Navigator()) Navigator()->Actualizar();
     Q_EMIT FocusedRecordChanged(Fila);
 }

@@ -353,6 +353,62 @@ class tst_GridVista : public QObject {
         QCOMPARE(n->findChild<QToolButton*>(QStringLiteral("Insert"))->isVisible(), false);
     }
 
+    // A move of the current record draws again the two rows it concerns and their indicator
+    // cells, not the whole table nor the column header: stepping through a long list would
+    // otherwise lay out and paint every visible cell, and both headers, on every move.
+    void paso_pinta_dos_filas_data() {
+        QTest::addColumn<int>("Desde");
+        QTest::addColumn<int>("Hasta");
+        QTest::newRow("next") << 2 << 3;
+        QTest::newRow("back two") << 4 << 2;
+        QTest::newRow("first") << 3 << 0;
+    }
+    void paso_pinta_dos_filas() {
+        QFETCH(int, Desde);
+        QFETCH(int, Hasta);
+        tVentana w;
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        QWidget* indicador = t->verticalHeader()->viewport();
+        // What each of the two areas painted since the last look.
+        struct tPintado : QObject {
+            QRegion Tabla, Indicador, Cabecera;
+            QWidget *T, *I;
+            bool eventFilter(QObject* O, QEvent* E) override {
+                if (E->type() == QEvent::Paint)
+                    (O == T ? Tabla : O == I ? Indicador : Cabecera) += static_cast<QPaintEvent*>(E)->region();
+                return false;
+            }
+        } pintado;
+        pintado.T = t->viewport();
+        pintado.I = indicador;
+        t->viewport()->installEventFilter(&pintado);
+        indicador->installEventFilter(&pintado);
+        t->horizontalHeader()->viewport()->installEventFilter(&pintado);
+        w.Qry.SetRecNo(Desde + 1);
+        QTRY_COMPARE(w.Tabla->FocusedRow(), Desde);
+        QTest::qWait(50);
+        pintado.Tabla = pintado.Indicador = pintado.Cabecera = QRegion();
+        w.Qry.SetRecNo(Hasta + 1);
+        QCOMPARE(w.Tabla->Modelo()->FilaActual(), Hasta);
+        QTRY_VERIFY(!pintado.Indicador.isEmpty());
+        QTest::qWait(50);
+        const auto filas = [](QWidget* V, QTableView* T, int A, int B) {
+            QRegion r;
+            for (const int f : {A, B}) r += QRect(0, T->rowViewportPosition(f), V->width(), T->rowHeight(f));
+            return r;
+        };
+        // The arrow left one cell and reached the other; the table drew those two rows only.
+        QVERIFY(pintado.Indicador.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(Hasta) + 2)));
+        QVERIFY(pintado.Indicador.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(Desde) + 2)));
+        QVERIFY(pintado.Tabla.intersects(filas(t->viewport(), t, Hasta, Hasta)));
+        QCOMPARE(pintado.Indicador.subtracted(filas(indicador, t, Desde, Hasta)), QRegion());
+        QCOMPARE(pintado.Tabla.subtracted(filas(t->viewport(), t, Desde, Hasta)), QRegion());
+        QCOMPARE(pintado.Cabecera, QRegion());
+        QVERIFY(!w.Tabla->Modelo()->headerData(Desde, Qt::Vertical, Qt::DecorationRole).isValid());
+        QVERIFY(w.Tabla->Modelo()->headerData(Hasta, Qt::Vertical, Qt::DecorationRole).isValid());
+    }
+
     void seleccion() {
         tVentana w;
         w.Mostrar();
