@@ -201,12 +201,13 @@ inline void Rastrear(sqlite3* Db) {
         nullptr);
 }
 
-// Marks Inicio_Pie() at the first paint of a module window's table rows while a step is timed.
+// Marks Inicio_Pie() at the first paint of a module window's table rows while a step is timed,
+// once the step has run a statement: a paint before that still shows the rows of before.
 class tVigiaPintado : public QObject {
    public:
     using QObject::QObject;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        if (Evento->type() == QEvent::Paint && Inicio_Pie() < 0 && Reloj_Paso().isValid())
+        if (Evento->type() == QEvent::Paint && Inicio_Pie() < 0 && Reloj_Paso().isValid() && !Rastro().empty())
             Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
         return QObject::eventFilter(Objeto, Evento);
     }

@@ -172,11 +172,15 @@ int main(int argc, char** argv) {
     w.Elegir_Filtro(0, -1);
     Esperar(w);
 
-    // A title typed into the title filter (the filter waits for the typing to pause).
+    // A title typed into the title filter. The filter waits for the typing to pause: that pause
+    // is the user's, not the program's work.
+    w.TimerFiltro->setInterval(0);
     Medir(
         "title filter", [&] {
             w.edFiltroTitulo->clear();
             Esperar(w);
+            // The whole list's footer done first: its start would pass for the filtered rows'.
+            Esperar_Pie(w);
         },
         [&] {
             w.edFiltroTitulo->setText(QStringLiteral("Harbour 7"));
