@@ -9,6 +9,7 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/ConexionPostgres.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
@@ -498,6 +499,19 @@ inline tConexion& Preparar_Modulo(TFormModuloDatos& M) {
     Usar_Base_Datos_Config(M.DbBds.get());
     M.Escribir_Registros_Primer_Uso();
     return M.DbBds->Conexion();
+}
+
+// The data module on a database of the server, as a multi-user start opens it, then wired as
+// Preparar_Modulo does.
+inline void Abrir_En_Servidor(TFormModuloDatos& M, const tDatosConexionPostgres& Pg, const QString& Base) {
+    M.SesionBds->SessionType = tTipoSesion::stRemote;
+    M.SesionBds->RemoteAddress = Pg.Servidor;
+    M.SesionBds->RemotePort = Pg.Puerto;
+    M.SesionBds->RemoteUser = Pg.Usuario;
+    M.DbBds->RemoteDatabase = Base;
+    Servidor_Conectado = true;
+    M.DbBds->Open();
+    Preparar_Modulo(M);
 }
 
 // The straight side's own read-only connection to the file (with our text functions and

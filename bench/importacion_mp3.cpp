@@ -138,14 +138,7 @@ int main(int argc, char** argv) {
     }
     {
         TFormModuloDatos m;
-        m.SesionBds->SessionType = tTipoSesion::stRemote;
-        m.SesionBds->RemoteAddress = pg.Servidor;
-        m.SesionBds->RemotePort = pg.Puerto;
-        m.SesionBds->RemoteUser = pg.Usuario;
-        m.DbBds->RemoteDatabase = nombre;
-        Servidor_Conectado = true;
-        m.DbBds->Open();
-        Preparar_Modulo(m);
+        Abrir_En_Servidor(m, pg, nombre);
         const trMedida r = Medir(m, ficheros, musica.path());
         Imprimir("PostgreSQL", n, r);
         fallos += r.Anadidas != n;

@@ -48,6 +48,16 @@ const char* const kContacto =
 
 QString Contacto(const QString& I) { return QString::fromUtf8(kContacto).replace(QStringLiteral("{i}"), I); }
 
+// A song's title, from its number i: eleven beginnings, thirteen endings, five hundred numbers.
+const char* const kTituloCancion =
+    "(CASE i % 11 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
+    " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' WHEN 6 THEN 'Dance with ' "
+    " WHEN 7 THEN 'Where is ' WHEN 8 THEN 'Canción para ' WHEN 9 THEN 'Letter to ' ELSE 'Blue ' END) || "
+    "(CASE (i / 11) % 13 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
+    " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' WHEN 6 THEN 'you' "
+    " WHEN 7 THEN 'the station' WHEN 8 THEN 'my father' WHEN 9 THEN 'the old town' WHEN 10 THEN 'Andrea' "
+    " WHEN 11 THEN 'the winter' ELSE 'nobody' END) || ' ' || (i / 143 % 500 + 1)";
+
 const char* const kEstilo =
     "(CASE {i} % 9 WHEN 0 THEN 'Rock' WHEN 1 THEN 'Jazz' WHEN 2 THEN 'Pop' WHEN 3 THEN 'Classical' WHEN 4 THEN 'Blues' "
     " WHEN 5 THEN 'Folk' WHEN 6 THEN 'Electronic' WHEN 7 THEN 'Soundtrack' ELSE 'Country' END)";
@@ -116,18 +126,13 @@ void Medir_Postgres(const QString& Programa, qint64 Canciones, qint64 Albumes, q
                 "Duracion, sEstilo, BitRate, Frecuencia, sFichero, sExtension) "
                 "SELECT CASE WHEN i % 40 = 7 THEN NULL WHEN i % 40 = 27 THEN 0 ELSE 1 + i * @ALBUMES / @CANCIONES END, "
                 "1 + i % 13, "
-                "(CASE i % 11 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
-                " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' WHEN 6 THEN 'Dance with ' "
-                " WHEN 7 THEN 'Where is ' WHEN 8 THEN 'Canción para ' WHEN 9 THEN 'Letter to ' ELSE 'Blue ' END) || "
-                "(CASE (i / 11) % 13 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
-                " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' WHEN 6 THEN 'you' "
-                " WHEN 7 THEN 'the station' WHEN 8 THEN 'my father' WHEN 9 THEN 'the old town' WHEN 10 THEN 'Andrea' "
-                " WHEN 11 THEN 'the winter' ELSE 'nobody' END) || ' ' || (i / 143 % 500 + 1), "
+                "@TITULO, "
                 "@INTERPRETE, @COMPOSITOR, CASE WHEN i % 10 = 0 THEN @DIRECTOR END, 1950 + (i / 13) % 75, "
                 "make_time(0, (2 + i % 6)::int, ((i * 7) % 60)::int), @ESTILO, "
                 "CASE i % 3 WHEN 0 THEN 128 WHEN 1 THEN 192 ELSE 320 END, 44100, "
                 "lpad((1 + i % 13)::text, 2, '0') || ' - track.mp3', 'mp3' FROM generate_series(0::bigint, @CANCIONES - 1) AS n(i)")
                 .replace(QLatin1String("@CANCIONES"), QString::number(Canciones))
+                .replace(QLatin1String("@TITULO"), QString::fromUtf8(kTituloCancion))
                 .replace(QLatin1String("@ALBUMES"), QString::number(Albumes))
                 .replace(QLatin1String("@INTERPRETE"), contacto_de(QStringLiteral("i / 13 * 8 + 3")))
                 .replace(QLatin1String("@COMPOSITOR"), contacto_de(QStringLiteral("i * 8 + 1")))
@@ -147,14 +152,7 @@ void Medir_Postgres(const QString& Programa, qint64 Canciones, qint64 Albumes, q
     }
     {
         TFormModuloDatos m;
-        m.SesionBds->SessionType = tTipoSesion::stRemote;
-        m.SesionBds->RemoteAddress = pg.Servidor;
-        m.SesionBds->RemotePort = pg.Puerto;
-        m.SesionBds->RemoteUser = pg.Usuario;
-        m.DbBds->RemoteDatabase = nombre;
-        Servidor_Conectado = true;
-        m.DbBds->Open();
-        Preparar_Modulo(m);
+        Abrir_En_Servidor(m, pg, nombre);
         tConexionPostgres directo(e);
         std::unique_ptr<TFormMusicaCanciones> ventana;
         double nuestro = 1e18, recto = 1e18;
@@ -244,18 +242,13 @@ int main(int argc, char** argv) {
                 "Duracion, sEstilo, BitRate, Frecuencia, sFichero, sExtension) "
                 "SELECT CASE WHEN i % 40 = 7 THEN NULL WHEN i % 40 = 27 THEN 0 ELSE 1 + i * @ALBUMES / @CANCIONES END, "
                 "1 + i % 13, "
-                "(CASE i % 11 WHEN 0 THEN 'Waiting for ' WHEN 1 THEN 'Song for ' WHEN 2 THEN 'Call me ' "
-                " WHEN 3 THEN 'Goodbye ' WHEN 4 THEN 'Dreaming of ' WHEN 5 THEN 'Ballad of ' WHEN 6 THEN 'Dance with ' "
-                " WHEN 7 THEN 'Where is ' WHEN 8 THEN 'Canción para ' WHEN 9 THEN 'Letter to ' ELSE 'Blue ' END) || "
-                "(CASE (i / 11) % 13 WHEN 0 THEN 'Maria' WHEN 1 THEN 'the sun' WHEN 2 THEN 'tomorrow' "
-                " WHEN 3 THEN 'the night' WHEN 4 THEN 'Lucía' WHEN 5 THEN 'the river' WHEN 6 THEN 'you' "
-                " WHEN 7 THEN 'the station' WHEN 8 THEN 'my father' WHEN 9 THEN 'the old town' WHEN 10 THEN 'Andrea' "
-                " WHEN 11 THEN 'the winter' ELSE 'nobody' END) || ' ' || (i / 143 % 500 + 1), "
+                "@TITULO, "
                 "@INTERPRETE, @COMPOSITOR, CASE WHEN i % 10 = 0 THEN @DIRECTOR END, 1950 + (i / 13) % 75, "
                 "printf('00:%02d:%02d', 2 + i % 6, (i * 7) % 60), @ESTILO, "
                 "CASE i % 3 WHEN 0 THEN 128 WHEN 1 THEN 192 ELSE 320 END, 44100, "
                 "printf('%02d - track.mp3', 1 + i % 13), 'mp3' FROM n")
                 .replace(QLatin1String("@CANCIONES"), QString::number(canciones))
+                .replace(QLatin1String("@TITULO"), QString::fromUtf8(kTituloCancion))
                 .replace(QLatin1String("@ALBUMES"), QString::number(albumes))
                 .replace(QLatin1String("@INTERPRETE"), contacto_de(QStringLiteral("i / 13 * 8 + 3")))
                 .replace(QLatin1String("@COMPOSITOR"), contacto_de(QStringLiteral("i * 8 + 1")))
