@@ -1000,8 +1000,12 @@ void tAnalizador::Insertar_Imagen() {
         tCampoRtf tipo;
         QString argumento;
         if (Clase_Campo(m_campos.last().Instruccion, &tipo, &argumento) == tClaseCampo::Imagen_Vinculada) {
-            m_campos.last().Ancho_Meta = qRound(img.Ancho_Meta * qBound(1, img.Escala_X, 1000) / 100.0);
-            m_campos.last().Alto_Meta = qRound(img.Alto_Meta * qBound(1, img.Escala_Y, 1000) / 100.0);
+            // In floating point and bounded: a file's size times its scale can pass what an int holds.
+            const auto escalado = [](int Tamano, int Escala) {
+                return qRound(qBound(-1e9, Tamano * (qBound(1, Escala, 1000) / 100.0), 1e9));
+            };
+            m_campos.last().Ancho_Meta = escalado(img.Ancho_Meta, img.Escala_X);
+            m_campos.last().Alto_Meta = escalado(img.Alto_Meta, img.Escala_Y);
             return;
         }
     }
