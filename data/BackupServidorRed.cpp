@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <sqlite3.h>
@@ -698,7 +699,14 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
     const QString nueva = Nombre_Restauracion(base);
     // A new database with the current one's structure, grants and routines: the server makes
     // it only while no session is connected to the current one.
-    const qint64 otras = M.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
+    // A session that has just closed, or a server worker (autovacuum), can still be listed for
+    // a moment: asked again for up to three seconds before the restore is refused.
+    qint64 otras = 0;
+    for (int intento = 0; intento < 10; ++intento) {
+        if (intento > 0) QThread::msleep(300);
+        otras = M.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
+        if (otras == 0) break;
+    }
     if (otras > 0)
         Fallo(QStringLiteral("%1 session(s) are connected to the collection database: the backup can only be restored "
                              "while none is.")
