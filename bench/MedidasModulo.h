@@ -489,8 +489,23 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
 }
 
 
+// The stored layouts of a user who has arranged two dozen windows: for each, its table and card
+// views, its information pane and its toolbars, as last left and as designed, of the sizes the
+// program writes them (16 and 14 KB for the views). Every window's open and close reads and
+// writes its own among them. Written once; a kept database has them already.
+inline void Disenos_En_Uso(tConexion& Cx) {
+    Cx.Ejecutar(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 24), "
+        "c(nombre, tamano) AS (VALUES ('gvTable', 16000), ('gvCards', 14000), ('cxVerticalGrid', 400), "
+        "('dxBarManager', 500)), d(nombre) AS (VALUES ('Defecto'), ('Ultima')) "
+        "INSERT OR IGNORE INTO BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre, NumCampos, bConfig) "
+        "SELECT 0, printf('FormArreglada%02d', n.i), c.nombre, 0, 0, d.nombre, 50, "
+        "CAST(printf('%.*c', c.tamano, 'x') AS BLOB) FROM n, c, d"));
+}
+
 // The data module as the program's start wires it to the grid framework, with the grid layouts
-// kept in its database and the records of a first use written; its connection.
+// kept in its database (a user's stored layouts among them) and the records of a first use
+// written; its connection.
 inline tConexion& Preparar_Modulo(TFormModuloDatos& M) {
     Inicializar_UtilDevExpress(
         M.QryAux, nullptr, [&M](tDataset& D) { M.Callback_Construir_Query(D); },
@@ -498,6 +513,7 @@ inline tConexion& Preparar_Modulo(TFormModuloDatos& M) {
         &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
     Usar_Base_Datos_Config(M.DbBds.get());
     M.Escribir_Registros_Primer_Uso();
+    if (M.DbBds->Motor() == tMotor::Sqlite) Disenos_En_Uso(M.DbBds->Conexion());
     return M.DbBds->Conexion();
 }
 

@@ -69,24 +69,16 @@ struct tPieza {
 };
 
 // The table the operation works on: the layout list window's while it exists (its state kept
-// and given back), otherwise an object of its own opened here and closed at the end.
+// and given back), otherwise an object of its own opened here and closed at the end. Given a
+// user and a window, the own table holds only their rows: every window's open and close restores
+// and stores its layouts, and reading every stored layout of every window (tens of kilobytes
+// each) each time cost more the more windows a user had arranged, over the network on a server.
 class tMarco {
    public:
-    tMarco() {
-        TFormConfig* f = TFormConfig::Activo();
-        if (f && f->TblConfig) {
-            m_t = f->TblConfig;
-            Guardar_Param_Bd(m_t, m_param);
-            m_t->CheckBrowseMode();
-            m_t->SetFiltered(false);
-            if (!m_t->Active()) m_t->Open();
-        } else {
-            m_propia = Crear_Tabla_Config();
-            m_propia->Open();
-            m_t = m_propia.get();
-        }
-        m_solo_lectura = Tabla_Config_Solo_Lectura(*m_t);
-    }
+    tMarco() : tMarco(nullptr, QString()) {}
+    tMarco(int Usuario, const QString& Form) : tMarco(&Usuario, Form) {}
+    tMarco(const tMarco&) = delete;
+    tMarco& operator=(const tMarco&) = delete;
     ~tMarco() {
         try {
             if (m_propia) {
@@ -102,12 +94,34 @@ class tMarco {
             qCWarning(lcLayouts) << "layout table not put back:" << e.what();
         }
     }
-    tMarco(const tMarco&) = delete;
-    tMarco& operator=(const tMarco&) = delete;
     tTabla& T() { return *m_t; }
     bool Solo_Lectura() const { return m_solo_lectura; }
 
    private:
+    tMarco(const int* Usuario, const QString& Form) {
+        TFormConfig* f = TFormConfig::Activo();
+        if (f && f->TblConfig) {
+            m_t = f->TblConfig;
+            Guardar_Param_Bd(m_t, m_param);
+            m_t->CheckBrowseMode();
+            m_t->SetFiltered(false);
+            if (!m_t->Active()) m_t->Open();
+        } else {
+            m_propia = Crear_Tabla_Config();
+            if (Usuario) {
+                // Compared as the look-up compares them (and as the key's index holds them), so
+                // that no stored row it would find is left out and a second one written.
+                m_propia->SetFilter(QStringLiteral("pUsuario = %1 and sForm COLLATE TEVO_NOCASE = %2 COLLATE TEVO_NOCASE")
+                                        .arg(*Usuario)
+                                        .arg(Literal_Sql(Form)));
+                m_propia->SetFiltered(true);
+            }
+            m_propia->Open();
+            m_t = m_propia.get();
+        }
+        m_solo_lectura = Tabla_Config_Solo_Lectura(*m_t);
+    }
+
     std::unique_ptr<tTabla> m_propia;
     tTabla* m_t = nullptr;
     trParamBd m_param;
@@ -391,42 +405,49 @@ void Borrar_Configuraciones_Automaticas(int Usuario) {
 }
 
 void Guardar_Config_Defecto(tGrid* Grid, bool Forzar, int Usuario) {
-    tMarco m;
-    Defecto(m, Piezas_Grid(Grid), Forzar, Usuario, Nombre_Form_Config(Grid));
+    const QString form = Nombre_Form_Config(Grid);
+    tMarco m(Usuario, form);
+    Defecto(m, Piezas_Grid(Grid), Forzar, Usuario, form);
 }
 
 void Guardar_Config_Defecto(tControlConfig* Control, bool Forzar, int Usuario) {
-    tMarco m;
-    Defecto(m, {Pieza_Control(Control)}, Forzar, Usuario, Nombre_Form_Config(Control->Widget_Config()));
+    const QString form = Nombre_Form_Config(Control->Widget_Config());
+    tMarco m(Usuario, form);
+    Defecto(m, {Pieza_Control(Control)}, Forzar, Usuario, form);
 }
 
 void Guardar_Config_Ultima(tGrid* Grid, int Usuario) {
-    tMarco m;
-    Ultima(m, Piezas_Grid(Grid), Usuario, Nombre_Form_Config(Grid));
+    const QString form = Nombre_Form_Config(Grid);
+    tMarco m(Usuario, form);
+    Ultima(m, Piezas_Grid(Grid), Usuario, form);
 }
 
 void Guardar_Config_Ultima(tControlConfig* Control, int Usuario) {
-    tMarco m;
-    Ultima(m, {Pieza_Control(Control)}, Usuario, Nombre_Form_Config(Control->Widget_Config()));
+    const QString form = Nombre_Form_Config(Control->Widget_Config());
+    tMarco m(Usuario, form);
+    Ultima(m, {Pieza_Control(Control)}, Usuario, form);
 }
 
 void Restaurar_Config_Ultima(tGrid* Grid, bool Forzar, int Usuario) {
-    tMarco m;
-    Restaurar_Ultima(m, Piezas_Grid(Grid), Forzar, Usuario, Nombre_Form_Config(Grid));
+    const QString form = Nombre_Form_Config(Grid);
+    tMarco m(Usuario, form);
+    Restaurar_Ultima(m, Piezas_Grid(Grid), Forzar, Usuario, form);
 }
 
 void Restaurar_Config_Ultima(tControlConfig* Control, bool Forzar, int Usuario) {
-    tMarco m;
-    Restaurar_Ultima(m, {Pieza_Control(Control)}, Forzar, Usuario, Nombre_Form_Config(Control->Widget_Config()));
+    const QString form = Nombre_Form_Config(Control->Widget_Config());
+    tMarco m(Usuario, form);
+    Restaurar_Ultima(m, {Pieza_Control(Control)}, Forzar, Usuario, form);
 }
 
 void Restaurar_Config_Defecto(QWidget* Control, int Usuario) {
     tPieza p;
     if (!Pieza_Activa(Control, p)) return;
-    tMarco m;
+    const QString form = Nombre_Form_Config(Control);
+    tMarco m(Usuario, form);
     if (m.Solo_Lectura()) return;
     tTabla& t = m.T();
-    if (!Localizar(t, Usuario, Nombre_Form_Config(Control), false, p.Nombre, kDefecto)) return;
+    if (!Localizar(t, Usuario, form, false, p.Nombre, kDefecto)) return;
     try {
         Aplicar_Fila(t, p);
     } catch (const std::exception& e) {
@@ -491,7 +512,7 @@ void Restaurar_Config_Grabada(QWidget* Control, int Usuario) {
         }
     } catch (const std::exception& e) {
         Informar(e, QString::fromLatin1(kErrorRestaurarConfig).arg(caption));
-        tMarco m;
+        tMarco m(Usuario, form);
         try {
             if (Localizar(m.T(), Usuario, form, false, p.Nombre, kDefecto)) Aplicar_Fila(m.T(), p);
         } catch (const std::exception& e2) {
@@ -503,10 +524,10 @@ void Restaurar_Config_Grabada(QWidget* Control, int Usuario) {
 // ---- Toolbars ----
 
 void Guardar_Config_Barras_Defecto(tGestorBarras* Gestor, bool Forzar, int Usuario) {
-    tMarco m;
+    const QString form = Gestor->Ventana()->objectName();
+    tMarco m(Usuario, form);
     if (m.Solo_Lectura()) return;
     tTabla& t = m.T();
-    const QString form = Gestor->Ventana()->objectName();
     // Unlike the grids, a changed item count does not renew the toolbars' default.
     if (Localizar(t, Usuario, form, false, Gestor->objectName(), kDefecto)) {
         if (!Forzar) return;
@@ -519,12 +540,12 @@ void Guardar_Config_Barras_Defecto(tGestorBarras* Gestor, bool Forzar, int Usuar
 }
 
 void Guardar_Config_Barras_Ultima(tGestorBarras* Gestor, int Usuario) {
-    tMarco m;
+    const QString form = Gestor->Ventana()->objectName();
+    tMarco m(Usuario, form);
     if (m.Solo_Lectura()) return;
     tTabla& t = m.T();
     const QString texto = Gestor->Guardar_Layout();
     if (texto.isEmpty()) return;
-    const QString form = Gestor->Ventana()->objectName();
     if (Localizar(t, Usuario, form, false, Gestor->objectName(), kUltima)) {
         t.Edit();
         if (t.FieldByName(QStringLiteral("NumCampos")).AsInteger() < Gestor->Num_Items())
@@ -537,9 +558,9 @@ void Guardar_Config_Barras_Ultima(tGestorBarras* Gestor, int Usuario) {
 
 void Restaurar_Config_Barras_Ultima(tGestorBarras* Gestor, bool Forzar, int Usuario) {
     Guardar_Config_Barras_Defecto(Gestor, Forzar, Usuario);
-    tMarco m;
-    tTabla& t = m.T();
     const QString form = Gestor->Ventana()->objectName();
+    tMarco m(Usuario, form);
+    tTabla& t = m.T();
     if (!Localizar(t, Usuario, form, false, Gestor->objectName(), kUltima)) {
         Guardar_Titulos_Barras(Gestor);
         return;

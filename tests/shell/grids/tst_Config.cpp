@@ -292,6 +292,32 @@ class tst_Config : public QObject {
         QCOMPARE(Filas(), (QStringList{"1/gvTable/Mine/3", "2/gvTable/Mine/3"}));
     }
 
+    // A window's layouts are read from its own rows: rows stored under its name in other
+    // capitals are still its own (found, applied and written over, never written twice), and
+    // another window's or user's rows, whatever they hold, are left as they are.
+    void Filas_De_La_Ventana() {
+        if (!Abrir()) QSKIP("no PostgreSQL test server");
+        tVentanaPrueba v;
+        Restaurar_Config_cxGrid(v.Grid, true, false, 4);
+        Cambiar(v);
+        const QString cambiado = Estado(v.Grid);
+        Guardar_Config_cxGrid(v.Grid, 4);
+        m_bd->Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdConfig SET sForm = 'FORMPRUEBA' WHERE pUsuario = 4"));
+        m_bd->Bd().Ejecutar_Sql(
+            QStringLiteral("INSERT INTO BdConfig (pUsuario, sForm, sComponente, fUsuario, fBorrar, sNombre, NumCampos, "
+                           "bConfig) VALUES (4, 'FormOtra', 'gvTable', ?, ?, 'Ultima', 3, ?), "
+                           "(5, 'FormPrueba', 'gvTable', ?, ?, 'Ultima', 3, ?)"),
+            {false, false, QByteArray("not a layout"), false, false, QByteArray("not a layout")});
+        const QStringList antes = Filas();
+        tVentanaPrueba otra;
+        Restaurar_Config_cxGrid(otra.Grid, true, false, 4);
+        QCOMPARE(Estado(otra.Grid), cambiado);
+        Guardar_Config_cxGrid(otra.Grid, 4);
+        QCOMPARE(Filas(), antes);
+        QCOMPARE(Filas(QStringLiteral("sForm = 'FORMPRUEBA'")).size(), 4);
+        QVERIFY(m_informes.isEmpty());
+    }
+
     // A stored text that cannot be read, or that another view stored, restores nothing: the
     // failure is reported once and the default (here the design) applies.
     void Texto_Danado_data() {
