@@ -176,8 +176,8 @@ bool Tramos_Alrededor(const std::vector<tColumna>& Cols, const tFila& Fila, cons
 // the result's row count when it was counted in the same statement (-1 otherwise), counted by
 // the engine; {-1, -1} when it cannot be asked. Total is the count already known (on the same
 // data), or -1: SQLite then counts it too, and works the result's Agregados out in the same pass
-// where its rows are under a condition (see tResultadoPaginado::Pedir_Agregados), their values
-// into Valores_Agregados (left empty otherwise).
+// (see tResultadoPaginado::Pedir_Agregados), their values into Valores_Agregados (left empty
+// otherwise).
 std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros,
                                          const std::vector<tColumna>& Cols, const tFila& Fila,
                                          const std::vector<tClaveOrden>& Claves, qint64 Total, const QStringList& Agregados,
@@ -253,7 +253,7 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
         if (Total >= 0) return {por_despues ? Total - contadas : contadas, -1};
         // The total is wanted by the list as soon as its rows change; counted here, with them.
         const QString base = Dialecto::Sin_Orden(Sql);
-        if (!Agregados.isEmpty() && Dialecto::Tiene_Where(base)) {
+        if (!Agregados.isEmpty()) {
             try {
                 const std::vector<tFila> f = C.Consultar(QStringLiteral("SELECT * FROM (SELECT count(*), %1 FROM (%2) AS r) AS c, (SELECT %3) AS p")
                                                              .arg(Agregados.join(QStringLiteral(", ")), base, cuenta),
@@ -378,6 +378,15 @@ Dialecto::tTraduccion Traduccion(const QString& Sql, tMotor Motor) {
     if (it != h.constEnd()) return *it;
     if (h.size() >= 64) h.clear();
     return *h.insert(Sql, Dialecto::Traducir(Sql, Motor));
+}
+
+// The aggregates a result is to count its rows with: its statement's own part (Base, a query's
+// select with its where line) and whether conditions of the dataset's are added to it. Without a
+// condition the engine counts the rows from an index, without reading them: the aggregates,
+// which read them, would make that count a pass over every row, ahead of the list's first paint.
+// They are left to their own statement then.
+QStringList Agregados_Resultado(const QStringList& Agregados, const QString& Base, bool Condiciones) {
+    return Agregados.isEmpty() || !(Condiciones || Dialecto::Tiene_Where(Base)) ? QStringList() : Agregados;
 }
 }  // namespace
 
@@ -546,7 +555,8 @@ void tDataset::Open(const QVariant& Clave) {
             parametros.clear();
         }
         m_resultado = std::make_unique<tResultadoPaginado>(c, t.Sql, parametros);
-        m_resultado->Pedir_Agregados(m_agregados_cuenta);
+        QVariantList otros;
+        m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     } catch (const tExcepcionBd& e) {
         throw e.Con_Tabla(Tabla_Edicion().isEmpty() ? m_nombre : Tabla_Edicion());
     }
@@ -742,7 +752,9 @@ qint64 tDataset::RecordCount() {
 
 void tDataset::Agregados_Con_Cuenta(const QStringList& Expresiones) {
     m_agregados_cuenta = Expresiones;
-    if (m_resultado) m_resultado->Pedir_Agregados(Expresiones);
+    if (!m_resultado) return;
+    QVariantList parametros;
+    m_resultado->Pedir_Agregados(Agregados_Resultado(Expresiones, Sql_Base(), !Condiciones_Completas(parametros).isEmpty()));
 }
 
 std::optional<QVariantList> tDataset::Agregados_Contados() const {
@@ -1080,7 +1092,8 @@ void tDataset::Refresh() {
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
     m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
-    m_resultado->Pedir_Agregados(m_agregados_cuenta);
+    QVariantList otros;
+    m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     ++m_version;
     Cargar(pos < 0 ? 0 : pos);
     if (!clave.isNull() && !Mismos(Clave_Actual(), clave)) {

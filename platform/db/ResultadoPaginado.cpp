@@ -306,7 +306,7 @@ qint64 tResultadoPaginado::Total_Crudo() {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
         // Counted by the engine, without reading the rows and without sorting them.
         const QString base = Dialecto::Sin_Orden(m_sql);
-        if (!m_agregados_pedidos.isEmpty() && Dialecto::Tiene_Where(base)) {
+        if (!m_agregados_pedidos.isEmpty()) {
             try {
                 const std::vector<tFila> f = m_conexion.Consultar(
                     QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base),

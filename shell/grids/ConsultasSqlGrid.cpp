@@ -328,6 +328,7 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
             it.Value = it.Kind == tTipoSumario::skCount ? QVariant(qint64(0)) : QVariant();
         }
         s.Changed();
+        Sentencia.Rellenado = true;
         return false;
     }
     // The list counts its rows with these from now on, in the same pass; when its rows were
@@ -338,6 +339,7 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
             tSentenciaSumarios contada;
             contada.Items = items;
             Aplicar_Sumarios_Sql(Vista, contada, *valores);
+            Sentencia.Rellenado = true;
             return false;
         }
     }
