@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/AgregadosCuenta.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionSqlite.h"
@@ -253,7 +254,10 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
         if (Total >= 0) return {por_despues ? Total - contadas : contadas, -1};
         // The total is wanted by the list as soon as its rows change; counted here, with them.
         const QString base = Dialecto::Sin_Orden(Sql);
-        if (!Agregados.isEmpty()) {
+        if (!Agregados.isEmpty() &&
+            Cuenta_Admite_Agregados(C, QStringLiteral("SELECT count(*) FROM (%1) AS r").arg(base),
+                                    QStringLiteral("SELECT count(*), %1 FROM (%2) AS r").arg(Agregados.join(QStringLiteral(", ")), base),
+                                    Parametros)) {
             try {
                 const std::vector<tFila> f = C.Consultar(QStringLiteral("SELECT * FROM (SELECT count(*), %1 FROM (%2) AS r) AS c, (SELECT %3) AS p")
                                                              .arg(Agregados.join(QStringLiteral(", ")), base, cuenta),

@@ -1,5 +1,6 @@
 #include "platform/db/ResultadoPaginado.h"
 
+#include "platform/db/AgregadosCuenta.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/ExcepcionBd.h"
@@ -306,11 +307,12 @@ qint64 tResultadoPaginado::Total_Crudo() {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
         // Counted by the engine, without reading the rows and without sorting them.
         const QString base = Dialecto::Sin_Orden(m_sql);
-        if (!m_agregados_pedidos.isEmpty()) {
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(base);
+        const QString con_agregados =
+            QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base);
+        if (!m_agregados_pedidos.isEmpty() && Cuenta_Admite_Agregados(m_conexion, cuenta, con_agregados, m_parametros)) {
             try {
-                const std::vector<tFila> f = m_conexion.Consultar(
-                    QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base),
-                    m_parametros);
+                const std::vector<tFila> f = m_conexion.Consultar(con_agregados, m_parametros);
                 if (f.size() == 1 && f[0].size() == size_t(m_agregados_pedidos.size()) + 1) {
                     m_total = f[0][0].toLongLong();
                     Tomar_Agregados(QVariantList(f[0].begin() + 1, f[0].end()));
@@ -320,7 +322,7 @@ qint64 tResultadoPaginado::Total_Crudo() {
                 qCDebug(lcBd) << "the aggregates could not be counted with the rows, counting these alone:" << e.what();
             }
         }
-        m_total = m_conexion.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(base), m_parametros).toLongLong();
+        m_total = m_conexion.Valor(cuenta, m_parametros).toLongLong();
     }
     return *m_total;
 }

@@ -429,20 +429,26 @@ class tst_ConsultasSqlGrid : public QObject {
         QTest::addColumn<bool>("booleano");  // a maximum of fPrestado among the items
         QTest::addColumn<bool>("post");      // a price changed through a live twin afterwards
         QTest::addColumn<QString>("en");     // the title of the record the list opens on, past its first page
+        QTest::addColumn<bool>("indice");    // an index on the author: it alone serves the count
         QTest::addColumn<int>("contadas");   // counts of the list that worked the footer out (-1: either)
         QTest::addColumn<int>("propias");    // the footer's own statements
         Por_Motor([](const QString& m) {
             auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
-            fila("where") << "pAutor = 2" << QString() << false << false << QString() << 1 << 0;
-            fila("where with or") << "pAutor = 3 or Precio > 90" << QString() << false << false << QString() << 1 << 0;
+            fila("where") << "pAutor = 2" << QString() << false << false << QString() << false << 1 << 0;
+            fila("where with or") << "pAutor = 3 or Precio > 90" << QString() << false << false << QString() << false << 1 << 0;
             // Its place is counted with the rows (SQLite) or apart from them (PostgreSQL).
-            fila("opened on a record") << "pAutor = 2" << QString() << false << false << "Ficha 355" << 1 << 0;
-            fila("then a post") << "pAutor = 2" << QString() << false << true << QString() << 1 << 0;
-            fila("no where") << QString() << QString() << false << false << QString() << 0 << 1;
-            fila("dataset filter") << "pAutor = 2" << "Precio > 5" << false << false << QString() << -1 << 1;
+            fila("opened on a record") << "pAutor = 2" << QString() << false << false << "Ficha 355" << false << 1 << 0;
+            fila("then a post") << "pAutor = 2" << QString() << false << true << QString() << false << 1 << 0;
+            fila("no where") << QString() << QString() << false << false << QString() << false << 0 << 1;
+            fila("dataset filter") << "pAutor = 2" << "Precio > 5" << false << false << QString() << false << -1 << 1;
+            // SQLite would read each of the author's rows for the sum, where the count reads the
+            // index alone: the sum keeps its own statement there.
+            const bool sqlite = m == QLatin1String("sqlite");
+            fila("index for the count") << "pAutor = 2" << QString() << false << false << QString() << true << (sqlite ? 0 : 1)
+                                        << (sqlite ? 1 : 0);
             // PostgreSQL has no maximum of a truth value: its footer's own statement fails.
             if (m == QLatin1String("sqlite"))
-                fila("maximum of a flag") << "pAutor = 2" << QString() << true << false << QString() << 0 << 1;
+                fila("maximum of a flag") << "pAutor = 2" << QString() << true << false << QString() << false << 0 << 1;
         });
     }
     void sumarios_con_cuenta() {
@@ -451,10 +457,12 @@ class tst_ConsultasSqlGrid : public QObject {
         QFETCH(bool, booleano);
         QFETCH(bool, post);
         QFETCH(QString, en);
+        QFETCH(bool, indice);
         QFETCH(int, contadas);
         QFETCH(int, propias);
         LISTA(l);
         Anadir_Fichas(bd.Bd(), 700);
+        if (indice) bd.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX BdFichas_IndAutor ON BdFichas (pAutor)"));
         const QVariant clave = en.isEmpty() ? QVariant()
                                             : bd.Bd().Conexion().Valor(QStringLiteral("select Id from BdFichas where sTitulo = ?"), {en});
         tSumarioVista& s = l.Vista->DataController()->Summary();
@@ -482,7 +490,8 @@ class tst_ConsultasSqlGrid : public QObject {
         QVERIFY(!s.FooterSummaryItems[0].Value.isNull());
         int cuentas = 0, sentencias = 0;
         {
-            const tContadorSql contador(QRegularExpression(QStringLiteral("count\\(\\*\\), .*from \\(select \\* from BdFichas"),
+            // The engine's plan asked of such a statement is not one.
+            const tContadorSql contador(QRegularExpression(QStringLiteral("^(?!.*EXPLAIN).*count\\(\\*\\), .*from \\(select \\* from BdFichas"),
                                                            QRegularExpression::CaseInsensitiveOption));
             l.Abrir(where, filtro, clave);
             (void)l.Qry.RecordCount();
