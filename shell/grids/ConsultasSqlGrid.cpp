@@ -317,6 +317,8 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
         items.push_back(i);
     }
     if (expresiones.isEmpty()) {
+        // Nothing for the list's count to work out any more.
+        if (cuenta_lista) d->Agregados_Con_Cuenta(QStringList());
         if (contadas) s.Changed();
         return false;
     }
