@@ -78,9 +78,9 @@ class tResultadoPaginado final : private tLecturaAMedias {
     // Aggregates of the rows (expressions on the result's columns, as "SUM(Precio)") that the
     // engine works out in the statement that counts them, in the same pass: under a condition
     // the count reads every row anyway, and a second statement for the aggregates would read
-    // them all again. Without a condition the engine counts from an index, without the rows, so
-    // the aggregates are left to their own statement then; so too when the engine refuses them
-    // (the rows are counted alone).
+    // them all again. The caller asks for none where the count needs no pass over the rows (see
+    // tDataset); on SQLite they are left out where they would make an index-only count read the
+    // table (Cuenta_Admite_Agregados), and should the engine refuse them the rows count alone.
     void Pedir_Agregados(const QStringList& Expresiones);
     // Their values, one per expression, when the rows were counted with exactly these and nothing
     // was written through the connection nor patched here since; nothing otherwise.
