@@ -235,15 +235,17 @@ void Esperar_Pie(Ventana& W) {
 
 // Whether a traced statement is the list's own reading of its table: its rows in the list's order
 // (its first page, as far as the program read it) or its count (alone or with the current row's
-// place), not a row fetched by its key, a count of the whole table, a footer's sum nor a read of
-// another table.
+// place, the footer's aggregates with it), not a row fetched by its key, a count of the whole
+// table, a footer's own sum nor a read of another table.
 inline bool Es_De_Lista(const QString& Sql, const QString& Tabla) {
     static const QRegularExpression por_clave(QStringLiteral("\\bwhere\\s+(\\w+\\.)?id\\s*=\\s*\\S+\\s*(limit\\s+\\d+)?$"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression de_tabla(QStringLiteral("\\bfrom\\s+%1\\b").arg(Tabla),
                                       QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression cuenta(QStringLiteral("count\\(\\*\\)\\s+from\\s+\\(\\s*select\\s.*\\bfrom\\s+%1\\b").arg(Tabla),
-                                    QRegularExpression::CaseInsensitiveOption);
+    // The count may bring the footer's aggregates along ("count(*), SUM(PrecioCompra) from (...").
+    const QRegularExpression cuenta(
+        QStringLiteral("count\\(\\*\\)(\\s*,\\s*\\w+\\([^()]*\\))*\\s+from\\s+\\(\\s*select\\s.*\\bfrom\\s+%1\\b").arg(Tabla),
+        QRegularExpression::CaseInsensitiveOption);
     const QString s = Sql.simplified();
     if (!s.startsWith(QLatin1String("select"), Qt::CaseInsensitive) || !s.contains(de_tabla) || s.contains(por_clave))
         return false;

@@ -762,6 +762,26 @@ void TFormModuloLista::Pedir_Pie(tSumarioVista& Sumario) {
             Sumario.FooterSummaryItems[i].Value = m_valores_pie[int(i)];
         return;
     }
+    // The list's own count of its rows may have worked the footer out in the same pass: it shows
+    // with the rows then, and nothing is left to run after their paint.
+    if (!clave.isEmpty() && gvTable && &Sumario == &gvTable->DataController()->Summary()) {
+        tSentenciaSumarios sentencia;
+        try {
+            if (!Sentencia_Sumarios_Sql(*gvTable, sentencia) && sentencia.Rellenado) {
+                // A sum asked for before (another condition's) is neither waited for nor run.
+                if (m_timer_pie) m_timer_pie->stop();
+                if (m_pie_tras_pintar) {
+                    if (QWidget* zona = Zona_Filas_Tabla()) zona->removeEventFilter(this);
+                    m_pie_tras_pintar = false;
+                }
+                m_peticion_pie = 0;
+                Recordar_Pie(clave);
+                return;
+            }
+        } catch (const std::exception& e) {
+            qWarning("%s: footer: %s", qPrintable(objectName()), e.what());
+        }
+    }
     // Blank until counted: a stale sum of another condition would be wrong.
     for (tItemSumario& it : Sumario.FooterSummaryItems) it.Value = QVariant();
     if (!m_timer_pie) {

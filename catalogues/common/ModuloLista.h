@@ -301,6 +301,8 @@ class TFormModuloLista : public tFormMdi {
     // (cached by the query's text without its order), after the rows are on screen, on a
     // connection of its own in a worker thread (the window takes keys meanwhile, the footer is
     // blank until the value comes), and again only where a post cannot be followed by its row.
+    // Under a condition the list's own count of its rows has mostly worked it out already, in
+    // the same pass: it is then shown after the paint without any statement.
     void Pedir_Pie(tSumarioVista& Sumario);
     void Calcular_Pie();
     // A post carried into the list (Antes: the row as it was there; Despues: as it is now): the

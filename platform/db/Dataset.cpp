@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/AgregadosCuenta.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionSqlite.h"
@@ -175,10 +176,14 @@ bool Tramos_Alrededor(const std::vector<tColumna>& Cols, const tFila& Fila, cons
 // How many rows of the engine's result (Sql with its parameters) sort strictly before Fila, and
 // the result's row count when it was counted in the same statement (-1 otherwise), counted by
 // the engine; {-1, -1} when it cannot be asked. Total is the count already known (on the same
-// data), or -1: SQLite then counts it too.
+// data), or -1: SQLite then counts it too, and works the result's Agregados out in the same pass
+// (see tResultadoPaginado::Pedir_Agregados), their values into Valores_Agregados (left empty
+// otherwise).
 std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const QVariantList& Parametros,
                                          const std::vector<tColumna>& Cols, const tFila& Fila,
-                                         const std::vector<tClaveOrden>& Claves, qint64 Total) {
+                                         const std::vector<tClaveOrden>& Claves, qint64 Total, const QStringList& Agregados,
+                                         QVariantList& Valores_Agregados) {
+    Valores_Agregados.clear();
     const bool pg = C.Motor() == tMotor::Postgres;
     std::vector<tTramo> antes, despues;
     if (!Tramos_Alrededor(Cols, Fila, Claves, pg, antes, despues)) return {-1, -1};
@@ -248,9 +253,27 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
         const qint64 contadas = Total >= 0 ? C.Valor(QStringLiteral("SELECT ") + cuenta, parametros).toLongLong() : -1;
         if (Total >= 0) return {por_despues ? Total - contadas : contadas, -1};
         // The total is wanted by the list as soon as its rows change; counted here, with them.
+        const QString base = Dialecto::Sin_Orden(Sql);
+        if (!Agregados.isEmpty() &&
+            Cuenta_Admite_Agregados(C, QStringLiteral("SELECT count(*) FROM (%1) AS r").arg(base),
+                                    QStringLiteral("SELECT count(*), %1 FROM (%2) AS r").arg(Agregados.join(QStringLiteral(", ")), base),
+                                    Parametros)) {
+            try {
+                const std::vector<tFila> f = C.Consultar(QStringLiteral("SELECT * FROM (SELECT count(*), %1 FROM (%2) AS r) AS c, (SELECT %3) AS p")
+                                                             .arg(Agregados.join(QStringLiteral(", ")), base, cuenta),
+                                                         Parametros + parametros);
+                const size_t n = size_t(Agregados.size());
+                if (f.size() == 1 && f[0].size() == n + 2) {
+                    const qint64 total = f[0][0].toLongLong();
+                    Valores_Agregados = QVariantList(f[0].begin() + 1, f[0].begin() + qsizetype(n) + 1);
+                    return {por_despues ? total - f[0][n + 1].toLongLong() : f[0][n + 1].toLongLong(), total};
+                }
+            } catch (const tExcepcionBd& e) {
+                qCDebug(lcBd) << "the aggregates could not be counted with the rows, counting these alone:" << e.what();
+            }
+        }
         const std::vector<tFila> f =
-            C.Consultar(QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS r), %2").arg(Dialecto::Sin_Orden(Sql), cuenta),
-                        Parametros + parametros);
+            C.Consultar(QStringLiteral("SELECT (SELECT count(*) FROM (%1) AS r), %2").arg(base, cuenta), Parametros + parametros);
         if (f.empty() || f[0].size() < 2) return {-1, -1};
         const qint64 total = f[0][0].toLongLong();
         return {por_despues ? total - f[0][1].toLongLong() : f[0][1].toLongLong(), total};
@@ -359,6 +382,15 @@ Dialecto::tTraduccion Traduccion(const QString& Sql, tMotor Motor) {
     if (it != h.constEnd()) return *it;
     if (h.size() >= 64) h.clear();
     return *h.insert(Sql, Dialecto::Traducir(Sql, Motor));
+}
+
+// The aggregates a result is to count its rows with: its statement's own part (Base, a query's
+// select with its where line) and whether conditions of the dataset's are added to it. Without a
+// condition the engine counts the rows from an index, without reading them: the aggregates,
+// which read them, would make that count a pass over every row, ahead of the list's first paint.
+// They are left to their own statement then.
+QStringList Agregados_Resultado(const QStringList& Agregados, const QString& Base, bool Condiciones) {
+    return Agregados.isEmpty() || !(Condiciones || Dialecto::Tiene_Where(Base)) ? QStringList() : Agregados;
 }
 }  // namespace
 
@@ -527,6 +559,8 @@ void tDataset::Open(const QVariant& Clave) {
             parametros.clear();
         }
         m_resultado = std::make_unique<tResultadoPaginado>(c, t.Sql, parametros);
+        QVariantList otros;
+        m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     } catch (const tExcepcionBd& e) {
         throw e.Con_Tabla(Tabla_Edicion().isEmpty() ? m_nombre : Tabla_Edicion());
     }
@@ -718,6 +752,18 @@ void tDataset::SetRecNo(qint64 N) {
 qint64 tDataset::RecordCount() {
     if (!Active()) return 0;
     return m_resultado->Cuenta();
+}
+
+void tDataset::Agregados_Con_Cuenta(const QStringList& Expresiones) {
+    m_agregados_cuenta = Expresiones;
+    if (!m_resultado) return;
+    QVariantList parametros;
+    m_resultado->Pedir_Agregados(Agregados_Resultado(Expresiones, Sql_Base(), !Condiciones_Completas(parametros).isEmpty()));
+}
+
+std::optional<QVariantList> tDataset::Agregados_Contados() const {
+    if (!Active() || m_agregados_cuenta.isEmpty()) return std::nullopt;
+    return m_resultado->Agregados(m_agregados_cuenta);
 }
 
 bool tDataset::En_Ultimo() {
@@ -1050,6 +1096,8 @@ void tDataset::Refresh() {
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
     m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
+    QVariantList otros;
+    m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     ++m_version;
     Cargar(pos < 0 ? 0 : pos);
     if (!clave.isNull() && !Mismos(Clave_Actual(), clave)) {
@@ -1554,9 +1602,13 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     auto contar = [&]() {
         if (!t.Previas.isEmpty()) return;
         std::tie(desde, total) = Antes_Por_Marcas(Fila, t.Sql, parametros, m_tomar_marcas);
-        if (desde < 0)
+        if (desde < 0) {
+            QVariantList agregados;
             std::tie(desde, total) = Antes_En_Motor(m_bd->Conexion(), t.Sql, parametros, r.Columnas(), Fila, claves,
-                                                    r.Total_Conocido().value_or(-1));
+                                                    r.Total_Conocido().value_or(-1), r.Agregados_Pedidos(), agregados);
+            if (!agregados.isEmpty() && total >= 0 && t.Sql == r.Sql() && parametros == r.Parametros())
+                r.Tomar_Agregados(agregados);
+        }
     };
     bool por_lugar = false;
     if (m_bd) {

@@ -80,6 +80,13 @@ class tDataset {
     qint64 RecNo() const { return m_pos + 1; }
     void SetRecNo(qint64 N);
     qint64 RecordCount();
+    // Aggregates of the rows (expressions on the result's columns) the engine works out in the
+    // statement that counts them, whenever it counts them (see tResultadoPaginado::
+    // Pedir_Agregados); kept while the dataset closes and opens again. Their values, one per
+    // expression, when the current rows were counted with them and nothing changed since.
+    void Agregados_Con_Cuenta(const QStringList& Expresiones);
+    const QStringList& Agregados_Con_Cuenta() const { return m_agregados_cuenta; }
+    std::optional<QVariantList> Agregados_Contados() const;
     // Whether no record follows the current one (true on an empty or closed dataset). Told from
     // the rows held or the row count when known, else by asking for the one row after it; the
     // rows are never counted for it.
@@ -263,6 +270,7 @@ class tDataset {
     QStringList m_campos_maestro, m_campos_detalle;
     std::vector<QMetaObject::Connection> m_conexiones_maestro;
     QHash<QString, QString> m_etiquetas;  // lower-cased field name -> label
+    QStringList m_agregados_cuenta;
 
     // This dataset's last write, as the connection numbered it (generation before and after) and
     // the row as it stood before (empty for an insert): a list showing the same table follows

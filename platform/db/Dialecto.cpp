@@ -577,6 +577,16 @@ bool Tiene_Limit(const QString& Sql) {
     return false;
 }
 
+bool Tiene_Where(const QString& Sql) {
+    int nivel = 0;
+    for (const tToken& x : Tokenizar(Sql)) {
+        if (x.Tipo == tTipo::Abre) ++nivel;
+        else if (x.Tipo == tTipo::Cierra) --nivel;
+        else if (nivel == 0 && Es(x, "where")) return true;
+    }
+    return false;
+}
+
 QString Orden_Con_Clave(const QString& Orden, const QString& Clave) {
     static const QRegularExpression elemento(
         QStringLiteral(R"(^(?:\w+\.)?(\w+)(?:\s+collate\s+\w+)?(?:\s+(asc|desc))?$)"),

@@ -32,6 +32,9 @@ QString Escapar_Like(const QString& Texto);
 QString Parametros_Postgres(const QString& Sql);
 // Whether the statement already limits its rows at the outer level.
 bool Tiene_Limit(const QString& Sql);
+// Whether the statement puts a condition on its rows at the outer level (a WHERE of a sub-select
+// or inside a literal does not count).
+bool Tiene_Where(const QString& Sql);
 // The statement without its outer ORDER BY, for counting its rows: the order does not change
 // how many rows there are, and sorting a large result only to count it costs a full sort.
 // Unchanged when the order is followed by LIMIT or OFFSET (then it picks the rows).

@@ -1,7 +1,9 @@
 #include "platform/db/ResultadoPaginado.h"
 
+#include "platform/db/AgregadosCuenta.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/ExcepcionBd.h"
 #include "platform/db/LogBd.h"
 
 #include <algorithm>
@@ -304,11 +306,43 @@ qint64 tResultadoPaginado::Total_Crudo() {
     if (!m_total) {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
         // Counted by the engine, without reading the rows and without sorting them.
-        m_total = m_conexion.Valor(QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(Dialecto::Sin_Orden(m_sql)),
-                                   m_parametros)
-                      .toLongLong();
+        const QString base = Dialecto::Sin_Orden(m_sql);
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(base);
+        const QString con_agregados =
+            QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base);
+        if (!m_agregados_pedidos.isEmpty() && Cuenta_Admite_Agregados(m_conexion, cuenta, con_agregados, m_parametros)) {
+            try {
+                const std::vector<tFila> f = m_conexion.Consultar(con_agregados, m_parametros);
+                if (f.size() == 1 && f[0].size() == size_t(m_agregados_pedidos.size()) + 1) {
+                    m_total = f[0][0].toLongLong();
+                    Tomar_Agregados(QVariantList(f[0].begin() + 1, f[0].end()));
+                    return *m_total;
+                }
+            } catch (const tExcepcionBd& e) {
+                qCDebug(lcBd) << "the aggregates could not be counted with the rows, counting these alone:" << e.what();
+            }
+        }
+        m_total = m_conexion.Valor(cuenta, m_parametros).toLongLong();
     }
     return *m_total;
+}
+
+void tResultadoPaginado::Pedir_Agregados(const QStringList& Expresiones) { m_agregados_pedidos = Expresiones; }
+
+void tResultadoPaginado::Tomar_Agregados(const QVariantList& Valores) {
+    if (Valores.size() != m_agregados_pedidos.size()) return;
+    m_agregados_de = m_agregados_pedidos;
+    m_agregados = Valores;
+    m_generacion_agregados = m_conexion.Generacion();
+}
+
+std::optional<QVariantList> tResultadoPaginado::Agregados(const QStringList& Expresiones) const {
+    // Rows patched here are no longer the rows counted, though nothing was written through this
+    // connection (a post elsewhere carried into the list).
+    if (m_agregados_de.isEmpty() || m_agregados_de != Expresiones || m_generacion_agregados != m_conexion.Generacion() ||
+        Con_Parches())
+        return std::nullopt;
+    return m_agregados;
 }
 
 qint64 tResultadoPaginado::Cruda(qint64 I) const {

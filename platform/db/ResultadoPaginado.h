@@ -75,6 +75,20 @@ class tResultadoPaginado final : private tLecturaAMedias {
     // written drops what it held first (as a missing page would make it do); a current one keeps
     // its other pages. Patches must not lie over a current result that is given rows.
     void Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFila>&& Filas);
+    // Aggregates of the rows (expressions on the result's columns, as "SUM(Precio)") that the
+    // engine works out in the statement that counts them, in the same pass: under a condition
+    // the count reads every row anyway, and a second statement for the aggregates would read
+    // them all again. The caller asks for none where the count needs no pass over the rows (see
+    // tDataset); on SQLite they are left out where they would make an index-only count read the
+    // table (Cuenta_Admite_Agregados), and should the engine refuse them the rows count alone.
+    void Pedir_Agregados(const QStringList& Expresiones);
+    // Their values, one per expression, when the rows were counted with exactly these and nothing
+    // was written through the connection nor patched here since; nothing otherwise.
+    std::optional<QVariantList> Agregados(const QStringList& Expresiones) const;
+    const QStringList& Agregados_Pedidos() const { return m_agregados_pedidos; }
+    // The aggregates asked for, counted by the caller with the engine's rows as they stand now,
+    // one value per expression.
+    void Tomar_Agregados(const QVariantList& Valores);
 
    private:
     bool Fila_Cruda(qint64 R, tFila& Salida);
@@ -116,6 +130,12 @@ class tResultadoPaginado final : private tLecturaAMedias {
     qint64 m_fin_ventana = -1;  // where the server's window ends; -1 for a stream
     qint64 m_tramo = kFilasPagina;
     std::optional<qint64> m_total;  // engine rows, once known
+    QStringList m_agregados_pedidos;
+    // The aggregates counted with the rows, the expressions they are of (empty: none), and the
+    // connection's generation then: a write since may have changed them.
+    QStringList m_agregados_de;
+    QVariantList m_agregados;
+    quint64 m_generacion_agregados = 0;
     std::optional<bool> m_ordena_en_temporal;
     // The page the running statement is filling (its rows end where the statement stands), or -1.
     qint64 m_incompleta = -1;

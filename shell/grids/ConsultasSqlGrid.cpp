@@ -268,6 +268,10 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
     // column's values, so each item keeps its meaning whatever the items around it are.
     QStringList expresiones;
     std::vector<size_t> items;
+    // Whether the list's count may work every expression out as it counts: only what no engine
+    // refuses (a sum or an average of a number, a minimum or maximum of no truth value), so that
+    // the count never fails for the footer's sake.
+    bool con_cuenta = cuenta_lista;
     for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) {
         tItemSumario& it = s.FooterSummaryItems[i];
         const QString campo = it.FieldName;
@@ -301,12 +305,20 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
                             : it.Kind == tTipoSumario::skMax ? "MAX"
                                                              : "AVG";
             e = QStringLiteral("%1(%2)").arg(QLatin1String(f), campo);
+            const tCampo* c = Campo_De_Clase(*d, campo, tClaseCampo::fkData);
+            const tTipoCampo tipo = c ? c->DataType : tTipoCampo::Desconocido;
+            const bool numero = Es_Entero(tipo) || tipo == tTipoCampo::Float || tipo == tTipoCampo::Currency;
+            if (it.Kind == tTipoSumario::skSum || it.Kind == tTipoSumario::skAverage ? !numero
+                                                                                     : tipo == tTipoCampo::Boolean || !c)
+                con_cuenta = false;
         }
         if (e.isEmpty()) continue;
         expresiones << e;
         items.push_back(i);
     }
     if (expresiones.isEmpty()) {
+        // Nothing for the list's count to work out any more.
+        if (cuenta_lista) d->Agregados_Con_Cuenta(QStringList());
         if (contadas) s.Changed();
         return false;
     }
@@ -318,7 +330,20 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
             it.Value = it.Kind == tTipoSumario::skCount ? QVariant(qint64(0)) : QVariant();
         }
         s.Changed();
+        Sentencia.Rellenado = true;
         return false;
+    }
+    // The list counts its rows with these from now on, in the same pass; when its rows were
+    // counted so, their values are here already and no statement is needed.
+    d->Agregados_Con_Cuenta(con_cuenta ? expresiones : QStringList());
+    if (con_cuenta) {
+        if (const std::optional<QVariantList> valores = d->Agregados_Contados()) {
+            tSentenciaSumarios contada;
+            contada.Items = items;
+            Aplicar_Sumarios_Sql(Vista, contada, *valores);
+            Sentencia.Rellenado = true;
+            return false;
+        }
     }
     QStringList sql{QStringLiteral("Select %1 from %2").arg(expresiones.join(QLatin1String(", ")), tabla)};
     Anadir_Where(sql, Condicion_Registros_Vista(Vista, *d));

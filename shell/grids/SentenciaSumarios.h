@@ -15,10 +15,14 @@ struct tSentenciaSumarios {
     QStringList Sql;           // in the system's SQL, its lines
     std::vector<size_t> Items;  // the footer item of each column of its row
     tBaseDatos* Base = nullptr;  // the list's database
+    // Set when the footer was filled without a statement (see Sentencia_Sumarios_Sql).
+    bool Rellenado = false;
 };
 
-// False when there is nothing to run: the same cases as Calcular_Sumarios_Sql, and an open list
-// without rows, whose footer is filled at once. Raises when the list's table is not one that
-// may be written into a statement.
+// False when there is nothing to run: the same cases as Calcular_Sumarios_Sql, an open list
+// without rows, and a paged list whose own count of its rows worked the footer out in the same
+// pass; those two fill the footer at once (and set Rellenado). A paged list is asked to count its
+// rows so from then on. Raises when the list's table is not one that may be written into a
+// statement.
 bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia);
 void Aplicar_Sumarios_Sql(tVistaGrid& Vista, const tSentenciaSumarios& Sentencia, const QVariantList& Fila);

@@ -676,6 +676,66 @@ class tst_Libros : public QObject {
                      .toDouble());
     }
 
+    // Under a condition the list counts its books and sums their prices in one statement: the
+    // footer shows the sum with the rows, before any paint, and no statement of its own runs; it
+    // follows a save, and is the right sum again under the next condition. Without a condition
+    // (counted from an index, without the rows) the footer's own statement sums after the paint.
+    void pie_con_cuenta_de_lista_data() { Motores(); }
+    void pie_con_cuenta_de_lista() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        // More books under each title filter than a page of the list: their count is a statement.
+        for (int i = 1; i <= 300; ++i)
+            Insertar(m, QStringLiteral("BdLibros"), {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")},
+                     {QStringLiteral("Book %1 %2").arg(i, 3, 10, QLatin1Char('0')).arg(i % 2 ? QLatin1String("lake") : QLatin1String("river")),
+                      i % 5 ? QVariant(i * 0.5) : QVariant()});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        tDataset* d = w.Ds->DataSet();
+        tSumarioVista& s = w.gvTable->DataController()->Summary();
+        const auto suma = [&](const QString& Texto) {
+            return m.DbBds->Conexion()
+                .Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros") +
+                       (Texto.isEmpty() ? QString() : QStringLiteral(" where sTitulo like '%%1%'").arg(Texto)))
+                .toDouble();
+        };
+        QTRY_VERIFY(w.Pie_Al_Dia());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(QString()));
+        const tContadorSql sumas(QRegularExpression(QStringLiteral("Select SUM\\(PrecioCompra\\) from BdLibros")));
+        const auto filtrar = [&](const QString& Texto) {
+            w.edFiltroTitulo->setText(Texto);
+            w.Aplicar_Filtro_Titulo();
+        };
+        for (const QString& texto : {QStringLiteral("river"), QStringLiteral("lake")}) {
+            filtrar(texto);
+            QVERIFY(d->RecordCount() > 100);
+            // Known before the rows are painted.
+            QVERIFY(w.Pie_Al_Dia());
+            QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(texto));
+            QCoreApplication::processEvents();
+            QCOMPARE(sumas.Cuenta(), 0);
+        }
+        // A price changed in the editor: the footer follows the book.
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Book 005 lake")}));
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(40.1);
+            e->BtnAceptarClick();
+        });
+        w.AccEditar->trigger();
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(QStringLiteral("lake")));
+        QCoreApplication::processEvents();
+        QCOMPARE(sumas.Cuenta(), 0);
+        filtrar(QStringLiteral("river"));
+        QVERIFY(w.Pie_Al_Dia());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(QStringLiteral("river")));
+        // No condition: the footer's own statement, after the paint.
+        filtrar(QString());
+        QTRY_VERIFY(sumas.Cuenta() == 1 && w.Pie_Al_Dia());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(QString()));
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
     // The footer's sum runs on a connection of its own, so the window answers while it runs,
     // and closing the window while it runs stops it and returns; nothing is reported and
     // nothing stays running. On the server another user holds the books table, so the sum

@@ -84,6 +84,21 @@ class tst_Dialecto : public QObject {
         QTEST(Dialecto::Sin_Orden(entrada), "salida");
     }
 
+    // A condition of the statement's own rows, not one of a sub-select's nor a word in a text.
+    void tiene_where_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("salida");
+        QTest::newRow("outer where") << "select * from T\nwhere (a = 1) order by b" << true;
+        QTest::newRow("none") << "select * from T order by b" << false;
+        QTest::newRow("sub-select's only") << "select a.*, (select b.x from U as b where b.Id = a.pU) as x from T as a" << false;
+        QTest::newRow("around a sub-select") << "SELECT * FROM (select * from T) AS f WHERE a = ?" << true;
+        QTest::newRow("in a literal") << "select 'where' from T" << false;
+    }
+    void tiene_where() {
+        QFETCH(QString, entrada);
+        QTEST(Dialecto::Tiene_Where(entrada), "salida");
+    }
+
     void literales_y_parametros() {
         QCOMPARE(Dialecto::Literal_Texto(QStringLiteral("O''Brien's")), QStringLiteral("'O''''Brien''s'"));
         QCOMPARE(Dialecto::Escapar_Like(QStringLiteral("50%_a\\")), QStringLiteral("50\\%\\_a\\\\"));

@@ -49,6 +49,16 @@ void Crear_Fichas(tBaseDatos& Bd) {
                         f);
 }
 
+// N more records, "Ficha 001" on, by three authors (the n-th by author n % 3 + 1), each second
+// lent, every seventh without a price: enough that a list of one author is counted by a
+// statement, not by reading its rows to their end.
+void Anadir_Fichas(tBaseDatos& Bd, int N) {
+    for (int i = 1; i <= N; ++i)
+        Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdFichas (sTitulo, pAutor, fPrestado, Precio, FechaCompra) VALUES (?, ?, ?, ?, ?)"),
+                        {QStringLiteral("Ficha %1").arg(i, 3, 10, QLatin1Char('0')), i % 3 + 1, i % 2 == 0,
+                         i % 7 == 0 ? QVariant() : QVariant(i * 0.25), QDate(2000, 1, 1).addDays(i)});
+}
+
 void Motores() {
     QTest::addColumn<QString>("motor");
     QTest::newRow("sqlite") << "sqlite";
@@ -78,14 +88,15 @@ struct tLista {
     }
     ~tLista() { Reiniciar_UtilDevExpress(); }
     // The browse query as the data module writes it: the where line, then the order.
-    void Abrir(const QString& Where, const QString& Filtro) {
+    // Opened on the record with the key Clave, when given.
+    void Abrir(const QString& Where, const QString& Filtro, const QVariant& Clave = QVariant()) {
         Qry.Close();
         Qry.SQL = QStringList{QStringLiteral("select * from BdFichas")};
         if (!Where.isEmpty()) Qry.SQL << QStringLiteral("where ") + Where;
         Qry.SQL << QStringLiteral("order by Id");
         Qry.SetFilter(Filtro);
         Qry.SetFiltered(!Filtro.isEmpty());
-        Qry.Open();
+        Qry.Open(Clave);
     }
     tColumnaGrid& Columna(const char* Campo) { return *Vista->GetColumnByFieldName(QLatin1String(Campo)); }
     QStringList Textos(const char* Campo) {
@@ -403,6 +414,157 @@ class tst_ConsultasSqlGrid : public QObject {
             QVERIFY2(qAbs(valores[qsizetype(i)].toDouble() - contado.toDouble()) < 1e-9,
                      qPrintable(QStringLiteral("%1: %2 followed, %3 counted").arg(i).arg(valores[qsizetype(i)].toString(), contado.toString())));
         }
+    }
+
+    // Once a footer has been asked for, a paged list counts its rows and works its footer out in
+    // the same statement: the footer then runs none of its own, and shows what a statement over
+    // the table gives for the new condition. A list without a condition (counted from an index),
+    // a dataset filter or an item not every engine works out (a truth value's maximum) keep the
+    // footer's own statement. After a post the footer follows the record, and counted again it
+    // is still the table's.
+    void sumarios_con_cuenta_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<bool>("booleano");  // a maximum of fPrestado among the items
+        QTest::addColumn<bool>("post");      // a price changed through a live twin afterwards
+        QTest::addColumn<QString>("en");     // the title of the record the list opens on, past its first page
+        QTest::addColumn<bool>("indice");    // an index on the author: it alone serves the count
+        QTest::addColumn<int>("contadas");   // counts of the list that worked the footer out (-1: either)
+        QTest::addColumn<int>("propias");    // the footer's own statements
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("where") << "pAutor = 2" << QString() << false << false << QString() << false << 1 << 0;
+            fila("where with or") << "pAutor = 3 or Precio > 90" << QString() << false << false << QString() << false << 1 << 0;
+            // Its place is counted with the rows (SQLite) or apart from them (PostgreSQL).
+            fila("opened on a record") << "pAutor = 2" << QString() << false << false << "Ficha 355" << false << 1 << 0;
+            fila("then a post") << "pAutor = 2" << QString() << false << true << QString() << false << 1 << 0;
+            fila("no where") << QString() << QString() << false << false << QString() << false << 0 << 1;
+            fila("dataset filter") << "pAutor = 2" << "Precio > 5" << false << false << QString() << false << -1 << 1;
+            // SQLite would read each of the author's rows for the sum, where the count reads the
+            // index alone: the sum keeps its own statement there.
+            const bool sqlite = m == QLatin1String("sqlite");
+            fila("index for the count") << "pAutor = 2" << QString() << false << false << QString() << true << (sqlite ? 0 : 1)
+                                        << (sqlite ? 1 : 0);
+            // PostgreSQL has no maximum of a truth value: its footer's own statement fails.
+            if (m == QLatin1String("sqlite"))
+                fila("maximum of a flag") << "pAutor = 2" << QString() << true << false << QString() << false << 0 << 1;
+        });
+    }
+    void sumarios_con_cuenta() {
+        QFETCH(QString, where);
+        QFETCH(QString, filtro);
+        QFETCH(bool, booleano);
+        QFETCH(bool, post);
+        QFETCH(QString, en);
+        QFETCH(bool, indice);
+        QFETCH(int, contadas);
+        QFETCH(int, propias);
+        LISTA(l);
+        Anadir_Fichas(bd.Bd(), 700);
+        if (indice) bd.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX BdFichas_IndAutor ON BdFichas (pAutor)"));
+        const QVariant clave = en.isEmpty() ? QVariant()
+                                            : bd.Bd().Conexion().Valor(QStringLiteral("select Id from BdFichas where sTitulo = ?"), {en});
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.IgnoreNullValues = true;
+        // Each item with the same figure as a statement over the table: an average and a minimum
+        // cannot follow a post, so the list that takes one has sums and counts only.
+        QStringList directas;
+        const auto item = [&](const char* Campo, tTipoSumario Tipo, const char* Directa) {
+            s.Anadir_Pie(QLatin1String(Campo), Tipo);
+            directas << QLatin1String(Directa);
+        };
+        item("Precio", tTipoSumario::skSum, "sum(Precio)");
+        item("sTitulo", tTipoSumario::skCount, "count(sTitulo)");
+        if (post) {
+            item("Precio", tTipoSumario::skCount, "count(Precio)");
+        } else {
+            item("Precio", tTipoSumario::skAverage, "avg(Precio)");
+            item("FechaCompra", tTipoSumario::skMin, "min(FechaCompra)");
+        }
+        if (booleano) item("fPrestado", tTipoSumario::skMax, "max(fPrestado)");
+        // The first footer, under another condition, is summed by its own statement.
+        l.Abrir(QStringLiteral("pAutor = 1"), QString());
+        (void)l.Qry.RecordCount();
+        Calcular_Sumarios_Sql(*l.Vista);
+        QVERIFY(!s.FooterSummaryItems[0].Value.isNull());
+        int cuentas = 0, sentencias = 0;
+        {
+            // The engine's plan asked of such a statement is not one.
+            const tContadorSql contador(QRegularExpression(QStringLiteral("^(?!.*EXPLAIN).*count\\(\\*\\), .*from \\(select \\* from BdFichas"),
+                                                           QRegularExpression::CaseInsensitiveOption));
+            l.Abrir(where, filtro, clave);
+            (void)l.Qry.RecordCount();
+            cuentas = contador.Cuenta();
+        }
+        if (!en.isEmpty()) {
+            QCOMPARE(l.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), en);
+            const qint64 antes = bd.Bd().Conexion().Valor(QStringLiteral("select count(*) from BdFichas where (%1) and Id < ?").arg(where), {clave}).toLongLong();
+            // On a page of its own, which the rows' end is not on.
+            QVERIFY(antes >= 100 && antes + 100 < l.Qry.RecordCount());
+            QCOMPARE(l.Qry.RecNo(), antes + 1);
+        }
+        {
+            const tContadorSql contador(QRegularExpression(QStringLiteral("from BdFichas"), QRegularExpression::CaseInsensitiveOption));
+            Calcular_Sumarios_Sql(*l.Vista);
+            sentencias = contador.Cuenta();
+        }
+        if (contadas >= 0) QCOMPARE(cuentas, contadas);
+        QCOMPARE(sentencias, propias);
+        QString c = where;
+        if (!filtro.isEmpty()) c = c.isEmpty() ? filtro : QStringLiteral("(%1) and (%2)").arg(c, filtro);
+        const auto comparar = [&](const QVariantList& Valores) {
+            const std::vector<tFila> f = bd.Bd().Conexion().Consultar(
+                QStringLiteral("select %1 from BdFichas").arg(directas.join(QLatin1String(", "))) +
+                (c.isEmpty() ? QString() : QStringLiteral(" where ") + c));
+            QVERIFY(f.size() == 1 && f[0].size() == size_t(directas.size()));
+            for (int i = 0; i < directas.size(); ++i) {
+                const QVariant& v = Valores[i];
+                const QVariant& d = f[0][size_t(i)];
+                const QString texto = QStringLiteral("%1: %2 shown, %3 straight").arg(directas[i], v.toString(), d.toString());
+                QVERIFY2(v.isNull() == d.isNull(), qPrintable(texto));
+                if (directas[i].startsWith(QLatin1String("min(Fecha"))) {
+                    QCOMPARE(v.metaType().id(), int(QMetaType::QDate));
+                    QCOMPARE(v.toDate(), d.toDate());
+                } else {
+                    QVERIFY2(qAbs(v.toDouble() - d.toDouble()) < 1e-9, qPrintable(texto));
+                }
+            }
+        };
+        QVariantList valores;
+        for (const tItemSumario& it : s.FooterSummaryItems) valores << it.Value;
+        comparar(valores);
+        if (!post) return;
+        // A price changed through a live twin, as an editor does: the footer follows the record.
+        bool seguido = false;
+        Escuchar_Replicas(l.Qry, [&](tDataset&, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+            seguido = Seguir_Sumarios_Fila(*l.Vista, Antes, Despues, valores);
+        });
+        auto sin_oyente = qScopeGuard([&] { Escuchar_Replicas(l.Qry, nullptr); });
+        tQuery vivo(bd.Bd(), QStringLiteral("QryFichasVivo"));
+        vivo.SQL = l.Qry.SQL;
+        vivo.RequestLive = true;
+        vivo.Open();
+        // The seventh record of the additions has no price: it gains one.
+        QVERIFY(vivo.Locate(QStringLiteral("sTitulo"), {QStringLiteral("Ficha 007")}));
+        const qint64 id = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
+        vivo.Edit();
+        vivo.FieldByName(QStringLiteral("Precio")).SetValue(99.5);
+        vivo.Post();
+        QVERIFY(l.Qry.Locate(QStringLiteral("Id"), {id}));
+        Replicar_Registro_Queries_Similares(vivo, l.Qry, QStringLiteral("Id"), id);
+        QVERIFY(seguido);
+        comparar(valores);
+        // Counted again, the footer is still the table's: the count made before the post no
+        // longer tells it, so it runs its own statement.
+        {
+            const tContadorSql contador(QRegularExpression(QStringLiteral("from BdFichas"), QRegularExpression::CaseInsensitiveOption));
+            Calcular_Sumarios_Sql(*l.Vista);
+            QCOMPARE(contador.Cuenta(), 1);
+        }
+        valores.clear();
+        for (const tItemSumario& it : s.FooterSummaryItems) valores << it.Value;
+        comparar(valores);
     }
 
     // Summaries are the database's only in grid mode with the grid's events on.
