@@ -289,6 +289,7 @@ void tFilaVerticalGrid::SetExpanded(bool E) {
     m_expandido = E;
     // Rows added inside an update reach the view at its end, each with its state.
     if (m_grid->m_rehacer_pendiente) return;
+    m_grid->Cambio_En_Actualizacion();
     m_grid->Vista()->setExpanded(m_grid->Modelo()->Indice(this), E);
 }
 
@@ -400,6 +401,7 @@ tFilaVerticalGrid* tVerticalGrid::Nueva_Fila(tTipoFilaVG Tipo, tFilaVerticalGrid
     // sixty rows cost thirty-six hundred of each.
     if (m_actualizando > 0) {
         m_rehacer_pendiente = true;
+        Cambio_En_Actualizacion();
         return f;
     }
     m_modelo->Reiniciar();
@@ -468,12 +470,21 @@ void tVerticalGrid::FullCollapse() {
         if (f->ChildCount() > 0) f->SetExpanded(false);
 }
 
-void tVerticalGrid::BeginUpdate() {
-    if (m_actualizando++ == 0) m_vista->setUpdatesEnabled(false);
+void tVerticalGrid::BeginUpdate() { ++m_actualizando; }
+
+// The view stops drawing at an update's first change rather than at its start: an update that
+// changes nothing (the empty rows of a record hidden again as they were) must not lay the view out
+// and paint it once more, as enabling its drawing again would.
+void tVerticalGrid::Cambio_En_Actualizacion() {
+    if (m_actualizando == 0 || m_vista_parada) return;
+    m_vista_parada = true;
+    m_vista->setUpdatesEnabled(false);
 }
 
 void tVerticalGrid::EndUpdate() {
     if (m_actualizando == 0 || --m_actualizando > 0) return;
+    if (!m_vista_parada) return;
+    m_vista_parada = false;
     if (m_rehacer_pendiente) {
         m_rehacer_pendiente = false;
         m_cabecera_pendiente = false;
@@ -494,6 +505,7 @@ void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
     if (m_actualizando > 0) {
         // Measured and laid out once, at the update's end.
         m_cabecera_pendiente = true;
+        Cambio_En_Actualizacion();
         return;
     }
     Ajustar_Cabecera();
@@ -502,6 +514,7 @@ void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
 
 void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
     if (m_rehacer_pendiente) return;
+    Cambio_En_Actualizacion();
     const QModelIndex i = m_modelo->Indice(F);
     m_vista->setRowHidden(i.row(), i.parent(), !F->m_visible);
 }
@@ -509,6 +522,7 @@ void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
 void tVerticalGrid::Aplicar_Todo() {
     if (m_actualizando > 0) {
         m_rehacer_pendiente = true;
+        Cambio_En_Actualizacion();
         return;
     }
     for (tFilaVerticalGrid* f : m_todas) {
