@@ -737,7 +737,6 @@ class tst_Libros : public QObject {
         pintado.Contando = false;
         QCOMPARE(m.DbBds->Conexion().Valor(QStringLiteral("select PrecioCompra from BdLibros where sTitulo = 'Plain'")).toDouble(),
                  40.1);
-        qInfo() << "rows" << pintado.Pintados[filas] << "pane" << pintado.Pintados[panel] << "page" << pintado.Pintados[pagina];
         QCOMPARE(pintado.Pintados[filas], 1);
         QCOMPARE(pintado.Pintados[panel], 1);
         QVERIFY(pintado.Pintados[pagina] <= 1);
