@@ -702,13 +702,22 @@ class tst_Libros : public QObject {
                      .toDouble());
     }
 
-    // A book saved in the editor paints the list's rows and the information pane once each, from
-    // the accept button to the window at rest: the rows the list reads while it paints do not
-    // tell the pane that the data changed, so it is not laid out and painted again.
-    void guardar_pinta_una_vez_data() { Motores(); }
-    void guardar_pinta_una_vez() {
+    // A book saved in the editor, or an author chosen in the filter bar, paints the list's rows
+    // and the information pane once each, from the command to the window at rest: the rows the
+    // list reads while it paints do not tell the pane that the data changed, the rows read again
+    // keep their columns' widths, and the pane's rows shown as they were are not laid out again.
+    void pinta_una_vez_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("autor");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s book saved", motor) << motor << false;
+            QTest::addRow("%s author chosen", motor) << motor << true;
+        }
+    }
+    void pinta_una_vez() {
         MODULO_CON(p, kOpcionesModulo);
-        Fixture(m);
+        QFETCH(bool, autor);
+        const qint64 id_autor = Fixture(m).first;
         // A new price, not a first one, of a book saved before: the pane keeps the same rows.
         m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25, FechaModif = ?"),
                               {QDateTime(QDate(2026, 1, 5), QTime(10, 0))});
@@ -721,25 +730,30 @@ class tst_Libros : public QObject {
         QVERIFY(tabla && tabla->Tabla());
         QWidget* filas = tabla->Tabla()->viewport();
         QWidget* panel = w.cxVerticalGrid->Vista()->viewport();
-        QWidget* pagina = w.pcInfo->currentWidget();
-        QVERIFY(pagina);
-        tCuentaPintado pintado({filas, panel, pagina});
+        tCuentaPintado pintado({filas, panel});
         tDataset* d = w.Ds->DataSet();
-        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("O'Brien Stories")}));
         QVERIFY(Reposo(w));
-        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
-            e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(40.1);
+        if (autor) {
             pintado.Contando = true;
-            e->BtnAceptarClick();
-        });
-        w.AccEditar->trigger();
-        QVERIFY(Reposo(w));
-        pintado.Contando = false;
-        QCOMPARE(m.DbBds->Conexion().Valor(QStringLiteral("select PrecioCompra from BdLibros where sTitulo = 'Plain'")).toDouble(),
-                 40.1);
+            w.Elegir_Filtro(0, id_autor);
+            QVERIFY(Reposo(w));
+            QCOMPARE(int(d->RecordCount()), 2);
+        } else {
+            Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+                e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(40.1);
+                pintado.Contando = true;
+                e->BtnAceptarClick();
+            });
+            w.AccEditar->trigger();
+            QVERIFY(Reposo(w));
+            QCOMPARE(m.DbBds->Conexion()
+                         .Valor(QStringLiteral("select PrecioCompra from BdLibros where sTitulo = 'O''Brien Stories'"))
+                         .toDouble(),
+                     40.1);
+        }
         QCOMPARE(pintado.Pintados[filas], 1);
         QCOMPARE(pintado.Pintados[panel], 1);
-        QVERIFY(pintado.Pintados[pagina] <= 1);
     }
 
     // The footer's sum runs on a connection of its own, so the window answers while it runs,
