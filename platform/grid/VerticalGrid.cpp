@@ -90,9 +90,7 @@ class tDelegadoVG : public QStyledItemDelegate {
             for (int e = 0; e < f->EditorCount(); ++e) {
                 const QString t = m_grid->Texto(f, e);
                 if (t.isEmpty()) continue;
-                const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, ancho / std::max(1, f->EditorCount()), 100000),
-                                                                Qt::TextWordWrap, t);
-                lineas = std::max(lineas, (r.height() + linea - 1) / linea);
+                lineas = std::max(lineas, Lineas_Texto(Opcion, ancho / std::max(1, f->EditorCount()), t));
             }
             lineas = std::clamp(lineas, 1, std::max(1, m_grid->CellTextMaxLineCount));
         }
@@ -100,6 +98,25 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
 
    private:
+    // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
+    // measures every row again, mostly the same texts at the same width: each is measured once
+    // (a long memo is measured each time rather than kept).
+    int Lineas_Texto(const QStyleOptionViewItem& Opcion, int Ancho, const QString& T) const {
+        const int linea = std::max(1, Opcion.fontMetrics.lineSpacing());
+        const auto medir = [&]() {
+            const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, Ancho, 100000), Qt::TextWordWrap, T);
+            return (r.height() + linea - 1) / linea;
+        };
+        if (T.size() > 1000) return medir();
+        const QString clave = Opcion.font.key() + QLatin1Char('\x1f') + QString::number(Ancho) + QLatin1Char('\x1f') + T;
+        if (const auto i = m_lineas.constFind(clave); i != m_lineas.cend()) return i.value();
+        const int n = medir();
+        if (m_lineas.size() >= 4096) m_lineas.clear();
+        m_lineas.insert(clave, n);
+        return n;
+    }
+    mutable QHash<QString, int> m_lineas;
+
     void Pintar_Editor(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int E) const {
         const tEditorVG& ed = F.Editors(E);
         QRect r = Rect_Editor(Opcion.rect, F.EditorCount(), E);
