@@ -8,7 +8,8 @@
 
 QString Nombre_Equipo() { return QSysInfo::machineHostName().left(15); }
 
-QString Usuario_Windows() {
+namespace {
+QString Leer_Usuario() {
     // The password database is the reliable source; the environment may be missing or altered.
     long tam = sysconf(_SC_GETPW_R_SIZE_MAX);
     if (tam <= 0) tam = 16384;
@@ -19,4 +20,12 @@ QString Usuario_Windows() {
         return QString::fromLocal8Bit(pw.pw_name);
     const QString usuario = qEnvironmentVariable("USER");
     return usuario.isEmpty() ? qEnvironmentVariable("LOGNAME") : usuario;
+}
+}  // namespace
+
+QString Usuario_Windows() {
+    // Read once: every post stamps it on the record, and the password database is a file read
+    // (or a directory service asked) each time; the program's user does not change while it runs.
+    static const QString usuario = Leer_Usuario();
+    return usuario;
 }

@@ -292,20 +292,32 @@ int main(int argc, char** argv) {
         double nuestro = 1e18, directo = 1e18;
         QString listados;
         const int vueltas = std::max(3, qEnvironmentVariableIntValue("TEVO_BENCH_VUELTAS"));
+        auto* tabla = dynamic_cast<tVistaTablaGrid*>(w.gvTable);
+        QWidget* pagina = w.pcInfo->currentWidget();
+        std::unique_ptr<tCuentaPintado> pintado;
+        if (tabla && tabla->Tabla() && pagina) pintado = std::make_unique<tCuentaPintado>(w, *tabla->Tabla()->viewport(), *pagina);
         for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
             w.Elegir_Filtro(0, -1);
             Esperar(w);
+            if (pintado) {
+                pintado->Pasadas = pintado->Filas = pintado->Panel = 0;
+                pintado->Contando = true;
+            }
             QElapsedTimer t;
             t.start();
             w.Elegir_Filtro(0, primer_autor + 17 + vuelta % 5);
             Esperar(w);
             nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+            if (pintado) pintado->Contando = false;
             listados = w.PanelNumReg->text();
             directo = std::min(directo, Directo(db, Sql_Lista(w)));
             Planes_Lista() << Dialecto::Traducir(Sql_Lista(w), tMotor::Sqlite).Sql;
         }
         printf("author chosen (%s listed): ", qPrintable(listados));
         Linea("list shown", nuestro, directo, "its SQL straight (100 rows + count)");
+        if (pintado)
+            printf("    in its last round the window was drawn %d times: its rows %d, its pane's page (%s) %d\n",
+                   pintado->Pasadas, pintado->Filas, qPrintable(pagina->objectName()), pintado->Panel);
         w.Elegir_Filtro(0, -1);
         Esperar(w);
     }

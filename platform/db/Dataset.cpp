@@ -1260,8 +1260,20 @@ void tDataset::GotoBookmark(const tMarcador& M) {
     throw Error(QStringLiteral("Record not found"), ERROR_REGISTRO_NO_ENCONTRADO);
 }
 
+void tDataset::DisableControls() {
+    if (m_controles_desactivados++ > 0) return;
+    m_cambio_silenciado = false;
+    m_pos_silenciada = m_pos;
+    m_bof_silenciado = m_bof;
+    m_eof_silenciado = m_eof;
+}
+
 void tDataset::EnableControls() {
-    if (m_controles_desactivados > 0 && --m_controles_desactivados == 0) Avisar_Datos();
+    if (m_controles_desactivados <= 0 || --m_controles_desactivados > 0) return;
+    const bool cambio =
+        m_cambio_silenciado || m_pos != m_pos_silenciada || m_bof != m_bof_silenciado || m_eof != m_eof_silenciado;
+    m_cambio_silenciado = false;
+    if (cambio) Avisar_Datos();
 }
 
 void tDataset::SetMasterSource(tFuenteDatos* Maestro, const QString& Campos_Maestro, const QString& Campos_Detalle) {
@@ -1715,16 +1727,27 @@ std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
 void tDataset::Anadir_Fuente(tFuenteDatos* F) { m_fuentes.push_back(F); }
 void tDataset::Quitar_Fuente(tFuenteDatos* F) { m_fuentes.erase(std::remove(m_fuentes.begin(), m_fuentes.end(), F), m_fuentes.end()); }
 
+// Silenced, a change is only noted for EnableControls; a scroll is told there by where the cursor
+// then stands.
 void tDataset::Avisar_Datos() {
-    if (m_controles_desactivados) return;
+    if (m_controles_desactivados) {
+        m_cambio_silenciado = true;
+        return;
+    }
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->DatosCambiados();
 }
 void tDataset::Avisar_Registro(tCampo* C) {
-    if (m_controles_desactivados) return;
+    if (m_controles_desactivados) {
+        m_cambio_silenciado = true;
+        return;
+    }
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->RegistroCambiado(C);
 }
 void tDataset::Avisar_Estado() {
-    if (m_controles_desactivados) return;
+    if (m_controles_desactivados) {
+        m_cambio_silenciado = true;
+        return;
+    }
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->EstadoCambiado();
 }
 void tDataset::Avisar_Desplazado() {

@@ -152,7 +152,10 @@ class tDataset {
     tMarcador GetBookmark() const;
     void GotoBookmark(const tMarcador& M);
 
-    void DisableControls() { ++m_controles_desactivados; }
+    void DisableControls();
+    // Tells the data sources that the data changed only when something did while they were
+    // silenced: the data, the state or the current record (a read that moved the cursor and put
+    // it back announces nothing, so the windows showing the dataset are not laid out again).
     void EnableControls();
     bool ControlsDisabled() const { return m_controles_desactivados > 0; }
 
@@ -264,6 +267,11 @@ class tDataset {
     QVariantList m_parametros_filtro;
     bool m_filtrado = false;
     int m_controles_desactivados = 0;
+    // While the controls are silenced: whether the data or the state changed, and where the
+    // cursor stood when they were silenced.
+    bool m_cambio_silenciado = false;
+    qint64 m_pos_silenciada = -1;
+    bool m_bof_silenciado = true, m_eof_silenciado = true;
     quint64 m_version = 0;
     std::vector<tFuenteDatos*> m_fuentes;
     tFuenteDatos* m_maestro = nullptr;

@@ -11,25 +11,28 @@
 #include <limits>
 
 namespace {
-// Datasets a controller is reading right now. Reading moves the dataset and its EnableControls
-// tells every data source that the data changed; the controllers of the other views on the same
-// dataset must not take that for a change, or two views in grid mode would make each other read
-// again for ever.
+// Datasets a controller is reading right now. Reading moves the dataset; when it cannot be put
+// back on its record, its EnableControls tells every data source that the data changed, and the
+// controllers of the other views on the same dataset must not take that for a change, or two
+// views in grid mode would make each other read again for ever.
 QSet<const tDataset*>& Datasets_Leyendo() {
     static QSet<const tDataset*> s;
     return s;
 }
 
-// Reads with the dataset's controls disabled and puts it back on its record afterwards.
+// Reads with the dataset's controls disabled and puts it back on its record afterwards, its ends
+// as they were: a read that ran into the end of the rows would otherwise leave the dataset at its
+// end, and its controls would be told of that as of a change.
 class tLectura {
    public:
-    explicit tLectura(tDataset& D) : m_d(D), m_recno(D.RecNo()) {
+    explicit tLectura(tDataset& D) : m_d(D), m_recno(D.RecNo()), m_bof(D.Bof()), m_eof(D.Eof()) {
         Datasets_Leyendo().insert(&m_d);
         m_d.DisableControls();
     }
     ~tLectura() {
         try {
-            if (m_recno > 0 && m_d.RecNo() != m_recno) m_d.SetRecNo(m_recno);
+            if (m_recno > 0 && (m_d.RecNo() != m_recno || m_d.Bof() != m_bof || m_d.Eof() != m_eof))
+                m_d.SetRecNo(m_recno);
         } catch (...) {
             // Put back as far as it goes; the error of the read itself, if any, is on its way.
         }
@@ -40,6 +43,7 @@ class tLectura {
    private:
     tDataset& m_d;
     qint64 m_recno;
+    bool m_bof, m_eof;
 };
 
 // The record as a row of the grid: its values are made when a cell of a visible column is drawn

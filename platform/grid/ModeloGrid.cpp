@@ -26,10 +26,23 @@ tModeloGrid::tModeloGrid(tVistaGrid* Vista) : QAbstractTableModel(Vista), m_vist
 }
 
 void tModeloGrid::Filas_Cambiadas() {
+    const int filas = rowCount();
+    if (m_vista->DataController()->GridMode() && filas == m_filas && filas > 0 && m_columnas > 0) {
+        // A list read page by page, read again with as many rows (a record saved, a refresh):
+        // the rows keep their places and only their values are drawn again. A reset would lay
+        // the table and its headers out anew and set the columns' widths again, and the table
+        // would be painted once for the reset and once more for the widths.
+        m_imagenes.clear();
+        m_lookups.clear();
+        m_fila_actual = -1;
+        Q_EMIT dataChanged(index(0, 0), index(filas - 1, m_columnas - 1));
+        return;
+    }
     beginResetModel();
     m_imagenes.clear();
     m_lookups.clear();
     m_fila_actual = -1;
+    m_filas = filas;
     endResetModel();
 }
 
@@ -37,6 +50,7 @@ void tModeloGrid::Columnas_Cambiadas() {
     beginResetModel();
     m_columnas = m_vista->ColumnCount();
     m_lookups.clear();
+    m_filas = rowCount();
     endResetModel();
 }
 

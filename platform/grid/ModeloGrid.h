@@ -1,7 +1,8 @@
 // The item model of a grid view: one row per row of the view's data controller (group rows
 // and records), one column per column of the view. Texts, pictures, check states and
 // alignment come from the column's editor properties; colours and fonts from the view's
-// styles and its content-style handler. The rows change as a whole when the controller's do.
+// styles and its content-style handler. The rows change as a whole when the controller's do; a
+// list read page by page that keeps its number of rows only has its values drawn again.
 #pragma once
 #include <QAbstractTableModel>
 #include <QCache>
@@ -52,6 +53,7 @@ class tModeloGrid : public QAbstractTableModel {
     tVistaGrid* m_vista;
     int m_fila_actual = -1;
     int m_columnas = 0;
+    int m_filas = -1;  // the rows the view was last told of
     mutable QCache<QString, QImage> m_imagenes;  // decoded pictures by record and field
     mutable QHash<QString, QVariant> m_lookups;   // lookup texts by column and key
     mutable QHash<const void*, quint64> m_version_lookup;

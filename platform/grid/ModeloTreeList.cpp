@@ -43,16 +43,19 @@ int Comparar(const QVariant& A, const QVariant& B, const QString& Ta, const QStr
     return TextoEspanol::Comparar_Orden(Ta, Tb);
 }
 
-// Reads with the dataset's controls disabled and puts it back on its record afterwards.
+// Reads with the dataset's controls disabled and puts it back on its record afterwards, its ends
+// as they were (a dataset left at its end would tell its controls of a change).
 class tLecturaTree {
    public:
-    tLecturaTree(tDataset& D, bool& Leyendo) : m_d(D), m_recno(D.RecNo()), m_leyendo(Leyendo) {
+    tLecturaTree(tDataset& D, bool& Leyendo)
+        : m_d(D), m_recno(D.RecNo()), m_bof(D.Bof()), m_eof(D.Eof()), m_leyendo(Leyendo) {
         m_leyendo = true;
         m_d.DisableControls();
     }
     ~tLecturaTree() {
         try {
-            if (m_recno > 0 && m_d.RecNo() != m_recno) m_d.SetRecNo(m_recno);
+            if (m_recno > 0 && (m_d.RecNo() != m_recno || m_d.Bof() != m_bof || m_d.Eof() != m_eof))
+                m_d.SetRecNo(m_recno);
         } catch (...) {
             // Put back as far as it goes; the read's own error, if any, is on its way.
         }
@@ -65,6 +68,7 @@ class tLecturaTree {
    private:
     tDataset& m_d;
     qint64 m_recno;
+    bool m_bof, m_eof;
     bool& m_leyendo;
 };
 }  // namespace

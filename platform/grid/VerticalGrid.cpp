@@ -90,9 +90,7 @@ class tDelegadoVG : public QStyledItemDelegate {
             for (int e = 0; e < f->EditorCount(); ++e) {
                 const QString t = m_grid->Texto(f, e);
                 if (t.isEmpty()) continue;
-                const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, ancho / std::max(1, f->EditorCount()), 100000),
-                                                                Qt::TextWordWrap, t);
-                lineas = std::max(lineas, (r.height() + linea - 1) / linea);
+                lineas = std::max(lineas, Lineas_Texto(Opcion, ancho / std::max(1, f->EditorCount()), t));
             }
             lineas = std::clamp(lineas, 1, std::max(1, m_grid->CellTextMaxLineCount));
         }
@@ -100,6 +98,25 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
 
    private:
+    // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
+    // measures every row again, mostly the same texts at the same width: each is measured once
+    // (a long memo is measured each time rather than kept).
+    int Lineas_Texto(const QStyleOptionViewItem& Opcion, int Ancho, const QString& T) const {
+        const int linea = std::max(1, Opcion.fontMetrics.lineSpacing());
+        const auto medir = [&]() {
+            const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, Ancho, 100000), Qt::TextWordWrap, T);
+            return (r.height() + linea - 1) / linea;
+        };
+        if (T.size() > 1000) return medir();
+        const QString clave = Opcion.font.key() + QLatin1Char('\x1f') + QString::number(Ancho) + QLatin1Char('\x1f') + T;
+        if (const auto i = m_lineas.constFind(clave); i != m_lineas.cend()) return i.value();
+        const int n = medir();
+        if (m_lineas.size() >= 4096) m_lineas.clear();
+        m_lineas.insert(clave, n);
+        return n;
+    }
+    mutable QHash<QString, int> m_lineas;
+
     void Pintar_Editor(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int E) const {
         const tEditorVG& ed = F.Editors(E);
         QRect r = Rect_Editor(Opcion.rect, F.EditorCount(), E);
@@ -289,6 +306,7 @@ void tFilaVerticalGrid::SetExpanded(bool E) {
     m_expandido = E;
     // Rows added inside an update reach the view at its end, each with its state.
     if (m_grid->m_rehacer_pendiente) return;
+    m_grid->Cambio_En_Actualizacion();
     m_grid->Vista()->setExpanded(m_grid->Modelo()->Indice(this), E);
 }
 
@@ -400,6 +418,7 @@ tFilaVerticalGrid* tVerticalGrid::Nueva_Fila(tTipoFilaVG Tipo, tFilaVerticalGrid
     // sixty rows cost thirty-six hundred of each.
     if (m_actualizando > 0) {
         m_rehacer_pendiente = true;
+        Cambio_En_Actualizacion();
         return f;
     }
     m_modelo->Reiniciar();
@@ -468,12 +487,21 @@ void tVerticalGrid::FullCollapse() {
         if (f->ChildCount() > 0) f->SetExpanded(false);
 }
 
-void tVerticalGrid::BeginUpdate() {
-    if (m_actualizando++ == 0) m_vista->setUpdatesEnabled(false);
+void tVerticalGrid::BeginUpdate() { ++m_actualizando; }
+
+// The view stops drawing at an update's first change rather than at its start: an update that
+// changes nothing (the empty rows of a record hidden again as they were) must not lay the view out
+// and paint it once more, as enabling its drawing again would.
+void tVerticalGrid::Cambio_En_Actualizacion() {
+    if (m_actualizando == 0 || m_vista_parada) return;
+    m_vista_parada = true;
+    m_vista->setUpdatesEnabled(false);
 }
 
 void tVerticalGrid::EndUpdate() {
     if (m_actualizando == 0 || --m_actualizando > 0) return;
+    if (!m_vista_parada) return;
+    m_vista_parada = false;
     if (m_rehacer_pendiente) {
         m_rehacer_pendiente = false;
         m_cabecera_pendiente = false;
@@ -494,6 +522,7 @@ void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
     if (m_actualizando > 0) {
         // Measured and laid out once, at the update's end.
         m_cabecera_pendiente = true;
+        Cambio_En_Actualizacion();
         return;
     }
     Ajustar_Cabecera();
@@ -502,6 +531,7 @@ void tVerticalGrid::Fila_Cambiada(tFilaVerticalGrid* F) {
 
 void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
     if (m_rehacer_pendiente) return;
+    Cambio_En_Actualizacion();
     const QModelIndex i = m_modelo->Indice(F);
     m_vista->setRowHidden(i.row(), i.parent(), !F->m_visible);
 }
@@ -509,6 +539,7 @@ void tVerticalGrid::Aplicar_Visibilidad(tFilaVerticalGrid* F) {
 void tVerticalGrid::Aplicar_Todo() {
     if (m_actualizando > 0) {
         m_rehacer_pendiente = true;
+        Cambio_En_Actualizacion();
         return;
     }
     for (tFilaVerticalGrid* f : m_todas) {

@@ -139,7 +139,7 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     void FullExpand();
     void FullCollapse();
     // Many changes at once (rows added, shown or hidden, captions changed) lay the view out and
-    // paint it once, at the end.
+    // paint it once, at the end; an update that changed nothing leaves the view as it was.
     void BeginUpdate();
     void EndUpdate();
 
@@ -225,4 +225,7 @@ class tVerticalGrid : public QWidget, public tControlConfig {
     // end), or a caption changed (the header is measured again at its end).
     bool m_rehacer_pendiente = false;
     bool m_cabecera_pendiente = false;
+    // Inside an update, the view stopped drawing at the first change (Cambio_En_Actualizacion).
+    bool m_vista_parada = false;
+    void Cambio_En_Actualizacion();
 };

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QJsonObject>
@@ -531,18 +532,39 @@ void tVistaTablaGrid::Ajustar_Anchos() {
         if (!m_tabla->isColumnHidden(i)) total += Columns(i)->Width();
     const int disponible = m_tabla->viewport()->width();
     if (total <= 0 || disponible <= 0) return;
-    m_ajustando = true;
+    std::vector<int> anchos(size_t(ColumnCount()), -1);
     int usado = 0, ultima = -1;
     for (int i = 0; i < ColumnCount(); ++i) {
         if (m_tabla->isColumnHidden(i)) continue;
-        const int w = std::max(16, Columns(i)->Width() * disponible / total);
-        m_tabla->setColumnWidth(i, w);
-        usado += w;
+        anchos[size_t(i)] = std::max(16, Columns(i)->Width() * disponible / total);
+        usado += anchos[size_t(i)];
         ultima = i;
     }
     // Rounding goes to the last column, so the columns fill the width exactly.
-    if (ultima >= 0) m_tabla->setColumnWidth(ultima, std::max(16, m_tabla->columnWidth(ultima) + disponible - usado));
+    if (ultima >= 0) anchos[size_t(ultima)] = std::max(16, anchos[size_t(ultima)] + disponible - usado);
+    // Each column is given its final width once: a column set to one width and then to another
+    // would be resized at every adjustment, even to the width it had, and the table would be
+    // painted again for it after every reset of its rows.
+    bool cambiado = false;
+    for (int i = 0; i < ColumnCount(); ++i)
+        cambiado = cambiado || (anchos[size_t(i)] >= 0 && m_tabla->columnWidth(i) != anchos[size_t(i)]);
+    if (!cambiado) return;
+    // The header is silent while the widths change: the table would otherwise repaint its
+    // columns on a timer of its own, after the paint the change is already part of (the rows
+    // read again without a scroll bar they no longer need). The table is laid out here instead,
+    // and the parts that follow the widths are drawn with it.
+    m_ajustando = true;
+    {
+        const QSignalBlocker silencio(m_tabla->horizontalHeader());
+        for (int i = 0; i < ColumnCount(); ++i)
+            if (anchos[size_t(i)] >= 0) m_tabla->setColumnWidth(i, anchos[size_t(i)]);
+    }
     m_ajustando = false;
+    m_tabla->doItemsLayout();
+    m_pie->update();
+    m_cabecera_bandas->update();
+    if (m_alto_auto) Actualizar_Alto_Filas();
+    if (HeaderAutoHeight()) Actualizar_Cabecera();
 }
 
 void tVistaTablaGrid::Columna_Cambiada(tColumnaGrid*) {

@@ -21,6 +21,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormComun.h"
@@ -45,6 +46,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QTableView>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -89,6 +92,29 @@ QStringList Titulos(tDataset* D) {
     for (D->First(); !D->Eof(); D->Next()) r << D->FieldByName(QStringLiteral("sTitulo")).AsString();
     r.sort();
     return r;
+}
+
+// Counts, while on, the paints of the widgets given.
+class tCuentaPintado : public QObject {
+   public:
+    explicit tCuentaPintado(const QList<QWidget*>& Vigilados) {
+        for (QWidget* w : Vigilados) Pintados.insert(w, 0);
+        qApp->installEventFilter(this);
+    }
+    ~tCuentaPintado() override { qApp->removeEventFilter(this); }
+    bool Contando = false;
+    QHash<const QObject*, int> Pintados;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Contando && Evento->type() == QEvent::Paint && Pintados.contains(Objeto)) ++Pintados[Objeto];
+        return false;
+    }
+};
+
+// Runs the events until the window is at rest: its footer current and nothing left to paint.
+bool Reposo(TFormLibros& W) {
+    const bool al_dia = QTest::qWaitFor([&W] { return W.Pie_Al_Dia(); });
+    QTest::qWait(50);
+    return al_dia;
 }
 
 void Limpiar_Bloque() {
@@ -734,6 +760,60 @@ class tst_Libros : public QObject {
         QTRY_VERIFY(sumas.Cuenta() == 1 && w.Pie_Al_Dia());
         QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma(QString()));
         QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
+    // A book saved in the editor, or an author chosen in the filter bar, paints the list's rows
+    // and the information pane once each, from the command to the window at rest: the rows the
+    // list reads while it paints do not tell the pane that the data changed, the rows read again
+    // keep their columns' widths, and the pane's rows shown as they were are not laid out again.
+    void pinta_una_vez_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("autor");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s book saved", motor) << motor << false;
+            QTest::addRow("%s author chosen", motor) << motor << true;
+        }
+    }
+    void pinta_una_vez() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(bool, autor);
+        const qint64 id_autor = Fixture(m).first;
+        // A new price, not a first one, of a book saved before: the pane keeps the same rows.
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25, FechaModif = ?"),
+                              {QDateTime(QDate(2026, 1, 5), QTime(10, 0))});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* tabla = dynamic_cast<tVistaTablaGrid*>(w.gvTable);
+        QVERIFY(tabla && tabla->Tabla());
+        QWidget* filas = tabla->Tabla()->viewport();
+        QWidget* panel = w.cxVerticalGrid->Vista()->viewport();
+        tCuentaPintado pintado({filas, panel});
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("O'Brien Stories")}));
+        QVERIFY(Reposo(w));
+        if (autor) {
+            pintado.Contando = true;
+            w.Elegir_Filtro(0, id_autor);
+            QVERIFY(Reposo(w));
+            QCOMPARE(int(d->RecordCount()), 2);
+        } else {
+            Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+                e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(40.1);
+                pintado.Contando = true;
+                e->BtnAceptarClick();
+            });
+            w.AccEditar->trigger();
+            QVERIFY(Reposo(w));
+            QCOMPARE(m.DbBds->Conexion()
+                         .Valor(QStringLiteral("select PrecioCompra from BdLibros where sTitulo = 'O''Brien Stories'"))
+                         .toDouble(),
+                     40.1);
+        }
+        QCOMPARE(pintado.Pintados[filas], 1);
+        QCOMPARE(pintado.Pintados[panel], 1);
     }
 
     // The footer's sum runs on a connection of its own, so the window answers while it runs,

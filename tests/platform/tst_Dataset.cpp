@@ -223,6 +223,87 @@ class tst_Dataset : public QObject {
         QVERIFY(caps.Eof() && caps.Bof());
     }
 
+    // Data sources silenced while the dataset works are told afterwards once, and only when
+    // something changed meanwhile: a read that moved the cursor and put it back (as a grid reads
+    // a page while it paints) tells nothing, so nothing showing the dataset is laid out again;
+    // a record changed, the dataset reopened or the cursor left elsewhere is told.
+    void controles_silenciados_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("paso");
+        QTest::addColumn<int>("avisos");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s read through and put back", motor) << motor << 0 << 0;
+            QTest::addRow("%s nested read put back", motor) << motor << 1 << 0;
+            QTest::addRow("%s another record changed, put back", motor) << motor << 2 << 1;
+            QTest::addRow("%s reopened, put back", motor) << motor << 3 << 1;
+            QTest::addRow("%s left on another record", motor) << motor << 4 << 1;
+            QTest::addRow("%s edited and cancelled", motor) << motor << 5 << 1;
+        }
+    }
+    void controles_silenciados() {
+        PREPARAR
+        QFETCH(int, paso);
+        QFETCH(int, avisos);
+        tTabla t(p.Bd(), QStringLiteral("TblLibros"));
+        t.TableName = QStringLiteral("BdLibros");
+        t.Open();
+        t.SetRecNo(2);
+        const qint64 aqui = t.RecNo();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(&t);
+        int datos = 0, otros = 0;
+        QObject::connect(&fuente, &tFuenteDatos::DatosCambiados, &fuente, [&datos]() { ++datos; });
+        QObject::connect(&fuente, &tFuenteDatos::Desplazado, &fuente, [&otros]() { ++otros; });
+        QObject::connect(&fuente, &tFuenteDatos::EstadoCambiado, &fuente, [&otros]() { ++otros; });
+        QObject::connect(&fuente, &tFuenteDatos::RegistroCambiado, &fuente, [&otros](tCampo*) { ++otros; });
+        t.DisableControls();
+        switch (paso) {
+            case 0:
+                for (t.First(); !t.Eof(); t.Next()) {
+                }
+                t.SetRecNo(aqui);
+                break;
+            case 1:
+                t.DisableControls();
+                t.Last();
+                t.EnableControls();
+                QCOMPARE(datos, 0);
+                t.SetRecNo(aqui);
+                break;
+            case 2:
+                t.Next();
+                t.Edit();
+                t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Otro"));
+                t.Post();
+                t.SetRecNo(aqui);
+                break;
+            case 3:
+                t.Close();
+                t.Open();
+                t.SetRecNo(aqui);
+                break;
+            case 4:
+                t.Last();
+                break;
+            case 5:
+                t.Edit();
+                t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Otro"));
+                t.Cancel();
+                break;
+        }
+        QCOMPARE(datos + otros, 0);
+        t.EnableControls();
+        QCOMPARE(datos, avisos);
+        QCOMPARE(otros, 0);
+        // Told or not, the next silenced spell starts afresh.
+        t.SetRecNo(aqui);
+        t.DisableControls();
+        t.First();
+        t.SetRecNo(aqui);
+        t.EnableControls();
+        QCOMPARE(datos, avisos);
+    }
+
     void replicar_en_resultado_fijo_data() { POR_MOTOR }
     void replicar_en_resultado_fijo() {
         PREPARAR
