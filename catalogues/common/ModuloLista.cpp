@@ -657,6 +657,9 @@ void TFormModuloLista::Crear_Barra_Filtros() {
 void TFormModuloLista::Crear_Grid() {
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
+    // The lists' thin handle, set while the splitter is empty: set once the information pane is
+    // in it, the splitter would measure every page of the pane to set it.
+    Splitter->setHandleWidth(2);
     auto* grid = new tGrid(Splitter);
     grid->setObjectName(QStringLiteral("cxGrid"));
     gvTable = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
@@ -737,7 +740,9 @@ void TFormModuloLista::Crear_Grid() {
         // again, and at a million books that is a pass over a million rows per column.
         v->SetDataSource(Ds);
     }
-    Splitter->addWidget(grid);
+    // Made inside the splitter, the grid is its first part already: adding it again would only
+    // have the splitter measure its parts' minimum sizes once more.
+    if (Splitter->indexOf(grid) < 0) Splitter->addWidget(grid);
 }
 
 QString TFormModuloLista::Clave_Pie() const {
@@ -1159,7 +1164,9 @@ void TFormModuloLista::Crear_Panel_Info() {
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(desplazable);
     }
-    Splitter->addWidget(PanelInfo);
+    // Made inside the splitter, the pane is its second part already: added again, the splitter
+    // would measure the minimum size of every page built above, which the first layout does anyway.
+    if (Splitter->indexOf(PanelInfo) < 0) Splitter->addWidget(PanelInfo);
     // A taller window gives its height to the grid; the pane keeps the height the user chose.
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);
