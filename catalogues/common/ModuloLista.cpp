@@ -127,7 +127,7 @@ QToolButton* Boton_Suprimir(QWidget* Padre, const QString& Nombre, const QString
     auto* b = new QToolButton(Padre);
     b->setObjectName(Nombre);
     b->setAutoRaise(true);
-    b->setIcon(Icono_Estandar(Padre->style(), QStyle::SP_DialogCloseButton));
+    b->setIcon(Icono_Estandar(Padre, QStyle::SP_DialogCloseButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -415,10 +415,10 @@ void TFormModuloLista::Crear_Acciones() {
         AccEliminar->setIcon(FormComun->AccEliminar->icon());
         AccInformes->setIcon(FormComun->AccInformes->icon());
     }
-    AccAbrirDoc->setIcon(Icono_Estandar(style(), QStyle::SP_DirOpenIcon));
-    AccVentanaInfo->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogDetailedView));
-    AccSupFiltrosCategorias->setIcon(Icono_Estandar(style(), QStyle::SP_DialogResetButton));
-    AccVerBarraFiltros->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogContentsView));
+    AccAbrirDoc->setIcon(Icono_Estandar(this, QStyle::SP_DirOpenIcon));
+    AccVentanaInfo->setIcon(Icono_Estandar(this, QStyle::SP_FileDialogDetailedView));
+    AccSupFiltrosCategorias->setIcon(Icono_Estandar(this, QStyle::SP_DialogResetButton));
+    AccVerBarraFiltros->setIcon(Icono_Estandar(this, QStyle::SP_FileDialogContentsView));
 
     const auto protegido = [this](int Modo, bool Copiar) {
         return [this, Modo, Copiar] { Ejecutar_Protegido([&] { Ejecutar_Editor(Modo, Copiar); }); };
@@ -477,7 +477,7 @@ void TFormModuloLista::Crear_Barras() {
     tbPpal->addAction(AccSupFiltrosCategorias);
     auto* menu_grid = new QToolButton(tbPpal);
     menu_grid->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu_grid->setIcon(Icono_Estandar(style(), QStyle::SP_TitleBarUnshadeButton));
+    menu_grid->setIcon(Icono_Estandar(this, QStyle::SP_TitleBarUnshadeButton));
     menu_grid->setToolTip(QStringLiteral("Grid menu"));
     menu_grid->setPopupMode(QToolButton::InstantPopup);
     Marcar_Texto_Programa(menu_grid);
@@ -976,7 +976,7 @@ void TFormModuloLista::Crear_Panel_Info() {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
                 if (FormComun) b.Glyph = FormComun->ilEdicion->Icono(41);
-                if (b.Glyph.isNull()) b.Glyph = Icono_Estandar(style(), QStyle::SP_DirLinkIcon);
+                if (b.Glyph.isNull()) b.Glyph = Icono_Estandar(this, QStyle::SP_DirLinkIcon);
                 b.Hint = m_def.Hint_Web;
                 e.Buttons.push_back(b);
                 e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) {
@@ -1076,7 +1076,7 @@ void TFormModuloLista::Crear_Panel_Info() {
             BtnWeb->setToolTip(m_def.Hint_Web);
             BtnWeb->setFocusPolicy(Qt::NoFocus);
             if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
-            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(style(), QStyle::SP_DirLinkIcon));
+            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(this, QStyle::SP_DirLinkIcon));
             connect(BtnWeb, &QToolButton::clicked, this, [this] {
                 Ejecutar_Protegido([this] {
                     tDataset* d = Ds->DataSet();
