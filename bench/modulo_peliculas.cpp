@@ -153,9 +153,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A person (a director who also acts) looked for in every people field.
-    const qint64 id = cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaPeliculas WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET 500"))
-                          .toLongLong();
+    // A person (a director who also acts) looked for in every people field: one from the middle
+    // of the directors who act, or the 501st of them where there are more than a thousand (the
+    // figure at 100,000 people stays the one it always was). A person past the last would leave
+    // the slot empty and list every movie.
+    const qint64 id =
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaPeliculas WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET "
+                                "(SELECT min(500, count(*) / 2) FROM BdAgendaPeliculas WHERE Actividad = 3)"))
+            .toLongLong();
+    const QString persona = cx.Valor(QStringLiteral("SELECT sNombre FROM BdAgendaPeliculas WHERE Id = %1").arg(id)).toString();
+    const qint64 todas = cx.Valor(QStringLiteral("SELECT count(*) FROM BdPeliculas")).toLongLong();
     w.Elegir_Rol(0, 0);
     Esperar(w);
     Medir(
@@ -169,6 +176,17 @@ int main(int argc, char** argv) {
             return w.PanelNumReg->text();
         },
         db, QStringLiteral("BdPeliculas"));
+    // The share of the movies the person's name is found in (in any people field, as the filter
+    // matches it): a name found in every movie would time the whole list, not a person's.
+    {
+        const qint64 listadas = w.PanelNumReg->text().toLongLong();
+        printf("  the person, \"%s\", is named in %lld of the %lld movies (%.2f%%)\n", qPrintable(persona), listadas,
+               todas, todas > 0 ? 100.0 * double(listadas) / double(todas) : 0.0);
+        if (persona.isEmpty() || listadas <= 0 || listadas >= todas) {
+            printf("the person chosen is not named in a share of the movies\n");
+            return 1;
+        }
+    }
     w.Elegir_Filtro(0, -1);
     Esperar(w);
 

@@ -284,7 +284,9 @@ void tFormMdi::Conectar_Componentes() {
     }
     if (auto* w = Componente<QWidget>(this, "PanelInfo")) w->setFixedHeight(320);
     if (auto* s = Componente<QSplitter>(this, "Splitter")) {
-        s->setHandleWidth(2);
+        // Each new width has the splitter measure the minimum size of all it holds: a window that
+        // set it while building its splitter is not measured again here.
+        if (s->handleWidth() != 2) s->setHandleWidth(2);
         s->setChildrenCollapsible(false);
         // Neither side can be dragged below 100 pixels.
         for (int i = 0; i < s->count(); ++i) {

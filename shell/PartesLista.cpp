@@ -83,7 +83,7 @@ QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Ico
     const auto* d = std::find_if(std::begin(kAccionesRegistro), std::end(kAccionesRegistro),
                                  [Operacion](const tAccionRegistro& A) { return A.Operacion == Operacion; });
     if (d == std::end(kAccionesRegistro)) qFatal("no record command for operation %d", Operacion);
-    auto* a = new QAction(Icono.isNull() ? Icono_Estandar(Ventana->style(), d->Icono) : Icono,
+    auto* a = new QAction(Icono.isNull() ? Icono_Estandar(Ventana, d->Icono) : Icono,
                           QString::fromUtf8(d->Texto), Ventana);
     a->setObjectName(QString::fromLatin1(d->Nombre));
     QObject::connect(a, &QAction::triggered, Ventana,
@@ -94,7 +94,7 @@ QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion, const QIcon& Ico
 QAction* Nueva_Accion_Registro(QWidget* Ventana, int Operacion) { return Nueva_Accion_Registro(Ventana, Operacion, QIcon()); }
 
 QAction* Nueva_Accion_Cerrar(QDialog* Ventana) {
-    auto* a = new QAction(Icono_Estandar(Ventana->style(), QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
+    auto* a = new QAction(Icono_Estandar(Ventana, QStyle::SP_DialogCloseButton), QStringLiteral("Ce&rrar"),
                           Ventana);
     a->setObjectName(QStringLiteral("AccCerrarFuncion"));
     QObject::connect(a, &QAction::triggered, Ventana, &QDialog::close);
@@ -110,7 +110,7 @@ QToolBar* Nueva_Barra_Lista(QWidget* Ventana) {
     barra->addWidget(num);
     auto* menu = new QToolButton(Ventana);
     menu->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu->setIcon(Icono_Estandar(Ventana->style(), QStyle::SP_FileDialogListView));
+    menu->setIcon(Icono_Estandar(Ventana, QStyle::SP_FileDialogListView));
     barra->addWidget(menu);
     return barra;
 }

@@ -127,7 +127,7 @@ QToolButton* Boton_Suprimir(QWidget* Padre, const QString& Nombre, const QString
     auto* b = new QToolButton(Padre);
     b->setObjectName(Nombre);
     b->setAutoRaise(true);
-    b->setIcon(Icono_Estandar(Padre->style(), QStyle::SP_DialogCloseButton));
+    b->setIcon(Icono_Estandar(Padre, QStyle::SP_DialogCloseButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -415,10 +415,10 @@ void TFormModuloLista::Crear_Acciones() {
         AccEliminar->setIcon(FormComun->AccEliminar->icon());
         AccInformes->setIcon(FormComun->AccInformes->icon());
     }
-    AccAbrirDoc->setIcon(Icono_Estandar(style(), QStyle::SP_DirOpenIcon));
-    AccVentanaInfo->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogDetailedView));
-    AccSupFiltrosCategorias->setIcon(Icono_Estandar(style(), QStyle::SP_DialogResetButton));
-    AccVerBarraFiltros->setIcon(Icono_Estandar(style(), QStyle::SP_FileDialogContentsView));
+    AccAbrirDoc->setIcon(Icono_Estandar(this, QStyle::SP_DirOpenIcon));
+    AccVentanaInfo->setIcon(Icono_Estandar(this, QStyle::SP_FileDialogDetailedView));
+    AccSupFiltrosCategorias->setIcon(Icono_Estandar(this, QStyle::SP_DialogResetButton));
+    AccVerBarraFiltros->setIcon(Icono_Estandar(this, QStyle::SP_FileDialogContentsView));
 
     const auto protegido = [this](int Modo, bool Copiar) {
         return [this, Modo, Copiar] { Ejecutar_Protegido([&] { Ejecutar_Editor(Modo, Copiar); }); };
@@ -477,7 +477,7 @@ void TFormModuloLista::Crear_Barras() {
     tbPpal->addAction(AccSupFiltrosCategorias);
     auto* menu_grid = new QToolButton(tbPpal);
     menu_grid->setObjectName(QStringLiteral("BtnMenucxGrid"));
-    menu_grid->setIcon(Icono_Estandar(style(), QStyle::SP_TitleBarUnshadeButton));
+    menu_grid->setIcon(Icono_Estandar(this, QStyle::SP_TitleBarUnshadeButton));
     menu_grid->setToolTip(QStringLiteral("Grid menu"));
     menu_grid->setPopupMode(QToolButton::InstantPopup);
     Marcar_Texto_Programa(menu_grid);
@@ -657,6 +657,9 @@ void TFormModuloLista::Crear_Barra_Filtros() {
 void TFormModuloLista::Crear_Grid() {
     Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
+    // The lists' thin handle, set while the splitter is empty: set once the information pane is
+    // in it, the splitter would measure every page of the pane to set it.
+    Splitter->setHandleWidth(2);
     auto* grid = new tGrid(Splitter);
     grid->setObjectName(QStringLiteral("cxGrid"));
     gvTable = grid->CreateView(tTipoVista::Tabla, QStringLiteral("gvTable"));
@@ -737,7 +740,9 @@ void TFormModuloLista::Crear_Grid() {
         // again, and at a million books that is a pass over a million rows per column.
         v->SetDataSource(Ds);
     }
-    Splitter->addWidget(grid);
+    // Made inside the splitter, the grid is its first part already: adding it again would only
+    // have the splitter measure its parts' minimum sizes once more.
+    if (Splitter->indexOf(grid) < 0) Splitter->addWidget(grid);
 }
 
 QString TFormModuloLista::Clave_Pie() const {
@@ -991,7 +996,7 @@ void TFormModuloLista::Crear_Panel_Info() {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;
                 if (FormComun) b.Glyph = FormComun->ilEdicion->Icono(41);
-                if (b.Glyph.isNull()) b.Glyph = Icono_Estandar(style(), QStyle::SP_DirLinkIcon);
+                if (b.Glyph.isNull()) b.Glyph = Icono_Estandar(this, QStyle::SP_DirLinkIcon);
                 b.Hint = m_def.Hint_Web;
                 e.Buttons.push_back(b);
                 e.OnButtonClick = [this](tFilaVerticalGrid&, int, int) {
@@ -1091,7 +1096,7 @@ void TFormModuloLista::Crear_Panel_Info() {
             BtnWeb->setToolTip(m_def.Hint_Web);
             BtnWeb->setFocusPolicy(Qt::NoFocus);
             if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
-            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(style(), QStyle::SP_DirLinkIcon));
+            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(this, QStyle::SP_DirLinkIcon));
             connect(BtnWeb, &QToolButton::clicked, this, [this] {
                 Ejecutar_Protegido([this] {
                     tDataset* d = Ds->DataSet();
@@ -1179,7 +1184,9 @@ void TFormModuloLista::Crear_Panel_Info() {
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(desplazable);
     }
-    Splitter->addWidget(PanelInfo);
+    // Made inside the splitter, the pane is its second part already: added again, the splitter
+    // would measure the minimum size of every page built above, which the first layout does anyway.
+    if (Splitter->indexOf(PanelInfo) < 0) Splitter->addWidget(PanelInfo);
     // A taller window gives its height to the grid; the pane keeps the height the user chose.
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);

@@ -13,6 +13,7 @@
 #include "data/RegistrosBd.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
@@ -60,7 +61,7 @@ QToolButton* Boton_Suprimir(QWidget* Padre, const QString& Nombre, const QString
     auto* b = new QToolButton(Padre);
     b->setObjectName(Nombre);
     b->setAutoRaise(true);
-    b->setIcon(Padre->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    b->setIcon(Icono_Estandar(Padre, QStyle::SP_DialogCloseButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -159,13 +160,9 @@ TFormMusica::TFormMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     Crear_Filtros_Personas();
     Crear_Comandos_Canciones();
     tsCanciones = tsDescripcion;
-    // The album's songs are the album songs window itself, read-only, without its toolbar.
-    FormMusicaCancionesAlbumInfo = new TFormMusicaCancionesAlbum(tsCanciones, 49, 0, true);
-    FormMusicaCancionesAlbumInfo->setObjectName(QStringLiteral("FormMusicaCancionesAlbumInfo"));
-    FormMusicaCancionesAlbumInfo->Preparar_Informacion();
+    // The album's songs are the album songs window itself, made when the page first shows them.
     auto* l = new QVBoxLayout(tsCanciones);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(FormMusicaCancionesAlbumInfo);
     // Copy or original, with the shared pictures.
     for (tVistaGrid* v : {gvTable, gvCards})
         if (tColumnaGrid* c = v ? v->GetColumnByFieldName(QStringLiteral("fOriginal")) : nullptr)
@@ -484,6 +481,16 @@ void TFormMusica::Filtrar_Canciones_Album() {
     tDataset* d = Ds->DataSet();
     if (!d || !d->Active()) return;
     const qint64 id = d->IsEmpty() ? 0 : d->FieldByName(QStringLiteral("Id")).AsInteger();
+    if (!FormMusicaCancionesAlbumInfo) {
+        // Read-only, without its toolbar. Built with the window it would cost a grid of its own
+        // at every opening, for a page most openings never show.
+        FormMusicaCancionesAlbumInfo = new TFormMusicaCancionesAlbum(tsCanciones, 49, 0, true);
+        FormMusicaCancionesAlbumInfo->setObjectName(QStringLiteral("FormMusicaCancionesAlbumInfo"));
+        FormMusicaCancionesAlbumInfo->Preparar_Informacion();
+        tsCanciones->layout()->addWidget(FormMusicaCancionesAlbumInfo);
+        // The page is on the screen already: the list shows now, not when the events next run.
+        FormMusicaCancionesAlbumInfo->show();
+    }
     FormMusicaCancionesAlbumInfo->Mostrar_Album(id, true);
 }
 

@@ -52,6 +52,7 @@ class TFormMusica : public TFormModuloLista {
     tTabla *TblActividad1 = nullptr, *TblActividad2 = nullptr;
     tFuenteDatos *DsActividad1 = nullptr, *DsActividad2 = nullptr;
     QWidget* tsCanciones = nullptr;
+    // The songs page's list, made when the page first shows an album's songs (null before).
     TFormMusicaCancionesAlbum* FormMusicaCancionesAlbumInfo = nullptr;
 
    protected:

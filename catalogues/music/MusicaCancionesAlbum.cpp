@@ -10,6 +10,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
@@ -49,7 +50,7 @@ const std::vector<tColumnaLista> kColumnas = {
 
 QAction* Accion(QWidget* Ventana, const char* Nombre, const QString& Texto, const QKeySequence& Tecla,
                 QStyle::StandardPixmap Icono) {
-    auto* a = new QAction(Ventana->style()->standardIcon(Icono), Texto, Ventana);
+    auto* a = new QAction(Icono_Estandar(Ventana, Icono), Texto, Ventana);
     a->setObjectName(QLatin1String(Nombre));
     if (!Tecla.isEmpty()) {
         a->setShortcut(Tecla);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QWidget>
 
 QIcon Icono_Estandar(const QStyle* Estilo, QStyle::StandardPixmap Icono) {
     QStyle* aplicacion = QApplication::style();
@@ -21,3 +22,13 @@ QIcon Icono_Estandar(const QStyle* Estilo, QStyle::StandardPixmap Icono) {
 }
 
 QIcon Icono_Estandar(QStyle::StandardPixmap Icono) { return Icono_Estandar(QApplication::style(), Icono); }
+
+QIcon Icono_Estandar(const QWidget* Widget, QStyle::StandardPixmap Icono) {
+    if (!Widget) return Icono_Estandar(Icono);
+    // A style sheet can give a standard icon only through a property named for it ("...-icon").
+    const auto nombra_icono = [](const QString& Hoja) { return Hoja.contains(QLatin1String("icon"), Qt::CaseInsensitive); };
+    bool propio = qApp && nombra_icono(qApp->styleSheet());
+    for (const QWidget* w = Widget; w && !propio; w = w->parentWidget()) propio = nombra_icono(w->styleSheet());
+    if (propio) return Widget->style()->standardIcon(Icono, nullptr, Widget);
+    return Icono_Estandar(Icono);
+}

@@ -32,7 +32,7 @@ tNavegadorGrid::tNavegadorGrid(tVistaGrid* Vista) : QWidget(Vista), m_vista(Vist
     for (int i = 0; i < nbCount; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(defs[i].Nombre));
-        b->setIcon(Icono_Estandar(style(), defs[i].Icono));
+        b->setIcon(Icono_Estandar(this, defs[i].Icono));
         b->setText(QString::fromLatin1(defs[i].Texto));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);

@@ -8,6 +8,8 @@
 #include "platform/grid/TextoEditor.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -558,8 +560,25 @@ void tVerticalGrid::SetRowHeaderWidth(int W) {
     Ajustar_Cabecera();
 }
 
+namespace {
+// The width of a row caption in the view's font: the information panes of every list window show
+// the same captions at every opening and after every change of their rows, and measuring a text
+// lays it out. The widths are kept for the last font they were measured in.
+int Ancho_Titulo(const QFont& Fuente, const QString& Titulo) {
+    static QFont fuente;
+    static QHash<QString, int> anchos;
+    if (!(fuente == Fuente) || anchos.size() > 4096) {
+        fuente = Fuente;
+        anchos.clear();
+    }
+    auto i = anchos.constFind(Titulo);
+    if (i == anchos.constEnd()) i = anchos.insert(Titulo, QFontMetrics(Fuente).horizontalAdvance(Titulo));
+    return i.value();
+}
+}  // namespace
+
 int tVerticalGrid::Ancho_Titulos() const {
-    const QFontMetrics fm(m_vista->font());
+    const QFont fuente = m_vista->font();
     const int sangria = m_vista->indentation();
     int ancho = 0;
     for (const tFilaVerticalGrid* f : m_todas) {
@@ -568,7 +587,7 @@ int tVerticalGrid::Ancho_Titulos() const {
         int nivel = m_vista->rootIsDecorated() ? 1 : 0;
         for (const tFilaVerticalGrid* p = f->m_padre; p; p = p->m_padre) ++nivel;
         // The delegate draws the caption 4 pixels in from each side of its cell.
-        ancho = std::max(ancho, nivel * sangria + fm.horizontalAdvance(f->Caption()) + 10);
+        ancho = std::max(ancho, nivel * sangria + Ancho_Titulo(fuente, f->Caption()) + 10);
     }
     return ancho;
 }

@@ -22,8 +22,74 @@
 #include <QToolButton>
 #include <QJsonObject>
 #include <QVBoxLayout>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
+
+// What a font's Latin-1 characters advance, for telling a cell text that fits on one line at its
+// column's width without laying the text out (most of a list's texts do): the height of one line
+// of that font wrapped as the cells wrap, and each character's advance rounded up, -1 for one
+// the font lacks (another font would draw it, with a line height of its own).
+struct tAnchosFuente {
+    QFont Fuente;
+    int Una_Linea = 0;
+    std::array<int, 256> Avance{};
+};
+
+const tAnchosFuente& Anchos_Fuente(const QFont& F) {
+    // A view shows a font or two (the plain one, a bold one): a few are kept for every view.
+    static std::vector<std::unique_ptr<tAnchosFuente>> fuentes;
+    for (const auto& a : fuentes)
+        if (a->Fuente == F) return *a;
+    if (fuentes.size() >= 8) fuentes.erase(fuentes.begin());
+    auto a = std::make_unique<tAnchosFuente>();
+    a->Fuente = F;
+    const QFontMetrics fm(F);
+    const QFontMetricsF fmf(F);
+    a->Una_Linea = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap, QStringLiteral("Mg")).height();
+    for (int c = 0; c < 256; ++c) {
+        // Control characters, the soft hyphen (a place to break) and those the font lacks are
+        // left to the full layout.
+        const bool imprimible = (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != 0xAD);
+        a->Avance[size_t(c)] = imprimible && fm.inFont(QChar(c)) ? int(std::ceil(fmf.horizontalAdvance(QChar(c)))) : -1;
+    }
+    fuentes.push_back(std::move(a));
+    return *fuentes.back();
+}
+
+// The height of Texto wrapped at Ancho when it surely fits on one line in that font; 0 when only
+// laying it out can tell. The advances are summed with room to spare for kerning and rounding, so
+// a text near the width is laid out.
+int Alto_Una_Linea(const tAnchosFuente& A, const QString& Texto, int Ancho) {
+    int suma = 0;
+    for (const QChar c : Texto) {
+        const ushort u = c.unicode();
+        if (u > 0xFF || A.Avance[u] < 0) return 0;
+        suma += A.Avance[u];
+        if (suma > Ancho) return 0;
+    }
+    return suma + suma / 16 + 2 <= Ancho ? A.Una_Linea : 0;
+}
+
+// The view's header shows its columns as the view's columns say (their number, hidden state and,
+// without auto width, widths): as applying the columns again would leave them.
+bool Columnas_Aplicadas(const tVistaTablaGrid& V) {
+    const QTableView* t = V.Tabla();
+    const int n = V.ColumnCount();
+    if (t->horizontalHeader()->count() != n || !t->model() || t->model()->columnCount() != n) return false;
+    for (int i = 0; i < n; ++i) {
+        const tColumnaGrid* c = V.Columns(i);
+        const bool oculta = !c->Visible() || (V.ColumnHidingOnGrouping() && c->GroupIndex() >= 0);
+        if (t->isColumnHidden(i) != oculta) return false;
+        if (!V.ColumnAutoWidth() && !oculta && t->columnWidth(i) != c->Width()) return false;
+    }
+    return true;
+}
 
 // Where a table view's columns sit, seen from another widget of the view.
 int X_Columna(const QTableView* T, const QWidget* En, int Logica) {
@@ -392,7 +458,16 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     Navigator()->hide();
 
     connect(Modelo(), &QAbstractItemModel::modelReset, this, [this]() {
-        Aplicar_Columnas();
+        // The header keeps its columns' widths and hidden state through a reset: when only the
+        // rows changed (a list read again, another album's songs) the columns stand as they were
+        // applied, and only the new rows are measured (their texts decide their heights).
+        if (Columnas_Aplicadas(*this)) {
+            if (m_auto_ancho) Ajustar_Anchos();
+            if (m_alto_auto) Actualizar_Alto_Filas();
+            m_pie->update();
+        } else {
+            Aplicar_Columnas();
+        }
         Actualizar_Spans();
         Sincronizar_Actual();
     });
@@ -474,8 +549,9 @@ int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
         const QVariant fv = m.data(Qt::FontRole);
         if (fv.isValid()) f = fv.value<QFont>();
         const int ancho = std::max(8, m_tabla->columnWidth(i) - 8 - (i == 0 ? Ancho_Sangria() : 0));
-        const QRect r = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, t);
-        alto = std::max(alto, std::min(r.height() + 6, tope));
+        int texto = Alto_Una_Linea(Anchos_Fuente(f), t, ancho);
+        if (texto == 0) texto = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, t).height();
+        alto = std::max(alto, std::min(texto + 6, tope));
     }
     return alto;
 }

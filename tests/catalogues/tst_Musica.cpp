@@ -21,6 +21,8 @@
 #include "platform/db/Tabla.h"
 #include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/VistaTablaGrid.h"
 #include "shell/FormMdi.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
@@ -32,6 +34,7 @@
 #include "platform/db/FuenteDatos.h"
 
 #include <QPalette>
+#include <QTableView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QStandardPaths>
@@ -834,6 +837,64 @@ class tst_Musica : public QObject {
         QTest::qWait(50);
         QCOMPARE(w.cbActividad->currentIndex(), 1);
         QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        w.close();
+    }
+
+    // The songs page: its list is made when the page first shows an album, shows that album's
+    // songs in track order, and follows the albums list to an album with other songs and to one
+    // without any, its columns as they were.
+    void pagina_canciones_data() { Motores(); }
+    void pagina_canciones() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        tGrabadorAvisos avisos;
+        const qint64 a = Album(p, QStringLiteral("A"), 3), b = Album(p, QStringLiteral("B"), 5),
+                     c = Album(p, QStringLiteral("C"), 0);
+        TFormMusica w(nullptr, 4, 0, false);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.FormMusicaCancionesAlbumInfo);
+        tDataset* albumes = w.Ds->DataSet();
+        QVERIFY(albumes->Locate(QStringLiteral("Id"), {a}));
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+        QCOMPARE(w.pcInfo->currentWidget(), w.tsCanciones);
+        TFormMusicaCancionesAlbum* lista = w.FormMusicaCancionesAlbumInfo;
+        QVERIFY(lista);
+        QTRY_VERIFY(lista->isVisible());
+        QTableView* tabla = dynamic_cast<tVistaTablaGrid*>(lista->gvTable)->Tabla();
+        const auto canciones = [&] {
+            QStringList r;
+            const QAbstractItemModel* m = tabla->model();
+            const int titulo = lista->gvTable->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index();
+            for (int f = 0; f < m->rowCount(); ++f) r << m->index(f, titulo).data().toString();
+            return r.join(QLatin1Char('|'));
+        };
+        const auto columnas = [&] {
+            QStringList r;
+            for (int i = 0; i < tabla->model()->columnCount(); ++i)
+                r << QStringLiteral("%1:%2").arg(tabla->isColumnHidden(i) ? 0 : 1).arg(tabla->columnWidth(i));
+            return r.join(QLatin1Char(','));
+        };
+        QCOMPARE(lista->Id_Album, a);
+        QCOMPARE(canciones(), QStringLiteral("A song 1|A song 2|A song 3"));
+        const QString vistas = columnas();
+        QVERIFY(!tabla->isColumnHidden(lista->gvTable->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index()));
+        QVERIFY(tabla->isColumnHidden(lista->gvTable->GetColumnByFieldName(QStringLiteral("sFichero"))->Index()));
+        QVERIFY(albumes->Locate(QStringLiteral("Id"), {b}));
+        QApplication::processEvents();
+        QCOMPARE(lista->Id_Album, b);
+        QCOMPARE(canciones(), QStringLiteral("B song 1|B song 2|B song 3|B song 4|B song 5"));
+        QCOMPARE(columnas(), vistas);
+        QVERIFY(albumes->Locate(QStringLiteral("Id"), {c}));
+        QApplication::processEvents();
+        QCOMPARE(lista->Id_Album, c);
+        QCOMPARE(canciones(), QString());
+        QVERIFY(albumes->Locate(QStringLiteral("Id"), {a}));
+        QApplication::processEvents();
+        QCOMPARE(canciones(), QStringLiteral("A song 1|A song 2|A song 3"));
+        QCOMPARE(columnas(), vistas);
+        // One list for the window's life.
+        QCOMPARE(w.FormMusicaCancionesAlbumInfo, lista);
         w.close();
     }
 

@@ -1,6 +1,7 @@
 // Options of the table view on a real window over the books file: moving columns by their
 // headers, layouts saved as text and restored (also from garbage and from layouts of other
-// columns), the memo-with-button editor, the end ellipsis, and cell and header auto height.
+// columns), the memo-with-button editor, the end ellipsis, and cell and header auto height (also
+// when the list is read again with other rows).
 #include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/DialogoMemoGrid.h"
 #include "platform/grid/ModeloGrid.h"
@@ -284,6 +285,80 @@ class tst_GridOpcionesVista : public QObject {
         QCOMPARE(t->rowHeight(3), una);
         w.Vista->SetCellAutoHeight(false);
         QCOMPARE(t->rowHeight(3), una);
+    }
+
+    // The list read again with other rows (another album's songs, another filter): the columns
+    // keep their widths and hidden state, and every row is as tall as its own texts need at those
+    // widths, whether the new rows are fewer, more or as many as before (the header keeps the
+    // heights of as many rows as it had).
+    void alto_automatico_filas_nuevas_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("despues");
+        QTest::addColumn<bool>("alta");  // a row after the change needs more than one line
+        QTest::newRow("fewer rows, the long title gone")
+            << QString() << QStringLiteral("WHERE sTitulo IN ('Niebla', 'Zoo')") << false;
+        QTest::newRow("more rows, the long title come")
+            << QStringLiteral("WHERE sTitulo IN ('Niebla', 'Zoo')")
+            << QStringLiteral("WHERE sTitulo IN ('Niebla', 'Zoo', 'San Manuel Bueno')") << true;
+        QTest::newRow("as many rows, one now wraps")
+            << QStringLiteral("WHERE sTitulo IN ('Niebla', 'Zoo')") << QStringLiteral("WHERE sTitulo IN ('San Manuel Bueno', 'Zoo')")
+            << true;
+        QTest::newRow("as many rows, none wraps now")
+            << QStringLiteral("WHERE sTitulo IN ('San Manuel Bueno', 'Zoo')") << QStringLiteral("WHERE sTitulo IN ('Niebla', 'Zoo')")
+            << false;
+    }
+    void alto_automatico_filas_nuevas() {
+        QFETCH(QString, antes);
+        QFETCH(QString, despues);
+        QFETCH(bool, alta);
+        tVistaLibros w;
+        const QString sql = w.Qry.SQL.join(QLatin1Char(' ')) + QLatin1Char(' ');
+        w.Columna("sTitulo")->SetWidth(60);
+        w.Columna("sAutor")->SetVisible(false);
+        w.Columna("FechaCompra")->SetWidth(140);
+        w.Columna("pPropiedad")->SetWidth(250);
+        w.Vista->SetCellAutoHeight(true);
+        w.Qry.Close();
+        w.Qry.SQL = QStringList{sql + antes};
+        w.Qry.Open();
+        w.Mostrar();
+        QTableView* t = w.Vista->Tabla();
+        const auto columnas = [&] {
+            QStringList r;
+            for (int i = 0; i < w.Vista->ColumnCount(); ++i)
+                r << QStringLiteral("%1:%2").arg(t->isColumnHidden(i) ? 0 : 1).arg(t->columnWidth(i));
+            return r.join(QLatin1Char(','));
+        };
+        const QString vistas = columnas();
+        w.Qry.Close();
+        w.Qry.SQL = QStringList{sql + despues};
+        w.Qry.Open();
+        QApplication::processEvents();
+        QCOMPARE(columnas(), vistas);
+        QCOMPARE(t->columnWidth(w.Columna("sTitulo")->Index()), 60);
+        QVERIFY(t->isColumnHidden(w.Columna("sAutor")->Index()));
+        // Each row as tall as its tallest text laid out at its column's width.
+        const int una = w.Vista->Alto_Linea();
+        const int tope = w.Vista->CellTextMaxLineCount() * w.Vista->fontMetrics().lineSpacing() + 6;
+        const QAbstractItemModel* m = t->model();
+        QVERIFY(m->rowCount() > 0);
+        bool alguna_alta = false;
+        for (int f = 0; f < m->rowCount(); ++f) {
+            int esperado = una;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString texto = m->index(f, c).data().toString();
+                if (t->isColumnHidden(c) || texto.isEmpty()) continue;
+                QFont fuente = w.Vista->font();
+                if (const QVariant v = m->index(f, c).data(Qt::FontRole); v.isValid()) fuente = v.value<QFont>();
+                const int alto = QFontMetrics(fuente)
+                                     .boundingRect(QRect(0, 0, std::max(8, t->columnWidth(c) - 8), 100000), Qt::TextWordWrap, texto)
+                                     .height();
+                esperado = std::max(esperado, std::min(alto + 6, tope));
+            }
+            QCOMPARE(t->rowHeight(f), esperado);
+            alguna_alta = alguna_alta || esperado > una;
+        }
+        QCOMPARE(alguna_alta, alta);
     }
 
     void cabecera_alto_automatico() {
