@@ -35,9 +35,13 @@ void tTabla::Fijar_Orden_Condicion(const QString& Orden, const QString& Condicio
 QString tTabla::Orden() const {
     QStringList orden;
     if (!m_orden_lista.trimmed().isEmpty()) orden << m_orden_lista.trimmed();
-    else
-        for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            orden << Database()->Nombre_Tabla_Valido(c.trimmed());
+    else {
+        QStringList campos;
+        for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+        // Sorted as the index on those fields keys them (a name without regard to case, as the
+        // lists sort it): an order the index does not give is a sort of every row.
+        if (!campos.isEmpty()) orden = Database()->Orden_Por_Indices(TableName, campos);
+    }
     if (orden.isEmpty()) return Database()->Nombre_Tabla_Valido(Campo_Clave);
     // Ties on the index fields keep one order from one window of rows to the next.
     if (!Database()->Tiene_Columna(TableName, Campo_Clave)) return orden.join(QStringLiteral(", "));
