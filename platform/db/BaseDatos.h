@@ -64,11 +64,11 @@ class tBaseDatos {
     // open (a changed structure is asked again).
     bool Tiene_Columna(const QString& Tabla, const QString& Columna);
     // A table's order on Campos (its column names), key by key, as an index of the table can
-    // serve it: a column that the index matching most of Campos from the first keys without
-    // regard to case, at the same place, is sorted by that collation ("sNombre COLLATE
-    // TEVO_NOCASE"); any other stays as it is. An order no index can serve would make the engine
-    // sort every row to give the first. The engine is asked once per table while the database
-    // stays open (a changed structure is asked again).
+    // serve it: of the index whose first keys match most of Campos, each key that compares
+    // without regard to case sorts its column so ("sNombre COLLATE TEVO_NOCASE"); the other
+    // columns stay as they are. An order no index can serve would make the engine sort every row
+    // to give the first. The engine is asked once per table while the database stays open (a
+    // changed structure is asked again).
     QStringList Orden_Por_Indices(const QString& Tabla, const QStringList& Campos);
 
    private:

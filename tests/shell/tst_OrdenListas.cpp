@@ -136,7 +136,8 @@ class tst_OrdenListas : public QObject {
 
     // A table read in the order of its index fields (a people row's list of names, an album's
     // songs) comes in the lists' order, names without regard to case or accents, read from the
-    // index that keys them so: no sort of every row before the first one.
+    // index that keys them so: no sort of every row before the first one. (The server keeps the
+    // columns' own order: see tTabla::Orden.)
     void tablas_por_indice_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("tabla");
@@ -150,7 +151,8 @@ class tst_OrdenListas : public QObject {
         // Titles of one album that differ only in capitals or accents, on tracks in any order.
         const QStringList canciones{"3|2|Río", "3|1|zeta", "3|1|rio", "3|1|Rio", "3|1|RÍO", "3|2|alba", "3|~|Zulú",
                                     "3|1|Árbol", "3|1|arbol", "3|2|~", "2|1|Ola", "4|1|ala", "3|1|ÁRBOL"};
-        for (const char* m : {"sqlite", "postgres"}) {
+        {
+            const char* m = "sqlite";
             QTest::addRow("%s people by name", m) << m << "BdAgendaMusica" << "sNombre" << "sNombre" << nombres;
             QTest::addRow("%s songs by album, track and title", m)
                 << m << "BdMusicaCanciones" << "pAlbum;Pista;sTitulo" << "pAlbum|Pista|sTitulo" << canciones;
