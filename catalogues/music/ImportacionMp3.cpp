@@ -386,14 +386,18 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
     m_modulo.Actualizar_Num_Canciones(m_album);
     Ordenar(m_interpretes);
     Ordenar(m_generos);
-    if (!m_interpretes.isEmpty() || !m_generos.isEmpty()) {
+    // The names already there as they would be left (a contact already an artist) are passed
+    // over; those are all of them when a folder of known artists is imported again.
+    const QStringList interpretes = Textos_Con_Nombres_Nuevos(m_modulo, m_interpretes, 46, 0);
+    const QStringList generos = Textos_Con_Nombres_Nuevos(m_modulo, m_generos, 45, 0);
+    if (!interpretes.isEmpty() || !generos.isEmpty()) {
         // One transaction for all of them: each name alone would be a commit of its own, a wait
         // for the disk per artist. A name that cannot be written undoes only itself.
         tTransaccionBd nombres(*m_modulo.DbBds);
         {
             tAdicionNombresMusica adicion(m_modulo);
-            for (const QString& a : std::as_const(m_interpretes)) adicion.Anadir(a, 46, 0);
-            for (const QString& g : std::as_const(m_generos)) adicion.Anadir(g, 45, 0);
+            for (const QString& a : interpretes) adicion.Anadir(a, 46, 0);
+            for (const QString& g : generos) adicion.Anadir(g, 45, 0);
         }
         nombres.Commit();
     }

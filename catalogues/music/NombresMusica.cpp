@@ -8,12 +8,15 @@
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/db/TransaccionBd.h"
 #include "base/Cursores.h"
 #include "base/UtilTexto.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcNombresMusica, "tevo.catalogues.music", QtWarningMsg)
@@ -120,6 +123,48 @@ QString Sql_Buscar_Nombre_Musica(quint8 Funcion, tMotor Motor) {
         case kPaises: return QStringLiteral("select Id, 0 from BdPaises where %1").arg(igual);
         default: return QStringLiteral("select Id, Actividad from BdAgendaMusica where %1").arg(igual);
     }
+}
+
+QStringList Textos_Con_Nombres_Nuevos(TFormModuloDatos& Modulo, const QStringList& Textos, quint8 Funcion, int Actividad) {
+    if (Funcion != kEstilos && Funcion != kContactos) return Textos;
+    const qint64 bit = Funcion == kContactos ? (qint64(1) << qBound(0, Actividad, 31)) : 0;
+    QStringList nombres;
+    for (const QString& t : Textos) nombres += Nombres_Texto(t);
+    // The names there, in capitals (the name indexes tell names apart only so), with their
+    // activities.
+    QHash<QString, qint64> hay;
+    constexpr qsizetype kPorSentencia = 100;
+    try {
+        tConexion& c = Modulo.DbBds->Conexion();
+        for (qsizetype i = 0; i < nombres.size(); i += kPorSentencia) {
+            const QStringList trozo = nombres.mid(i, kPorSentencia);
+            QStringList valores;
+            for (qsizetype k = 0; k < trozo.size(); ++k) valores << QStringLiteral("SELECT CAST(? AS VARCHAR(100)) AS n");
+            // Both sides in the name index's collation, as Condicion_Nombre_Igual compares.
+            const QString sql =
+                QStringLiteral("select sNombre, %1 from %2 where %3sNombre COLLATE TEVO_NOCASE in "
+                               "(select n COLLATE TEVO_NOCASE from (%4) as p)")
+                    .arg(Funcion == kContactos ? QStringLiteral("Actividad") : QStringLiteral("0"),
+                         Funcion == kContactos ? QStringLiteral("BdAgendaMusica") : QStringLiteral("BdGrupos"),
+                         Funcion == kContactos ? QString() : QStringLiteral("pFuncion = 45 and "),
+                         valores.join(QStringLiteral(" union all ")));
+            for (const tFila& f : c.Consultar(Dialecto::Traducir(sql, c.Motor()).Sql, QVariantList(trozo.begin(), trozo.end())))
+                hay.insert(TextoEspanol::Mayusculas(f[0].toString()), f[1].toLongLong());
+        }
+    } catch (const std::exception& e) {
+        qCDebug(lcNombresMusica) << "names looked up one by one:" << e.what();
+        return Textos;
+    }
+    QStringList r;
+    for (const QString& t : Textos)
+        for (const QString& n : Nombres_Texto(t)) {
+            const auto it = hay.constFind(TextoEspanol::Mayusculas(n));
+            if (it == hay.constEnd() || (*it & bit) != bit) {
+                r << t;
+                break;
+            }
+        }
+    return r;
 }
 
 QStringList Nombres_Texto(const QString& Texto) {

@@ -26,6 +26,13 @@ QStringList Nombres_Texto(const QString& Texto);
 // user: a name that cannot be written is logged and the next one taken.
 void Anadir_Nombres(TFormModuloDatos& Modulo, const QString& Texto, quint8 Funcion, int Actividad);
 
+// Of Textos (each as Anadir_Nombres takes it), those Anadir_Nombres would write something for in
+// the table of Funcion (45 styles, 46 contacts): a text with a name not there yet or, for a
+// contact, one without the activity bit. The names are looked up a hundred to a statement,
+// where Anadir_Nombres looks each up on its own (a round trip per name to a server). On any
+// other Funcion, or when the look-up fails, every text is given.
+QStringList Textos_Con_Nombres_Nuevos(TFormModuloDatos& Modulo, const QStringList& Textos, quint8 Funcion, int Actividad);
+
 // The statement that looks a name up in the table of Funcion (45, 26, 46) on the engine Motor,
 // the name its one bound value; it answers Id and Actividad (0 outside the contacts). It compares
 // as the table's name index does, and is written so that the index serves it.

@@ -40,6 +40,7 @@ void tBaseDatos::Close() {
     for (tDataset* d : m_datasets) d->Close();
     m_conexion.reset();
     m_columnas.clear();
+    m_indices.clear();
 }
 
 tConexion& tBaseDatos::Conexion() {
@@ -50,7 +51,10 @@ tConexion& tBaseDatos::Conexion() {
 qint64 tBaseDatos::Ejecutar_Sql(const QString& Sql, const QVariantList& Parametros) {
     static const QRegularExpression estructura(QStringLiteral(R"(^\s*(create|drop|alter)\b)"),
                                                QRegularExpression::CaseInsensitiveOption);
-    if (estructura.match(Sql).hasMatch()) m_columnas.clear();
+    if (estructura.match(Sql).hasMatch()) {
+        m_columnas.clear();
+        m_indices.clear();
+    }
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql, Motor());
     for (const QString& previa : t.Previas) Conexion().Ejecutar(previa);
     return Conexion().Ejecutar(t.Sql, Parametros);
@@ -153,9 +157,84 @@ bool tBaseDatos::Tiene_Columna(const QString& Tabla, const QString& Columna) {
     return it->contains(Columna.toLower());
 }
 
+const std::vector<std::vector<tBaseDatos::tClaveIndice>>& tBaseDatos::Indices(const QString& Tabla) {
+    const QString t = Tabla.toLower();
+    auto it = m_indices.constFind(t);
+    if (it != m_indices.constEnd()) return *it;
+    std::vector<std::vector<tClaveIndice>> indices;
+    try {
+        if (Motor() == tMotor::Postgres) {
+            // Each key of each index as the server writes it back: a plain column by its name, a
+            // case-insensitive one as the key expression of Dialecto::Clave_Sin_Caso_Postgres,
+            // "((translate(upper(snombre::text), ...".
+            static const QRegularExpression sin_caso(QStringLiteral(R"(^\(*translate\(upper\(\(?([a-z_][a-z0-9_]*)\)?(::[a-z ]+)?\),)"));
+            static const QRegularExpression columna(QStringLiteral(R"x(^"?([a-z_][a-z0-9_]*)"?$)x"));
+            qint64 actual = -1;
+            for (const tFila& f : Conexion().Consultar(
+                     QStringLiteral("SELECT i.indexrelid::bigint, pg_get_indexdef(i.indexrelid, k, true) FROM pg_index i "
+                                    "CROSS JOIN generate_series(1, i.indnkeyatts) AS k WHERE i.indrelid = to_regclass(?) "
+                                    "AND i.indpred IS NULL ORDER BY 1, k"),
+                     {t})) {
+                if (f[0].toLongLong() != actual) {
+                    actual = f[0].toLongLong();
+                    indices.emplace_back();
+                }
+                const QString clave = f[1].toString();
+                QRegularExpressionMatch m = sin_caso.match(clave);
+                if (m.hasMatch()) indices.back().push_back({m.captured(1), true});
+                else if ((m = columna.match(clave)).hasMatch()) indices.back().push_back({m.captured(1), false});
+                else indices.back().push_back({QString(), false});
+            }
+        } else {
+            const QString nombre = Nombre_Tabla_Valido(Tabla);
+            for (const tFila& i : Conexion().Consultar(QStringLiteral("PRAGMA index_list(%1)").arg(nombre))) {
+                // seq, name, unique, origin, partial
+                if (i.size() < 5 || i[4].toInt() != 0) continue;
+                std::vector<tClaveIndice> claves;
+                const QString indice = i[1].toString();
+                // seqno, cid, name, desc, coll, key: the key columns first, then the row id.
+                for (const tFila& c : Conexion().Consultar(QStringLiteral("PRAGMA index_xinfo(%1)").arg(Dialecto::Literal_Texto(indice)))) {
+                    if (c.size() < 6 || c[5].toInt() == 0) break;
+                    claves.push_back({c[2].isNull() ? QString() : c[2].toString().toLower(),
+                                      c[4].toString().compare(QLatin1String("TEVO_NOCASE"), Qt::CaseInsensitive) == 0});
+                }
+                indices.push_back(std::move(claves));
+            }
+        }
+    } catch (const tExcepcionBd& e) {
+        // Not kept: the table may be made later in the session. Its order stays as written.
+        qCDebug(lcBd) << "indexes of" << Tabla << "not known:" << e.what();
+        static const std::vector<std::vector<tClaveIndice>> ninguno;
+        return ninguno;
+    }
+    return *m_indices.insert(t, std::move(indices));
+}
+
+QStringList tBaseDatos::Orden_Por_Indices(const QString& Tabla, const QStringList& Campos) {
+    QStringList r;
+    for (const QString& c : Campos) r << Nombre_Tabla_Valido(c);
+    // The index whose first keys match most of the order's first columns.
+    const std::vector<tClaveIndice>* mejor = nullptr;
+    int largo = 0;
+    for (const std::vector<tClaveIndice>& indice : Indices(Tabla)) {
+        int n = 0;
+        while (n < int(indice.size()) && n < int(Campos.size()) &&
+               indice[size_t(n)].Columna.compare(Campos[n], Qt::CaseInsensitive) == 0)
+            ++n;
+        if (n > largo) {
+            largo = n;
+            mejor = &indice;
+        }
+    }
+    for (int i = 0; i < largo; ++i)
+        if ((*mejor)[size_t(i)].Sin_Caso) r[i] += QStringLiteral(" COLLATE TEVO_NOCASE");
+    return r;
+}
+
 void tBaseDatos::Anadir_Campo(const QString& Tabla, const QString& Campo, tTipoCampo Tipo, int Tamano) {
     const QString t = Nombre_Tabla_Valido(Tabla), c = Nombre_Tabla_Valido(Campo);
     m_columnas.remove(t.toLower());
+    m_indices.remove(t.toLower());
     try {
         Conexion().Ejecutar(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t, c, Dialecto::Tipo_Sql(Tipo, Tamano, Motor())));
     } catch (const tExcepcionBd& e) {

@@ -63,10 +63,27 @@ class tBaseDatos {
     // when there is no such table. The engine is asked once per table while the database stays
     // open (a changed structure is asked again).
     bool Tiene_Columna(const QString& Tabla, const QString& Columna);
+    // A table's order on Campos (its column names), key by key, as an index of the table can
+    // serve it: of the index whose first keys match most of Campos, each key that compares
+    // without regard to case sorts its column so ("sNombre COLLATE TEVO_NOCASE"); the other
+    // columns stay as they are. An order no index can serve would make the engine sort every row
+    // to give the first. The engine is asked once per table while the database stays open (a
+    // changed structure is asked again).
+    QStringList Orden_Por_Indices(const QString& Tabla, const QStringList& Campos);
 
    private:
     tSesion& m_sesion;
     std::unique_ptr<tConexion> m_conexion;
     std::vector<tDataset*> m_datasets;
     QHash<QString, QStringList> m_columnas;  // lower-cased table -> its lower-cased column names
+    // An index's key columns, in order: the lower-cased column name (empty for an expression of
+    // anything else) and whether it is keyed without regard to case.
+    struct tClaveIndice {
+        QString Columna;
+        bool Sin_Caso;
+    };
+    // Lower-cased table -> the key columns of each of its indexes that can serve an order (a
+    // partial index serves only the rows of its own condition).
+    QHash<QString, std::vector<std::vector<tClaveIndice>>> m_indices;
+    const std::vector<std::vector<tClaveIndice>>& Indices(const QString& Tabla);
 };

@@ -35,9 +35,19 @@ void tTabla::Fijar_Orden_Condicion(const QString& Orden, const QString& Condicio
 QString tTabla::Orden() const {
     QStringList orden;
     if (!m_orden_lista.trimmed().isEmpty()) orden << m_orden_lista.trimmed();
-    else
-        for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            orden << Database()->Nombre_Tabla_Valido(c.trimmed());
+    else {
+        QStringList campos;
+        for (const QString& c : IndexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) campos << c.trimmed();
+        // Sorted as the index on those fields keys them (a name without regard to case, as the
+        // lists sort it): an order the index does not give is a sort of every row. The server
+        // keeps the columns' own order: there the case-insensitive key is an expression worked
+        // out for each row sorted, and under a filter it cannot price (a people row's activity)
+        // the planner sorts every matching row by it rather than read the index, several times
+        // the cost of the plain order.
+        if (Database()->Motor() == tMotor::Sqlite) orden = Database()->Orden_Por_Indices(TableName, campos);
+        else
+            for (const QString& c : campos) orden << Database()->Nombre_Tabla_Valido(c);
+    }
     if (orden.isEmpty()) return Database()->Nombre_Tabla_Valido(Campo_Clave);
     // Ties on the index fields keep one order from one window of rows to the next.
     if (!Database()->Tiene_Columna(TableName, Campo_Clave)) return orden.join(QStringLiteral(", "));

@@ -12,6 +12,7 @@
 #include "platform/db/Tabla.h"
 #include "base/IndicadorProgreso.h"
 #include "shell/FormComun.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
@@ -384,6 +385,44 @@ class tst_ImportacionMp3 : public QObject {
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")).toInt(), 2);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica WHERE Actividad = 1")).toInt(), 2);
         QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45")).toInt(), 2);
+    }
+
+    // Names already there are left as they are, a contact that was not an artist becomes one too,
+    // and a folder whose artists and genres are all known is imported again without a look-up
+    // of each name nor a write of any.
+    void nombres_conocidos_data() { motores_data(); }
+    void nombres_conocidos() {
+        MODULO(p);
+        QTemporaryDir dir;
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad) VALUES (46, 'Bob', 1)"), {});
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad) VALUES (46, 'Ann', 2)"), {});
+        p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (45, 'Jazz')"), {});
+        int n = 0;
+        for (auto [a, g] : {std::pair{"BOB", "jazz"}, {"ann", "Jazz"}, {"Carl, Álvaro", "Rock"}, {"ÁLVARO", "Folk"}}) {
+            ++n;
+            QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("%1.mp3").arg(n)), Audio_Mpeg(20),
+                                 Etiqueta(QStringLiteral("Song %1").arg(n), QString::fromUtf8(a), QLatin1String(g))));
+        }
+        tGrabadorAvisos avisos({true, true});
+        QCOMPARE(Importar(m, Album(p, QStringLiteral("One"), {}), dir.path()).Anadidas, 4);
+        const QString contactos = QStringLiteral("SELECT sNombre, Actividad FROM BdAgendaMusica ORDER BY Id");
+        auto filas = [&](const QString& Sql) {
+            QStringList r;
+            for (const tFila& f : m.DbBds->Conexion().Consultar(Sql)) r << f[0].toString() + QLatin1Char('=') + f[1].toString();
+            return r;
+        };
+        QCOMPARE(filas(contactos), (QStringList{"Bob=1", "Ann=3", "Carl=1", QString::fromUtf8("Álvaro=1")}));
+        const QString estilos = QStringLiteral("SELECT sNombre, pFuncion FROM BdGrupos WHERE pFuncion = 45 ORDER BY Id");
+        QCOMPARE(filas(estilos), (QStringList{"Jazz=45", "Folk=45", "Rock=45"}));
+
+        // Two look-ups (the contacts' and the styles'), no write.
+        const qint64 dos = Album(p, QStringLiteral("Two"), {});
+        const tContadorSql nombres(QRegularExpression(QStringLiteral("(from|into|update) Bd(AgendaMusica|Grupos)\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption));
+        QCOMPARE(Importar(m, dos, dir.path()).Anadidas, 4);
+        QCOMPARE(nombres.Cuenta(), 2);
+        QCOMPARE(filas(contactos).size(), 4);
+        QCOMPARE(filas(estilos).size(), 3);
     }
 
     // The storage medium is the one whose identifier is the folder's volume.

@@ -8,6 +8,8 @@
 #include "platform/db/Dialecto.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
+#include "platform/db/TextoEspanol.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
@@ -50,6 +52,24 @@ int Num_Indices(tBaseDatos& Bd, const char* Nombre) {
                {QString::fromLatin1(Nombre)})
         .toInt();
 }
+
+// Whether the plan sorts every row before the first: SQLite's temporary b-tree, a PostgreSQL Sort
+// node. An incremental sort over an index read in the order's first keys is not: it sorts only
+// rows alike on them (ties broken by the key), as it reads them.
+bool Ordena_Todo(const QStringList& Plan) {
+    for (const QString& l : Plan)
+        if (l.contains(QLatin1String("TEMP B-TREE")) || l.trimmed().startsWith(QLatin1String("Sort  (")) ||
+            l.contains(QLatin1String("->  Sort  (")))
+            return true;
+    return false;
+}
+
+// A table dataset whose order (as the engine is given it) can be looked at.
+class tTablaOrden : public tTabla {
+   public:
+    using tTabla::tTabla;
+    using tTabla::Orden;
+};
 
 bool Ordena(const QStringList& Plan) {
     for (const QString& l : Plan)
@@ -112,6 +132,90 @@ class tst_OrdenListas : public QObject {
                                 .Sql)
                      .toInt(),
                  1);
+    }
+
+    // A table read in the order of its index fields (a people row's list of names, an album's
+    // songs) comes in the lists' order, names without regard to case or accents, read from the
+    // index that keys them so: no sort of every row before the first one. (The server keeps the
+    // columns' own order: see tTabla::Orden.)
+    void tablas_por_indice_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campos");  // IndexFieldNames
+        QTest::addColumn<QString>("columnas");  // what the rows are inserted with
+        QTest::addColumn<QStringList>("filas");  // each row's values, "|"-separated; "~" is NULL
+        // The unique name index takes no two names that differ only in capitals, but takes
+        // "Perú" beside "Peru".
+        const QStringList nombres{"Zola", "álvarez", "ALVARADO", "Ávila", "avellano", "Óscar", "Oso", "oscuro",
+                                  "Perú", "Peru", "PERA", "~", "beta"};
+        // Titles of one album that differ only in capitals or accents, on tracks in any order.
+        const QStringList canciones{"3|2|Río", "3|1|zeta", "3|1|rio", "3|1|Rio", "3|1|RÍO", "3|2|alba", "3|~|Zulú",
+                                    "3|1|Árbol", "3|1|arbol", "3|2|~", "2|1|Ola", "4|1|ala", "3|1|ÁRBOL"};
+        {
+            const char* m = "sqlite";
+            QTest::addRow("%s people by name", m) << m << "BdAgendaMusica" << "sNombre" << "sNombre" << nombres;
+            QTest::addRow("%s songs by album, track and title", m)
+                << m << "BdMusicaCanciones" << "pAlbum;Pista;sTitulo" << "pAlbum|Pista|sTitulo" << canciones;
+            QTest::addRow("%s groups by function and name", m)
+                << m << "BdGrupos" << "pFuncion;sNombre" << "pFuncion|sNombre"
+                << QStringList{"45|rock", "46|Blues", "45|Álbum", "45|ZZ", "46|arena", "45|alba", "45|Ópera", "45|opus"};
+        }
+    }
+    void tablas_por_indice() {
+        QFETCH(QString, motor);
+        QFETCH(QString, tabla);
+        QFETCH(QString, campos);
+        QFETCH(QString, columnas);
+        QFETCH(QStringList, filas);
+        tBdPrueba p(motor);
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tBaseDatos& bd = p.Bd();
+        Crear_Tablas(bd, {tabla});
+        const QStringList cols = columnas.split(QLatin1Char('|'));
+        const QString marcas = QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        for (const QString& f : filas) {
+            QVariantList valores;
+            for (const QString& v : f.split(QLatin1Char('|'))) valores << (v == QLatin1String("~") ? QVariant() : QVariant(v));
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, cols.join(QStringLiteral(", ")), marcas),
+                            valores);
+        }
+        // The rows as the lists order them: NULL first, texts by TEVO_NOCASE, ties by the key.
+        const QStringList orden = campos.split(QLatin1Char(';'));
+        auto comparar = [](const QVariant& A, const QVariant& B) {
+            if (A.isNull() != B.isNull()) return A.isNull() ? -1 : 1;
+            if (A.isNull()) return 0;
+            if (A.metaType().id() == QMetaType::QString) return TextoEspanol::Comparar_Orden(A.toString(), B.toString());
+            return A.toLongLong() < B.toLongLong() ? -1 : A.toLongLong() > B.toLongLong() ? 1 : 0;
+        };
+        std::vector<tFila> esperadas =
+            bd.Conexion().Consultar(QStringLiteral("SELECT %1, Id FROM %2").arg(orden.join(QStringLiteral(", ")), tabla));
+        std::stable_sort(esperadas.begin(), esperadas.end(), [&](const tFila& A, const tFila& B) {
+            for (int i = 0; i < orden.size(); ++i)
+                if (const int c = comparar(A[i], B[i])) return c < 0;
+            return A[orden.size()].toLongLong() < B[orden.size()].toLongLong();
+        });
+
+        tTablaOrden t(bd, QStringLiteral("Tbl"));
+        t.TableName = tabla;
+        t.IndexFieldNames = campos;
+        t.Open();
+        QList<qint64> leidas, esperado;
+        for (t.First(); !t.Eof(); t.Next()) leidas << t.FieldByName(QStringLiteral("Id")).AsInteger();
+        for (const tFila& f : esperadas) esperado << f[orden.size()].toLongLong();
+        QCOMPARE(leidas, esperado);
+        // Backwards from the end, and a name found by Locate, in the same order.
+        QList<qint64> atras;
+        for (t.Last();; t.Prior()) {
+            atras.prepend(t.FieldByName(QStringLiteral("Id")).AsInteger());
+            if (t.RecNo() <= 1) break;
+        }
+        QCOMPARE(atras, esperado);
+        QVERIFY(t.Locate(QStringLiteral("Id"), {esperado.at(5)}));
+        QCOMPARE(t.RecNo(), 6);
+
+        const QString sql = QStringLiteral("select * from %1 order by %2").arg(tabla, t.Orden());
+        const QStringList plan = Plan(bd, sql);
+        QVERIFY2(!Ordena_Todo(plan) && plan.join(QLatin1Char('\n')).contains(QLatin1String("Ind"), Qt::CaseInsensitive), qPrintable(QString(sql + QLatin1String("\n") + plan.join(QLatin1Char('\n')))));
     }
 
     // A database made before accents sorted with their letters has its indexes made again once:
