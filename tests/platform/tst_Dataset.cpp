@@ -249,9 +249,10 @@ class tst_Dataset : public QObject {
         t.Open();
         t.SetRecNo(2);
         const qint64 aqui = t.RecNo();
+        // The counts outlive the source: letting go of its dataset at its end still tells them.
+        int datos = 0, otros = 0;
         tFuenteDatos fuente;
         fuente.SetDataSet(&t);
-        int datos = 0, otros = 0;
         QObject::connect(&fuente, &tFuenteDatos::DatosCambiados, &fuente, [&datos]() { ++datos; });
         QObject::connect(&fuente, &tFuenteDatos::Desplazado, &fuente, [&otros]() { ++otros; });
         QObject::connect(&fuente, &tFuenteDatos::EstadoCambiado, &fuente, [&otros]() { ++otros; });
