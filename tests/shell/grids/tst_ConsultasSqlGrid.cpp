@@ -115,6 +115,26 @@ struct tLista {
     int Reconstrucciones = 0;
 };
 
+// A live twin of the list's statement, as an editor opens one: a post of it carried into the list
+// moves the footer's values in Valores, and Seguido says whether they could follow it.
+struct tGemeloPie {
+    tGemeloPie(tLista& L, tBaseDatos& Bd, QVariantList& Valores) : Lista(L), Vivo(Bd, QStringLiteral("QryFichasVivo")) {
+        Escuchar_Replicas(L.Qry, [this, &Valores](tDataset&, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+            Seguido = Seguir_Sumarios_Fila(*Lista.Vista, Antes, Despues, Valores);
+        });
+        Vivo.SQL = L.Qry.SQL;
+        Vivo.RequestLive = true;
+        Vivo.Open();
+    }
+    ~tGemeloPie() { Escuchar_Replicas(Lista.Qry, nullptr); }
+    tGemeloPie(const tGemeloPie&) = delete;
+    tGemeloPie& operator=(const tGemeloPie&) = delete;
+
+    tLista& Lista;
+    tQuery Vivo;
+    bool Seguido = false;
+};
+
 #define LISTA(l)                                                                        \
     QFETCH(QString, motor);                                                             \
     tBdPrueba bd(motor);                                                                \
@@ -372,16 +392,10 @@ class tst_ConsultasSqlGrid : public QObject {
         Calcular_Sumarios_Sql(*l.Vista);
         QVariantList valores;
         for (const tItemSumario& it : s.FooterSummaryItems) valores << it.Value;
-        bool seguido = false;
-        Escuchar_Replicas(l.Qry, [&](tDataset&, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
-            seguido = Seguir_Sumarios_Fila(*l.Vista, Antes, Despues, valores);
-        });
-        auto sin_oyente = qScopeGuard([&] { Escuchar_Replicas(l.Qry, nullptr); });
         // The record changed through a live twin of the list, as an editor does.
-        tQuery vivo(bd.Bd(), QStringLiteral("QryFichasVivo"));
-        vivo.SQL = l.Qry.SQL;
-        vivo.RequestLive = true;
-        vivo.Open();
+        tGemeloPie gemelo(l, bd.Bd(), valores);
+        tQuery& vivo = gemelo.Vivo;
+        const bool& seguido = gemelo.Seguido;
         qint64 id = -1;
         if (paso == QLatin1String("new")) {
             vivo.Append();
@@ -536,15 +550,9 @@ class tst_ConsultasSqlGrid : public QObject {
         comparar(valores);
         if (!post) return;
         // A price changed through a live twin, as an editor does: the footer follows the record.
-        bool seguido = false;
-        Escuchar_Replicas(l.Qry, [&](tDataset&, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
-            seguido = Seguir_Sumarios_Fila(*l.Vista, Antes, Despues, valores);
-        });
-        auto sin_oyente = qScopeGuard([&] { Escuchar_Replicas(l.Qry, nullptr); });
-        tQuery vivo(bd.Bd(), QStringLiteral("QryFichasVivo"));
-        vivo.SQL = l.Qry.SQL;
-        vivo.RequestLive = true;
-        vivo.Open();
+        tGemeloPie gemelo(l, bd.Bd(), valores);
+        tQuery& vivo = gemelo.Vivo;
+        const bool& seguido = gemelo.Seguido;
         // The seventh record of the additions has no price: it gains one.
         QVERIFY(vivo.Locate(QStringLiteral("sTitulo"), {QStringLiteral("Ficha 007")}));
         const qint64 id = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
