@@ -13,6 +13,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Fila.h"
 #include "platform/db/TransaccionBd.h"
+#include "platform/system/LecturaMp3Anticipada.h"
 #include "base/Avisos.h"
 #include "base/Cursores.h"
 #include "base/IndicadorProgreso.h"
@@ -123,15 +124,13 @@ tImportacionMp3::tImportacionMp3(TFormModuloDatos& M, tDataset& Canciones, qint6
 
 tImportacionMp3::~tImportacionMp3() = default;
 
-tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta, QString& Motivo) {
-    const qsizetype barra = Ruta.lastIndexOf(QLatin1Char('/'));
-    const QString nombre = barra >= 0 ? Ruta.mid(barra + 1) : Ruta;
+tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Nombre, bool Leido, QString& Motivo) {
     // A name the system's bytes could not give as text would be stored under another name.
-    if (nombre.contains(QChar::ReplacementCharacter)) {
+    if (Nombre.contains(QChar::ReplacementCharacter)) {
         Motivo = QStringLiteral("The file name is not valid UTF-8");
         return tEstado::Rechazada;
     }
-    if (!m_lector.Leer(Ruta)) {
+    if (!Leido) {
         Motivo = m_lector.Error;
         return tEstado::Rechazada;
     }
@@ -142,15 +141,15 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
     }
     QString titulo = etiqueta ? Titulo_Mp3(m_lector).trimmed() : QString();
     if (titulo.isEmpty()) {
-        const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
-        titulo = nombre.left(punto >= 0 ? punto : nombre.size()).trimmed();
+        const qsizetype punto = Nombre.lastIndexOf(QLatin1Char('.'));
+        titulo = Nombre.left(punto >= 0 ? punto : Nombre.size()).trimmed();
     }
     titulo = Cortar_Texto(titulo, 75);
     if (titulo.isEmpty()) {
         Motivo = QStringLiteral("The song has no title");
         return tEstado::Rechazada;
     }
-    if (nombre.size() > 250) {
+    if (Nombre.size() > 250) {
         Motivo = QStringLiteral("The file name is longer than 250 characters");
         return tEstado::Rechazada;
     }
@@ -160,7 +159,7 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
     c.Clave = titulo.toCaseFolded();
     if (m_titulos.contains(c.Clave)) return tEstado::Repetida;
 
-    c.Nombre = nombre;
+    c.Nombre = Nombre;
     c.Interprete = Cortar_Texto(Interprete_Mp3(m_lector).trimmed(), 150);
     QString notas;
     const QString album = Album_Mp3(m_lector);
@@ -184,7 +183,7 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
     }
     // What the songs table's post rules give a song with a file: its extension and file type
     // (looked up once per extension).
-    const QString extension = Extension_Fichero(nombre);
+    const QString extension = Extension_Fichero(Nombre);
     auto tipo = m_tipos.find(extension);
     if (tipo == m_tipos.end()) tipo = m_tipos.insert(extension, Tipo_Fichero_Extension(m_modulo.DbBds->Conexion(), extension));
     const auto texto = [](const QString& T) { return T.isEmpty() ? QVariant() : QVariant(T); };
@@ -192,7 +191,7 @@ tImportacionMp3::tEstado tImportacionMp3::Anadir_Cancion_Mp3(const QString& Ruta
                  m_album,
                  titulo,
                  c.Interprete,
-                 nombre,
+                 Nombre,
                  extension,
                  tipo.value(),
                  etiqueta ? QVariant(c.Genero) : QVariant(),
@@ -338,6 +337,12 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
                                .arg(QDir::toNativeSeparators(carpeta)));
         progreso->Limites(0, int(ficheros.size()));
         const QString prefijo = carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/');
+        // The files are read ahead, several at once, while the songs before them are posted: the
+        // reading is most of an import's time.
+        QStringList rutas;
+        rutas.reserve(ficheros.size());
+        for (const QString& n : ficheros) rutas << prefijo + n;
+        tLecturaMp3Anticipada lectura(std::move(rutas));
         QElapsedTimer reloj, lote;
         lote.start();
         int pendientes = 0;  // files begun since the window last showed one
@@ -354,7 +359,8 @@ trResultadoImportacionMp3 tImportacionMp3::Leer_Directorio(const QString& Carpet
                 reloj.start();
             }
             QString motivo;
-            switch (Anadir_Cancion_Mp3(prefijo + nombre, motivo)) {
+            const bool leido = lectura.Tomar(i, m_lector);
+            switch (Anadir_Cancion_Mp3(nombre, leido, motivo)) {
                 case tEstado::Anadida:
                     if (int(m_lote.size()) >= Tamano_Lote) Escribir_Lote(r);
                     if (lote.elapsed() >= Intervalo_Transaccion_Ms) {

@@ -67,8 +67,9 @@ class tImportacionMp3 {
    private:
     enum class tEstado { Anadida, Repetida, Rechazada };
     struct trCancion;
-    // Reads one file and queues its song for the batch being gathered.
-    tEstado Anadir_Cancion_Mp3(const QString& Ruta, QString& Motivo);
+    // Queues the song of the file Nombre, read into m_lector (Leido: what the reading returned),
+    // for the batch being gathered.
+    tEstado Anadir_Cancion_Mp3(const QString& Nombre, bool Leido, QString& Motivo);
     // Writes the queued songs in one statement within the open transaction (begun if none is);
     // a song the engine refuses is named in R.
     void Escribir_Lote(trResultadoImportacionMp3& R);

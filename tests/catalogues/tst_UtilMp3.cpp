@@ -3,6 +3,7 @@
 // audio's duration, bit rate and rate (constant, and variable from a Xing header); damaged and
 // foreign files reading what is there without a fault; nothing of a previous file kept.
 #include "catalogues/music/UtilMp3.h"
+#include "platform/system/LecturaMp3Anticipada.h"
 #include "tests/common/Mp3Prueba.h"
 
 #include <QFile>
@@ -259,6 +260,59 @@ class tst_UtilMp3 : public QObject {
         QVERIFY(!l.Leer(Ruta(QStringLiteral("missing.mp3"))));
         QVERIFY(!l.Error.isEmpty());
         QVERIFY(!Tiene_Etiqueta(l));
+    }
+
+    // Files read ahead on worker threads come back in the list's order, each exactly as a plain
+    // reading gives it (missing, damaged and untagged files included), whatever the number of
+    // workers and slots; stopping before the end waits for no file left.
+    void lectura_anticipada_data() {
+        QTest::addColumn<int>("hilos");
+        QTest::addColumn<int>("adelanto");
+        QTest::addColumn<int>("tomados");
+        QTest::newRow("one worker, one slot") << 1 << 1 << 14;
+        QTest::newRow("four workers, three slots") << 4 << 3 << 14;
+        QTest::newRow("more workers than files") << 20 << 32 << 14;
+        QTest::newRow("stopped after three") << 4 << 2 << 3;
+        QTest::newRow("stopped before any") << 3 << 5 << 0;
+    }
+    void lectura_anticipada() {
+        QFETCH(int, hilos);
+        QFETCH(int, adelanto);
+        QFETCH(int, tomados);
+        QStringList rutas;
+        for (int i = 0; i < 14; ++i) {
+            const QString r = Ruta(QStringLiteral("adelanto%1.mp3").arg(i));
+            rutas << r;
+            if (QFile::exists(r)) continue;
+            if (i == 4) continue;  // missing
+            if (i == 7) {          // damaged
+                QFile f(r);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(3000, '\x5A'));
+                continue;
+            }
+            trEtiquetaPrueba e = V2(i % 2 ? 3 : 4, QStringLiteral("Song %1").arg(i));
+            if (i == 10) e.Version = 0;  // audio without a tag
+            QVERIFY(Escribir_Mp3(r, Audio_Mpeg(10 + i), e));
+        }
+        tLectorMp3 lector;
+        QVERIFY(lector.Leer(rutas.at(0)));  // what the taker held before is replaced
+        {
+            tLecturaMp3Anticipada lectura(rutas, hilos, adelanto);
+            QVERIFY(lectura.Hilos() >= 1 && lectura.Hilos() <= hilos);
+            for (int i = 0; i < tomados; ++i) {
+                const bool leido = lectura.Tomar(i, lector);
+                tLectorMp3 solo;
+                QCOMPARE(leido, solo.Leer(rutas.at(i)));
+                QCOMPARE(lector.Error, solo.Error);
+                QCOMPARE(Titulo_Mp3(lector), Titulo_Mp3(solo));
+                QCOMPARE(lector.Id3v2.Existe, solo.Id3v2.Existe);
+                QCOMPARE(lector.Mpeg.Valido, solo.Mpeg.Valido);
+                QCOMPARE(lector.Mpeg.Duracion, solo.Mpeg.Duracion);
+                if (i == 4 || i == 7) QVERIFY(!leido || !lector.Mpeg.Valido);
+                else QVERIFY(lector.Mpeg.Valido);
+            }
+        }
     }
 
     // A 10 MB cover does not hide the texts, and the file is never written.
