@@ -17,7 +17,7 @@ class tLecturaMp3Anticipada {
    public:
     // Hilos: how many files are read at once (0: as many as the machine's cores suggest, at most
     // four). Adelanto: how many files may be read and not yet taken; it bounds the memory.
-    explicit tLecturaMp3Anticipada(QStringList Rutas, int Hilos = 0, int Adelanto = 32);
+    explicit tLecturaMp3Anticipada(QStringList Rutas, int Hilos = 0, int Adelanto = 128);
     // Files not yet begun are not read; a file being read is finished first.
     ~tLecturaMp3Anticipada();
     tLecturaMp3Anticipada(const tLecturaMp3Anticipada&) = delete;
