@@ -7,7 +7,8 @@
 // prepared statement. The import's own cost is what it adds to those two (title look-up in the
 // album, the rows gathered and posted in batches, the folder's path and the names added). The
 // files carry an ID3v2.3 tag (title, artist, album, genre, track, year) over 40 MPEG frames, as a
-// ripped album does.
+// ripped album does. The import reads the files ahead on worker threads while it posts, so on a
+// machine with several cores it may take less than the plain loop's reading alone.
 // Run: build/bench/bench_importacion_mp3 [files]
 //   bash -c 'source scripts/pg-throwaway.sh; pg_throwaway_start; trap pg_throwaway_stop EXIT;
 //            build/bench/bench_importacion_mp3 5000'
@@ -126,8 +127,8 @@ void Imprimir(const char* Motor, int N, const trMedida& R) {
     printf("  tags read in a plain loop:          %.1f ms\n", R.Lectura);
     printf("  the same rows inserted straight:    %.1f ms (one transaction, %d rows a prepared statement)\n",
            R.Insercion, kFilasSentencia);
-    printf("  import into the album:              %.1f ms  (%.2fx the reading and the inserts straight, %.1f ms)\n",
-           R.Importacion, R.Importacion / recto, recto);
+    printf("  import into the album:              %.1f ms  (%.2fx the reading alone; %.2fx the reading and the inserts straight, %.1f ms)\n",
+           R.Importacion, R.Importacion / R.Lectura, R.Importacion / recto, recto);
     printf("  import beyond the reading:          %.1f ms  (%.2fx the inserts straight)\n", R.Importacion - R.Lectura,
            (R.Importacion - R.Lectura) / R.Insercion);
 }
