@@ -82,7 +82,10 @@ inline void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const 
         const auto m = re.match(Texto);
         if (m.hasMatch()) {
             QString s = m.captured(1).trimmed();
-            s.replace(QRegularExpression(QStringLiteral(" LIMIT -1 OFFSET \\?$")), QString());
+            // Made once: compiled for every statement logged, it cost the timed step itself (a
+            // tenth of one issue's articles list).
+            static const QRegularExpression sin_desplazamiento(QStringLiteral(" LIMIT -1 OFFSET \\?$"));
+            s.replace(sin_desplazamiento, QString());
             if (!Sentencias().contains(s)) Sentencias() << s;
         }
         return;

@@ -83,8 +83,10 @@ const char* const kArticulos =
     "2 + i % 10, {autor} + (i * 7919) % 5000, {materia} + i % 200, CASE WHEN i % 3 = 0 THEN '2021-06-01' END, "
     "CASE WHEN i % 3 = 1 THEN 'Step by step, with the tools and the parts list, and the mistakes to avoid.' END "
     "FROM n";
-// Counts the paint events the widgets of one window receive, by kind of widget (a viewport by
-// its view's kind).
+// Counts the paint events the widgets of one window receive, by kind of widget: a view's viewport
+// (its rows) by its view's kind, apart from the view's own frame and its scroll bars' containers,
+// which a pass that paints the rows also paints where the scroll bar changed (one pass, not a
+// second paint of the rows).
 class tContadorPintado : public QObject {
    public:
     explicit tContadorPintado(QWidget* Ventana) : m_ventana(Ventana) {}
@@ -92,10 +94,13 @@ class tContadorPintado : public QObject {
         if (Evento->type() != QEvent::Paint) return false;
         auto* w = qobject_cast<QWidget*>(Objeto);
         if (!w || w->window() != m_ventana) return false;
-        QWidget* dueno = qobject_cast<QAbstractScrollArea*>(w->parentWidget()) ? w->parentWidget() : w;
-        const QString clase = QString::fromLatin1(dueno->metaObject()->className());
+        auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        QString clase = QString::fromLatin1((area ? area : w)->metaObject()->className());
+        const bool filas = area && area->viewport() == w;
+        if (area && !filas) clase += QLatin1String(" scroll bar");
+        else if (!area && qobject_cast<QAbstractScrollArea*>(w)) clase += QLatin1String(" frame");
         ++m_cuentas[clase];
-        if (clase == QLatin1String("QTableView") && Reloj_Paso().isValid())
+        if (filas && clase == QLatin1String("QTableView") && Reloj_Paso().isValid())
             m_tabla += QStringLiteral(" %1 ms (%2 px high)")
                            .arg(Reloj_Paso().nsecsElapsed() / 1e6, 0, 'f', 1)
                            .arg(static_cast<QPaintEvent*>(Evento)->rect().height());
@@ -196,24 +201,38 @@ int main(int argc, char** argv) {
 
     // The window opened, until its first rows are shown.
     std::unique_ptr<TFormRevistas> ventana;
-    Medir_Apertura("magazines window opened with its first rows", ventana, 2, db, QStringLiteral("BdRevistas"));
+    // TEVO_BENCH_SOLO=tipo times the type choice alone, =articulos the articles lists alone (the
+    // window opened once, untimed): for a profile of one step with TEVO_VUELTAS rounds.
+    const QString solo = qEnvironmentVariable("TEVO_BENCH_SOLO");
+    const bool solo_articulos = solo == QLatin1String("articulos"), solo_tipo = solo == QLatin1String("tipo");
+    if (!solo.isEmpty()) {
+        ventana = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
+        ventana->resize(1400, 900);
+        Vigilar_Pintado(*ventana);
+        ventana->show();
+        Esperar(*ventana);
+        Esperar_Pie(*ventana);
+    } else {
+        Medir_Apertura("magazines window opened with its first rows", ventana, 2, db, QStringLiteral("BdRevistas"));
+    }
     TFormRevistas& w = *ventana;
 
     // A magazine type chosen in the filter bar (a third of the way down the list).
     const qint64 tipo = primer_tipo + 100;
-    Medir(
-        "magazine type chosen", [&] {
-            w.Elegir_Filtro(0, -1);
-            Esperar(w);
-        },
-        [&] {
-            w.Elegir_Filtro(0, tipo);
-            Esperar(w);
-            return w.PanelNumReg->text();
-        },
-        db, QStringLiteral("BdRevistas"));
-    // What one choice repaints: the paint events each kind of widget of the window received.
-    {
+    if (!solo_articulos) {
+        Medir(
+            "magazine type chosen",
+            [&] {
+                w.Elegir_Filtro(0, -1);
+                Esperar(w);
+            },
+            [&] {
+                w.Elegir_Filtro(0, tipo);
+                Esperar(w);
+                return w.PanelNumReg->text();
+            },
+            db, QStringLiteral("BdRevistas"));
+        // What one choice repaints: the paint events each kind of widget of the window received.
         w.Elegir_Filtro(0, -1);
         Esperar(w);
         tContadorPintado pintados(&w);
@@ -225,9 +244,14 @@ int main(int argc, char** argv) {
         qApp->removeEventFilter(&pintados);
         Reloj_Paso().invalidate();
         printf("    paints in one type choice:%s\n", qPrintable(pintados.Resumen()));
+        w.Elegir_Filtro(0, -1);
+        Esperar(w);
     }
-    w.Elegir_Filtro(0, -1);
-    Esperar(w);
+    if (solo_tipo) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
 
     // The articles of one issue half-way through the ones that have articles, as the window's
     // command lists them (the table narrowed to the issue, the list shown modally and closed once

@@ -6,6 +6,7 @@
 
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "base/Excepciones.h"
+#include "platform/grid/IconoEstandar.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"
@@ -33,8 +34,9 @@ tFiltrosLista::tFiltrosLista(tFormMdi* Ventana, const tDefFiltrosLista& Def, std
     auto suprimir = [this, Ventana](const QString& Nombre, const QString& Hint) {
         auto* b = new QToolButton(Barra);
         b->setObjectName(Nombre);
-        // The same cross as the module windows' filter bars.
-        b->setIcon(Ventana->style()->standardIcon(QStyle::SP_DialogCloseButton));
+        // The same cross as the module windows' filter bars, kept once made: the style decodes
+        // its picture again on every request, twice for every list window built.
+        b->setIcon(Icono_Estandar(Ventana, QStyle::SP_DialogCloseButton));
         b->setToolTip(Hint);
         b->setAutoRaise(true);
         b->setEnabled(false);

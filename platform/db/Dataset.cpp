@@ -1142,7 +1142,10 @@ void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) 
 void tDataset::SetFiltered(bool F) {
     if (m_filtrado == F) return;
     m_filtrado = F;
-    if (Active()) Refresh(), First();
+    // An empty filter is no condition, on or off: the rows are the same and are not read again.
+    // A list whose last filter was taken off (SetFilter("") then SetFiltered(false)) was read,
+    // and counted by its grid, twice.
+    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh(), First();
 }
 
 bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Opciones) {

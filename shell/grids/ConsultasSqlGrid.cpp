@@ -10,8 +10,10 @@
 #include "platform/db/Conexion.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/Query.h"
+#include "platform/db/Tabla.h"
 #include "platform/db/TextoEspanol.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/OrdenValores.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Avisos.h"
@@ -261,8 +263,14 @@ bool Sentencia_Sumarios_Sql(tVistaGrid& Vista, tSentenciaSumarios& Sentencia) {
     // asked the engine for it already (its rows and its record panel need it), under the same
     // where line, and keeps it as posts come in. Counting the table again for the footer ran
     // that scan twice for every condition, and once more each time the footer was asked while
-    // the window was being built.
-    const bool cuenta_lista = d->Active() && dynamic_cast<tQuery*>(d) && !(d->Filtered() && !d->Filter().trimmed().isEmpty());
+    // the window was being built. A table read page by page is its list the same way: its count
+    // is taken under its filter, the grid's filter as its condition, its range and its master
+    // link, which are what the list shows.
+    const tInfocxGrid* info = Vista.Grid() ? Info_Grid(Vista.Grid()) : nullptr;
+    const bool tabla_paginada = info && info->Tabla_Paginada && dynamic_cast<tTabla*>(d);
+    const bool cuenta_lista =
+        d->Active() &&
+        (tabla_paginada || (dynamic_cast<tQuery*>(d) && !(d->Filtered() && !d->Filter().trimmed().isEmpty())));
     bool contadas = false;
     // One expression per item SQL can compute. A count that leaves out nulls counts its own
     // column's values, so each item keeps its meaning whatever the items around it are.

@@ -32,8 +32,8 @@ QString Condicion_Registros_Vista(tVistaGrid& Vista, tDataset& Dataset);
 
 // Fills the footer values of a view in grid mode from one statement, or from the browse query's
 // own count of its rows when that worked them out in the same pass (an open query without a
-// filter of its own, whose count is asked with the footer's aggregates from the first footer
-// on: see tDataset::Agregados_Con_Cuenta). Items SQL cannot compute
+// filter of its own, or a table read page by page, whose count is asked with the footer's
+// aggregates from the first footer on: see tDataset::Agregados_Con_Cuenta). Items SQL cannot compute
 // (on calculated fields, sums of lookup fields) keep what they had. Raises on a database error.
 // Nothing happens outside grid mode, while the grid's events are off, with the dataset not in
 // browse state or without footer items; a missing work query is told with a warning.

@@ -20,6 +20,7 @@
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
@@ -388,9 +389,19 @@ class tst_Articulos : public QObject {
             auto* a = dynamic_cast<TFormArticulos*>(w.get());
             QVERIFY(a);
             a->resize(870, 640);
+            // The articles are counted once, by the list: its footer's count is that count. (The
+            // engine's look at the table's columns counts no row.)
+            const auto cuentas = [] {
+                return std::make_unique<tContadorSql>(
+                    QRegularExpression(QStringLiteral("^(?!.*LIMIT 0).*count\\(\\*\\).* from (\\(select \\* from )?BdArticulos"),
+                                       QRegularExpression::CaseInsensitiveOption));
+            };
+            std::unique_ptr<tContadorSql> contadas = cuentas();
             a->show();
             QVERIFY(QTest::qWaitForWindowExposed(a));
             QCoreApplication::processEvents();
+            QCOMPARE(contadas->Cuenta(), 1);
+            contadas.reset();
             // Nothing to say on the way up (the list is no browse query to rebuild).
             QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QStringLiteral("; "))));
             tVistaGrid* v = a->cxGrid->ActiveView();
@@ -398,6 +409,12 @@ class tst_Articulos : public QObject {
             QVERIFY(c->GridMode());
             QCOMPARE(c->RowCount(), 1000);
             QCOMPARE(Num_Registros_Disponibles(v), 1000);
+            const auto pie = [c]() -> QVariant {
+                for (const tItemSumario& i : c->Summary().FooterSummaryItems)
+                    if (i.Kind == tTipoSumario::skCount) return i.Value;
+                return QStringLiteral("no count in the footer");
+            };
+            QCOMPARE(pie().toLongLong(), 1000);
             QVERIFY2(c->Paginas_Leidas() <= 2, qPrintable(QString::number(c->Paginas_Leidas())));
             QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1000"));
             QCOMPARE(c->Valor(500, QStringLiteral("sTitulo")).toString(), QStringLiteral("article 1500b"));
@@ -416,9 +433,14 @@ class tst_Articulos : public QObject {
             QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1998"));
             c->Filter().Clear();
             QCOMPARE(c->RowCount(), 1000);
+            contadas = cuentas();
             a->luTipoRevista->SetKeyValue(r.Tipo);
             a->Filtros->LookupClick();
+            QCoreApplication::processEvents();
+            QCOMPARE(contadas->Cuenta(), 1);
+            contadas.reset();
             QCOMPARE(c->RowCount(), 500);
+            QCOMPARE(pie().toLongLong(), 500);
             QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Article 1999"));
 
             // A new article of that type's issue: in the list and its count.
@@ -432,6 +454,8 @@ class tst_Articulos : public QObject {
             QCoreApplication::sendEvent(a, &nuevo);
             QCOMPARE(c->RowCount(), 501);
             QCOMPARE(Num_Registros_Disponibles(v), 501);
+            QCoreApplication::processEvents();
+            QCOMPARE(pie().toLongLong(), 501);
             QCOMPARE(c->Valor(0, QStringLiteral("sTitulo")).toString(), QStringLiteral("Zeta"));
             a->close();
         }

@@ -135,6 +135,42 @@ struct tGemeloPie {
     bool Seguido = false;
 };
 
+// A list of a table read page by page, as a catalogue's list of every article or of one issue's
+// reads its table: the table filtered by the window, the grid's filter as the table's condition,
+// a grid view on it in grid mode with the information object that marks it paged.
+struct tListaTabla {
+    explicit tListaTabla(tBaseDatos& Bd) : Tbl(Bd, QStringLiteral("TblFichas")), Aux(Bd, QStringLiteral("QryAux")) {
+        Tbl.TableName = QStringLiteral("BdFichas");
+        Ds.SetDataSet(&Tbl);
+        Grid.setObjectName(QStringLiteral("cxGrid"));
+        (new tInfocxGrid(&Grid, &Grid))->Tabla_Paginada = true;
+        Vista = Grid.CreateView(tTipoVista::Tabla);
+        Vista->DataController()->SetGridMode(true);
+        Vista->SetDataSource(&Ds);
+        for (const char* c : {"sTitulo", "pAutor", "Precio"}) Vista->CreateColumn(QLatin1String(c));
+        Reiniciar_UtilDevExpress();
+        Inicializar_UtilDevExpress(&Aux, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~tListaTabla() { Reiniciar_UtilDevExpress(); }
+    // The window's filter and the grid's condition set on the open list (the grid told once), the
+    // list counted as its record panel counts it.
+    void Filtrar(const QString& Filtro, const QString& Condicion) {
+        Tbl.DisableControls();
+        Tbl.Fijar_Orden_Condicion(QStringLiteral("sTitulo"), Condicion);
+        Tbl.SetFilter(Filtro);
+        Tbl.SetFiltered(!Filtro.isEmpty());
+        if (!Tbl.Active()) Tbl.Open();
+        Tbl.EnableControls();
+        (void)Tbl.RecordCount();
+    }
+
+    tTabla Tbl;
+    tQuery Aux;
+    tFuenteDatos Ds;
+    tGrid Grid;
+    tVistaGrid* Vista = nullptr;
+};
+
 #define LISTA(l)                                                                        \
     QFETCH(QString, motor);                                                             \
     tBdPrueba bd(motor);                                                                \
@@ -573,6 +609,120 @@ class tst_ConsultasSqlGrid : public QObject {
         valores.clear();
         for (const tItemSumario& it : s.FooterSummaryItems) valores << it.Value;
         comparar(valores);
+    }
+
+    // A table read page by page is its list as an open browse query is: the footer's count is
+    // the table's own count of the list, and under a condition its sums come in the same
+    // statement, so the footer runs none of its own; without a condition the count comes from
+    // the index alone and only the sums get a statement. The values are what a statement over
+    // the table gives, after a change of filter too, and after a post through the table (before
+    // and after the list reads its rows again, as the window does after a post).
+    void sumarios_tabla_paginada_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");     // the window's filter of the table
+        QTest::addColumn<QString>("condicion");  // the grid's filter, as the table's condition
+        QTest::addColumn<bool>("suma");          // a sum of the price beside the count
+        QTest::addColumn<QString>("cambio");     // the window's filter changed to this afterwards
+        QTest::addColumn<QString>("post");       // "edit" or "insert" through the table afterwards
+        Por_Motor([](const QString& m) {
+            auto fila = [&](const char* n) -> QTestData& { return QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(n))) << m; };
+            fila("filter, count") << "pAutor = 2" << QString() << false << QString() << QString();
+            fila("filter, count and sum") << "pAutor = 2" << QString() << true << QString() << QString();
+            fila("grid condition") << QString() << "Precio > 50" << true << QString() << QString();
+            fila("filter and grid condition") << "pAutor = 3" << "Precio > 50" << true << QString() << QString();
+            fila("no condition, count") << QString() << QString() << false << QString() << QString();
+            fila("no condition, count and sum") << QString() << QString() << true << QString() << QString();
+            fila("filter changed") << "pAutor = 2" << QString() << true << "pAutor = 3" << QString();
+            fila("filter taken off") << "pAutor = 2" << QString() << true << "" << QString();
+            fila("edit posted") << "pAutor = 2" << QString() << true << QString() << "edit";
+            fila("insert posted") << "pAutor = 2" << QString() << true << QString() << "insert";
+            fila("insert posted, no condition") << QString() << QString() << true << QString() << "insert";
+        });
+    }
+    void sumarios_tabla_paginada() {
+        QFETCH(QString, motor);
+        QFETCH(QString, filtro);
+        QFETCH(QString, condicion);
+        QFETCH(bool, suma);
+        QFETCH(QString, cambio);
+        QFETCH(QString, post);
+        tBdPrueba bd(motor);
+        if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        Crear_Fichas(bd.Bd());
+        Anadir_Fichas(bd.Bd(), 700);
+        tListaTabla l(bd.Bd());
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
+        if (suma) s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        // The first footer, under another filter, asks the list to count with its sums from now on.
+        l.Filtrar(QStringLiteral("pAutor = 1"), QString());
+        Calcular_Sumarios_Sql(*l.Vista);
+        QVERIFY(!s.FooterSummaryItems[0].Value.isNull());
+        // The footer's statements over the table (a count of the rows would be one more), exactly
+        // or at most Sentencias.
+        const auto pie = [&](int Sentencias, bool Exactas = true) {
+            const tContadorSql todas(QRegularExpression(QStringLiteral("from BdFichas"), QRegularExpression::CaseInsensitiveOption));
+            Calcular_Sumarios_Sql(*l.Vista);
+            if (Exactas) QCOMPARE(todas.Cuenta(), Sentencias);
+            else QVERIFY2(todas.Cuenta() <= Sentencias, qPrintable(QString::number(todas.Cuenta())));
+        };
+        // What a statement over the table gives under the same conditions.
+        const auto comparar = [&](const QString& Filtro) {
+            QStringList c;
+            if (!Filtro.isEmpty()) c << QLatin1Char('(') + Filtro + QLatin1Char(')');
+            if (!condicion.isEmpty()) c << QLatin1Char('(') + condicion + QLatin1Char(')');
+            const std::vector<tFila> f = bd.Bd().Conexion().Consultar(
+                QStringLiteral("select count(*), sum(Precio) from BdFichas") +
+                (c.isEmpty() ? QString() : QStringLiteral(" where ") + c.join(QLatin1String(" and "))));
+            QVERIFY(f.size() == 1);
+            QCOMPARE(s.FooterSummaryItems[0].Value.toLongLong(), f[0][0].toLongLong());
+            QCOMPARE(qint64(l.Tbl.RecordCount()), f[0][0].toLongLong());
+            if (suma) QVERIFY2(qAbs(s.FooterSummaryItems[1].Value.toDouble() - f[0][1].toDouble()) < 1e-9,
+                               qPrintable(QStringLiteral("%1 shown, %2 straight").arg(s.FooterSummaryItems[1].Value.toString(), f[0][1].toString())));
+        };
+        const bool sin_condicion = filtro.isEmpty() && condicion.isEmpty();
+        {
+            // The list counted once, with the sum when it has a condition.
+            const tContadorSql cuentas(QRegularExpression(QStringLiteral("^(?!.*EXPLAIN).*count\\(\\*\\)%1 from \\(select \\* from BdFichas")
+                                                              .arg(suma && !sin_condicion ? QStringLiteral(", sum\\(precio\\)") : QString()),
+                                                          QRegularExpression::CaseInsensitiveOption));
+            l.Filtrar(filtro, condicion);
+            QCOMPARE(cuentas.Cuenta(), 1);
+        }
+        pie(suma && sin_condicion ? 1 : 0);
+        comparar(filtro);
+        if (cambio.isNull() && post.isEmpty()) return;
+        if (!cambio.isNull()) {
+            l.Filtrar(cambio, condicion);
+            pie(suma && cambio.isEmpty() && condicion.isEmpty() ? 1 : 0);
+            comparar(cambio);
+            return;
+        }
+        // A price changed, or an article added, through the table itself.
+        if (post == QLatin1String("edit")) {
+            // The seventh of the additions, by author 2, has no price: it gains one.
+            QVERIFY(l.Tbl.Locate(QStringLiteral("sTitulo"), {QStringLiteral("Ficha 007")}));
+            l.Tbl.Edit();
+        } else {
+            l.Tbl.Append();
+            // First in the list's order: the list read again finds it by counting, not at the
+            // end of its rows, where reading to it would tell the count without the sum.
+            l.Tbl.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Alfa"));
+            l.Tbl.FieldByName(QStringLiteral("pAutor")).SetValue(2);
+        }
+        l.Tbl.FieldByName(QStringLiteral("Precio")).SetValue(99.5);
+        l.Tbl.Post();
+        // The sum counted before the post no longer holds: it has a statement of its own.
+        pie(suma ? 1 : 0);
+        comparar(filtro);
+        // Read again as the window reads it after a post, on the record posted: the footer still
+        // never counts the rows. Its sum comes with the list's count, or has its own statement
+        // where the list found the record's place and its count without one (SQLite's count of
+        // the rows before it by the order's index).
+        l.Tbl.Refresh();
+        (void)l.Tbl.RecordCount();
+        pie(suma ? 1 : 0, false);
+        comparar(filtro);
     }
 
     // Summaries are the database's only in grid mode with the grid's events on.
