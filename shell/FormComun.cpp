@@ -234,19 +234,31 @@ QIcon Icono_Lista_Funcion(quint8 Funcion) {
 
 void Preparar_PageControl_Info(QTabWidget* Paginas, bool Nombres_Pestanas) {
     if (!Paginas) return;
+    const bool multilinea = Opciones.fPestanasMultilinea != 0;
+    const Qt::TextElideMode elision = multilinea ? Qt::ElideRight : Qt::ElideNone;
+    const int ultima = Paginas->count() - 1;
+    QWidget* vacia = nullptr;
+    if (Nombres_Pestanas)
+        if (QWidget* w = Paginas->widget(ultima);
+            w && w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+            vacia = w;
+    // A dialog shown again under the same options has its pages as they were: each setting, even
+    // to the value it has, lays the tabs out again and stops and restarts the drawing of every
+    // control on every page.
+    const bool igual = Paginas->usesScrollButtons() == !multilinea && Paginas->elideMode() == elision &&
+                       !Paginas->tabBar()->expanding() &&
+                       (!Nombres_Pestanas || (Paginas->tabBar()->isVisibleTo(Paginas) == (Opciones.fNombresPestanas != 0) &&
+                                              (!vacia || !Paginas->isTabVisible(ultima))));
+    if (igual) return;
     QPointer<QWidget> foco = QApplication::focusWidget();
     QWidget* activa = Paginas->currentWidget();
     Paginas->setUpdatesEnabled(false);
-    const bool multilinea = Opciones.fPestanasMultilinea != 0;
     Paginas->setUsesScrollButtons(!multilinea);
-    Paginas->setElideMode(multilinea ? Qt::ElideRight : Qt::ElideNone);
+    Paginas->setElideMode(elision);
     Paginas->tabBar()->setExpanding(false);
     if (Nombres_Pestanas) {
         Paginas->tabBar()->setVisible(Opciones.fNombresPestanas != 0);
-        const int ultima = Paginas->count() - 1;
-        if (QWidget* w = Paginas->widget(ultima);
-            w && w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
-            Paginas->setTabVisible(ultima, false);
+        if (vacia) Paginas->setTabVisible(ultima, false);
     }
     if (activa && Paginas->currentWidget() != activa) Paginas->setCurrentWidget(activa);
     Paginas->setUpdatesEnabled(true);

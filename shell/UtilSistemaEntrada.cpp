@@ -279,10 +279,21 @@ QColor Color_Foco() { return g_color_foco; }
 QColor Color_Control(const QWidget* Control) { return Control->palette().color(QPalette::Base); }
 
 void Poner_Color_Control(QWidget* Control, const QColor& Color) {
+    // A dialog coloured again for the same mode at each run keeps its controls' own palettes:
+    // setting one, even to the colours it holds, resolves it again for the control and its
+    // children and has them drawn anew.
+    const bool combo = qobject_cast<QComboBox*>(Control) != nullptr;
+    if (Control->testAttribute(Qt::WA_SetPalette)) {
+        const QPalette& actual = Control->palette();
+        bool igual = true;
+        for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            igual = igual && actual.color(g, QPalette::Base) == Color && (!combo || actual.color(g, QPalette::Button) == Color);
+        if (igual) return;
+    }
     QPalette p = Control->palette();
     p.setColor(QPalette::Base, Color);
     // A drop-down list that cannot be typed into paints its face in the button colour.
-    if (qobject_cast<QComboBox*>(Control)) p.setColor(QPalette::Button, Color);
+    if (combo) p.setColor(QPalette::Button, Color);
     Control->setPalette(p);
 }
 

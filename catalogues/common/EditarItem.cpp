@@ -620,6 +620,22 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
     bool mostrar = true, hecho = false, vivo_abierto = false, en_registro = false;
     m_dataset_scroll = nullptr;
     m_after_scroll = nullptr;
+    // The twin's controls are told once, when it is open, placed and in its state: each notice
+    // on the way (open, placement, edit) had every control read its field again, and each combo
+    // its name.
+    struct tSilencio {
+        tDataset* D = nullptr;
+        void Soltar() {
+            if (D) D->EnableControls();
+            D = nullptr;
+        }
+        ~tSilencio() {
+            try {
+                Soltar();
+            } catch (...) {
+            }
+        }
+    } silencio;
     try {
         if (tabla) {
             // The table itself, on the record its caller stands on: nothing to re-read.
@@ -635,6 +651,8 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
             Ds->SetDataSet(lista);
         } else {
             FormModuloDatos->Asignar_Sql_Vivo(m_funcion, Modo, *vivo);
+            vivo->DisableControls();
+            silencio.D = vivo;
             Ds->SetDataSet(vivo);
             // Opened on the list's record itself: the controls show no other record on the way
             // (each combo would read its name for it).
@@ -705,6 +723,7 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
                 mostrar = false;
                 break;
         }
+        silencio.Soltar();
         Marcar_Texto_Programa(this);
         if (Editable()) {
             for (QWidget* w : {static_cast<QWidget*>(edFichero), static_cast<QWidget*>(edPath)})
@@ -794,8 +813,17 @@ void TFormEditarItem::FormShow() {
         boton->setToolTip(QStringLiteral("Select ") + (c ? c->DisplayLabel : control->objectName()));
         Marcar_Texto_Programa(boton);
     }
+    // Looked for once: the pages are built with the dialog, and a search by name walks every
+    // control of every page.
+    if (!m_buscados) {
+        m_buscados = true;
+        m_edit_precio = findChild<tDBEdit*>(QStringLiteral("edPrecio"));
+        for (const char* n : {"PanelInfoUbicacion", "PanelInfoNotas", "PanelInfoDocRtf", "PanelInfoImagen",
+                              "PanelInfoDescripcion", "PanelInfoAdicional", "PanelInfoEdicion"})
+            if (auto* w = findChild<QWidget*>(QLatin1String(n))) m_paneles_info.push_back(w);
+    }
     // The price is entered from the left; the lists keep showing it as the field has it.
-    if (auto* precio = findChild<tDBEdit*>(QStringLiteral("edPrecio")); precio && precio->Field()) {
+    if (tDBEdit* precio = m_edit_precio; precio && precio->Field()) {
         m_alineacion_precio = precio->Field()->Alignment;
         m_precio_alineado = true;
         Alinear_Campo(precio, Qt::AlignLeft);
@@ -820,9 +848,8 @@ void TFormEditarItem::FormShow() {
         BtnCancelar->setFocus();
     }
     Preparar_Entrada(Editable());
-    for (const char* n : {"PanelInfoUbicacion", "PanelInfoNotas", "PanelInfoDocRtf", "PanelInfoImagen",
-                          "PanelInfoDescripcion", "PanelInfoAdicional", "PanelInfoEdicion"})
-        if (auto* w = findChild<QWidget*>(QLatin1String(n))) Colorear_Controles(w, 0);
+    for (const QPointer<QWidget>& w : m_paneles_info)
+        if (w) Colorear_Controles(w, 0);
     if (Botonera) delete Botonera.data();
     // Built once the document page shows (Habilitar_Botones_Pagina, below or on a page change).
     m_con_botonera = true;
@@ -867,7 +894,7 @@ void TFormEditarItem::FormClose() {
     if (Botonera) delete Botonera.data();
     if (m_precio_alineado) {
         m_precio_alineado = false;
-        Alinear_Campo(findChild<tDBEdit*>(QStringLiteral("edPrecio")), m_alineacion_precio);
+        Alinear_Campo(m_edit_precio, m_alineacion_precio);
     }
     tDataset* d = Dataset();
     if (d) {

@@ -271,6 +271,10 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     // The price field's alignment, kept while the dialog shows it entered from the left.
     Qt::Alignment m_alineacion_precio = Qt::AlignRight;
     bool m_precio_alineado = false;
+    // The price's edit and the pages' title bars, found by name at the first show.
+    bool m_buscados = false;
+    QPointer<tDBEdit> m_edit_precio;
+    std::vector<QPointer<QWidget>> m_paneles_info;
     void Crear_Componentes(bool Con_Descripcion);
     QWidget* Crear_Pagina_Ubicacion();
     QGroupBox* Crear_Ubicacion_Fisica(QWidget* Pagina);

@@ -262,6 +262,8 @@ QVariant Valor_Registro(tDataset* D, const QString& Campo) {
 }
 
 void Enlazar_Lista_Hija(tDBLookupComboBox* Hijo, std::function<tDataset*()> Registro, const QString& Campo_Padre) {
+    // The list offered depends on the parent's key alone: read again only when that changed.
+    Hijo->ClaveFiltro = [Registro, Campo_Padre]() { return Valor_Registro(Registro ? Registro() : nullptr, Campo_Padre); };
     Hijo->FiltroLista = [Registro = std::move(Registro), Campo_Padre](tDataset& Fila) {
         const QVariant padre = Valor_Registro(Registro ? Registro() : nullptr, Campo_Padre);
         return !padre.isValid() || Valor_Registro(&Fila, Campo_Padre).toLongLong() == padre.toLongLong();

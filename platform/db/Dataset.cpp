@@ -342,7 +342,8 @@ bool Leer_Junto_A(tConexion& C, const QString& Sql, const QVariantList& Parametr
 // for the engine, Pos the current row.
 qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVariant& Clave, const QString& Orden,
                           tConexion& C, const Dialecto::tTraduccion& Sql, const QVariantList& Parametros,
-                          const std::function<std::pair<qint64, qint64>(const tFila&)>& Rango) {
+                          const std::function<std::pair<qint64, qint64>(const tFila&)>& Rango,
+                          bool Primera_Pagina = true) {
     if (K < 0) return -1;
     tFila f;
     if (Pos >= 0 && R.Fila(Pos, f) && Mismos(std::as_const(f)[size_t(K)], Clave)) return Pos;
@@ -363,7 +364,7 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
     // first page, which the list reads anyway when the record is there: found on the rows read,
     // its place needs no count of the rows before it, which under a filter no index serves is a
     // second pass over the table.
-    if (Pos < 0) R.Fila(tResultadoPaginado::kFilasPagina - 1, f);
+    if (Pos < 0 && Primera_Pagina) R.Fila(tResultadoPaginado::kFilasPagina - 1, f);
     const qint64 leida = R.Buscar_En_Memoria([&](const tFila& F) { return Mismos(F[size_t(K)], Clave); });
     if (leida >= 0) return leida;
     const auto rango = Rango(fila);
@@ -570,8 +571,11 @@ void tDataset::Open(const QVariant& Clave) {
     qint64 aqui = -1;
     const int k = Clave.isNull() ? -1 : Indice_Columna(Campo_Clave);
     if (k >= 0) {
+        // A place taken from a list beyond its first page (an editor's twin on the list's
+        // record): the first page is not read only to find the record is not on it.
+        const bool lejos = m_lugar.Pos >= tResultadoPaginado::kFilasPagina && Mismos(m_lugar.Clave, Clave);
         aqui = Posicion_Por_Clave(*m_resultado, k, -1, Clave, Orden(), m_bd->Conexion(), t, parametros,
-                                  [this](const tFila& F) { return Rango_Ordenado(F); });
+                                  [this](const tFila& F) { return Rango_Ordenado(F); }, !lejos);
         if (aqui == -1) {
             // Not known from the engine (an order it cannot be asked about): the rows are looked
             // through, as Locate does.
@@ -1266,17 +1270,22 @@ void tDataset::GotoBookmark(const tMarcador& M) {
 void tDataset::DisableControls() {
     if (m_controles_desactivados++ > 0) return;
     m_cambio_silenciado = false;
+    m_cambio_pendiente = {};
     m_pos_silenciada = m_pos;
     m_bof_silenciado = m_bof;
     m_eof_silenciado = m_eof;
+    m_estado_silenciado = m_estado;
 }
 
 void tDataset::EnableControls() {
     if (m_controles_desactivados <= 0 || --m_controles_desactivados > 0) return;
     const bool cambio =
         m_cambio_silenciado || m_pos != m_pos_silenciada || m_bof != m_bof_silenciado || m_eof != m_eof_silenciado;
+    const tCambioFilas pendiente = m_cambio_silenciado ? m_cambio_pendiente : tCambioFilas();
     m_cambio_silenciado = false;
-    if (cambio) Avisar_Datos();
+    m_cambio_pendiente = {};
+    if (m_estado != m_estado_silenciado) Avisar_Estado();
+    if (cambio) Avisar_Datos(pendiente);
 }
 
 void tDataset::SetMasterSource(tFuenteDatos* Maestro, const QString& Campos_Maestro, const QString& Campos_Detalle) {
@@ -1343,11 +1352,14 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     const bool con_rango = nuevo && aqui < 0;
     const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
+    tCambioFilas cambio;
     if (presente) {
+        cambio.Tipo = aqui >= 0 ? tCambioFilas::Reemplazada : tCambioFilas::Insertada;
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
         // The place found for the search is where it goes: the engine is not asked to count the
         // rows before it a second time.
         else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
+        cambio.Pos = aqui;
         // The list stands on the record it was given, as finding it (or adding it and posting)
         // leaves any dataset: the record just added or changed is the one the user sees.
         Cargar(aqui);
@@ -1362,7 +1374,7 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     m_con_replica = true;
     m_generacion_replica = m_bd->Conexion().Generacion();
     ++m_version;
-    Avisar_Datos();
+    Avisar_Datos(cambio);
 }
 
 bool tDataset::Con_Marcas_Vigentes() {
@@ -1732,16 +1744,23 @@ void tDataset::Quitar_Fuente(tFuenteDatos* F) { m_fuentes.erase(std::remove(m_fu
 
 // Silenced, a change is only noted for EnableControls; a scroll is told there by where the cursor
 // then stands.
-void tDataset::Avisar_Datos() {
+void tDataset::Avisar_Datos(const tCambioFilas& Cambio) {
     if (m_controles_desactivados) {
+        // Two changes while silenced are every row.
+        m_cambio_pendiente = m_cambio_silenciado ? tCambioFilas() : Cambio;
         m_cambio_silenciado = true;
         return;
     }
+    m_cambio = Cambio;
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->DatosCambiados();
+    // Also after a notice given inside this one: the sources told after it have read every row
+    // by then, and must not be told of the one row again.
+    m_cambio = {};
 }
 void tDataset::Avisar_Registro(tCampo* C) {
     if (m_controles_desactivados) {
         m_cambio_silenciado = true;
+        m_cambio_pendiente = {};
         return;
     }
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->RegistroCambiado(C);
@@ -1749,6 +1768,7 @@ void tDataset::Avisar_Registro(tCampo* C) {
 void tDataset::Avisar_Estado() {
     if (m_controles_desactivados) {
         m_cambio_silenciado = true;
+        m_cambio_pendiente = {};
         return;
     }
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->EstadoCambiado();

@@ -31,6 +31,14 @@ struct tMarcador {
     bool Valido() const { return Posicion >= 0; }
 };
 
+// What a notice of changed data is about: one row changed in place or one row added (its place
+// among the result's rows), after a patch by key; every row otherwise. A grid holding a window
+// of the rows redraws or inserts that row alone.
+struct tCambioFilas {
+    enum tTipo { Todas, Reemplazada, Insertada } Tipo = Todas;
+    qint64 Pos = -1;
+};
+
 class tDataset {
    public:
     using tEvento = std::function<void(tDataset&)>;
@@ -155,7 +163,9 @@ class tDataset {
     void DisableControls();
     // Tells the data sources that the data changed only when something did while they were
     // silenced: the data, the state or the current record (a read that moved the cursor and put
-    // it back announces nothing, so the windows showing the dataset are not laid out again).
+    // it back announces nothing, so the windows showing the dataset are not laid out again). A
+    // state that differs from the one they last saw is told first, so a control silenced across
+    // an open and an edit shows the record once and takes the edit state with it.
     void EnableControls();
     bool ControlsDisabled() const { return m_controles_desactivados > 0; }
 
@@ -179,6 +189,10 @@ class tDataset {
         BeforePost, AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
         AfterRefresh, OnNewRecord, OnCalcFields;
     tEventoError OnEditError, OnPostError, OnDeleteError;
+
+    // What the notice of changed data now being given is about (see tCambioFilas). Valid while
+    // the notice is given (also when it comes at EnableControls, the patch the only change then).
+    const tCambioFilas& Cambio_Datos() const { return m_cambio; }
 
     // Version of the data: counts up with every open, post and delete (lookup caches follow it).
     quint64 Version() const { return m_version; }
@@ -241,7 +255,7 @@ class tDataset {
     void Evento(const tEvento& E) {
         if (E) E(*this);
     }
-    void Avisar_Datos();
+    void Avisar_Datos(const tCambioFilas& Cambio = {});
     void Avisar_Registro(tCampo* C);
     void Avisar_Estado();
     void Avisar_Desplazado();
@@ -272,6 +286,10 @@ class tDataset {
     bool m_cambio_silenciado = false;
     qint64 m_pos_silenciada = -1;
     bool m_bof_silenciado = true, m_eof_silenciado = true;
+    tEstadoDataset m_estado_silenciado = dsInactive;
+    // The one patch made while silenced, when nothing else changed (told at EnableControls), and
+    // the change being told now.
+    tCambioFilas m_cambio_pendiente, m_cambio;
     quint64 m_version = 0;
     std::vector<tFuenteDatos*> m_fuentes;
     tFuenteDatos* m_maestro = nullptr;

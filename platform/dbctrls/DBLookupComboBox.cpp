@@ -99,6 +99,11 @@ void tDBLookupComboBox::SetListField(const QString& Campos) {
 QString tDBLookupComboBox::Campo_Mostrado() const { return m_campo_lista.section(QLatin1Char(';'), 0, 0); }
 
 void tDBLookupComboBox::Refiltrar() {
+    if (!m_lista_sucia && ClaveFiltro && m_clave_filtro_leida.isValid()) {
+        const QVariant clave = ClaveFiltro();
+        const bool nulas = clave.isNull() && m_clave_filtro_leida.isNull();
+        if (nulas || Mismas_Claves(clave, m_clave_filtro_leida)) return;
+    }
     m_lista_sucia = true;
     // Read now when it can be (a drop-down or typed completion sees the narrowed list at once).
     Asegurar_Lista();
@@ -199,6 +204,9 @@ void tDBLookupComboBox::Asegurar_Lista() {
     tDataset* d = ListDataSet();
     if (!m_lista_sucia || !d || !d->Active() || d->State() != dsBrowse) return;
     m_lista_sucia = false;
+    // A null value kept as such, yet valid: "read without a parent".
+    m_clave_filtro_leida = ClaveFiltro ? ClaveFiltro() : QVariant();
+    if (ClaveFiltro && !m_clave_filtro_leida.isValid()) m_clave_filtro_leida = QVariant(QMetaType::fromType<qint64>());
     const QString escrito = currentText();
     m_cargando = true;
     // Reading the list changes no value: emptying and refilling it must not tell the dialog the

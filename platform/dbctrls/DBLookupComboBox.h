@@ -71,6 +71,9 @@ class tDBLookupComboBox : public QComboBox {
     // list this way, leaving the shared dataset unfiltered for every other window. Refiltrar
     // reads the list again after the rule's inputs changed.
     std::function<bool(tDataset& Fila)> FiltroLista;
+    // What the rule's outcome depends on (the parent's key), when it can be told: Refiltrar keeps
+    // a list read under the same value, the list dataset unchanged since.
+    std::function<QVariant()> ClaveFiltro;
     void Refiltrar();
     // Whether the list's rows are read and offered (they are read when the combo drops down or
     // a key is typed into it, not before).
@@ -131,6 +134,8 @@ class tDBLookupComboBox : public QComboBox {
     bool m_ordenada = false;
     bool m_cargando = false;
     bool m_lista_sucia = true;
+    // ClaveFiltro's value when the list was last read (invalid: read without it).
+    QVariant m_clave_filtro_leida;
     bool m_confirmando = false;
     bool m_libre = false;
     QVariant m_clave_libre;

@@ -125,10 +125,58 @@ void tControladorDatos::Vaciar() {
 
 void tControladorDatos::Refrescar() { Datos_Cambiados(); }
 
+bool tControladorDatos::Seguir_Fila() {
+    tDataset* d = DataSet();
+    if (!m_modo_grid || !d || !d->Active() || d->State() != dsBrowse) return false;
+    const tCambioFilas& c = d->Cambio_Datos();
+    if (c.Tipo == tCambioFilas::Todas || c.Pos < 0 || d->FieldCount() != m_campos.size()) return false;
+    for (int i = 0; i < d->FieldCount(); ++i)
+        if (d->Fields(i).FieldName != m_campos[i]) return false;
+    const qint64 pagina = c.Pos / GridModeBufferCount;
+    if (c.Tipo == tCambioFilas::Reemplazada) {
+        if (c.Pos >= m_total) return false;
+        auto it = m_ventana.find(pagina);
+        if (it != m_ventana.end()) {
+            const size_t i = size_t(c.Pos % GridModeBufferCount);
+            // The dataset stands on the patched record: its values are at hand.
+            if (d->RecNo() - 1 == c.Pos && i < it->second.size()) {
+                it->second[i] = Leer_Registro(*d);
+            } else {
+                m_ventana.erase(it);
+                m_uso.remove(pagina);
+            }
+        }
+        Calcular_Pie();
+        Q_EMIT RegistroCambiado(c.Pos);
+        Q_EMIT RegistroActualCambiado(Fila_Actual());
+        return true;
+    }
+    // An added row: the rows from it on move one down, so the pages holding them go (read again
+    // from the dataset's rows when shown); those before stay.
+    if (c.Pos > m_total || m_total >= std::numeric_limits<int>::max()) return false;
+    const qint64 total = d->RecordCount();
+    if (total != m_total + 1) return false;
+    for (auto it = m_ventana.begin(); it != m_ventana.end();) {
+        if (it->first >= pagina) {
+            m_uso.remove(it->first);
+            it = m_ventana.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Q_EMIT FilaPorInsertar(int(c.Pos));
+    m_total = total;
+    qCDebug(lcGrid) << objectName() << "grid mode row added at" << c.Pos << "rows" << m_total;
+    Q_EMIT FilaInsertada(int(c.Pos));
+    Calcular_Pie();
+    return true;
+}
+
 void tControladorDatos::Datos_Cambiados() {
     tDataset* d = DataSet();
     // While a record is edited the dataset cannot move: keep the rows as they are.
     if (d && d->Active() && d->State() != dsBrowse) return;
+    if (Seguir_Fila()) return;
     Vaciar();
     m_campos.clear();
     m_indices.clear();

@@ -12,7 +12,8 @@
 // the window is full. Sort and filter changes are not applied here: they go to the handlers
 // (OnSortingChanged, OnFilterChanged, and the signals of the same meaning) for the shell to
 // turn into SQL and reopen the dataset, which the controller then follows. Grid mode does not
-// group.
+// group. A row the dataset patched by key (a record saved or added through its editor) is
+// followed alone: its page's copy is updated, or the pages from it on dropped for an added row.
 #pragma once
 #include "platform/db/TiposCampo.h"
 #include "platform/grid/CriteriosFiltro.h"
@@ -137,8 +138,13 @@ class tControladorDatos : public QObject {
    Q_SIGNALS:
     // The rows changed as a whole (reread, sorted, filtered, grouped, expanded).
     void FilasCambiadas();
-    // One record's values changed (the current record while edited).
+    // One record's values changed (the current record while edited, or a record patched by key
+    // in grid mode).
     void RegistroCambiado(qint64 Registro);
+    // Grid mode: one record added to the dataset by a patch at row Fila, the rows from there on
+    // one further down; told before the row count changes and after (the model's insert).
+    void FilaPorInsertar(int Fila);
+    void FilaInsertada(int Fila);
     void RegistroActualCambiado(int Fila);
     void SortingChanged(const QVector<tClaveOrden>& Orden);
     void FilterChanged();
@@ -146,6 +152,9 @@ class tControladorDatos : public QObject {
 
    private:
     void Datos_Cambiados();
+    // Grid mode: follows a patch of one row the dataset is telling of (Cambio_Datos) without
+    // reading the rest again; false when the change is not such a patch.
+    bool Seguir_Fila();
     void Filtro_Cambiado();
     void Cargar_Todo();
     void Reordenar();  // filter, sort, group and make the rows

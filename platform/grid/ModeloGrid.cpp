@@ -23,6 +23,15 @@ tModeloGrid::tModeloGrid(tVistaGrid* Vista) : QAbstractTableModel(Vista), m_vist
         m_imagenes.clear();
         if (f >= 0 && m_columnas > 0) Q_EMIT dataChanged(index(f, 0), index(f, m_columnas - 1));
     });
+    // One row added in grid mode: the rows after it keep what the view measured of them.
+    connect(c, &tControladorDatos::FilaPorInsertar, this, [this](int Fila) { beginInsertRows(QModelIndex(), Fila, Fila); });
+    connect(c, &tControladorDatos::FilaInsertada, this, [this](int Fila) {
+        // Pictures are kept by record number, which moved for the rows after it.
+        m_imagenes.clear();
+        if (m_fila_actual >= Fila) ++m_fila_actual;
+        m_filas = rowCount();
+        endInsertRows();
+    });
 }
 
 void tModeloGrid::Filas_Cambiadas() {

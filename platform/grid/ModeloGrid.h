@@ -2,7 +2,8 @@
 // and records), one column per column of the view. Texts, pictures, check states and
 // alignment come from the column's editor properties; colours and fonts from the view's
 // styles and its content-style handler. The rows change as a whole when the controller's do; a
-// list read page by page that keeps its number of rows only has its values drawn again.
+// list read page by page that keeps its number of rows only has its values drawn again, and a
+// row it gained by a patch is inserted alone.
 #pragma once
 #include <QAbstractTableModel>
 #include <QCache>

@@ -24,6 +24,8 @@ tVistaGrid::tVistaGrid(tTipoVista Tipo, QWidget* Padre)
       m_modelo(nullptr) {
     m_modelo = new tModeloGrid(this);
     connect(m_controlador, &tControladorDatos::FilasCambiadas, this, [this]() { Filas_Cambiadas(); });
+    // After the model's own handler (made first), which inserts the row.
+    connect(m_controlador, &tControladorDatos::FilaInsertada, this, [this](int Fila) { Fila_Insertada(Fila); });
 }
 
 tVistaGrid::~tVistaGrid() {

@@ -149,6 +149,12 @@ class tVistaGrid : public QWidget {
     // A column's layout changed (caption, width, visibility, editor).
     virtual void Columna_Cambiada(tColumnaGrid* C) = 0;
     virtual void Filas_Cambiadas() {}
+    // One row added in grid mode, the model's rows inserted already: as any change of the rows
+    // unless the view follows it more cheaply.
+    virtual void Fila_Insertada(int Fila) {
+        Q_UNUSED(Fila);
+        Filas_Cambiadas();
+    }
     void Actualizar_Orden();
     void Actualizar_Agrupacion();
     void Anadir_Navegador();

@@ -679,6 +679,16 @@ void tVistaTablaGrid::Filas_Cambiadas() {
     Sincronizar_Actual();
 }
 
+void tVistaTablaGrid::Fila_Insertada(int Fila) {
+    Q_UNUSED(Fila);
+    // What a reset of the rows would bring besides measuring them all: the widths for a scroll
+    // bar that may have come, the footer, and the current row (the record added).
+    if (m_auto_ancho) Ajustar_Anchos();
+    if (m_alto_auto) Actualizar_Alto_Filas();
+    m_pie->update();
+    Filas_Cambiadas();
+}
+
 // The dataset's current record becomes the view's current row (after the rows changed).
 void tVistaTablaGrid::Sincronizar_Actual() {
     const int f = DataController()->Fila_Actual();

@@ -115,6 +115,7 @@ class tVistaTablaGrid : public tVistaGrid {
     void Restaurar_Opciones(const QJsonObject& O) override;
     void Columna_Cambiada(tColumnaGrid* C) override;
     void Filas_Cambiadas() override;
+    void Fila_Insertada(int Fila) override;
     void resizeEvent(QResizeEvent* E) override;
     bool eventFilter(QObject* O, QEvent* E) override;
 

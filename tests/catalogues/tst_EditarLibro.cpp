@@ -18,6 +18,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNavigator.h"
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
@@ -39,6 +40,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -558,6 +562,88 @@ class tst_EditarLibro : public QObject {
             Cerrar(d);
         });
         QVERIFY(visto);
+    }
+
+    // Opened on one book after another, in each mode, the editor shows every field of the book it
+    // stands on once it shows (its controls are loaded once, when the record is placed and in
+    // its state): texts, notes, names, price, each control editable as the mode says; the topic
+    // list is the book's subject's, kept between runs on the same subject and read again for
+    // another subject or once a topic was added to the shared list.
+    void campos_al_abrir_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " view")) << m << 0;
+            QTest::newRow(qPrintable(m + " edit")) << m << 1;
+        }
+    }
+    void campos_al_abrir() {
+        MODULO(p);
+        QFETCH(int, modo);
+        const bool editable = modo == 1;
+        const qint64 historia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"History"});
+        const qint64 ciencia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"Science"});
+        const qint64 roma = Insertar(m, QStringLiteral("INSERT INTO BdTemas (sNombre, pMateria) VALUES (?, ?)"), {"Rome", historia});
+        const qint64 fisica =
+            Insertar(m, QStringLiteral("INSERT INTO BdTemas (sNombre, pMateria) VALUES (?, ?)"), {"Physics", ciencia});
+        const qint64 beard = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Beard", 9});
+        const qint64 hawking = Insertar(m, QStringLiteral("INSERT INTO BdAgenda (sNombre, pFuncion) VALUES (?, ?)"), {"Hawking", 9});
+        struct tLibro {
+            QString Titulo, Subtitulo, Notas, Autor, Materia, Tema, Precio;
+            QStringList Temas;
+        };
+        const QString sql = QStringLiteral(
+            "INSERT INTO BdLibros (sTitulo, sSubtitulo, mNotas, pAutor, pMateria, pTema, PrecioCompra) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const qint64 spqr = Insertar(m, sql, {"SPQR", "A History of Ancient Rome", "Read twice.\nLent to Ana.", beard, historia, roma, 12.5});
+        const qint64 breve = Insertar(m, sql, {"A Brief History of Time", QVariant(), QVariant(), hawking, ciencia, fisica, 9.25});
+        const qint64 roma2 = Insertar(m, sql, {"Pompeii", "Life in a Roman Town", "Signed.", beard, historia, QVariant(), QVariant()});
+        const QHash<qint64, tLibro> libros{
+            {spqr, {"SPQR", "A History of Ancient Rome", "Read twice.\nLent to Ana.", "Beard", "History", "Rome", "12.5", {"Rome"}}},
+            {breve, {"A Brief History of Time", "", "", "Hawking", "Science", "Physics", "9.25", {"Physics"}}},
+            {roma2, {"Pompeii", "Life in a Roman Town", "Signed.", "Beard", "History", "", "", {"Rome"}}}};
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        const auto temas = [](TFormEditarLibro* d) {
+            QStringList l;
+            for (int i = 0; i < d->luTema->count(); ++i) l << d->luTema->itemText(i);
+            return l;
+        };
+        const auto comprobar = [&](qint64 Id, const QStringList& Temas) {
+            QVERIFY(m.QryLibros->Locate("Id", {Id}));
+            const tLibro& l = libros[Id];
+            bool visto = false;
+            Con_Dialogo(e, modo, false, [&](TFormEditarLibro* d) {
+                visto = true;
+                QCOMPARE(d->edTitulo->text(), l.Titulo);
+                QCOMPARE(d->edSubtitulo->text(), l.Subtitulo);
+                QCOMPARE(d->mNotas->toPlainText(), l.Notas);
+                QCOMPARE(d->luAutor->currentText(), l.Autor);
+                QCOMPARE(d->luMateria->currentText(), l.Materia);
+                QCOMPARE(d->luTema->currentText(), l.Tema);
+                QCOMPARE(d->edPrecio->text().isEmpty(), l.Precio.isEmpty());
+                if (!l.Precio.isEmpty()) QCOMPARE(QLocale().toDouble(d->edPrecio->text()), l.Precio.toDouble());
+                for (QLineEdit* c : {static_cast<QLineEdit*>(d->edTitulo), static_cast<QLineEdit*>(d->edSubtitulo),
+                                     static_cast<QLineEdit*>(d->edPrecio), d->luAutor->lineEdit()})
+                    QCOMPARE(!c->isReadOnly(), editable);
+                QCOMPARE(!d->mNotas->isReadOnly(), editable);
+                QCOMPARE(temas(d), Temas);
+                Cerrar(d);
+            });
+            QVERIFY(visto);
+        };
+        comprobar(spqr, {"Rome"});
+        comprobar(breve, {"Physics"});
+        comprobar(roma2, {"Rome"});
+        // A topic added to the shared list is offered at the next run on that subject.
+        tTabla* t = m.TblTemas;
+        if (!t->Active()) t->Open();
+        t->Append();
+        t->FieldByName("sNombre").SetValue(QStringLiteral("Carthage"));
+        t->FieldByName("pMateria").SetValue(historia);
+        t->Post();
+        comprobar(spqr, {"Carthage", "Rome"});
+        comprobar(roma2, {"Carthage", "Rome"});
     }
 
     // The books list's record commands run the editor; a new book starts with the list's filters.

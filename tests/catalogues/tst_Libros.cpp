@@ -19,6 +19,7 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ModeloGrid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
@@ -40,6 +41,7 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -961,47 +963,90 @@ class tst_Libros : public QObject {
     }
 
     // A book added through the editor is the record the list then stands on, wherever the list's
-    // order puts it, and the rows around it are the ones the order gives.
+    // order puts it, and the rows around it are the ones the order gives. The grid is told of
+    // the one row inserted, not of all its rows anew: its rows, its current row and its footer
+    // (the count and the price's sum) are those of the list with the book, also under a title
+    // filter the book does not meet (the list shows what was just added, where its order puts it).
     void nuevo_libro_seleccionado_data() {
         QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("anterior");
         QTest::addColumn<QString>("siguiente");
         for (const char* motor : {"sqlite", "postgres"}) {
-            QTest::addRow("%s before the current", motor) << motor << "Aardvark" << "1000 Cotton" << "Árbol de la ciencia";
-            QTest::addRow("%s after the current", motor) << motor << "Zola" << "Plain" << "";
-            QTest::addRow("%s first", motor) << motor << "0 Zero" << "" << "100% Cotton";
+            QTest::addRow("%s before the current", motor) << motor << "" << "Aardvark" << "1000 Cotton" << "Árbol de la ciencia";
+            QTest::addRow("%s after the current", motor) << motor << "" << "Zola" << "Plain" << "";
+            QTest::addRow("%s first", motor) << motor << "" << "0 Zero" << "" << "100% Cotton";
+            QTest::addRow("%s first of a filtered list", motor) << motor << "cotton" << "0 Cotton" << "" << "100% Cotton";
+            QTest::addRow("%s filtered out", motor) << motor << "cotton" << "Zola" << "1000 Cotton" << "";
         }
     }
     void nuevo_libro_seleccionado() {
         MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, filtro);
         QFETCH(QString, titulo);
         QFETCH(QString, anterior);
         QFETCH(QString, siguiente);
         Fixture(m);
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25"));
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
         w.show();
         tDataset* d = w.Ds->DataSet();
-        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Lent Undated")}));
+        if (!filtro.isEmpty()) {
+            w.edFiltroTitulo->setText(filtro);
+            w.Aplicar_Filtro_Titulo();
+        }
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {filtro.isEmpty() ? QStringLiteral("Lent Undated") : QStringLiteral("1000 Cotton")}));
+        QVERIFY(Reposo(w));
+        const int antes = int(d->RecordCount());
+        tSumarioVista& s = w.gvTable->DataController()->Summary();
+        const double suma = s.FooterSummaryItems.at(0).Value.toDouble();
+        tModeloGrid* modelo = w.gvTable->Modelo();
+        QAbstractItemModelTester probador(modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reinicios(modelo, &QAbstractItemModel::modelReset);
+        QSignalSpy insertadas(modelo, &QAbstractItemModel::rowsInserted);
         const auto titulo_actual = [d]() { return d->FieldByName(QStringLiteral("sTitulo")).AsString(); };
         Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
             e->edTitulo->Escribir_Texto(titulo);
+            e->Dataset()->FieldByName(QStringLiteral("PrecioCompra")).SetValue(2.5);
             e->BtnAceptarClick();
         });
         tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
         QCoreApplication::sendEvent(&w, &nuevo);
-        QCOMPARE(int(d->RecordCount()), 7);
+        QVERIFY(Reposo(w));
+        QCOMPARE(int(d->RecordCount()), antes + 1);
         QCOMPARE(titulo_actual(), titulo);
-        // The grid's selection and the information pane follow the list onto the new book.
-        QCOMPARE(qint64(w.cxGrid->ActiveView()->FocusedRow()), d->RecNo() - 1);
+        const int fila = int(d->RecNo() - 1);
+        QCOMPARE(reinicios.count(), 0);
+        QCOMPARE(insertadas.count(), 1);
+        QCOMPARE(insertadas.at(0).at(1).toInt(), fila);
+        QCOMPARE(insertadas.at(0).at(2).toInt(), fila);
+        // The grid's rows are the list's, in its order; its selection and the information pane
+        // follow the list onto the new book; the footer counts and sums it.
+        QCOMPARE(modelo->rowCount(), antes + 1);
+        const int columna = w.gvTable->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index();
+        const auto texto_fila = [&](int Fila) {
+            return Fila < 0 || Fila >= modelo->rowCount() ? QString() : modelo->index(Fila, columna).data().toString();
+        };
+        QCOMPARE(texto_fila(fila), titulo);
+        QCOMPARE(texto_fila(fila - 1), anterior);
+        QCOMPARE(texto_fila(fila + 1), siguiente);
+        QCOMPARE(w.cxGrid->ActiveView()->FocusedRow(), fila);
         QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))), titulo);
+        QCOMPARE(w.PanelNumReg->text(), QString::number(antes + 1));
+        QCOMPARE(s.FooterSummaryItems.at(0).Value.toDouble(), suma + 2.5);
         const tMarcador aqui = d->GetBookmark();
         d->Prior();
         QCOMPARE(d->Bof() ? QString() : titulo_actual(), anterior);
         d->GotoBookmark(aqui);
         d->Next();
         QCOMPARE(d->Eof() ? QString() : titulo_actual(), siguiente);
+        // Every row the grid shows is the list's row at its place.
+        for (int i = 0; i < modelo->rowCount(); ++i) {
+            d->SetRecNo(i + 1);
+            QCOMPARE(texto_fila(i), titulo_actual());
+        }
         QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
     }
 

@@ -226,36 +226,45 @@ class tst_Dataset : public QObject {
     // Data sources silenced while the dataset works are told afterwards once, and only when
     // something changed meanwhile: a read that moved the cursor and put it back (as a grid reads
     // a page while it paints) tells nothing, so nothing showing the dataset is laid out again;
-    // a record changed, the dataset reopened or the cursor left elsewhere is told.
+    // a record changed, the dataset reopened or the cursor left elsewhere is told. A state other
+    // than the one they saw (an edit begun meanwhile) is told too, once, before the data.
     void controles_silenciados_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("paso");
         QTest::addColumn<int>("avisos");
+        QTest::addColumn<int>("estados");
         for (const char* motor : {"sqlite", "postgres"}) {
-            QTest::addRow("%s read through and put back", motor) << motor << 0 << 0;
-            QTest::addRow("%s nested read put back", motor) << motor << 1 << 0;
-            QTest::addRow("%s another record changed, put back", motor) << motor << 2 << 1;
-            QTest::addRow("%s reopened, put back", motor) << motor << 3 << 1;
-            QTest::addRow("%s left on another record", motor) << motor << 4 << 1;
-            QTest::addRow("%s edited and cancelled", motor) << motor << 5 << 1;
+            QTest::addRow("%s read through and put back", motor) << motor << 0 << 0 << 0;
+            QTest::addRow("%s nested read put back", motor) << motor << 1 << 0 << 0;
+            QTest::addRow("%s another record changed, put back", motor) << motor << 2 << 1 << 0;
+            QTest::addRow("%s reopened, put back", motor) << motor << 3 << 1 << 0;
+            QTest::addRow("%s left on another record", motor) << motor << 4 << 1 << 0;
+            QTest::addRow("%s edited and cancelled", motor) << motor << 5 << 1 << 0;
+            QTest::addRow("%s reopened on a record and edited", motor) << motor << 6 << 1 << 1;
         }
     }
     void controles_silenciados() {
         PREPARAR
         QFETCH(int, paso);
         QFETCH(int, avisos);
+        QFETCH(int, estados);
         tTabla t(p.Bd(), QStringLiteral("TblLibros"));
         t.TableName = QStringLiteral("BdLibros");
         t.Open();
         t.SetRecNo(2);
         const qint64 aqui = t.RecNo();
         // The counts outlive the source: letting go of its dataset at its end still tells them.
-        int datos = 0, otros = 0;
+        int datos = 0, otros = 0, estado = 0, datos_antes_del_estado = -1;
+        tEstadoDataset visto = t.State();
         tFuenteDatos fuente;
         fuente.SetDataSet(&t);
         QObject::connect(&fuente, &tFuenteDatos::DatosCambiados, &fuente, [&datos]() { ++datos; });
         QObject::connect(&fuente, &tFuenteDatos::Desplazado, &fuente, [&otros]() { ++otros; });
-        QObject::connect(&fuente, &tFuenteDatos::EstadoCambiado, &fuente, [&otros]() { ++otros; });
+        QObject::connect(&fuente, &tFuenteDatos::EstadoCambiado, &fuente, [&]() {
+            ++estado;
+            visto = t.State();
+            datos_antes_del_estado = datos;
+        });
         QObject::connect(&fuente, &tFuenteDatos::RegistroCambiado, &fuente, [&otros](tCampo*) { ++otros; });
         t.DisableControls();
         switch (paso) {
@@ -291,11 +300,28 @@ class tst_Dataset : public QObject {
                 t.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Otro"));
                 t.Cancel();
                 break;
+            case 6: {
+                // As an editor opens its record: closed, opened on it, edited.
+                const QVariant clave = t.FieldByName(QStringLiteral("Id")).Value();
+                t.Close();
+                t.Open(clave);
+                t.Edit();
+                break;
+            }
         }
-        QCOMPARE(datos + otros, 0);
+        QCOMPARE(datos + otros + estado, 0);
         t.EnableControls();
         QCOMPARE(datos, avisos);
+        QCOMPARE(estado, estados);
+        QCOMPARE(int(visto), int(estados ? dsEdit : dsBrowse));
+        // The state, when told, comes first.
+        if (estados) QCOMPARE(datos_antes_del_estado, 0);
         QCOMPARE(otros, 0);
+        if (t.State() == dsEdit) {
+            QCOMPARE(t.RecNo(), aqui);
+            t.Cancel();
+            datos = avisos;
+        }
         // Told or not, the next silenced spell starts afresh.
         t.SetRecNo(aqui);
         t.DisableControls();
