@@ -332,14 +332,16 @@ class tst_GridOpcionesVista : public QObject {
         QTest::addColumn<bool>("celdas");       // cell selection
         QTest::addColumn<bool>("invertir");     // the current cell shown selected too
         QTest::addColumn<bool>("estilado");     // content styles: every cell and the author's
+        QTest::addColumn<bool>("dcha_izqda");   // laid out right to left
         for (const char* e : {"Fusion", "Windows"}) {
             const QString n = QString::fromLatin1(e);
-            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false;
-            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false;
-            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false;
-            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true;
-            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true;
-            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false;
+            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false;
+            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false;
+            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false;
+            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false;
+            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false;
+            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false;
+            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -349,7 +351,9 @@ class tst_GridOpcionesVista : public QObject {
         QFETCH(bool, celdas);
         QFETCH(bool, invertir);
         QFETCH(bool, estilado);
+        QFETCH(bool, dcha_izqda);
         tVistaLibros w;
+        if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
         std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
         QVERIFY(st);
         QTableView* t = w.Vista->Tabla();
