@@ -13,9 +13,9 @@
 #include <QtMath>
 #include <QTableView>
 
-// The texts kept: a screenful of cells several times over, so scrolling back and forth and the
-// repaints of a list read again find theirs.
-constexpr int kTextosGuardados = 4096;
+// The texts kept: some three screens of cells of a large window, so the repaints of a list read
+// again and a short scroll back find theirs; a text laid out takes about 2 KB.
+constexpr int kTextosGuardados = 1024;
 
 tDelegadoGrid::tDelegadoGrid(tVistaTablaGrid* Vista) : QStyledItemDelegate(Vista), m_vista(Vista), m_textos(kTextosGuardados) {}
 
