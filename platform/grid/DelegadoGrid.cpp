@@ -53,7 +53,9 @@ static bool Una_Linea(const QString& T) {
 }
 
 tDelegadoGrid::tTextoCelda* tDelegadoGrid::Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const {
-    tClaveTexto k{O.text, O.font, Ancho, int(O.displayAlignment) | (O.direction == Qt::RightToLeft ? 1 << 30 : 0), Elidir};
+    const int forma = int(O.displayAlignment) | (O.direction == Qt::RightToLeft ? 1 << 30 : 0) |
+                      (O.features & QStyleOptionViewItem::WrapText ? 1 << 29 : 0);
+    tClaveTexto k{O.text, O.font, Ancho, forma, Elidir};
     if (tTextoCelda* e = m_textos.object(k)) return e;
     auto* e = new tTextoCelda;
     e->Pintado = Elidir ? O.fontMetrics.elidedText(O.text, Qt::ElideRight, Ancho) : O.text;
@@ -90,10 +92,10 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
 
 // The common cell, as the common style's item painting draws it (background, selection, one
 // line of text, focus frame), with the text elided and laid out once for its width and font.
-// False, having painted nothing, for any cell that is not one line of text alone.
+// False, having painted nothing, for any cell that is not one line of text alone: a check box,
+// an icon, a text of several lines or one that word wrap breaks, one wider than its cell.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O) const {
-    if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText))
-        return false;
+    if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
     if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
     const QWidget* w = O.widget;
@@ -108,12 +110,13 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     tTextoCelda* e = nullptr;
     if (hay_texto) {
         if (!Una_Linea(O.text)) return false;
-        const bool elidir = m_vista->CellEndEllipsis();
-        e = Texto_Guardado(O, std::max(0, rect_texto.width()), elidir);
+        // Word wrap leaves a text whole (no ellipsis): the cell is common while it takes one line.
+        const bool ajustar = O.features & QStyleOptionViewItem::WrapText;
+        e = Texto_Guardado(O, std::max(0, rect_texto.width()), m_vista->CellEndEllipsis() && !ajustar);
         if (!e->Linea && !e->Pintado.isEmpty()) {
             e->Linea = std::make_unique<QTextLayout>(e->Pintado, O.font);
             QTextOption op;
-            op.setWrapMode(QTextOption::ManualWrap);
+            op.setWrapMode(ajustar ? QTextOption::WordWrap : QTextOption::ManualWrap);
             op.setTextDirection(O.direction);
             op.setAlignment(QStyle::visualAlignment(O.direction, O.displayAlignment));
             e->Linea->setTextOption(op);
@@ -125,7 +128,8 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
             const bool otra = e->Linea->createLine().isValid();
             e->Linea->endLayout();
             e->Alto = qCeil(l.height());
-            // A text wider than its cell (no ellipsis) is placed by the style its own way.
+            // A text broken by word wrap, or wider than its cell (no ellipsis), is placed by the
+            // style its own way.
             e->Cabe = !otra && l.naturalTextWidth() <= rect_texto.width();
         }
         if (e->Linea && !e->Cabe) return false;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTextLayout>
 
 namespace {
 QString Orden_Columnas(const tVistaGrid* V) {
@@ -24,7 +25,8 @@ QString Orden_Columnas(const tVistaGrid* V) {
 }
 const QString kOrden = QStringLiteral("Id,sTitulo,sAutor,Anio,Precio,fPrestado,pPropiedad,FechaCompra,mNotas");
 
-// Every cell as the style paints it, with the grid's rules for the current cell and the ellipsis:
+// Every cell as the style paints it, with the grid's rules for the current cell and the ellipsis
+// (none where words wrap):
 // what the grid's cells looked like before it painted the common ones itself. Cells with a memo
 // button go to the grid's delegate (its button is its own).
 class tDelegadoEstilo : public QStyledItemDelegate {
@@ -41,7 +43,7 @@ class tDelegadoEstilo : public QStyledItemDelegate {
             o.state.setFlag(QStyle::State_Selected, false);
         initStyleOption(&o, I);
         const QStyle* st = o.widget->style();
-        if (m_vista->CellEndEllipsis() && !o.text.isEmpty()) {
+        if (m_vista->CellEndEllipsis() && !(o.features & QStyleOptionViewItem::WrapText) && !o.text.isEmpty()) {
             const QRect r = st->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
             const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
             o.text = o.fontMetrics.elidedText(o.text, Qt::ElideRight, r.width() - 2 * margen);
@@ -333,15 +335,17 @@ class tst_GridOpcionesVista : public QObject {
         QTest::addColumn<bool>("invertir");     // the current cell shown selected too
         QTest::addColumn<bool>("estilado");     // content styles: every cell and the author's
         QTest::addColumn<bool>("dcha_izqda");   // laid out right to left
+        QTest::addColumn<bool>("alto_auto");    // texts wrapped, rows as tall as their texts
         for (const char* e : {"Fusion", "Windows"}) {
             const QString n = QString::fromLatin1(e);
-            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false;
-            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false;
-            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false;
-            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false;
-            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false;
-            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false;
-            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true;
+            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false;
+            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false;
+            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false;
+            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false;
+            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false;
+            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
+            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
+            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -352,6 +356,7 @@ class tst_GridOpcionesVista : public QObject {
         QFETCH(bool, invertir);
         QFETCH(bool, estilado);
         QFETCH(bool, dcha_izqda);
+        QFETCH(bool, alto_auto);
         tVistaLibros w;
         if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
         std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
@@ -362,6 +367,7 @@ class tst_GridOpcionesVista : public QObject {
         w.Vista->SetCellSelect(celdas);
         w.Vista->InvertSelect = invertir;
         w.Columna("sTitulo")->SetWidth(ancho);
+        w.Vista->SetCellAutoHeight(alto_auto);
         tEstiloGrid autor;
         if (estilado) {
             tEstiloGrid& c = w.Vista->Styles().Content;
@@ -445,18 +451,20 @@ class tst_GridOpcionesVista : public QObject {
     }
 
     // Cells with more than one line of text keep the style's painting: check boxes, icons of image
-    // lookups, memo buttons, wrapped texts; a plain text column is painted by the grid, and so is
-    // an empty cell of a check box or icon column (a book without the value).
+    // lookups, memo buttons, texts that word wrap breaks; a plain text column is painted by the
+    // grid, and so is an empty cell of a check box or icon column (a book without the value) and
+    // a text that word wrap leaves on one line.
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped
-        QTest::addColumn<int>("directas");  // of the eight books
+        QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height)
+        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose text takes one line
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
         QTest::newRow("check box") << "fPrestado" << 0 << 1;
         QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 1;
         QTest::newRow("memo button") << "mNotas" << 0 << 0;
-        QTest::newRow("wrapped text") << "sAutor" << 2 << 0;
+        QTest::newRow("word wrap, one line each") << "sAutor" << 2 << 8;
+        QTest::newRow("word wrap, some titles broken") << "sTitulo" << 2 << -1;
     }
     void celdas_especiales() {
         QFETCH(QString, campo);
@@ -471,12 +479,33 @@ class tst_GridOpcionesVista : public QObject {
             e->Images = {QIcon(p)};
             for (auto& i : e->Items) i.ImageIndex = 0;
         }
-        if (caso == 2) w.Vista->Tabla()->setWordWrap(true);
+        if (caso == 2) {
+            w.Columna("sTitulo")->SetWidth(60);
+            w.Vista->SetCellAutoHeight(true);
+        }
         for (int i = 0; i < w.Vista->ColumnCount(); ++i)
             w.Vista->Columns(i)->SetVisible(w.Vista->Columns(i)->FieldName() == campo);
         w.Mostrar();
         QTableView* t = w.Vista->Tabla();
         auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        if (directas < 0) {
+            // Word wrap as the style lays a text out in the cell, less its margins.
+            const int c = w.Columna("sTitulo")->Index();
+            const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            directas = 0;
+            for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
+                const int ancho = t->visualRect(w.Vista->Modelo()->index(f, c)).width() - 2 * margen;
+                QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
+                QTextOption o;
+                o.setWrapMode(QTextOption::WordWrap);
+                l.setTextOption(o);
+                l.beginLayout();
+                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) n.setLineWidth(ancho);
+                l.endLayout();
+                if (l.lineCount() == 1 && l.lineAt(0).naturalTextWidth() <= ancho) ++directas;
+            }
+            QVERIFY(directas > 0 && directas < 8);
+        }
         const qint64 previas = d->Celdas_Directas();
         const auto [ahora, antes] = Pintadas(w);
         QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
