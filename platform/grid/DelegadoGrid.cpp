@@ -288,7 +288,10 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
     if (!m_vista->InvertSelect && m_vista->CellSelect() && t->currentIndex() == I) o.state.setFlag(QStyle::State_Selected, false);
     if (previa && (Opcion.state & QStyle::State_Selected)) P->fillRect(o.rect, Opcion.palette.color(QPalette::Highlight).lighter(175));
     o.rect = celda;
-    const QVariant imagen = I.data(tModeloGrid::RolImagen);
+    // Only a picture column has a picture to ask the model for: the question costs a read of the
+    // cell's value, and every other cell is spared it.
+    const bool columna_imagen = col && col->Properties() && col->Properties()->Tipo == tTipoEditor::Imagen;
+    const QVariant imagen = columna_imagen ? I.data(tModeloGrid::RolImagen) : QVariant();
     if (imagen.isValid()) {
         QStyledItemDelegate::paint(P, o, I);
         const QImage img = imagen.value<QImage>();

@@ -28,13 +28,13 @@ const QString kOrden = QStringLiteral("Id,sTitulo,sAutor,Anio,Precio,fPrestado,p
 // Every cell as the style paints it, with the grid's rules for the current cell and the ellipsis
 // (none where words wrap):
 // what the grid's cells looked like before it painted the common ones itself. Cells with a memo
-// button go to the grid's delegate (its button is its own).
+// button or a picture go to the grid's delegate (the button and the picture are its own).
 class tDelegadoEstilo : public QStyledItemDelegate {
    public:
     tDelegadoEstilo(tVistaTablaGrid* V, QAbstractItemDelegate* Propio) : m_vista(V), m_propio(Propio) {}
     void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
         const tColumnaGrid* c = m_vista->Columns(I.column());
-        if (c->Properties() && c->Properties()->Tipo == tTipoEditor::MemoBoton) {
+        if (c->Properties() && (c->Properties()->Tipo == tTipoEditor::MemoBoton || c->Properties()->Tipo == tTipoEditor::Imagen)) {
             m_propio->paint(P, Opcion, I);
             return;
         }
@@ -456,7 +456,7 @@ class tst_GridOpcionesVista : public QObject {
     // a text that word wrap leaves on one line.
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height)
+        QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
         QTest::addColumn<int>("directas");  // of the eight books; -1 those whose text takes one line
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
@@ -465,6 +465,7 @@ class tst_GridOpcionesVista : public QObject {
         QTest::newRow("memo button") << "mNotas" << 0 << 0;
         QTest::newRow("word wrap, one line each") << "sAutor" << 2 << 8;
         QTest::newRow("word wrap, some titles broken") << "sTitulo" << 2 << -1;
+        QTest::newRow("pictures, two books with one") << "bPortada" << 3 << 6;
     }
     void celdas_especiales() {
         QFETCH(QString, campo);
@@ -478,6 +479,14 @@ class tst_GridOpcionesVista : public QObject {
             tPropiedadesEditor* e = w.Columna("pPropiedad")->Properties();
             e->Images = {QIcon(p)};
             for (auto& i : e->Items) i.ImageIndex = 0;
+        }
+        if (caso == 3) {
+            w.Qry.Close();
+            w.Qry.SQL = QStringList{QStringLiteral("SELECT Id, sTitulo, bPortada FROM BdLibros")};
+            w.Qry.Open();
+            w.Vista->ClearItems();
+            w.Vista->CreateAllItems();
+            w.Columna("bPortada")->Crear_Propiedades(tTipoEditor::Imagen);
         }
         if (caso == 2) {
             w.Columna("sTitulo")->SetWidth(60);
@@ -507,9 +516,10 @@ class tst_GridOpcionesVista : public QObject {
             QVERIFY(directas > 0 && directas < 8);
         }
         const qint64 previas = d->Celdas_Directas();
+        t->viewport()->grab();
+        QCOMPARE(d->Celdas_Directas() - previas, qint64(directas));
         const auto [ahora, antes] = Pintadas(w);
         QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
-        QCOMPARE(d->Celdas_Directas() - previas, qint64(directas));
     }
 
     void alto_automatico() {
