@@ -8,9 +8,18 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QTextLayout>
+#include <QtMath>
 #include <QTableView>
 
-tDelegadoGrid::tDelegadoGrid(tVistaTablaGrid* Vista) : QStyledItemDelegate(Vista), m_vista(Vista) {}
+// The texts kept: some three screens of cells of a large window, so the repaints of a list read
+// again and a short scroll back find theirs; a text laid out takes about 2 KB.
+constexpr int kTextosGuardados = 1024;
+
+tDelegadoGrid::tDelegadoGrid(tVistaTablaGrid* Vista) : QStyledItemDelegate(Vista), m_vista(Vista), m_textos(kTextosGuardados) {}
+
+tDelegadoGrid::~tDelegadoGrid() = default;
 
 QSize tDelegadoGrid::sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
     QSize s = QStyledItemDelegate::sizeHint(Opcion, I);
@@ -27,8 +36,34 @@ static int Primera_Visible(const QTableView* T) {
     return -1;
 }
 
-void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& I) const {
-    QStyledItemDelegate::initStyleOption(O, I);
+// Styles that leave an item view's cell to the common style's painting: the direct painting
+// below repeats that one, so any other style (a style sheet's, a proxy) paints its own cells.
+static bool Estilo_Comun(const QStyle* St) {
+    const char* n = St->metaObject()->className();
+    return !qstrcmp(n, "QFusionStyle") || !qstrcmp(n, "QWindowsStyle") || !qstrcmp(n, "QCommonStyle");
+}
+
+// Characters that break a line, or pick a text variant, where the common cell has one line.
+static bool Una_Linea(const QString& T) {
+    for (const QChar c : T) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u == 0x9C || u == 0x2028 || u == 0x2029) return false;
+    }
+    return true;
+}
+
+tDelegadoGrid::tTextoCelda* tDelegadoGrid::Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const {
+    const int forma = int(O.displayAlignment) | (O.direction == Qt::RightToLeft ? 1 << 30 : 0) |
+                      (O.features & QStyleOptionViewItem::WrapText ? 1 << 29 : 0);
+    tClaveTexto k{O.text, O.font, Ancho, forma, Elidir};
+    if (tTextoCelda* e = m_textos.object(k)) return e;
+    auto* e = new tTextoCelda;
+    e->Pintado = Elidir ? O.fontMetrics.elidedText(O.text, Qt::ElideRight, Ancho) : O.text;
+    m_textos.insert(std::move(k), e);
+    return e;
+}
+
+void tDelegadoGrid::Recortar_Texto(QStyleOptionViewItem* O) const {
     if (!(O->features & QStyleOptionViewItem::HasDisplay) || O->text.isEmpty()) return;
     if (!m_vista->CellEndEllipsis() || (O->features & QStyleOptionViewItem::WrapText)) {
         O->textElideMode = Qt::ElideNone;
@@ -39,14 +74,106 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
     const QStyle* st = O->widget ? O->widget->style() : QApplication::style();
     const QRect r = st->subElementRect(QStyle::SE_ItemViewItemText, O, O->widget);
     const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, O->widget) + 1;
-    QString t = O->text;
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    O->text = O->fontMetrics.elidedText(t, Qt::ElideRight, std::max(0, r.width() - 2 * margen));
+    const int ancho = std::max(0, r.width() - 2 * margen);
+    if (Una_Linea(O->text)) {
+        O->text = Texto_Guardado(*O, ancho, true)->Pintado;
+    } else {
+        QString t = O->text;
+        t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        O->text = O->fontMetrics.elidedText(t, Qt::ElideRight, ancho);
+    }
     O->textElideMode = Qt::ElideNone;
+}
+
+void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& I) const {
+    QStyledItemDelegate::initStyleOption(O, I);
+    Recortar_Texto(O);
+}
+
+// The common cell, as the common style's item painting draws it (background, selection, one
+// line of text, focus frame), with the text elided and laid out once for its width and font.
+// False, having painted nothing, for any cell that is not one line of text alone: a check box,
+// an icon, a text of several lines or one that word wrap breaks, one wider than its cell.
+bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O) const {
+    if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
+    if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
+    if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
+    const QWidget* w = O.widget;
+    const QStyle* st = w ? w->style() : QApplication::style();
+    if (!Estilo_Comun(st)) return false;
+    // Nothing but text in a cell whose decoration is painted selected: the text rectangle is the
+    // whole cell, and the text sits inside it by the focus frame's margin.
+    const QRect caja = O.rect;
+    const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect rect_texto = caja.adjusted(margen, 0, -margen, 0);
+    const bool hay_texto = (O.features & QStyleOptionViewItem::HasDisplay) && !O.text.isEmpty();
+    tTextoCelda* e = nullptr;
+    if (hay_texto) {
+        if (!Una_Linea(O.text)) return false;
+        // Word wrap leaves a text whole (no ellipsis): the cell is common while it takes one line.
+        const bool ajustar = O.features & QStyleOptionViewItem::WrapText;
+        e = Texto_Guardado(O, std::max(0, rect_texto.width()), m_vista->CellEndEllipsis() && !ajustar);
+        if (!e->Linea && !e->Pintado.isEmpty()) {
+            e->Linea = std::make_unique<QTextLayout>(e->Pintado, O.font);
+            QTextOption op;
+            op.setWrapMode(ajustar ? QTextOption::WordWrap : QTextOption::ManualWrap);
+            op.setTextDirection(O.direction);
+            op.setAlignment(QStyle::visualAlignment(O.direction, O.displayAlignment));
+            e->Linea->setTextOption(op);
+            e->Linea->setCacheEnabled(true);
+            e->Linea->beginLayout();
+            QTextLine l = e->Linea->createLine();
+            l.setLineWidth(rect_texto.width());
+            l.setPosition(QPointF(0, 0));
+            const bool otra = e->Linea->createLine().isValid();
+            e->Linea->endLayout();
+            e->Alto = qCeil(l.height());
+            // A text broken by word wrap, or wider than its cell (no ellipsis), is placed by the
+            // style its own way.
+            e->Cabe = !otra && l.naturalTextWidth() <= rect_texto.width();
+        }
+        if (e->Linea && !e->Cabe) return false;
+    }
+
+    P->save();
+    P->setClipRect(caja, Qt::IntersectClip);
+    const bool seleccionada = O.state & QStyle::State_Selected;
+    QPalette::ColorGroup cg = (w ? w->isEnabled() : bool(O.state & QStyle::State_Enabled)) ? QPalette::Normal : QPalette::Disabled;
+    if (cg == QPalette::Normal && !(O.state & QStyle::State_Active)) cg = QPalette::Inactive;
+    if (seleccionada && st->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &O, w)) {
+        P->fillRect(caja, O.palette.brush(cg, QPalette::Highlight));
+    } else if (O.backgroundBrush.style() != Qt::NoBrush) {
+        const QPointF origen = P->brushOrigin();
+        P->setBrushOrigin(caja.topLeft());
+        P->fillRect(caja, O.backgroundBrush);
+        P->setBrushOrigin(origen);
+    }
+    if (seleccionada) P->fillRect(caja, O.palette.brush(cg, QPalette::Highlight));
+    if (e && e->Linea) {
+        QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
+        P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
+        const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
+        e->Linea->lineAt(0).draw(P, linea.topLeft());
+    }
+    if (O.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(O);
+        f.rect = caja;
+        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup cgf = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        f.backgroundColor = O.palette.color(cgf, seleccionada ? QPalette::Highlight : QPalette::Window);
+        st->drawPrimitive(QStyle::PE_FrameFocusRect, &f, P, w);
+    }
+    P->restore();
+    ++m_directas;
+    return true;
 }
 
 QString tDelegadoGrid::Texto_Pintado(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
     QStyleOptionViewItem o = Opcion;
+    // The font the view gives its cells, which the kept texts are elided for.
+    if (o.widget) o.font = o.widget->font();
     const tColumnaGrid* c = I.column() < m_vista->ColumnCount() ? m_vista->Columns(I.column()) : nullptr;
     if (c && c->Properties() && c->Properties()->Tipo == tTipoEditor::MemoBoton) o.rect.setRight(o.rect.right() - 18);
     if (I.column() == Primera_Visible(m_vista->Tabla())) o.rect.setLeft(o.rect.left() + std::min(m_vista->Ancho_Sangria(), o.rect.width()));
@@ -161,7 +288,10 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
     if (!m_vista->InvertSelect && m_vista->CellSelect() && t->currentIndex() == I) o.state.setFlag(QStyle::State_Selected, false);
     if (previa && (Opcion.state & QStyle::State_Selected)) P->fillRect(o.rect, Opcion.palette.color(QPalette::Highlight).lighter(175));
     o.rect = celda;
-    const QVariant imagen = I.data(tModeloGrid::RolImagen);
+    // Only a picture column has a picture to ask the model for: the question costs a read of the
+    // cell's value, and every other cell is spared it.
+    const bool columna_imagen = col && col->Properties() && col->Properties()->Tipo == tTipoEditor::Imagen;
+    const QVariant imagen = columna_imagen ? I.data(tModeloGrid::RolImagen) : QVariant();
     if (imagen.isValid()) {
         QStyledItemDelegate::paint(P, o, I);
         const QImage img = imagen.value<QImage>();
@@ -169,7 +299,15 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         const QSize s = img.size().scaled(r.size(), Qt::KeepAspectRatio);
         P->drawImage(QRect(QPoint(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2), s), img);
     } else {
-        QStyledItemDelegate::paint(P, o, I);
+        // What the base delegate's painting does, with the option read from the model once: the
+        // common cell paints itself, any other goes to the style.
+        QStyleOptionViewItem c = o;
+        QStyledItemDelegate::initStyleOption(&c, I);
+        if (boton || previa || !Pintar_Celda_Texto(P, c)) {
+            Recortar_Texto(&c);
+            const QStyle* st = c.widget ? c.widget->style() : QApplication::style();
+            st->drawControl(QStyle::CE_ItemViewItem, &c, P, c.widget);
+        }
     }
     if (boton) {
         QStyleOptionButton b;

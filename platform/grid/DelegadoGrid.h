@@ -2,27 +2,63 @@
 // records with the level indent of their groups, pictures scaled into the cell, check boxes
 // and image lookups (by the item model's roles), the preview line under each record, group
 // footers with their summaries, the "..." button of memo-with-button cells, and the ellipsis
-// of long texts (computed here, so what a cell paints is known exactly).
+// of long texts (computed here, so what a cell paints is known exactly). The common cell, one
+// line of text and nothing else, is painted here the way the style paints it, from texts kept
+// already elided and laid out, so a repaint of the same cells shapes no text again.
 #pragma once
+#include <QCache>
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <memory>
 
+class QTextLayout;
 class tVistaTablaGrid;
 
 class tDelegadoGrid : public QStyledItemDelegate {
     Q_OBJECT
    public:
     explicit tDelegadoGrid(tVistaTablaGrid* Vista);
+    ~tDelegadoGrid() override;
     void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override;
     QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override;
     // The text a cell paints in the rectangle of the option.
     QString Texto_Pintado(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
+    // How many cell texts are kept elided and laid out, and how many cells were painted here
+    // rather than by the style.
+    int Textos_Guardados() const { return m_textos.size(); }
+    qint64 Celdas_Directas() const { return m_directas; }
 
    protected:
     void initStyleOption(QStyleOptionViewItem* O, const QModelIndex& I) const override;
 
    private:
+    // A cell text at one width, font and alignment: what it paints and its line laid out.
+    struct tClaveTexto {
+        QString Texto;
+        QFont Fuente;
+        int Ancho;
+        int Alineacion;  // the alignment flags and the direction
+        bool Elidir;
+        bool operator==(const tClaveTexto& O) const {
+            return Ancho == O.Ancho && Alineacion == O.Alineacion && Elidir == O.Elidir && Texto == O.Texto && Fuente == O.Fuente;
+        }
+        friend size_t qHash(const tClaveTexto& C, size_t Semilla = 0) {
+            return qHashMulti(Semilla, C.Texto, C.Fuente, C.Ancho, C.Alineacion, C.Elidir);
+        }
+    };
+    struct tTextoCelda {
+        QString Pintado;
+        std::unique_ptr<QTextLayout> Linea;  // laid out when the cell is first painted directly
+        int Alto = 0;                        // the line's height, rounded up as the style does
+        bool Cabe = false;                   // the line fits its width: it can be painted directly
+    };
+    tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
+    void Recortar_Texto(QStyleOptionViewItem* O) const;
+    bool Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O) const;
     void Pintar_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     void Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     void Pintar_Pie_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     tVistaTablaGrid* m_vista;
+    mutable QCache<tClaveTexto, tTextoCelda> m_textos;
+    mutable qint64 m_directas = 0;
 };

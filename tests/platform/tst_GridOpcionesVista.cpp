@@ -1,8 +1,10 @@
 // Options of the table view on a real window over the books file: moving columns by their
 // headers, layouts saved as text and restored (also from garbage and from layouts of other
-// columns), the memo-with-button editor, the end ellipsis, and cell and header auto height (also
-// when the list is read again with other rows).
+// columns), the memo-with-button editor, the end ellipsis, the cells painted by the grid itself
+// beside the style's own painting, and cell and header auto height (also when the list is read
+// again with other rows).
 #include "platform/grid/CabeceraGrid.h"
+#include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/DialogoMemoGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "tests/common/GuionModal.h"
@@ -10,7 +12,10 @@
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QTextLayout>
 
 namespace {
 QString Orden_Columnas(const tVistaGrid* V) {
@@ -19,6 +24,60 @@ QString Orden_Columnas(const tVistaGrid* V) {
     return r.join(QLatin1Char(','));
 }
 const QString kOrden = QStringLiteral("Id,sTitulo,sAutor,Anio,Precio,fPrestado,pPropiedad,FechaCompra,mNotas");
+
+// Every cell as the style paints it, with the grid's rules for the current cell and the ellipsis
+// (none where words wrap):
+// what the grid's cells looked like before it painted the common ones itself. Cells with a memo
+// button or a picture go to the grid's delegate (the button and the picture are its own).
+class tDelegadoEstilo : public QStyledItemDelegate {
+   public:
+    tDelegadoEstilo(tVistaTablaGrid* V, QAbstractItemDelegate* Propio) : m_vista(V), m_propio(Propio) {}
+    void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
+        const tColumnaGrid* c = m_vista->Columns(I.column());
+        if (c->Properties() && (c->Properties()->Tipo == tTipoEditor::MemoBoton || c->Properties()->Tipo == tTipoEditor::Imagen)) {
+            m_propio->paint(P, Opcion, I);
+            return;
+        }
+        QStyleOptionViewItem o = Opcion;
+        if (!m_vista->InvertSelect && m_vista->CellSelect() && m_vista->Tabla()->currentIndex() == I)
+            o.state.setFlag(QStyle::State_Selected, false);
+        initStyleOption(&o, I);
+        const QStyle* st = o.widget->style();
+        if (m_vista->CellEndEllipsis() && !(o.features & QStyleOptionViewItem::WrapText) && !o.text.isEmpty()) {
+            const QRect r = st->subElementRect(QStyle::SE_ItemViewItemText, &o, o.widget);
+            const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+            o.text = o.fontMetrics.elidedText(o.text, Qt::ElideRight, r.width() - 2 * margen);
+        }
+        o.textElideMode = Qt::ElideNone;
+        st->drawControl(QStyle::CE_ItemViewItem, &o, P, o.widget);
+    }
+
+   private:
+    tVistaTablaGrid* m_vista;
+    QAbstractItemDelegate* m_propio;
+};
+
+// The table's cells as painted now, and as the style paints them.
+std::pair<QImage, QImage> Pintadas(tVistaLibros& W) {
+    QTableView* t = W.Vista->Tabla();
+    QAbstractItemDelegate* propio = t->itemDelegate();
+    const QImage ahora = t->viewport()->grab().toImage();
+    tDelegadoEstilo estilo(W.Vista, propio);
+    t->setItemDelegate(&estilo);
+    const QImage antes = t->viewport()->grab().toImage();
+    t->setItemDelegate(propio);
+    return {ahora, antes};
+}
+
+// Where two paintings differ, for the failure message.
+QString Diferencia(const QImage& A, const QImage& B) {
+    if (A.size() != B.size()) return QStringLiteral("sizes differ");
+    QRect r;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return QStringLiteral("pixels differ in %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 }  // namespace
 
 class tst_GridOpcionesVista : public QObject {
@@ -263,6 +322,204 @@ class tst_GridOpcionesVista : public QObject {
         }
         QVERIFY(QStringLiteral("San Manuel Bueno").startsWith(t.chopped(1)));
         QVERIFY(w.Vista->fontMetrics().horizontalAdvance(t) <= ancho);
+    }
+
+    // The common cells the grid paints itself look as the style painted them: selection, the
+    // current cell under cell selection, content styles (colours and fonts), right-aligned numbers,
+    // elided titles, overflowing ones without the ellipsis, under each style the grid knows.
+    void celdas_como_el_estilo_data() {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<int>("ancho");         // of the title column
+        QTest::addColumn<bool>("elipsis");
+        QTest::addColumn<bool>("celdas");       // cell selection
+        QTest::addColumn<bool>("invertir");     // the current cell shown selected too
+        QTest::addColumn<bool>("estilado");     // content styles: every cell and the author's
+        QTest::addColumn<bool>("dcha_izqda");   // laid out right to left
+        QTest::addColumn<bool>("alto_auto");    // texts wrapped, rows as tall as their texts
+        for (const char* e : {"Fusion", "Windows"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false;
+            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false;
+            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false;
+            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false;
+            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false;
+            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
+            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
+            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
+        }
+    }
+    void celdas_como_el_estilo() {
+        QFETCH(QString, estilo);
+        QFETCH(int, ancho);
+        QFETCH(bool, elipsis);
+        QFETCH(bool, celdas);
+        QFETCH(bool, invertir);
+        QFETCH(bool, estilado);
+        QFETCH(bool, dcha_izqda);
+        QFETCH(bool, alto_auto);
+        tVistaLibros w;
+        if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
+        std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
+        QVERIFY(st);
+        QTableView* t = w.Vista->Tabla();
+        t->setStyle(st.get());
+        w.Vista->SetCellEndEllipsis(elipsis);
+        w.Vista->SetCellSelect(celdas);
+        w.Vista->InvertSelect = invertir;
+        w.Columna("sTitulo")->SetWidth(ancho);
+        w.Vista->SetCellAutoHeight(alto_auto);
+        tEstiloGrid autor;
+        if (estilado) {
+            tEstiloGrid& c = w.Vista->Styles().Content;
+            c.Color = QColor(255, 250, 220);
+            c.TextColor = QColor(0, 0, 128);
+            QFont f = t->font();
+            f.setBold(true);
+            f.setPointSize(f.pointSize() + 2);
+            autor.Font = f;
+            autor.TextColor = QColor(160, 0, 0);
+            autor.Color = QColor(220, 255, 220);
+            const int col_autor = w.Columna("sAutor")->Index();
+            w.Vista->OnGetContentStyle = [&](tVistaGrid&, qint64, tColumnaGrid& C) { return C.Index() == col_autor ? &autor : nullptr; };
+        }
+        w.Mostrar();
+        w.Form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.Form));
+        t->setFocus();
+        t->setCurrentIndex(w.Vista->Modelo()->index(2, w.Columna("Anio")->Index()));
+        QVERIFY(t->hasFocus());
+        auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        const qint64 directas = d->Celdas_Directas();
+        const auto [ahora, antes] = Pintadas(w);
+        QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+        QVERIFY(d->Celdas_Directas() > directas);
+        // A repaint of the same cells finds every text kept, and paints the same.
+        const int guardados = d->Textos_Guardados();
+        QCOMPARE(t->viewport()->grab().toImage(), ahora);
+        QCOMPARE(d->Textos_Guardados(), guardados);
+    }
+
+    // The text a cell paints is the style's elision of its text at the cell's width (also at the
+    // widths where the text just fits, or just does not), and a text changed at the same width
+    // paints the new text, never the one kept for the old.
+    void texto_elidido_data() {
+        QTest::addColumn<int>("holgura");  // pixels of the cell's text width beyond the whole title
+        QTest::addColumn<QString>("nuevo");
+        QTest::newRow("just fits") << 0 << QStringLiteral("San Manuel Bueno, mártir");
+        QTest::newRow("one pixel short") << -1 << QStringLiteral("San Manuel Bueno, mártir");
+        QTest::newRow("half as wide") << -60 << QStringLiteral("San Manuel Bueno y otros");
+        QTest::newRow("roomy") << 40 << QStringLiteral("San Manuel");
+        QTest::newRow("same length, other letters") << -20 << QStringLiteral("Xan Manuel Bueno");
+    }
+    void texto_elidido() {
+        QFETCH(int, holgura);
+        QFETCH(QString, nuevo);
+        tVistaLibros w;
+        QTableView* t = w.Vista->Tabla();
+        const int c = w.Columna("sTitulo")->Index();
+        const int fila = 3;  // San Manuel Bueno
+        const QStyle* st = t->style();
+        const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        const QFontMetrics fm(t->font());
+        const QString titulo = QStringLiteral("San Manuel Bueno");
+        const int ancho = fm.horizontalAdvance(titulo) + holgura;
+        w.Vista->SetCellEndEllipsis(true);
+        w.Mostrar();
+        // The cell is its column less the grid line; its text sits inside by the margins.
+        const QModelIndex celda = w.Vista->Modelo()->index(fila, c);
+        const int linea = t->columnWidth(c) - t->visualRect(celda).width();
+        w.Columna("sTitulo")->SetWidth(ancho + 2 * margen + linea);
+        QCOMPARE(t->visualRect(celda).width(), ancho + 2 * margen);
+        auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        t->viewport()->grab();
+        QCOMPARE(w.Vista->Texto_Celda(fila, c), fm.elidedText(titulo, Qt::ElideRight, ancho));
+        {
+            const auto [ahora, antes] = Pintadas(w);
+            QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+        }
+        // The title changed in the file and the list read again: same cell, same width.
+        w.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE sTitulo = ?"), {nuevo, titulo});
+        w.Qry.Close();
+        w.Qry.Open();
+        QCOMPARE(t->visualRect(celda).width(), ancho + 2 * margen);
+        QCOMPARE(celda.data().toString(), nuevo);
+        const qint64 directas = d->Celdas_Directas();
+        const auto [ahora, antes] = Pintadas(w);
+        QVERIFY(d->Celdas_Directas() > directas);
+        QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+        QCOMPARE(w.Vista->Texto_Celda(fila, c), fm.elidedText(nuevo, Qt::ElideRight, ancho));
+    }
+
+    // Cells with more than one line of text keep the style's painting: check boxes, icons of image
+    // lookups, memo buttons, texts that word wrap breaks; a plain text column is painted by the
+    // grid, and so is an empty cell of a check box or icon column (a book without the value) and
+    // a text that word wrap leaves on one line.
+    void celdas_especiales_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
+        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose text takes one line
+        QTest::newRow("text") << "sAutor" << 0 << 8;
+        QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
+        QTest::newRow("check box") << "fPrestado" << 0 << 1;
+        QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 1;
+        QTest::newRow("memo button") << "mNotas" << 0 << 0;
+        QTest::newRow("word wrap, one line each") << "sAutor" << 2 << 8;
+        QTest::newRow("word wrap, some titles broken") << "sTitulo" << 2 << -1;
+        QTest::newRow("pictures, two books with one") << "bPortada" << 3 << 6;
+    }
+    void celdas_especiales() {
+        QFETCH(QString, campo);
+        QFETCH(int, caso);
+        QFETCH(int, directas);
+        tVistaLibros w;
+        w.Vista->SetCellEndEllipsis(true);
+        if (caso == 1) {
+            QPixmap p(12, 12);
+            p.fill(Qt::darkGreen);
+            tPropiedadesEditor* e = w.Columna("pPropiedad")->Properties();
+            e->Images = {QIcon(p)};
+            for (auto& i : e->Items) i.ImageIndex = 0;
+        }
+        if (caso == 3) {
+            w.Qry.Close();
+            w.Qry.SQL = QStringList{QStringLiteral("SELECT Id, sTitulo, bPortada FROM BdLibros")};
+            w.Qry.Open();
+            w.Vista->ClearItems();
+            w.Vista->CreateAllItems();
+            w.Columna("bPortada")->Crear_Propiedades(tTipoEditor::Imagen);
+        }
+        if (caso == 2) {
+            w.Columna("sTitulo")->SetWidth(60);
+            w.Vista->SetCellAutoHeight(true);
+        }
+        for (int i = 0; i < w.Vista->ColumnCount(); ++i)
+            w.Vista->Columns(i)->SetVisible(w.Vista->Columns(i)->FieldName() == campo);
+        w.Mostrar();
+        QTableView* t = w.Vista->Tabla();
+        auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        if (directas < 0) {
+            // Word wrap as the style lays a text out in the cell, less its margins.
+            const int c = w.Columna("sTitulo")->Index();
+            const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            directas = 0;
+            for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
+                const int ancho = t->visualRect(w.Vista->Modelo()->index(f, c)).width() - 2 * margen;
+                QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
+                QTextOption o;
+                o.setWrapMode(QTextOption::WordWrap);
+                l.setTextOption(o);
+                l.beginLayout();
+                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) n.setLineWidth(ancho);
+                l.endLayout();
+                if (l.lineCount() == 1 && l.lineAt(0).naturalTextWidth() <= ancho) ++directas;
+            }
+            QVERIFY(directas > 0 && directas < 8);
+        }
+        const qint64 previas = d->Celdas_Directas();
+        t->viewport()->grab();
+        QCOMPARE(d->Celdas_Directas() - previas, qint64(directas));
+        const auto [ahora, antes] = Pintadas(w);
+        QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
     }
 
     void alto_automatico() {
