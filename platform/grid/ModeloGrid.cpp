@@ -138,8 +138,34 @@ QString tModeloGrid::Texto_Pie_Grupo(int Fila, const tColumnaGrid& C) const {
 QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const {
     tControladorDatos* ctl = m_vista->DataController();
     const qint64 r = ctl->Registro(Fila);
-    const QVariant v = ctl->Valor(r, C.FieldName());
     const tPropiedadesEditor* p = C.Properties();
+    // The view asks a cell for half a dozen roles at each paint; the value is read only for the
+    // roles that depend on it (the styles' roles never do).
+    switch (Rol) {
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole:
+        case Qt::FontRole: return Estilo_Celda(r, C, Rol);
+        case Qt::DecorationRole:
+            if (!p || p->Tipo != tTipoEditor::ImagenLookup) return {};
+            break;
+        case RolImagen:
+            if (!p || p->Tipo != tTipoEditor::Imagen) return {};
+            break;
+        case Qt::ToolTipRole:
+            if (!m_vista->CellHints) return {};
+            break;
+        case Qt::CheckStateRole:
+            if (p && p->Tipo != tTipoEditor::Booleano) return {};
+            break;
+        case Qt::TextAlignmentRole:
+            if (p) return QVariant::fromValue(C.Alineacion_Horizontal() | Qt::AlignVCenter);
+            break;
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case RolValor: break;
+        default: return {};
+    }
+    const QVariant v = ctl->Valor(r, C.FieldName());
     switch (Rol) {
         case Qt::DisplayRole: return Texto_Valor(C, v);
         case Qt::EditRole:
@@ -176,25 +202,24 @@ QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) cons
             if (!p && Es_Numero(v)) a = Qt::AlignRight;
             return QVariant::fromValue(a | Qt::AlignVCenter);
         }
-        case Qt::ForegroundRole:
-        case Qt::BackgroundRole:
-        case Qt::FontRole: {
-            tEstiloGrid* e = nullptr;
-            if (m_vista->OnGetContentStyle) e = m_vista->OnGetContentStyle(*m_vista, r, const_cast<tColumnaGrid&>(C));
-            const tEstiloGrid& contenido = m_vista->Styles().Content;
-            if (Rol == Qt::ForegroundRole) {
-                const QColor c = e && e->TextColor.isValid() ? e->TextColor : contenido.TextColor;
-                return c.isValid() ? QVariant(c) : QVariant();
-            }
-            if (Rol == Qt::BackgroundRole) {
-                const QColor c = e && e->Color.isValid() ? e->Color : contenido.Color;
-                return c.isValid() ? QVariant(c) : QVariant();
-            }
-            if (e && e->Font) return *e->Font;
-            return contenido.Font ? QVariant(*contenido.Font) : QVariant();
-        }
         default: return {};
     }
+}
+
+QVariant tModeloGrid::Estilo_Celda(qint64 Registro, const tColumnaGrid& C, int Rol) const {
+    tEstiloGrid* e = nullptr;
+    if (m_vista->OnGetContentStyle) e = m_vista->OnGetContentStyle(*m_vista, Registro, const_cast<tColumnaGrid&>(C));
+    const tEstiloGrid& contenido = m_vista->Styles().Content;
+    if (Rol == Qt::ForegroundRole) {
+        const QColor c = e && e->TextColor.isValid() ? e->TextColor : contenido.TextColor;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    if (Rol == Qt::BackgroundRole) {
+        const QColor c = e && e->Color.isValid() ? e->Color : contenido.Color;
+        return c.isValid() ? QVariant(c) : QVariant();
+    }
+    if (e && e->Font) return *e->Font;
+    return contenido.Font ? QVariant(*contenido.Font) : QVariant();
 }
 
 QVariant tModeloGrid::data(const QModelIndex& I, int Rol) const {

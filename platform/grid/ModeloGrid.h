@@ -51,6 +51,8 @@ class tModeloGrid : public QAbstractTableModel {
    private:
     void Filas_Cambiadas();
     QVariant Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const;
+    // The content style's colour or font of a record's cell (the window's own rule first).
+    QVariant Estilo_Celda(qint64 Registro, const tColumnaGrid& C, int Rol) const;
     tVistaGrid* m_vista;
     int m_fila_actual = -1;
     int m_columnas = 0;
