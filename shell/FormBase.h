@@ -60,10 +60,10 @@ class tFormBase {
     void Marcar_Traducido() { m_traducido = true; }
 
    protected:
-    // The steps after the window's design is built: look-and-feel, help context, fitting to
-    // the monitor, translation and the show and hide hooks. Each window calls it at the end of
-    // its constructor (a C++ base constructor runs before the design exists); a window that
-    // forgets gets it at its first show.
+    // The steps after the window's design is built: look-and-feel, help context, translation
+    // and the show and hide hooks. Each window calls it at the end of its constructor (a C++ base
+    // constructor runs before the design exists); a window that forgets gets it at its first
+    // show. The fitting to the monitor is the first show's (Ajustar_Al_Monitor).
     void Preparar_Formulario();
     // The window's own show and close work, run by the hooks.
     virtual void FormShow() {}
@@ -71,6 +71,9 @@ class tFormBase {
 
    private:
     friend class tFiltroFormBase;
+    // The first show's fitting of a window (not one inside another) to the monitor of the main
+    // window, before a saved position is put back.
+    void Ajustar_Al_Monitor();
     QWidget* m_ventana;
     QObject* m_filtro = nullptr;
     bool m_preparado = false;
