@@ -377,6 +377,32 @@ void Leer_Idioma(QObject* Componente) {
     }
 }
 
+void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte) {
+    if (!Ventana || !Parte) return;
+    tFormBase* form = Form_Base(Ventana);
+    // Only a window translated at its creation has its later parts translated.
+    if (!form || form->fIgnorarIdioma || !form->Traducido() || !Tabla_Idioma_Abierta()) return;
+    std::vector<tFilaIdioma> filas;
+    try {
+        filas = Filas_Idioma(QString::fromLatin1(Ventana->metaObject()->className()));
+    } catch (const tErrorIdioma& e) {
+        Aviso_Idioma(QString::fromStdString(e.what()));
+        return;
+    }
+    QObject* anterior = nullptr;
+    for (const tFilaIdioma& f : filas) {
+        if (f.sCampo == QLatin1String("FormCaption")) continue;
+        QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior : Buscar_Componente(Parte, f.sControl);
+        anterior = c;
+        if (!c) continue;
+        if (!f.sTraduccion) {
+            Aviso_Idioma(QStringLiteral("Campo ") + f.sControl + QLatin1Char('.') + f.sCampo + QStringLiteral(" no traducido"));
+            continue;
+        }
+        Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
+    }
+}
+
 void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso) { g_aviso_idioma = std::move(Aviso); }
 
 void Marcar_Texto_Programa(QObject* Componente) {

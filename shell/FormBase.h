@@ -97,6 +97,10 @@ tFormBase* Form_Base(QWidget* Ventana);
 // which sets the window's caption; a row without a translation warns and the rest go on; a
 // closed table warns and stops.
 void Leer_Idioma(QObject* Componente);
+// Translates the components inside Parte, a part of Ventana built after the window was
+// translated (a page built at its first show), from the rows of Ventana's class, as Leer_Idioma
+// would have at the window's creation.
+void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte);
 // Where the translation warnings go: a log warning (category tevo.shell.formbase) and, when set,
 // this handler (tests collect them).
 void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso);
