@@ -216,10 +216,18 @@ void tFormBase::Preparar_Formulario() {
     m_preparado = true;
     Aplicar_LookAndFeel();
     if (iContextoAyuda == 0) iContextoAyuda = 10;
+    // Fitting to the monitor waits for the first show: only then is the window's size the one it
+    // appears with (a caller may still size it after its constructor), and the size its layout
+    // asks for is worked out once, by the show, rather than once more here.
+    if (!fIgnorarIdioma) Leer_Idioma(m_ventana);
+}
+
+void tFormBase::Ajustar_Al_Monitor() {
+    // A window inside another is sized by its host's layout, not by the monitor.
+    if (!m_ventana->isWindow()) return;
     QWidget* principal = Ventana_Principal();
     QScreen* monitor = principal ? principal->screen() : QGuiApplication::primaryScreen();
     if (monitor) Ajustar_Ventana_Monitor(m_ventana, monitor->geometry());
-    if (!fIgnorarIdioma) Leer_Idioma(m_ventana);
 }
 
 void tFormBase::Aplicar_Aspecto_Visual() { Aplicar_Aspecto_Controles(m_ventana); }
@@ -295,6 +303,8 @@ void Ajustar_Al_Contenido(QWidget* Ventana) {
 
 void tFormBase::Restaurar_Posicion_Ventana() {
     Preparar_Formulario();
+    // Before the saved position, which then keeps its own size.
+    if (!m_mostrado_una_vez) Ajustar_Al_Monitor();
     Aplicar_Aspecto_Visual();
     // The toolbars' layout, once per window life.
     if (!m_mostrado_una_vez)
@@ -364,6 +374,32 @@ void Leer_Idioma(QObject* Componente) {
             }
             Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
         }
+    }
+}
+
+void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte) {
+    if (!Ventana || !Parte) return;
+    tFormBase* form = Form_Base(Ventana);
+    // Only a window translated at its creation has its later parts translated.
+    if (!form || form->fIgnorarIdioma || !form->Traducido() || !Tabla_Idioma_Abierta()) return;
+    std::vector<tFilaIdioma> filas;
+    try {
+        filas = Filas_Idioma(QString::fromLatin1(Ventana->metaObject()->className()));
+    } catch (const tErrorIdioma& e) {
+        Aviso_Idioma(QString::fromStdString(e.what()));
+        return;
+    }
+    QObject* anterior = nullptr;
+    for (const tFilaIdioma& f : filas) {
+        if (f.sCampo == QLatin1String("FormCaption")) continue;
+        QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior : Buscar_Componente(Parte, f.sControl);
+        anterior = c;
+        if (!c) continue;
+        if (!f.sTraduccion) {
+            Aviso_Idioma(QStringLiteral("Campo ") + f.sControl + QLatin1Char('.') + f.sCampo + QStringLiteral(" no traducido"));
+            continue;
+        }
+        Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
     }
 }
 

@@ -60,10 +60,10 @@ class tFormBase {
     void Marcar_Traducido() { m_traducido = true; }
 
    protected:
-    // The steps after the window's design is built: look-and-feel, help context, fitting to
-    // the monitor, translation and the show and hide hooks. Each window calls it at the end of
-    // its constructor (a C++ base constructor runs before the design exists); a window that
-    // forgets gets it at its first show.
+    // The steps after the window's design is built: look-and-feel, help context, translation
+    // and the show and hide hooks. Each window calls it at the end of its constructor (a C++ base
+    // constructor runs before the design exists); a window that forgets gets it at its first
+    // show. The fitting to the monitor is the first show's (Ajustar_Al_Monitor).
     void Preparar_Formulario();
     // The window's own show and close work, run by the hooks.
     virtual void FormShow() {}
@@ -71,6 +71,9 @@ class tFormBase {
 
    private:
     friend class tFiltroFormBase;
+    // The first show's fitting of a window (not one inside another) to the monitor of the main
+    // window, before a saved position is put back.
+    void Ajustar_Al_Monitor();
     QWidget* m_ventana;
     QObject* m_filtro = nullptr;
     bool m_preparado = false;
@@ -94,6 +97,10 @@ tFormBase* Form_Base(QWidget* Ventana);
 // which sets the window's caption; a row without a translation warns and the rest go on; a
 // closed table warns and stops.
 void Leer_Idioma(QObject* Componente);
+// Translates the components inside Parte, a part of Ventana built after the window was
+// translated (a page built at its first show), from the rows of Ventana's class, as Leer_Idioma
+// would have at the window's creation.
+void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte);
 // Where the translation warnings go: a log warning (category tevo.shell.formbase) and, when set,
 // this handler (tests collect them).
 void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso);

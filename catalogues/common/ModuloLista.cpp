@@ -1043,126 +1043,6 @@ void TFormModuloLista::Crear_Panel_Info() {
     l_todos->setContentsMargins(0, 0, 0, 0);
     l_todos->addWidget(cxVerticalGrid);
 
-    // The summary: the picture and its size beside the main fields.
-    ImgInfo = new tImagen(tsInfo);
-    ImgInfo->setObjectName(QStringLiteral("ImgInfo"));
-    ImgInfo->setFixedSize(174, 250);
-    ImgInfo->SetProportional(true);
-    ImgInfo->SetCenter(true);
-    if (tComandosImagen* c = tComandosImagen::Instancia()) {
-        ImgInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(ImgInfo, &QWidget::customContextMenuRequested, c, [c, this](const QPoint& P) {
-            c->Habilitar_Acciones();
-            c->MenuImagen->popup(ImgInfo->mapToGlobal(P));
-        });
-    }
-    LblTamanoImgInfo = new QLabel(tsInfo);
-    LblTamanoImgInfo->setObjectName(QStringLiteral("LblTamanoImgInfo"));
-    Marcar_Texto_Programa(LblTamanoImgInfo);
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(ImgInfo);
-    izquierda->addWidget(LblTamanoImgInfo);
-    izquierda->addStretch();
-    auto* campos = new QGridLayout;
-    campos->setVerticalSpacing(2);
-    int fila = 0, columna = 0;
-    const int filas = int(m_def.Campos_Info.size() + 1) / 2;
-    for (const auto& [texto, campo] : m_def.Campos_Info) {
-        QWidget* e;
-        if (Es_Campo_Memo(campo)) {
-            // A memo (a movie's cast) in a box of a few lines of its own, never cut to one line;
-            // a double click opens it whole in the memo viewer.
-            auto* m = new tDBMemo(tsInfo);
-            m->setObjectName(campo);
-            m->SetDataSource(Ds);
-            m->SetDataField(campo);
-            m->SetReadOnly(true);
-            m->setFixedHeight(m->fontMetrics().lineSpacing() * 3 + 8);
-            m_memos_info << m;
-            e = m;
-        } else {
-            auto* d = new tDBEdit(tsInfo);
-            d->setObjectName(QStringLiteral("edInfo") + campo);
-            d->SetDataSource(Ds);
-            d->SetDataField(campo);
-            d->SetReadOnly(true);
-            e = d;
-        }
-        campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfo") + campo, texto), fila, columna);
-        if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web) {
-            // The address with the button that opens it, one pixel to its right.
-            BtnWeb = new QToolButton(tsInfo);
-            BtnWeb->setObjectName(QStringLiteral("BtnWeb"));
-            BtnWeb->setToolTip(m_def.Hint_Web);
-            BtnWeb->setFocusPolicy(Qt::NoFocus);
-            if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
-            if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(this, QStyle::SP_DirLinkIcon));
-            connect(BtnWeb, &QToolButton::clicked, this, [this] {
-                Ejecutar_Protegido([this] {
-                    tDataset* d = Ds->DataSet();
-                    if (d && d->Active() && !d->IsEmpty()) Abrir_Web(d->FieldByName(m_def.Campo_Web).AsString());
-                });
-            });
-            auto* h = new QHBoxLayout;
-            h->setSpacing(1);
-            h->addWidget(e);
-            h->addWidget(BtnWeb);
-            campos->addLayout(h, fila, columna + 1);
-        } else {
-            campos->addWidget(e, fila, columna + 1);
-        }
-        if (++fila == filas) {
-            fila = 0;
-            columna += 2;
-        }
-    }
-    if (!propia) {
-        auto* descripcion = new tDBMemo(tsInfo);
-        descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
-        descripcion->SetDataSource(Ds);
-        descripcion->SetDataField(m_def.Campo_Descripcion);
-        descripcion->SetReadOnly(true);
-        campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), m_def.Titulo_Descripcion), filas, 0);
-        campos->addWidget(descripcion, filas, 1, 1, 3);
-    } else {
-        campos->setRowStretch(filas, 1);
-    }
-    campos->setColumnStretch(1, 1);
-    campos->setColumnStretch(3, 1);
-    auto* l_info = new QHBoxLayout(tsInfo);
-    l_info->addLayout(izquierda);
-    l_info->addLayout(campos, 1);
-
-    const auto memo = [this](QWidget* Pagina, const char* Nombre) {
-        auto* m = new tDBMemo(Pagina);
-        m->setObjectName(QLatin1String(Nombre));
-        m->SetDataSource(Ds);
-        m->SetDataField(QLatin1String(Nombre));
-        m->SetReadOnly(true);
-        auto* l = new QVBoxLayout(Pagina);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(m);
-        return m;
-    };
-    if (!propia) {
-        mDescripcion = memo(tsDescripcion, "mDescripcion");
-        mDescripcion->SetDataField(m_def.Campo_Descripcion);
-        if (m_def.Campo_Descripcion != QLatin1String("mDescripcion")) {
-            mDescripcion->setObjectName(m_def.Campo_Descripcion);
-            mDescripcion->setToolTip(m_def.Titulo_Descripcion);
-        }
-    }
-    mNotas = memo(tsNotas, "mNotas");
-    mDocRtf = new tDBRichEdit(tsDocRtf);
-    mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
-    mDocRtf->setToolTip(QStringLiteral("Documento de texto"));
-    mDocRtf->SetDataSource(Ds);
-    mDocRtf->SetDataField(QStringLiteral("mDocRtf"));
-    {
-        auto* l = new QVBoxLayout(tsDocRtf);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(mDocRtf);
-    }
     // The record's spreadsheet, read-only, loaded once the selection rests on a record.
     cxSSBook = new tVistaHoja(tsHojaCalc);
     cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
@@ -1172,17 +1052,6 @@ void TFormModuloLista::Crear_Panel_Info() {
         auto* l = new QVBoxLayout(tsHojaCalc);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(cxSSBook);
-    }
-    auto* desplazable = new QScrollArea(tsImagen);
-    desplazable->setObjectName(QStringLiteral("sbImagen"));
-    desplazable->setWidgetResizable(true);
-    Imagen = new tImagen(desplazable);
-    Imagen->setObjectName(QStringLiteral("Imagen"));
-    desplazable->setWidget(Imagen);
-    {
-        auto* l = new QVBoxLayout(tsImagen);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(desplazable);
     }
     // Made inside the splitter, the pane is its second part already: added again, the splitter
     // would measure the minimum size of every page built above, which the first layout does anyway.
@@ -1198,6 +1067,171 @@ void TFormModuloLista::Crear_Panel_Info() {
         m_altura = qMax(h, 120);
         if (h < 120) Colocar_Panel_Info();
     });
+}
+
+void TFormModuloLista::Construir_Paginas_Info() {
+    for (QWidget* p : {tsInfo, tsDescripcion, tsNotas, tsDocRtf, tsImagen}) Construir_Pagina_Info(p);
+}
+
+void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
+    const bool propia = !m_def.Pagina_Propia.isEmpty();
+    // The window's own page is the window's to fill; the others are built once.
+    if (!Pagina || Pagina->layout() || (propia && Pagina == tsDescripcion) || m_paginas_hechas.contains(Pagina)) return;
+    if (Pagina != tsInfo && Pagina != tsDescripcion && Pagina != tsNotas && Pagina != tsDocRtf && Pagina != tsImagen)
+        return;
+    m_paginas_hechas.insert(Pagina);
+    if (Pagina == tsInfo) {
+        // The summary: the picture and its size beside the main fields.
+        ImgInfo = new tImagen(tsInfo);
+        ImgInfo->setObjectName(QStringLiteral("ImgInfo"));
+        ImgInfo->setFixedSize(174, 250);
+        ImgInfo->SetProportional(true);
+        ImgInfo->SetCenter(true);
+        if (tComandosImagen* c = tComandosImagen::Instancia()) {
+            ImgInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(ImgInfo, &QWidget::customContextMenuRequested, c, [c, this](const QPoint& P) {
+                c->Habilitar_Acciones();
+                c->MenuImagen->popup(ImgInfo->mapToGlobal(P));
+            });
+        }
+        LblTamanoImgInfo = new QLabel(tsInfo);
+        LblTamanoImgInfo->setObjectName(QStringLiteral("LblTamanoImgInfo"));
+        Marcar_Texto_Programa(LblTamanoImgInfo);
+        auto* izquierda = new QVBoxLayout;
+        izquierda->addWidget(ImgInfo);
+        izquierda->addWidget(LblTamanoImgInfo);
+        izquierda->addStretch();
+        auto* campos = new QGridLayout;
+        campos->setVerticalSpacing(2);
+        int fila = 0, columna = 0;
+        const int filas = int(m_def.Campos_Info.size() + 1) / 2;
+        for (const auto& [texto, campo] : m_def.Campos_Info) {
+            QWidget* e;
+            if (Es_Campo_Memo(campo)) {
+                // A memo (a movie's cast) in a box of a few lines of its own, never cut to one line;
+                // a double click opens it whole in the memo viewer.
+                auto* m = new tDBMemo(tsInfo);
+                m->setObjectName(campo);
+                m->SetDataSource(Ds);
+                m->SetDataField(campo);
+                m->SetReadOnly(true);
+                m->setFixedHeight(m->fontMetrics().lineSpacing() * 3 + 8);
+                m_memos_info << m;
+                e = m;
+            } else {
+                auto* d = new tDBEdit(tsInfo);
+                d->setObjectName(QStringLiteral("edInfo") + campo);
+                d->SetDataSource(Ds);
+                d->SetDataField(campo);
+                d->SetReadOnly(true);
+                e = d;
+            }
+            campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfo") + campo, texto), fila, columna);
+            if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web) {
+                // The address with the button that opens it, one pixel to its right.
+                BtnWeb = new QToolButton(tsInfo);
+                BtnWeb->setObjectName(QStringLiteral("BtnWeb"));
+                BtnWeb->setToolTip(m_def.Hint_Web);
+                BtnWeb->setFocusPolicy(Qt::NoFocus);
+                if (FormComun) BtnWeb->setIcon(FormComun->ilEdicion->Icono(41));
+                if (BtnWeb->icon().isNull()) BtnWeb->setIcon(Icono_Estandar(this, QStyle::SP_DirLinkIcon));
+                connect(BtnWeb, &QToolButton::clicked, this, [this] {
+                    Ejecutar_Protegido([this] {
+                        tDataset* d = Ds->DataSet();
+                        if (d && d->Active() && !d->IsEmpty()) Abrir_Web(d->FieldByName(m_def.Campo_Web).AsString());
+                    });
+                });
+                auto* h = new QHBoxLayout;
+                h->setSpacing(1);
+                h->addWidget(e);
+                h->addWidget(BtnWeb);
+                campos->addLayout(h, fila, columna + 1);
+            } else {
+                campos->addWidget(e, fila, columna + 1);
+            }
+            if (++fila == filas) {
+                fila = 0;
+                columna += 2;
+            }
+        }
+        if (!propia) {
+            auto* descripcion = new tDBMemo(tsInfo);
+            descripcion->setObjectName(QStringLiteral("mInfoDescripcion"));
+            descripcion->SetDataSource(Ds);
+            descripcion->SetDataField(m_def.Campo_Descripcion);
+            descripcion->SetReadOnly(true);
+            campos->addWidget(Etiqueta(tsInfo, QStringLiteral("LblInfoDescripcion"), m_def.Titulo_Descripcion), filas, 0);
+            campos->addWidget(descripcion, filas, 1, 1, 3);
+        } else {
+            campos->setRowStretch(filas, 1);
+        }
+        campos->setColumnStretch(1, 1);
+        campos->setColumnStretch(3, 1);
+        auto* l_info = new QHBoxLayout(tsInfo);
+        l_info->addLayout(izquierda);
+        l_info->addLayout(campos, 1);
+
+    }
+    const auto memo = [this](QWidget* Pagina, const char* Nombre) {
+        auto* m = new tDBMemo(Pagina);
+        m->setObjectName(QLatin1String(Nombre));
+        m->SetDataSource(Ds);
+        m->SetDataField(QLatin1String(Nombre));
+        m->SetReadOnly(true);
+        auto* l = new QVBoxLayout(Pagina);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(m);
+        return m;
+    };
+    if (Pagina == tsDescripcion) {
+        mDescripcion = memo(tsDescripcion, "mDescripcion");
+        mDescripcion->SetDataField(m_def.Campo_Descripcion);
+        if (m_def.Campo_Descripcion != QLatin1String("mDescripcion")) {
+            mDescripcion->setObjectName(m_def.Campo_Descripcion);
+            mDescripcion->setToolTip(m_def.Titulo_Descripcion);
+        }
+    }
+    if (Pagina == tsNotas) mNotas = memo(tsNotas, "mNotas");
+    if (Pagina == tsDocRtf) {
+        mDocRtf = new tDBRichEdit(tsDocRtf);
+        mDocRtf->setObjectName(QStringLiteral("mDocRtf"));
+        mDocRtf->setToolTip(QStringLiteral("Documento de texto"));
+        mDocRtf->SetDataSource(Ds);
+        mDocRtf->SetDataField(QStringLiteral("mDocRtf"));
+        {
+            auto* l = new QVBoxLayout(tsDocRtf);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(mDocRtf);
+        }
+    }
+    if (Pagina == tsImagen) {
+        auto* desplazable = new QScrollArea(tsImagen);
+        desplazable->setObjectName(QStringLiteral("sbImagen"));
+        desplazable->setWidgetResizable(true);
+        Imagen = new tImagen(desplazable);
+        Imagen->setObjectName(QStringLiteral("Imagen"));
+        desplazable->setWidget(Imagen);
+        {
+            auto* l = new QVBoxLayout(tsImagen);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(desplazable);
+        }
+    }
+    // Built after the window was set up: what the set-up does to such controls, done to these.
+    if (!m_modulo_preparado) return;
+    Leer_Idioma_Parte(this, Pagina);
+    if (Pagina == tsDocRtf) Preparar_DocRtf_Info(this);
+    if (Pagina == tsImagen) Preparar_Imagen_Info(this);
+    Aplicar_Aspecto_Controles(Pagina);
+    if (FormComun) {
+        if (Pagina == tsNotas) FormComun->Asignar_Memo(mNotas);
+        if (Pagina == tsDescripcion && mDescripcion) FormComun->Asignar_Memo(mDescripcion);
+        if (Pagina == tsInfo)
+            for (tDBMemo* m : m_memos_info) FormComun->Asignar_Memo(m);
+    }
+    // Controls made on a page already on screen show only when told.
+    if (Pagina->isVisible())
+        for (QWidget* w : Pagina->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->show();
 }
 
 void TFormModuloLista::Crear_Menus() {
@@ -1362,7 +1396,7 @@ void TFormModuloLista::Paso_Mostrar() {
 
     if (FormComun) {
         if (mDescripcion) FormComun->Asignar_Memo(mDescripcion);
-        FormComun->Asignar_Memo(mNotas);
+        if (mNotas) FormComun->Asignar_Memo(mNotas);
         for (tDBMemo* m : m_memos_info) FormComun->Asignar_Memo(m);
     }
     if (tDataset* d = Ds->DataSet()) {
@@ -1751,6 +1785,8 @@ void TFormModuloLista::pcInfoChange() {
     }
     const QList<QAction*> propias = MenuInfo->actions(), copias = OpcMenuVentanaInfo->actions();
     for (int i = 0; i < propias.size() && i < copias.size(); ++i) copias[i]->setChecked(propias[i]->isChecked());
+    // A page is built when it is first shown: most users look at one or two of them.
+    Construir_Pagina_Info(activa);
     if (activa == tsHojaCalc) CargaHojaInfo->Registro_Cambiado();
     if (activa == tsTodos) {
         cxVerticalGrid->SetDataSource(Ds);
@@ -1765,13 +1801,13 @@ void TFormModuloLista::pcInfoChange() {
 void TFormModuloLista::Mostrar_Imagen_Info() {
     tDataset* d = Ds->DataSet();
     QWidget* activa = pcInfo->currentWidget();
-    if (activa == tsInfo) {
+    if (activa == tsInfo && ImgInfo) {
         Mostrar_Imagen_Registro(d, ImgInfo, nullptr, true);
         qint64 bytes = 0;
         if (d && d->Active() && !d->IsEmpty())
             if (tCampo* f = d->FindField(QStringLiteral("Imagen")); f && !f->IsNull()) bytes = f->Value().toByteArray().size();
         LblTamanoImgInfo->setText(bytes < 1 ? QString() : QString::asprintf("%.1f Kbytes", double(bytes) / 1024.0));
-    } else if (activa == tsImagen) {
+    } else if (activa == tsImagen && Imagen) {
         Mostrar_Imagen_Registro(d, Imagen, nullptr, false);
     }
 }

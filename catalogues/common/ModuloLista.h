@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -224,6 +225,10 @@ class TFormModuloLista : public tFormMdi {
     void Elegir_Rol(int Indice, int Rol);
 
     // ---- The information pane.
+    // Its pages other than the first and the spreadsheet are built when first shown (their
+    // controls are null until then); this builds every one still to be built, for whoever needs
+    // all of the window's controls at once.
+    void Construir_Paginas_Info();
     // -1: the next page; past the last: the last; the last collapses the pane.
     void Mostrar_Pagina_Info(int Indice);
     int Pagina_Info() const;
@@ -284,6 +289,10 @@ class TFormModuloLista : public tFormMdi {
     void Crear_Barra_Filtros();
     void Crear_Grid();
     void Crear_Panel_Info();
+    // A page's controls, built once; after the window's set-up, translated and prepared as the
+    // set-up would have.
+    void Construir_Pagina_Info(QWidget* Pagina);
+    QSet<QWidget*> m_paginas_hechas;
     void Crear_Menus();
     void Paso_Mostrar();
     void Paso_Cerrar();

@@ -8,6 +8,7 @@
 #include "shell/FormEstructuraBd.h"
 #include "shell/FormProgresoPackDatos.h"
 #include "catalogues/books/Libros.h"
+#include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/EditarPrestamo.h"
 #include "catalogues/movies/AccesoIMDB.h"
 #include "catalogues/music/AccesoCDDB.h"
@@ -99,6 +100,14 @@
 
 namespace {
 using tFabrica = std::function<std::unique_ptr<QWidget>()>;
+
+// A window with every part it builds only when first shown (a module window's information
+// pages) built, so that all of its texts are there to walk.
+std::unique_ptr<QWidget> Completa(const tFabrica& Fabrica) {
+    std::unique_ptr<QWidget> w = Fabrica();
+    if (auto* m = qobject_cast<TFormModuloLista*>(w.get())) m->Construir_Paginas_Info();
+    return w;
+}
 
 // Every window on the base form built so far. A new window gets its line here.
 const std::vector<std::pair<QString, tFabrica>>& Ventanas() {
@@ -320,7 +329,7 @@ class tst_Traducciones : public QObject {
         const auto& [clase, fabrica] = Ventanas()[indice];
         // The design texts: the window created without a table keeps them.
         Cerrar_Tabla_Idioma();
-        std::unique_ptr<QWidget> diseno = fabrica();
+        std::unique_ptr<QWidget> diseno = Completa(fabrica);
         QCOMPARE(QString::fromLatin1(diseno->metaObject()->className()), clase);
         QVERIFY(Form_Base(diseno.get()));
         if (Form_Base(diseno.get())->fIgnorarIdioma) QSKIP("keeps its texts by design");
@@ -344,7 +353,7 @@ class tst_Traducciones : public QObject {
 
         // Created with the table: every one of those texts is the row's English.
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
-        std::unique_ptr<QWidget> ventana = fabrica();
+        std::unique_ptr<QWidget> ventana = Completa(fabrica);
         for (const tTexto& t : Textos(ventana.get())) {
             if (t.Programa) continue;
             const tFilaIdioma* f = Fila(clase, t.Control, t.Campo);
@@ -357,7 +366,7 @@ class tst_Traducciones : public QObject {
     void sin_filas_huerfanas() {
         Abrir_Tabla_Idioma(Fichero_Tabla_Idioma());
         std::map<QString, std::unique_ptr<QWidget>> creadas;
-        for (const auto& [clase, fabrica] : Ventanas()) creadas[clase] = fabrica();
+        for (const auto& [clase, fabrica] : Ventanas()) creadas[clase] = Completa(fabrica);
         for (const tFilaIdioma& f : m_fuente) {
             // The data modules' rows label fields; their own tests check them.
             if (f.sForm == QLatin1String("TFormModDatosAux") || f.sForm == QLatin1String("TFormModuloDatos") ||

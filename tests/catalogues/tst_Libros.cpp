@@ -17,6 +17,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/DBMemo.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/ModeloGrid.h"
@@ -33,6 +34,7 @@
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
+#include "base/TablaIdioma.h"
 #include "base/TevoSoft.h"
 #include "base/UsuarioActual.h"
 #include "tests/common/ModuloPrueba.h"
@@ -46,6 +48,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
@@ -520,6 +524,59 @@ class tst_Libros : public QObject {
             if (a->isChecked()) marcada = a;
         QVERIFY(marcada);
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
+    }
+
+    // A page of the information pane is built when it is first shown: it then shows the
+    // record's values, follows a move, and speaks English as the rest of the window does.
+    void pagina_al_mostrarse_data() {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("ingles");
+        QTest::newRow("summary") << 1 << "edInfosTitulo" << "sTitulo" << "LblInfosTitulo" << "Title";
+        QTest::newRow("notes") << 3 << "mNotas" << "mNotas" << "" << "";
+    }
+    void pagina_al_mostrarse() {
+        QFETCH(int, pagina);
+        QFETCH(QString, control);
+        QFETCH(QString, campo);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, ingles);
+        const QString tabla = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat");
+        if (!QFile::exists(tabla)) QSKIP("TEVO_PROGRAM_DIR not set (run through ctest)");
+        Abrir_Tabla_Idioma(tabla);
+        const auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        Fixture(*p.Modulo);
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        w.Mostrar_Pagina_Info(0);
+        w.Mostrar_Pagina_Info(pagina);
+        QCOMPARE(w.pcInfo->currentIndex(), pagina);
+        tDataset* d = w.Ds->DataSet();
+        const auto texto = [&w, &control]() -> QString {
+            QObject* c = w.pcInfo->currentWidget()->findChild<QObject*>(control);
+            if (auto* m = qobject_cast<QPlainTextEdit*>(c)) return m->toPlainText();
+            return c ? c->property("text").toString() : QStringLiteral("(no %1)").arg(control);
+        };
+        auto* c = w.pcInfo->currentWidget()->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QVERIFY(c->isVisible());
+        QVERIFY(!d->FieldByName(campo).AsString().isEmpty());
+        QCOMPARE(texto(), d->FieldByName(campo).AsString());
+        if (!etiqueta.isEmpty()) {
+            auto* l = w.pcInfo->currentWidget()->findChild<QLabel*>(etiqueta);
+            QVERIFY(l);
+            QCOMPARE(l->text(), ingles);
+        }
+        const QString antes = d->FieldByName(campo).AsString();
+        d->Next();
+        QVERIFY(d->FieldByName(campo).AsString() != antes);
+        QCOMPARE(texto(), d->FieldByName(campo).AsString());
     }
 
     // The record card (the vertical grid of the first page) colours the due date of the record

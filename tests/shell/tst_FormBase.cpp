@@ -376,6 +376,44 @@ class tst_FormBase : public QObject {
         QCOMPARE(fija.size(), QSize(600, 300));
     }
 
+    // The fitting to the monitor is the first show's: a window sized after its constructor is
+    // judged by the size it appears with, and a saved position, put back after the fitting,
+    // keeps its own size.
+    void ajuste_monitor_al_mostrar_data() {
+        QTest::addColumn<QSize>("tamanio");   // set after the constructor
+        QTest::addColumn<QRect>("guardada");  // a saved position, or none
+        QTest::addColumn<bool>("ajustada");   // brought inside the monitor (else kept as set)
+        const QSize monitor = QGuiApplication::primaryScreen()->geometry().size();
+        QTest::newRow("larger than the monitor: brought inside")
+            << QSize(monitor.width() + 300, monitor.height() + 200) << QRect() << true;
+        QTest::newRow("fits: kept") << QSize(monitor.width() - 100, monitor.height() - 100) << QRect() << false;
+        QTest::newRow("saved small, sized large: the saved size")
+            << QSize(monitor.width() + 300, monitor.height() + 200) << QRect(100, 120, 450, 280) << false;
+    }
+    void ajuste_monitor_al_mostrar() {
+        QFETCH(QSize, tamanio);
+        QFETCH(QRect, guardada);
+        QFETCH(bool, ajustada);
+        if (guardada.isValid()) {
+            TFormPrueba f;
+            f.show();
+            Colocar_Ventana(&f, guardada);
+            f.hide();
+        }
+        TFormPrueba g;
+        g.resize(tamanio);
+        QCOMPARE(g.size(), tamanio);
+        g.show();
+        const QSize monitor = QGuiApplication::primaryScreen()->geometry().size();
+        if (guardada.isValid())
+            QCOMPARE(g.geometry(), guardada);
+        else if (ajustada)
+            QCOMPARE(g.size(), Ajustar_Tamanio_Monitor(tamanio, monitor, false));
+        else
+            QCOMPARE(g.size(), tamanio);
+        QVERIFY(g.width() <= monitor.width() && g.height() <= monitor.height());
+    }
+
     void filas_desplegables_data() {
         QTest::addColumn<int>("ancho");
         QTest::addColumn<int>("filas");
