@@ -48,6 +48,19 @@ namespace MedidasModulo {
 
 inline double Ms(qint64 Ns) { return Ns / 1e6; }
 
+// Without a display, the offscreen platform on a 1920 x 1200 screen (its own default is 800 x
+// 800): a window is fitted to its monitor when it first shows, and a bench's 1400 x 900 window
+// must paint the rows a user's would. Called before the application is made.
+inline void Pantalla_Sin_Display() {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    const QString ruta = QDir::temp().filePath(QStringLiteral("tevo-bench-pantalla.json"));
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, )"
+                R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    qputenv("QT_QPA_PLATFORM", f.error() == QFile::NoError ? "offscreen:configfile=" + QFile::encodeName(ruta) : QByteArray("offscreen"));
+}
+
 // Every statement the engine was handed while recording, in order, without repeats; worker
 // threads (a footer summed on its own connection) record theirs under the lock.
 inline QMutex& Cerrojo_Sentencias() {

@@ -106,8 +106,7 @@ void Linea(const char* Nombre, double Nuestro, double Directo, const char* Que) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Pantalla_Sin_Display();
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     Registrar_Editor_Libros();  // as the program's start does

@@ -196,8 +196,7 @@ void Medir_Postgres(const QString& Programa, qint64 Canciones, qint64 Albumes, q
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Pantalla_Sin_Display();
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     Registrar_Musica_Canciones();

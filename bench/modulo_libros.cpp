@@ -50,8 +50,7 @@ using namespace MedidasModulo;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Pantalla_Sin_Display();
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     Registrar_Editor_Libros();  // as the program's start does: the save line opens it

@@ -37,8 +37,7 @@ QString Contacto(const QString& I) { return QString::fromUtf8(kContacto).replace
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Pantalla_Sin_Display();
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     Registrar_Musica();

@@ -145,8 +145,7 @@ class tCierreTrasPintar : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Pantalla_Sin_Display();
     QApplication app(argc, argv);
     Instalar_Ventanas_Programa();
     Registrar_Revistas();
