@@ -1053,6 +1053,9 @@ void TFormModuloLista::Crear_Panel_Info() {
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(cxSSBook);
     }
+    // The summary is built now all the same: its picture's fixed height sets the pane's least
+    // height, and a pane that grew at the summary's first show would push the list up.
+    Construir_Pagina_Info(tsInfo);
     // Made inside the splitter, the pane is its second part already: added again, the splitter
     // would measure the minimum size of every page built above, which the first layout does anyway.
     if (Splitter->indexOf(PanelInfo) < 0) Splitter->addWidget(PanelInfo);

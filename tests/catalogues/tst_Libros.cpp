@@ -56,6 +56,7 @@
 #include <QTreeView>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTabBar>
 #include <QtTest>
 #include <memory>
 
@@ -577,6 +578,55 @@ class tst_Libros : public QObject {
         d->Next();
         QVERIFY(d->FieldByName(campo).AsString() != antes);
         QCOMPARE(texto(), d->FieldByName(campo).AsString());
+    }
+
+    // A page of the information pane comes up when its tab is clicked, built on that first show
+    // and filled with the record's text.
+    void pestana_pulsada_data() {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("summary") << 1 << "edInfosTitulo";
+        QTest::newRow("description") << 2 << "mDescripcion";
+        QTest::newRow("notes") << 3 << "mNotas";
+    }
+    void pestana_pulsada() {
+        QFETCH(int, pagina);
+        QFETCH(QString, control);
+        // Translated, as the program's windows are.
+        const QString tabla = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat");
+        if (!QFile::exists(tabla)) QSKIP("TEVO_PROGRAM_DIR not set (run through ctest)");
+        Abrir_Tabla_Idioma(tabla);
+        const auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        Fixture(*p.Modulo);
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo, mDescripcion = 'About ' || sTitulo"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTabBar* pestanas = w.pcInfo->tabBar();
+        QVERIFY(pestanas->isVisible());
+        QCoreApplication::processEvents();
+        // The pane keeps the height it opened with: a page built late does not push the list up.
+        const QList<int> alturas = w.Splitter->sizes();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pagina).center());
+        QCOMPARE(w.pcInfo->currentIndex(), pagina);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.Splitter->sizes(), alturas);
+        QWidget* c = w.pcInfo->currentWidget()->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QVERIFY(c->isVisible());
+        const QString campo = control == QLatin1String("edInfosTitulo") ? QStringLiteral("sTitulo") : control;
+        const QString esperado = w.Ds->DataSet()->FieldByName(campo).AsString();
+        QVERIFY(!esperado.isEmpty());
+        if (auto* m = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(m->toPlainText(), esperado);
+        else QCOMPARE(c->property("text").toString(), esperado);
+        for (int i = 0; i < w.pcInfo->count() - 1; ++i) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(i).center());
+            QCoreApplication::processEvents();
+            QVERIFY2(w.Splitter->sizes() == alturas, qPrintable(QStringLiteral("page %1: %2 against %3").arg(i).arg(w.Splitter->sizes().value(0)).arg(alturas.value(0))));
+        }
     }
 
     // The record card (the vertical grid of the first page) colours the due date of the record
