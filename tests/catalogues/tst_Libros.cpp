@@ -527,16 +527,21 @@ class tst_Libros : public QObject {
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
     }
 
-    // A page of the information pane is built when it is first shown: it then shows the
-    // record's values, follows a move, and speaks English as the rest of the window does.
+    // A page of the information pane is built when it is first shown, chosen in code or its tab
+    // clicked: it then shows the record's values, follows a move, and speaks English as the rest
+    // of the window does; the list and the pane keep the heights they opened with.
     void pagina_al_mostrarse_data() {
         QTest::addColumn<int>("pagina");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QString>("ingles");
-        QTest::newRow("summary") << 1 << "edInfosTitulo" << "sTitulo" << "LblInfosTitulo" << "Title";
-        QTest::newRow("notes") << 3 << "mNotas" << "mNotas" << "" << "";
+        QTest::addColumn<bool>("pulsada");  // its tab clicked with the mouse, not chosen in code
+        QTest::newRow("summary") << 1 << "edInfosTitulo" << "sTitulo" << "LblInfosTitulo" << "Title" << false;
+        QTest::newRow("notes") << 3 << "mNotas" << "mNotas" << "" << "" << false;
+        QTest::newRow("summary clicked") << 1 << "edInfosTitulo" << "sTitulo" << "LblInfosTitulo" << "Title" << true;
+        QTest::newRow("description clicked") << 2 << "mDescripcion" << "mDescripcion" << "" << "" << true;
+        QTest::newRow("notes clicked") << 3 << "mNotas" << "mNotas" << "" << "" << true;
     }
     void pagina_al_mostrarse() {
         QFETCH(int, pagina);
@@ -544,19 +549,35 @@ class tst_Libros : public QObject {
         QFETCH(QString, campo);
         QFETCH(QString, etiqueta);
         QFETCH(QString, ingles);
+        QFETCH(bool, pulsada);
         const QString tabla = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat");
         if (!QFile::exists(tabla)) QSKIP("TEVO_PROGRAM_DIR not set (run through ctest)");
         Abrir_Tabla_Idioma(tabla);
         const auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
         tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
         Fixture(*p.Modulo);
-        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo"));
+        p.Modulo->DbBds->Ejecutar_Sql(
+            QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo, mDescripcion = 'About ' || sTitulo"));
         tGrabadorAvisos avisos;
         TFormLibros w(nullptr, 1, 0, false);
         w.resize(1000, 800);
         w.show();
-        w.Mostrar_Pagina_Info(0);
-        w.Mostrar_Pagina_Info(pagina);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTabBar* pestanas = w.pcInfo->tabBar();
+        QCoreApplication::processEvents();
+        // The pane keeps the height it opened with: a page built late does not push the list up.
+        const QList<int> alturas = w.Splitter->sizes();
+        const auto pulsar = [&](int Pagina) {
+            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(Pagina).center());
+            QCoreApplication::processEvents();
+            return w.Splitter->sizes() == alturas;
+        };
+        if (pulsada) {
+            QVERIFY(pulsar(pagina));
+        } else {
+            w.Mostrar_Pagina_Info(0);
+            w.Mostrar_Pagina_Info(pagina);
+        }
         QCOMPARE(w.pcInfo->currentIndex(), pagina);
         tDataset* d = w.Ds->DataSet();
         const auto texto = [&w, &control]() -> QString {
@@ -578,55 +599,8 @@ class tst_Libros : public QObject {
         d->Next();
         QVERIFY(d->FieldByName(campo).AsString() != antes);
         QCOMPARE(texto(), d->FieldByName(campo).AsString());
-    }
-
-    // A page of the information pane comes up when its tab is clicked, built on that first show
-    // and filled with the record's text.
-    void pestana_pulsada_data() {
-        QTest::addColumn<int>("pagina");
-        QTest::addColumn<QString>("control");
-        QTest::newRow("summary") << 1 << "edInfosTitulo";
-        QTest::newRow("description") << 2 << "mDescripcion";
-        QTest::newRow("notes") << 3 << "mNotas";
-    }
-    void pestana_pulsada() {
-        QFETCH(int, pagina);
-        QFETCH(QString, control);
-        // Translated, as the program's windows are.
-        const QString tabla = qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat");
-        if (!QFile::exists(tabla)) QSKIP("TEVO_PROGRAM_DIR not set (run through ctest)");
-        Abrir_Tabla_Idioma(tabla);
-        const auto cerrar = qScopeGuard([] { Cerrar_Tabla_Idioma(); });
-        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
-        Fixture(*p.Modulo);
-        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo, mDescripcion = 'About ' || sTitulo"));
-        tGrabadorAvisos avisos;
-        TFormLibros w(nullptr, 1, 0, false);
-        w.resize(1000, 800);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTabBar* pestanas = w.pcInfo->tabBar();
-        QVERIFY(pestanas->isVisible());
-        QCoreApplication::processEvents();
-        // The pane keeps the height it opened with: a page built late does not push the list up.
-        const QList<int> alturas = w.Splitter->sizes();
-        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(pagina).center());
-        QCOMPARE(w.pcInfo->currentIndex(), pagina);
-        QCoreApplication::processEvents();
-        QCOMPARE(w.Splitter->sizes(), alturas);
-        QWidget* c = w.pcInfo->currentWidget()->findChild<QWidget*>(control);
-        QVERIFY(c);
-        QVERIFY(c->isVisible());
-        const QString campo = control == QLatin1String("edInfosTitulo") ? QStringLiteral("sTitulo") : control;
-        const QString esperado = w.Ds->DataSet()->FieldByName(campo).AsString();
-        QVERIFY(!esperado.isEmpty());
-        if (auto* m = qobject_cast<QPlainTextEdit*>(c)) QCOMPARE(m->toPlainText(), esperado);
-        else QCOMPARE(c->property("text").toString(), esperado);
-        for (int i = 0; i < w.pcInfo->count() - 1; ++i) {
-            QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(i).center());
-            QCoreApplication::processEvents();
-            QVERIFY2(w.Splitter->sizes() == alturas, qPrintable(QStringLiteral("page %1: %2 against %3").arg(i).arg(w.Splitter->sizes().value(0)).arg(alturas.value(0))));
-        }
+        if (pulsada)
+            for (int i = 0; i < w.pcInfo->count() - 1; ++i) QVERIFY2(pulsar(i), qPrintable(QStringLiteral("page %1").arg(i)));
     }
 
     // The record card (the vertical grid of the first page) colours the due date of the record
