@@ -380,7 +380,10 @@ class tst_GridOpcionesVista : public QObject {
             autor.TextColor = QColor(160, 0, 0);
             autor.Color = QColor(220, 255, 220);
             const int col_autor = w.Columna("sAutor")->Index();
-            w.Vista->OnGetContentStyle = [&](tVistaGrid&, qint64, tColumnaGrid& C) { return C.Index() == col_autor ? &autor : nullptr; };
+            // The rule outlives this block: it keeps the column by value.
+            w.Vista->OnGetContentStyle = [&autor, col_autor](tVistaGrid&, qint64, tColumnaGrid& C) {
+                return C.Index() == col_autor ? &autor : nullptr;
+            };
         }
         w.Mostrar();
         w.Form.activateWindow();
