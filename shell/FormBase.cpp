@@ -338,6 +338,34 @@ void tFormBase::Restaurar_Posicion_Ventana() {
 }
 
 
+// The rows of Clase applied to the components inside Raiz. Ventana: the window Raiz is, whose
+// caption the caption row gives (it may name a component of the window's own name); a part of a
+// window (Parte) takes no caption row.
+static void Aplicar_Filas_Idioma(QObject* Raiz, const QString& Clase, QWidget* Ventana, bool Parte) {
+    std::vector<tFilaIdioma> filas;
+    try {
+        filas = Filas_Idioma(Clase);
+    } catch (const tErrorIdioma& e) {
+        Aviso_Idioma(QString::fromStdString(e.what()));
+        return;
+    }
+    QObject* anterior = nullptr;
+    for (const tFilaIdioma& f : filas) {
+        if (f.sCampo == QLatin1String("FormCaption") && (Parte || (f.sTraduccion && Ventana))) {
+            if (!Parte) Ventana->setWindowTitle(*f.sTraduccion);
+            continue;
+        }
+        QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior : Buscar_Componente(Raiz, f.sControl);
+        anterior = c;
+        if (!c) continue;
+        if (!f.sTraduccion) {
+            Aviso_Idioma(QStringLiteral("Campo ") + f.sControl + QLatin1Char('.') + f.sCampo + QStringLiteral(" no traducido"));
+            continue;
+        }
+        Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
+    }
+}
+
 void Leer_Idioma(QObject* Componente) {
     if (!Componente) return;
     QWidget* ventana = qobject_cast<QWidget*>(Componente);
@@ -348,33 +376,7 @@ void Leer_Idioma(QObject* Componente) {
         return;
     }
     if (form) form->Marcar_Traducido();
-    std::vector<tFilaIdioma> filas;
-    try {
-        filas = Filas_Idioma(QString::fromLatin1(Componente->metaObject()->className()));
-    } catch (const tErrorIdioma& e) {
-        Aviso_Idioma(QString::fromStdString(e.what()));
-        return;
-    }
-    QObject* anterior = nullptr;
-    for (const tFilaIdioma& f : filas) {
-        // A window's caption row names the window, whose own name may be that of the row's
-        // component: the caption goes to the window either way.
-        if (f.sCampo == QLatin1String("FormCaption") && f.sTraduccion && ventana) {
-            ventana->setWindowTitle(*f.sTraduccion);
-            continue;
-        }
-        QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior
-                                                                        : Buscar_Componente(Componente, f.sControl);
-        anterior = c;
-        if (c) {
-            if (!f.sTraduccion) {
-                Aviso_Idioma(QStringLiteral("Campo ") + f.sControl + QLatin1Char('.') + f.sCampo +
-                             QStringLiteral(" no traducido"));
-                continue;
-            }
-            Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
-        }
-    }
+    Aplicar_Filas_Idioma(Componente, QString::fromLatin1(Componente->metaObject()->className()), ventana, false);
 }
 
 void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte) {
@@ -382,25 +384,7 @@ void Leer_Idioma_Parte(QWidget* Ventana, QWidget* Parte) {
     tFormBase* form = Form_Base(Ventana);
     // Only a window translated at its creation has its later parts translated.
     if (!form || form->fIgnorarIdioma || !form->Traducido() || !Tabla_Idioma_Abierta()) return;
-    std::vector<tFilaIdioma> filas;
-    try {
-        filas = Filas_Idioma(QString::fromLatin1(Ventana->metaObject()->className()));
-    } catch (const tErrorIdioma& e) {
-        Aviso_Idioma(QString::fromStdString(e.what()));
-        return;
-    }
-    QObject* anterior = nullptr;
-    for (const tFilaIdioma& f : filas) {
-        if (f.sCampo == QLatin1String("FormCaption")) continue;
-        QObject* c = (anterior && anterior->objectName() == f.sControl) ? anterior : Buscar_Componente(Parte, f.sControl);
-        anterior = c;
-        if (!c) continue;
-        if (!f.sTraduccion) {
-            Aviso_Idioma(QStringLiteral("Campo ") + f.sControl + QLatin1Char('.') + f.sCampo + QStringLiteral(" no traducido"));
-            continue;
-        }
-        Aplicar_Fila(c, f.sCampo, *f.sTraduccion);
-    }
+    Aplicar_Filas_Idioma(Parte, QString::fromLatin1(Ventana->metaObject()->className()), nullptr, true);
 }
 
 void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso) { g_aviso_idioma = std::move(Aviso); }
