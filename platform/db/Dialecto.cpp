@@ -306,7 +306,7 @@ QString Formas(QChar C) {
 // SQLite's GLOB pattern matching what a LIKE pattern matches without regard to case or accents:
 // each letter becomes the set of its spellings ("[aAáÁ...]"); % and _ become * and ?; a
 // character escaped, and GLOB's own *, ? and [, match only themselves.
-QString Glob_Sin_Caso(const QString& Patron, QChar Escape) {
+QString Glob_Sin_Caso(const QString& Patron, QChar Escape, QString (*Formas_De)(QChar) = Formas) {
     QString r;
     for (qsizetype i = 0; i < Patron.size(); ++i) {
         QChar c = Patron[i];
@@ -319,7 +319,8 @@ QString Glob_Sin_Caso(const QString& Patron, QChar Escape) {
             r += u'?';
             continue;
         }
-        const QString forma = Formas(c);
+        const QString forma = Formas_De(c);
+        if (forma.isEmpty()) return QString();
         if (forma.size() > 1) r += u'[' + forma + u']';
         else if (c == u'*' || c == u'?' || c == u'[') r += u'[' + QString(c) + u']';
         else r += c;
@@ -332,7 +333,7 @@ QString Glob_Sin_Caso(const QString& Patron, QChar Escape) {
 // set of spellings would be tried at every place of every text. The longest run of characters
 // that are their only spelling (digits, spaces, signs), or else the rarest plain letter in either
 // case; empty when the pattern has neither (then the GLOB alone decides).
-QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape) {
+QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape, QString (*Formas_De)(QChar) = Formas) {
     QString tramo, mejor;
     QChar letra;
     static const QString frecuentes = QStringLiteral("ETAOINSRHLDCUMFPGWYBVKXJQZ");
@@ -348,7 +349,7 @@ QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape
             cerrar();
             continue;
         }
-        const QString forma = Formas(c);
+        const QString forma = Formas_De(c);
         if (forma.size() == 1 && c != u'*' && c != u'?' && c != u'[') {
             tramo += c;
             continue;
@@ -365,6 +366,108 @@ QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape
     return QStringLiteral("(%1 GLOB %2 OR %1 GLOB %3)")
         .arg(Operando, Dialecto::Literal_Texto(QStringLiteral("*%1*").arg(letra)),
              Dialecto::Literal_Texto(QStringLiteral("*%1*").arg(letra.toLower())));
+}
+
+// The GLOB condition on Operando that a LIKE pattern stands for on SQLite, each character matching
+// the spellings Formas_De gives it, after a quick one that leaves out most texts; empty when a
+// character matches nothing.
+QString Glob_Sqlite(const QString& Operando, const QString& Patron, QChar Escape, QString (*Formas_De)(QChar)) {
+    const QString glob = Glob_Sin_Caso(Patron, Escape, Formas_De);
+    if (glob.isEmpty() && !Patron.isEmpty()) return QString();
+    const QString previo = Glob_Previo(Operando, Patron, Escape, Formas_De);
+    QString r;
+    // A first letter of few spellings is written as one GLOB per spelling: each begins with a
+    // literal the engine finds by a scan instead of trying the set at every place.
+    const qsizetype cierre = glob.startsWith(QLatin1String("*[")) ? glob.indexOf(u']') : -1;
+    if (cierre > 3 && cierre <= 6) {  // a set of two to four, not an escaped sign
+        QStringList partes;
+        for (const QChar c : glob.mid(2, cierre - 2))
+            partes << QStringLiteral("%1 GLOB %2").arg(Operando, Dialecto::Literal_Texto(u'*' + QString(c) + glob.mid(cierre + 1)));
+        r = u'(' + partes.join(QLatin1String(" OR ")) + u')';
+    } else {
+        r = QStringLiteral("%1 GLOB %2").arg(Operando, Dialecto::Literal_Texto(glob));
+    }
+    return previo.isEmpty() ? r : QStringLiteral("(%1 AND %2)").arg(previo, r);
+}
+
+// The characters whose capital, as the program's upper() writes it, is C: C and its small
+// letter, or C alone; none for a small letter upper() always changes.
+QString Formas_Mayuscula(QChar C) {
+    const QString c(C);
+    if (TextoEspanol::Mayusculas(c) != c) return QString();
+    const QString m = TextoEspanol::Minusculas(c);
+    return m != c ? c + m : c;
+}
+
+// Whether the tokens before I and after Fin end an operand there, so that the comparison from I
+// to Fin stands alone (a "||" or an arithmetic sign around it would bind tighter than LIKE).
+bool Comparacion_Suelta(const std::vector<tToken>& t, int I, int Fin) {
+    static const char* const antes[] = {"and", "or", "not", "where", "when", "then", "else", "on", "having", "select"};
+    static const char* const despues[] = {"and", "or", "order", "group", "limit", "then", "when", "else", "end", "union", "having"};
+    const auto una_de = [&](int k, const auto& Palabras) {
+        for (const char* p : Palabras)
+            if (Es(t[k], p)) return true;
+        return false;
+    };
+    const int a = Anterior(t, I), d = Siguiente(t, Fin);
+    const bool antes_ok = a < 0 || t[a].Tipo == tTipo::Abre || t[a].Tipo == tTipo::Coma || una_de(a, antes);
+    const bool despues_ok = d < 0 || t[d].Tipo == tTipo::Cierra || t[d].Tipo == tTipo::Coma ||
+                            t[d].Texto == QLatin1String(";") || una_de(d, despues);
+    return antes_ok && despues_ok;
+}
+
+// SQLite: "upper(x) LIKE 'PATTERN' [ESCAPE 'e']", as the lists' text filters write it, is the same
+// match done by the engine alone: each character of the pattern stands for the characters
+// upper() turns into it, as a GLOB (case is compared on this engine, so GLOB and LIKE agree on
+// every other character). upper() is the program's own function, called for every row; the GLOB
+// is the engine's, and its quick first pass leaves out most texts without decoding them. A
+// pattern with a character upper() never writes is left as it is.
+void Mayusculas_Like_Sqlite(std::vector<tToken>& t) {
+    for (int i = 0; i < int(t.size()); ++i) {
+        if (!Es(t[i], "upper")) continue;
+        const int abre = Siguiente(t, i);
+        if (abre < 0 || t[abre].Tipo != tTipo::Abre) continue;
+        int cierra = -1, nivel = 0;
+        for (int k = abre; k < int(t.size()); ++k) {
+            if (t[k].Tipo == tTipo::Abre) ++nivel;
+            else if (t[k].Tipo == tTipo::Cierra && --nivel == 0) {
+                cierra = k;
+                break;
+            }
+        }
+        if (cierra < 0) continue;
+        const int l = Siguiente(t, cierra);
+        if (l < 0 || !Es(t[l], "like")) continue;
+        const int p = Siguiente(t, l);
+        if (p < 0 || t[p].Tipo != tTipo::Cadena) continue;
+        int fin = p;
+        QChar escape;
+        if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
+            const int v = Siguiente(t, e);
+            if (v < 0 || t[v].Tipo != tTipo::Cadena) continue;
+            const QString x = Valor_Cadena(t[v].Texto);
+            if (x.size() != 1) continue;
+            escape = x[0];
+            fin = v;
+        }
+        if (!Comparacion_Suelta(t, i, fin)) continue;
+        const QString patron = Valor_Cadena(t[p].Texto);
+        // A pattern ending in its escape character matches nothing: left to the engine.
+        if (!escape.isNull()) {
+            qsizetype n = 0;
+            while (n < patron.size() && patron[patron.size() - 1 - n] == escape) ++n;
+            if (n % 2 == 1) continue;
+        }
+        QString operando;
+        for (int k = abre + 1; k < cierra; ++k) operando += t[k].Texto;
+        operando = operando.trimmed();
+        if (operando.isEmpty()) continue;
+        const QString glob = Glob_Sqlite(operando, patron, escape, Formas_Mayuscula);
+        if (glob.isEmpty()) continue;
+        t[i] = {tTipo::Otro, u'(' + glob + u')'};
+        for (int k = i + 1; k <= fin; ++k) t[k] = {tTipo::Espacio, QString()};
+        i = fin;
+    }
 }
 
 // "x COLLATE TEVO_NOCASE LIKE 'pattern' [ESCAPE 'e']": the pattern matched without regard to
@@ -398,22 +501,8 @@ void Contiene_Sin_Caso(std::vector<tToken>& t, tMotor Motor) {
         const QString patron = Valor_Cadena(t[p].Texto);
         QString nuevo;
         if (Motor == tMotor::Sqlite) {
-            // LIKE compares case on this engine (as the design's did): a GLOB of the spellings,
-            // after a quick one that leaves out most texts.
-            const QString previo = Glob_Previo(operando, patron, escape);
-            const QString glob = Glob_Sin_Caso(patron, escape);
-            // A first letter of few spellings is written as one GLOB per spelling: each begins
-            // with a literal the engine finds by a scan instead of trying the set at every place.
-            const qsizetype cierre = glob.startsWith(QLatin1String("*[")) ? glob.indexOf(u']') : -1;
-            if (cierre > 3 && cierre <= 6) {  // a set of two to four, not an escaped sign
-                QStringList partes;
-                for (const QChar c : glob.mid(2, cierre - 2))
-                    partes << QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(u'*' + QString(c) + glob.mid(cierre + 1)));
-                nuevo = u'(' + partes.join(QLatin1String(" OR ")) + u')';
-            } else {
-                nuevo = QStringLiteral("%1 GLOB %2").arg(operando, Dialecto::Literal_Texto(glob));
-            }
-            if (!previo.isEmpty()) nuevo = QStringLiteral("(%1 AND %2)").arg(previo, nuevo);
+            // LIKE compares case on this engine (as the design's did): a GLOB of the spellings.
+            nuevo = Glob_Sqlite(operando, patron, escape, Formas);
         } else {
             static const QString con = Dialecto::Literal_Texto(TextoEspanol::Letras_Con_Acento());
             static const QString base = Dialecto::Literal_Texto(TextoEspanol::Letras_Base());
@@ -515,6 +604,7 @@ tTraduccion Traducir_Texto(const QString& Sql, tMotor Motor) {
     Comparaciones_Dos_Valores(t);
     Contiene_Sin_Caso(t, Motor);
     if (Motor == tMotor::Sqlite) {
+        Mayusculas_Like_Sqlite(t);
         Substring_Sqlite(t);
     } else {
         Sin_Caso_Postgres(t);

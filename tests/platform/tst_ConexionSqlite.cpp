@@ -3,6 +3,7 @@
 // every text (plain, accented, other scripts, broken sequences at the end), so a filter matches
 // the same rows whichever form the engine calls.
 #include "platform/db/ConexionSqlite.h"
+#include "platform/db/Dialecto.h"
 #include "platform/db/TextoEspanol.h"
 
 #include <QTemporaryDir>
@@ -38,6 +39,53 @@ class tst_ConexionSqlite : public QObject {
                      .toInt(),
                  1);
         QVERIFY(cx.Valor(QStringLiteral("select upper(null)")).isNull());
+    }
+
+    // The lists' text filters, "upper(field) like 'TEXT'", are run by the engine alone (no call of
+    // upper() for every row): the translated condition keeps exactly the rows upper() keeps,
+    // wildcards, escapes, quotes, accents and letters upper() leaves alone included.
+    void like_en_mayusculas_data() {
+        QTest::addColumn<QString>("condicion");
+        QTest::addColumn<bool>("nativa");  // upper() no longer called
+        QTest::newRow("a name") << "upper(s) like '%ANN%' ESCAPE '\\'" << true;
+        QTest::newRow("no escape clause") << "upper(s) like '%ANN%'" << true;
+        QTest::newRow("at the start") << "upper(s) like 'ANN%' ESCAPE '\\'" << true;
+        QTest::newRow("accented capital") << "upper(s) like '%JOSÉ%' ESCAPE '\\'" << true;
+        QTest::newRow("eñe") << "upper(s) like '%AÑO%' ESCAPE '\\'" << true;
+        QTest::newRow("quote") << "upper(s) like '%L''ATELIER%' ESCAPE '\\'" << true;
+        QTest::newRow("percent escaped") << "upper(s) like '%50\\% FILMS%' ESCAPE '\\'" << true;
+        QTest::newRow("underscore escaped") << "upper(s) like '%A\\_B%' ESCAPE '\\'" << true;
+        QTest::newRow("underscore") << "upper(s) like '%A_B%' ESCAPE '\\'" << true;
+        QTest::newRow("glob's own signs") << "upper(s) like '%[X]*?%' ESCAPE '\\'" << true;
+        QTest::newRow("accent upper() keeps") << "upper(s) like '%À LA%' ESCAPE '\\'" << true;
+        QTest::newRow("sharp s") << "upper(s) like '%STRASSE%' ESCAPE '\\'" << true;
+        QTest::newRow("only digits") << "upper(s) like '%50%' ESCAPE '\\'" << true;
+        QTest::newRow("empty pattern") << "upper(s) like '' ESCAPE '\\'" << true;
+        QTest::newRow("several fields") << "(upper(s) like '%ANN%' ESCAPE '\\' or upper(s2) like '%ANN%' ESCAPE '\\') "
+                                           "and not upper(s) like '%ANNA%' ESCAPE '\\'"
+                                        << true;
+        QTest::newRow("small letter upper() never writes") << "upper(s) like '%ann%' ESCAPE '\\'" << false;
+        QTest::newRow("escape at the end") << "upper(s) like '%ANN\\' ESCAPE '\\'" << false;
+        QTest::newRow("joined before") << "'A' || upper(s) like '%AANN%' ESCAPE '\\'" << false;
+        QTest::newRow("joined after") << "upper(s) like '%ANN' || '%' ESCAPE '\\'" << false;
+        QTest::newRow("pattern bound") << "upper(s) like upper(?) ESCAPE '\\'" << false;
+    }
+    void like_en_mayusculas() {
+        QFETCH(QString, condicion);
+        QFETCH(bool, nativa);
+        QTemporaryDir dir;
+        tConexionSqlite cx(dir.filePath(QStringLiteral("t.db")), 1000, true);
+        cx.Ejecutar(QStringLiteral("create table t (id integer primary key, s text, s2 text)"));
+        const QStringList textos{"Ann Baker", "ANNA", "joanne", "José Pérez", "JOSÉ", "Jose", "año nuevo", "AÑO",
+                                 "L'Atelier", "50% Films", "50 Films", "a_b", "axb", "a\\_b", "[x]*?", "[X]**",
+                                 "à la mode", "À LA", "straße", "STRASSE", "", "Ñandú", "annotated ann\\"};
+        for (const QString& x : textos) cx.Ejecutar(QStringLiteral("insert into t (s, s2) values (?, ?)"), {x, x.mid(2)});
+        cx.Ejecutar(QStringLiteral("insert into t (s, s2) values (null, 'ANN')"));
+        const QString sql = QStringLiteral("select group_concat(id) from (select id from t where %1 order by id)").arg(condicion);
+        const QString traducida = Dialecto::Traducir(sql, tMotor::Sqlite).Sql;
+        QCOMPARE(!traducida.contains(QLatin1String("upper("), Qt::CaseInsensitive), nativa);
+        const QVariantList parametros = condicion.contains(QLatin1String("(?)")) ? QVariantList{QStringLiteral("%ann%")} : QVariantList{};
+        QCOMPARE(cx.Valor(traducida, parametros).toString(), cx.Valor(sql, parametros).toString());
     }
 };
 
