@@ -553,6 +553,7 @@ inline void Abrir_En_Servidor(TFormModuloDatos& M, const tDatosConexionPostgres&
 inline sqlite3* Abrir_Directo(const QString& Fichero, tConexion& Programa) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(Fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Leer_Mapeado(db, Fichero);
     Registrar_Funciones_Texto(db);
     Grabar();
     if (auto* s = dynamic_cast<tConexionSqlite*>(&Programa)) Rastrear(s->Manejador());

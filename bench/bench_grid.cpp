@@ -3,6 +3,7 @@
 // process's peak memory (VmHWM), beside the plain SQLite query over the same rows in the same
 // run (first row, and every row stepped through).
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                QByteArray::number(libros) +
                                ") INSERT INTO BdLibros (sTitulo, sAutor, Anio, Precio, fPrestado, FechaCompra) "
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
         t.start();
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kSql, -1, &st, nullptr);
         qint64 n = 0;

@@ -6,6 +6,7 @@
 // A third argument names the kinds to run by number (text 0, HTML 1, XML 2, .xls 3), say "3"
 // to profile one of them.
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                QByteArray::number(libros) +
                                ") INSERT INTO BdLibros (sTitulo, sSubtitulo, sAutor, sEditorial, Anio, Precio, FechaCompra, sNotas, "
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     const auto escribir_plano = [&] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db,
                            "SELECT sTitulo, sSubtitulo, sAutor, sEditorial, Anio, Precio, FechaCompra, sNotas, sDescripcion "

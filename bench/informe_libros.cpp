@@ -4,6 +4,7 @@
 // doing the same work). The report keeps its pages on disk, so the peak must not grow with the
 // number of pages.
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                QByteArray::number(libros) +
                                ") INSERT INTO BdLibros (sTitulo, sAutor, Anio, Precio) SELECT 'Libro ' || printf('%07d', i), "
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     {
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "SELECT sTitulo, sAutor, Anio, Precio FROM BdLibros ORDER BY Id", -1, &st, nullptr);
         QPdfWriter pdf(dir.filePath(QStringLiteral("directo.pdf")));

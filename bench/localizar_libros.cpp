@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(fichero.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Leer_Mapeado(db, fichero);
     Registrar_Funciones_Texto(db);
 
     TFormLocalizarRegistro f;

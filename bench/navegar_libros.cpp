@@ -2,6 +2,7 @@
 // same SQL run directly with the SQLite library, on 100,000 generated books (or the number given
 // as the first argument, e.g. 1000000; the second, if given, is the number of timed rounds).
 #include "platform/db/BaseDatos.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Query.h"
 
 #include <QCoreApplication>
@@ -80,10 +81,12 @@ int main(int argc, char** argv) {
     // each round would read the schema and fill a cold page cache inside the timed part.
     sqlite3* abierta = nullptr;
     sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &abierta, SQLITE_OPEN_READONLY, nullptr);
+    Leer_Mapeado(abierta, bd.Fichero_Local());
     // The engine opens its connections without their own mutex (each is used by one thread):
     // the bare side so opened too, printed beside, shows what that alone is worth.
     sqlite3* sin_mutex = nullptr;
     sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &sin_mutex, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    Leer_Mapeado(sin_mutex, bd.Fichero_Local());
     // Each side is a function of its own, so that a profiler can count one side alone
     // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='leer_motor*', or 'void leer_directo<false>*'
     // for the bare side).
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
         // column made text.
         sqlite3* db = nullptr;
         sqlite3_open_v2(bd.Fichero_Local().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        Leer_Mapeado(db, bd.Fichero_Local());
         t.restart();
         leer_directo<true>(db);
         nueva_ns += t.nsecsElapsed();

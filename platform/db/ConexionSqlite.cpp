@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -365,6 +367,30 @@ bool Ordena_En_Temporal(sqlite3* Db, const QString& Sql) {
 }
 }  // namespace
 
+// The most of a file read mapped: a database past it reads its further pages as before.
+static constexpr qint64 kMapaMaximo = qint64(1) << 30;
+
+// Whether the file lies on a disk of this machine whose file system a read error of a mapped
+// file cannot come from in normal use (a share that drops, a stick pulled out): there a read
+// error stops the program at once instead of reaching the user as an error, so those are left
+// to plain reads.
+static bool Disco_Fijo(const QString& Fichero) {
+#ifdef Q_OS_LINUX
+    const QStorageInfo info(QFileInfo(Fichero).absolutePath());
+    if (!info.isValid() || info.isReadOnly()) return false;
+    static const QByteArrayList locales{"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "zfs", "jfs", "tmpfs"};
+    return locales.contains(info.fileSystemType().toLower());
+#else
+    Q_UNUSED(Fichero);
+    return false;
+#endif
+}
+
+void Leer_Mapeado(sqlite3* Db, const QString& Fichero) {
+    if (Db && Disco_Fijo(Fichero))
+        sqlite3_exec(Db, QStringLiteral("PRAGMA mmap_size = %1").arg(kMapaMaximo).toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Crear) : m_fichero(Fichero) {
     // A connection is only ever used by the thread that opened it: without the connection's own
     // mutex, each step and each column read no longer locks and unlocks it (a third of what
@@ -383,6 +409,7 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
     Instalar_Seguimiento();
     try {
         Ejecutar(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        Leer_Mapeado(m_db, Fichero);
         // A file that is not a database shows here, not at the first dataset; the message names
         // the file, so that the user knows which one the repair is about.
         Ejecutar(QStringLiteral("SELECT count(*) FROM sqlite_master"));

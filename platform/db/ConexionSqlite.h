@@ -42,6 +42,15 @@ bool Filas_Escritas_Sqlite(tConexion& Conexion, quint64 Desde, quint64 Hasta, st
 // INTEGER PRIMARY KEY; empty when it is not such a column, and on any other engine.
 QString Tabla_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, int Columna);
 
+// Pages of a file on a fixed disk of this machine are read from the system's cache of the file,
+// mapped, instead of being copied one by one into the engine's own small cache: a list filtered
+// or counted over a million rows reads two to three times faster. The system keeps those pages;
+// they stay the file's and are given back under memory pressure. Elsewhere (a share, a stick, a
+// disk of unknown kind) a read error of a mapped file would stop the program at once instead of
+// reaching the user as an error, so there pages are read as before. Every connection of the
+// program to a file is set so.
+void Leer_Mapeado(sqlite3* Db, const QString& Fichero);
+
 class tConexionSqlite : public tConexion {
    public:
     // Opens (creating when Crear) the file; Espera_Ms is the busy time-out.
