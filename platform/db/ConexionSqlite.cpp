@@ -426,6 +426,27 @@ tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Cre
 }
 
 void Registrar_Funciones_Texto(sqlite3* Bd) {
+    // like_ascii_sin_caso(pattern, text[, escape]): the engine's own LIKE matcher without regard to
+    // the case of A to Z, which the connection's LIKE operator no longer reaches (it compares
+    // case). The lists' text filters use it as the quick first pass that leaves out most texts.
+    const auto like_ascii = [](sqlite3_context* c, int n, sqlite3_value** v) {
+        const auto* patron = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+        const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(v[1]));
+        unsigned escape = 0;
+        if (n == 3) {
+            const auto* e = reinterpret_cast<const char*>(sqlite3_value_text(v[2]));
+            if (!e || !e[0] || e[1] || (static_cast<unsigned char>(e[0]) & 0x80)) {
+                sqlite3_result_error(c, "ESCAPE expression must be a single ASCII character", -1);
+                return;
+            }
+            escape = static_cast<unsigned char>(e[0]);
+        }
+        if (!patron || !texto) return;  // NULL, as LIKE gives
+        sqlite3_result_int(c, sqlite3_strlike(patron, texto, escape) == 0);
+    };
+    const int fl = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(Bd, "like_ascii_sin_caso", 2, fl, nullptr, like_ascii, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(Bd, "like_ascii_sin_caso", 3, fl, nullptr, like_ascii, nullptr, nullptr, nullptr);
     const int f = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(
         Bd, "upper", 1, f, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso(c, n, v, true); },

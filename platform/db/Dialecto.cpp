@@ -368,13 +368,75 @@ QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape
              Dialecto::Literal_Texto(QStringLiteral("*%1*").arg(letra.toLower())));
 }
 
+// A first pass in one scan of each text, by the engine's own LIKE matcher without regard to the
+// case of A to Z (like_ascii_sin_caso, see ConexionSqlite), that every text the pattern matches
+// passes; empty when none is worth its pass.
+// - A character whose spellings are no more than itself and its other case in A to Z stays as it
+//   is; any other becomes "_", one character whatever it is. Taken when two characters or more
+//   stay.
+// - Otherwise (most letters have accented forms, as in "canción"), a text of ASCII characters
+//   alone can only match with each letter in A to Z: the pattern with each character's ASCII
+//   spelling, for those texts, and any text with another character left to the exact match
+//   (found by its length in bytes, which the engine keeps, against its length in characters).
+QString Like_Previo(const QString& Operando, const QString& Patron, QChar Escape, QString (*Formas_De)(QChar)) {
+    QString todos, ascii;
+    int literales_todos = 0, literales_ascii = 0;
+    bool ascii_posible = true;
+    const auto literal = [&](QString& Destino, QChar C) {
+        if (!Escape.isNull() && (C == u'%' || C == u'_' || C == Escape)) Destino += Escape;
+        Destino += C;
+    };
+    for (qsizetype i = 0; i < Patron.size(); ++i) {
+        QChar c = Patron[i];
+        if (!Escape.isNull() && c == Escape && i + 1 < Patron.size()) {
+            c = Patron[++i];
+        } else if (c == u'%' || c == u'_') {
+            todos += c;
+            ascii += c;
+            continue;
+        }
+        const QString forma = Formas_De(c);
+        bool solo_ascii = c.unicode() < 0x80 && !forma.isEmpty();
+        QChar en_ascii;
+        for (const QChar f : forma) {
+            if (f.unicode() >= 0x80 || f.toLower() != c.toLower()) solo_ascii = false;
+            if (f.unicode() < 0x80 && en_ascii.isNull()) en_ascii = f;
+        }
+        if (solo_ascii) {
+            literal(todos, c);
+            literal(ascii, c);
+            ++literales_todos;
+            ++literales_ascii;
+            continue;
+        }
+        todos += u'_';
+        if (en_ascii.isNull()) {
+            ascii_posible = false;
+        } else {
+            literal(ascii, en_ascii);
+            ++literales_ascii;
+        }
+    }
+    const auto llamada = [&](const QString& Like) {
+        return Escape.isNull() ? QStringLiteral("like_ascii_sin_caso(%1, %2)").arg(Dialecto::Literal_Texto(Like), Operando)
+                               : QStringLiteral("like_ascii_sin_caso(%1, %2, %3)")
+                                     .arg(Dialecto::Literal_Texto(Like), Operando, Dialecto::Literal_Texto(QString(Escape)));
+    };
+    if (literales_todos >= 2) return llamada(todos);
+    const QString no_ascii = QStringLiteral("length(CAST(%1 AS BLOB)) <> length(%1)").arg(Operando);
+    if (!ascii_posible) return no_ascii;
+    if (literales_ascii >= 2) return QStringLiteral("(%1 OR %2)").arg(llamada(ascii), no_ascii);
+    return QString();
+}
+
 // The GLOB condition on Operando that a LIKE pattern stands for on SQLite, each character matching
 // the spellings Formas_De gives it, after a quick one that leaves out most texts; empty when a
 // character matches nothing.
 QString Glob_Sqlite(const QString& Operando, const QString& Patron, QChar Escape, QString (*Formas_De)(QChar)) {
     const QString glob = Glob_Sin_Caso(Patron, Escape, Formas_De);
     if (glob.isEmpty() && !Patron.isEmpty()) return QString();
-    const QString previo = Glob_Previo(Operando, Patron, Escape, Formas_De);
+    QString previo = Like_Previo(Operando, Patron, Escape, Formas_De);
+    if (previo.isEmpty()) previo = Glob_Previo(Operando, Patron, Escape, Formas_De);
     QString r;
     // A first letter of few spellings is written as one GLOB per spelling: each begins with a
     // literal the engine finds by a scan instead of trying the set at every place.

@@ -87,6 +87,54 @@ class tst_ConexionSqlite : public QObject {
         const QVariantList parametros = condicion.contains(QLatin1String("(?)")) ? QVariantList{QStringLiteral("%ann%")} : QVariantList{};
         QCOMPARE(cx.Valor(traducida, parametros).toString(), cx.Valor(sql, parametros).toString());
     }
+
+    // The title box's "field COLLATE TEVO_NOCASE like 'TEXT'" keeps the rows whose text matches
+    // the pattern letter by letter without regard to case or accents (both folded to the capitals
+    // without accents the lists sort by), whichever first pass the engine is given.
+    void like_sin_caso_data() {
+        QTest::addColumn<QString>("tecleado");
+        for (const char* t : {"river", "RÍVER", "canción", "l'atelier", "50%", "a_b", "o'brien 100%", "ç", "ab", "x",
+                              "ver b", "\\", "v\\r"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void like_sin_caso() {
+        QFETCH(QString, tecleado);
+        QTemporaryDir dir;
+        tConexionSqlite cx(dir.filePath(QStringLiteral("t.db")), 1000, true);
+        cx.Ejecutar(QStringLiteral("create table t (id integer primary key, s text)"));
+        const QStringList textos{"The River", "RÍVER bank", "rivers", "Riber", "Silver Bay", "Canción triste", "CANCION",
+                                 "cancion", "L'Atelier", "50% off", "50 off", "a_b", "axb", "Ça va", "ça", "ABBA",
+                                 "", "O'Brien 100%", "o'brien 1000", "x", "v\\r", "v\\\\r", "back\\slash"};
+        for (const QString& x : textos) cx.Ejecutar(QStringLiteral("insert into t (s) values (?)"), {x});
+        cx.Ejecutar(QStringLiteral("insert into t (s) values (null)"));
+        const QString patron = u'%' + Dialecto::Escapar_Like(TextoEspanol::Mayusculas(tecleado)) + u'%';
+        const QString sql = QStringLiteral("select group_concat(id) from (select id from t where s COLLATE TEVO_NOCASE like %1 "
+                                           "ESCAPE '\\' order by id)")
+                                .arg(Dialecto::Literal_Texto(patron));
+        const QString traducida = Dialecto::Traducir(sql, tMotor::Sqlite).Sql;
+        QVERIFY2(!traducida.contains(QLatin1String("COLLATE TEVO_NOCASE like"), Qt::CaseInsensitive), qPrintable(traducida));
+        const auto plegado = [](const QString& x) { return TextoEspanol::Clave_Orden(x).left(x.size()); };
+        QStringList esperados;
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            if (Like(plegado(textos[i]), plegado(patron), u'\\')) esperados << QString::number(i + 1);
+        QCOMPARE(cx.Valor(traducida).toString(), esperados.join(u','));
+    }
+
+   private:
+    // LIKE's own rule: "%" any run, "_" one character, the escape character before one of them
+    // or before itself that character.
+    static bool Like(QStringView T, QStringView P, QChar E) {
+        if (P.isEmpty()) return T.isEmpty();
+        if (P[0] == u'%') {
+            for (qsizetype k = 0; k <= T.size(); ++k)
+                if (Like(T.mid(k), P.mid(1), E)) return true;
+            return false;
+        }
+        const bool escapado = P[0] == E && P.size() > 1;
+        const QChar c = escapado ? P[1] : P[0];
+        if (T.isEmpty() || (!escapado && c == u'_' ? false : T[0] != c)) return false;
+        return Like(T.mid(1), P.mid(escapado ? 2 : 1), E);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ConexionSqlite)
