@@ -461,6 +461,27 @@ QString Formas_Mayuscula(QChar C) {
     return m != c ? c + m : c;
 }
 
+// "LIKE 'pattern' [ESCAPE 'e']" from token Like on: the pattern's text, its escape character (none
+// without the clause) and the last token read. False when it is not written so (a pattern bound
+// as a parameter or made by an expression, an escape of more than one character).
+bool Leer_Like(const std::vector<tToken>& t, int Like, QString& Patron, QChar& Escape, int& Fin) {
+    if (Like < 0 || !Es(t[Like], "like")) return false;
+    const int p = Siguiente(t, Like);
+    if (p < 0 || t[p].Tipo != tTipo::Cadena) return false;
+    Fin = p;
+    Escape = QChar();
+    if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
+        const int v = Siguiente(t, e);
+        if (v < 0 || t[v].Tipo != tTipo::Cadena) return false;
+        const QString x = Valor_Cadena(t[v].Texto);
+        if (x.size() != 1) return false;
+        Escape = x[0];
+        Fin = v;
+    }
+    Patron = Valor_Cadena(t[p].Texto);
+    return true;
+}
+
 // Whether the tokens before I and after Fin end an operand there, so that the comparison from I
 // to Fin stands alone (a "||" or an arithmetic sign around it would bind tighter than LIKE).
 bool Comparacion_Suelta(const std::vector<tToken>& t, int I, int Fin) {
@@ -498,22 +519,10 @@ void Mayusculas_Like_Sqlite(std::vector<tToken>& t) {
             }
         }
         if (cierra < 0) continue;
-        const int l = Siguiente(t, cierra);
-        if (l < 0 || !Es(t[l], "like")) continue;
-        const int p = Siguiente(t, l);
-        if (p < 0 || t[p].Tipo != tTipo::Cadena) continue;
-        int fin = p;
+        QString patron;
         QChar escape;
-        if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
-            const int v = Siguiente(t, e);
-            if (v < 0 || t[v].Tipo != tTipo::Cadena) continue;
-            const QString x = Valor_Cadena(t[v].Texto);
-            if (x.size() != 1) continue;
-            escape = x[0];
-            fin = v;
-        }
-        if (!Comparacion_Suelta(t, i, fin)) continue;
-        const QString patron = Valor_Cadena(t[p].Texto);
+        int fin = -1;
+        if (!Leer_Like(t, Siguiente(t, cierra), patron, escape, fin) || !Comparacion_Suelta(t, i, fin)) continue;
         // A pattern ending in its escape character matches nothing: left to the engine.
         if (!escape.isNull()) {
             qsizetype n = 0;
@@ -541,26 +550,15 @@ void Contiene_Sin_Caso(std::vector<tToken>& t, tMotor Motor) {
         if (!Es(t[i], "collate")) continue;
         const int c = Siguiente(t, i);
         if (c < 0 || !Es(t[c], "tevo_nocase")) continue;
-        const int l = Siguiente(t, c);
-        if (l < 0 || !Es(t[l], "like")) continue;
-        const int p = Siguiente(t, l);
-        if (p < 0 || t[p].Tipo != tTipo::Cadena) continue;
-        int fin = p;
+        QString patron;
         QChar escape;
-        if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
-            const int v = Siguiente(t, e);
-            if (v < 0 || t[v].Tipo != tTipo::Cadena) continue;
-            const QString x = Valor_Cadena(t[v].Texto);
-            if (x.size() != 1) continue;
-            escape = x[0];
-            fin = v;
-        }
+        int fin = -1;
+        if (!Leer_Like(t, Siguiente(t, c), patron, escape, fin)) continue;
         const int hasta = Anterior(t, i);
         const int desde = Inicio_Operando(t, hasta);
         if (desde < 0) continue;
         QString operando;
         for (int k = desde; k <= hasta; ++k) operando += t[k].Texto;
-        const QString patron = Valor_Cadena(t[p].Texto);
         QString nuevo;
         if (Motor == tMotor::Sqlite) {
             // LIKE compares case on this engine (as the design's did): a GLOB of the spellings.
