@@ -252,6 +252,9 @@ void TFormSeleccionarValoresBd::BtnLimpiarNombreClick() {
 }
 
 void TFormSeleccionarValoresBd::luNombrePropertiesNewLookupDisplayText(const QString& Texto) {
+    // A click on Cancel takes the focus from the name box before it closes the dialog: the name
+    // typed is dropped with the dialog, never created on the way out.
+    if (QApplication::focusWidget() == BtnCancelar) return;
     if (Funcion != 0 && Crear_Con_Funcion)
         Crear_Con_Funcion(*luNombre, Texto, Funcion);
     else if (Crear_Simple)

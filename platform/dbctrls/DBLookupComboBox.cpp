@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -318,8 +319,12 @@ void tDBLookupComboBox::focusInEvent(QFocusEvent* E) {
 
 void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
     QComboBox::focusOutEvent(E);
-    // Focus going to the completer's own pop-up is still typing in the combo.
+    // Focus going to the completer's own pop-up is still typing in the combo; so is focus going
+    // to the combo's own drop-down list (its arrow clicked after a key): the text is settled
+    // when the user picks from the list or leaves the combo, never by opening the list.
     if (E->reason() == Qt::PopupFocusReason) return;
+    if (QWidget* nuevo = QApplication::focusWidget())
+        if (view() && (nuevo == view() || view()->isAncestorOf(nuevo))) return;
     // Tab (or any move on) while names are proposed under the edit takes the proposal, as Down
     // and Enter do: the part typed is a way to find a name, not a new one.
     if (!Tomar_Propuesta()) Confirmar_Texto();

@@ -126,9 +126,21 @@ class tst_Peliculas : public QObject {
         f.close();
     }
 
-    // Cancelling with a name typed that the list lacks creates nothing: the dialog goes, and
-    // the field is as it was.
+    // A name typed that the list lacks creates nothing until it is confirmed: cancelling lets
+    // the dialog go with the field as it was, whether by Escape or by a click on Cancel (which
+    // takes the focus from the name box first), and so does dropping the list down after the
+    // key that opened the picker.
+    void cancelar_sin_crear_data() {
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Escape") << "" << "Escape";
+        QTest::newRow("Cancel clicked") << "" << "click";
+        QTest::newRow("first key, list dropped, Escape") << "K" << "arrow";
+        QTest::newRow("first key, Cancel clicked") << "K" << "click";
+    }
     void cancelar_sin_crear() {
+        QFETCH(QString, tecla);
+        QFETCH(QString, como);
         tModuloPrueba p(QStringLiteral("sqlite"));
         p.Insertar(QStringLiteral("INSERT INTO BdIdiomas (sNombre) VALUES ('English')"));
         tDataset* idiomas = p.Modulo->Dataset_De_Funcion(12);
@@ -143,11 +155,30 @@ class tst_Peliculas : public QObject {
         f.luNombre->SetKeyField(QStringLiteral("Id"));
         f.luNombre->SetListField(QStringLiteral("sNombre"));
         f.luNombre->SetListSource(&ds);
+        if (!tecla.isEmpty()) f.Tecla = tecla.at(0);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
         f.luNombre->setFocus();
-        QTest::keyClicks(f.luNombre->lineEdit(), QStringLiteral("Klingon"));
-        QTest::keyClick(&f, Qt::Key_Escape);
+        QTRY_VERIFY(f.luNombre->lineEdit()->hasFocus());
+        if (tecla.isEmpty())
+            QTest::keyClicks(f.luNombre->lineEdit(), QStringLiteral("Klingon"));
+        else
+            QTRY_COMPARE(f.luNombre->currentText(), tecla);
+        if (como == QLatin1String("Escape")) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else if (como == QLatin1String("arrow")) {
+            const QRect r = f.luNombre->rect();
+            QTest::mouseClick(f.luNombre, Qt::LeftButton, {}, QPoint(r.right() - 4, r.center().y()));
+            QCoreApplication::processEvents();
+            QCOMPARE(creados, 0);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key_Escape);
+            if (f.isVisible()) QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            // A click moves the focus first, as the mouse does.
+            f.BtnCancelar->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+        }
         QCoreApplication::processEvents();
         QVERIFY(!f.isVisible());
         QCOMPARE(creados, 0);
