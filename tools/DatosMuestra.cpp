@@ -179,6 +179,8 @@ void Escribir(Escritor& w) {
     const qint64 Directo = Grupo(44, "Live");
     Grupo(45, "Jazz");
     Grupo(45, "Rock");
+    // The documentary below names this genre: the genre filter offers it as a save would have.
+    Grupo(40, "Documentary");
 
     // Address book: authors (9), publishers (6), contacts (25), shops (27), manufacturers (35).
     auto Agenda = [&](int f, const char* n, const char* Poblacion, qint64 p, const char* Email = nullptr) {

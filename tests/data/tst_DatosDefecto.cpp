@@ -183,6 +183,52 @@ class tst_DatosDefecto : public QObject {
         QVERIFY2(comprobadas > 200, qPrintable(QString::number(comprobadas)));
     }
 
+    // The names in the sample movies' multi-name fields are in their reference tables, as a save
+    // through the editor would have left them: the genre filter and the value picker offer each
+    // one, and each person carries the role the field stands for.
+    void nombres_de_muestra_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("condicion");
+        QTest::newRow("genres") << "sGenero" << "SELECT count(*) FROM BdGrupos WHERE pFuncion = 40 AND sNombre = ?";
+        QTest::newRow("nationality") << "sPais" << "SELECT count(*) FROM BdPaises WHERE sNombre = ?";
+        QTest::newRow("director") << "sDirector"
+                                  << "SELECT count(*) FROM BdAgendaPeliculas WHERE sNombre = ? AND (Actividad & 1) <> 0";
+        QTest::newRow("cast") << "mReparto"
+                              << "SELECT count(*) FROM BdAgendaPeliculas WHERE sNombre = ? AND (Actividad & 2) <> 0";
+        QTest::newRow("music") << "sMusica"
+                               << "SELECT count(*) FROM BdAgendaPeliculas WHERE sNombre = ? AND (Actividad & 16) <> 0";
+    }
+    void nombres_de_muestra() {
+        QFETCH(QString, campo);
+        QFETCH(QString, condicion);
+        sqlite3_stmt* filas = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(m_bd, QStringLiteral("SELECT %1 FROM BdPeliculas WHERE %1 <> ''").arg(campo).toUtf8().constData(),
+                                    -1, &filas, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt* busca = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(m_bd, condicion.toUtf8().constData(), -1, &busca, nullptr), SQLITE_OK);
+        int nombres = 0;
+        QStringList faltan;
+        while (sqlite3_step(filas) == SQLITE_ROW) {
+            const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(filas, 0)));
+            for (QString nombre : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                nombre = nombre.trimmed();
+                if (nombre.endsWith(QLatin1Char(')')) && nombre.contains(QLatin1Char('(')))
+                    nombre = nombre.left(nombre.lastIndexOf(QLatin1Char('('))).trimmed();
+                if (nombre.isEmpty()) continue;
+                ++nombres;
+                const QByteArray utf8 = nombre.toUtf8();
+                sqlite3_reset(busca);
+                sqlite3_bind_text(busca, 1, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+                if (sqlite3_step(busca) != SQLITE_ROW || sqlite3_column_int(busca, 0) < 1) faltan << nombre;
+            }
+        }
+        sqlite3_finalize(busca);
+        sqlite3_finalize(filas);
+        QVERIFY(nombres > 0);
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral(", "))));
+    }
+
     // Rows of the shared tables belong to a function whose table that is; loans and the record
     // lent name each other.
     void funciones() {
