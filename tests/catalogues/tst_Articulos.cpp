@@ -363,6 +363,48 @@ class tst_Articulos : public QObject {
         a->close();
     }
 
+    // The audit and notes columns of the articles and magazine types lists are captioned as the
+    // table labels those fields, whether the table was open when the window was made or the
+    // window opened it.
+    void titulos_de_columnas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("abierta");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (int funcion : {30, 31})
+                for (bool abierta : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(motor)).arg(funcion).arg(
+                        abierta ? QLatin1String("open") : QLatin1String("closed"))))
+                        << QString::fromLatin1(motor) << funcion << abierta;
+    }
+    void titulos_de_columnas() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(int, funcion);
+        QFETCH(bool, abierta);
+        Registrar_Revistas();
+        tGrabadorAvisos avisos;
+        tTabla* t = funcion == 30 ? m.TblTipoRevista : m.TblArticulos;
+        if (abierta)
+            t->Open();
+        else
+            t->Close();
+        std::unique_ptr<tFormMdi> w(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(t->Active());
+        auto* grid = w->findChild<tGrid*>(QStringLiteral("cxGrid"));
+        QVERIFY(grid);
+        for (const char* campo : {"FechaModif", "FechaCreacion", "mNotas"}) {
+            const QString etiqueta = t->FieldByName(QLatin1String(campo)).DisplayLabel;
+            QVERIFY(!etiqueta.isEmpty());
+            for (int v = 0; v < 2; ++v)
+                QCOMPARE(grid->Views(v)->GetColumnByFieldName(QLatin1String(campo))->Caption(), etiqueta);
+        }
+        w->close();
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
     // Backspace and Delete in a filter combo of the active window remove that filter alone.
     // Delete is also the shared "delete record" key: in the combo it must neither delete the
     // article the grid shows nor ask about it.
