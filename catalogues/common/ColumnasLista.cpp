@@ -18,8 +18,10 @@ tColumnaGrid* Columna(tVistaGrid* Vista, tDataset* D, const tColumnaLista& C) {
 
 QString Titulo_Columna_Lista(tDataset* D, const QString& Campo) {
     if (const tCampo* f = D ? D->FindField(Campo) : nullptr; f && !f->DisplayLabel.isEmpty()) return f->DisplayLabel;
+    // A table not open yet has no labels: these are the ones its fields will carry (the audit
+    // and notes labels are fixed in English), so a list made before its table opens reads the same.
     static const std::pair<const char*, const char*> kPropios[] = {
-        {"mNotas", "Notes"}, {"mDescripcion", "Description"}, {"FechaModif", "Modified"}, {"FechaCreacion", "Created"}};
+        {"mNotas", "Notes"}, {"mDescripcion", "Description"}, {"FechaModif", "Updated"}, {"FechaCreacion", "Created"}};
     for (const auto& [campo, titulo] : kPropios)
         if (Campo == QLatin1String(campo)) return QLatin1String(titulo);
     return Campo;

@@ -141,6 +141,18 @@ void tFiltrosLista::SupEstadoClick() {
 }
 
 bool tFiltrosLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if ((Objeto == Lookup || Objeto == cbEstado) && Evento->type() == QEvent::ShortcutOverride) {
+        // Delete is also the window's "delete record" key, and Enter may be a command's: in a
+        // filter combo these keys are the filter's, so they must reach it as key presses rather
+        // than ask to delete the record the grid shows.
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        const bool propia = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
+                            (Objeto == Lookup && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter));
+        if (propia && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            k->accept();
+            return true;
+        }
+    }
     if ((Objeto == Lookup || Objeto == cbEstado) && Evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(Evento)->key();
         if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {

@@ -363,6 +363,114 @@ class tst_Articulos : public QObject {
         a->close();
     }
 
+    // The audit and notes columns of the articles and magazine types lists are captioned as the
+    // table labels those fields, whether the table was open when the window was made or the
+    // window opened it.
+    void titulos_de_columnas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("abierta");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (int funcion : {30, 31})
+                for (bool abierta : {false, true})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(motor)).arg(funcion).arg(
+                        abierta ? QLatin1String("open") : QLatin1String("closed"))))
+                        << QString::fromLatin1(motor) << funcion << abierta;
+    }
+    void titulos_de_columnas() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(int, funcion);
+        QFETCH(bool, abierta);
+        Registrar_Revistas();
+        tGrabadorAvisos avisos;
+        tTabla* t = funcion == 30 ? m.TblTipoRevista : m.TblArticulos;
+        if (abierta)
+            t->Open();
+        else
+            t->Close();
+        std::unique_ptr<tFormMdi> w(tFormMdi::Crear(nullptr, quint8(funcion), 0, true));
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(t->Active());
+        auto* grid = w->findChild<tGrid*>(QStringLiteral("cxGrid"));
+        QVERIFY(grid);
+        for (const char* campo : {"FechaModif", "FechaCreacion", "mNotas"}) {
+            const QString etiqueta = t->FieldByName(QLatin1String(campo)).DisplayLabel;
+            QVERIFY(!etiqueta.isEmpty());
+            for (int v = 0; v < 2; ++v)
+                QCOMPARE(grid->Views(v)->GetColumnByFieldName(QLatin1String(campo))->Caption(), etiqueta);
+        }
+        w->close();
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
+    // Backspace and Delete in a filter combo of the active window remove that filter alone.
+    // Delete is also the shared "delete record" key: in the combo it must neither delete the
+    // article the grid shows nor ask about it.
+    void teclas_de_los_filtros_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("estado");  // the state's combo, else the type's
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QStringList>("titulos");  // what the other filter leaves
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            for (const auto& [tecla, nombre] : {std::pair{int(Qt::Key_Backspace), "Backspace"}, {int(Qt::Key_Delete), "Delete"}}) {
+                QTest::newRow(qPrintable(m + " type " + nombre)) << m << false << tecla << QStringList{"Bits", "Wires"};
+                QTest::newRow(qPrintable(m + " state " + nombre)) << m << true << tecla << QStringList{"Bits", "Unread bits"};
+            }
+        }
+    }
+    void teclas_de_los_filtros() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(bool, estado);
+        QFETCH(int, tecla);
+        QFETCH(QStringList, titulos);
+        Registrar_Revistas();
+        const tRevistas r = Fixture(p);
+        const QString sql = "INSERT INTO BdArticulos (sTitulo, pRevista, pTipoRevista, FechaFinLectura) VALUES (?, ?, ?, ?)";
+        p.Insertar(sql, {"Bits", r.Byte, r.Tipo, QDate(2024, 2, 1)});
+        p.Insertar(sql, {"Unread bits", r.Byte, r.Tipo, QVariant()});
+        p.Insertar(sql, {"Wires", r.Wired, r.Otro_Tipo, QDate(2024, 3, 1)});
+        // The shared commands (and their keys) are there, and a deletion would not stop to show
+        // the record: a key that reached the delete command would be seen at once.
+        auto comun = std::make_unique<TFormComun>();
+        Opciones.fVerDatosBorrado = 0;
+        tGrabadorAvisos avisos;
+        avisos.No_Sin_Guion = true;
+        {
+            std::unique_ptr<tFormMdi> w(tFormMdi::Crear(nullptr, 31, 0, true));
+            auto* a = dynamic_cast<TFormArticulos*>(w.get());
+            QVERIFY(a);
+            a->show();
+            QApplication::setActiveWindow(a);
+            QVERIFY(QTest::qWaitForWindowActive(a));
+            a->luTipoRevista->SetKeyValue(r.Tipo);
+            a->Filtros->LookupClick();
+            a->cbEstado->setCurrentIndex(1);
+            a->Filtros->EstadoClick();
+            QCOMPARE(Titulos(m.TblArticulos), QStringList{"Bits"});
+            QWidget* combo = estado ? static_cast<QWidget*>(a->cbEstado) : a->luTipoRevista;
+            combo->setFocus();
+            QTRY_VERIFY(combo->hasFocus());
+            const int antes = int(avisos.Textos.size());
+            QTest::keyClick(combo, Qt::Key(tecla));
+            QVERIFY2(avisos.Textos.size() == antes, qPrintable(avisos.Textos.mid(antes).join(QLatin1Char('|'))));
+            QCOMPARE(p.Valor("SELECT COUNT(*) FROM BdArticulos").toInt(), 3);
+            if (estado) {
+                QCOMPARE(a->cbEstado->currentIndex(), -1);
+                QVERIFY(!a->BtnSupFiltroEstado->isEnabled());
+                QCOMPARE(a->luTipoRevista->KeyValue(), r.Tipo);
+            } else {
+                QCOMPARE(a->luTipoRevista->KeyValue(), -1);
+                QVERIFY(!a->BtnSupFiltroTipoRevista->isEnabled());
+                QCOMPARE(a->cbEstado->currentIndex(), 1);
+            }
+            QCOMPARE(Titulos(m.TblArticulos), titulos);
+            a->close();
+        }
+    }
+
     // The whole list (no issue) reads the table a page at a time: shown, it has read only the
     // pages in sight yet counts every article, in title order without regard to case; a column's
     // sort and filter and the type filter are the engine's; a new article reaches the list; and
