@@ -1,6 +1,8 @@
 // The record editors' button row.
 #include "shell/BotonesDialogo.h"
 
+#include "platform/dbctrls/DBLookupComboBox.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,6 +21,7 @@ QFrame* Nuevo_Panel_Botones(QWidget* Ventana, QPushButton*& Aceptar, QPushButton
     Aceptar->setEnabled(false);
     Cancelar = new QPushButton(QStringLiteral("&Cancelar"), panel);
     Cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    Cancelar->setProperty(kPropiedadDescarta, true);
     botones->addStretch();
     botones->addWidget(Aceptar);
     botones->addSpacing(16);

@@ -323,8 +323,12 @@ void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
     // to the combo's own drop-down list (its arrow clicked after a key): the text is settled
     // when the user picks from the list or leaves the combo, never by opening the list.
     if (E->reason() == Qt::PopupFocusReason) return;
-    if (QWidget* nuevo = QApplication::focusWidget())
+    if (QWidget* nuevo = QApplication::focusWidget()) {
         if (view() && (nuevo == view() || view()->isAncestorOf(nuevo))) return;
+        // A click on the dialog's Cancel takes the focus before it closes the dialog: the text
+        // typed goes with the dialog, never offered as a new entry on the way out.
+        if (nuevo->property(kPropiedadDescarta).toBool()) return;
+    }
     // Tab (or any move on) while names are proposed under the edit takes the proposal, as Down
     // and Enter do: the part typed is a way to find a name, not a new one.
     if (!Tomar_Propuesta()) Confirmar_Texto();

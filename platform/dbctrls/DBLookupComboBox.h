@@ -16,6 +16,10 @@ class tDataset;
 class tEnlaceDatos;
 #include "platform/db/FuenteDatos.h"
 
+// Set (true) on a dialog's button that discards what was typed (Cancel): the focus a click on it
+// takes from a lookup combo does not offer the combo's typed text as a new entry.
+inline constexpr char kPropiedadDescarta[] = "tevoDescarta";
+
 class tDBLookupComboBox : public QComboBox {
     Q_OBJECT
    public:

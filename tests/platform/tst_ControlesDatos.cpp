@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -290,6 +291,39 @@ class tst_ControlesDatos : public QObject {
         c.Limpiar();
         QVERIFY(m_tabla->FieldByName("pRef").IsNull());
         QCOMPARE(c.currentText(), QString());
+    }
+
+    // A name of no record typed, then a click elsewhere: a click on a dialog's Cancel (a button
+    // that discards) leaves the text unoffered, any other control takes it as a new entry.
+    void lookup_texto_al_salir_data() {
+        QTest::addColumn<bool>("descarta");
+        QTest::newRow("to Cancel") << true;
+        QTest::newRow("to another control") << false;
+    }
+    void lookup_texto_al_salir() {
+        QFETCH(bool, descarta);
+        QWidget w;
+        auto* c = new tDBLookupComboBox(&w);
+        auto* boton = new QPushButton(QStringLiteral("Cancel"), &w);
+        boton->move(0, 60);
+        if (descarta) boton->setProperty(kPropiedadDescarta, true);
+        c->SetDataSource(m_fuente.get());
+        c->SetDataField("pRef");
+        c->SetListSource(m_fuente_lista.get());
+        m_tabla->Edit();
+        QStringList recibidos;
+        c->OnNewLookupDisplayText = [&](tDBLookupComboBox&, const QString& Texto) { recibidos << Texto; };
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus() || c->lineEdit()->hasFocus());
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), QStringLiteral("Delta"));
+        boton->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(recibidos, descarta ? QStringList() : QStringList{QStringLiteral("Delta")});
+        m_tabla->Cancel();
     }
 
     // The name a lookup combo shows is read once for its key and kept while nothing can have
