@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <sqlite3.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -137,15 +138,25 @@ int main(int argc, char** argv) {
          [&] { w.Suprimir_Filtros(); }},
     };
     // For a profiler: the step whose name starts with TEVO_REPETIR_PASO, done and undone 100
-    // times, and nothing else after it.
+    // times, and nothing else after it. With TEVO_REPETIR_MARCAS set, each turn's span from the
+    // step to its rows shown is printed on the monotonic clock (perf record -k mono), so that a
+    // profile can be cut to those spans and leave the undoing and the footer's sum out.
     if (const QString solo = qEnvironmentVariable("TEVO_REPETIR_PASO"); !solo.isEmpty()) {
+        const bool marcas = qEnvironmentVariableIsSet("TEVO_REPETIR_MARCAS");
+        const auto monotono = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            return ts.tv_sec + ts.tv_nsec / 1e9;
+        };
         for (const tPaso& p : pasos) {
             if (!QString::fromUtf8(p.Nombre).startsWith(solo)) continue;
             double hacer = 0;
             for (int i = 0; i < 100; ++i) {
+                const double desde = monotono();
                 t.start();
                 p.Hacer();
                 Esperar(w);
+                if (marcas) printf("span %.6f %.6f\n", desde, monotono());
                 Esperar_Pie(w);
                 hacer += Ms(t.nsecsElapsed());
                 p.Deshacer();

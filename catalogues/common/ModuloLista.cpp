@@ -1866,6 +1866,8 @@ void TFormModuloLista::Al_Desplazar_Registro() {
             QTimer::singleShot(0, this, [this] {
                 if (!m_desplazado_pendiente) return;
                 m_desplazado_pendiente = false;
+                const tDataset* d = Ds->DataSet();
+                if (d && d == m_info_dataset && d->Version() == m_info_version && d->RecNo() == m_info_registro) return;
                 Ejecutar_Protegido([this] { Al_Desplazar_Registro(); });
             });
         }
@@ -1886,6 +1888,9 @@ void TFormModuloLista::Al_Desplazar_Registro() {
         m_modal_info->removeEventFilter(this);
         m_modal_info = nullptr;
     }
+    m_info_dataset = d;
+    m_info_version = d->Version();
+    m_info_registro = d->RecNo();
     Mostrar_Imagen_Info();
     // The summary's edits follow the record themselves; the page around them is drawn again.
     if (pcInfo->currentWidget() == tsInfo) tsInfo->update();

@@ -342,6 +342,12 @@ class TFormModuloLista : public tFormMdi {
     // A move made while the list's controls were off (the grid reading the rows it shows, a
     // search) waits to be followed until the events run again, once for the record it ends on.
     bool m_desplazado_pendiente = false;
+    // Where the pane last followed the list: the dataset, its data's version and the record.
+    // A move with the controls off that came back there (the grid's first paint of a list just
+    // filtered reads its rows so) leaves the pane as it is, already showing that record.
+    const tDataset* m_info_dataset = nullptr;
+    quint64 m_info_version = 0;
+    qint64 m_info_registro = -1;
     QString m_clave_pie;
     QVariantList m_valores_pie;
     // The sum runs on a connection of its own in a thread of its own (the list's own connection

@@ -26,6 +26,7 @@
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VerticalGrid.h"
 #include "shell/ComboUpDn.h"
+#include "shell/ComunImagenes.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
@@ -897,6 +898,84 @@ class tst_Libros : public QObject {
         }
         QCOMPARE(pintado.Pintados[filas], 1);
         QCOMPARE(pintado.Pintados[panel], 1);
+    }
+
+    // After a filter, or a move made with the list's controls off, the list stands on the record
+    // kept (when the filter keeps it) or its first, the information pane shows that record with
+    // the spreadsheet page marked as the record has one, and the count shows the list's rows;
+    // the pane asks the database about the record once, though the grid's first paint reads the
+    // rows and comes back to it.
+    void panel_tras_filtro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("desde");     // the book the list stands on before
+        QTest::addColumn<int>("filtro");        // 0 title text, 1 the first author, 2 state, 3 a move with the controls off
+        QTest::addColumn<QString>("valor");     // the title text, the state's index, the book moved to ("a|b": to a, then b)
+        QTest::addColumn<QString>("titulo");    // the book shown after
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("hoja");         // the spreadsheet page marked
+        for (const char* motor : {"sqlite", "postgres"}) {
+            QTest::addRow("%s title keeps the book", motor) << motor << "O'Brien Stories" << 0 << "o'brien" << "O'Brien Stories" << 1 << true;
+            QTest::addRow("%s title reaches the book", motor) << motor << "Plain" << 0 << "stories" << "O'Brien Stories" << 1 << true;
+            QTest::addRow("%s title leaves the book", motor) << motor << "O'Brien Stories" << 0 << "100%" << "100% Cotton" << 1 << false;
+            QTest::addRow("%s title matches none", motor) << motor << "O'Brien Stories" << 0 << "zzz" << "" << 0 << false;
+            QTest::addRow("%s author keeps the book", motor) << motor << "O'Brien Stories" << 1 << "" << "O'Brien Stories" << 2 << true;
+            QTest::addRow("%s state read", motor) << motor << "Plain" << 2 << "1" << "O'Brien Stories" << 1 << true;
+            QTest::addRow("%s moved away", motor) << motor << "O'Brien Stories" << 3 << "Plain" << "Plain" << 6 << false;
+            QTest::addRow("%s moved to the book", motor) << motor << "Plain" << 3 << "O'Brien Stories" << "O'Brien Stories" << 6 << true;
+            QTest::addRow("%s moved away and back", motor) << motor << "O'Brien Stories" << 3 << "Plain|O'Brien Stories"
+                                                           << "O'Brien Stories" << 6 << true;
+        }
+    }
+    void panel_tras_filtro() {
+        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, desde);
+        QFETCH(int, filtro);
+        QFETCH(QString, valor);
+        QFETCH(QString, titulo);
+        QFETCH(int, filas);
+        QFETCH(bool, hoja);
+        const qint64 id_autor = Fixture(m).first;
+        const qint64 id_hoja =
+            m.DbBds->Conexion().Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = 'O''Brien Stories'")).toLongLong();
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre) VALUES (2, 1, ?, 'Sheet')"),
+                              {id_hoja});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {desde}));
+        QVERIFY(Reposo(w));
+        const int pagina_hoja = w.pcInfo->indexOf(w.tsHojaCalc);
+        QVERIFY(pagina_hoja >= 0);
+        QCOMPARE(Pestana_Marcada(w.pcInfo, pagina_hoja), desde == QLatin1String("O'Brien Stories"));
+        const tContadorSql preguntas(QRegularExpression(QStringLiteral("from BdBlobs where pFuncion")));
+        switch (filtro) {
+            case 0:
+                w.edFiltroTitulo->setText(valor);
+                w.Aplicar_Filtro_Titulo();
+                break;
+            case 1: w.Elegir_Filtro(0, id_autor); break;
+            case 2:
+                w.cbEstado->setCurrentIndex(valor.toInt());
+                Q_EMIT w.cbEstado->activated(valor.toInt());
+                break;
+            default:
+                d->DisableControls();
+                for (const QString& t : valor.split(QLatin1Char('|'))) QVERIFY(d->Locate(QStringLiteral("sTitulo"), {t}));
+                d->EnableControls();
+        }
+        QVERIFY(Reposo(w));
+        QCOMPARE(int(d->RecordCount()), filas);
+        QCOMPARE(w.PanelNumReg->text(), QString::number(filas));
+        QCOMPARE(d->IsEmpty() ? QString() : d->FieldByName(QStringLiteral("sTitulo")).AsString(), titulo);
+        QCOMPARE(w.cxVerticalGrid->Texto(w.cxVerticalGrid->RowByFieldName(QStringLiteral("sTitulo"))), titulo);
+        QCOMPARE(Pestana_Marcada(w.pcInfo, pagina_hoja), hoja);
+        // Asked once for a record reached; a list left without rows, or back where it was, has
+        // none to ask about.
+        const bool mismo = filtro == 3 && valor.section(QLatin1Char('|'), -1) == desde;
+        QCOMPARE(preguntas.Cuenta(), filas == 0 || mismo ? 0 : 1);
     }
 
     // The footer's sum runs on a connection of its own, so the window answers while it runs,
