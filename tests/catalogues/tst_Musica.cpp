@@ -6,7 +6,7 @@
 // is abandoned; the songs question when albums are deleted, alone or listed; NumCanciones after
 // a song command and a cancelled edit; a CD entry written into the album and its songs; the
 // defaults a collection gives; the window's settings block; the collections' list columns; Tab
-// past the name fields' picker buttons.
+// past the name fields' picker buttons; the keys of the contacts' activity filter.
 #include "catalogues/music/AgendaMusica.h"
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/ColeccionesMusica.h"
@@ -38,6 +38,7 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/db/FuenteDatos.h"
 
+#include <QAction>
 #include <QPalette>
 #include <QStackedWidget>
 #include <QTableView>
@@ -929,6 +930,49 @@ class tst_Musica : public QObject {
         QTest::qWait(50);
         QCOMPARE(w.cbActividad->currentIndex(), 1);
         QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        w.close();
+    }
+
+    // Backspace or Delete in the contacts' activity combo removes the activity filter; Delete
+    // there is not the window's command that deletes the current contact.
+    void tecla_filtro_contactos_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    }
+    void tecla_filtro_contactos() {
+        QFETCH(int, tecla);
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Anadir_Nombres(m, QStringLiteral("Ann"), 46, 0);
+        Anadir_Nombres(m, QStringLiteral("Bob"), 46, 1);
+        Opciones.fRecordarParametros = 0;
+        TFormAgendaMusica w(nullptr, 46, 0, false);
+        // The delete command's key, as the main window gives it to the active list.
+        int borrados = 0;
+        auto* borrar = new QAction(&w);
+        borrar->setShortcut(QKeySequence(Qt::Key_Delete));
+        connect(borrar, &QAction::triggered, &w, [&borrados] { ++borrados; });
+        w.addAction(borrar);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Elegir_Actividad(1);
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        QVERIFY(w.BtnSupFiltroActividad->isEnabled());
+        w.activateWindow();
+        w.cbActividad->setFocus();
+        QTRY_VERIFY(w.cbActividad->hasFocus());
+        QTest::keyClick(w.cbActividad, Qt::Key(tecla));
+        QCOMPARE(borrados, 0);
+        QVERIFY(w.cbActividad->currentText().isEmpty());
+        QVERIFY(!w.BtnSupFiltroActividad->isEnabled());
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 2);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")), 2);
+        // Elsewhere in the window the key is still the delete command's.
+        w.cxGrid->setFocus();
+        QTRY_VERIFY(w.cxGrid->hasFocus() || w.cxGrid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(borrados, 1);
         w.close();
     }
 
