@@ -10,10 +10,18 @@
 
 TFormColeccionesMusica::TFormColeccionesMusica(QWidget* Propietario, quint8 Funcion, int Imagen, bool Modal)
     : TFormListaReferencia(Propietario, Funcion, Imagen, Modal) {
-    if (cxGrid)
-        for (int i = 0; i < cxGrid->ViewCount(); ++i)
-            if (tColumnaGrid* c = cxGrid->Views(i)->GetColumnByFieldName(QStringLiteral("NumDiscos")))
-                Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+    // The window knows its grid only once it is prepared: the columns are set up on the grid built.
+    if (auto* grid = findChild<tGrid*>(QStringLiteral("cxGrid"))) {
+        tVistaGrid* tabla = grid->Views(0);
+        tVistaGrid* fichas = grid->Views(1);
+        if (tColumnaGrid* c = tabla->GetColumnByFieldName(QStringLiteral("NumDiscos")))
+            Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+        // Money reads as money; on the cards it lines up with the texts above and below it.
+        if (tColumnaGrid* c = tabla->GetColumnByFieldName(QStringLiteral("Precio")))
+            Preparar_Columna_Moneda(c, Qt::AlignRight);
+        if (tColumnaGrid* c = fichas ? fichas->GetColumnByFieldName(QStringLiteral("Precio")) : nullptr)
+            Preparar_Columna_Moneda(c, Qt::AlignLeft);
+    }
     Preparar();
 }
 

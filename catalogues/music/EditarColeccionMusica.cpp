@@ -63,6 +63,8 @@ TFormEditarColeccionMusica::TFormEditarColeccionMusica(QWidget* Padre) : TFormEd
         b->setText(QStringLiteral("..."));
         Marcar_Texto_Programa(b);
         b->setAutoRaise(true);
+        // A speed button: Tab goes from one name field to the next, typing into a field opens it.
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, b] { Ejecutar_Protegido([&] { Abrir_Selector(b, QChar()); }); });
         return b;
     };

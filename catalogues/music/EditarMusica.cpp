@@ -105,6 +105,8 @@ QWidget* TFormEditarMusica::Campo_Nombres(QWidget* Padre, tDBEdit*& Edit_, const
     Boton->setText(QStringLiteral("..."));
     Marcar_Texto_Programa(Boton);
     Boton->setAutoRaise(true);
+    // A speed button: Tab goes from one name field to the next, typing into a field opens it.
+    Boton->setFocusPolicy(Qt::NoFocus);
     h->addWidget(Boton);
     connect(Boton, &QToolButton::clicked, this, [this, Boton] { Ejecutar_Protegido([&] { Abrir_Selector(Boton, QChar()); }); });
     // Only what the user changes counts: what a record shows when loaded does not.
@@ -240,6 +242,7 @@ void TFormEditarMusica::Crear_Pagina_Adicional() {
         BtnWeb->setText(QStringLiteral("www"));
         Marcar_Texto_Programa(BtnWeb);
         BtnWeb->setAutoRaise(true);
+        BtnWeb->setFocusPolicy(Qt::NoFocus);
         BtnWeb->setToolTip(QStringLiteral("Abrir la página web"));
         connect(BtnWeb, &QToolButton::clicked, this, [this] { BtnWebClick(); });
         h->addWidget(BtnWeb);

@@ -357,6 +357,16 @@ void TFormAgendaActividades::Elegir_Actividad(int Indice) {
 }
 
 bool TFormAgendaActividades::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == cbActividad && Evento->type() == QEvent::ShortcutOverride) {
+        // Delete in the activity combo removes its filter: it is not the shared command that
+        // deletes the current contact, whose key it also is.
+        auto* tecla = static_cast<QKeyEvent*>(Evento);
+        if ((tecla->key() == Qt::Key_Backspace || tecla->key() == Qt::Key_Delete) &&
+            (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            tecla->accept();
+            return true;
+        }
+    }
     if (Objeto == cbActividad && Evento->type() == QEvent::KeyRelease) {
         const int k = static_cast<QKeyEvent*>(Evento)->key();
         if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {

@@ -5,9 +5,12 @@
 // moved to the album on its save (two users at once on the server), dropped or unlinked when it
 // is abandoned; the songs question when albums are deleted, alone or listed; NumCanciones after
 // a song command and a cancelled edit; a CD entry written into the album and its songs; the
-// defaults a collection gives; the window's settings block.
+// defaults a collection gives; the window's settings block; the collections' list columns; Tab
+// past the name fields' picker buttons; the keys of the contacts' activity filter.
 #include "catalogues/music/AgendaMusica.h"
 #include "catalogues/music/ClaveAlbum.h"
+#include "catalogues/music/ColeccionesMusica.h"
+#include "catalogues/music/EditarColeccionMusica.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
@@ -22,6 +25,8 @@
 #include "platform/db/TransaccionBd.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/Grid.h"
+#include "platform/grid/TextoEditor.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "shell/FormMdi.h"
 #include "shell/FormComun.h"
@@ -33,7 +38,9 @@
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/db/FuenteDatos.h"
 
+#include <QAction>
 #include <QPalette>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QPushButton>
 #include <QToolButton>
@@ -681,6 +688,92 @@ class tst_Musica : public QObject {
             QVERIFY(precio_album.isNull());
     }
 
+    // The collections' list: the number of discs centred in the table, the price read as money
+    // (on the cards lined up with the texts around it), the cards' numbers plain.
+    void lista_colecciones_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("vista");  // 0 table, 1 cards
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("alineacion");
+        QTest::addColumn<QString>("texto");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " discs centred")) << m << 0 << "NumDiscos" << int(Qt::AlignHCenter) << "2";
+            QTest::newRow(qPrintable(m + " price as money")) << m << 0 << "Precio" << int(Qt::AlignRight) << "24.90";
+            QTest::newRow(qPrintable(m + " price on the cards")) << m << 1 << "Precio" << int(Qt::AlignLeft) << "24.90";
+            QTest::newRow(qPrintable(m + " discs on the cards")) << m << 1 << "NumDiscos" << int(Qt::AlignLeft) << "2";
+        }
+    }
+    void lista_colecciones() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(int, vista);
+        QFETCH(QString, campo);
+        QFETCH(int, alineacion);
+        QFETCH(QString, texto);
+        p.Insertar(QStringLiteral("INSERT INTO BdColeccionesMusica (sNombre, NumDiscos, Precio) VALUES ('Jazz Masters', 2, 24.9)"));
+        TFormColeccionesMusica w(nullptr, 47, 0, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.cxGrid);
+        tColumnaGrid* c = w.cxGrid->Views(vista)->GetColumnByFieldName(campo);
+        QVERIFY(c);
+        const QVariant valor = w.Ds->DataSet()->FieldByName(campo).Value();
+        QVERIFY2(Texto_Editor(c->Properties(), valor).contains(texto), qPrintable(Texto_Editor(c->Properties(), valor)));
+        if (auto* t = dynamic_cast<tVistaTablaGrid*>(w.cxGrid->Views(vista))) {
+            // What the table shows: the cell's own text and alignment.
+            const QModelIndex i = t->Tabla()->model()->index(0, c->Index());
+            QCOMPARE(i.data().toString().trimmed(), Texto_Editor(c->Properties(), valor).trimmed());
+            QCOMPARE(i.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, Qt::Alignment(alineacion));
+        } else {
+            QCOMPARE(c->Alineacion_Horizontal(), Qt::Alignment(alineacion));
+        }
+        w.close();
+    }
+
+    // The pickers' buttons are speed buttons: Tab goes from a name field to the next field, in
+    // the album editor and in the collection editor alike.
+    void tab_campos_nombres_data() {
+        QTest::addColumn<bool>("album");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("siguiente");
+        QTest::newRow("album artist") << true << "edInterprete" << "edAnio";
+        QTest::newRow("album style") << true << "edEstilo" << "edPais";
+        QTest::newRow("album composer") << true << "edCompositor" << "edDirector";
+        QTest::newRow("album conductor") << true << "edDirector" << "edDiscografica";
+        QTest::newRow("album web") << true << "edWeb" << "edPuntuacion";
+        QTest::newRow("collection style") << false << "edEstilo" << "edDiscografica";
+        QTest::newRow("collection record label") << false << "edDiscografica" << "edNumDiscos";
+    }
+    void tab_campos_nombres() {
+        QFETCH(bool, album);
+        QFETCH(QString, campo);
+        QFETCH(QString, siguiente);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QString hallado = QStringLiteral("(not shown)");
+        const auto paso = [&](QDialog* d) {
+            auto* edit = d->findChild<QWidget*>(campo);
+            QVERIFY(edit);
+            // The field's page is brought forward, as the user does before pressing Tab.
+            for (QWidget* w = edit; w && w != d; w = w->parentWidget())
+                if (auto* pila = qobject_cast<QStackedWidget*>(w->parentWidget())) pila->setCurrentWidget(w);
+            QVERIFY(edit->isVisibleTo(d));
+            QWidget* n = Siguiente_Por_Tab(d, edit);
+            hallado = n ? n->objectName() : QStringLiteral("(none)");
+        };
+        if (album) {
+            Abrir_Lista(m);
+            TFormEditarMusica e;
+            Con_Dialogo(e, 2, [&](TFormEditarMusica* d) { paso(d); });
+        } else {
+            m.TblColeccionesMusica->Open();
+            TFormEditarColeccionMusica e;
+            Con_Dialogo_De<TFormEditarColeccionMusica>([&] { return e.Editar_Registro(2); },
+                                                       [&](TFormEditarColeccionMusica* d) { paso(d); });
+        }
+        QCOMPARE(hallado, siguiente);
+    }
+
     // A saved album's names reach the reference tables; nothing when no name field changed.
     void nombres_tras_guardar_data() { Motores(); }
     void nombres_tras_guardar() {
@@ -837,6 +930,49 @@ class tst_Musica : public QObject {
         QTest::qWait(50);
         QCOMPARE(w.cbActividad->currentIndex(), 1);
         QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        w.close();
+    }
+
+    // Backspace or Delete in the contacts' activity combo removes the activity filter; Delete
+    // there is not the window's command that deletes the current contact.
+    void tecla_filtro_contactos_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("delete") << int(Qt::Key_Delete);
+        QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    }
+    void tecla_filtro_contactos() {
+        QFETCH(int, tecla);
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Anadir_Nombres(m, QStringLiteral("Ann"), 46, 0);
+        Anadir_Nombres(m, QStringLiteral("Bob"), 46, 1);
+        Opciones.fRecordarParametros = 0;
+        TFormAgendaMusica w(nullptr, 46, 0, false);
+        // The delete command's key, as the main window gives it to the active list.
+        int borrados = 0;
+        auto* borrar = new QAction(&w);
+        borrar->setShortcut(QKeySequence(Qt::Key_Delete));
+        connect(borrar, &QAction::triggered, &w, [&borrados] { ++borrados; });
+        w.addAction(borrar);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Elegir_Actividad(1);
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
+        QVERIFY(w.BtnSupFiltroActividad->isEnabled());
+        w.activateWindow();
+        w.cbActividad->setFocus();
+        QTRY_VERIFY(w.cbActividad->hasFocus());
+        QTest::keyClick(w.cbActividad, Qt::Key(tecla));
+        QCOMPARE(borrados, 0);
+        QVERIFY(w.cbActividad->currentText().isEmpty());
+        QVERIFY(!w.BtnSupFiltroActividad->isEnabled());
+        QCOMPARE(m.QryAgendaMusica->RecordCount(), 2);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica")), 2);
+        // Elsewhere in the window the key is still the delete command's.
+        w.cxGrid->setFocus();
+        QTRY_VERIFY(w.cxGrid->hasFocus() || w.cxGrid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(borrados, 1);
         w.close();
     }
 
