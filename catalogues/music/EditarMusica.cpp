@@ -352,6 +352,11 @@ void TFormEditarMusica::Crear_Pagina_Canciones() {
         const int n = FormMusicaCancionesAlbumEd->Num_Canciones();
         Marcar_Pestana(PageControl, tsCanciones, n > 0);
         Habilitar_Busqueda();
+        // An album changed only through its songs can be accepted: saving writes its count.
+        if (Editable() && !BtnAceptar->isEnabled()) {
+            Actualizar_Boton_Aceptar();
+            m_aceptar_por_canciones = BtnAceptar->isEnabled();
+        }
     };
     // Shown with the dialog, every run: while shown it is the list the shared commands reach.
     FormMusicaCancionesAlbumEd->hide();
@@ -362,7 +367,19 @@ void TFormEditarMusica::Crear_Pagina_Canciones() {
 
 // ---- Show, marks and entry
 
+void TFormEditarMusica::done(int Resultado) {
+    if (Resultado != QDialog::Accepted && m_aceptar_por_canciones && BtnAceptar->isEnabled()) {
+        // A change of the record itself still asks (the frame's own test of the dataset).
+        BtnAceptar->setEnabled(false);
+        TFormEditarItem::done(Resultado);
+        if (isVisible()) BtnAceptar->setEnabled(true);
+        return;
+    }
+    TFormEditarItem::done(Resultado);
+}
+
 void TFormEditarMusica::Mostrar_Propio() {
+    m_aceptar_por_canciones = false;
     Bds_Aux_Modificadas = false;
     Tecla_Seleccion = QChar();
     m_trasladadas = false;

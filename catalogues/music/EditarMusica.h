@@ -91,6 +91,9 @@ class TFormEditarMusica : public TFormEditarItem {
     void Tras_Borrar(qint64 Id) override;
     void Liberar() override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // Closing without saving an album changed only through its songs asks nothing: the songs
+    // are stored already, and saving would only write their count.
+    void done(int Resultado) override;
 
    private Q_SLOTS:
     // The CD look-up: on acceptance Aplicar_Datos_CDDB runs with the dialog's album, artists'
@@ -123,6 +126,8 @@ class TFormEditarMusica : public TFormEditarItem {
     void BtnWebClick();
 
     qint64 m_clave_album = 0;
+    // The accept button was enabled by a command of the songs page.
+    bool m_aceptar_por_canciones = false;
     bool m_trasladadas = false;
     QString m_texto_coleccion;
     bool m_busqueda_activa = false, m_localizar_activo = false;

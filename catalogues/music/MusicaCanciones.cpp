@@ -32,10 +32,12 @@
 #include "shell/PartesLista.h"
 #include "shell/Principal.h"
 #include "shell/UtilSistemaEntrada.h"
+#include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -72,7 +74,8 @@ QToolButton* Boton_Suprimir(QToolBar* Barra, const char* Nombre, const QString& 
     auto* b = new QToolButton(Barra);
     b->setObjectName(QLatin1String(Nombre));
     b->setAutoRaise(true);
-    b->setIcon(Icono_Estandar(b->style(), QStyle::SP_DialogDiscardButton));
+    // The same cross as every list window's filter bar.
+    b->setIcon(Icono_Estandar(b, QStyle::SP_DialogCloseButton));
     b->setToolTip(Hint);
     b->setEnabled(false);
     return b;
@@ -535,12 +538,30 @@ void TFormMusicaCanciones::Actualizar_Accion_Fichero() { Actualizar_Accion_Fiche
 
 void TFormMusicaCanciones::Operacion_Registro(int Operacion) {
     switch (Operacion) {
-        case orEditar: Ejecutar(1, false); break;
+        case orEditar:
+            // Enter belongs to the grid; in the title filter it applies the filter.
+            if (Foco_Fuera_Grid()) {
+                if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtros(); });
+                break;
+            }
+            Ejecutar(1, false);
+            break;
         case orNuevo: Ejecutar(2, false); break;
         case orCopiar: Ejecutar(2, true); break;
-        case orEliminar: Ejecutar(3, false); break;
+        case orEliminar:
+            // Delete too: in a filter it clears that filter (eventFilter), never a song.
+            if (!Foco_Fuera_Grid()) Ejecutar(3, false);
+            break;
         default: break;
     }
+}
+
+bool TFormMusicaCanciones::Foco_Fuera_Grid() const {
+    // A drop-down list open over the window takes the keys first.
+    if (QApplication::activePopupWidget()) return true;
+    QWidget* f = window()->focusWidget();
+    if (!f || !cxGrid) return false;
+    return !(f == cxGrid || cxGrid->isAncestorOf(f));
 }
 
 void TFormMusicaCanciones::Ejecutar(int Modo, bool Copiar) {
@@ -549,7 +570,12 @@ void TFormMusicaCanciones::Ejecutar(int Modo, bool Copiar) {
     if ((Modo != 2 || Copiar) && (!d->Active() || d->IsEmpty())) return;
     if (!m_editor) m_editor = std::make_unique<tUsoEditorCancion>();
     (*m_editor)->Editar_Registro(Modo, true, 0, Copiar);
-    Habilitar_Acciones(-1);
+    // A song added or deleted is carried into the list without reading it again: the record
+    // count is taken from the grid here, as no reading of the list tells it.
+    if (cxGrid)
+        Mostrar_Num_Registros(Num_Registros_Disponibles(cxGrid->ActiveView()));
+    else
+        Habilitar_Acciones(-1);
     Actualizar_Accion_Fichero();
     if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
 }

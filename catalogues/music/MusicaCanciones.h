@@ -76,6 +76,8 @@ class TFormMusicaCanciones : public tFormMdi {
     QToolBar* Crear_Barra_Filtros(int Fila);
     void Quitar_Filtro(QToolButton* Boton);
     void Ejecutar(int Modo, bool Copiar);
+    // True when the keys Enter and Delete are not the grid's (the focus elsewhere, a drop-down open).
+    bool Foco_Fuera_Grid() const;
     void Actualizar_Accion_Fichero();
     void Refrescar_Musica();
     std::vector<std::unique_ptr<tTabla>> m_tablas;

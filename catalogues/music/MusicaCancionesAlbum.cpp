@@ -21,8 +21,10 @@
 #include "shell/ElegirCarpeta.h"
 #include "shell/MensajesVentana.h"
 #include "shell/PartesLista.h"
+#include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/EstilosGrid.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -115,6 +117,7 @@ TFormMusicaCancionesAlbum::TFormMusicaCancionesAlbum(QWidget* Propietario, quint
     Columnas_Tabla(gvTable, Dataset(), kColumnas);
     if (tColumnaGrid* c = gvTable->GetColumnByFieldName(QStringLiteral("Pista")))
         Preparar_Columna_Alineada(c, Qt::AlignHCenter);
+    for (auto* vista : grid->findChildren<QAbstractItemView*>()) vista->installEventFilter(this);
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->setSpacing(0);
@@ -184,6 +187,12 @@ bool TFormMusicaCancionesAlbum::event(QEvent* E) {
             return true;
         }
     }
+    // Insert and Delete are the shared add and delete commands' keys too, and those reach this
+    // list only to edit: taken here, the keys run this list's own commands (keyPressEvent).
+    if (E->type() == QEvent::ShortcutOverride && Accion_De_Tecla(*static_cast<QKeyEvent*>(E))) {
+        E->accept();
+        return true;
+    }
     return tFormMdi::event(E);
 }
 
@@ -192,7 +201,29 @@ void TFormMusicaCancionesAlbum::keyPressEvent(QKeyEvent* E) {
         E->ignore();
         return;
     }
+    if (QAction* a = Accion_De_Tecla(*E)) {
+        E->accept();
+        a->trigger();
+        return;
+    }
     tFormMdi::keyPressEvent(E);
+}
+
+bool TFormMusicaCancionesAlbum::eventFilter(QObject* Objeto, QEvent* E) {
+    if (E->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(Objeto)) {
+        if (QAction* a = Accion_De_Tecla(*static_cast<QKeyEvent*>(E))) {
+            a->trigger();
+            return true;
+        }
+    }
+    return tFormMdi::eventFilter(Objeto, E);
+}
+
+QAction* TFormMusicaCancionesAlbum::Accion_De_Tecla(const QKeyEvent& Tecla) const {
+    if ((Tecla.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || Tecla.isAutoRepeat()) return nullptr;
+    QAction* a = Tecla.key() == Qt::Key_Insert ? AccCrear : Tecla.key() == Qt::Key_Delete ? AccEliminar : nullptr;
+    // The song commands are the album editor's page's only (Ejecutar_Cancion's own rule).
+    return a && a->isEnabled() && !Solo_Lectura && tbPpal->isVisible() ? a : nullptr;
 }
 
 void TFormMusicaCancionesAlbum::FormShow() {
@@ -257,7 +288,12 @@ void TFormMusicaCancionesAlbum::Despues_Comando() {
             Control_Excepciones().Tratar_Excepcion(e, QString());
         }
     }
-    Habilitar_Acciones(-1);
+    // The record count too: a song deleted through the editor leaves no reading of the list
+    // that would tell it.
+    if (cxGrid)
+        Mostrar_Num_Registros(Num_Registros_Disponibles(cxGrid->ActiveView()));
+    else
+        Habilitar_Acciones(-1);
     Al_Desplazar();
     if (Tras_Comando) Tras_Comando();
 }
@@ -279,6 +315,21 @@ trResultadoImportacionMp3 TFormMusicaCancionesAlbum::Leer_Directorio(const QStri
     if (!t->Active()) t->Open();
     tImportacionMp3 importacion(*FormModuloDatos, *t, Id_Album);
     return importacion.Leer_Directorio(Carpeta, Mascara);
+}
+
+void TFormMusicaCancionesAlbum::Mensaje_Borrar_Disponibles() {
+    if (Solo_Lectura || !tbPpal->isVisible()) return;
+    auto* t = dynamic_cast<tTabla*>(Dataset());
+    if (!t) return;
+    // The deletion repeats the list's filter in a statement of its own, as text: the album's
+    // key goes in as a number for it (the list keeps its bound value otherwise).
+    const bool filtrada = t->Filtered();
+    if (filtrada) t->SetFilter(QStringLiteral("pAlbum = %1").arg(Id_Album));
+    const auto fin = qScopeGuard([this, t, filtrada] {
+        if (filtrada) t->SetFilter(QStringLiteral("pAlbum = ?"), {Id_Album});
+        Despues_Comando();
+    });
+    tFormMdi::Mensaje_Borrar_Disponibles();
 }
 
 void TFormMusicaCancionesAlbum::Operacion_Registro(int Operacion) {

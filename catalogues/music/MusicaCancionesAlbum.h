@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QToolBar;
 class tVistaGrid;
@@ -67,15 +68,22 @@ class TFormMusicaCancionesAlbum : public tFormMdi {
     void Operacion_Registro(int Operacion) override;
     void Mensaje_Buscar(bool Repetir) override;
     void Mensaje_Localizar() override;
+    // Deleting the songs the list shows is a song command too: the album's count follows.
+    void Mensaje_Borrar_Disponibles() override;
     void FormShow() override;
     void FormClose() override;
     // Escape belongs to the dialog or window the page sits in.
     bool event(QEvent* E) override;
     void keyPressEvent(QKeyEvent* E) override;
+    // The grid's keys Insert and Delete, before the grid takes Delete for its incremental search.
+    bool eventFilter(QObject* Objeto, QEvent* E) override;
 
    private:
     void Al_Desplazar();
     void Despues_Comando();
+    // The song command a key of this list runs itself (Insert adds a song, Delete deletes
+    // one), when it may run now; null otherwise.
+    QAction* Accion_De_Tecla(const QKeyEvent& Tecla) const;
     // The music window the shared find commands go on to (the list active before this one).
     tFormMdi* Ventana_Musica() const;
     std::unique_ptr<tUsoEditorCancion> m_editor;

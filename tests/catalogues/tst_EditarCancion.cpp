@@ -17,10 +17,13 @@
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
+#include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/UsuarioActual.h"
+#include "shell/BorrarDisponibles.h"
 #include "shell/Comun.h"
 #include "shell/FormComun.h"
+#include "shell/MensajesVentana.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
@@ -30,11 +33,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -378,6 +384,45 @@ class tst_EditarCancion : public QObject {
         w.hide();
     }
 
+    // Deleting the songs an album's page shows: that album's songs go, every other song stays,
+    // the album's count and the page's commands follow; on a viewed album nothing goes.
+    void borrar_disponibles_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("Lectura");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " edited album")) << m << false;
+            QTest::newRow(qPrintable(m + " viewed album")) << m << true;
+        }
+    }
+    void borrar_disponibles() {
+        QFETCH(bool, Lectura);
+        MODULO(p);
+        Album(p, QStringLiteral("A"), 2);
+        const qint64 b = Album(p, QStringLiteral("B"), 3);
+        Album(p, QStringLiteral("C"), 1);
+        TFormMusicaCancionesAlbum w(nullptr);
+        w.Mostrar_Album(b, Lectura);
+        w.show();
+        QCOMPARE(w.Num_Canciones(), 3);
+        tFormMdi::Comando_Borrar_Disponibles = [&m](tFormMdi& V) {
+            return Borrar_Registros_Disponibles(m, V.pFuncion, V.cxGrid, 0);
+        };
+        const auto fin = qScopeGuard([] { tFormMdi::Comando_Borrar_Disponibles = nullptr; });
+        tGrabadorAvisos avisos({true, true});
+        Enviar_Mensaje(&w, WM_BORRAR_DISPONIBLES);
+        const int quedan = Lectura ? 3 : 0;
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The 3 records this list shows are about to be deleted")), Lectura ? 0 : 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("cannot be modified")), 0);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {b}).toInt(), quedan);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")).toInt(), 3 + quedan);
+        QCOMPARE(Num(p, b), quedan);
+        QCOMPARE(w.Num_Canciones(), quedan);
+        QCOMPARE(w.AccCrear->isEnabled(), !Lectura);
+        QCOMPARE(w.AccLeerDirectorio->isEnabled(), !Lectura);
+        w.hide();
+    }
+
     // In the album editor the songs page is the album's songs window: the list the shared
     // commands reach while the editor is open (an edit there changes the album's song), and
     // the one before it again once the editor closes.
@@ -473,10 +518,15 @@ class tst_EditarCancion : public QObject {
                 w->AccEliminar->trigger();
             }
             QCOMPARE(Num(p, b), 4 + importadas + nuevas - (borrar ? 1 : 0));
+            // Changed only through its songs, the album can be saved; dropped, it asks nothing
+            // (its songs are stored already).
+            QVERIFY(d->BtnAceptar->isEnabled());
             visto = true;
             tGrabadorAvisos avisos({true});
-            if (guardar) d->BtnAceptarClick();
+            if (guardar) QTest::mouseClick(d->BtnAceptar, Qt::LeftButton);
             else d->reject();
+            QCOMPARE(int(avisos.Avisos.size()), 0);
+            QVERIFY(!d->isVisible());
         });
         QVERIFY(visto);
         const int guardadas = 4 + importadas + nuevas - (borrar ? 1 : 0);
@@ -536,6 +586,75 @@ class tst_EditarCancion : public QObject {
         QVERIFY(visto);
         QCOMPARE(preguntas, Cambiado ? 1 : 0);
         QCOMPARE(!abierto, Cerrado);
+    }
+
+    // The album songs page's keys, the shared commands present as in the program: Insert adds
+    // a song and Delete deletes the current one (those keys are the shared commands' too, which
+    // reach this list only to edit), Enter edits it; on an album opened for viewing none of them
+    // changes a song.
+    void teclas_en_canciones_data() {
+        QTest::addColumn<int>("Modo");
+        QTest::addColumn<int>("Tecla");
+        QTest::addColumn<QString>("Editor");
+        QTest::addColumn<int>("Canciones");
+        QTest::newRow("Insert adds") << 1 << int(Qt::Key_Insert) << QStringLiteral("New song") << 3;
+        QTest::newRow("Delete deletes") << 1 << int(Qt::Key_Delete) << QString() << 1;
+        QTest::newRow("Enter edits") << 1 << int(Qt::Key_Return) << QStringLiteral("Edit song") << 2;
+        QTest::newRow("Insert on a viewed album") << 0 << int(Qt::Key_Insert) << QString() << 2;
+        QTest::newRow("Delete on a viewed album") << 0 << int(Qt::Key_Delete) << QString() << 2;
+    }
+    void teclas_en_canciones() {
+        QFETCH(int, Modo);
+        QFETCH(int, Tecla);
+        QFETCH(QString, Editor);
+        QFETCH(int, Canciones);
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        QVERIFY(p.Disponible());
+        TFormModuloDatos& m = *p.Modulo;
+        const qint64 a = Album(p, QStringLiteral("A"), 2);
+        if (m.QryMusica->Active()) m.QryMusica->Close();
+        m.QryMusica->SQL = QStringList{QStringLiteral("select * from BdMusica"), QStringLiteral("order by sTitulo")};
+        m.QryMusica->Open();
+        TFormComun comun;
+        TFormEditarMusica e;
+        bool visto = false;
+        QString editor;
+        // Only this row's song editor is answered: a responder left waiting must not take the next row's.
+        auto vigente = std::make_shared<bool>(true);
+        Con_Dialogo_De<TFormEditarMusica>([&] { return e.Editar_Registro(Modo, false); }, [&](TFormEditarMusica* d) {
+            d->PageControl->setCurrentWidget(d->tsCanciones);
+            TFormMusicaCancionesAlbum* w = d->FormMusicaCancionesAlbumEd;
+            QWidget* vista = w->gvTable->findChild<QAbstractItemView*>();
+            QVERIFY(vista);
+            vista->setFocus();
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), vista);
+            Responder_Modal_Si([vigente](QWidget* W) { return *vigente && qobject_cast<TFormEditarCancion*>(W); },
+                               [&](QWidget* W) {
+                                   auto* c = qobject_cast<TFormEditarCancion*>(W);
+                                   editor = c->windowTitle();
+                                   if (c->Modo_Edicion() == TFormEditarItem::meNuevo) {
+                                       c->edTitulo->Escribir_Texto(QStringLiteral("Added"));
+                                       c->BtnAceptarClick();
+                                   } else {
+                                       c->reject();
+                                   }
+                               });
+            // A deletion asked about is agreed to.
+            tGrabadorAvisos avisos({true});
+            QTest::keyClick(vista, Qt::Key(Tecla));
+            *vigente = false;
+            QCOMPARE(w->Num_Canciones(), Canciones);
+            // The page's record count follows.
+            auto* num = w->findChild<QLabel*>(QStringLiteral("PanelNumReg"));
+            QVERIFY(num);
+            QCOMPARE(num->text(), QString::number(Canciones));
+            visto = true;
+        });
+        *vigente = false;
+        QVERIFY(visto);
+        QCOMPARE(editor, Editor);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {a}).toInt(), Canciones);
     }
 
     // One dialog for the two windows: freed only when the last one lets it go.

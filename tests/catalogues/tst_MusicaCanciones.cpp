@@ -5,11 +5,14 @@
 // songs after deleting the songs shown; the footer's count after the opening, a filter and a post,
 // with one count of the songs per condition and none of the whole table while the window is built.
 #include "catalogues/music/MusicaCanciones.h"
+#include "catalogues/music/EditarCancion.h"
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "data/RefrescoBd.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/dbctrls/DBEdit.h"
 #include "platform/grid/ControladorDatos.h"
+#include "platform/grid/IconoEstandar.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"
@@ -20,13 +23,18 @@
 #include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
+#include "tests/common/RespuestaModal.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(tFiltrosCanciones)
 
@@ -271,6 +279,96 @@ class tst_MusicaCanciones : public QObject {
                          {QVariant(QStringLiteral("%") + filtro.toUpper() + QStringLiteral("%"))})
                      .toInt(),
                  tras_alta);
+        w.close();
+    }
+
+    // The record keys as the program has them (the shared commands present, the window
+    // active): Insert adds a song and Delete deletes the grid's, each carried into the list
+    // without reading it again, and the window's record count follows as the footer does.
+    // Delete and Enter are the grid's only: Delete in the state filter clears that filter and
+    // Enter in the title filter applies it, neither touching a song. The filters' remove
+    // buttons wear the cross of every list window's filter bar.
+    void teclas_registro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("Tecla");
+        QTest::addColumn<QString>("Foco");
+        QTest::addColumn<bool>("Editor");
+        QTest::addColumn<int>("Quedan");
+        QTest::addColumn<int>("Cuenta");  // album A's song count afterwards
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " Insert adds")) << m << int(Qt::Key_Insert) << QStringLiteral("grid") << true << 4 << 3;
+            QTest::newRow(qPrintable(m + " Delete deletes")) << m << int(Qt::Key_Delete) << QStringLiteral("grid") << false << 2 << 2;
+        }
+        QTest::newRow("Delete in the state filter") << QStringLiteral("sqlite") << int(Qt::Key_Delete)
+                                                    << QStringLiteral("cbEstado") << false << 3 << 3;
+        QTest::newRow("Enter in the title filter") << QStringLiteral("sqlite") << int(Qt::Key_Return)
+                                                   << QStringLiteral("edFiltroTitulo") << false << 1 << 3;
+    }
+    void teclas_registro() {
+        QFETCH(int, Tecla);
+        QFETCH(QString, Foco);
+        QFETCH(bool, Editor);
+        QFETCH(int, Quedan);
+        QFETCH(int, Cuenta);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        Opciones.fVerDatosBorrado = 0;
+        Opciones.fConfirmarBorrado = 0;
+        const qint64 a = p.Insertar(QStringLiteral("INSERT INTO BdMusica (sTitulo, pPropiedad, NumCanciones) VALUES ('A', 1, 3)"));
+        for (const char* t : {"Alpha", "Beta", "Gamma"})
+            p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, pAlbum) VALUES (?, ?)"), {QLatin1String(t), a});
+        TFormComun comun;
+        TFormMusicaCanciones w(nullptr);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* num = w.findChild<QLabel*>(QStringLiteral("PanelNumReg"));
+        QVERIFY(num);
+        QCOMPARE(num->text(), QStringLiteral("3"));
+        for (const char* n : {"BtnSupFiltroActividad1", "BtnSupFiltroActividad2", "BtnSupFiltroEstilo", "BtnSupFiltroAnio",
+                              "BtnSupFiltroEstado", "BtnSupFiltroTitulo"}) {
+            auto* b = w.findChild<QToolButton*>(QLatin1String(n));
+            QVERIFY2(b, n);
+            QVERIFY2(b->icon().cacheKey() == Icono_Estandar(b, QStyle::SP_DialogCloseButton).cacheKey(), n);
+        }
+        QWidget* destino = w.cxGrid->findChild<QAbstractItemView*>();
+        if (Foco == QLatin1String("cbEstado")) {
+            w.cbEstado->setCurrentIndex(0);
+            Q_EMIT w.cbEstado->activated(0);
+            QVERIFY(w.BtnSupFiltroEstado->isEnabled());
+            destino = w.cbEstado;
+        } else if (Foco == QLatin1String("edFiltroTitulo")) {
+            w.edFiltroTitulo->setText(QStringLiteral("alp"));
+            destino = w.edFiltroTitulo;
+        }
+        QVERIFY(destino);
+        destino->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), destino);
+        // Only this row's song editor is answered: a responder left waiting must not take another's.
+        auto vigente = std::make_shared<bool>(true);
+        bool visto = false;
+        Responder_Modal_Si([vigente](QWidget* W) { return *vigente && qobject_cast<TFormEditarCancion*>(W); },
+                           [&](QWidget* W) {
+                               auto* c = qobject_cast<TFormEditarCancion*>(W);
+                               visto = true;
+                               if (c->Modo_Edicion() == TFormEditarItem::meNuevo) {
+                                   c->edTitulo->Escribir_Texto(QStringLiteral("Delta"));
+                                   c->BtnAceptarClick();
+                               } else {
+                                   c->reject();
+                               }
+                           });
+        QTest::keyClick(destino, Qt::Key(Tecla));
+        *vigente = false;
+        QCOMPARE(visto, Editor);
+        QCOMPARE(Filas(m), Quedan);
+        QCOMPARE(Pie(w), QVariant(qint64(Quedan)));
+        QCOMPARE(num->text(), QString::number(Quedan));
+        if (Foco == QLatin1String("cbEstado")) QCOMPARE(w.cbEstado->currentIndex(), -1);
+        const int guardadas = Tecla == Qt::Key_Insert ? 4 : Tecla == Qt::Key_Delete && Foco == QLatin1String("grid") ? 2 : 3;
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")).toInt(), guardadas);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {a}).toInt(), Cuenta);
         w.close();
     }
 };
