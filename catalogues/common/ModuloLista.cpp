@@ -1606,6 +1606,16 @@ void TFormModuloLista::Barra_Filtros(bool Visible) {
     if (isVisible() && cxGrid) cxGrid->setFocus();
 }
 
+bool TFormModuloLista::Es_Control_Filtro(const QObject* Objeto) const {
+    if (!Objeto) return false;
+    if (Objeto == cbEstado || Objeto == cbFiltroAnio || Objeto == edFiltroTitulo) return true;
+    for (const QWidget* c : Combos_Filtro)
+        if (c && (Objeto == c || c->isAncestorOf(qobject_cast<const QWidget*>(Objeto)))) return true;
+    for (const QWidget* c : Combos_Rol)
+        if (c && Objeto == c) return true;
+    return false;
+}
+
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (m_pie_tras_pintar && Evento->type() == QEvent::Paint && Objeto == Zona_Filas_Tabla()) {
         // Started during the paint, the timer fires once the rows are on the screen.
@@ -1619,6 +1629,15 @@ bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
         m_modal_info = nullptr;
         QTimer::singleShot(0, this, [this] { Ejecutar_Protegido([this] { Al_Desplazar_Registro(); }); });
         return false;
+    }
+    if (Evento->type() == QEvent::ShortcutOverride) {
+        // Delete deletes the record the grid shows only from the grid: in a filter control it is
+        // that control's key, never a question about deleting the record.
+        auto* k = static_cast<QKeyEvent*>(Evento);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Es_Control_Filtro(Objeto)) {
+            k->accept();
+            return true;
+        }
     }
     if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
         // Enter that settles a filter (its drop-down closed, its text applied) is that

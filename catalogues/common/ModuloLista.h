@@ -261,6 +261,8 @@ class TFormModuloLista : public tFormMdi {
     void showEvent(QShowEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
     void resizeEvent(QResizeEvent* E) override;
+    // Whether Objeto is one of the filter bar's controls (or inside one).
+    bool Es_Control_Filtro(const QObject* Objeto) const;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);

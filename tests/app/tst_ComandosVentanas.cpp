@@ -6,6 +6,8 @@
 // for at close shows its text.
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
+#include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
 #include "catalogues/reference/EditarReferencia.h"
@@ -35,6 +37,7 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -423,6 +426,40 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas")), idiomas);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdIdiomas WHERE sNombre = 'Mine'")), 1);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE sTitulo = 'My own book'")), 1);
+    }
+
+    // Delete deletes the record the grid shows only from the grid: in the docked books window's
+    // filter controls it is that control's key, with no question and nothing deleted.
+    void suprimir_en_filtros_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("grid") << "grid" << true;
+        QTest::newRow("state filter") << "cbEstado" << false;
+        QTest::newRow("year filter") << "cbFiltroAnio" << false;
+        QTest::newRow("author filter") << "autor" << false;
+    }
+    void suprimir_en_filtros() {
+        QFETCH(QString, control);
+        QFETCH(bool, pregunta);
+        m_principal->Abrir_Modulo(0);
+        auto* w = dynamic_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(0));
+        QVERIFY(w);
+        QWidget* foco = nullptr;
+        if (control == QLatin1String("grid")) foco = w->cxGrid->findChild<QAbstractItemView*>();
+        else if (control == QLatin1String("autor")) foco = w->Combos_Filtro.at(0);
+        else foco = w->findChild<QWidget*>(control);
+        QVERIFY(foco);
+        m_principal->activateWindow();
+        foco->setFocus();
+        QTRY_VERIFY(foco->hasFocus() || foco->isAncestorOf(QApplication::focusWidget()));
+        const qint64 libros = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros"));
+        Opciones.fConfirmarBorrado = 1;
+        Opciones.fVerDatosBorrado = 0;
+        tGrabadorAvisos avisos({false, false});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCoreApplication::processEvents();
+        QCOMPARE(!avisos.Avisos.isEmpty(), pregunta);
+        QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros")), libros);
     }
 
     // F1 shows the topic of what the user is on: the docked books list, and over it the modal
