@@ -1,7 +1,8 @@
 // The movies: the value picker's rules (appending a name, where the dialog goes, a field too short
 // refused), the names a saved movie adds to its reference tables on each engine, the movie people's
 // roles (the role-picker mode's new and edited person), the movies list's conditions run on each
-// engine, the viewing rule and the two settings blocks.
+// engine, the viewing rule and the two settings blocks; the window's record card while the editor
+// is open over it.
 #include "catalogues/common/AnadirNombres.h"
 #include "catalogues/movies/AgendaPeliculas.h"
 #include "catalogues/movies/EditarAgendaPeliculas.h"
@@ -704,14 +705,16 @@ class tst_Peliculas : public QObject {
         QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
-        const QList<QPair<const char*, const char*>> campos{{"Anio", "1958"},     {"DuracionMinutos", "97"},
-                                                           {"NumDiscos", "2"},    {"NumCopias", "3"},
-                                                           {"VecesVista", "4"},   {"Puntuacion", "7.5"}};
+        const QList<QPair<const char*, const char*>> campos{{"Anio", "1958"},  {"DuracionMinutos", "97"},
+                                                           {"NumDiscos", "2"}, {"NumCopias", "3"},
+                                                           {"VecesVista", "4"}, {"Puntuacion", "7.5"}};
         for (const char* motor : {"sqlite", "postgres"})
             for (const int modo : {2, 1})
-                for (const auto& c : campos)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(motor), modo == 2 ? QStringLiteral("new") : QStringLiteral("edit"), QLatin1String(c.first))))
-                        << motor << modo << c.first << c.second;
+                for (const auto& c : campos) {
+                    const QString nombre = QStringLiteral("%1 %2 %3").arg(
+                        QLatin1String(motor), modo == 2 ? QStringLiteral("new") : QStringLiteral("edit"), QLatin1String(c.first));
+                    QTest::newRow(qPrintable(nombre)) << motor << modo << c.first << c.second;
+                }
     }
     void ficha_con_editor() {
         MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
