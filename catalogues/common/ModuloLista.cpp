@@ -990,8 +990,15 @@ void TFormModuloLista::Crear_Panel_Info() {
             r->setObjectName(QStringLiteral("vg") + campo);
             Marcar_Texto_Programa(r);
             // Flags, money, pictures and ownership read as the table shows them.
-            if (tColumnaGrid* col = gvTable->GetColumnByFieldName(campo); col && col->Properties() && r->EditorCount() > 0)
-                r->Editors(0).Properties = *col->Properties();
+            if (tColumnaGrid* col = gvTable->GetColumnByFieldName(campo); col && col->Properties() && r->EditorCount() > 0) {
+                tPropiedadesEditor& p = r->Editors(0).Properties;
+                p = *col->Properties();
+                // A number centred in its narrow column reads from the left in the card, as every
+                // other value: centred across the wide pane it sat far from its caption, under
+                // the editor the window opens over it.
+                if (p.Tipo == tTipoEditor::Mascara || p.Tipo == tTipoEditor::Texto)
+                    p.Alignment = (p.Alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            }
             if (!m_def.Campo_Web.isEmpty() && campo == m_def.Campo_Web && r->EditorCount() > 0) {
                 tEditorVG& e = r->Editors(0);
                 tBotonEditorVG b;

@@ -1,7 +1,8 @@
 // The movies: the value picker's rules (appending a name, where the dialog goes, a field too short
 // refused), the names a saved movie adds to its reference tables on each engine, the movie people's
 // roles (the role-picker mode's new and edited person), the movies list's conditions run on each
-// engine, the viewing rule and the two settings blocks.
+// engine, the viewing rule and the two settings blocks; the window's record card while the editor
+// is open over it.
 #include "catalogues/common/AnadirNombres.h"
 #include "catalogues/movies/AgendaPeliculas.h"
 #include "catalogues/movies/EditarAgendaPeliculas.h"
@@ -19,6 +20,8 @@
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/ModeloVerticalGrid.h"
+#include "platform/grid/VerticalGrid.h"
 #include "base/ListasFunciones.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QTreeView>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +65,7 @@ class tst_Peliculas : public QObject {
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        Registrar_Editor_Peliculas();
     }
     void init() { Actividad_Seleccion = -1; }
 
@@ -690,6 +695,73 @@ class tst_Peliculas : public QObject {
         QCOMPARE(l.Claves, a.Claves);
         QCOMPARE(l.Titulo, a.Titulo);
         QCOMPARE(l.Pagina_Info, 2);
+    }
+
+    // The window's record card shows a movie's numbers from the left of their cells, as its other
+    // values, before, while and after the editor is open over the window on a new movie or on
+    // that one: centred across the wide pane they sat under the editor.
+    void ficha_con_editor_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        const QList<QPair<const char*, const char*>> campos{{"Anio", "1958"},  {"DuracionMinutos", "97"},
+                                                           {"NumDiscos", "2"}, {"NumCopias", "3"},
+                                                           {"VecesVista", "4"}, {"Puntuacion", "7.5"}};
+        for (const char* motor : {"sqlite", "postgres"})
+            for (const int modo : {2, 1})
+                for (const auto& c : campos) {
+                    const QString nombre = QStringLiteral("%1 %2 %3").arg(
+                        QLatin1String(motor), modo == 2 ? QStringLiteral("new") : QStringLiteral("edit"), QLatin1String(c.first));
+                    QTest::newRow(qPrintable(nombre)) << motor << modo << c.first << c.second;
+                }
+    }
+    void ficha_con_editor() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(int, modo);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        p.Insertar(QStringLiteral("INSERT INTO BdPeliculas (sTitulo, pPropiedad, Anio, DuracionMinutos, NumDiscos, "
+                                  "NumCopias, VecesVista, Puntuacion) VALUES ('Lighthouses', 1, 1958, 97, 2, 3, 4, 7.5)"));
+        tGrabadorAvisos avisos;
+        TFormPeliculas w(nullptr, 3, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Mostrar_Pagina_Info(0);
+        tVerticalGrid* g = w.cxVerticalGrid;
+        tFilaVerticalGrid* fila = g->RowByFieldName(campo);
+        QVERIFY(fila);
+        // The text of the row and how far from its cell's left edge the first painted pixel is.
+        const auto mostrado = [g, fila]() -> QPair<QString, int> {
+            g->Vista()->scrollTo(g->Modelo()->Indice(fila, 1));
+            QCoreApplication::processEvents();
+            const QRect r = g->Rect_Valor(fila);
+            if (!r.isValid()) return {g->Texto(fila), -1};
+            const QImage i = g->grab().toImage();
+            const QRgb fondo = i.pixel(r.right() - 2, r.center().y());
+            for (int x = r.left() + 3; x < r.right() - 2; ++x)
+                for (int y = r.top() + 3; y < r.bottom() - 2; ++y)
+                    if (qAbs(qGray(i.pixel(x, y)) - qGray(fondo)) > 60) return {g->Texto(fila), x - r.left()};
+            return {g->Texto(fila), -1};
+        };
+        const auto a_la_izquierda = [&texto](const QPair<QString, int>& M) {
+            return M.first == texto && M.second >= 0 && M.second < 20;
+        };
+        const auto antes = mostrado();
+        QVERIFY2(a_la_izquierda(antes), qPrintable(QStringLiteral("before: '%1' at %2").arg(antes.first).arg(antes.second)));
+        QPair<QString, int> durante;
+        bool abierto = false;
+        Responder_Modal_De<TFormEditarPelicula>([&](TFormEditarPelicula* e) {
+            abierto = true;
+            durante = mostrado();
+            e->reject();
+        });
+        (modo == 2 ? w.AccCrear : w.AccEditar)->trigger();
+        QVERIFY(abierto);
+        QVERIFY2(a_la_izquierda(durante), qPrintable(QStringLiteral("open: '%1' at %2").arg(durante.first).arg(durante.second)));
+        const auto despues = mostrado();
+        QVERIFY2(a_la_izquierda(despues), qPrintable(QStringLiteral("after: '%1' at %2").arg(despues.first).arg(despues.second)));
     }
 
     // Role-picker mode: a new person starts with the role alone and no default town; a person
