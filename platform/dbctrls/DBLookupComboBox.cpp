@@ -326,8 +326,13 @@ void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
     if (QWidget* nuevo = QApplication::focusWidget()) {
         if (view() && (nuevo == view() || view()->isAncestorOf(nuevo))) return;
         // A click on the dialog's Cancel takes the focus before it closes the dialog: the text
-        // typed goes with the dialog, never offered as a new entry on the way out.
-        if (nuevo->property(kPropiedadDescarta).toBool()) return;
+        // typed goes with the dialog, never offered as a new entry on the way out. Should the
+        // dialog stay (its close asked and refused), the combo shows its field's value again
+        // rather than a text the record does not hold.
+        if (nuevo->property(kPropiedadDescarta).toBool()) {
+            Cargar();
+            return;
+        }
     }
     // Tab (or any move on) while names are proposed under the edit takes the proposal, as Down
     // and Enter do: the part typed is a way to find a name, not a new one.

@@ -294,7 +294,8 @@ class tst_ControlesDatos : public QObject {
     }
 
     // A name of no record typed, then a click elsewhere: a click on a dialog's Cancel (a button
-    // that discards) leaves the text unoffered, any other control takes it as a new entry.
+    // that discards) drops the text unoffered, the field's value shown again; any other control
+    // takes it as a new entry.
     void lookup_texto_al_salir_data() {
         QTest::addColumn<bool>("descarta");
         QTest::newRow("to Cancel") << true;
@@ -323,6 +324,8 @@ class tst_ControlesDatos : public QObject {
         boton->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         QCOMPARE(recibidos, descarta ? QStringList() : QStringList{QStringLiteral("Delta")});
+        // Left for Cancel, the combo shows what its field holds, not the text dropped.
+        if (descarta) QCOMPARE(c->currentText(), m_lista->Lookup("Id", m_tabla->FieldByName("pRef").Value(), "sNombre").toString());
         m_tabla->Cancel();
     }
 
