@@ -162,7 +162,7 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
                        static_cast<QWidget*>(ToolBarFiltros2)})
         disposicion->addWidget(w);
     disposicion->addWidget(grid, 1);
-    m_gancho_grid = std::make_unique<tGanchoGrid>(&TFormModuloDatos::Grid_Musica_Canciones, cxGrid);
+    m_gancho_grid = std::make_unique<tGanchoGrid>(&TFormModuloDatos::Grid_Musica_Canciones, this, [this] { return cxGrid; });
     Preparar_Lista();
     // The first show builds the list with the filters and opens it (FormShow): the layouts
     // restored just before leave it closed, so that it is run and counted once, with its

@@ -275,7 +275,7 @@ TFormAgendaActividades::TFormAgendaActividades(QWidget* Propietario, const tDefA
     // The list's SQL is built with this window's grid (its filter and order).
     // Held by this window's grid until the window goes, whatever other window of the kind opens
     // or closes meanwhile.
-    if (m_def.Grid) m_gancho_grid = std::make_unique<tGanchoGrid>(m_def.Grid, cxGrid);
+    if (m_def.Grid) m_gancho_grid = std::make_unique<tGanchoGrid>(m_def.Grid, this, [this] { return cxGrid; });
 }
 
 TFormAgendaActividades::~TFormAgendaActividades() {

@@ -11,8 +11,9 @@ namespace {
 struct tReclamacion {
     const TFormModuloDatos* Modulo;
     tGanchoGridModulo Gancho;
-    const tGanchoGrid* Dueno;
-    QPointer<tGrid> Grid;
+    const tGanchoGrid* Reclamante;
+    QPointer<QObject> Ventana;
+    std::function<tGrid*()> Grid;
 };
 
 // Every live claim, oldest first.
@@ -25,13 +26,14 @@ std::vector<tReclamacion>& Reclamaciones() {
 tGrid* tGanchoGrid::Grid_De(TFormModuloDatos* Modulo, tGanchoGridModulo Gancho) {
     const std::vector<tReclamacion>& r = Reclamaciones();
     for (auto i = r.rbegin(); i != r.rend(); ++i)
-        if (i->Modulo == Modulo && i->Gancho == Gancho && i->Grid) return i->Grid.data();
+        if (i->Modulo == Modulo && i->Gancho == Gancho && i->Ventana) return i->Grid ? i->Grid() : nullptr;
     return nullptr;
 }
 
-tGanchoGrid::tGanchoGrid(tGanchoGridModulo Gancho, tGrid* Grid) : m_gancho(Gancho), m_modulo(FormModuloDatos), m_grid(Grid) {
-    if (!m_modulo || !Grid || !Gancho) return;
-    Reclamaciones().push_back({m_modulo.data(), Gancho, this, m_grid});
+tGanchoGrid::tGanchoGrid(tGanchoGridModulo Gancho, QObject* Dueno, std::function<tGrid*()> Grid)
+    : m_gancho(Gancho), m_modulo(FormModuloDatos) {
+    if (!m_modulo || !Dueno || !Gancho) return;
+    Reclamaciones().push_back({m_modulo.data(), Gancho, this, Dueno, std::move(Grid)});
     // The hook holds no window: it asks the claims each time.
     TFormModuloDatos* modulo = m_modulo.data();
     QPointer<TFormModuloDatos> vivo = modulo;
@@ -40,7 +42,7 @@ tGanchoGrid::tGanchoGrid(tGanchoGridModulo Gancho, tGrid* Grid) : m_gancho(Ganch
 
 tGanchoGrid::~tGanchoGrid() {
     std::vector<tReclamacion>& r = Reclamaciones();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const tReclamacion& R) { return R.Dueno == this; }), r.end());
+    r.erase(std::remove_if(r.begin(), r.end(), [this](const tReclamacion& R) { return R.Reclamante == this; }), r.end());
     // With no claim left the hook is empty again, as before any window claimed it.
     if (!m_modulo || !m_gancho) return;
     const bool otra = std::any_of(r.begin(), r.end(), [this](const tReclamacion& R) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QObject>
 #include <functional>
 
 class tGrid;
@@ -14,9 +15,10 @@ using tGanchoGridModulo = std::function<tGrid*()> TFormModuloDatos::*;
 
 class tGanchoGrid {
    public:
-    // Claims the hook of the data module that exists now for Grid, for this object's lifetime;
-    // nothing without a data module or a grid.
-    tGanchoGrid(tGanchoGridModulo Gancho, tGrid* Grid);
+    // Claims Gancho of the data module that exists now for the window Dueno, whose grid Grid
+    // gives (asked each time: the window may make its grid later), for this object's lifetime
+    // and while Dueno exists; nothing without a data module.
+    tGanchoGrid(tGanchoGridModulo Gancho, QObject* Dueno, std::function<tGrid*()> Grid);
     ~tGanchoGrid();
     tGanchoGrid(const tGanchoGrid&) = delete;
     tGanchoGrid& operator=(const tGanchoGrid&) = delete;
@@ -27,5 +29,4 @@ class tGanchoGrid {
    private:
     tGanchoGridModulo m_gancho;
     QPointer<TFormModuloDatos> m_modulo;
-    QPointer<tGrid> m_grid;
 };
