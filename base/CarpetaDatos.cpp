@@ -51,8 +51,12 @@ QString Datos_De_Otra_Copia() {
     const QDir otra(carpeta.absolutePath());
     if (QDir::cleanPath(otra.absolutePath()) == QDir::cleanPath(QFileInfo(Carpeta_Programa()).absoluteFilePath()))
         return QString();
-    if (!QFileInfo(otra.filePath(QFileInfo(Fichero_Opciones).fileName())).isFile()) return QString();
     if (!Hay_Datos_En_Carpeta(Carpeta_Datos())) return QString();
+    // A folder with data that no program folder holds is one the user chose: it stays. One
+    // without data (the other copy moved or deleted) is no use to anybody.
+    if (Hay_Datos_En_Carpeta(carpeta.absoluteFilePath()) &&
+        !QFileInfo(otra.filePath(QFileInfo(Fichero_Opciones).fileName())).isFile())
+        return QString();
     return QDir::toNativeSeparators(carpeta.absoluteFilePath());
 }
 

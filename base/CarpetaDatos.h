@@ -18,8 +18,9 @@ QString Forma_Guardada_Directorio_Datos(const QString& Carpeta);
 // program folder is made relative.
 void Normalizar_Directorio_Datos();
 // The data folder the options name when it is another program folder's own "Datos" (options
-// copied with a program folder by an earlier version, or a folder the user chose there) while
-// this program folder carries data of its own; empty otherwise.
+// copied with a program folder by an earlier version, or a folder the user chose there), or a
+// "Datos" folder that holds no data any more, while this program folder carries data of its
+// own; empty otherwise.
 QString Datos_De_Otra_Copia();
 // The default data folder: "Datos" in the program folder.
 QString Carpeta_Datos();
