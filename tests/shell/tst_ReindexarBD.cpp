@@ -226,6 +226,7 @@ class tst_ReindexarBD : public QObject {
         }
         QCOMPARE(avisos.Textos.size(), 2);
         const QString informe = avisos.Textos.at(1);
+        qInfo().noquote() << informe;
         QCOMPARE(avisos.Avisos.at(1).Tipo, uint8_t(taConfirmacion));
         QVERIFY2(informe.contains(QStringLiteral("Books: all lost (there were up to %1)").arg(libros)), qPrintable(informe));
         QVERIFY2(informe.contains(QStringLiteral("Do you want to restore the backup of %1")
