@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
         w.edFiltroTitulo->setText(QString());
         Esperar(w);
         w.TimerFiltro->setInterval(0);
+        // The record commands are the grid's: the next steps work there.
+        w.cxGrid->setFocus();
     }
 
     // A book in the middle of the list saved in its editor with a new price: from the accept
