@@ -12,6 +12,9 @@
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/HacerBackup.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "shell/FormMdi.h"
 #include "shell/Principal.h"
 #include "shell/ReindexarBD.h"
 #include "base/TablaIdioma.h"
@@ -267,7 +270,7 @@ class tst_ReindexarBD : public QObject {
     }
 
     // The main window's commands: the window opens modally, does its work, and the lists that
-    // were open are closed first.
+    // were open are closed for it and open again after it, on the data as it is now.
     void comandos_ventana_principal_data() {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("titulo");
@@ -303,7 +306,8 @@ class tst_ReindexarBD : public QObject {
         QCOMPARE(visto, titulo);
         QVERIFY2(avisos.Textos.size() == 2, qPrintable(avisos.Textos.join(QLatin1String("\n--\n"))));
         QVERIFY2(avisos.Textos[1].endsWith(QLatin1String("has finished successfully")), qPrintable(avisos.Textos[1]));
-        QVERIFY(!principal.Ventana_Modulo(0));
+        QVERIFY(principal.Ventana_Modulo(0));
+        QVERIFY(principal.Ventana_Modulo(0)->Ds->DataSet() && principal.Ventana_Modulo(0)->Ds->DataSet()->Active());
         QVERIFY(m_datos->Bases_Datos_Abiertas());
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
     }
