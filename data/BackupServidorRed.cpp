@@ -7,6 +7,7 @@
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupFile.h"
 #include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionSqlite.h"
@@ -679,6 +680,11 @@ void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProg
     b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
     b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
         Continuar = Informar(Progreso, P * 20 / 100);
+    };
+    // A single-user archive's collection database is read without the journal or WAL file that
+    // may have come with it (see Es_Companero_Bd): those stay in the archive.
+    b.OnRestoreFile = [](TBackupFile*, QString& Fichero, int, bool& Restaurar) {
+        if (Es_Companero_Bd(QFileInfo(Fichero).fileName())) Restaurar = false;
     };
     bool bien = false;
     try {
