@@ -294,7 +294,7 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
         // (and which album is looked up) across the network in clear.
         LblCifradoCDDB = new QLabel(QStringLiteral("This server is asked over plain HTTP: your e-mail address and the "
                                                    "albums you look up travel unencrypted. If the server offers "
-                                                   "HTTPS, write https:// before its name or use the port 443."),
+                                                   "HTTPS, write https:// before its name or use port 443."),
                                     tsMusica);
         LblCifradoCDDB->setObjectName(QStringLiteral("LblCifradoCDDB"));
         LblCifradoCDDB->setWordWrap(true);
