@@ -63,6 +63,8 @@ QString Cadena_Conexion(const tDatosConexionPostgres& D) {
     p << QStringLiteral("user=") + Valor_Conexion(D.Usuario);
     p << QStringLiteral("dbname=") + Valor_Conexion(D.Base_Datos);
     if (Modo_Ssl_Valido(D.Modo_Ssl)) p << QStringLiteral("sslmode=") + D.Modo_Ssl;
+    // As the program's own connections: under TLS the login is bound to the channel.
+    if (Exige_Tls(D.Modo_Ssl)) p << QStringLiteral("channel_binding=require");
     if (!D.Certificado_Raiz.isEmpty()) p << QStringLiteral("sslrootcert=") + Valor_Conexion(D.Certificado_Raiz);
     p << QStringLiteral("connect_timeout=%1").arg(qMax(2, D.Tiempo_Espera_S));
     return p.join(QLatin1Char(' '));
