@@ -124,7 +124,7 @@ bool TFormRestaurarBackup::Acceso_Permitido() {
         if (Password_Backup_Servidor(archivo, m_datos.Password)) return true;
         QString tecleado;
         if (Preguntar_Password(
-                tecleado, QStringLiteral("Access to a backup"),
+                tecleado, QStringLiteral("Password the backup was made with"),
                 [&](const QString& t) { return Password_Backup_Servidor(archivo, t); }, 0, 2)) {
             m_password_backup = tecleado;
             tecleado.fill(QChar(0));

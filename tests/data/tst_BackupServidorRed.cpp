@@ -81,6 +81,8 @@ class tst_BackupServidorRed : public QObject {
     std::unique_ptr<tServidorPrueba> m_srv;
     QString m_adm, m_usr, m_imp, m_otro;
     QTemporaryDir m_dir;
+    // Archives the rows of a case share, made at its first row.
+    QString m_limpio, m_cifrado;
 
     tDatosConexionPostgres Adm() const { return m_srv->Datos(m_adm.toLower(), kClave); }
     QString Titulo_Libro() {
@@ -481,8 +483,11 @@ class tst_BackupServidorRed : public QObject {
         QFETCH(QString, password);
         QFETCH(bool, restaurado);
         const auto fin = qScopeGuard([&] { m_srv->Quitar_Bases_Restauracion(); });
-        Poner_Libros({QStringLiteral("Cifrado")});
-        const QString a = Backup(QStringLiteral("cifrado.bck"));
+        if (m_cifrado.isEmpty()) {
+            Poner_Libros({QStringLiteral("Cifrado")});
+            m_cifrado = Backup(QStringLiteral("cifrado.bck"));
+        }
+        const QString a = m_cifrado;
         QCOMPARE(QFileInfo(a).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                                 QFileDevice::WriteUser),
                  QFileDevice::Permissions());
@@ -561,7 +566,8 @@ class tst_BackupServidorRed : public QObject {
         });
         QCOMPARE(Elevacion_Imp(), QString());
         Poner_Libros({QStringLiteral("Actual")});
-        const QString limpio = Backup(QStringLiteral("limpio.bck"));
+        if (m_limpio.isEmpty()) m_limpio = Backup(QStringLiteral("limpio.bck"));
+        const QString limpio = m_limpio;
         const QByteArray admin = QStringLiteral("SELECT public.tevo_guardar_rol('%1', NULL, ARRAY['tevo_lectura', 'tevo_admin']);")
                                      .arg(imp)
                                      .toUtf8();

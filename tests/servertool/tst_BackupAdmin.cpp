@@ -258,7 +258,7 @@ class tst_BackupAdmin : public QObject {
             Restaurar_Backup_Servidor(m_srv->Datos(m_adm.toLower(), kClave), nullptr, &hecho);
             QCOMPARE(g.Pasos_Pendientes(), 0);
         }
-        QCOMPARE(titulos, QStringList{QStringLiteral("Access to a backup")});
+        QCOMPARE(titulos, QStringList{QStringLiteral("Password the backup was made with")});
         QCOMPARE(hecho, restaurado);
         QCOMPARE(Libros(), restaurado ? QStringLiteral("DeOtro") : QStringLiteral("Cambiado"));
         QCOMPARE(avisos.Cuantos(QStringLiteral("Access to the selected backup is not granted")), restaurado ? 0 : 1);
