@@ -2,8 +2,10 @@
 // administrator that is no superuser: an archive read back, a restore that brings the rows back
 // and keeps the previous database under a dated name, and every refusal (damaged, foreign or
 // protected archive, a failing load, objects that are not the program's, a session connected)
-// leaving the current database as it was and no restore database behind. Each profile tries the
-// restore's routines through its own connection; no child process gets the password.
+// leaving the current database as it was and no restore database behind; archives enciphered
+// under their maker's password; real dumps rewritten to run statements in the restoring session,
+// each refused with nobody's rights changed. Each profile tries the restore's routines through its
+// own connection; no child process gets the password.
 #include "base/CarpetaPrograma.h"
 #include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QtEndian>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -187,6 +190,25 @@ class tst_BackupServidorRed : public QObject {
                  QStringLiteral("Backup Admin Tevo Collections 3.00 2011-12-21.bck"));
         QCOMPARE(Nombre_Backup_Servidor(true, QDate(2011, 12, 21), QStringLiteral("3.0012")),
                  QStringLiteral("Backup Admin Tevo Collections 3.00.bck"));
+    }
+
+    // The key of an administrator's archive: each archive its own (a fresh salt), only from the
+    // password it was made under, never the title's digest; the program's count is the strong one.
+    void clave_del_archivo() {
+        Limitar_Iteraciones_Nuevas(0);
+        const QByteArray v = Verificador_Backup_Red(kClave);
+        Limitar_Iteraciones_Nuevas(1000);
+        QVERIFY(Es_Verificador_Backup_Red(v));
+        QCOMPARE(qFromLittleEndian<qint32>(v.constData() + 20), 200000);
+        const QByteArray k = Clave_Bloques_Backup_Red(v, kClave);
+        QCOMPARE(k.size(), 16);
+        QVERIFY(!v.contains(k));
+        QVERIFY(Clave_Bloques_Backup_Red(v, kClaveOtro).isEmpty());
+        QVERIFY(Clave_Bloques_Backup_Red(v, QString()).isEmpty());
+        QVERIFY(Clave_Bloques_Backup_Red(QByteArray("not a verifier"), kClave).isEmpty());
+        const QByteArray otra = Verificador_Backup_Red(kClave);
+        QVERIFY(otra != v);
+        QVERIFY(Clave_Bloques_Backup_Red(otra, kClave) != k);
     }
 
     void indice_data() {
