@@ -57,6 +57,11 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         const QByteArray rtf = Escribir_Rtf(doc, &cabecera, &pie);
         r.emplace_back(d[0], rtf.toStdString());
     }
+    // Font names outside the code page, with their fallback characters.
+    r.emplace_back("font-names-unicode.rtf",
+                   "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 Liberation Sans;}"
+                   "{\\f1\\fnil\\fcharset0 Caf\\u233? Sans;}{\\f2\\fnil\\fcharset0 \\uc2\\u26126\\'96\\'be\\uc1\\u26397?;}}\n"
+                   "\\pard\\plain\\f1 Coffee\\par\n\\pard\\plain\\f2 Ming\\par\n}\n");
     // Words of older writers and other word processors that our writer never uses.
     r.emplace_back("old-words.rtf",
                    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
