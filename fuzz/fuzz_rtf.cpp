@@ -1,11 +1,15 @@
 // Fuzz harness of the RTF reader: whatever the bytes, the reader reads or refuses them; a
-// document it read survives our writer and reads back to the same text.
+// document it read is laid out in pages as it prints, and survives our writer and reads back to
+// the same text.
 #include "fuzz/Fuzz.h"
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/LectorRtf.h"
+#include "platform/richtext/PaginacionRtf.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -21,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         if (lector.Error().isEmpty()) Fallo_Fuzz("refused without a reason");
         if (!cuerpo.isEmpty()) Fallo_Fuzz("refused but left text behind");
         return 0;
+    }
+    {
+        const tPaginadorRtf paginas(cuerpo, &cabecera, &pie, nullptr);
+        if (paginas.Paginas() < 1) Fallo_Fuzz("a document read lays out in no page");
     }
     QTextDocument otra;
     if (!lector.Leer(Escribir_Rtf(cuerpo, &cabecera, &pie), &otra)) Fallo_Fuzz("our own RTF was refused");
@@ -56,6 +64,12 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         pie.setPlainText(QStringLiteral("footer"));
         const QByteArray rtf = Escribir_Rtf(doc, &cabecera, &pie);
         r.emplace_back(d[0], rtf.toStdString());
+    }
+    // A document whose only paragraph is an empty list item.
+    {
+        QTextDocument doc;
+        QTextCursor(&doc).createList(QTextListFormat::ListDisc);
+        r.emplace_back("empty-list-item.rtf", Escribir_Rtf(doc).toStdString());
     }
     // Font names outside the code page, with their fallback characters.
     r.emplace_back("font-names-unicode.rtf",
