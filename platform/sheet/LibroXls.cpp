@@ -116,11 +116,31 @@ struct tErrorXls : std::runtime_error {
 };
 [[noreturn]] void Falla(const char* Que) { throw tErrorXls(Que); }
 
+// The compound file with its root directory entry standing alone. The root never has siblings
+// in a sound file; libgsf follows the links it finds there anyway and loses every entry it
+// reaches through them, so they are cut here (libgsf makes no other use of them).
+QByteArray Sin_Hermanos_Raiz(const QByteArray& Datos) {
+    if (Datos.size() < 512) return Datos;
+    const char* d = Datos.constData();
+    const unsigned desplazamiento = qFromLittleEndian<quint16>(d + 0x1E);  // sector size, as a power of 2
+    const quint64 sector = qFromLittleEndian<quint32>(d + 0x30);             // the directory's first sector
+    if ((desplazamiento != 9 && desplazamiento != 12) || sector >= 0xFFFFFFFAu) return Datos;
+    const quint64 raiz = (sector + 1) << desplazamiento;
+    if (raiz + 128 > quint64(Datos.size())) return Datos;
+    const char* hermanos = d + raiz + 0x44;  // left and right sibling
+    if (qFromLittleEndian<quint32>(hermanos) == 0xFFFFFFFFu && qFromLittleEndian<quint32>(hermanos + 4) == 0xFFFFFFFFu)
+        return Datos;
+    QByteArray r = Datos;
+    std::memset(r.data() + raiz + 0x44, 0xFF, 8);
+    return r;
+}
+
 // The workbook stream out of the compound file.
 QByteArray Flujo_Libro(const QByteArray& Datos) {
     Iniciar_Gsf();
-    tRefGObject<GsfInput> entrada(gsf_input_memory_new(reinterpret_cast<const guint8*>(Datos.constData()),
-                                                       gsf_off_t(Datos.size()), FALSE));
+    const QByteArray datos = Sin_Hermanos_Raiz(Datos);
+    tRefGObject<GsfInput> entrada(gsf_input_memory_new(reinterpret_cast<const guint8*>(datos.constData()),
+                                                       gsf_off_t(datos.size()), FALSE));
     GError* error = nullptr;
     tRefGObject<GsfInfile> ole(gsf_infile_msole_new(entrada.p, &error));
     if (error) g_error_free(error);
