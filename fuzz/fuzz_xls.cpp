@@ -70,5 +70,9 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
     nombradas.Anadir_Funcion_Carga({"_xlfn.IFERROR", 0x000B});
     nombradas.Poner_Texto(0, 0, 0, "=IFERROR(1/0,\"caught\")");
     anadir("named-function.xls", nombradas);
+    tLibro largo;  // a formula's text result over a record
+    largo.Poner_Texto(0, 0, 0, QString(3000, QChar(0x20AC)));
+    largo.Poner_Texto(0, 0, 1, "=A1&A1&A1");
+    anadir("long-text-result.xls", largo);
     return r;
 }

@@ -1388,11 +1388,28 @@ class tEscritor {
         E16(b, uint16_t(c.Formula.size()));
         b += c.Formula;
         Registro(R_Formula, b);
-        if (v.Tipo == tTipoValor::Texto && !v.Texto.isEmpty()) {
-            QByteArray s;
-            Cadena16(s, v.Texto);
-            Registro(R_String, s);
-        }
+        if (v.Tipo == tTipoValor::Texto && !v.Texto.isEmpty()) Registro_Cadena(R_String, v.Texto);
+    }
+
+    // A record of one string (a formula's text result). Where it does not fit, its characters go
+    // on in CONTINUE records, each starting with the string's flags byte again, as the readers
+    // expect; the two bytes of a 16-bit character stay together.
+    void Registro_Cadena(uint16_t Id, const QString& Texto) {
+        const bool ancho = !Es_Latin1(Texto);
+        const int bytes = ancho ? 2 : 1;
+        QByteArray b;
+        E16(b, uint16_t(Texto.size()));
+        qsizetype hecho = 0;
+        uint16_t id = Id;
+        do {
+            b.append(char(ancho ? 1 : 0));
+            const qsizetype n = std::min<qsizetype>((Max_Datos_Registro - b.size()) / bytes, Texto.size() - hecho);
+            Caracteres(b, QStringView(Texto).mid(hecho, n), ancho);
+            Registro(id, b);
+            hecho += n;
+            id = R_Continue;
+            b.clear();
+        } while (hecho < Texto.size());
     }
 
     void Hoja(int h) {

@@ -257,6 +257,8 @@ class tst_LibroXls : public QObject {
     void formula_no_evaluada_se_conserva();
     void progreso_de_lectura();
     void funciones_por_nombre();
+    void resultado_de_texto_largo_data();
+    void resultado_de_texto_largo();
 
    private:
     QTemporaryDir m_dir;
@@ -660,6 +662,51 @@ void tst_LibroXls::funciones_por_nombre() {
     const auto hojas = Convertir_Con_LibreOffice(guardado, salida.path());
     QCOMPARE(hojas.size(), 1);
     QCOMPARE(hojas.first(), (QStringList{"caught", "none", "42", "21", "again"}));
+}
+
+void tst_LibroXls::resultado_de_texto_largo_data() {
+    QTest::addColumn<QString>("texto");  // A1; B1 joins it three times
+    QTest::addColumn<int>("registros");  // the records B1's text result takes
+    QTest::newRow("one byte a character, two records") << QString(3000, QChar('x')) << 2;
+    QTest::newRow("one byte a character, three records") << QString(6192, QChar(0x00F1)) << 3;
+    QTest::newRow("two bytes a character, three records") << QString(3000, QChar(0x20AC)) << 3;
+    QTest::newRow("two bytes a character, at a record's end") << QString(1370, QChar(0x20AC)) + QChar('a') << 2;
+}
+
+// A formula's text result longer than a record: written on in continuation records that each
+// start with the string's flags byte, so that we and xlrd read the whole text back.
+void tst_LibroXls::resultado_de_texto_largo() {
+    QFETCH(QString, texto);
+    QFETCH(int, registros);
+    tLibro l;
+    l.Poner_Texto(0, 0, 0, texto);
+    QVERIFY(l.Poner_Texto(0, 0, 1, "=A1&A1&A1"));
+    const QString resultado = texto + texto + texto;
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 1)), resultado);
+    const QString fichero = m_dir.filePath("long text result.xls");
+    QString error;
+    QVERIFY2(Escribir_Libro_Xls_Fichero(l, fichero, &error), qPrintable(error));
+    QFile f(fichero);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray flujo = Flujo_Libro_Xls(f.readAll(), &error);
+    int p = 0, cadena = -1, continuaciones = 0;
+    while (p + 4 <= flujo.size()) {
+        const uint16_t id = qFromLittleEndian<quint16>(flujo.constData() + p);
+        if (id == 0x0207) cadena = p;
+        else if (id == 0x003C && cadena >= 0) ++continuaciones;
+        else if (cadena >= 0) break;
+        p += 4 + qFromLittleEndian<quint16>(flujo.constData() + p + 2);
+    }
+    QVERIFY(cadena >= 0);
+    QCOMPARE(1 + continuaciones, registros);
+    tLibro leido;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, leido, &error), qPrintable(error));
+    QCOMPARE(Texto_Valor(leido.Valor(0, 0, 1)), resultado);
+    if (Hay_Xlrd()) {
+        const QJsonArray celdas = Leer_Con_Xlrd(fichero)["sheets"].toArray().at(0).toObject()["cells"].toArray();
+        QCOMPARE(celdas.size(), 2);
+        QCOMPARE(celdas.at(1).toObject()["v"].toString(), resultado);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LibroXls)
