@@ -332,7 +332,8 @@ o AS (
    WHERE c.relnamespace = e.oid AND c.relkind NOT IN ('i', 'I', 't')
   UNION ALL SELECT 'pg_proc'::regclass, x.oid, x.proowner FROM pg_proc x, e WHERE x.pronamespace = e.oid
   UNION ALL SELECT 'pg_type'::regclass, x.oid, x.typowner FROM pg_type x, e WHERE x.typnamespace = e.oid
-     AND x.typrelid = 0 AND NOT EXISTS (SELECT 1 FROM pg_type b WHERE b.typarray = x.oid)
+     AND (x.typrelid = 0 OR (SELECT c.relkind FROM pg_class c WHERE c.oid = x.typrelid) = 'c')
+     AND NOT EXISTS (SELECT 1 FROM pg_type b WHERE b.typarray = x.oid)
   UNION ALL SELECT 'pg_operator'::regclass, x.oid, x.oprowner FROM pg_operator x, e WHERE x.oprnamespace = e.oid
   UNION ALL SELECT 'pg_collation'::regclass, x.oid, x.collowner FROM pg_collation x, e WHERE x.collnamespace = e.oid
   UNION ALL SELECT 'pg_conversion'::regclass, x.oid, x.conowner FROM pg_conversion x, e WHERE x.connamespace = e.oid
@@ -343,7 +344,8 @@ o AS (
   UNION ALL SELECT 'pg_statistic_ext'::regclass, x.oid, x.stxowner FROM pg_statistic_ext x, e WHERE x.stxnamespace = e.oid
   UNION ALL SELECT 'pg_extension'::regclass, x.oid, x.extowner FROM pg_extension x, e WHERE x.extnamespace = e.oid
 )
-SELECT i.type, i.identity, pg_get_userbyid(o.dueno), r.rolsuper,
+SELECT CASE WHEN o.clase = 'pg_type'::regclass AND (SELECT t.typtype FROM pg_type t WHERE t.oid = o.oid) = 'd'
+            THEN 'domain' ELSE i.type END, i.identity, pg_get_userbyid(o.dueno), r.rolsuper,
        CASE WHEN o.clase = 'pg_class'::regclass THEN (SELECT c.relname::text FROM pg_class c WHERE c.oid = o.oid
                                                       AND c.relkind IN ('r', 'p')) END,
        o.clase = 'pg_proc'::regclass AND (SELECT p.proname FROM pg_proc p WHERE p.oid = o.oid) LIKE 'tevo\_%'
@@ -428,6 +430,30 @@ QStringList Sanear_Base_Programa(tConexionPostgres& C) {
     for (const tFila& f : C.Consultar(QStringLiteral("SELECT current_schema() UNION SELECT nspname FROM pg_namespace WHERE "
                                                      "nspname = 'tevo_privado' ORDER BY 1")))
         r << Sanear_Esquema(C, f[0].toString());
+    // A schema of a user's could be put first in a session's search path (the database's own
+    // setting, written by whoever owned the database): no user may make one now, so one found
+    // here was made when it could, and goes, as that setting does.
+    // (Never the program's own schema, nor one holding a table named like the program's.)
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT quote_ident(n.nspname), pg_get_userbyid(n.nspowner), n.oid FROM pg_namespace n JOIN pg_roles r ON r.oid = "
+             "n.nspowner WHERE NOT r.rolsuper AND r.rolname <> 'pg_database_owner' AND n.nspname NOT LIKE 'pg\\_%' AND "
+             "n.nspname <> 'information_schema' AND n.nspname <> current_schema() ORDER BY 1"))) {
+        bool con_tablas = false;
+        for (const tFila& t : C.Consultar(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = ?::oid AND "
+                                                         "relkind IN ('r', 'p')"),
+                                          {f[2]}))
+            con_tablas = con_tablas || Buscar_Tabla_Bd(t[0].toString()) != nullptr;
+        if (con_tablas) continue;
+        C.Ejecutar(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(f[0].toString()));
+        r << QStringLiteral("schema %1 of %2 dropped").arg(f[0].toString(), f[1].toString());
+    }
+    if (C.Valor(QStringLiteral("SELECT count(*) FROM pg_db_role_setting d, unnest(d.setconfig) s WHERE d.setrole = 0 AND "
+                               "d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
+                               "s LIKE 'search\\_path=%'"))
+            .toLongLong() > 0) {
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 RESET search_path").arg(Identificador(bd[0].toString())));
+        r << QStringLiteral("search path of database %1 reset").arg(bd[0].toString());
+    }
     return r;
 }
 

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
             tDatosConexionPostgres dm = d;
             dm.Base_Datos = QStringLiteral("postgres");
             tConexionPostgres m(dm);
+            m.Ejecutar(QStringLiteral("SET client_min_messages = warning"));
             arreglado << Instalar_Funciones_Backup_Red(c, m);
         }
         // What someone else had changed where the superuser's routines live: said, not kept.

@@ -466,7 +466,7 @@ class tst_BackupServidorRed : public QObject {
             "DROP FUNCTION IF EXISTS public.tevo_comprobar_administrador() CASCADE|"
             "CREATE FUNCTION public.tevo_comprobar_administrador() RETURNS void LANGUAGE plpgsql AS "
             "$$BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', session_user); END$$");
-        const auto con = [](const QString& Bd, const QString& Sql) { return Bd + QLatin1Char('|') + Sql; };
+        const auto con = [](const QString& Bd, const QString& Sql) -> QString { return Bd + QLatin1Char('|') + Sql; };
         // as the database's owner (the group that made it), then as itself again
         const auto plantar_en = [&](const QString& Bd, bool Como_Grupo) {
             QStringList r;
@@ -529,7 +529,7 @@ class tst_BackupServidorRed : public QObject {
         QString error;
         for (const QString& p : pasos) {
             QString bd = p.section(QLatin1Char('|'), 0, 0);
-            const QString sql = p.section(QLatin1Char('|'), 1).arg(base, anterior);
+            const QString sql = p.section(QLatin1Char('|'), 1).replace(QLatin1String("%1"), base).replace(QLatin1String("%2"), anterior);
             if (bd == QLatin1String("coleccion")) bd = base;
             else if (bd == QLatin1String("copia")) bd = base + QStringLiteral("_copia");
             else if (bd == QLatin1String("anterior")) bd = anterior;

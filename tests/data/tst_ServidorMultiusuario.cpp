@@ -618,11 +618,20 @@ class tst_ServidorMultiusuario : public QObject {
         QTest::newRow("a type of a user's") << QStringList{"CREATE TYPE public.tipo AS (a integer)",
                                                            "ALTER TYPE public.tipo OWNER TO \"%2\""}
             << "SELECT to_regtype('public.tipo') IS NULL" << "public.tipo";
+        QTest::newRow("a domain of a user's") << QStringList{"CREATE DOMAIN public.dominio AS integer",
+                                                             "ALTER DOMAIN public.dominio OWNER TO \"%2\""}
+            << "SELECT to_regtype('public.dominio') IS NULL" << "public.dominio";
         QTest::newRow("an operator of a user's") << QStringList{
             "CREATE FUNCTION public.suma(integer, integer) RETURNS integer LANGUAGE sql AS 'SELECT $1 + $2'",
-            "CREATE OPERATOR public.+++ (LEFTARG = integer, RIGHTARG = integer, FUNCTION = public.suma)",
-            "ALTER OPERATOR public.+++ (integer, integer) OWNER TO \"%2\""}
-            << "SELECT to_regoper('public.+++') IS NULL" << "+++";
+            "CREATE OPERATOR public.=== (LEFTARG = integer, RIGHTARG = integer, FUNCTION = public.suma)",
+            "ALTER OPERATOR public.=== (integer, integer) OWNER TO \"%2\""}
+            << "SELECT to_regoper('public.===') IS NULL" << "===";
+        QTest::newRow("a schema of a user's first in the search path") << QStringList{
+            "CREATE SCHEMA intruso AUTHORIZATION \"%2\"", "ALTER DATABASE \"%3\" SET search_path = intruso, public"}
+            << "SELECT to_regnamespace('intruso') IS NULL AND NOT EXISTS (SELECT 1 FROM pg_db_role_setting d, "
+               "unnest(d.setconfig) s WHERE d.setdatabase = (SELECT oid FROM pg_database WHERE datname = '%3') AND s LIKE "
+               "'search_path=%')"
+            << "schema intruso";
         QTest::newRow("the database given to the administrator") << QStringList{"ALTER DATABASE \"%3\" OWNER TO \"%1\""}
             << "SELECT r.rolsuper FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba WHERE d.datname = '%3'"
             << "database";
@@ -634,9 +643,13 @@ class tst_ServidorMultiusuario : public QObject {
         QFETCH(QString, dicho);
         tConexionPostgres& a = m_srv->Admin();
         const QString admin = m_srv->Nombre(QStringLiteral("admin")).toLower(), usuario = m_srv->Nombre(QStringLiteral("imprime")).toLower();
-        for (const QString& p : plantar) a.Ejecutar(p.arg(admin, usuario, m_srv->Base_Datos()));
+        const auto poner = [&](QString t) {
+            return t.replace(QLatin1String("%1"), admin).replace(QLatin1String("%2"), usuario)
+                .replace(QLatin1String("%3"), m_srv->Base_Datos());
+        };
+        for (const QString& p : plantar) a.Ejecutar(poner(p));
         const QStringList dicho_todo = Preparar_Servidor_Multiusuario(a);
-        QVERIFY2(a.Valor(sano.arg(admin, usuario, m_srv->Base_Datos())).toBool(), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
+        QVERIFY2(a.Valor(poner(sano)).toBool(), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
         QVERIFY2(dicho_todo.join(QLatin1Char('\n')).contains(dicho), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
         // Put right once: the next run finds nothing.
         QCOMPARE(Preparar_Servidor_Multiusuario(a), QStringList());
