@@ -190,7 +190,7 @@ bool Duenyo_Tablas(tConexion& C) {
                .toLongLong() == 0;
 }
 // Indexes an older program made that a newer one has replaced.
-const char* const kIndicesSustituidos[] = {"BdRevistas_IndTipoRevista"};
+const char* const kIndicesSustituidos[] = {"BdRevistas_IndTipoRevista", "BdArticulos_IndRevista"};
 
 // The indexes of the schema a database of the current index set lacks (a newer program added
 // them), made without touching the others; true when any was made.
@@ -252,6 +252,7 @@ bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
     // hold the tables already taken meanwhile), give up and try again at the next connection.
     if (pg) C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
     const MotorBd motor = pg ? MotorBd::PostgreSQL : MotorBd::SQLite;
+    for (const char* viejo : kIndicesSustituidos) C.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(viejo)));
     for (const TablaBd& t : Tablas_Bd()) {
         if (!existe(t.Nombre)) continue;
         for (const IndiceBd& i : t.Indices)

@@ -44,6 +44,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QMenu>
 #include <algorithm>
@@ -460,6 +463,58 @@ class tst_ComandosVentanas : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(!avisos.Avisos.isEmpty(), pregunta);
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros")), libros);
+    }
+
+    // Enter in the docked books window's title box applies the text typed at once, without
+    // waiting for the typing pause, and opens no editor on the record the list then shows.
+    void intro_en_titulo_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void intro_en_titulo() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        m_principal->Abrir_Modulo(0);
+        auto* w = dynamic_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(0));
+        QVERIFY(w);
+        // A pause no test outlasts: whatever applies the text comes from the key.
+        w->TimerFiltro->setInterval(3600 * 1000);
+        const QString titulo = m_datos->DbBds->Conexion()
+                                   .Valor(QStringLiteral("SELECT sTitulo FROM BdLibros ORDER BY Id LIMIT 1"))
+                                   .toString();
+        const QString texto = titulo.left(5).toLower();
+        QVERIFY(texto.size() == 5);
+        const qint64 todos = Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros"));
+        qint64 esperados = 0;
+        for (const tFila& f : m_datos->DbBds->Conexion().Consultar(QStringLiteral("SELECT sTitulo FROM BdLibros")))
+            if (f.at(0).toString().contains(texto, Qt::CaseInsensitive)) ++esperados;
+        QVERIFY2(esperados > 0 && esperados < todos, qPrintable(QStringLiteral("%1: %2 of %3").arg(texto).arg(esperados).arg(todos)));
+        auto* num = w->findChild<QLabel*>(QStringLiteral("PanelNumReg"));
+        QVERIFY(num);
+        QCOMPARE(num->text(), QString::number(todos));
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        w->edFiltroTitulo->setFocus();
+        QTRY_VERIFY(w->edFiltroTitulo->hasFocus());
+        QTest::keyClicks(w->edFiltroTitulo, texto);
+        QVERIFY(w->TimerFiltro->isActive());
+        QCOMPARE(num->text(), QString::number(todos));
+        auto vigente = std::make_shared<bool>(true);
+        bool editor = false;
+        Responder_Modal_Si([vigente](QWidget* W) { return *vigente && qobject_cast<TFormEditarLibro*>(W); },
+                           [&editor](QWidget* W) {
+                               editor = true;
+                               qobject_cast<QDialog*>(W)->reject();
+                           });
+        QTest::keyClick(w->edFiltroTitulo, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCoreApplication::processEvents();
+        *vigente = false;
+        QVERIFY(!editor);
+        QVERIFY(!w->TimerFiltro->isActive());
+        QCOMPARE(num->text(), QString::number(esperados));
+        QVERIFY(w->edFiltroTitulo->hasFocus());
     }
 
     // F1 shows the topic of what the user is on: the docked books list, and over it the modal

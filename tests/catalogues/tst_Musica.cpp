@@ -31,6 +31,7 @@
 #include "shell/FormMdi.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
@@ -40,6 +41,7 @@
 
 #include <QAction>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QPushButton>
@@ -1031,6 +1033,62 @@ class tst_Musica : public QObject {
         QCOMPARE(columnas(), vistas);
         // One list for the window's life.
         QCOMPARE(w.FormMusicaCancionesAlbumInfo, lista);
+        w.close();
+    }
+
+    // The songs page reads its album's songs only: shown for the first time, and with the
+    // window opened again on that page, no statement reads the songs of the whole collection
+    // (nor looks up each album's title for them); the songs table's fields alone may be asked.
+    void pagina_canciones_lecturas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("Reabierta");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " first shown")) << m << false;
+            QTest::newRow(qPrintable(m + " window reopened on the page")) << m << true;
+        }
+    }
+    void pagina_canciones_lecturas() {
+        QFETCH(bool, Reabierta);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        tGrabadorAvisos avisos;
+        Opciones.fRecordarParametros = 1;
+        const auto fin = qScopeGuard([] { Opciones.fRecordarParametros = 0; });
+        const qint64 a = Album(p, QStringLiteral("A"), 3);
+        Album(p, QStringLiteral("B"), 4);
+        Album(p, QStringLiteral("C"), 2);
+        const QRegularExpression todas(QStringLiteral("^(SQLite|PostgreSQL)[^:]*:.*\\bfrom\\s+\"?BdMusicaCanciones\"?"
+                                                      "(?![^\\n]*\\b(pAlbum|1 = 0)\\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression titulos(QStringLiteral("select\\s+\"?sTitulo\"?\\s+from\\s+\"?BdMusica\"?\\s+where"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        const auto abrir = [&](TFormMusica& W) {
+            W.resize(1000, 700);
+            W.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&W));
+            QVERIFY(W.Ds->DataSet()->Locate(QStringLiteral("Id"), {a}));
+            QApplication::processEvents();
+        };
+        if (Reabierta) {
+            TFormMusica w(nullptr, 4, 0, false);
+            abrir(w);
+            w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+            QApplication::processEvents();
+            w.close();
+        }
+        const tContadorSql lecturas(todas), busquedas(titulos);
+        TFormMusica w(nullptr, 4, 0, false);
+        abrir(w);
+        if (!Reabierta) w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+        QCOMPARE(w.pcInfo->currentWidget(), w.tsCanciones);
+        TFormMusicaCancionesAlbum* lista = w.FormMusicaCancionesAlbumInfo;
+        QVERIFY(lista);
+        QTRY_VERIFY(lista->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(lista->Id_Album, a);
+        QCOMPARE(lista->Num_Canciones(), 3);
+        QCOMPARE(lecturas.Cuenta(), 0);
+        QVERIFY2(busquedas.Cuenta() <= 1, qPrintable(QString::number(busquedas.Cuenta())));
         w.close();
     }
 
