@@ -490,7 +490,7 @@ class tst_BackupServidorRed : public QObject {
             << (QStringList{con("postgres", "SET ROLE tevo_restauracion"),
                             con("postgres", "CREATE DATABASE \"%1_restaurando\" TEMPLATE \"%1\"")}
                 << plantar_en("nueva", true)
-                << con("postgres", "SELECT public.tevo_intercambiar_bd('%1', '%1_restaurando')")
+                << con("postgres", "RESET ROLE") << con("postgres", "SELECT public.tevo_intercambiar_bd('%1', '%1_restaurando')")
                 << con("coleccion", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
         QTest::newRow("plant in the database the server made for a restore")
             << (QStringList{con("postgres", "SELECT tevo_sistema.tevo_crear_bd_restauracion('%1')")}

@@ -614,7 +614,10 @@ class tst_GestionUsuariosRed : public QObject {
         QVariant ultimo;
         QString error;
         for (const QString& paso : pasos) {
-            error = Estado([&] { ultimo = c->Valor(poner(paso)); });
+            error = Estado([&] {
+                if (paso.startsWith(QLatin1String("SELECT"))) ultimo = c->Valor(poner(paso));
+                else c->Ejecutar(poner(paso));
+            });
             if (!error.isEmpty()) break;
         }
         bool hecho = error.isEmpty();
