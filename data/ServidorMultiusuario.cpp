@@ -607,7 +607,6 @@ QStringList Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     // The administration program's way to users and rules without a superuser; an upgrade
     // installs them again.
     Instalar_Funciones_Gestion_Usuarios(C);
-    if (!r.isEmpty()) qCWarning(lcServidor) << "put right in the program's database:" << r;
     return r;
 }
 
