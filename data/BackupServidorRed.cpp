@@ -8,6 +8,7 @@
 #include "data/BackupFile.h"
 #include "data/EstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
+#include "data/IntercambioDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionSqlite.h"
@@ -61,6 +62,8 @@ QString Cadena_Conexion(const tDatosConexionPostgres& D) {
     p << QStringLiteral("user=") + Valor_Conexion(D.Usuario);
     p << QStringLiteral("dbname=") + Valor_Conexion(D.Base_Datos);
     if (Modo_Ssl_Valido(D.Modo_Ssl)) p << QStringLiteral("sslmode=") + D.Modo_Ssl;
+    // As the program's own connections: under TLS the login is bound to the channel.
+    if (Exige_Tls(D.Modo_Ssl)) p << QStringLiteral("channel_binding=require");
     if (!D.Certificado_Raiz.isEmpty()) p << QStringLiteral("sslrootcert=") + Valor_Conexion(D.Certificado_Raiz);
     p << QStringLiteral("connect_timeout=%1").arg(qMax(2, D.Tiempo_Espera_S));
     return p.join(QLatin1Char(' '));
@@ -838,6 +841,11 @@ void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProg
     b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
     b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
         Continuar = Informar(Progreso, P * 20 / 100);
+    };
+    // A single-user archive's collection database is read without the journal or WAL file that
+    // may have come with it (see Es_Companero_Bd): those stay in the archive.
+    b.OnRestoreFile = [](TBackupFile*, QString& Fichero, int, bool& Restaurar) {
+        if (Es_Companero_Bd(QFileInfo(Fichero).fileName())) Restaurar = false;
     };
     bool bien = false;
     try {

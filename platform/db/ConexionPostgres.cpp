@@ -254,6 +254,11 @@ bool Modo_Ssl_Valido(const QString& Modo) {
     return validos.contains(Modo);
 }
 
+bool Exige_Tls(const QString& Modo) {
+    return Modo == QLatin1String("require") || Modo == QLatin1String("verify-ca") ||
+           Modo == QLatin1String("verify-full");
+}
+
 tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
     // A mistyped mode is refused by name: taken for "prefer" it would connect unencrypted
     // wherever the server allows it, against what the setting asked for.
@@ -274,14 +279,15 @@ tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
     const bool con_servicio = !servicio.isEmpty();
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
                             "application_name", "options", "sslmode", "sslrootcert", "keepalives",
-                            "keepalives_idle", "service", nullptr};
+                            "keepalives_idle", "service", "channel_binding", nullptr};
     const char* valores[] = {(con_servicio && host.isEmpty()) ? nullptr : host.constData(),
                              con_servicio && host.isEmpty() ? nullptr : puerto.constData(), bd.constData(),
                              usuario.constData(), password.isEmpty() ? nullptr : password.constData(),
                              espera.constData(), "UTF8", "ColeccionesTevo",
                              "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
                              raiz.isEmpty() ? nullptr : raiz.constData(), keepalive.constData(), intervalo.constData(),
-                             con_servicio ? servicio.constData() : nullptr, nullptr};
+                             con_servicio ? servicio.constData() : nullptr,
+                             Exige_Tls(QString::fromLatin1(ssl)) ? "require" : nullptr, nullptr};
     tTrazaLlamada traza("connect");
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {

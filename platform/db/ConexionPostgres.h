@@ -27,6 +27,11 @@ struct tDatosConexionPostgres {
 // Whether Modo is one of libpq's sslmode values: disable, allow, prefer, require, verify-ca,
 // verify-full (exactly, in lower case).
 bool Modo_Ssl_Valido(const QString& Modo);
+// Whether Modo refuses to go on without TLS (require, verify-ca, verify-full). Under such a mode
+// the login also binds the password exchange to the encrypted channel (channel_binding), so that
+// a relay that encrypts toward the program with a certificate of its own cannot pass the login
+// on to the server.
+bool Exige_Tls(const QString& Modo);
 
 class tConexionPostgres : public tConexion {
    public:

@@ -16,6 +16,7 @@
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ClavesPrueba.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QDir>
@@ -263,6 +264,9 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("damaged database file") << "estropeado" << "damaged";
         QTest::newRow("not a collection database") << "ajena" << "not hold a collection database";
         QTest::newRow("tables of a newer program") << "nueva" << "newer version";
+        // The journal stays in the archive: the database is read as its file holds it, and the
+        // file the journal names is not deleted.
+        QTest::newRow("a journal naming another file beside the database") << "diario" << "";
     }
     void personal() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -284,6 +288,8 @@ class tst_BackupServidorRed : public QObject {
                 if (caso == QLatin1String("ajena")) c.Ejecutar(QStringLiteral("DROP TABLE BdVersiones"));
             },
             [&](const QString& Bd) {
+                if (caso == QLatin1String("diario"))
+                    QVERIFY(Escribir_Diario_Con_Super(Bd, QFile::encodeName(m_dir.filePath(QStringLiteral("victima.txt")))));
                 if (caso != QLatin1String("estropeado")) return;
                 QFile f(Bd);
                 QVERIFY(f.open(QIODevice::ReadWrite));
@@ -291,6 +297,12 @@ class tst_BackupServidorRed : public QObject {
                 f.write(QByteArray(8192, '\x5a'));
             });
         if (QTest::currentTestFailed()) return;
+        const QString victima = m_dir.filePath(QStringLiteral("victima.txt"));
+        {
+            QFile v(victima);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("precious");
+        }
         QCOMPARE(Tipo_Backup_Servidor(a), tTipoBackupServidor::Personal);
         QVERIFY(Acceso_Permitido_Backup_Servidor(a));
         // A user row whose login role the server does not have.
@@ -321,16 +333,17 @@ class tst_BackupServidorRed : public QObject {
             }
             QCOMPARE(sin_login, QStringList{QStringLiteral("sinrol")});
             auto u = m_srv->Conectar(m_usr.toLower(), kClave);
-            if (caso == QLatin1String("libros"))
+            if (caso != QLatin1String("muchos"))
                 QCOMPARE(u->Valor(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM BdLibros")).toString(),
                          QStringLiteral("7,9"));
             // The rights rows are the server's: this user still may create, and new keys go past 9.
             u->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Tres')"));
             QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 1599 ||
-                    caso == QLatin1String("libros"));
+                    caso != QLatin1String("muchos"));
             QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 9);
             QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios")); }).isEmpty());
         }
+        QVERIFY(QFileInfo::exists(victima));
         QVERIFY(!Queda_Restauracion());
         m_srv->Quitar_Bases_Restauracion();
     }
