@@ -763,6 +763,11 @@ class tst_BackupServidorRed : public QObject {
             << (QStringList{con("coleccion", "ALTER ROLE CURRENT_USER CREATEDB")});
         QTest::newRow("plant in the collection database itself")
             << (plantar_en("coleccion", false) << con("coleccion", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("plant in the schema of the routines that make the databases")
+            << (QStringList{con("postgres", "CREATE OR REPLACE FUNCTION tevo_sistema.tevo_comprobar_llamada() RETURNS void "
+                                            "LANGUAGE plpgsql AS $$BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', "
+                                            "session_user); END$$"),
+                            con("postgres", "SELECT tevo_sistema.tevo_reabrir_bd('%1')")});
     }
     void escalada_administrador() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");

@@ -565,6 +565,10 @@ class tst_GestionUsuariosRed : public QObject {
             << "impresion" << QStringList{"SELECT lo_from_bytea(0, '\\x41'::bytea)"} << "";
         QTest::newRow("print-only user sets a database setting")
             << "impresion" << QStringList{"SELECT tevo_fijar_parametro('tcp_keepalives_idle', '60')"} << "";
+        QTest::newRow("print-only user runs statements without a time limit")
+            << "impresion" << QStringList{"SELECT current_setting('statement_timeout') = '0'"} << "resultado";
+        QTest::newRow("print-only user opens sessions without a limit")
+            << "impresion" << QStringList{"SELECT rolconnlimit < 0 FROM pg_roles WHERE rolname = current_user"} << "resultado";
     }
     void ataques_de_roles() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
