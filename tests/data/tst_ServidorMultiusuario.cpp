@@ -553,13 +553,23 @@ class tst_ServidorMultiusuario : public QObject {
 
     // Roles serve every database of the server: setting up a second database never changes a
     // role that is there already (the first administrator of another database keeps its
-    // password and its state), and its first administrator gets a name of its own.
+    // password and its state, whether it has chosen its own password or not yet), and its first
+    // administrator gets a name of its own.
+    void primer_administrador_de_otra_base_data() {
+        QTest::addColumn<bool>("propia");  // the first administrator has chosen its own password
+        QTest::newRow("with its own password") << true;
+        QTest::newRow("still with the provisional one") << false;
+    }
     void primer_administrador_de_otra_base() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
-        const QString n = m_srv->Nombre(QStringLiteral("first"));
+        QFETCH(bool, propia);
+        const QString n = m_srv->Nombre(propia ? QStringLiteral("firsta") : QStringLiteral("firstb"));
         m_srv->Registrar(n);
-        const QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
-        Cambiar_Password_Propia(*m_srv->Conectar(n, clave), QStringLiteral("mine-Pw 1"));
+        QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
+        if (propia) {
+            Cambiar_Password_Propia(*m_srv->Conectar(n, clave), QStringLiteral("mine-Pw 1"));
+            clave = QStringLiteral("mine-Pw 1");
+        }
         const auto verificador = [&] {
             return m_srv->Admin().Valor(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {n}).toString();
         };
@@ -567,7 +577,7 @@ class tst_ServidorMultiusuario : public QObject {
         tServidorPrueba otra;
         QVERIFY(Codigo([&]() { Crear_Primer_Administrador(otra.Admin(), n, QString()); }) != 0);
         QCOMPARE(verificador(), antes);
-        QVERIFY(!Password_Provisional(*m_srv->Conectar(n, QStringLiteral("mine-Pw 1"))));
+        QCOMPARE(Password_Provisional(*m_srv->Conectar(n, clave)), !propia);
         const QString nombre = Nombre_Primer_Administrador(otra.Admin());
         QVERIFY(nombre.startsWith(QLatin1String("user1")));
         QCOMPARE(otra.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {nombre}).toInt(), 0);
