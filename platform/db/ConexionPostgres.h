@@ -55,6 +55,15 @@ class tConexionPostgres : public tConexion {
     // The server-side verifier of a login role's password (SCRAM-SHA-256), computed here so that
     // the plain password never travels to the server or reaches its statement log.
     QByteArray Verificador_Password(const QString& Rol, const QString& Password);
+    // COPY ... FROM STDIN in three steps: Empezar_Copia runs the statement (the caller's own text,
+    // one statement), Enviar_Copia sends it data as COPY's text format takes it (rows ended by a
+    // line break, in any pieces), Terminar_Copia ends it and gives the rows copied. With a reason,
+    // Terminar_Copia abandons it instead: the server's statement fails with that text and the
+    // connection is ready again (the transaction it was in is aborted).
+    void Empezar_Copia(const QString& Sql);
+    void Enviar_Copia(const QByteArray& Datos);
+    qint64 Terminar_Copia(const QString& Abandonar = QString());
+    bool En_Copia() const { return m_en_copia; }
     // Writes a file on the server's machine with the server's rights (superuser only): used for
     // the server's own access rules. Bytes go through a large object, exactly as given.
     void Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido);
@@ -67,6 +76,7 @@ class tConexionPostgres : public tConexion {
 
    private:
     pg_conn* m_pg = nullptr;
+    bool m_en_copia = false;
     QStringList m_sabido;
     // The statements of Ejecutar_Preparada: text -> the name the server keeps it under.
     QHash<QString, QByteArray> m_preparadas;
