@@ -764,8 +764,9 @@ class tst_Peliculas : public QObject {
         QVERIFY2(a_la_izquierda(despues), qPrintable(QStringLiteral("after: '%1' at %2").arg(despues.first).arg(despues.second)));
     }
 
-    // Role-picker mode: a new person starts with the role alone and no default town; a person
-    // edited gains it; the movie people window keeps its role filter at 11118/11120.
+    // Role-picker mode: a new person starts with the role alone, no default town and its kind's
+    // function number; a person edited gains it; the movie people window keeps its role filter at
+    // 11118/11120.
     void modo_seleccion_data() { Motores(); }
     void modo_seleccion() {
         MODULO(p);
@@ -779,6 +780,8 @@ class tst_Peliculas : public QObject {
             QCOMPARE(e.Editar_Registro(2, QStringLiteral("Nia New"), QString(), false), int(QDialog::Accepted));
         }
         QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toInt(), 2);
+        // A movie person, as the names a saved movie adds are.
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pFuncion FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toInt(), 39);
         QVERIFY(p.Valor(QStringLiteral("SELECT sPoblacion FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toString().isEmpty());
         p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, 'Old Hand', 1, '')"));
         m.QryAgendaPeliculas->Close();
