@@ -705,6 +705,10 @@ class tst_Musica : public QObject {
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT Anio FROM BdMusica WHERE Id = ?"), {id}), 2001);
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}), 2);
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}), 2);
+        // The artist and the style the look-up wrote reach their lists with the save, as typed
+        // ones do.
+        QCOMPARE(Contactos(p), QStringList{QStringLiteral("Quartet:1")});
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Jazz'")), 1);
     }
 
     // The CD look-up only fills an album that can be changed: new and edit, not view.
