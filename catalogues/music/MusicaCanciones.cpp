@@ -544,6 +544,9 @@ void TFormMusicaCanciones::Refrescar_Musica() {
             }
             if (FormModuloDatos->QryMusica->Active())
                 Refrescar_Bd_Id(*FormModuloDatos->QryMusica, QStringLiteral("Id"), -1, true);
+            // The songs page lists the album's songs as stored now: songs deleted, added or
+            // moved here are gone from it or shown, on the album it still stands on.
+            if (tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum; t->Active()) t->Refresh();
         } catch (const std::exception& e) {
             Control_Excepciones().Tratar_Excepcion(e, QString());
         }
