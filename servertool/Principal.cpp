@@ -649,11 +649,13 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
         Cerrar_Sesion_Datos();
     }
     if (!Conectado()) return;
+    // The backup the administrator asked for at the start is made whether or not the
+    // structure turns out to need an upgrade.
+    if (fBackupPendiente) {
+        fBackupPendiente = false;
+        Backup_Antes_Actualizar();
+    }
     if (Comparar_Versiones(Version_Programa().left(4), version) > 0) {
-        if (fBackupPendiente) {
-            fBackupPendiente = false;
-            Backup_Antes_Actualizar();
-        }
         Actualizar_Version_Datos();
     } else {
         Opciones_Admin().VersionDatos = Version_Programa().left(4);
