@@ -96,7 +96,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
 
     Crear_Acciones();
 
-    // The tool bar, its own gradient behind the buttons.
+    // The tool bar, its own gradient behind the buttons. The style's grey for a disabled
+    // caption all but vanishes on that gradient: a darker grey keeps it readable.
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -104,7 +105,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                            "stop:0 #CBE1FC, stop:1 #A2B4CA); border: 0; } "
-                                           "QToolButton { min-width: 70px; min-height: 48px; }"));
+                                           "QToolButton { min-width: 70px; min-height: 48px; } "
+                                           "QToolButton:disabled { color: #4A5566; }"));
     ToolBar1->addAction(AccConectar);
     ToolBar1->addAction(AccDesconectar);
     ToolBar1->addSeparator();

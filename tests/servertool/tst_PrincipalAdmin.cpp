@@ -144,6 +144,30 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to exit the program?")), 1);
     }
 
+    // A disabled tool bar button keeps a caption that can be read on the bar's gradient: its
+    // text stands out from the background about as much as an enabled button's (greyed, not
+    // faded away).
+    void titulos_botones_deshabilitados() {
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.AccDesconectar->isEnabled());
+        // The strongest difference in grey between the caption's band and its background.
+        const auto contraste = [&w](QAction* a) {
+            QWidget* b = w.ToolBar1->widgetForAction(a);
+            const QImage i = b->grab().toImage();
+            const int arriba = i.height() * 2 / 3;
+            const int fondo = qGray(i.pixel(1, arriba));
+            int maximo = 0;
+            for (int y = arriba; y < i.height() - 1; ++y)
+                for (int x = 1; x < i.width() - 1; ++x) maximo = qMax(maximo, qAbs(qGray(i.pixel(x, y)) - fondo));
+            return maximo;
+        };
+        const int activo = contraste(w.AccConectar), inactivo = contraste(w.AccDesconectar);
+        QVERIFY2(inactivo * 5 >= activo * 2, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+        QVERIFY2(inactivo < activo, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+    }
+
     // Alt with a letter reaches one control: no two labels or buttons of a page, with the menu
     // bar's menus, or of a dialog share their underlined letter once translated.
     void teclas_de_acceso() {
