@@ -407,6 +407,8 @@ bool TFormPrincipal::eventFilter(QObject* o, QEvent* e) {
 // ---- Interface
 
 void TFormPrincipal::FormShow() {
+    // The client area keeps its design size under the font the appearance gave the menu bar.
+    setFixedSize(ANCHO_CLIENTE, ALTO_CLIENTE + menuBar()->sizeHint().height());
     Actualizar_Interfaz();
     StatusPanel->clear();
     luUsuario->setCurrentIndex(-1);
