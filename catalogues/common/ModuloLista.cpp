@@ -58,6 +58,7 @@
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QPointer>
 #include <QAction>
@@ -322,7 +323,7 @@ void TFormModuloLista::Preparar_Modulo() {
     // The frame sizes the pane itself, through the splitter.
     PanelInfo->setMinimumHeight(0);
     PanelInfo->setMaximumHeight(QWIDGETSIZE_MAX);
-    cxGrid->setMinimumHeight(120);
+    cxGrid->setMinimumHeight(Minimo_Lista());
     Splitter->setChildrenCollapsible(true);
     Splitter->setCollapsible(0, false);
     // The card view shows money as money; the table's footer sums the price.
@@ -1177,9 +1178,22 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
         }
         campos->setColumnStretch(1, 1);
         campos->setColumnStretch(3, 1);
-        auto* l_info = new QHBoxLayout(tsInfo);
+        // The summary scrolls in a short pane: its fields' height would otherwise be the pane's
+        // least height, squeeze the list above to a couple of rows and hold the splitter still.
+        auto* marco = new QScrollArea(tsInfo);
+        marco->setObjectName(QStringLiteral("sbInfo"));
+        marco->setFrameShape(QFrame::NoFrame);
+        marco->setWidgetResizable(true);
+        marco->viewport()->setAutoFillBackground(false);
+        auto* contenido = new QWidget;
+        contenido->setObjectName(QStringLiteral("PanelInfoCampos"));
+        auto* l_info = new QHBoxLayout(contenido);
         l_info->addLayout(izquierda);
         l_info->addLayout(campos, 1);
+        marco->setWidget(contenido);
+        auto* l_pagina = new QVBoxLayout(tsInfo);
+        l_pagina->setContentsMargins(0, 0, 0, 0);
+        l_pagina->addWidget(marco);
 
     }
     const auto memo = [this](QWidget* Pagina, const char* Nombre) {
@@ -1778,11 +1792,19 @@ int TFormModuloLista::Pagina_Info() const { return m_plegado ? pcInfo->count() -
 bool TFormModuloLista::Panel_Info_Plegado() const { return m_plegado; }
 int TFormModuloLista::Altura_Panel_Info() const { return m_altura; }
 
+int TFormModuloLista::Minimo_Lista() const {
+    // 120 pixels hold the view tabs, the header, the footer, the navigator and two rows; three
+    // more rows keep a list to browse.
+    const auto* t = gvTable ? dynamic_cast<const tVistaTablaGrid*>(gvTable) : nullptr;
+    const int fila = t && t->Tabla() ? t->Tabla()->verticalHeader()->defaultSectionSize() : fontMetrics().height() + 6;
+    return 120 + 3 * fila;
+}
+
 void TFormModuloLista::Colocar_Panel_Info() {
     PanelInfo->setVisible(!m_plegado);
     if (m_plegado) return;
     const int total = Splitter->height() > 0 ? Splitter->height() : height();
-    const int h = total > 0 ? qMin(m_altura, qMax(120, total - 120)) : m_altura;
+    const int h = total > 0 ? qMin(m_altura, qMax(120, total - Minimo_Lista())) : m_altura;
     Splitter->setSizes({qMax(0, total - h), h});
 }
 
@@ -1946,8 +1968,8 @@ void TFormModuloLista::resizeEvent(QResizeEvent* E) {
     if (!m_mostrada || m_plegado) return;
     // The grid keeps its minimum: the pane gives way.
     const int total = Splitter->height();
-    if (total - Splitter->sizes().value(1) < 120 && total > 240) {
-        m_altura = qMax(120, qMin(m_altura, total - 120));
+    if (total - Splitter->sizes().value(1) < Minimo_Lista() && total > Minimo_Lista() + 120) {
+        m_altura = qMax(120, qMin(m_altura, total - Minimo_Lista()));
         Colocar_Panel_Info();
     }
 }

@@ -10,6 +10,9 @@
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/music/Musica.h"
+#include "catalogues/music/MusicaCanciones.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
@@ -789,6 +792,59 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(qobject_cast<QToolButton*>(barra->widgetForAction(acciones.last()))->defaultAction()->objectName(),
                  QStringLiteral("AccCerrarFuncion"));
         lista->close();
+    }
+
+    // The music window docked on an album's songs page; the songs window opened from the main
+    // window's command, one of that album's songs deleted there: when it closes, the page no
+    // longer lists the song, on the album the music window still stands on.
+    void cancion_borrada_en_canciones() {
+        // After every other test: the music windows stay registered. The main window made
+        // again, as the program's start makes it once they are.
+        Registrar_Musica();
+        Registrar_Musica_Canciones();
+        cleanup();
+        init();
+        Opciones.fVerDatosBorrado = 0;
+        const qint64 album =
+            Contar(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones GROUP BY pAlbum ORDER BY COUNT(*) DESC LIMIT 1"));
+        const qint64 antes = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album));
+        QVERIFY(antes >= 2);
+        const QString cancion = m_datos->DbBds->Conexion()
+                                    .Valor(QStringLiteral("SELECT sTitulo FROM BdMusicaCanciones WHERE pAlbum = %1 "
+                                                          "ORDER BY Pista LIMIT 1").arg(album))
+                                    .toString();
+        m_principal->Abrir_Modulo(3);
+        auto* musica = qobject_cast<TFormMusica*>(m_principal->Ventana_Modulo(3));
+        QVERIFY(musica);
+        QVERIFY(musica->Ds->DataSet()->Locate(QStringLiteral("Id"), {album}));
+        musica->Mostrar_Pagina_Info(musica->pcInfo->indexOf(musica->tsCanciones));
+        QVERIFY(musica->FormMusicaCancionesAlbumInfo);
+        QTRY_COMPARE(musica->FormMusicaCancionesAlbumInfo->Num_Canciones(), int(antes));
+        bool borrada = false;
+        Responder_Modal_De<TFormMusicaCanciones>([&](TFormMusicaCanciones* w) {
+            w->edFiltroTitulo->setText(cancion);
+            Q_EMIT w->edFiltroTitulo->returnPressed();
+            // The main window may still be taking the focus back from the module's docking.
+            QVERIFY(QTest::qWaitFor([w] {
+                if (QApplication::activeWindow() != w) w->activateWindow();
+                return QApplication::activeWindow() == w;
+            }));
+            auto* filas = w->cxGrid->findChild<QAbstractItemView*>();
+            filas->setFocus();
+            tGrabadorAvisos si({true, true});
+            QTest::keyClick(filas, Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            borrada = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album)) ==
+                      antes - 1;
+            w->close();
+        });
+        m_principal->Accion(QStringLiteral("AccMusicaCanciones"))->trigger();
+        QVERIFY(borrada);
+        QCOMPARE(FormMdiActivo, static_cast<tFormMdi*>(musica));
+        QCOMPARE(musica->Ds->DataSet()->FieldByName(QStringLiteral("Id")).AsInteger(), album);
+        QCOMPARE(musica->FormMusicaCancionesAlbumInfo->Num_Canciones(), int(antes - 1));
+        tDataset* pagina = musica->FormMusicaCancionesAlbumInfo->Ds->DataSet();
+        QVERIFY(!pagina->Locate(QStringLiteral("sTitulo"), {cancion}));
     }
 };
 

@@ -4,6 +4,7 @@
 // the real editor, and the files beside the program free of any password.
 #include "base/CarpetaPrograma.h"
 #include "base/TablaIdioma.h"
+#include "base/Version.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
 #include "data/PerfilesRed.h"
@@ -18,6 +19,7 @@
 #include "platform/db/LogBd.h"
 #include "platform/db/TransaccionBd.h"
 #include "base/PasswordServidor.h"
+#include "shell/AcercaDe.h"
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
@@ -150,6 +152,43 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to exit the program?")), 1);
     }
 
+    // The program's windows show what is typed into them in bold, their captions plain.
+    void fuente_edicion_negrita() {
+        TFormEditarUsuario f;
+        f.Preparar(2, tFilaUsuarioRed());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (QLineEdit* e : {f.edUsuario, f.edNombre, f.edIp}) QVERIFY2(e->font().bold(), qPrintable(e->objectName()));
+        const QList<QLabel*> etiquetas = f.findChildren<QLabel*>();
+        QVERIFY(!etiquetas.isEmpty());
+        for (QLabel* l : etiquetas)
+            if (!l->text().isEmpty()) QVERIFY2(!l->font().bold(), qPrintable(l->text()));
+    }
+
+    // A disabled tool bar button keeps a caption that can be read on the bar's gradient: its
+    // text stands out from the background about as much as an enabled button's (greyed, not
+    // faded away).
+    void titulos_botones_deshabilitados() {
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.AccDesconectar->isEnabled());
+        // The strongest difference in grey between the caption's band and its background.
+        const auto contraste = [&w](QAction* a) {
+            QWidget* b = w.ToolBar1->widgetForAction(a);
+            const QImage i = b->grab().toImage();
+            const int arriba = i.height() * 2 / 3;
+            const int fondo = qGray(i.pixel(1, arriba));
+            int maximo = 0;
+            for (int y = arriba; y < i.height() - 1; ++y)
+                for (int x = 1; x < i.width() - 1; ++x) maximo = qMax(maximo, qAbs(qGray(i.pixel(x, y)) - fondo));
+            return maximo;
+        };
+        const int activo = contraste(w.AccConectar), inactivo = contraste(w.AccDesconectar);
+        QVERIFY2(inactivo * 5 >= activo * 2, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+        QVERIFY2(inactivo < activo, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+    }
+
     // Alt with a letter reaches one control: no two labels or buttons of a page, with the menu
     // bar's menus, or of a dialog share their underlined letter once translated.
     void teclas_de_acceso() {
@@ -197,6 +236,16 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(caja.windowTitle(), QStringLiteral("About Admin Tevo Collections"));
         QCOMPARE(caja.ProductLabel->text(), QStringLiteral("Administrator of Tevo Collections"));
         QCOMPARE(caja.VersionMemo->toPlainText().split(QLatin1Char('\n')).value(1), QStringLiteral("Version 3.00"));
+        // Its banner carries this program's name, not the collection manager's.
+        const QImage banner = caja.ImgLogoEng->pixmap().toImage();
+        const QSize tam = caja.ImgLogoEng->size();
+        QCOMPARE(banner, Logo_Programa(tam.width(), tam.height(), QStringLiteral("Admin Tevo Collections")).toImage());
+        QVERIFY(banner != Logo_Programa(tam.width(), tam.height(), Titulo_Programa()).toImage());
+        // No other name or version of a program shows in the box.
+        for (QLabel* l : caja.findChildren<QLabel*>())
+            if (l->isVisible())
+                QVERIFY2(!l->text().contains(Titulo_Programa()) && !l->text().contains(Texto_Version()), qPrintable(l->text()));
+        QVERIFY(!caja.VersionMemo->toPlainText().contains(Texto_Version()));
         QStringList abiertos;
         caja.Abrir = [&](const QString& d) {
             abiertos << d;
