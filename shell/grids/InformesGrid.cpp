@@ -95,6 +95,24 @@ class tSinAfterScroll {
     tDataset::tEvento m_evento;
 };
 
+// A portrait style's page too narrow for the columns' content: the report takes the same paper
+// turned, when the styles have it, rather than squeezing its columns.
+void Girar_Si_No_Cabe(tImpresoraInforme* Impresora, tFuenteInforme& Fuente, tDisenoInforme& Diseno) {
+    tEstilosImpresion* estilos = Impresora ? Impresora->Estilos : nullptr;
+    if (!estilos || !Diseno.Pagina.Definida() || Diseno.Forzar_Vertical) return;
+    const tEstiloImpresion actual = estilos->Estilo_Actual();
+    if (actual.Orientacion != QPageLayout::Portrait) return;
+    const int util = Diseno.Pagina.Ancho - Diseno.Pagina.Izquierdo - Diseno.Pagina.Derecho;
+    if (Ancho_Contenido_Informe(Fuente, Diseno) <= util) return;
+    const std::vector<tEstiloImpresion>& todos = estilos->Estilos();
+    for (size_t i = 0; i < todos.size(); ++i)
+        if (todos[i].Papel == actual.Papel && todos[i].Orientacion == QPageLayout::Landscape) {
+            estilos->Poner_Actual(int(i));
+            Diseno.Pagina = Pagina_Informe(todos[i]);
+            return;
+        }
+}
+
 tFuentePagina Fuente_Impresion(float Puntos = 0, bool Negrita = false) {
     QFont f;
     QColor c;
@@ -238,6 +256,10 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
         tSinAfterScroll sin_scroll(vista->DataController()->DataSet());
         tDisenoInforme diseno;
         Preparar_Informe(Impresora, Grid, Titulo, true, diseno);
+        {
+            tFuenteInformeGrid fuente(*vista);
+            Girar_Si_No_Cabe(Impresora, fuente, diseno);
+        }
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
         informe->Poner_Generador(std::make_unique<tGeneradorGrid>(*vista, diseno, *informe));
@@ -280,6 +302,10 @@ void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dial
         tDisenoInforme diseno;
         // Always titled with the information object's caption.
         Preparar_Informe(Impresora, Tree, QString(), true, diseno);
+        {
+            tFuenteInformeTreeList fuente(*Tree);
+            Girar_Si_No_Cabe(Impresora, fuente, diseno);
+        }
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
         using tGenerador = tGeneradorControl<tFuenteInformeTreeList, tTreeList>;

@@ -65,7 +65,7 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
 // the print dialog, otherwise the modal preview.
 void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dialogo_Impresion);
 // Report of a vertical grid's current record (its visible rows), printer null: its information
-// object's; the captions' column 15% wider than on screen and the page upright.
+// object's; the page upright, a long value wrapping in its column.
 void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo,
                                      bool Dialogo_Impresion);
 

@@ -11,6 +11,7 @@
 #include "base/Version.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
+#include "shell/EstilosImpresion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -219,6 +221,52 @@ class tst_InformesGrid : public QObject {
         const bool guarda = !Cancelar && !Carpeta_Larga;
         QCOMPARE(Opciones.sDirPdf.Texto(), guarda ? QDir::toNativeSeparators(carpeta) : QStringLiteral("/before"));
     }
+
+    // Books > Reports on the program's print styles (A4 portrait current): columns whose
+    // content does not fit the portrait page turn it to the same paper's landscape style, and
+    // the title is printed whole; content that fits stays portrait.
+    void apaisado_por_contenido_data() {
+        QTest::addColumn<int>("Largo_Titulo");
+        QTest::addColumn<bool>("Apaisado");
+        QTest::newRow("fits portrait") << 0 << false;
+        QTest::newRow("too wide for portrait") << 150 << true;
+    }
+    void apaisado_por_contenido() {
+        QFETCH(int, Largo_Titulo);
+        QFETCH(bool, Apaisado);
+        tLista l(3);
+        QString titulo;
+        if (Largo_Titulo > 0) {
+            while (titulo.size() < Largo_Titulo) titulo += QStringLiteral("A Beginner's Guide to the Northern Coasts ");
+            titulo = titulo.left(Largo_Titulo).trimmed();
+            l.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 2"), {titulo});
+            l.Qry.Refresh();
+        }
+        tEstilosImpresion estilos;
+        QCOMPARE(estilos.Estilo_Actual().Orientacion, QPageLayout::Portrait);
+        const QString pdf = m_programa->filePath(QStringLiteral("estilo.pdf"));
+        QFile::remove(pdf);
+        tImpresoraInforme impresora;
+        impresora.Estilos = &estilos;
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        QPrinter* impreso = p.get();
+        impresora.Poner_Impresora(std::move(p));
+        Informe_cxGrid(l.Grid, &impresora, QString(), true);
+        QVERIFY(QFileInfo::exists(pdf));
+        QCOMPARE(estilos.Estilo_Actual().Orientacion, Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(estilos.Estilo_Actual().Papel, QPageSize::A4);
+        QCOMPARE(impreso->pageLayout().orientation(), Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (titulo.isEmpty() || pdftotext.isEmpty()) return;
+        QProcess texto;
+        texto.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(texto.waitForFinished(60000));
+        const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+        QVERIFY2(leido.contains(titulo), qPrintable(leido));
+    }
+
 };
 
 QTEST_MAIN(tst_InformesGrid)
