@@ -30,6 +30,7 @@
 #include "platform/richtext/VistaPreviaRtf.h"
 #include "documents/EditarDocRtfPages.h"
 #include "base/Version.h"
+#include "shell/AbridorEscritorio.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ElegirFicheroPdf.h"
 #include "shell/OpcionesOrtografia.h"
@@ -2135,11 +2136,11 @@ bool TFormEditarDocRtf::Crear_Pdf(const QString& Fichero) {
         return false;
     }
     Panel[3]->setText(QStringLiteral("Created PDF file in %1 seconds").arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
-    // Opened as a document in the desktop's viewer, never run.
+    // Opened as a document in the desktop's viewer, never run; without one, where it lies said.
     if (Abrir_Pdf)
         Abrir_Pdf(Fichero);
     else
-        Abrir_Documento(Fichero, QString(), QString(), 1);
+        Mostrar_Pdf_Guardado(Fichero);
     return true;
 }
 

@@ -1,5 +1,4 @@
 // Grid reports and PDF output.
-#include "shell/AbrirDocumento.h"
 #include "shell/grids/InformesGrid.h"
 
 #include "platform/db/Dataset.h"
@@ -16,6 +15,7 @@
 #include "base/InfoFuente.h"
 #include "shell/UtilSistema.h"
 #include "base/Version.h"
+#include "shell/AbridorEscritorio.h"
 #include "shell/EstilosImpresion.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
@@ -357,8 +357,8 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The PDF file could not be saved"));
         return tResultadoPdf::Error;
     }
-    // The finished file is shown in the desktop's PDF viewer.
-    Abrir_Documento(fichero, QString(), QString(), 1);
+    // The finished file is shown in the desktop's PDF viewer, or where it lies said.
+    Mostrar_Pdf_Guardado(fichero);
     return tResultadoPdf::Hecho;
 }
 

@@ -11,6 +11,7 @@
 #include "base/Version.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
+#include "shell/AbridorEscritorio.h"
 #include "shell/EstilosImpresion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -267,6 +269,59 @@ class tst_InformesGrid : public QObject {
         QVERIFY2(leido.contains(titulo), qPrintable(leido));
     }
 
+    // A saved PDF is handed to the desktop's viewer; where no program shows it (no opener, or
+    // one that finds no viewer), the user learns where the file was written, as news and not
+    // as an error: it is saved.
+    void pdf_sin_visor_data() {
+        QTest::addColumn<QString>("Guion");  // the desktop opener's body; empty: no opener at all
+        QTest::addColumn<bool>("Avisado");
+        QTest::newRow("viewer") << "exit 0" << false;
+        QTest::newRow("no viewer") << "exit 3" << true;
+        QTest::newRow("no opener") << "" << true;
+    }
+    void pdf_sin_visor() {
+        QFETCH(QString, Guion);
+        QFETCH(bool, Avisado);
+        QTemporaryDir bin;
+        const QString recibido = bin.filePath(QStringLiteral("recibido.txt"));
+        if (!Guion.isEmpty()) {
+            QFile f(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(recibido, Guion).toUtf8());
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        // The program's own opener of files, as the program installs it.
+        Instalar_Abridor_Escritorio();
+        const auto fin = qScopeGuard([this] { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Abrir"); });
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("my report.pdf"));
+        tInforme inf;
+        tPaginaInforme p;
+        p.Texto(QRect(100, 100, 1000, 50), QStringLiteral("Hello"), p.Indice_Fuente({}));
+        inf.Anadir_Pagina(p);
+        Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
+            D->selectFile(pdf);
+            static_cast<QDialog*>(D)->accept();
+        });
+        tGrabadorAvisos avisos;
+        const QByteArray ruta = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const tResultadoPdf r = Grabar_Pdf_Informe(nullptr, inf);
+        qputenv("PATH", ruta);
+        QCOMPARE(int(r), int(tResultadoPdf::Hecho));
+        QVERIFY(QFileInfo::exists(pdf));
+        if (Avisado) {
+            QTRY_COMPARE(avisos.Avisos.size(), 1);
+            QCOMPARE(int(avisos.Avisos[0].Tipo), int(taInformacion));
+            QVERIFY2(avisos.Avisos[0].Mensaje.contains(QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath())),
+                     qPrintable(avisos.Avisos[0].Mensaje));
+        } else {
+            QTRY_VERIFY(QFileInfo(recibido).size() > 0);
+            QTest::qWait(200);
+            QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        }
+    }
 };
 
 QTEST_MAIN(tst_InformesGrid)
