@@ -2154,9 +2154,16 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
         oculto = std::make_unique<TFormEditarDocRtf>();
         paginado = oculto->mDocRtf;
         const QTextDocument* origen = Control->document();
-        const QByteArray rtf = Escribir_Rtf(*origen);
+        // A list's document control holds the record's header and footer beside its text: they
+        // print with it, as from the editor.
+        auto* campo = qobject_cast<tDBRichEdit*>(Control);
+        const QByteArray rtf = campo ? campo->Rtf() : Escribir_Rtf(*origen);
         tLectorRtf lector;
-        if (!lector.Leer(rtf, paginado->Documento_Cuerpo())) paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        if (!lector.Leer(rtf, paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie()))
+            paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        // The preview's Print prints what it shows, on the program's printer.
+        TFormEditarDocRtf* editor = oculto.get();
+        QObject::connect(Dialogo, &tDialogoVistaPreviaRtf::Imprimir_Pedido, editor, [editor] { editor->Imprimir_Documento(); });
     }
     Dialogo->Fijar_Documento(paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie(),
                              Titulo_Impresion_DocRtf());
