@@ -31,6 +31,7 @@
 #include "documents/EditarDocRtfPages.h"
 #include "base/Version.h"
 #include "shell/AbridorEscritorio.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ElegirFicheroPdf.h"
 #include "shell/OpcionesOrtografia.h"
@@ -117,7 +118,8 @@ class tDestinoImpresora : public tDestinoImpresionRtf {
 
 // The default printer; null (having said so) when there is none.
 std::unique_ptr<tDestinoImpresionRtf> Destino_Impresora() {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info = QPrinterInfo::printerInfo(Nombre_Impresora_Programa());
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
     if (info.isNull()) return nullptr;
     return std::make_unique<tDestinoImpresora>(info);

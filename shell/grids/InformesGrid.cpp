@@ -17,6 +17,7 @@
 #include "base/Version.h"
 #include "shell/AbridorEscritorio.h"
 #include "shell/EstilosImpresion.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -129,7 +130,10 @@ tImpresoraInforme::tImpresoraInforme(QObject* Padre) : QObject(Padre) { setObjec
 tImpresoraInforme::~tImpresoraInforme() = default;
 
 QPrinter& tImpresoraInforme::Impresora() {
-    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_impresora) {
+        m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        Preparar_Impresora_Programa(*m_impresora);
+    }
     return *m_impresora;
 }
 

@@ -10,6 +10,9 @@
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/movies/Peliculas.h"
+#include "catalogues/music/Musica.h"
+#include "catalogues/software/Programas.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
@@ -30,7 +33,9 @@
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/LocalizarRegistro.h"
+#include "shell/MenuTeclas.h"
 #include "shell/VisorAyuda.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
@@ -49,6 +54,9 @@
 #include <algorithm>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -636,6 +644,86 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(qobject_cast<QToolButton*>(barra->widgetForAction(acciones.last()))->defaultAction()->objectName(),
                  QStringLiteral("AccCerrarFuncion"));
         lista->close();
+    }
+
+    // Each catalogue's menu, docked into the main window's menu bar, opens with an Alt letter
+    // of its own (no other menu of the bar answers it) and shows the record keys beside the
+    // commands they run.
+    void menu_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+        QTest::newRow("software") << 4;
+    }
+    void menu_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        Registrar_Ventana_Programas();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->MainMenu);
+        QMenu* menu = ventana->MainMenu;
+        QMenuBar* barra = m_principal->menuBar();
+        QVERIFY(barra->actions().contains(menu->menuAction()));
+        const QKeySequence letra = QKeySequence::mnemonic(menu->title());
+        QVERIFY2(!letra.isEmpty(), qPrintable(menu->title()));
+        for (QAction* a : barra->actions())
+            if (a != menu->menuAction() && a->isVisible())
+                QVERIFY2(QKeySequence::mnemonic(a->text()) != letra, qPrintable(a->text() + QLatin1String(" / ") + menu->title()));
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        QTest::keyClick(m_principal.get(), Qt::Key(letra[0].key()), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        menu->close();
+        auto* teclas = qobject_cast<tMenuTeclas*>(menu);
+        QVERIFY(teclas);
+        const std::pair<QAction*, QKeySequence> esperadas[] = {
+            {ventana->AccEditar, QKeySequence(Qt::Key_Return)},
+            {ventana->AccCrear, QKeySequence(Qt::Key_Insert)},
+            {ventana->AccCopiar, QKeySequence(Qt::AltModifier | Qt::Key_Insert)},
+            {ventana->AccEliminar, QKeySequence(Qt::Key_Delete)},
+            {ventana->AccInformes, QKeySequence(Qt::ControlModifier | Qt::Key_P)}};
+        for (const auto& [accion, tecla] : esperadas) {
+            QVERIFY(menu->actions().contains(accion));
+            const QString texto = teclas->Texto_Mostrado(accion);
+            QVERIFY2(texto.endsWith(QLatin1Char('\t') + tecla.toString(QKeySequence::NativeText)), qPrintable(texto));
+        }
+    }
+
+    // Files > Printer setup sets the printer up: a dialog so titled whose button says so, not a
+    // print job's dialog; with no printer installed the user is told instead.
+    void configurar_impresora() {
+        QPrinter impresora(QPrinter::HighResolution);
+        std::unique_ptr<QPrintDialog> dialogo(Crear_Dialogo_Configurar_Impresora(impresora, m_principal.get()));
+        QCOMPARE(dialogo->windowTitle(), QStringLiteral("Printer setup"));
+        dialogo->show();
+        QStringList botones;
+        for (QAbstractButton* b : dialogo->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(dialogo.get())) botones << b->text().remove(QLatin1Char('&'));
+        dialogo->hide();
+        // Set up or leave it: nothing of a print job (print, pages, copies) is offered.
+        QVERIFY2(botones.contains(QStringLiteral("OK")) && botones.contains(QStringLiteral("Cancel")), qPrintable(botones.join(", ")));
+        for (const QString& b : botones)
+            QVERIFY2(!b.startsWith(QLatin1String("Print")) && !b.startsWith(QLatin1String("Options")), qPrintable(botones.join(", ")));
+        dialogo.reset();
+        QAction* accion = m_principal->Accion(QStringLiteral("AccConfigurarImpresora"));
+        QVERIFY(accion && accion->isEnabled());
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            tGrabadorAvisos avisos;
+            accion->trigger();
+            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("There is no printer installed.")});
+            return;
+        }
+        QString titulo;
+        Responder_Modal_De<QPrintDialog>([&titulo](QPrintDialog* d) {
+            titulo = d->windowTitle();
+            d->reject();
+        });
+        accion->trigger();
+        QCOMPARE(titulo, QStringLiteral("Printer setup"));
     }
 };
 
