@@ -5,6 +5,7 @@
 
 #include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
 #include "base/CarpetaPrograma.h"
 #include "base/ConfigDocRtf.h"
 #include "base/ListasFunciones.h"
@@ -213,7 +214,8 @@ void Configuracion_Por_Defecto() {
     Opciones.iDiasBackup = 10;
     Opciones.bPosicionBarra = 1;
     Opciones.fBarrasMultilinea = ancho > 640 ? 1 : 0;
-    Opciones.sDirectorioDatos = QDir::toNativeSeparators(Componer_Ruta(Carpeta_Programa(), QStringLiteral("Datos")));
+    // Relative to the program folder: a copy of the program folder carries its own data.
+    Opciones.sDirectorioDatos = QStringLiteral("Datos");
     Opciones.fConfirmarBorrado = 1;
     Opciones.sDirBackup = Carpeta_Backup_Defecto();
     Opciones.iModuloInicio = 5;
@@ -375,6 +377,7 @@ void Leer_Configuracion(bool& Actualizado) {
 
     // A record from before the movie database's key field starts with the keys file's key.
     Completar_Clave_Api_Peliculas(Opciones);
+    Normalizar_Directorio_Datos();
     Opciones.iNumEjecuciones = Opciones.iNumEjecuciones + 1;
     const QString version = Texto_Version().left(4);
     const QString guardada = Opciones.sVersion.Texto();

@@ -5,6 +5,7 @@
 #include "platform/system/TiposBinarios.h"
 
 #include <gcrypt.h>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,8 @@ QByteArray Digesto(const QByteArray& Clave, const QByteArray& Sal, int Iteracion
     if (err) throw std::runtime_error(std::string("gcry_kdf_derive: ") + gcry_strerror(err));
     return d;
 }
+
+std::atomic<int> g_limite_iteraciones{0};
 
 int Iteraciones_De(const QByteArray& Verificador) {
     return detalle::Leer_LE<int32_t>(reinterpret_cast<const unsigned char*>(Verificador.constData()) + 4 + TAMANO_SAL);
@@ -47,7 +50,15 @@ QByteArray Verificador_Clave(const QByteArray& Clave, const QByteArray& Sal, int
     return v + Digesto(Clave, Sal, Iteraciones);
 }
 
+void Limitar_Iteraciones_Nuevas(int Maximo) { g_limite_iteraciones = qMax(0, Maximo); }
+
+int Iteraciones_Nuevas(int Iteraciones) {
+    const int limite = g_limite_iteraciones;
+    return limite > 0 ? qMin(Iteraciones, limite) : Iteraciones;
+}
+
 QByteArray Verificador_Clave(const QByteArray& Clave, int Iteraciones) {
+    Iteraciones = Iteraciones_Nuevas(Iteraciones);
     Inicializar_Gcrypt();
     QByteArray sal(TAMANO_SAL, '\0');
     gcry_randomize(sal.data(), size_t(sal.size()), GCRY_STRONG_RANDOM);

@@ -121,6 +121,15 @@ inline QString Ultima_Sentencia(const QString& Texto) {
     return QString();
 }
 
+// The process's peak resident memory so far (VmHWM), in MB.
+inline double Pico_Mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 inline double Rss_Mb() {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -460,8 +469,12 @@ inline void Plan_Revisado(sqlite3* Db, const QString& Sql) {
 // list's statement as far as the program read it (its first page) and its count, with the values
 // the program bound written in, on a connection of the bench's own. Whatever else the program ran
 // (look-ups of other rows, settings) is ours to pay and listed under the figure.
+// Directa, when given, chooses among the list's statements those the straight side runs (a step
+// whose yardstick is one statement of the list, not all it ran); Cifras, when given, takes ours
+// and the straight side's best.
 inline void Medir(const char* Nombre, const std::function<void()>& Antes, const std::function<QString()>& Nuestro,
-           sqlite3* Db, const QString& Tabla) {
+           sqlite3* Db, const QString& Tabla, const std::function<bool(const QString&)>& Directa = nullptr,
+           std::pair<double, double>* Cifras = nullptr) {
     double nuestro = 1e18, directo = 1e18, con_pie = 1e18;
     QString listados;
     std::vector<tSentenciaRastreada> lista, otras;
@@ -484,12 +497,14 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
         Rastreando() = false;
         lista.clear();
         otras.clear();
-        for (const tSentenciaRastreada& s : Rastro()) (Es_De_Lista(s.Sql, Tabla) ? lista : otras).push_back(s);
+        for (const tSentenciaRastreada& s : Rastro())
+            (Es_De_Lista(s.Sql, Tabla) && (!Directa || Directa(s.Sql)) ? lista : otras).push_back(s);
         directo = std::min(directo, Directo_Rastro(Db, lista));
     }
     printf("%s: rows shown in %.1f ms (%s listed; %.1f ms with the footer's sum); the same SQL straight %.1f ms; "
            "ratio %.2f\n",
            Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
+    if (Cifras) *Cifras = {nuestro, directo};
     for (const tSentenciaRastreada& s : lista) {
         printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
         Planes_Lista() << s.Sql;

@@ -2,7 +2,8 @@
 // argument) with 2,000 authors, 50 groups and 200 subjects, on a copy of the program's default
 // data: opening the module, a title filter typed, an author chosen and the state changed, each
 // until the window shows its first rows, beside the same SQL run straight on SQLite (first 100
-// rows and the count), in turns, best of three. Then memory while the grid is scrolled to the
+// rows and the count), in turns, best of three; Enter pressed in the title box, beside the plain
+// LIKE straight. Then memory while the grid is scrolled to the
 // last book, and the engine's plan of every statement the window ran.
 #include "bench/MedidasModulo.h"
 #include "catalogues/books/EditarLibro.h"
@@ -40,6 +41,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
 #include <time.h>
@@ -200,6 +202,43 @@ int main(int argc, char** argv) {
         Esperar(w);
     }
 
+    // Enter pressed in the title box as a user presses it, right after typing (the typing pause
+    // at its own length, the window active): from the key until the list shows its rows, beside
+    // the same plain LIKE straight (first 100 rows and the count), in turns, best of three.
+    {
+        w.TimerFiltro->setInterval(500);
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        double nuestro = 1e18, con_pie = 1e18, like = 1e18;
+        QString listados;
+        for (int vuelta = 0; vuelta < 3; ++vuelta) {
+            w.edFiltroTitulo->setText(QString());
+            Esperar(w);
+            Esperar_Pie(w);
+            w.edFiltroTitulo->setFocus();
+            w.edFiltroTitulo->setText(QStringLiteral("river"));
+            t.start();
+            QTest::keyClick(w.edFiltroTitulo, Qt::Key_Return);
+            Esperar(w);
+            nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
+            Esperar_Pie(w);
+            con_pie = std::min(con_pie, Ms(t.nsecsElapsed()));
+            listados = w.PanelNumReg->text();
+            QString plano = Sql_Lista(w);
+            plano.replace(QRegularExpression(QStringLiteral("(\\w+) COLLATE TEVO_NOCASE like"), QRegularExpression::CaseInsensitiveOption),
+                          QStringLiteral("\\1 like"));
+            like = std::min(like, Directo(db, plano));
+        }
+        printf("Enter in the title box after \"river\" typed: %.1f ms (%s listed), %.1f ms with the footer's sum; "
+               "the plain LIKE straight (100 rows + count) %.1f ms; ratio %.2f (%.2f with the sum)\n",
+               nuestro, qPrintable(listados), con_pie, like, nuestro / like, con_pie / like);
+        w.edFiltroTitulo->setText(QString());
+        Esperar(w);
+        w.TimerFiltro->setInterval(0);
+        // The record commands are the grid's: the next steps work there.
+        w.cxGrid->setFocus();
+    }
+
     // A book in the middle of the list saved in its editor with a new price: from the accept
     // button to the window at rest (the footer's sum shown again), beside the same UPDATE
     // straight, in turns, best of three. The plain UPDATE runs on the program's own connection:
@@ -276,6 +315,7 @@ int main(int argc, char** argv) {
         printf("scroll bar dragged over the whole list in 20 steps: peak %.1f MB\n", pico);
     }
     ventana.reset();
+    printf("peak resident memory of the whole run: %.0f MB\n", Pico_Mb());
     Terminar(db);
     return 0;
 }

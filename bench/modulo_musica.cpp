@@ -5,14 +5,20 @@
 // the program ran them in the same round (from the engine's trace) run straight on SQLite, in
 // turns, best of three: the window opened until it shows its first rows; an artist chosen in the
 // first people slot under "All activities"; 1,000 albums stepped through with the songs page
-// shown (the songs read for each album). Then the engine's plan of every statement it ran.
+// shown (the songs read for each album). After that, the songs page first shown on an album,
+// beside its songs read straight plus a plain table view painting them; the peak resident memory,
+// to set beside the books bench's at the same rows. Then the engine's plan of every statement it
+// ran.
 #include "bench/MedidasModulo.h"
 #include "catalogues/music/Musica.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
+#include "platform/grid/Grid.h"
 #include "platform/db/Query.h"
 #include "shell/InstalarVentanas.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QTabWidget>
 
 namespace {
@@ -34,6 +40,61 @@ const char* const kContacto =
     " ELSE 'Choir' END) || ' ' || ({i} / 2000 + 1)";
 
 QString Contacto(const QString& I) { return QString::fromUtf8(kContacto).replace(QStringLiteral("{i}"), I); }
+
+// Marks the songs page's rows painted (Inicio_Pie) once its list exists: the list is made by the
+// step itself, so it is watched as soon as it is there.
+class tVigiaCanciones : public QObject {
+   public:
+    explicit tVigiaCanciones(TFormMusica& W) : QObject(&W), m_w(W) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::Paint && Inicio_Pie() < 0 && Reloj_Paso().isValid() && m_w.FormMusicaCancionesAlbumInfo) {
+            auto* tabla = dynamic_cast<tVistaTablaGrid*>(m_w.FormMusicaCancionesAlbumInfo->gvTable);
+            if (tabla && tabla->Tabla() && Objeto == tabla->Tabla()->viewport())
+                Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
+        }
+        return false;
+    }
+
+   private:
+    TFormMusica& m_w;
+};
+void Vigilar_Pintado_Canciones(TFormMusica& W) { qApp->installEventFilter(new tVigiaCanciones(W)); }
+
+// The yardstick of a list's paint: the rows of Sql read into a plain item model and painted by a
+// plain table view of the given size, in ms (the read itself not counted).
+double Pintar_Tabla_Plana(sqlite3* Db, const QString& Sql, const QSize& Tamano) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) return 0;
+    std::vector<QVariantList> filas;
+    QStringList columnas;
+    for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) columnas << QString::fromUtf8(sqlite3_column_name(st, c));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QVariantList f;
+        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+            f << (sqlite3_column_type(st, c) == SQLITE_NULL
+                      ? QVariant()
+                      : QVariant(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, c)))));
+        filas.push_back(f);
+    }
+    sqlite3_finalize(st);
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer t;
+        t.start();
+        QStandardItemModel modelo(int(filas.size()), int(columnas.size()));
+        modelo.setHorizontalHeaderLabels(columnas);
+        for (size_t f = 0; f < filas.size(); ++f)
+            for (int c = 0; c < filas[f].size(); ++c) modelo.setData(modelo.index(int(f), c), filas[f][c]);
+        QTableView vista;
+        vista.setModel(&modelo);
+        vista.resize(Tamano);
+        vista.show();
+        vista.viewport()->repaint();
+        QCoreApplication::processEvents();
+        mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+    }
+    return mejor;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +212,46 @@ int main(int argc, char** argv) {
         },
         db, QStringLiteral("BdMusicaCanciones"));
     ventana.reset();
+
+    // The songs page first shown on an album with songs, in a window that has not shown it yet
+    // (a new one each round, its list at rest on the album; alone, as the list's query is the
+    // windows' shared one): its list made, narrowed to the album and painted. Beside the album's songs read straight ("pAlbum = ?", as the program ran it)
+    // and, for the paint, the same rows shown by a plain table view of the page's size.
+    const qint64 album = std::max<qint64>(1, std::min(albumes, canciones / 12) / 2);
+    std::unique_ptr<TFormMusica> otra;
+    const auto solo_album = [](const QString& Sql) { return Sql.contains(QLatin1String("pAlbum"), Qt::CaseInsensitive); };
+    std::pair<double, double> primera{0, 0};
+    Medir(
+        "songs page first shown", [&] {
+            otra.reset();
+            otra = std::make_unique<TFormMusica>(nullptr, 4, 0, false);
+            otra->resize(1400, 900);
+            otra->show();
+            Esperar(*otra);
+            Esperar_Pie(*otra);
+            otra->Ds->DataSet()->Locate(QStringLiteral("Id"), {album});
+            Esperar(*otra);
+        },
+        [&] {
+            Vigilar_Pintado_Canciones(*otra);
+            otra->Mostrar_Pagina_Info(otra->pcInfo->indexOf(otra->tsCanciones));
+            QCoreApplication::processEvents();
+            return otra->FormMusicaCancionesAlbumInfo ? QString::number(otra->FormMusicaCancionesAlbumInfo->Num_Canciones())
+                                                      : QStringLiteral("no list");
+        },
+        db, QStringLiteral("BdMusicaCanciones"), solo_album, &primera);
+    {
+        QString sql;
+        for (const tSentenciaRastreada& s : Rastro())
+            if (Es_De_Lista(s.Sql, QStringLiteral("BdMusicaCanciones")) && solo_album(s.Sql)) sql = s.Sql;
+        QWidget* zona = otra && otra->FormMusicaCancionesAlbumInfo ? otra->FormMusicaCancionesAlbumInfo->cxGrid : nullptr;
+        const double pintura = sql.isEmpty() || !zona ? 0 : Pintar_Tabla_Plana(db, sql, zona->size());
+        printf("    yardstick: the read straight %.1f ms plus a plain table view painting its rows %.1f ms; "
+               "ratio %.2f\n",
+               primera.second, pintura, primera.first / (primera.second + pintura));
+    }
+    otra.reset();
+    printf("peak resident memory of the whole run: %.0f MB\n", Pico_Mb());
 
     Terminar(db);
     return 0;

@@ -226,7 +226,9 @@ QVector<TablaBd> Construir() {
              .Ref("pGrupo", "BdGrupos").Ref("pNivel", "BdNiveles").Ref("pIdioma", "BdIdiomas")
              .Ref("pValoracion", "BdValoraciones").Fecha("FechaInicioLectura").Fecha("FechaFinLectura")
              .Memo("mDescripcion").Memo("mNotas").Fechas().Prueba()
-             .Indice("IndRevista", {QStringLiteral("pRevista")}, false, false)
+             // An issue's articles in the list's order (title, then Id) straight from the index;
+             // it serves every look-up by issue too.
+             .Indice("IndRevistaTitulo", {QStringLiteral("pRevista"), QStringLiteral("sTitulo"), QStringLiteral("Id")}, false, true)
              .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true).Fin();
 
     {

@@ -114,7 +114,7 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
                            });
 }
 
-std::function<void()> Ofrecer_Restaurar_Backup;
+std::function<void(const QString& Informe)> Ofrecer_Restaurar_Backup;
 
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool* Informado) {
     if (Informado) *Informado = false;
@@ -126,10 +126,14 @@ bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barr
             r = Reconstruir_Bd_Sqlite(Bd.Fichero_Local());
             if (Barra) Barra->Limites(0, 1), Barra->Posicion(1);
         }
-        Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
-               !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
         if (Informado) *Informado = true;
-        if (r.Hecha && r.Perdidas() && Ofrecer_Restaurar_Backup) Ofrecer_Restaurar_Backup();
+        const QString informe = Informe_Reconstruccion(r);
+        // The account and the offer of the last backup in one message, when records were lost.
+        if (r.Hecha && r.Perdidas_Registros() && Ofrecer_Restaurar_Backup)
+            Ofrecer_Restaurar_Backup(informe);
+        else
+            Avisar(QStringLiteral("Repair of the databases"), informe,
+                   !r.Hecha ? taError : r.Perdidas_Registros() ? taAdvertencia : taInformacion);
         return r.Hecha;
     }
     return Reparar_Tablas_Bd(Bd, Mascara, Barra);
@@ -190,7 +194,7 @@ bool Duenyo_Tablas(tConexion& C) {
                .toLongLong() == 0;
 }
 // Indexes an older program made that a newer one has replaced.
-const char* const kIndicesSustituidos[] = {"BdRevistas_IndTipoRevista"};
+const char* const kIndicesSustituidos[] = {"BdRevistas_IndTipoRevista", "BdArticulos_IndRevista"};
 
 // The indexes of the schema a database of the current index set lacks (a newer program added
 // them), made without touching the others; true when any was made.
@@ -252,6 +256,7 @@ bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
     // hold the tables already taken meanwhile), give up and try again at the next connection.
     if (pg) C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
     const MotorBd motor = pg ? MotorBd::PostgreSQL : MotorBd::SQLite;
+    for (const char* viejo : kIndicesSustituidos) C.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(viejo)));
     for (const TablaBd& t : Tablas_Bd()) {
         if (!existe(t.Nombre)) continue;
         for (const IndiceBd& i : t.Indices)

@@ -1647,6 +1647,14 @@ bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
             k->accept();
             return true;
         }
+        // Enter in the title box applies its text at once: left to the shortcuts, the record
+        // commands' Enter would take the key, and the list would wait for the typing pause.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Objeto == edFiltroTitulo) {
+            m_intro_filtro.start();
+            k->accept();
+            return true;
+        }
     }
     if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
         // Enter that settles a filter (its drop-down closed, its text applied) is that

@@ -488,8 +488,12 @@ void TFormMusica::Filtrar_Canciones_Album() {
         FormMusicaCancionesAlbumInfo->setObjectName(QStringLiteral("FormMusicaCancionesAlbumInfo"));
         FormMusicaCancionesAlbumInfo->Preparar_Informacion();
         tsCanciones->layout()->addWidget(FormMusicaCancionesAlbumInfo);
+        // Narrowed to the album before it shows: shown first, the list would open its table
+        // whole, every song of the collection with its album's title looked up one by one.
+        FormMusicaCancionesAlbumInfo->Mostrar_Album(id, true);
         // The page is on the screen already: the list shows now, not when the events next run.
         FormMusicaCancionesAlbumInfo->show();
+        return;
     }
     FormMusicaCancionesAlbumInfo->Mostrar_Album(id, true);
 }

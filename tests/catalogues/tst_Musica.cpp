@@ -14,6 +14,7 @@
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
+#include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/PistasCDDB.h"
@@ -31,6 +32,7 @@
 #include "shell/FormMdi.h"
 #include "shell/FormComun.h"
 #include "shell/ImgComboBox.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
@@ -40,6 +42,7 @@
 
 #include <QAction>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QPushButton>
@@ -933,6 +936,48 @@ class tst_Musica : public QObject {
         w.close();
     }
 
+    // The data module builds the contacts' and the songs' lists with the grid of the window that
+    // shows them: with two such windows open, whichever closes first, the hook hands out the
+    // grid of the one still open, and nothing once both have gone (never a grid that is gone).
+    void grid_de_la_ventana_viva_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("primera_antes");
+        QTest::newRow("contacts, closed in the order opened") << 46 << true;
+        QTest::newRow("contacts, the later one closed first") << 46 << false;
+        QTest::newRow("songs, closed in the order opened") << 48 << true;
+        QTest::newRow("songs, the later one closed first") << 48 << false;
+    }
+    void grid_de_la_ventana_viva() {
+        QFETCH(int, funcion);
+        QFETCH(bool, primera_antes);
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Opciones.fRecordarParametros = 0;
+        std::function<tGrid*()> TFormModuloDatos::*gancho =
+            funcion == 46 ? &TFormModuloDatos::Grid_Agenda_Musica : &TFormModuloDatos::Grid_Musica_Canciones;
+        const auto crear = [funcion]() -> std::unique_ptr<tFormMdi> {
+            if (funcion == 46) return std::make_unique<TFormAgendaMusica>(nullptr, 46, 0, false);
+            return std::make_unique<TFormMusicaCanciones>(nullptr);
+        };
+        const auto grid = [&m, gancho]() -> tGrid* { return (m.*gancho) ? (m.*gancho)() : nullptr; };
+        std::unique_ptr<tFormMdi> primera = crear();
+        std::unique_ptr<tFormMdi> segunda = crear();
+        QCOMPARE(grid(), segunda->cxGrid);
+        if (primera_antes) {
+            primera.reset();
+            QCOMPARE(grid(), segunda->cxGrid);
+            segunda.reset();
+        } else {
+            segunda.reset();
+            QCOMPARE(grid(), primera->cxGrid);
+            primera.reset();
+        }
+        QCOMPARE(grid(), static_cast<tGrid*>(nullptr));
+        // A window opened afterwards holds it again.
+        std::unique_ptr<tFormMdi> otra = crear();
+        QCOMPARE(grid(), otra->cxGrid);
+    }
+
     // Backspace or Delete in the contacts' activity combo removes the activity filter; Delete
     // there is not the window's command that deletes the current contact.
     void tecla_filtro_contactos_data() {
@@ -1031,6 +1076,62 @@ class tst_Musica : public QObject {
         QCOMPARE(columnas(), vistas);
         // One list for the window's life.
         QCOMPARE(w.FormMusicaCancionesAlbumInfo, lista);
+        w.close();
+    }
+
+    // The songs page reads its album's songs only: shown for the first time, and with the
+    // window opened again on that page, no statement reads the songs of the whole collection
+    // (nor looks up each album's title for them); the songs table's fields alone may be asked.
+    void pagina_canciones_lecturas_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("Reabierta");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " first shown")) << m << false;
+            QTest::newRow(qPrintable(m + " window reopened on the page")) << m << true;
+        }
+    }
+    void pagina_canciones_lecturas() {
+        QFETCH(bool, Reabierta);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        tGrabadorAvisos avisos;
+        Opciones.fRecordarParametros = 1;
+        const auto fin = qScopeGuard([] { Opciones.fRecordarParametros = 0; });
+        const qint64 a = Album(p, QStringLiteral("A"), 3);
+        Album(p, QStringLiteral("B"), 4);
+        Album(p, QStringLiteral("C"), 2);
+        const QRegularExpression todas(QStringLiteral("^(SQLite|PostgreSQL)[^:]*:.*\\bfrom\\s+\"?BdMusicaCanciones\"?"
+                                                      "(?![^\\n]*\\b(pAlbum|1 = 0)\\b)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression titulos(QStringLiteral("select\\s+\"?sTitulo\"?\\s+from\\s+\"?BdMusica\"?\\s+where"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        const auto abrir = [&](TFormMusica& W) {
+            W.resize(1000, 700);
+            W.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&W));
+            QVERIFY(W.Ds->DataSet()->Locate(QStringLiteral("Id"), {a}));
+            QApplication::processEvents();
+        };
+        if (Reabierta) {
+            TFormMusica w(nullptr, 4, 0, false);
+            abrir(w);
+            w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+            QApplication::processEvents();
+            w.close();
+        }
+        const tContadorSql lecturas(todas), busquedas(titulos);
+        TFormMusica w(nullptr, 4, 0, false);
+        abrir(w);
+        if (!Reabierta) w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+        QCOMPARE(w.pcInfo->currentWidget(), w.tsCanciones);
+        TFormMusicaCancionesAlbum* lista = w.FormMusicaCancionesAlbumInfo;
+        QVERIFY(lista);
+        QTRY_VERIFY(lista->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(lista->Id_Album, a);
+        QCOMPARE(lista->Num_Canciones(), 3);
+        QCOMPARE(lecturas.Cuenta(), 0);
+        QVERIFY2(busquedas.Cuenta() <= 1, qPrintable(QString::number(busquedas.Cuenta())));
         w.close();
     }
 

@@ -25,7 +25,8 @@ tContadorSql::~tContadorSql() {
         QMutexLocker l(&g_mutex);
         g_activo = m_previo;
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
+    // The log stays on while an earlier counter still counts.
+    if (!m_previo) QLoggingCategory::setFilterRules(QStringLiteral("tevo.db.debug=false"));
 }
 
 void tContadorSql::Manejar(QtMsgType Tipo, const QMessageLogContext& Ctx, const QString& Texto) {
@@ -33,11 +34,14 @@ void tContadorSql::Manejar(QtMsgType Tipo, const QMessageLogContext& Ctx, const 
     {
         QMutexLocker l(&g_mutex);
         tContadorSql* c = g_activo;
+        // Counters alive together each count what matches theirs; the other messages go on to the
+        // handler that was there before the first of them (a later one's is this very handler).
         if (c && Ctx.category && QByteArray(Ctx.category) == "tevo.db") {
-            if (c->m_patron.match(Texto).hasMatch()) ++c->m_cuenta;
+            for (tContadorSql* i = c; i; i = i->m_previo)
+                if (i->m_patron.match(Texto).hasMatch()) ++i->m_cuenta;
             return;
         }
-        if (c) anterior = c->m_anterior;
+        for (tContadorSql* i = c; i; i = i->m_previo) anterior = i->m_anterior;
     }
     if (anterior) anterior(Tipo, Ctx, Texto);
 }

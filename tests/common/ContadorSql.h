@@ -1,7 +1,7 @@
 // Counts, for its lifetime, the statements the database layer logs that match a pattern: what a
 // test uses to tell how many times a list was read. The layer's log is turned on meanwhile and
 // the other messages go on to the handler that was there before. Statements of worker threads
-// (a footer summed on its own connection) count too.
+// (a footer summed on its own connection) count too. Several may count at once, each its pattern.
 #pragma once
 
 #include <QRegularExpression>

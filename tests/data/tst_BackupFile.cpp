@@ -4,6 +4,7 @@
 #include "data/BackupFile.h"
 #include "data/BackupFileBloques.h"
 #include "data/BackupFilePassword.h"
+#include "base/VerificadorClave.h"
 #include "base/Seguridad.h"
 
 #include <QBuffer>
@@ -956,6 +957,14 @@ class tst_BackupFile : public QObject {
         QByteArray danado = v;
         danado.replace(20, 4, I(std::numeric_limits<int32_t>::max()));
         QVERIFY(!Password_Backup_Admitida(danado, clave));
+        // The program's own archives carry its strong count; the suites' cheap ones theirs.
+        Limitar_Iteraciones_Nuevas(0);
+        const QByteArray fuerte = Verificador_Password_Backup(clave);
+        Limitar_Iteraciones_Nuevas(1000);
+        QCOMPARE(fuerte.mid(20, 4), I(200000));
+        QVERIFY(Password_Backup_Admitida(fuerte, clave));
+        QVERIFY(!Password_Backup_Admitida(fuerte, "Stored#Pasz"));
+        QCOMPARE(Verificador_Password_Backup(clave).mid(20, 4), I(1000));
     }
 
     void fechas_dos_data() {

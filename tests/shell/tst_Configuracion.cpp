@@ -5,6 +5,7 @@
 #include "base/CarpetaPrograma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
+#include "base/CarpetaDatos.h"
 #include "base/Configuracion.h"
 #include "base/ConfigDocRtf.h"
 #include "base/Version.h"
@@ -128,7 +129,9 @@ class tst_Configuracion : public QObject {
         QCOMPARE(Doble(d, 171), 0.0);
         QCOMPARE(Corta(d, 0), QStringLiteral("0.00"));
         QCOMPARE(uchar(d.at(35)), uchar(50));  // the password field is full of noise
-        QCOMPARE(Corta(d, 717), QDir::toNativeSeparators(carpeta->path() + QStringLiteral("/Datos")));
+        // Kept relative to the program folder, which a copy of the folder carries along.
+        QCOMPARE(Corta(d, 717), QStringLiteral("Datos"));
+        QCOMPARE(Directorio_Datos(), QDir::toNativeSeparators(carpeta->path() + QStringLiteral("/Datos")));
         QCOMPARE(Corta(d, 13950), QStringLiteral("/~cddb/cddb.cgi"));
         QCOMPARE(Corta(d, 14051), QStringLiteral("80"));
         QVERIFY(!Corta(d, 13699).isEmpty());

@@ -264,8 +264,8 @@ class tst_OrdenListas : public QObject {
 
     // A database of the current index set made before indexes were added to it gets just those,
     // once, and loses the one they replace: the footer's sum over the books is read from an
-    // index, a magazine type's issues come in the list's order from one, and the songs without
-    // an album have theirs.
+    // index, a magazine type's issues and one issue's articles come in the list's order from
+    // one, and the songs without an album have theirs.
     void indices_nuevos_data() { indices_al_dia_data(); }
     void indices_nuevos() {
         QFETCH(QString, motor);
@@ -276,9 +276,11 @@ class tst_OrdenListas : public QObject {
         tConexion& c = bd.Conexion();
         auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
         Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdMusicaCanciones"),
-                          QStringLiteral("BdVersiones")});
+                          QStringLiteral("BdArticulos"), QStringLiteral("BdVersiones")});
         c.Ejecutar(pg ? Sentencia_Version_Indices_Postgres() : QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
         c.Ejecutar(QStringLiteral("DROP INDEX BdMusicaCanciones_IndSinAlbum"));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdArticulos_IndRevistaTitulo"));
+        c.Ejecutar(QStringLiteral("CREATE INDEX BdArticulos_IndRevista ON BdArticulos (pRevista)"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTipoTitulo"));
         c.Ejecutar(QStringLiteral("CREATE INDEX BdRevistas_IndTipoRevista ON BdRevistas (pTipoRevista)"));
@@ -287,9 +289,13 @@ class tst_OrdenListas : public QObject {
                             {QStringLiteral("Libro %1").arg(i), i * 0.5});
             bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdRevistas (sTitulo, pTipoRevista) VALUES (?, ?)"),
                             {QStringLiteral("Revista %1").arg(i), i % 7});
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdArticulos (sTitulo, pRevista) VALUES (?, ?)"),
+                            {QStringLiteral("Articulo %1").arg(i), i % 40});
         }
         const QString tipo = QStringLiteral("select * from BdRevistas where pTipoRevista = 3 "
                                             "order by sTitulo COLLATE TEVO_NOCASE, Id");
+        const QString articulos = QStringLiteral("select * from BdArticulos where pRevista = 3 "
+                                                 "order by sTitulo COLLATE TEVO_NOCASE, Id");
 
         QVERIFY(Poner_Al_Dia_Indices_Bd(bd));
         QCOMPARE(indice("BdLibros_IndTituloPrecio"), 1);
@@ -297,6 +303,9 @@ class tst_OrdenListas : public QObject {
         QCOMPARE(indice("BdRevistas_IndTipoRevista"), 0);
         QCOMPARE(indice("BdLibros_IndTitulo"), 1);
         QCOMPARE(indice("BdMusicaCanciones_IndSinAlbum"), 1);
+        QCOMPARE(indice("BdArticulos_IndRevistaTitulo"), 1);
+        QCOMPARE(indice("BdArticulos_IndRevista"), 0);
+        QVERIFY2(!Ordena(Plan(bd, articulos)), qPrintable(Plan(bd, articulos).join(QLatin1Char('\n'))));
         if (!pg) {
             const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros"));
             QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),

@@ -8,6 +8,7 @@
 #include "shell/Password.h"
 #include "base/PasswordDatos.h"
 #include "base/TablaIdioma.h"
+#include "base/VerificadorClave.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GuionModal.h"
@@ -16,8 +17,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -325,6 +329,28 @@ class tst_Password : public QObject {
         Guardar_Password(password);
         QVERIFY(Verificador_Password_Guardado() != v);
         QCOMPARE(Comprobar_Password_Programa(tecleado), admitido);
+    }
+
+    // The program stores the start-up password's verifier with its strong count, which the
+    // verifier carries: a check reads it from there, so a verifier of another count (the
+    // suites' cheap ones, an earlier release's) is checked with its own.
+    void verificador_fuerte() {
+        Configuracion_Por_Defecto();
+        Limitar_Iteraciones_Nuevas(0);
+        const auto fin = qScopeGuard([] { Limitar_Iteraciones_Nuevas(1000); });
+        Guardar_Password(QStringLiteral("Fuerte#1"));
+        const QByteArray v = Verificador_Password_Guardado();
+        QCOMPARE(qFromLittleEndian<qint32>(v.constData() + 20), 600000);
+        QVERIFY(Comprobar_Password_Programa(QStringLiteral("Fuerte#1")));
+        Limitar_Iteraciones_Nuevas(1000);
+        Guardar_Password(QStringLiteral("Barato#1"));
+        QCOMPARE(qFromLittleEndian<qint32>(Verificador_Password_Guardado().constData() + 20), 1000);
+        QVERIFY(Comprobar_Password_Programa(QStringLiteral("Barato#1")));
+        QVERIFY(!Comprobar_Password_Programa(QStringLiteral("Fuerte#1")));
+        // The strong verifier stored again is checked with its own count.
+        std::memcpy(Opciones.VerificadorPassword.b, v.constData(), size_t(v.size()));
+        QVERIFY(Comprobar_Password_Programa(QStringLiteral("Fuerte#1")));
+        QVERIFY(!Comprobar_Password_Programa(QStringLiteral("Barato#1")));
     }
 
     // A record of an earlier version (the password enciphered in the file) is converted at the
