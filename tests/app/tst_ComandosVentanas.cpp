@@ -35,6 +35,9 @@
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "platform/report/Informe.h"
+#include "platform/report/PaginaInforme.h"
 #include "shell/ImpresoraPrograma.h"
 #include "shell/LocalizarRegistro.h"
 #include "shell/MenuTeclas.h"
@@ -49,6 +52,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -844,6 +849,61 @@ class tst_ComandosVentanas : public QObject {
             const QString texto = teclas->Texto_Mostrado(accion);
             QVERIFY2(texto.endsWith(QLatin1Char('\t') + tecla.toString(QKeySequence::NativeText)), qPrintable(texto));
         }
+    }
+
+    // Reports of each catalogue, on its sample records as the user has them: the columns take
+    // the room their texts need (the page turned or the texts wrapped when they do not fit),
+    // so no caption, cell or total is cut.
+    void informe_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+    }
+    void informe_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->cxGrid);
+        QVERIFY(ventana->Ds->DataSet()->RecordCount() > 0);
+        std::shared_ptr<tInforme> informe;
+        // The preview is modal: the report is laid out while it is up, as the user pages on.
+        Registrar_Previsualizador([&informe](std::shared_ptr<tInforme> I, bool) {
+            I->Generar_Todo();
+            informe = std::move(I);
+        });
+        const auto fin = qScopeGuard([] { Registrar_Previsualizador(nullptr); });
+        tGrabadorAvisos avisos({true});
+        ventana->AccInformes->trigger();
+        QVERIFY2(informe, qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        QVERIFY(informe->Paginas() > 0);
+        QImage medida(4, 4, QImage::Format_RGB32);
+        medida.setDotsPerMeterX(10000);
+        medida.setDotsPerMeterY(10000);
+        QStringList cortados;
+        int textos = 0;
+        for (int n = 0; n < informe->Paginas(); ++n) {
+            const auto pagina = informe->Pagina(n);
+            for (const tElementoInforme& e : pagina->Elementos) {
+                if (e.Tipo != tTipoElemento::Texto || (e.Marcas & tElementoInforme::Macros) || e.Texto.isEmpty()) continue;
+                ++textos;
+                const tFuentePagina& f = pagina->Fuentes.at(e.Fuente);
+                if (e.Marcas & tElementoInforme::Ajustar) {
+                    int lineas = 0;
+                    for (const QString& p : e.Texto.split(QLatin1Char('\n')))
+                        lineas += int(Partir_Lineas(p, f, e.Rect.width()).size());
+                    if (lineas * Alto_Linea(f) > e.Rect.height() + 1) cortados << e.Texto;
+                } else if (QFontMetricsF(Fuente_Qt(f, 254), &medida).horizontalAdvance(e.Texto) > e.Rect.width() &&
+                           !(e.Marcas & tElementoInforme::SinRecorte)) {
+                    cortados << e.Texto;
+                }
+            }
+        }
+        QVERIFY(textos > 0);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     }
 
     // Files > Printer setup sets the printer up: a dialog so titled whose button says so, not a
