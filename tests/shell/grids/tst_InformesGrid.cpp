@@ -2,6 +2,7 @@
 // prints nothing), the after-scroll handler kept away while the report reads the rows and given
 // back, the page header and footer texts, and saving as PDF: the overwrite question, a cancelled
 // dialog leaving the stored folder alone, and a folder too long to store refused, never cut.
+#include "platform/db/Conexion.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -225,8 +226,10 @@ class tst_InformesGrid : public QObject {
     }
 
     // Books > Reports on the program's print styles (A4 portrait current): columns whose
-    // content does not fit the portrait page turn it to the same paper's landscape style, and
-    // the title is printed whole; content that fits stays portrait.
+    // content does not fit the portrait page are printed on the same paper's landscape style,
+    // the title whole, and the preview marks that style; content that fits stays portrait. The
+    // turn is the report's alone: the current style stays portrait, so the next report, whose
+    // columns fit, is upright again.
     void apaisado_por_contenido_data() {
         QTest::addColumn<int>("Largo_Titulo");
         QTest::addColumn<bool>("Apaisado");
@@ -237,6 +240,7 @@ class tst_InformesGrid : public QObject {
         QFETCH(int, Largo_Titulo);
         QFETCH(bool, Apaisado);
         tLista l(3);
+        const QVariant original = l.Libros.Bd().Conexion().Valor(QStringLiteral("SELECT sTitulo FROM BdLibros WHERE Id = 2"));
         QString titulo;
         if (Largo_Titulo > 0) {
             while (titulo.size() < Largo_Titulo) titulo += QStringLiteral("A Beginner's Guide to the Northern Coasts ");
@@ -246,20 +250,36 @@ class tst_InformesGrid : public QObject {
         }
         tEstilosImpresion estilos;
         QCOMPARE(estilos.Estilo_Actual().Orientacion, QPageLayout::Portrait);
-        const QString pdf = m_programa->filePath(QStringLiteral("estilo.pdf"));
-        QFile::remove(pdf);
+        const int vertical = estilos.Actual();
         tImpresoraInforme impresora;
         impresora.Estilos = &estilos;
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        QPrinter* impreso = p.get();
-        impresora.Poner_Impresora(std::move(p));
-        Informe_cxGrid(l.Grid, &impresora, QString(), true);
+        const auto imprimir = [&](const QString& Pdf) {
+            QFile::remove(Pdf);
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(Pdf);
+            QPrinter* impreso = p.get();
+            impresora.Poner_Impresora(std::move(p));
+            Informe_cxGrid(l.Grid, &impresora, QString(), true);
+            return impreso->pageLayout().orientation();
+        };
+        const QString pdf = m_programa->filePath(QStringLiteral("estilo.pdf"));
+        QCOMPARE(imprimir(pdf), Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
         QVERIFY(QFileInfo::exists(pdf));
-        QCOMPARE(estilos.Estilo_Actual().Orientacion, Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QCOMPARE(estilos.Estilo_Actual().Papel, QPageSize::A4);
-        QCOMPARE(impreso->pageLayout().orientation(), Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(estilos.Actual(), vertical);
+        // The preview marks the style the report is laid out on.
+        int marcado = -1;
+        Registrar_Previsualizador([&marcado](std::shared_ptr<tInforme> I, bool) { marcado = I->Estilo_Actual(); });
+        const auto sin_vista = qScopeGuard([] { Registrar_Previsualizador(nullptr); });
+        Informe_cxGrid(l.Grid, &impresora, QString(), false);
+        QVERIFY(marcado >= 0 && marcado < int(estilos.Estilos().size()));
+        QCOMPARE(estilos.Estilos().at(size_t(marcado)).Orientacion, Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(estilos.Estilos().at(size_t(marcado)).Papel, QPageSize::A4);
+        QCOMPARE(estilos.Actual(), vertical);
+        // The next report, whose columns fit, is upright.
+        l.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 2"), {original});
+        l.Qry.Refresh();
+        QCOMPARE(imprimir(m_programa->filePath(QStringLiteral("despues.pdf"))), QPageLayout::Portrait);
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (titulo.isEmpty() || pdftotext.isEmpty()) return;
         QProcess texto;
