@@ -39,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -47,6 +48,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -521,13 +523,19 @@ class tst_EditarLibro : public QObject {
             QTRY_VERIFY(lu->hasFocus());
             QTest::keyClicks(lu, nombre);
             QCOMPARE(lu->currentText(), nombre);
-            // A dialog over the editor (the new author's) is noted and cancelled.
-            Responder_Modal_Si([d](QWidget* W) { return W != d; },
-                               [&](QWidget* W) {
-                oferta = W->windowTitle();
-                if (auto* b = W->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))) b->click();
-                else if (auto* dl = qobject_cast<QDialog*>(W)) dl->reject();
-            }, motivo.isEmpty() ? 60000 : 3000);
+            // A dialog over the editor (the new author's) is noted and cancelled; the watch ends
+            // with this step, so it never meets a later test's dialog.
+            QTimer vigia;
+            vigia.setInterval(10);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w || w == d || !w->isVisible()) return;
+                vigia.stop();
+                oferta = w->windowTitle();
+                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))) b->click();
+                else if (auto* dl = qobject_cast<QDialog*>(w)) dl->reject();
+            });
+            vigia.start();
             // The new author's dialog, cancelled, asks before it drops the typed name: yes.
             tGrabadorAvisos avisos({true});
             QTest::keyClick(lu, Qt::Key_Tab);
@@ -535,6 +543,7 @@ class tst_EditarLibro : public QObject {
             else QTRY_COMPARE(avisos.Avisos.size(), 1);
             for (const tGrabadorAvisos::tAviso& a : avisos.Avisos)
                 if (a.Tipo != taConfirmacion) avisados << a.Mensaje;
+            vigia.stop();
             Cerrar(d);
         });
         if (motivo.isEmpty()) {
