@@ -30,6 +30,8 @@
 #include "platform/richtext/VistaPreviaRtf.h"
 #include "documents/EditarDocRtfPages.h"
 #include "base/Version.h"
+#include "shell/AbridorEscritorio.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ElegirFicheroPdf.h"
 #include "shell/OpcionesOrtografia.h"
@@ -116,7 +118,8 @@ class tDestinoImpresora : public tDestinoImpresionRtf {
 
 // The default printer; null (having said so) when there is none.
 std::unique_ptr<tDestinoImpresionRtf> Destino_Impresora() {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info = QPrinterInfo::printerInfo(Nombre_Impresora_Programa());
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
     if (info.isNull()) return nullptr;
     return std::make_unique<tDestinoImpresora>(info);
@@ -2135,11 +2138,11 @@ bool TFormEditarDocRtf::Crear_Pdf(const QString& Fichero) {
         return false;
     }
     Panel[3]->setText(QStringLiteral("Created PDF file in %1 seconds").arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
-    // Opened as a document in the desktop's viewer, never run.
+    // Opened as a document in the desktop's viewer, never run; without one, where it lies said.
     if (Abrir_Pdf)
         Abrir_Pdf(Fichero);
     else
-        Abrir_Documento(Fichero, QString(), QString(), 1);
+        Mostrar_Pdf_Guardado(Fichero);
     return true;
 }
 
@@ -2153,9 +2156,16 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
         oculto = std::make_unique<TFormEditarDocRtf>();
         paginado = oculto->mDocRtf;
         const QTextDocument* origen = Control->document();
-        const QByteArray rtf = Escribir_Rtf(*origen);
+        // A list's document control holds the record's header and footer beside its text: they
+        // print with it, as from the editor.
+        auto* campo = qobject_cast<tDBRichEdit*>(Control);
+        const QByteArray rtf = campo ? campo->Rtf() : Escribir_Rtf(*origen);
         tLectorRtf lector;
-        if (!lector.Leer(rtf, paginado->Documento_Cuerpo())) paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        if (!lector.Leer(rtf, paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie()))
+            paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        // The preview's Print prints what it shows, on the program's printer.
+        TFormEditarDocRtf* editor = oculto.get();
+        QObject::connect(Dialogo, &tDialogoVistaPreviaRtf::Imprimir_Pedido, editor, [editor] { editor->Imprimir_Documento(); });
     }
     Dialogo->Fijar_Documento(paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie(),
                              Titulo_Impresion_DocRtf());

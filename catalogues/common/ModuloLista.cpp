@@ -1,6 +1,7 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "shell/MenuTeclas.h"
 #include "shell/ListasImagenesComunes.h"
 
 #include "catalogues/common/ColorPrestamo.h"
@@ -1306,7 +1307,8 @@ void TFormModuloLista::Crear_Menus() {
         MenucxGrid->addAction(FormPrincipal->AccCerrarFuncion);
     }
 
-    MainMenu = new QMenu(m_def.Menu, this);
+    // It shows the record keys beside the commands, though the shared commands hold the keys.
+    MainMenu = new tMenuTeclas(m_def.Menu, this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->addActions({AccVerBarraFiltros, AccSupFiltrosCategorias});
     MainMenu->addSeparator();

@@ -66,7 +66,7 @@ tDefinicionModulo TFormPeliculas::Definicion_Peliculas() {
     d.Funcion = 3;
     d.Contexto_Ayuda = 34010;
     d.Accion_Modulo = QStringLiteral("AccPeliculas");
-    d.Menu = QStringLiteral("Películas");
+    d.Menu = QStringLiteral("&Películas");
     Textos_Acciones_Modulo(d, QStringLiteral("película"), QStringLiteral("películas"), true);
     // The design's own wording of two of them.
     d.Crear_Hint = QStringLiteral("Añadir una nuevoa película");

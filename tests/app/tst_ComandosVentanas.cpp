@@ -10,9 +10,11 @@
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/movies/Peliculas.h"
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
+#include "catalogues/software/Programas.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
@@ -35,7 +37,12 @@
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "platform/report/Informe.h"
+#include "platform/report/PaginaInforme.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/LocalizarRegistro.h"
+#include "shell/MenuTeclas.h"
 #include "shell/VisorAyuda.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
@@ -47,6 +54,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -57,6 +66,9 @@
 #include <algorithm>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -845,6 +857,141 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(musica->FormMusicaCancionesAlbumInfo->Num_Canciones(), int(antes - 1));
         tDataset* pagina = musica->FormMusicaCancionesAlbumInfo->Ds->DataSet();
         QVERIFY(!pagina->Locate(QStringLiteral("sTitulo"), {cancion}));
+    }
+
+    // Each catalogue's menu, docked into the main window's menu bar, opens with an Alt letter
+    // of its own (no other menu of the bar answers it) and shows the record keys beside the
+    // commands they run.
+    void menu_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+        QTest::newRow("software") << 4;
+    }
+    void menu_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        Registrar_Ventana_Programas();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->MainMenu);
+        QMenu* menu = ventana->MainMenu;
+        QMenuBar* barra = m_principal->menuBar();
+        QVERIFY(barra->actions().contains(menu->menuAction()));
+        const QKeySequence letra = QKeySequence::mnemonic(menu->title());
+        QVERIFY2(!letra.isEmpty(), qPrintable(menu->title()));
+        for (QAction* a : barra->actions())
+            if (a != menu->menuAction() && a->isVisible())
+                QVERIFY2(QKeySequence::mnemonic(a->text()) != letra, qPrintable(a->text() + QLatin1String(" / ") + menu->title()));
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        QTest::keyClick(m_principal.get(), Qt::Key(letra[0].key()), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        menu->close();
+        auto* teclas = qobject_cast<tMenuTeclas*>(menu);
+        QVERIFY(teclas);
+        const std::pair<QAction*, QKeySequence> esperadas[] = {
+            {ventana->AccEditar, QKeySequence(Qt::Key_Return)},
+            {ventana->AccCrear, QKeySequence(Qt::Key_Insert)},
+            {ventana->AccCopiar, QKeySequence(Qt::AltModifier | Qt::Key_Insert)},
+            {ventana->AccEliminar, QKeySequence(Qt::Key_Delete)},
+            {ventana->AccInformes, QKeySequence(Qt::ControlModifier | Qt::Key_P)}};
+        for (const auto& [accion, tecla] : esperadas) {
+            QVERIFY(menu->actions().contains(accion));
+            const QString texto = teclas->Texto_Mostrado(accion);
+            QVERIFY2(texto.endsWith(QLatin1Char('\t') + tecla.toString(QKeySequence::NativeText)), qPrintable(texto));
+        }
+    }
+
+    // Reports of each catalogue, on its sample records as the user has them: the columns take
+    // the room their texts need (the page turned or the texts wrapped when they do not fit),
+    // so no caption, cell or total is cut.
+    void informe_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+    }
+    void informe_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->cxGrid);
+        QVERIFY(ventana->Ds->DataSet()->RecordCount() > 0);
+        std::shared_ptr<tInforme> informe;
+        // The preview is modal: the report is laid out while it is up, as the user pages on.
+        Registrar_Previsualizador([&informe](std::shared_ptr<tInforme> I, bool) {
+            I->Generar_Todo();
+            informe = std::move(I);
+        });
+        const auto fin = qScopeGuard([] { Registrar_Previsualizador(nullptr); });
+        tGrabadorAvisos avisos({true});
+        ventana->AccInformes->trigger();
+        QVERIFY2(informe, qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        QVERIFY(informe->Paginas() > 0);
+        QImage medida(4, 4, QImage::Format_RGB32);
+        medida.setDotsPerMeterX(10000);
+        medida.setDotsPerMeterY(10000);
+        QStringList cortados;
+        int textos = 0;
+        for (int n = 0; n < informe->Paginas(); ++n) {
+            const auto pagina = informe->Pagina(n);
+            for (const tElementoInforme& e : pagina->Elementos) {
+                if (e.Tipo != tTipoElemento::Texto || (e.Marcas & tElementoInforme::Macros) || e.Texto.isEmpty()) continue;
+                ++textos;
+                const tFuentePagina& f = pagina->Fuentes.at(e.Fuente);
+                if (e.Marcas & tElementoInforme::Ajustar) {
+                    int lineas = 0;
+                    for (const QString& p : e.Texto.split(QLatin1Char('\n')))
+                        lineas += int(Partir_Lineas(p, f, e.Rect.width()).size());
+                    if (lineas * Alto_Linea(f) > e.Rect.height() + 1) cortados << e.Texto;
+                } else if (QFontMetricsF(Fuente_Qt(f, 254), &medida).horizontalAdvance(e.Texto) > e.Rect.width() &&
+                           !(e.Marcas & tElementoInforme::SinRecorte)) {
+                    cortados << e.Texto;
+                }
+            }
+        }
+        QVERIFY(textos > 0);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    }
+
+    // Files > Printer setup sets the printer up: a dialog so titled whose button says so, not a
+    // print job's dialog; with no printer installed the user is told instead.
+    void configurar_impresora() {
+        QPrinter impresora(QPrinter::HighResolution);
+        std::unique_ptr<QPrintDialog> dialogo(Crear_Dialogo_Configurar_Impresora(impresora, m_principal.get()));
+        QCOMPARE(dialogo->windowTitle(), QStringLiteral("Printer setup"));
+        dialogo->show();
+        QStringList botones;
+        for (QAbstractButton* b : dialogo->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(dialogo.get())) botones << b->text().remove(QLatin1Char('&'));
+        dialogo->hide();
+        // Set up or leave it: nothing of a print job (print, pages, copies) is offered.
+        QVERIFY2(botones.contains(QStringLiteral("OK")) && botones.contains(QStringLiteral("Cancel")), qPrintable(botones.join(", ")));
+        for (const QString& b : botones)
+            QVERIFY2(!b.startsWith(QLatin1String("Print")) && !b.startsWith(QLatin1String("Options")), qPrintable(botones.join(", ")));
+        dialogo.reset();
+        QAction* accion = m_principal->Accion(QStringLiteral("AccConfigurarImpresora"));
+        QVERIFY(accion && accion->isEnabled());
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            tGrabadorAvisos avisos;
+            accion->trigger();
+            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("There is no printer installed.")});
+            return;
+        }
+        QString titulo;
+        Responder_Modal_De<QPrintDialog>([&titulo](QPrintDialog* d) {
+            titulo = d->windowTitle();
+            d->reject();
+        });
+        accion->trigger();
+        QCOMPARE(titulo, QStringLiteral("Printer setup"));
     }
 };
 
