@@ -6,6 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/richtext/DialogoBordesRtf.h"
+#include "platform/richtext/DialogoBuscarRtf.h"
 #include "platform/richtext/DialogoEstiloRtf.h"
 #include "platform/richtext/DialogoFuenteRtf.h"
 #include "platform/richtext/DialogoNumeracionRtf.h"
@@ -527,9 +528,6 @@ void TFormEditarDocRtf::Crear_Acciones() {
     OpcCrearPDF = accion("OpcCrearPDF", QStringLiteral("Create PDF"), {}, "Create PDF file");
     OpcSaveExit = accion("OpcSaveExit", QStringLiteral("Save and exit"));
     OpcExit = accion("OpcExit", QStringLiteral("Exit"));
-    // Find and replace belong to the word processor's search, which this editor does not have.
-    AccFind->setEnabled(false);
-    AccReplace->setEnabled(false);
     AccShowWatermark->setVisible(false);
 }
 
@@ -822,6 +820,8 @@ void TFormEditarDocRtf::Conectar_Comandos() {
     connect(OpcSaveExit, &QAction::triggered, this, &TFormEditarDocRtf::AccSaveExitExecute);
     connect(AccInsertFile, &QAction::triggered, this, &TFormEditarDocRtf::AccInsertFileExecute);
     connect(AccExit, &QAction::triggered, this, [this] { close(); });
+    connect(AccFind, &QAction::triggered, this, [this] { Buscar_Texto(false); });
+    connect(AccReplace, &QAction::triggered, this, [this] { Buscar_Texto(true); });
     connect(OpcExit, &QAction::triggered, this, [this] { close(); });
     auto revisar = [this] {
         if (Revisar_Ortografia(mDocRtf, this) > 0) Marcar_Modificado();
@@ -1556,7 +1556,7 @@ void TFormEditarDocRtf::Habilitar_Acciones() {
                        AccInsBookmark, AccInsPageBreak, AccInsHorzLine, AccInsField, AccInsPageNumber, AccInsNextPage,
                        AccInsPriorPage, AccInsPageCount, AccInsDate, AccInsHyperlink, AccInsTOC, AccPageSetup, AccFont,
                        AccParagraph, AccNumbers, AccTabstops, AccBorders, AccStyleCatalog, AccAutoStyles,
-                       AccOutlineDefault, AccOutlineLegal})
+                       AccOutlineDefault, AccOutlineLegal, AccReplace})
         a->setEnabled(editable);
     for (QWidget* w : {static_cast<QWidget*>(cbEstilos), static_cast<QWidget*>(cbFuente), static_cast<QWidget*>(cbTamano)})
         w->setEnabled(editable);
@@ -2105,6 +2105,12 @@ void TFormEditarDocRtf::AccPrintPagesExecute() {
     Imprimir_Documento();
 }
 
+void TFormEditarDocRtf::Buscar_Texto(bool Reemplazar) {
+    if (Reemplazar && !Es_Editable()) return;
+    if (!DlgBuscar) DlgBuscar = new tDialogoBuscarRtf(mDocRtf, this);
+    DlgBuscar->Mostrar(Reemplazar);
+}
+
 void TFormEditarDocRtf::AccPreviewExecute() { Vista_Previa_DocRtf(WPPreviewDlg1, mDocRtf, false); }
 
 void TFormEditarDocRtf::AccPageSetupExecute() {
@@ -2176,7 +2182,9 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
     if (hay && Opciones.fRecordarParametros) zoom = qBound(0, int(guardada.Zoom), 3);
     Dialogo->setGeometry(r);
     Dialogo->Fijar_Modo_Zoom(zoom);
-    Dialogo->setWindowState(estado == 2 ? Qt::WindowMaximized : estado == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+    // A preview closed minimised opens in its normal state: one that opened minimised would look
+    // like a command that did nothing.
+    Dialogo->setWindowState(estado == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     Dialogo->exec();
     // Stored back at close, whatever the options.
     tVistaPreviaDocRtf v;
