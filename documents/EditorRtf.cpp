@@ -33,6 +33,7 @@
 #include "base/Version.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ElegirFicheroPdf.h"
+#include "shell/IconosPrograma.h"
 #include "shell/OpcionesOrtografia.h"
 #include "shell/AbrirDocumento.h"
 #include "base/Avisos.h"
@@ -383,8 +384,8 @@ void TFormEditarDocRtf::Crear_Acciones() {
     AccPrinterSetup = accion("AccPrinterSetup", QStringLiteral("Print&er setup..."), {}, "Choose and set up the printer");
     AccPrint = accion("AccPrint", QStringLiteral("&Print"), QKeySequence::Print, "Print the document");
     AccPrintPages = accion("AccPrintPages", QStringLiteral("Print selected pa&ges..."), {}, "Print some pages of the document");
-    icono(AccPreview, QStyle::SP_FileDialogContentsView);
-    icono(OpcMenuCrearPDF, QStyle::SP_DriveFDIcon);
+    // A PDF file is made from the document, not saved over it: the export picture, not the disk.
+    for (QAction* a : {CreatePDFMenu, OpcMenuCrearPDF}) a->setIcon(Icono_Programa(QStringLiteral("document-send")));
     AccHeaderLoad = accion("AccHeaderLoad", QStringLiteral("Load"), {}, "Load the header from a file");
     AccHeaderSave = accion("AccHeaderSave", QStringLiteral("Save"), {}, "Save the header to a file");
     AccFooterLoad = accion("AccFooterLoad", QStringLiteral("Load"), {}, "Load the footer from a file");
@@ -512,8 +513,18 @@ void TFormEditarDocRtf::Crear_Acciones() {
     AccNumbering = marcable("AccNumbering", QStringLiteral("Numbers"), "Numbers");
     AccIndentDec = accion("AccIndentDec", QStringLiteral("Decrease indent"));
     AccIndentInc = accion("AccIndentInc", QStringLiteral("Increase indent"));
-    icono(AccIndentDec, QStyle::SP_ArrowLeft);
-    icono(AccIndentInc, QStyle::SP_ArrowRight);
+    // The formatting commands wear the icon theme's pictures, as in every word processor.
+    const std::pair<QAction*, const char*> formatos[] = {
+        {AccBold, "format-text-bold"},          {AccItalic, "format-text-italic"},
+        {AccUnderline, "format-text-underline"}, {AccStrike, "format-text-strikethrough"},
+        {AccAlignLeft, "format-justify-left"},   {AccAlignCenterPar, "format-justify-center"},
+        {AccAlignJustify, "format-justify-fill"}, {AccAlignRight, "format-justify-right"},
+        {AccIndentDec, "format-indent-less"},    {AccIndentInc, "format-indent-more"},
+        {AccBullets, "view-list-bullet-symbolic.symbolic"}, {AccNumbering, "view-list-ordered-symbolic.symbolic"},
+        {AccFind, "edit-find"},                  {AccReplace, "edit-find-replace"},
+        {AccPrint, "document-print"},            {AccPreview, "document-print-preview"},
+        {AccPrinterSetup, "document-page-setup"}};
+    for (const auto& [a, nombre] : formatos) a->setIcon(Icono_Programa(QLatin1String(nombre)));
 
     // The context menu's own items, in its order.
     OpcOrtografiaSpell = accion("OpcOrtografiaSpell", QStringLiteral("Spell check"));
@@ -2163,6 +2174,15 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
         tLectorRtf lector;
         if (!lector.Leer(rtf, paginado->Documento_Cuerpo())) paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
     }
+    // The same pictures as the report preview (the platform's dialog knows no icon theme).
+    const std::pair<QAction*, const char*> iconos[] = {
+        {Dialogo->AccZoom100, "zoom-original"},   {Dialogo->AccZoomPagina, "zoom-fit-best"},
+        {Dialogo->AccZoomAncho, "format-justify-fill"}, {Dialogo->AccPrimera, "go-first"},
+        {Dialogo->AccAnterior, "go-previous"},    {Dialogo->AccSiguiente, "go-next"},
+        {Dialogo->AccUltima, "go-last"},          {Dialogo->AccImprimir, "document-print"},
+        {Dialogo->AccCerrar, "window-close"}};
+    for (const auto& [a, nombre] : iconos)
+        if (a) a->setIcon(Icono_Programa(QLatin1String(nombre)));
     Dialogo->Fijar_Documento(paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie(),
                              Titulo_Impresion_DocRtf());
     // The first time: centred, at 90% of the main window's monitor, showing the full width.

@@ -31,6 +31,9 @@
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
+#include "base/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/FormConfig.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/LocalizarRegistro.h"
 #include "shell/VisorAyuda.h"
@@ -59,6 +62,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 #include <memory>
 
@@ -751,6 +755,30 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(FormMdiActivo, m_principal->Ventana_Modulo(1));
         tDataset* d = m_principal->Ventana_Modulo(1)->Ds->DataSet();
         QVERIFY(d && d->Active());
+    }
+
+    // The layout list opened from a module's grid: its toolbar has the grid-menu drop-down, and
+    // on an empty list the find and locate buttons it shows (the main window's) are off.
+    void lista_de_configuraciones() {
+        m_principal->Abrir_Modulo(0);
+        QWidget* grid = m_principal->Grid_Modulo_Activo();
+        QVERIFY(grid);
+        bool menu = false, boton = false;
+        QStringList encendidas;
+        Responder_Modal_De<TFormConfig>([&](TFormConfig* f) {
+            auto* b = f->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
+            boton = b && b->isVisible() && b->isEnabled();
+            menu = b && b->menu() && !b->menu()->actions().isEmpty();
+            for (QAction* a : f->tbPpal->actions())
+                if (a->isEnabled() && !a->isSeparator() && !f->tbPpal->widgetForAction(a)->inherits("QLabel") &&
+                    a->objectName() != QLatin1String("AccCerrar") && !qobject_cast<QWidgetAction*>(a))
+                    encendidas << a->objectName();
+            f->reject();
+        });
+        Restaurar_Config_Grabada(grid, Id_Usuario_Actual);
+        QVERIFY(boton);
+        QVERIFY(menu);
+        QVERIFY2(encendidas.isEmpty(), qPrintable(encendidas.join(QLatin1Char(' '))));
     }
 
     void barras_de_listas_data() {

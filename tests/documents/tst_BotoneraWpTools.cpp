@@ -143,6 +143,24 @@ class tst_BotoneraWpTools : public QObject {
         QVERIFY(!e.Botonera->BtnEliminar->isEnabled());
     }
 
+    // The formatting bar shows the icon theme's pictures, not words ("B I U Left Center").
+    void iconos_formato_data() {
+        QTest::addColumn<QString>("Accion");
+        for (const char* a : {"WPBold", "WPItalic", "WPUnderline", "WPLeft", "WPCenter", "WPRight", "WPJustify", "WPBullets",
+                              "WPNumbers", "WPUndo", "WPRedo"})
+            QTest::newRow(a) << QString::fromLatin1(a);
+    }
+    void iconos_formato() {
+        QFETCH(QString, Accion);
+        tFuenteDatos fuente;
+        fuente.SetDataSet(m_vivo);
+        tEditorPrueba e(&fuente);
+        auto* a = e.Botonera->WPToolBar->findChild<QAction*>(Accion);
+        QVERIFY(a);
+        QVERIFY(!a->icon().isNull());
+        QCOMPARE(e.Botonera->WPToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+
     // Deleting asks, then the field is null (not an empty text) and the size reads 0.
     void eliminar_deja_nulo() {
         Poner_Documento(QStringLiteral("Text to delete"));

@@ -118,6 +118,8 @@ class tst_EditarHojaCalc : public QObject {
     void listas_deshacer_rehacer();
     void fuente_tahoma();
     void panel_de_carga();
+    void iconos_formato_data();
+    void iconos_formato();
 
    private:
     QTemporaryDir m_dir;
@@ -671,6 +673,22 @@ void tst_EditarHojaCalc::panel_de_carga() {
     f.close();
     QVERIFY(!e.Form.Abrir_Fichero(f.fileName()));
     QVERIFY(!e.Form.LoadingPanel->isVisible());
+}
+
+
+// The format toolbar shows the icon theme's pictures, not words ("B", "Left").
+void tst_EditarHojaCalc::iconos_formato_data() {
+    QTest::addColumn<QString>("Accion");
+    for (const char* a : {"btnLeft", "btnCenter", "btnRight", "btnItalic", "btnBold", "btnUnderline", "btnStrikeout"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void tst_EditarHojaCalc::iconos_formato() {
+    QFETCH(QString, Accion);
+    TFormEditarHojaCalc f;
+    auto* a = f.findChild<QAction*>(Accion);
+    QVERIFY(a);
+    QVERIFY(!a->icon().isNull());
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)

@@ -22,6 +22,7 @@
 #include "base/ConfigDocRtf.h"
 #include "base/Configuracion.h"
 #include "shell/Comun.h"
+#include "shell/IconosPrograma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -622,6 +623,45 @@ class tst_EditorRtfVista : public QObject {
         // Stored back whatever the options.
         const tVistaPreviaDocRtf v = Leer_Vista_Previa_DocRtf(Opciones.ConfigDocRtf);
         QCOMPARE(QSize(v.Ancho, v.Alto), primera.size());
+    }
+
+    // The formatting, find and file commands wear the icon theme's pictures, not words; Create
+    // PDF is not the disk of Save, and the preview's Print is the printer.
+    void iconos_data() {
+        QTest::addColumn<QString>("Accion");
+        QTest::addColumn<QString>("Icono");
+        const std::pair<const char*, const char*> filas[] = {
+            {"AccBold", "format-text-bold"},          {"AccItalic", "format-text-italic"},
+            {"AccUnderline", "format-text-underline"}, {"AccStrike", "format-text-strikethrough"},
+            {"AccAlignLeft", "format-justify-left"},  {"AccAlignCenterPar", "format-justify-center"},
+            {"AccAlignJustify", "format-justify-fill"}, {"AccAlignRight", "format-justify-right"},
+            {"AccBullets", "view-list-bullet-symbolic.symbolic"}, {"AccNumbering", "view-list-ordered-symbolic.symbolic"},
+            {"AccFind", "edit-find"},                 {"AccReplace", "edit-find-replace"},
+            {"OpcMenuCrearPDF", "document-send"},     {"AccPrint", "document-print"},
+            {"AccImprimir", "document-print"}};
+        for (const auto& [a, i] : filas) QTest::newRow(a) << QString::fromLatin1(a) << QString::fromLatin1(i);
+    }
+    void iconos() {
+        QFETCH(QString, Accion);
+        QFETCH(QString, Icono);
+        QImage visto, esperado = Icono_Programa(Icono).pixmap(16, 16).toImage();
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            if (Accion == QLatin1String("AccImprimir")) {
+                Escribir_Paginas(e, 1);
+                Responder_Modal_De<tDialogoVistaPreviaRtf>([&](tDialogoVistaPreviaRtf* d) {
+                    visto = d->AccImprimir->icon().pixmap(16, 16).toImage();
+                    d->reject();
+                });
+                e->AccPreview->trigger();
+            } else if (auto* a = e->findChild<QAction*>(Accion)) {
+                visto = a->icon().pixmap(16, 16).toImage();
+            }
+            Salir(e);
+        });
+        Editar_Fichero();
+        QVERIFY(!esperado.isNull());
+        QVERIFY(!visto.isNull());
+        QCOMPARE(visto.convertToFormat(QImage::Format_ARGB32), esperado.convertToFormat(QImage::Format_ARGB32));
     }
 
     // Find in the edited area: forwards and backwards from the cursor, matching case and whole
