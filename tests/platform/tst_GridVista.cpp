@@ -592,6 +592,35 @@ class tst_GridVista : public QObject {
         Capturar(&w.Form, QStringLiteral("tarjetas"));
     }
 
+    // A picture first among the card's fields does not take the caption band: the band shows
+    // the first text (the title), and the picture is a row of the card, drawn.
+    void tarjeta_con_imagen_primero() {
+        tVentana w;
+        w.Mostrar();
+        w.Tarjetas->Mover_Columna(w.Tarjetas->GetColumnByFieldName(QStringLiteral("bPortada")), 0);
+        w.Grid->SetActiveLevel(w.Grid->Levels(1));
+        QApplication::processEvents();
+        QWidget* area = w.Tarjetas->Area();
+        const QRect r = w.Tarjetas->Rect_Tarjeta(0);
+        QVERIFY(!r.isNull());
+        const int linea = area->fontMetrics().height() + 6;
+        auto columna = [&](int Y) {
+            const tInfoHitTest h = w.Tarjetas->HitTest(area->mapTo(w.Tarjetas, QPoint(r.right() - 10, Y)));
+            return h.Column ? h.Column->FieldName() : QString();
+        };
+        QCOMPARE(columna(r.top() + linea / 2), QStringLiteral("sTitulo"));
+        QCOMPARE(columna(r.top() + linea + 4 + linea / 2), QStringLiteral("bPortada"));
+        // The first book's cover (40 x 60, drawn in its colour) shows in that row.
+        const QImage pintado = area->grab().toImage();
+        const QRect fila(r.left() + r.width() * 2 / 5, r.top() + linea + 4, r.width() * 3 / 5 - 6, 4 * linea);
+        int distintos = 0;
+        const QRgb fondo = pintado.pixel(r.right() - 3, r.bottom() - 3);
+        for (int y = fila.top() + 2; y < fila.bottom(); y += 2)
+            for (int x = fila.left(); x < fila.left() + 40; x += 2)
+                if (pintado.pixel(x, y) != fondo) ++distintos;
+        QVERIFY2(distintos > 50, qPrintable(QString::number(distintos)));
+    }
+
     void captura_tabla_y_bandas() {
         if (qEnvironmentVariableIsEmpty("TEVO_GRID_CAPTURAS")) QSKIP("Set TEVO_GRID_CAPTURAS to a folder for the pictures");
         tVentana w;
