@@ -29,6 +29,7 @@
 #include "shell/HacerBackup.h"
 #include "shell/ReindexarBD.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
 #include "base/UsuarioActual.h"
@@ -51,6 +52,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTextBrowser>
 #include <QMenu>
@@ -779,6 +782,31 @@ class tst_ComandosVentanas : public QObject {
         QVERIFY(boton);
         QVERIFY(menu);
         QVERIFY2(encendidas.isEmpty(), qPrintable(encendidas.join(QLatin1Char(' '))));
+    }
+
+    // Options accepted with the information pages' names switched: the module docked in the
+    // main window shows or hides its page tabs at once.
+    void nombres_de_paginas_data() {
+        QTest::addColumn<bool>("Nombres");
+        QTest::newRow("names shown") << true;
+        QTest::newRow("names hidden") << false;
+    }
+    void nombres_de_paginas() {
+        QFETCH(bool, Nombres);
+        Opciones.fNombresPestanas = Nombres ? 0 : 1;
+        m_principal->Abrir_Modulo(0);
+        tFormMdi* libros = m_principal->Ventana_Modulo(0);
+        QVERIFY(libros);
+        auto* pc = libros->findChild<QTabWidget*>(QStringLiteral("pcInfo"));
+        QVERIFY(pc);
+        QTRY_COMPARE(pc->tabBar()->isVisibleTo(pc), !Nombres);
+        Responder_Modal_De<TFormOpciones>([&](TFormOpciones* d) {
+            d->chbVerTabsInfo->setChecked(Nombres);
+            d->BtnAceptar->click();
+        });
+        m_principal->Accion(QStringLiteral("AccOpciones"))->trigger();
+        QCOMPARE(int(Opciones.fNombresPestanas), int(Nombres));
+        QCOMPARE(pc->tabBar()->isVisibleTo(pc), Nombres);
     }
 
     void barras_de_listas_data() {
