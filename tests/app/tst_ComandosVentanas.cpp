@@ -52,6 +52,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -763,6 +764,9 @@ class tst_ComandosVentanas : public QObject {
     // The layout list opened from a module's grid: its toolbar has the grid-menu drop-down, and
     // on an empty list the find and locate buttons it shows (the main window's) are off.
     void lista_de_configuraciones() {
+        // The layouts live in the data module's database, as at the program's start.
+        Usar_Base_Datos_Config(m_datos->DbBds.get());
+        const auto fin = qScopeGuard([] { Usar_Base_Datos_Config(nullptr); });
         m_principal->Abrir_Modulo(0);
         QWidget* grid = m_principal->Grid_Modulo_Activo();
         QVERIFY(grid);

@@ -724,7 +724,7 @@ class tst_EditorRtfVista : public QObject {
     // in the found text's own format as one step, which one undo takes back; a read-only
     // document offers no replacing.
     void reemplazar() {
-        QString tras_uno, tras_todo, tras_deshacer, estado;
+        QString tras_uno, tras_todo, tras_deshacer, tras_dos, estado;
         bool negrita = false, reemplazar_leer = true;
         int n = 0;
         Con_Editor([&](TFormEditarDocRtf* e) {
@@ -755,9 +755,11 @@ class tst_EditorRtfVista : public QObject {
             QTextCursor b(e->Cuerpo());
             b.setPosition(7);  // inside the bold one
             negrita = b.charFormat().fontWeight() == QFont::Bold;
-            n = e->Cuerpo()->availableUndoSteps();
             e->AccUndo->trigger();
             tras_deshacer = e->Cuerpo()->toPlainText();
+            e->AccUndo->trigger();
+            tras_dos = e->Cuerpo()->toPlainText();
+            n = e->Cuerpo()->availableUndoSteps();
             d->close();
             e->mDocRtf->setReadOnly(true);
             e->Habilitar_Acciones();
@@ -770,8 +772,10 @@ class tst_EditorRtfVista : public QObject {
         QCOMPARE(tras_todo, QStringLiteral("1 two ONE! three ONE!"));
         QCOMPARE(estado, QStringLiteral("2 replacements"));
         QVERIFY(negrita);
-        QCOMPARE(n, 2);  // the single replace, then replace all as one step
+        // Replace all is one undo step, the single replace another, and then nothing is left.
         QCOMPARE(tras_deshacer, tras_uno);
+        QCOMPARE(tras_dos, QStringLiteral("one two one three one"));
+        QCOMPARE(n, 0);
         QVERIFY(!reemplazar_leer);
     }
 
