@@ -409,6 +409,60 @@ class tst_GridVista : public QObject {
         QVERIFY(w.Tabla->Modelo()->headerData(Hasta, Qt::Vertical, Qt::DecorationRole).isValid());
     }
 
+    // A list read page by page, sorted again (or the current record found again): the rows keep
+    // their number, the current record moves to another row, and the arrow leaves the row it was
+    // on: that indicator cell is drawn again, not left with a stale arrow.
+    void indicador_tras_ordenar_data() {
+        QTest::addColumn<bool>("Modo_Grid");
+        QTest::addColumn<int>("Sentido");  // 0 sorted again, 1 a record found far off
+        QTest::newRow("sorted, all rows") << false << 0;
+        QTest::newRow("found, all rows") << false << 1;
+        QTest::newRow("found, page by page") << true << 1;
+    }
+    void indicador_tras_ordenar() {
+        QFETCH(bool, Modo_Grid);
+        QFETCH(int, Sentido);
+        tVentana w;
+        if (Modo_Grid) {
+            w.Tabla->DataController()->GridModeBufferCount = 3;
+            w.Tabla->DataController()->SetGridMode(true);
+        }
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        QWidget* indicador = t->verticalHeader()->viewport();
+        struct tPintado : QObject {
+            QRegion Region;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(E)->region();
+                return false;
+            }
+        } pintado;
+        indicador->installEventFilter(&pintado);
+        tColumnaGrid* titulo = w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"));
+        titulo->SetSortOrder(Qt::AscendingOrder);
+        QCoreApplication::processEvents();
+        const int antes = 2;
+        t->setCurrentIndex(w.Tabla->Modelo()->index(antes, 1));
+        QCOMPARE(w.Tabla->FocusedRow(), antes);
+        const QString registro = w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString();
+        QTest::qWait(50);
+        pintado.Region = QRegion();
+        if (Sentido == 0) {
+            titulo->SetSortOrder(Qt::DescendingOrder);
+            QCOMPARE(w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), registro);
+        } else {
+            // Found again: a record the rows read do not hold.
+            w.Qry.Last();
+        }
+        const int ahora = w.Tabla->FocusedRow();
+        QVERIFY2(ahora != antes, qPrintable(QString::number(ahora)));
+        QTest::qWait(50);
+        QVERIFY(pintado.Region.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(antes) + 2)));
+        QVERIFY(pintado.Region.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(ahora) + 2)));
+        QVERIFY(!w.Tabla->Modelo()->headerData(antes, Qt::Vertical, Qt::DecorationRole).isValid());
+        QVERIFY(w.Tabla->Modelo()->headerData(ahora, Qt::Vertical, Qt::DecorationRole).isValid());
+    }
+
     void seleccion() {
         tVentana w;
         w.Mostrar();
