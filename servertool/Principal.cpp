@@ -7,6 +7,7 @@
 #include "base/Excepciones.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/EstadoServidorRed.h"
+#include "data/TlsServidorRed.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/FabricaConexion.h"
@@ -533,6 +534,8 @@ void TFormPrincipal::Conectar_Servidor_Admin() {
         // at first); the password is always typed: none comes with the program.
         Conexion.Usuario = Opciones_Admin().Usuario.Texto().left(15);
         Conexion.Password = QString();
+        // TLS as the collection manager asks for it, from the same settings beside the program.
+        Leer_Ssl_Configurado(SesionAdmin.RemoteSslMode, SesionAdmin.RemoteSslRootCert);
         const bool ok = Conectar_Servidor(DBaseAdmin, false, false, true, Primera_Conexion(), Conexion);
         if (!ok || !Conectado()) {
             Desconectar_Servidor_Admin();
@@ -715,7 +718,10 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
         // Nobody logs in while the tables change; the limit is put back in every case below.
         limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
         if (Otras_Sesiones(*c, Sesiones_Propias()) == 0) {
+            // A table's upgrade may take longer than a user's statement may.
+            c->Ejecutar(QStringLiteral("SET statement_timeout = 0"));
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
+            c->Ejecutar(QStringLiteral("RESET statement_timeout"));
             hecho = errores.isEmpty();
         }
     } catch (const std::exception& e) {
@@ -827,7 +833,8 @@ void TFormPrincipal::AccBasesAnterioresExecute() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return;
     {
-        TFormBasesAnteriores f(*c, DBaseAdmin.RemoteDatabase, this);
+        const tDatosConexionPostgres datos = Datos_Conexion_Admin();
+        TFormBasesAnteriores f(*c, datos, this);
         f.exec();
     }
     Comprobar_Bases_Anteriores();

@@ -7,6 +7,8 @@
 #include "data/ActualizarEstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
 #include "data/PerfilesRed.h"
+#include "data/ServidorMultiusuario.h"
+#include "data/TlsServidorRed.h"
 #include "servertool/AcercaDeAdmin.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
@@ -19,6 +21,8 @@
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
+#include "data/BackupServidorRed.h"
+#include "tests/common/RelayPostgres.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QAbstractButton>
@@ -87,9 +91,10 @@ class tst_PrincipalAdmin : public QObject {
         if (!carpeta.isEmpty()) w.grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
     }
 
-    // Connects the window through the real dialog as Usuario.
+    // Connects the window through the real dialog as Usuario (to Puerto of this computer, when
+    // given, instead of the test server's).
     static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario,
-                         const QString& Password = kClave) {
+                         const QString& Password = kClave, quint16 Puerto = 0) {
         w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
                               auto* f = static_cast<TFormConexionServidor*>(d);
@@ -98,7 +103,8 @@ class tst_PrincipalAdmin : public QObject {
                               f->edPassword->setText(Password);
                               f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
                               f->edIP->clear();
-                              f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
+                              f->edPuerto->setText(Puerto ? QString::number(Puerto)
+                                                          : qEnvironmentVariable("TEVO_PG_PORT"));
                               f->Habilitar_Conectar();
                               f->BtnAceptarClick();
                           }});
@@ -566,8 +572,118 @@ class tst_PrincipalAdmin : public QObject {
         }
     }
 
+    // TLS as the program's settings ask for it, against a relay that answers the program's
+    // request for TLS itself (clear: "N"; or encrypting with a certificate of its own) and takes
+    // the session over: the program refuses to log in through it whenever TLS was asked for (by
+    // the setup's record, the mode, or a root certificate), and the status page's padlock of this
+    // program's own session is closed only when this end is encrypted too.
+    void tls_y_relay_data() {
+        QTest::addColumn<QString>("relay");    // ninguno, claro (answers "N"), propio (its own certificate)
+        QTest::addColumn<QString>("ajustes");  // the group [Servidor] beside the program
+        QTest::addColumn<bool>("obligatorio");  // the setup's record that TLS is required
+        QTest::addColumn<QString>("conecta");  // si, no, tls (only when the server offers TLS)
+        QTest::newRow("clear relay, nothing set") << "claro" << "" << false << "si";
+        QTest::newRow("clear relay, TLS required by the setup") << "claro" << "" << true << "no";
+        QTest::newRow("clear relay, mode require") << "claro" << "ModoSsl=require" << false << "no";
+        QTest::newRow("clear relay, root certificate set") << "claro" << "CertificadoRaiz=%1" << false << "no";
+        QTest::newRow("relay's own certificate, nothing set") << "propio" << "" << false << "si";
+        QTest::newRow("relay's own certificate, TLS required by the setup") << "propio" << "" << true << "no";
+        QTest::newRow("no relay, TLS required by the setup") << "ninguno" << "" << true << "tls";
+        QTest::newRow("no relay, nothing set") << "ninguno" << "" << false << "si";
+    }
+    void tls_y_relay() {
+        QFETCH(QString, relay);
+        QFETCH(QString, ajustes);
+        QFETCH(bool, obligatorio);
+        QFETCH(QString, conecta);
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const bool tls_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
+        const QString adm = srv.Nombre(QStringLiteral("jeft"));
+        srv.Usuario(Administrador(adm), kClave);
+        // The relay that encrypts toward the program speaks in clear to the server, which the
+        // users must then be allowed (the server refuses the attempt in any other way).
+        if (relay == QLatin1String("propio") && tls_servidor) {
+            Fijar_Tls_Obligatorio(srv.Admin(), false);
+            Aplicar_Reglas_Acceso(srv.Admin());
+        }
+        const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("ColeccionesTevo_fabricante.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Fabricante]\nNombre=TevoSoft\n\n[Servidor]\n" +
+                    ajustes.arg(QDir(m_dir.path()).filePath(QStringLiteral("root.crt"))).toUtf8() + "\n");
+        }
+        const auto quitar = qScopeGuard([&] { QFile::remove(ini); });
+        // Written the way the server's setup writes it.
+        if (obligatorio) Anotar_Tls_Obligatorio(m_dir.path(), true);
+        std::unique_ptr<tRelayPostgres> r;
+        if (relay != QLatin1String("ninguno")) {
+            r = std::make_unique<tRelayPostgres>(relay == QLatin1String("claro") ? tRelayPostgres::tCliente::Negar_Tls
+                                                                                 : tRelayPostgres::tCliente::Tls_Propio,
+                                                 relay == QLatin1String("claro"));
+            QVERIFY(r->Disponible());
+        }
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        for (int i = 0; i < 3; ++i) avisos.Responder(true);
+        const bool conectado = Conectar(w, srv, adm, kClave, r ? r->Puerto() : 0);
+        const bool esperado = conecta == QLatin1String("si") || (conecta == QLatin1String("tls") && tls_servidor);
+        QVERIFY2(conectado == esperado, qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        if (r) QCOMPARE(r->Sesiones_Tomadas() > 0, esperado);
+        if (!conectado) {
+            if (r) QVERIFY(r->Conexiones() > 0);
+            return;
+        }
+        // The padlock of this program's own session: closed only when both ends see TLS, that
+        // is with no relay in between and a server that offers it.
+        w.Actualizar_Estado_Servidor();
+        const int pid = w.Conexion_Admin()->Pid_Servidor();
+        QTreeWidgetItem* propia = nullptr;
+        for (int i = 0; i < w.SessionsListView->topLevelItemCount(); ++i)
+            if (w.SessionsListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == pid)
+                propia = w.SessionsListView->topLevelItem(i);
+        QVERIFY(propia);
+        QCOMPARE(propia->data(0, Qt::UserRole + 1).toBool(), !r && tls_servidor);
+        QCOMPARE(w.Conexion_Admin()->Usa_Ssl(), relay == QLatin1String("propio") || (!r && tls_servidor));
+        Captura(w, qPrintable(QStringLiteral("tls_%1")
+                                  .arg(QLatin1String(QTest::currentDataTag()))
+                                  .replace(QLatin1Char(' '), QLatin1Char('_'))));
+        w.fCerrando = true;
+        w.AccDesconectarExecute();
+    }
+
     // The status page with a user's session listed, deactivate (the question, the user's session
     // ended and its login refused), activate; the configuration page's save with its checks.
+    // The structure check closes the collection database to logins; when the program's session
+    // was killed half way, the administrator's next connection through the dialog opens it again
+    // (nobody but a superuser could log in to it otherwise) and gets in.
+    void conexion_tras_cierre_abandonado() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefe"));
+        srv.Usuario(Administrador(adm), kClave);
+        Instalar_Funciones_Backup_Red(srv.Admin(), *srv.Mantenimiento());
+        {
+            auto chequeo = srv.Conectar(adm.toLower(), kClave);
+            chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
+            srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?)::text"), {chequeo->Pid_Servidor()});
+            QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
+                                           {chequeo->Pid_Servidor()}).toInt(), 0);
+        }
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY2(Conectar(w, srv, adm), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()"))
+                     .toInt(),
+                 -1);
+        w.AccDesconectarExecute();
+    }
+
     void estado_y_configuracion() {
         tServidorPrueba srv;
         if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -696,8 +812,7 @@ class tst_PrincipalAdmin : public QObject {
         avisos.Responder(false);
         w.MainPageControl->setCurrentWidget(w.tsStatus);
         QCOMPARE(w.MainPageControl->currentWidget(), w.tsServer);
-        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535 (a setting the
-        // status suite, which may run meanwhile, leaves alone).
+        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535.
         w.AuthorizedAddressesMemo->clear();
         w.TimeoutEdit->setText(QStringLiteral("99999"));
         avisos.Responder(true);
@@ -707,6 +822,8 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(w.TimeoutEdit->text(), QStringLiteral("65535"));
         QVERIFY(!w.fEdicionConfig);
         QVERIFY(w.TimeoutEdit->isReadOnly());
+        // A setting of the collection database: its next session has it.
+        srv.Cerrar_Admin();
         QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'idle_session_timeout'"))
                      .toString(),
                  QStringLiteral("65535000"));
@@ -718,8 +835,6 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(avisos.Cuantos(QStringLiteral("This connection comes from 127.0.0.1")) >= 1);
         w.AccCancelarConfigExecute();
         QCOMPARE(w.AuthorizedAddressesMemo->toPlainText(), QStringLiteral("*"));
-        srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
-        srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
 
         // The program's connection ended from outside: the next refresh says so once and the
         // window is disconnected, with nothing left ticking.
