@@ -38,6 +38,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "shell/LocalizarRegistro.h"
 #include "shell/VisorAyuda.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -780,6 +781,7 @@ class tst_ComandosVentanas : public QObject {
                 if (a->isEnabled() && !a->isSeparator() && !f->tbPpal->widgetForAction(a)->inherits("QLabel") &&
                     a->objectName() != QLatin1String("AccCerrar") && !qobject_cast<QWidgetAction*>(a))
                     encendidas << a->objectName();
+            Capturar_Ventana(f);
             f->reject();
         });
         Restaurar_Config_Grabada(grid, Id_Usuario_Actual);

@@ -25,6 +25,7 @@
 #include "base/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -603,6 +604,7 @@ class tst_GruposAgenda : public QObject {
         QVERIFY(informe);
         QVERIFY(informe->isVisible() && informe->isEnabled());
         QVERIFY(informe->x() > a->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnEliminar"))->x());
+        Capturar_Ventana(a);
         a->close();
     }
 

@@ -15,6 +15,7 @@
 #include "base/Configuracion.h"
 #include "base/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GuionModal.h"
@@ -159,6 +160,7 @@ class tst_BotoneraWpTools : public QObject {
         QVERIFY(a);
         QVERIFY(!a->icon().isNull());
         QCOMPARE(e.Botonera->WPToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        if (Accion == QLatin1String("WPBold")) Capturar_Ventana(e.Botonera);
     }
 
     // Deleting asks, then the field is null (not an empty text) and the size reads 0.

@@ -11,6 +11,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/sheet/LibroXls.h"
 #include "platform/sheet/vista/VistaHoja.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 
@@ -689,6 +690,7 @@ void tst_EditarHojaCalc::iconos_formato() {
     auto* a = f.findChild<QAction*>(Accion);
     QVERIFY(a);
     QVERIFY(!a->icon().isNull());
+    if (Accion == QLatin1String("btnLeft")) Capturar_Ventana(&f);
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)

@@ -26,6 +26,7 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/RespuestaModal.h"
@@ -752,6 +753,8 @@ class tst_EditorRtfVista : public QObject {
             d->BtnReemplazarTodo->click();
             tras_todo = e->Cuerpo()->toPlainText();
             estado = d->LblEstado->text();
+            Capturar_Ventana(d, QStringLiteral("find"));
+            Capturar_Ventana(e, QStringLiteral("editor"));
             QTextCursor b(e->Cuerpo());
             b.setPosition(7);  // inside the bold one
             negrita = b.charFormat().fontWeight() == QFont::Bold;

@@ -673,6 +673,7 @@ class tst_GridVista : public QObject {
             for (int x = fila.left(); x < fila.left() + 40; x += 2)
                 if (pintado.pixel(x, y) != fondo) ++distintos;
         QVERIFY2(distintos > 50, qPrintable(QString::number(distintos)));
+        Capturar(&w.Form, QStringLiteral("tarjeta_imagen_primero"));
     }
 
     void captura_tabla_y_bandas() {
