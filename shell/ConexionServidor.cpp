@@ -268,14 +268,24 @@ void TFormConexionServidor::Primer_Pintado() {
     QCoreApplication::processEvents();
     if (Primera_Conexion) {
         // No password comes with the program: the server's set-up made one and showed it once.
-        Avisar(QStringLiteral("Warning"),
-               QStringLiteral("In this First Connection to the Server the following credentials will be used:\r\r"
-                              "Username:    %1\r\rPassword:    the one shown when the server was set up\r\r\r"
-                              "You will choose your own password as soon as you are connected. In future "
-                              "connections use the credentials provided by the Server Administrator.")
-                       .arg(Conexion.Usuario.Texto()) +
-                   QStringLiteral("\r\rIMPORTANT: enter the Name or IP Address of the computer where the Program "
-                                  "Server has been installed."),
+        // A client's first start on this computer says nothing about the server, whose
+        // administrator has most likely made its users already: their credentials come first.
+        const QString credenciales =
+            QStringLiteral("Username:    %1\r\rPassword:    the one shown when the server was set up").arg(Conexion.Usuario.Texto());
+        const QString texto =
+            Modo_Administrador
+                ? QStringLiteral("In this First Connection to the Server the following credentials will be used:\r\r") +
+                      credenciales +
+                      QStringLiteral("\r\r\rYou will choose your own password as soon as you are connected. In future "
+                                     "connections use the credentials provided by the Server Administrator.")
+                : QStringLiteral("This computer connects to the Program Server for the first time.\r\rIf the Server "
+                                 "Administrator has given you a username and password, enter them.\r\rOnly on a server "
+                                 "that has just been set up, before any user was made, use:\r\r") +
+                      credenciales +
+                      QStringLiteral("\r\rand choose your own password as soon as you are connected.");
+        Avisar(QStringLiteral("First connection"),
+               texto + QStringLiteral("\r\rIMPORTANT: enter the Name or IP Address of the computer where the Program "
+                                      "Server has been installed."),
                taInformacion);
         return;
     }

@@ -609,5 +609,8 @@ void TFormPrincipal::Aplicar_Opciones_Vista() {
                                             QLatin1Char('X') + PanelUsuario->text() + QLatin1Char('X')));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (tFormBase* f = Form_Base(w)) f->Aplicar_Aspecto_Visual();
+    // The module windows docked in the pages are no windows of their own: they follow too.
+    for (int i = 0; i < NUM_MODULOS; ++i)
+        if (tFormMdi* m = Ventana_Modulo(i); m && !m->isWindow()) m->Aplicar_Aspecto_Visual();
     Habilitar_Mantenimiento();
 }

@@ -1245,6 +1245,8 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
     // Built after the window was set up: what the set-up does to such controls, done to these.
     if (!m_modulo_preparado) return;
     Leer_Idioma_Parte(this, Pagina);
+    // The memos of the information pages are information fields: their font and colour.
+    if (Pagina == tsNotas || Pagina == tsDescripcion) Preparar_Paneles_Info(Pagina);
     if (Pagina == tsDocRtf) Preparar_DocRtf_Info(this);
     if (Pagina == tsImagen) Preparar_Imagen_Info(this);
     Aplicar_Aspecto_Controles(Pagina);

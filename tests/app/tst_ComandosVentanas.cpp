@@ -34,8 +34,12 @@
 #include "shell/HacerBackup.h"
 #include "shell/ReindexarBD.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
+#include "base/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/FormConfig.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "platform/report/Informe.h"
@@ -44,6 +48,7 @@
 #include "shell/LocalizarRegistro.h"
 #include "shell/MenuTeclas.h"
 #include "shell/VisorAyuda.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -60,6 +65,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTextBrowser>
 #include <QMenu>
@@ -74,6 +82,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 #include <memory>
 
@@ -766,6 +775,59 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(FormMdiActivo, m_principal->Ventana_Modulo(1));
         tDataset* d = m_principal->Ventana_Modulo(1)->Ds->DataSet();
         QVERIFY(d && d->Active());
+    }
+
+    // The layout list opened from a module's grid: its toolbar has the grid-menu drop-down, and
+    // on an empty list the find and locate buttons it shows (the main window's) are off.
+    void lista_de_configuraciones() {
+        // The layouts live in the data module's database, as at the program's start.
+        Usar_Base_Datos_Config(m_datos->DbBds.get());
+        const auto fin = qScopeGuard([] { Usar_Base_Datos_Config(nullptr); });
+        m_principal->Abrir_Modulo(0);
+        QWidget* grid = m_principal->Grid_Modulo_Activo();
+        QVERIFY(grid);
+        bool menu = false, boton = false;
+        QStringList encendidas;
+        Responder_Modal_De<TFormConfig>([&](TFormConfig* f) {
+            auto* b = f->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
+            boton = b && b->isVisible() && b->isEnabled();
+            menu = b && b->menu() && !b->menu()->actions().isEmpty();
+            for (QAction* a : f->tbPpal->actions())
+                if (a->isEnabled() && !a->isSeparator() && !f->tbPpal->widgetForAction(a)->inherits("QLabel") &&
+                    a->objectName() != QLatin1String("AccCerrar") && !qobject_cast<QWidgetAction*>(a))
+                    encendidas << a->objectName();
+            Capturar_Ventana(f);
+            f->reject();
+        });
+        Restaurar_Config_Grabada(grid, Id_Usuario_Actual);
+        QVERIFY(boton);
+        QVERIFY(menu);
+        QVERIFY2(encendidas.isEmpty(), qPrintable(encendidas.join(QLatin1Char(' '))));
+    }
+
+    // Options accepted with the information pages' names switched: the module docked in the
+    // main window shows or hides its page tabs at once.
+    void nombres_de_paginas_data() {
+        QTest::addColumn<bool>("Nombres");
+        QTest::newRow("names shown") << true;
+        QTest::newRow("names hidden") << false;
+    }
+    void nombres_de_paginas() {
+        QFETCH(bool, Nombres);
+        Opciones.fNombresPestanas = Nombres ? 0 : 1;
+        m_principal->Abrir_Modulo(0);
+        tFormMdi* libros = m_principal->Ventana_Modulo(0);
+        QVERIFY(libros);
+        auto* pc = libros->findChild<QTabWidget*>(QStringLiteral("pcInfo"));
+        QVERIFY(pc);
+        QTRY_COMPARE(pc->tabBar()->isVisibleTo(pc), !Nombres);
+        Responder_Modal_De<TFormOpciones>([&](TFormOpciones* d) {
+            d->chbVerTabsInfo->setChecked(Nombres);
+            d->BtnAceptar->click();
+        });
+        m_principal->Accion(QStringLiteral("AccOpciones"))->trigger();
+        QCOMPARE(int(Opciones.fNombresPestanas), int(Nombres));
+        QCOMPARE(pc->tabBar()->isVisibleTo(pc), Nombres);
     }
 
     void barras_de_listas_data() {
