@@ -218,7 +218,8 @@ class tCopiaTabla {
             }
             if (rc == SQLITE_DONE) break;
             incompleto = true;
-            salto = alguna || salto == 0 ? 1 : salto * 4;
+            // Growing steps stop growing before they overflow; the test below ends the scan.
+            salto = alguna || salto == 0 ? 1 : salto > std::numeric_limits<qint64>::max() / 4 ? std::numeric_limits<qint64>::max() : salto * 4;
             if (ultima > std::numeric_limits<qint64>::max() - salto) break;
             desde = ultima + salto;
         }

@@ -718,7 +718,10 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
         // Nobody logs in while the tables change; the limit is put back in every case below.
         limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
         if (Otras_Sesiones(*c, Sesiones_Propias()) == 0) {
+            // A table's upgrade may take longer than a user's statement may.
+            c->Ejecutar(QStringLiteral("SET statement_timeout = 0"));
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
+            c->Ejecutar(QStringLiteral("RESET statement_timeout"));
             hecho = errores.isEmpty();
         }
     } catch (const std::exception& e) {
@@ -830,7 +833,8 @@ void TFormPrincipal::AccBasesAnterioresExecute() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return;
     {
-        TFormBasesAnteriores f(*c, DBaseAdmin.RemoteDatabase, this);
+        const tDatosConexionPostgres datos = Datos_Conexion_Admin();
+        TFormBasesAnteriores f(*c, datos, this);
         f.exec();
     }
     Comprobar_Bases_Anteriores();

@@ -1,11 +1,13 @@
 // The server connection dialog.
 #include "shell/ConexionServidor.h"
 
+#include "data/EstadoServidorRed.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/FabricaConexion.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
 #include "base/PasswordServidor.h"
@@ -299,7 +301,16 @@ void TFormConexionServidor::BtnAceptarClick() {
         s.RemoteAddress = ip.isEmpty() ? edHost->text().trimmed() : ip;
         s.RemotePort = Puerto_De_Texto(edPuerto->text());
         s.RemoteCompression = rbInternet->isChecked() ? 6 : 0;
-        bd.Open();
+        try {
+            bd.Open();
+        } catch (const tExcepcionBd& e) {
+            // An administrator's structure check whose session ended half way left the database
+            // closed to logins: the server's routine opens it again once that session is gone.
+            if (!Modo_Administrador || !e.Mensaje().contains(QLatin1String("too many connections for database")) ||
+                !Reabrir_Base_Red(Datos_Conexion_Postgres(bd)))
+                throw;
+            bd.Open();
+        }
         // A provisional password is replaced before anything else is done on the connection.
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&bd.Conexion()); pg && Password_Provisional(*pg)) {
             QString nueva;

@@ -273,11 +273,12 @@ class tst_BackupAdmin : public QObject {
         m_srv->Quitar_Bases_Restauracion();
         const QString base = m_srv->Base_Datos();
         const QString guardada = base + QStringLiteral("_20261214_093015");
-        // Named like a kept copy but not the restores' own (made by another role).
+        // Named like a kept copy but not marked as one by a restore.
         const QString ajena = base + QStringLiteral("_20200101_000000");
         auto m = m_srv->Mantenimiento();
         m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(ajena));
-        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" OWNER tevo_restauracion").arg(guardada));
+        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\"").arg(guardada));
+        m->Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" SET tevo.base_datos = 'anterior'").arg(guardada));
         m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\"").arg(ajena));
         const auto existe = [&](const QString& b) {
             return m->Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {b}).toLongLong() == 1;

@@ -21,6 +21,7 @@
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
+#include "data/BackupServidorRed.h"
 #include "tests/common/RelayPostgres.h"
 #include "tests/common/ServidorPrueba.h"
 
@@ -656,6 +657,33 @@ class tst_PrincipalAdmin : public QObject {
 
     // The status page with a user's session listed, deactivate (the question, the user's session
     // ended and its login refused), activate; the configuration page's save with its checks.
+    // The structure check closes the collection database to logins; when the program's session
+    // was killed half way, the administrator's next connection through the dialog opens it again
+    // (nobody but a superuser could log in to it otherwise) and gets in.
+    void conexion_tras_cierre_abandonado() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefe"));
+        srv.Usuario(Administrador(adm), kClave);
+        Instalar_Funciones_Backup_Red(srv.Admin(), *srv.Mantenimiento());
+        {
+            auto chequeo = srv.Conectar(adm.toLower(), kClave);
+            chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
+            srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?)::text"), {chequeo->Pid_Servidor()});
+            QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
+                                           {chequeo->Pid_Servidor()}).toInt(), 0);
+        }
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY2(Conectar(w, srv, adm), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()"))
+                     .toInt(),
+                 -1);
+        w.AccDesconectarExecute();
+    }
+
     void estado_y_configuracion() {
         tServidorPrueba srv;
         if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -784,8 +812,7 @@ class tst_PrincipalAdmin : public QObject {
         avisos.Responder(false);
         w.MainPageControl->setCurrentWidget(w.tsStatus);
         QCOMPARE(w.MainPageControl->currentWidget(), w.tsServer);
-        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535 (a setting the
-        // status suite, which may run meanwhile, leaves alone).
+        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535.
         w.AuthorizedAddressesMemo->clear();
         w.TimeoutEdit->setText(QStringLiteral("99999"));
         avisos.Responder(true);
@@ -795,6 +822,8 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(w.TimeoutEdit->text(), QStringLiteral("65535"));
         QVERIFY(!w.fEdicionConfig);
         QVERIFY(w.TimeoutEdit->isReadOnly());
+        // A setting of the collection database: its next session has it.
+        srv.Cerrar_Admin();
         QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'idle_session_timeout'"))
                      .toString(),
                  QStringLiteral("65535000"));
@@ -806,8 +835,6 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(avisos.Cuantos(QStringLiteral("This connection comes from 127.0.0.1")) >= 1);
         w.AccCancelarConfigExecute();
         QCOMPARE(w.AuthorizedAddressesMemo->toPlainText(), QStringLiteral("*"));
-        srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
-        srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
 
         // The program's connection ended from outside: the next refresh says so once and the
         // window is disconnected, with nothing left ticking.
