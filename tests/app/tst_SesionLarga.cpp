@@ -1,17 +1,33 @@
 // A long session of the whole program as a user has it, on a copy of the sample data, with the
 // program's own windows made and joined as its start-up makes them: every module opened and
-// closed in several orders with its editor and report, every list window of the menus, the music
-// windows (the album editor, the songs, contacts and collections windows, an album deleted), the maintenance commands, and the exit. Every window goes cleanly (the checking
-// build sees any use of a window that has gone), the modules the user had open come back after
-// the maintenance commands, the options are written at the exit and the engine's work folder is
-// removed.
+// closed in several orders with its editor and its report's preview saved as PDF, every list
+// window of the menus, the music windows (the album editor with MP3 files read in, a song typed
+// and the CD look-up without a drive; the songs, contacts and collections windows; an album
+// deleted), editors opened from an editor's pickers, header filters on looked-up columns of a
+// sorted list, an export to .xls, the maintenance commands, and the exit. Every window goes
+// cleanly (the checking build sees any use of a window that has gone), the modules the user had
+// open come back after the maintenance commands, the options are written at the exit and the
+// engine's work folder is removed.
 #include "app/RegistrarVentanas.h"
+#include "catalogues/common/ModuloLista.h"
+#include "catalogues/music/EditarCancion.h"
+#include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
+#include "platform/dbctrls/DBEdit.h"
+#include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
+#include "platform/grid/CriteriosFiltro.h"
+#include "platform/grid/VistaGrid.h"
+#include "shell/grids/ExportarGrid.h"
+#include "tests/common/Mp3Prueba.h"
 #include "data/CarpetasTrabajo.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
 #include "base/CarpetaDatos.h"
+#include "base/Excepciones.h"
 #include "base/Configuracion.h"
 #include "base/TablaIdioma.h"
 #include "base/Version.h"
@@ -27,12 +43,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -57,6 +79,8 @@ class tPilotoModal : public QObject {
     void Paso(const char* Clase, tPaso P) { m_pasos.push_back({Clase, std::move(P)}); }
     // The class names of the windows answered, in order.
     QStringList Vistas;
+    // What escaped the steps.
+    QStringList Errores;
 
     // Runs Orden from the window Sobre (null: the main window with no modal one) and waits for a
     // window it opens to be answered and the program back at Sobre. False when none opened.
@@ -95,7 +119,12 @@ class tPilotoModal : public QObject {
                 m_en_paso.insert(p.data());
                 for (const auto& [clase, paso] : m_pasos)
                     if (p->inherits(clase.constData())) {
-                        paso(p.data());
+                        // What a step lets escape would leave the event loop: kept for the test.
+                        try {
+                            paso(p.data());
+                        } catch (const std::exception& e) {
+                            Errores << QStringLiteral("%1: %2").arg(QLatin1String(clase), QString::fromUtf8(e.what()));
+                        }
                         break;
                     }
                 m_en_paso.remove(p.data());
@@ -127,6 +156,8 @@ void Asentar() {
 class tst_SesionLarga : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_programa;
+    // What the desktop was asked to open (the saved PDF files): nothing is started.
+    QList<QUrl> m_abiertas;
 
     static qint64 Contar(const QString& Sql) { return FormModuloDatos->DbBds->Conexion().Valor(Sql).toLongLong(); }
 
@@ -137,14 +168,21 @@ class tst_SesionLarga : public QObject {
         Piloto.Esperar_Ventana(Sobre, [Accion] { Accion->trigger(); }, 5000);
     }
 
+   public Q_SLOTS:
+    void Abrir(const QUrl& Url) { m_abiertas << Url; }
+
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Abrir");
         if (!Hay_Datos_Defecto()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
         Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/ColeccionesTevo_eng.dat"));
         Registrar_Ventanas_Programa();
     }
-    void cleanupTestCase() { Cerrar_Tabla_Idioma(); }
+    void cleanupTestCase() {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Cerrar_Tabla_Idioma();
+    }
 
     void sesion_completa() {
         m_programa = Carpeta_Con_Datos_Defecto();
@@ -176,6 +214,65 @@ class tst_SesionLarga : public QObject {
         QVERIFY2(!Motor_Web_Cargado(), "the web engine is loaded at start");
         QVERIFY2(!QOpenGLContext::globalShareContext(), "a graphics context is made at start");
 
+        // A report's preview saves itself as PDF into the program's folder, as Save as PDF does
+        // when the user names a file.
+        int pdfs = 0;
+        piloto.Paso("TFormQRepPreview", [](QWidget* W) {
+            if (auto* a = W->findChild<QAction*>(QStringLiteral("AccGrabarPDF")); a && a->isEnabled()) a->trigger();
+        });
+        piloto.Paso("QFileDialog", [this, &pdfs](QWidget* W) {
+            if (W->objectName() != QLatin1String("SaveDlgPdf")) return;
+            auto* d = static_cast<QFileDialog*>(W);
+            auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nombre) return;
+            // The name typed as a user types it.
+            nombre->setText(m_programa->filePath(QStringLiteral("Report %1.pdf").arg(++pdfs)));
+            static_cast<QDialog*>(d)->accept();
+        });
+        // The album editor, the first time it opens (on a sample album): MP3 files read into its
+        // songs, a song typed, the CD look-up with no drive, then the album saved.
+        const QString mp3 = m_programa->filePath(QStringLiteral("Mp3"));
+        QVERIFY(QDir().mkpath(mp3));
+        for (int i = 0; i < 3; ++i) {
+            trEtiquetaPrueba etiqueta;
+            etiqueta.Version = 3;
+            etiqueta.Titulo = QStringLiteral("Imported %1").arg(i);
+            etiqueta.Interprete = QStringLiteral("Session Band");
+            QVERIFY(Escribir_Mp3(QDir(mp3).filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(20), etiqueta));
+        }
+        int albumes_editados = 0;
+        piloto.Paso("TFormEditarMusica", [&mp3, &albumes_editados](QWidget* W) {
+            auto* e = static_cast<TFormEditarMusica*>(W);
+            if (!e->BtnAceptar || !e->FormMusicaCancionesAlbumEd || albumes_editados++ > 0) return;
+            e->PageControl->setCurrentWidget(e->tsCanciones);
+            TFormMusicaCancionesAlbum* canciones = e->FormMusicaCancionesAlbumEd;
+            if (canciones->AccLeerDirectorio->isEnabled()) {
+                // The question before the import, then its summary.
+                tGrabadorAvisos si({true, true});
+                canciones->Leer_Directorio(mp3);
+            }
+            if (canciones->AccCrear->isEnabled()) canciones->AccCrear->trigger();
+            e->PageControl->setCurrentWidget(e->tsDatos);
+            if (e->BtnCDDB && e->BtnCDDB->isEnabled()) e->BtnCDDB->click();
+            if (e->isVisible() && e->BtnAceptar->isEnabled()) e->BtnAceptarClick();
+        });
+        piloto.Paso("TFormEditarCancion", [](QWidget* W) {
+            auto* c = static_cast<TFormEditarCancion*>(W);
+            if (!c->edTitulo || !c->BtnAceptar) return;
+            c->edTitulo->Escribir_Texto(QStringLiteral("Typed in the session"));
+            c->BtnAceptarClick();
+        });
+        piloto.Paso("TFormAccesoCDDB", [](QWidget* W) {
+            if (auto* b = W->findChild<QAbstractButton*>(QStringLiteral("BtnBuscar")); b && b->isEnabled()) b->click();
+        });
+        // An editor's pickers: each opens its list over the editor (the pilot closes them).
+        piloto.Paso("TFormEditarLibro", [](QWidget* W) {
+            int abiertos = 0;
+            for (QToolButton* b : W->findChildren<QToolButton*>())
+                if (b->objectName().startsWith(QLatin1String("BtnSelec")) && b->isVisible() && b->isEnabled() && abiertos++ < 3)
+                    b->click();
+        });
+
         // The editors of a list window or module: view, add and copy, each window closed as it
         // opens (a changed record is dropped with the default answer).
         const auto editores = [&piloto](QWidget* Sobre) {
@@ -201,6 +298,60 @@ class tst_SesionLarga : public QObject {
             }
         }
 
+        QVERIFY2(piloto.Errores.isEmpty(), qPrintable(piloto.Errores.join(QLatin1Char('\n'))));
+        QVERIFY2(pdfs > 0, "a preview was saved as PDF");
+        for (int i = 1; i <= pdfs; ++i)
+            QVERIFY2(QFileInfo(m_programa->filePath(QStringLiteral("Report %1.pdf").arg(i))).size() > 0, qPrintable(QString::number(i)));
+        QCOMPARE(int(m_abiertas.size()), pdfs);
+
+        // ---- Header filters on looked-up columns of the books list, each after a sort by the
+        // same column, then the list exported to .xls.
+        p->Abrir_Modulo(0);
+        Asentar();
+        {
+            auto* libros = qobject_cast<TFormModuloLista*>(p->Ventana_Modulo(0));
+            QVERIFY(libros && libros->gvTable && libros->cxGrid);
+            tVistaGrid* v = libros->gvTable;
+            tGrabadorAvisos filtros;
+            int filtradas = 0;
+            // Picked as the header's list picks it; what it throws is the program's last-resort
+            // handler's to report (the list stays usable either way).
+            for (const char* campo : {"sAutor", "sMateria", "sEditorial"}) {
+                tColumnaGrid* col = v->GetColumnByFieldName(QLatin1String(campo));
+                if (!col) continue;
+                col->SetSortOrder(Qt::AscendingOrder);
+                Asentar();
+                const QVector<tValorListaFiltro> lista = v->Valores_Filtro(*col);
+                const auto e = std::find_if(lista.cbegin(), lista.cend(),
+                                            [](const tValorListaFiltro& V) { return !V.Valor.isNull() && !V.Texto.isEmpty(); });
+                if (e == lista.cend()) continue;
+                Ejecutar_Protegido([&] { v->Filtrar_Columna(*col, tEleccionFiltro::Valor, e->Valor, e->Texto); });
+                Asentar();
+                ++filtradas;
+                Ejecutar_Protegido([&] { v->Filtrar_Columna(*col, tEleccionFiltro::Todos); });
+                Asentar();
+                QVERIFY(libros->Ds->DataSet() && libros->Ds->DataSet()->Active());
+            }
+            QVERIFY(filtradas > 0);
+            if (!filtros.Textos.isEmpty()) qInfo().noquote() << "Header filters told:" << filtros.Textos;
+            QStringList exportados;
+            Usar_Dialogo_Exportacion([this](QWidget*, const QString&, const QString&, const QString& Extension) {
+                return m_programa->filePath(QStringLiteral("Books.") + Extension);
+            });
+            Usar_Apertura_Exportacion([&exportados](const QString& Fichero) { exportados << Fichero; });
+            const auto fin = qScopeGuard([] {
+                Usar_Dialogo_Exportacion({});
+                Usar_Apertura_Exportacion({});
+            });
+            try {
+                Exportar_Datos_cxGrid(libros->cxGrid, teExcel);
+            } catch (const std::exception& e) {
+                QFAIL(e.what());
+            }
+            QCOMPARE(exportados.size(), 1);
+            QVERIFY(QFileInfo(m_programa->filePath(QStringLiteral("Books.xls"))).size() > 0);
+        }
+
         // ---- Every list window of the menus, in an order of its own.
         std::vector<tAbridorLista> listas(Abridores_Listas().begin(), Abridores_Listas().end());
         std::shuffle(listas.begin(), listas.end(), azar);
@@ -221,6 +372,9 @@ class tst_SesionLarga : public QObject {
         Orden_Registro(piloto, nullptr, FormComun->AccEditar);
         for (const char* lista : {"AccMusicaCanciones", "AccAgendaMusica", "AccColeccionesMusica", "AccMusicaCanciones"})
             QVERIFY2(piloto.Esperar_Ventana(nullptr, [&] { p->Accion(QString::fromLatin1(lista))->trigger(); }), lista);
+        QVERIFY2(albumes_editados > 0, "the album editor was driven");
+        QVERIFY(Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE sTitulo = 'Imported 0'")) > 0);
+        QVERIFY(Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE sTitulo = 'Typed in the session'")) > 0);
         // An album deleted (Yes to the question), its songs with it.
         const qint64 albumes = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusica"));
         {

@@ -45,12 +45,7 @@ class tModuloPrueba {
             m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
             m_pg.Base_Datos = QStringLiteral("postgres");
             m_nombre = QStringLiteral("tevo_cat_%1").arg(QRandomGenerator::global()->generate());
-            tConexionPostgres(m_pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre));
-            tDatosConexionPostgres e = m_pg;
-            e.Base_Datos = m_nombre;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+            Crear_Bd_Postgres(m_pg, m_nombre);
             QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
             marcador.open(QIODevice::WriteOnly);
             marcador.close();
@@ -67,13 +62,8 @@ class tModuloPrueba {
         } else {
             const QString datos = m_programa->filePath(QStringLiteral("Datos"));
             QDir().mkpath(datos);
-            sqlite3* bd = nullptr;
-            QString error;
-            if (sqlite3_open(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)).toUtf8().constData(), &bd) !=
-                    SQLITE_OK ||
-                !Registrar_Colacion_Sqlite(bd) || !Crear_Esquema_Sqlite(bd, &error))
-                qFatal("cannot create the test database: %s", qPrintable(error));
-            sqlite3_close(bd);
+            if (!QFile::copy(Plantilla_Sqlite(), QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD))))
+                qFatal("cannot copy the test database");
             Opciones.sDirectorioDatos = datos;
             Modulo = std::make_unique<TFormModuloDatos>();
         }
@@ -136,6 +126,62 @@ class tModuloPrueba {
     }
 
    private:
+    // The empty database is made once per test program and copied for each fixture: the schema's
+    // few hundred statements cost a suite more than its tests, a copy of the file or of a
+    // server database a fraction of it.
+    static QString Plantilla_Sqlite() {
+        static QTemporaryDir carpeta;
+        static QString fichero;
+        if (fichero.isEmpty()) {
+            const QString f = carpeta.filePath(QStringLiteral("Plantilla.db"));
+            sqlite3* bd = nullptr;
+            QString error;
+            if (!carpeta.isValid() || sqlite3_open(f.toUtf8().constData(), &bd) != SQLITE_OK || !Registrar_Colacion_Sqlite(bd) ||
+                !Crear_Esquema_Sqlite(bd, &error))
+                qFatal("cannot create the test database: %s", qPrintable(error));
+            sqlite3_close(bd);
+            fichero = f;
+        }
+        return fichero;
+    }
+    // On the server: an empty database of the schema, kept unused (nobody connects to it after it
+    // is made), so that CREATE DATABASE can copy it; dropped when the program ends. A copy that
+    // fails (another session on the template, say) falls back to making the schema again.
+    static void Crear_Bd_Postgres(const tDatosConexionPostgres& Pg, const QString& Nombre) {
+        const auto con_esquema = [&Pg](const QString& Bd) {
+            tConexionPostgres(Pg).Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(Bd));
+            tDatosConexionPostgres e = Pg;
+            e.Base_Datos = Bd;
+            tConexionPostgres esquema(e);
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
+        };
+        struct tPlantilla {
+            tDatosConexionPostgres Pg;
+            QString Nombre;
+            ~tPlantilla() {
+                if (Nombre.isEmpty()) return;
+                try {
+                    tConexionPostgres(Pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Nombre));
+                } catch (...) {
+                }
+            }
+        };
+        static tPlantilla plantilla;
+        if (plantilla.Nombre.isEmpty() || plantilla.Pg.Servidor != Pg.Servidor || plantilla.Pg.Puerto != Pg.Puerto) {
+            const QString nombre = QStringLiteral("tevo_plantilla_%1").arg(QRandomGenerator::global()->generate());
+            con_esquema(nombre);
+            plantilla.Pg = Pg;
+            plantilla.Nombre = nombre;
+        }
+        try {
+            tConexionPostgres(Pg).Ejecutar(
+                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(Nombre, plantilla.Nombre));
+            return;
+        } catch (...) {
+        }
+        con_esquema(Nombre);
+    }
+
     unsigned m_opciones;
     std::unique_ptr<QTemporaryDir> m_programa;
     tDatosConexionPostgres m_pg;

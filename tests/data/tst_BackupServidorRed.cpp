@@ -19,6 +19,7 @@
 #include "data/IntercambioDatos.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/TransaccionBd.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/DiarioSqlitePrueba.h"
 #include "tests/common/ServidorPrueba.h"
@@ -67,7 +68,12 @@ void Archivo_Personal(const QString& Archivo, const std::function<void(tConexion
     const QString bd = datos.filePath(QLatin1String(NOMBRE_FICHERO_BD));
     {
         tConexionSqlite c(bd, 1000, true);
-        for (const QString& s : Sentencias_Crear_Bd(MotorBd::SQLite)) c.Ejecutar(s);
+        {
+            // The schema in one commit: one per statement would flush the file hundreds of times.
+            tTransaccionBd esquema(c);
+            for (const QString& s : Sentencias_Crear_Bd(MotorBd::SQLite)) c.Ejecutar(s);
+            esquema.Commit();
+        }
         Preparar(c);
     }
     if (Estropear) Estropear(bd);

@@ -39,6 +39,16 @@ void Libros_Numerados(tBaseDatos& Bd, int Sin_Titulo, int Con_Titulo) {
                        : QStringLiteral("CREATE INDEX IndTitulo ON BdLibros (sTitulo COLLATE TEVO_NOCASE)"));
 }
 
+// Fills BdNumeros (Id, n) with the rows Id 1..N, n the SQL expression Valor of i, in one statement
+// made by the engine: a statement a row costs a round trip to the server each.
+void Llenar_Numeros(tBaseDatos& Bd, int N, const QString& Valor) {
+    const QString sql = Bd.Motor() == tMotor::Postgres
+                            ? QStringLiteral("INSERT INTO BdNumeros SELECT i, %2 FROM generate_series(1, %1) AS i")
+                            : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                                             "INSERT INTO BdNumeros SELECT i, %2 FROM s");
+    Bd.Conexion().Ejecutar(sql.arg(N).arg(Valor));
+}
+
 class tst_Dataset : public QObject {
     Q_OBJECT
    private Q_SLOTS:
@@ -880,10 +890,7 @@ class tst_Dataset : public QObject {
         QFETCH(QString, orden);
         QFETCH(int, fila);
         p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
-        p.Bd().StartTransaction();
-        for (int i = 1; i <= 8000; ++i)
-            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, i % 97 ? QVariant((i * 37) % 1000) : QVariant()});
-        p.Bd().Commit();
+        Llenar_Numeros(p.Bd(), 8000, QStringLiteral("CASE WHEN i % 97 <> 0 THEN (i * 37) % 1000 END"));
         orden = QStringLiteral("order by ") + orden;
         QVector<qint64> claves;
         tConexion& c = p.Bd().Conexion();
@@ -927,10 +934,7 @@ class tst_Dataset : public QObject {
         QFETCH(bool, escrito);
         p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER)"));
         p.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX IdxN ON BdNumeros (n)"));
-        p.Bd().StartTransaction();
-        for (int i = 1; i <= 3000; ++i)
-            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdNumeros VALUES (?, ?)"), {i, (i * 37) % 1000});
-        p.Bd().Commit();
+        Llenar_Numeros(p.Bd(), 3000, QStringLiteral("(i * 37) % 1000"));
         const QString orden = QStringLiteral("order by n, Id");
         tQuery lista(p.Bd(), QStringLiteral("QryLista")), otro(p.Bd(), QStringLiteral("QryOtro"));
         lista.SQL << QStringLiteral("select * from BdNumeros") << orden;

@@ -9,6 +9,7 @@
 #include "tests/common/BdPrueba.h"
 #include "tests/common/ContadorSql.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <map>
@@ -31,8 +32,8 @@ void Generar(tBaseDatos& Bd) {
                                    .arg(kFilas));
 }
 
-// The generated books, made once per engine and shared by the rows of the count test, which
-// only reads them.
+// The generated books, made once per engine and shared by every row: the count test only reads
+// them, the Locate test puts back what it adds and deletes.
 std::map<QString, std::unique_ptr<tBdPrueba>> g_generadas;
 
 tBdPrueba* Generada(const QString& Motor) {
@@ -47,10 +48,15 @@ tBdPrueba* Generada(const QString& Motor) {
 }
 
 // The keys in the list's order, read straight from the engine.
+// The keys in the list's order, read straight from the engine (row by row: a quarter of a million
+// rows held at once would cost more than the test).
 QVector<qint64> Claves_En_Orden(tConexion& C, const QString& Orden) {
     QVector<qint64> r;
+    r.reserve(kFilas);
     const QString sql = QStringLiteral("SELECT Id FROM BdLibros WHERE pAutor <> 5 ORDER BY ") + Orden;
-    for (const tFila& f : C.Consultar(Dialecto::Traducir(sql, C.Motor()).Sql)) r << f[0].toLongLong();
+    const auto lector = C.Abrir_Lector(Dialecto::Traducir(sql, C.Motor()).Sql, {}, 0, -1);
+    tFila f;
+    while (lector->Siguiente(f)) r << f[0].toLongLong();
     return r;
 }
 
@@ -116,12 +122,20 @@ class tst_ResultadoGrande : public QObject {
     void locate_por_clave() {
         QFETCH(QString, motor);
         QFETCH(QString, orden);
-        // Books of its own: the test adds and deletes some.
-        tBdPrueba p(motor);
-        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
-        p.Crear_Esquema();
-        Generar(p.Bd());
+        // The suite's books: the book this test adds and the one it deletes are put back as they
+        // were at its end, whatever its outcome, for the next row.
+        tBdPrueba* generada = Generada(motor);
+        if (!generada) QSKIP("Run through ./test.sh, which starts the test database server");
+        tBdPrueba& p = *generada;
         tConexion& c = p.Bd().Conexion();
+        qint64 anadida = 0;
+        tFila quitada;
+        const auto reponer = qScopeGuard([&] {
+            if (anadida) c.Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE Id = ?"), {anadida});
+            if (!quitada.empty())
+                c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (Id, sTitulo, pAutor) VALUES (?, ?, ?)"),
+                           {quitada[0], quitada[1], quitada[2]});
+        });
         QVector<qint64> claves = Claves_En_Orden(c, orden);
         QCOMPARE(claves.size(), 250004);  // the schema's own four books have no pAutor 5
 
@@ -184,6 +198,7 @@ class tst_ResultadoGrande : public QObject {
         const QString titulo = orden.contains(QLatin1String("desc")) ? QStringLiteral("999999") : QStringLiteral("000000");
         const qint64 nueva =
             escritor.Conexion().Insertar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"), {titulo}, QStringLiteral("Id")).toLongLong();
+        anadida = nueva;
         const qint64 actual = claves[125001];
         q.Refresh();
         claves = Claves_En_Orden(c, orden);
@@ -198,7 +213,10 @@ class tst_ResultadoGrande : public QObject {
         // as read, so it is found there, on its row.
         const qint64 borrada = claves[int(donde == 2 ? 3 : 2)];
         const auto iguales = Entre_Iguales(c, borrada);
+        const std::vector<tFila> antes = c.Consultar(QStringLiteral("SELECT Id, sTitulo, pAutor FROM BdLibros WHERE Id = ?"), {borrada});
+        QCOMPARE(antes.size(), size_t(1));
         escritor.Conexion().Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE Id = ?"), {borrada});
+        quitada = antes.front();
         QVERIFY(q.Locate(QStringLiteral("Id"), {borrada}));
         QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), borrada);
         if (exacto) QCOMPARE(q.RecNo(), claves.indexOf(borrada) + 1);

@@ -8,6 +8,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
+#include "platform/db/TransaccionBd.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "data/RefrescoBd.h"
@@ -53,10 +54,13 @@ void Crear_Fichas(tBaseDatos& Bd) {
 // lent, every seventh without a price: enough that a list of one author is counted by a
 // statement, not by reading its rows to their end.
 void Anadir_Fichas(tBaseDatos& Bd, int N) {
+    // One commit for them all: one each would flush the file to the disk N times.
+    tTransaccionBd transaccion(Bd);
     for (int i = 1; i <= N; ++i)
         Bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdFichas (sTitulo, pAutor, fPrestado, Precio, FechaCompra) VALUES (?, ?, ?, ?, ?)"),
                         {QStringLiteral("Ficha %1").arg(i, 3, 10, QLatin1Char('0')), i % 3 + 1, i % 2 == 0,
                          i % 7 == 0 ? QVariant() : QVariant(i * 0.25), QDate(2000, 1, 1).addDays(i)});
+    transaccion.Commit();
 }
 
 void Motores() {
