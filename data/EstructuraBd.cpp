@@ -246,8 +246,10 @@ QVector<TablaBd> Construir() {
             .Fecha("FechaCompra").Moneda("PrecioCompra").Ref("pCentroCompra", "BdAgenda")
             .Ref("pPropietario", "BdAgenda").Ent("VecesVista").Fecha("FechaVista").Ref("pIdioma", "BdIdiomas")
             .Ref("pIdiomaOriginal", "BdIdiomas");
+        // The footer's sum of the prices read from an index, not from the whole table.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
-            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
 
@@ -263,8 +265,10 @@ QVector<TablaBd> Construir() {
             .Ref("pCentroCompra", "BdAgenda").Ref("pPropietario", "BdAgenda").Ref("pFuente", "BdAgenda")
             .Real("Puntuacion").Txt("sWeb", 100).Ref("pIdioma", "BdIdiomas").Ref("pIdiomaOriginal", "BdIdiomas")
             .Memo("mEtiqueta");
+        // The footer's sum of the prices read from an index, not from the whole table.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
-            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
     v << Def("BdMusicaCanciones").Auto("Id").Ent("pUsuario").Txt("sCodigo", 30).Ent("Pista").Txt("sTitulo", 75)
