@@ -1,6 +1,7 @@
 // The tables of the collection database and their DDL on both engines.
 #include "data/EstructuraBd.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/MantenimientoBd.h"
 
 #include "platform/db/Dialecto.h"
@@ -432,8 +433,9 @@ QStringList Sentencias_Crear_Bd(MotorBd Motor) {
                  .arg(QLatin1String(TABLA_VERSIONES_BD), Valor_Sql(t.Nombre))
                  .arg(t.Version);
     // The server records the version of the index set just made (PRAGMA user_version on SQLite
-    // is set by whoever makes the file).
-    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres();
+    // is set by whoever makes the file), and serves the name filters from trigram indexes; a
+    // SQLite file gets its name links when it is first opened (Poner_Al_Dia_Enlaces_Nombres).
+    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres() << Sentencia_Trigramas_Postgres();
     return r;
 }
 

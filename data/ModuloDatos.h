@@ -80,6 +80,9 @@ class TFormModuloDatos : public QObject {
     QStringList Lookups_Pendientes() const;
 
     void Abrir_Bd_Local();
+    // Whether the name filters may take their items from the database's name links (an open
+    // SQLite database that keeps them as this program does); checked at each call.
+    bool Enlaces_Nombres() const;
     // Opens the permanent tables; on failure offers the repair and tries again (see the .cpp).
     bool Abrir_Bases_Datos(bool Abrir_Dataset_Lista);
     void Cerrar_Bases_Datos_Permanentes();
