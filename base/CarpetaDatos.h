@@ -8,8 +8,20 @@
 // The single-user database file inside the data folder, holding every Bd* table.
 inline constexpr char NOMBRE_FICHERO_BD[] = "Colecciones.db";
 
-// The configured data folder.
+// The configured data folder, as a full path. The options keep a folder inside the program
+// folder relative to it, so that a copied or moved program folder works on the data it carries.
 QString Directorio_Datos();
+// How the options keep Carpeta: relative to the program folder when it lies inside it ("Datos",
+// "." for the program folder itself), otherwise the full path.
+QString Forma_Guardada_Directorio_Datos(const QString& Carpeta);
+// Options written by an earlier version keep every data folder as a full path: one inside the
+// program folder is made relative.
+void Normalizar_Directorio_Datos();
+// The data folder the options name when it is another program folder's own "Datos" (options
+// copied with a program folder by an earlier version, or a folder the user chose there), or a
+// "Datos" folder that holds no data any more, while this program folder carries data of its
+// own; empty otherwise.
+QString Datos_De_Otra_Copia();
 // The default data folder: "Datos" in the program folder.
 QString Carpeta_Datos();
 

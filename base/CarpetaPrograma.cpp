@@ -1,6 +1,8 @@
 // The program folder and its portable or per-user layout.
 #include "base/CarpetaPrograma.h"
 
+#include "base/ClavesPrograma.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -51,6 +53,18 @@ void Copiar_Valores_Instalados(const QString& origen, const QString& destino, co
         }
     }
 }
+// The keys file is its owner's alone wherever the folder came from: a folder copied or unpacked
+// by hand, or laid out by the build, may bring it readable by everyone. A link is left as it is
+// (it is not this folder's file to change).
+void Proteger_Fichero_Claves(const QString& Carpeta) {
+    const QString f = Carpeta + QLatin1Char('/') + Nombre_Fichero_Claves();
+    const QFileInfo fi(f);
+    if (!fi.exists() || fi.isSymLink()) return;
+    const QFileDevice::Permissions abiertos = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((fi.permissions() & abiertos) && !QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qCWarning(lcCarpeta) << "Could not make" << f << "private";
+}
 }  // namespace
 
 void Usar_Carpeta_Programa(const QString& Carpeta, const QString& Nombre_Ejecutable) {
@@ -73,6 +87,7 @@ void Preparar_Carpeta_Programa(const QString& Programa, const QString& Carpeta_U
         qCInfo(lcCarpeta) << "Program folder" << exe_dir << "is not writable; using" << Carpeta_Usuario;
         Usar_Carpeta_Usuario(exe_dir, nombre, Carpeta_Usuario);
     }
+    Proteger_Fichero_Claves(g_carpeta);
     QDir().mkpath(g_carpeta + QStringLiteral("/Datos"));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/system/TiposBinarios.h"
 #include "base/Avisos.h"
+#include "base/CarpetaDatos.h"
 #include "base/CarpetaPrograma.h"
 #include "base/ConfigDocRtf.h"
 #include "base/ListasFunciones.h"
@@ -213,7 +214,8 @@ void Configuracion_Por_Defecto() {
     Opciones.iDiasBackup = 10;
     Opciones.bPosicionBarra = 1;
     Opciones.fBarrasMultilinea = ancho > 640 ? 1 : 0;
-    Opciones.sDirectorioDatos = QDir::toNativeSeparators(Componer_Ruta(Carpeta_Programa(), QStringLiteral("Datos")));
+    // Relative to the program folder: a copy of the program folder carries its own data.
+    Opciones.sDirectorioDatos = QStringLiteral("Datos");
     Opciones.fConfirmarBorrado = 1;
     Opciones.sDirBackup = Carpeta_Backup_Defecto();
     Opciones.iModuloInicio = 5;
@@ -232,10 +234,24 @@ void Configuracion_Por_Defecto() {
 }
 
 void Cddb_Por_Defecto() {
+    // The public server answers over HTTPS (port 443): the user's e-mail address, which every
+    // request names, does not cross the network in clear.
     Opciones.sServidorCddb = QStringLiteral("gnudb.gnudb.org");
     Opciones.sRutaCddb = QStringLiteral("/~cddb/cddb.cgi");
-    Opciones.sPuertoCddb = QStringLiteral("80");
+    Opciones.sPuertoCddb = QStringLiteral("443");
 }
+
+namespace {
+// A record of an older program that still holds its defaults for the look-up, the same public
+// server asked over plain HTTP on port 80, asks it over HTTPS from now on. A server or port the
+// user chose is left as it is.
+void Cddb_Antiguo_A_Https(trOpciones& o) {
+    if (o.sServidorCddb.Texto().trimmed().compare(QLatin1String("gnudb.gnudb.org"), Qt::CaseInsensitive) == 0 &&
+        o.sRutaCddb.Texto().trimmed() == QLatin1String("/~cddb/cddb.cgi") &&
+        o.sPuertoCddb.Texto().trimmed() == QLatin1String("80"))
+        o.sPuertoCddb = QStringLiteral("443");
+}
+}  // namespace
 
 void Opciones_Por_Defecto() {
     unsigned char copia[FIN_BLOQUE_PROTEGIDO];
@@ -375,6 +391,8 @@ void Leer_Configuracion(bool& Actualizado) {
 
     // A record from before the movie database's key field starts with the keys file's key.
     Completar_Clave_Api_Peliculas(Opciones);
+    Normalizar_Directorio_Datos();
+    Cddb_Antiguo_A_Https(Opciones);
     Opciones.iNumEjecuciones = Opciones.iNumEjecuciones + 1;
     const QString version = Texto_Version().left(4);
     const QString guardada = Opciones.sVersion.Texto();

@@ -6,7 +6,10 @@
 #include "base/Seguridad.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupFile.h"
+#include "data/CargaBackupRed.h"
+#include "data/ClaveBackupRed.h"
 #include "data/EstructuraBd.h"
+#include "data/IntercambioDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionSqlite.h"
@@ -62,6 +65,8 @@ QString Cadena_Conexion(const tDatosConexionPostgres& D) {
     p << QStringLiteral("user=") + Valor_Conexion(D.Usuario);
     p << QStringLiteral("dbname=") + Valor_Conexion(D.Base_Datos);
     if (Modo_Ssl_Valido(D.Modo_Ssl)) p << QStringLiteral("sslmode=") + D.Modo_Ssl;
+    // As the program's own connections: under TLS the login is bound to the channel.
+    if (Exige_Tls(D.Modo_Ssl)) p << QStringLiteral("channel_binding=require");
     if (!D.Certificado_Raiz.isEmpty()) p << QStringLiteral("sslrootcert=") + Valor_Conexion(D.Certificado_Raiz);
     p << QStringLiteral("connect_timeout=%1").arg(qMax(2, D.Tiempo_Espera_S));
     return p.join(QLatin1Char(' '));
@@ -124,8 +129,11 @@ QProcessEnvironment Entorno_Cliente(const tCarpetaTrabajo& T) {
 
 // Runs a client program to its end. Each line of its error output goes to Linea (false cancels:
 // the program is ended). The result is its standard output; a failure throws with its errors.
+// With Salida, each line of the standard output goes there instead (without its line break) as it
+// comes, and the result is empty; an exception from Salida ends the program and goes on.
 QByteArray Ejecutar_Cliente(const QString& Programa, const QStringList& Argumentos, const tCarpetaTrabajo& T,
-                            const std::function<bool(const QString&)>& Linea, const QString& Que) {
+                            const std::function<bool(const QString&)>& Linea, const QString& Que,
+                            const std::function<void(const QByteArray&)>& Salida = {}) {
     QProcess p;
     p.setProcessEnvironment(Entorno_Cliente(T));
     p.setProgram(Programa);
@@ -147,17 +155,37 @@ QByteArray Ejecutar_Cliente(const QString& Programa, const QStringList& Argument
             if (Linea && !Linea(l)) cancelado = true;
         }
     };
-    while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(100);
-        salida += p.readAllStandardOutput();
-        leer_errores();
-        if (cancelado || (Linea && !Linea(QString()))) {
+    const auto leer_salida = [&](bool Final) {
+        if (!Salida) {
+            salida += p.readAllStandardOutput();
+            return;
+        }
+        while (p.canReadLine()) {
+            QByteArray l = p.readLine();
+            l.chop(1);
+            Salida(l);
+        }
+        if (Final && p.bytesAvailable() > 0) Salida(p.readAll());
+    };
+    try {
+        while (p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(100);
+            leer_salida(false);
+            leer_errores();
+            if (cancelado || (Linea && !Linea(QString()))) {
+                p.kill();
+                p.waitForFinished(10000);
+                throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The %1 was cancelled.").arg(Que));
+            }
+        }
+        leer_salida(true);
+    } catch (...) {
+        if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished(10000);
-            throw tExcepcionBd(ERROR_ESCRITURA, QStringLiteral("The %1 was cancelled.").arg(Que));
         }
+        throw;
     }
-    salida += p.readAllStandardOutput();
     pendiente += '\n';
     leer_errores();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -351,7 +379,7 @@ QByteArray Titulo_Backup_Servidor(const QString& Nombre) {
 }
 
 namespace {
-QByteArray Titulo_Claro(const QString& Archivo, const QByteArray& Clave) {
+QByteArray Titulo_Crudo(const QString& Archivo) {
     TBackupFile b;
     b.OnError = [](TBackupFile*, int, const QString&) {};
     QByteArray crudo;
@@ -360,7 +388,22 @@ QByteArray Titulo_Claro(const QString& Archivo, const QByteArray& Clave) {
     } catch (const std::exception&) {
         return {};
     }
+    return crudo;
+}
+
+QByteArray Titulo_Claro(const QString& Archivo, const QByteArray& Clave) {
+    const QByteArray crudo = Titulo_Crudo(Archivo);
     return crudo.isEmpty() ? QByteArray() : Desencripta(crudo, Clave);
+}
+
+// What follows ".bck" in the title of one of this program's archives, as stored: empty for an
+// archive of an earlier version, the password's verifier for an enciphered one.
+QByteArray Cola_Titulo_Admin(const QString& Archivo, bool* Del_Programa = nullptr) {
+    const QByteArray crudo = Titulo_Crudo(Archivo);
+    const QByteArray t = crudo.isEmpty() ? QByteArray() : Desencripta(crudo, Clave_Interna());
+    const int i = t.indexOf(".bck");
+    if (Del_Programa) *Del_Programa = i >= 0 && (t.left(i).contains(kTituloAdmin) || t.left(i).contains(kTituloAntiguo));
+    return i >= 0 ? crudo.mid(i + 4) : QByteArray();
 }
 }  // namespace
 
@@ -377,9 +420,25 @@ bool Acceso_Permitido_Backup_Servidor(const QString& Archivo) {
     for (const QByteArray& clave : {Clave_Interna(), Clave_Password()}) {
         const QByteArray t = Titulo_Claro(Archivo, clave);
         const int i = t.indexOf(".bck");
-        if (i >= 0) return i + 4 == t.size();
+        if (i < 0) continue;
+        if (i + 4 == t.size()) return true;
+        // This program's own archives carry the verifier of the password they are enciphered
+        // under; anything else after the name (the collection manager's password) is refused.
+        bool del_programa = false;
+        const QByteArray cola = Cola_Titulo_Admin(Archivo, &del_programa);
+        return clave == Clave_Interna() && del_programa && Es_Verificador_Backup_Red(cola);
     }
     return false;
+}
+
+bool Backup_Servidor_Cifrado(const QString& Archivo) {
+    bool del_programa = false;
+    const QByteArray cola = Cola_Titulo_Admin(Archivo, &del_programa);
+    return del_programa && Es_Verificador_Backup_Red(cola);
+}
+
+bool Password_Backup_Servidor(const QString& Archivo, const QString& Password) {
+    return !Backup_Servidor_Cifrado(Archivo) || !Clave_Bloques_Backup_Red(Cola_Titulo_Admin(Archivo), Password).isEmpty();
 }
 
 QString Programa_Cliente_Postgres(const QString& Nombre, int Version_Servidor) {
@@ -411,6 +470,9 @@ QString Programa_Cliente_Postgres(const QString& Nombre, int Version_Servidor) {
 }
 
 void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const tProgresoBackupServidor& Progreso) {
+    if (Datos.Password.isEmpty())
+        Fallo(QStringLiteral("The backup is enciphered with the administrator's password, and this connection was "
+                             "made without one."));
     int version = 0, tablas = 0;
     QString esquema;
     {
@@ -438,7 +500,11 @@ void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archiv
                      },
                      QStringLiteral("backup"));
     TBackupFile b;
-    b.BackupTitle = Titulo_Backup_Servidor(QFileInfo(Archivo).fileName());
+    // The name as ever, then the verifier of the password whose key enciphers the blocks.
+    const QByteArray verificador = Verificador_Backup_Red(Datos.Password);
+    b.BackupTitle = Titulo_Backup_Servidor(QFileInfo(Archivo).fileName()) + verificador;
+    b.BackupPassword = Clave_Bloques_Backup_Red(verificador, Datos.Password);
+    if (b.BackupPassword.isEmpty()) Fallo(QStringLiteral("The key of the backup could not be made."));
     b.SetBackupMode(bmAll);
     b.CompressionLevel = clMax;
     b.MaxSize = 0;
@@ -448,18 +514,22 @@ void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archiv
     b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
         Continuar = Informar(Progreso, 60 + P * 40 / 100);
     };
-    if (!b.Backup({volcado}, Archivo)) {
+    const bool hecho = b.Backup({volcado}, Archivo);
+    b.BackupPassword.fill('\0');
+    if (!hecho) {
         QFile::remove(volcado);
         Fallo(error.isEmpty() ? QStringLiteral("The backup was cancelled.")
                               : QStringLiteral("The backup file could not be written: %1").arg(error));
     }
     QFile::remove(volcado);
+    // Only its owner reads it, whatever the folder's default.
+    QFile::setPermissions(Archivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Informar(Progreso, 100);
 }
 
-QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas) {
+QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas, QStringList* Tablas) {
     static const QRegularExpression entrada(QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+(.*)$"));
-    QStringList r, rechazadas;
+    QStringList r, rechazadas, tablas;
     for (const QString& linea : Indice.split(QLatin1Char('\n'))) {
         const QString l = linea.trimmed();
         if (l.isEmpty() || l.startsWith(QLatin1Char(';'))) continue;
@@ -487,8 +557,14 @@ QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas
         if (!de_estructura) {
             rechazadas << resto;
         } else if (tipo == QLatin1String("TABLE DATA")) {
-            if (del_programa) r << l;
-            else rechazadas << resto;
+            // One entry of rows per table of the program, no more.
+            const QString tabla = del_programa ? Buscar_Tabla_Bd(nombre)->Nombre : QString();
+            if (del_programa && !tablas.contains(tabla)) {
+                r << l;
+                tablas << tabla;
+            } else {
+                rechazadas << resto;
+            }
         } else if (tipo == QLatin1String("TABLE") && !del_programa) {
             rechazadas << resto;
         } else if (tipo == QLatin1String("FUNCTION") && !nombre.startsWith(QLatin1String("tevo_"))) {
@@ -496,6 +572,7 @@ QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas
         }
     }
     if (Rechazadas) *Rechazadas = rechazadas;
+    if (Tablas) *Tablas = tablas;
     return r;
 }
 
@@ -669,16 +746,24 @@ const QString& Texto_Cancelado() {
     return t;
 }
 
-// The archive unpacked in the private folder (its files under "archivo").
-void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProgresoBackupServidor& Progreso) {
+// The archive unpacked in the private folder (its files under "archivo"); Clave deciphers its
+// blocks (empty for an archive that is not enciphered).
+void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProgresoBackupServidor& Progreso,
+                   const QByteArray& Clave = QByteArray()) {
     QString error;
     TBackupFile b;
+    b.BackupPassword = Clave;
     b.RestoreMode = rmAll;
     b.RestoreFullPath = false;
     b.OnError = [&](TBackupFile*, int, const QString& Texto) { error = Texto; };
     b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
     b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
         Continuar = Informar(Progreso, P * 20 / 100);
+    };
+    // A single-user archive's collection database is read without the journal or WAL file that
+    // may have come with it (see Es_Companero_Bd): those stay in the archive.
+    b.OnRestoreFile = [](TBackupFile*, QString& Fichero, int, bool& Restaurar) {
+        if (Es_Companero_Bd(QFileInfo(Fichero).fileName())) Restaurar = false;
     };
     bool bien = false;
     try {
@@ -792,13 +877,22 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
 }  // namespace
 
 QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
-                             const tProgresoBackupServidor& Progreso) {
+                             const tProgresoBackupServidor& Progreso, const QString& Password_Backup) {
     if (!QFileInfo::exists(Archivo)) Fallo(QStringLiteral("The backup file does not exist."));
     if (Tipo_Backup_Servidor(Archivo) != tTipoBackupServidor::Servidor)
         Fallo(QStringLiteral("The selected file is not a backup of this program."));
     if (!Acceso_Permitido_Backup_Servidor(Archivo)) Fallo(QStringLiteral("Access to the selected backup is not granted."));
+    QByteArray clave;
+    if (Backup_Servidor_Cifrado(Archivo)) {
+        clave = Clave_Bloques_Backup_Red(Cola_Titulo_Admin(Archivo),
+                                         Password_Backup.isEmpty() ? Datos.Password : Password_Backup);
+        if (clave.isEmpty())
+            Fallo(QStringLiteral("The password is not the one the backup was made with: access to the selected backup "
+                                 "is not granted."));
+    }
     tCarpetaTrabajo t(Datos.Password);
-    Desempaquetar(Archivo, t, Progreso);
+    Desempaquetar(Archivo, t, Progreso, clave);
+    clave.fill('\0');
     const QString volcado = t.Ruta(QStringLiteral("archivo/") + QLatin1String(kFicheroVolcado));
     if (!QFileInfo::exists(volcado)) Fallo(QStringLiteral("The backup file holds no data of the server."));
     std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
@@ -806,8 +900,8 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
     // Only the rows of the program's tables are taken from it.
     const QString indice = QString::fromUtf8(Ejecutar_Cliente(pg_restore, {QStringLiteral("--list"), volcado}, t, {},
                                                               QStringLiteral("reading of the backup")));
-    QStringList rechazadas;
-    const QStringList entradas = Entradas_Restaurables(indice, &rechazadas);
+    QStringList rechazadas, tablas;
+    const QStringList entradas = Entradas_Restaurables(indice, &rechazadas, &tablas);
     if (!rechazadas.isEmpty())
         Fallo(QStringLiteral("The backup holds objects that are not the program's data, and was not restored:\r\r%1")
                   .arg(rechazadas.mid(0, 10).join(QLatin1Char('\r'))));
@@ -819,20 +913,22 @@ QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString&
     }
     if (!Informar(Progreso, 22)) Fallo(Texto_Cancelado());
     return Restaurar_En_Base_Nueva(Datos, *m, Version, Progreso, nullptr, [&](const tDatosConexionPostgres& dn) {
-        // The rows, in one transaction.
-        int tablas = 0;
+        // The rows, in one transaction: pg_restore only writes them out (it never connects), and
+        // they reach the server as data of this program's own COPY statements.
+        tConexionPostgres n(dn);
+        tTransaccionBd tr(n);
+        tCargaGuionVolcado carga(n, tablas);
         Ejecutar_Cliente(pg_restore,
-                         {QStringLiteral("--data-only"), QStringLiteral("--single-transaction"),
-                          QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
-                          QStringLiteral("--no-privileges"), QStringLiteral("--verbose"),
-                          QStringLiteral("--use-list=") + t.Ruta(QStringLiteral("lista")),
-                          QStringLiteral("--dbname=") + Cadena_Conexion(dn), volcado},
+                         {QStringLiteral("--data-only"), QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                          QStringLiteral("--use-list=") + t.Ruta(QStringLiteral("lista")), QStringLiteral("--file=-"),
+                          volcado},
                          t,
-                         [&](const QString& l) {
-                             if (l.contains(QLatin1String("processing data for table"))) ++tablas;
-                             return Informar(Progreso, 25 + 60 * tablas / qMax(1, int(entradas.size())));
+                         [&](const QString&) {
+                             return Informar(Progreso, 25 + 60 * carga.Tablas_Cargadas() / qMax(1, int(tablas.size())));
                          },
-                         QStringLiteral("restore"));
+                         QStringLiteral("restore"), [&](const QByteArray& l) { carga.Linea(l); });
+        carga.Terminar();
+        tr.Commit();
     });
 }
 
@@ -874,6 +970,10 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
     return Restaurar_En_Base_Nueva(Datos, *m, Version, Progreso, Sin_Login, [&](const tDatosConexionPostgres& dn) {
         tConexionPostgres n(dn);
         tTransaccionBd tr(n);
+        // As the loading role, which may only insert into this database's tables, with no time limit.
+        n.Ejecutar(QStringLiteral("SET LOCAL statement_timeout = 0"));
+        n.Valor(QStringLiteral("SELECT tevo_restauracion_permitir_carga()"));
+        n.Ejecutar(QStringLiteral("SET LOCAL ROLE %1").arg(QLatin1String(GRUPO_CARGA_BACKUP)));
         size_t hechas = 0;
         const size_t total = servidor.size() + personal.size();
         const auto paso = [&] {
@@ -889,6 +989,8 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
             Copiar_Tabla_Personal(lectura, tt, n);
             paso();
         }
+        n.Ejecutar(QStringLiteral("RESET ROLE"));
+        n.Valor(QStringLiteral("SELECT tevo_restauracion_cerrar_carga()"));
         tr.Commit();
     });
 }
@@ -954,4 +1056,6 @@ void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgr
     Ejecutar_Funciones(Mantenimiento, QString::fromLatin1(kFuncionesMantenimiento));
     Mantenimiento.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION public.tevo_intercambiar_bd(text, text) FROM PUBLIC"));
     Mantenimiento.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION public.tevo_intercambiar_bd(text, text) TO tevo_admin"));
+    // The loading role and its two routines (data/CargaBackupRed).
+    Instalar_Funciones_Carga_Backup_Red(Coleccion);
 }

@@ -3,7 +3,8 @@
 //
 // A backup is the database dumped by pg_dump in its custom format, packed into one of the
 // program's archives (TBackupFile) whose title is the archive's file name enciphered with the
-// internal key. A restore never leaves a half state: the archive's rows are loaded into a new
+// internal key, then the verifier of the administrator's password that enciphers its blocks
+// (data/ClaveBackupRed.h). A restore never leaves a half state: the archive's rows are loaded into a new
 // database made as a copy of the current one's structure (so its tables, grants and routines are
 // the superuser's, as the setup made them), checked (control record, structure versions) and
 // brought to this program's structure, and only then swapped in by renaming, which the server
@@ -14,9 +15,10 @@
 // pg_dump and pg_restore run as the connected role, started without a shell with an argument
 // list; the password reaches them only through a password file in a private temporary folder
 // that only this user can read, removed afterwards, never through their arguments or a log.
-// Nothing of an archive becomes an object of the server: only the rows of the program's own
-// tables are read from it, and an archive holding anything else is refused before anything
-// changes.
+// Nothing of an archive becomes an object of the server, and no text of it is ever run as a
+// statement: pg_restore only writes its rows out, and they are loaded as data of this program's
+// own COPY statements by a role that may only insert (data/CargaBackupRed.h); an archive holding
+// anything else is refused, and nothing is half restored.
 #pragma once
 
 #include "platform/db/ConexionPostgres.h"
@@ -35,9 +37,15 @@ QString Nombre_Backup_Servidor(bool Sin_Fecha, const QDate& Fecha, const QString
 // Whose archive a file is, read from its title.
 enum class tTipoBackupServidor { Ajeno, Servidor, Personal };
 tTipoBackupServidor Tipo_Backup_Servidor(const QString& Archivo);
-// The title ends at its first ".bck": an archive whose title carries more (the collection
-// manager's protected archives add their password there) is refused.
+// The title ends at its first ".bck", or, for this program's own archives, carries only the
+// verifier of the password they are enciphered under after it: an archive whose title carries
+// anything else (the collection manager's protected archives add their password there) is refused.
 bool Acceso_Permitido_Backup_Servidor(const QString& Archivo);
+// Whether an archive of this program is enciphered (under the password of the administrator who
+// made it; archives of earlier versions are not), and whether Password opens it (true for one that
+// is not enciphered).
+bool Backup_Servidor_Cifrado(const QString& Archivo);
+bool Password_Backup_Servidor(const QString& Archivo, const QString& Password);
 // The title this program gives an archive named Nombre (file name without folder): the name, marked
 // as this program's when it is not one of the program's own names.
 QByteArray Titulo_Backup_Servidor(const QString& Nombre);
@@ -51,17 +59,20 @@ using tProgresoBackupServidor = std::function<bool(int Porcentaje)>;
 QString Programa_Cliente_Postgres(const QString& Nombre, int Version_Servidor);
 
 // Dumps Datos' database into Archivo (written under a temporary name, renamed once complete and
-// read back). Throws tExcepcionBd with the message to show, pg_dump's own errors included.
+// read back; only its owner may read it), enciphered under Datos' password (data/ClaveBackupRed.h).
+// Throws tExcepcionBd with the message to show, pg_dump's own errors included.
 void Hacer_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo,
                       const tProgresoBackupServidor& Progreso = {});
 
 // Restores Archivo in place of Datos' database (Datos.Base_Datos). No session may be connected to
 // that database, this program's own included. An archive whose data was written by a program
-// newer than Version is refused. The result is the dated name the previous database
-// now has. Throws tExcepcionBd with the message to show; then the current database is untouched
-// and no new one is left behind.
+// newer than Version is refused; so is one holding anything but the rows of the program's tables
+// in the form pg_dump writes them (data/CargaBackupRed.h). An enciphered archive is opened with
+// Password_Backup, or with Datos' password when that is empty. The result is the dated name the
+// previous database now has. Throws tExcepcionBd with the message to show; then the current
+// database is untouched and no new one is left behind.
 QString Restaurar_Backup_Red(const tDatosConexionPostgres& Datos, const QString& Archivo, const QString& Version,
-                             const tProgresoBackupServidor& Progreso = {});
+                             const tProgresoBackupServidor& Progreso = {}, const QString& Password_Backup = QString());
 
 // Restores a single-user collection manager's archive (Archivo) in place of Datos' database in the
 // same way: its collection database is read (read only, checked to be a sound collection database
@@ -75,8 +86,9 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
 
 // The restore's entries of an archive's table of contents (pg_restore -l) that load rows, one
 // line each as pg_restore takes them back with -L; Rechazadas receives every entry that is not the
-// program's: then nothing may be restored.
-QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas);
+// program's (or a second entry of rows for one table): then nothing may be restored. Tablas
+// receives the program's name of each entry's table, in the same order.
+QStringList Entradas_Restaurables(const QString& Indice, QStringList* Rechazadas, QStringList* Tablas = nullptr);
 
 // The databases left by earlier restores (the dated names of the previous databases).
 QStringList Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos);

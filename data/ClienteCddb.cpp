@@ -4,6 +4,7 @@
 #include "base/Version.h"
 
 #include <QSslSocket>
+#include <algorithm>
 
 namespace {
 const QString kSinConexion = QStringLiteral("It has not been possible to connect to the CDDB server");
@@ -23,22 +24,31 @@ trRespuestaHttp Leer_Respuesta_Http(const QByteArray& Recibido) {
     bool ok = false;
     r.Estado = estado.value(1).toInt(&ok);
     if (!ok || r.Estado < 100 || r.Estado > 999) return trRespuestaHttp();
+    // Where the body ends: the chunked coding when it is the last coding named, else one
+    // Content-Length of digits only (several that disagree say nothing); anything else, as an
+    // HTTP/1.0 answer without a length, ends when the server closes.
     qint64 longitud = -1;
-    bool troceado = false;
+    bool longitud_mala = false, codificado = false, troceado = false;
     for (int i = 1; i < cabeceras.size(); ++i) {
         const QByteArray c = cabeceras[i].trimmed();
         const int dos_puntos = int(c.indexOf(':'));
         if (dos_puntos <= 0) continue;
         const QByteArray nombre = c.left(dos_puntos).trimmed().toLower(), valor = c.mid(dos_puntos + 1).trimmed();
         if (nombre == "content-length") {
-            longitud = valor.toLongLong(&ok);
-            if (!ok || longitud < 0) longitud = -1;
+            const bool digitos = !valor.isEmpty() && valor.size() <= 18 &&
+                                 std::all_of(valor.begin(), valor.end(), [](char d) { return d >= '0' && d <= '9'; });
+            const qint64 n = digitos ? valor.toLongLong() : -1;
+            if (n < 0 || (longitud >= 0 && n != longitud)) longitud_mala = true;
+            else longitud = n;
         } else if (nombre == "transfer-encoding") {
-            troceado = valor.toLower().contains("chunked");
+            codificado = true;
+            troceado = valor.split(',').last().trimmed().toLower() == "chunked";
         }
     }
+    if (longitud_mala || codificado) longitud = -1;
     QByteArray cuerpo = Recibido.mid(fin + 4);
     if (troceado) {
+        r.Fin_Marcado = true;
         // Size lines in hexadecimal, each chunk followed by a line break; a 0 size ends it.
         QByteArray r_cuerpo;
         qsizetype p = 0;
@@ -61,6 +71,7 @@ trRespuestaHttp Leer_Respuesta_Http(const QByteArray& Recibido) {
         return r;
     }
     if (longitud >= 0) {
+        r.Fin_Marcado = true;
         r.Completa = cuerpo.size() >= longitud;
         cuerpo.truncate(longitud);
     }
@@ -175,13 +186,11 @@ bool tClienteCddb::Leer_Socket() {
 
 void tClienteCddb::Datos_Recibidos() {
     if (!m_socket || !Leer_Socket()) return;
-    // A body that has come whole by its length needs no wait for the server to close.
-    const qsizetype fin = m_recibido.indexOf("\r\n\r\n");
-    if (fin < 0) return;
-    const QByteArray cabeceras = m_recibido.left(fin).toLower();
-    if (!cabeceras.contains("content-length:") && !cabeceras.contains("chunked")) return;
+    // A body that has come whole by its length or its last chunk needs no wait for the server
+    // to close; without either only the close ends it.
+    if (!m_recibido.contains("\r\n\r\n")) return;
     const trRespuestaHttp h = Leer_Respuesta_Http(m_recibido);
-    if (h.Estado && h.Completa) Respuesta_Terminada();
+    if (h.Estado && h.Fin_Marcado && h.Completa) Respuesta_Terminada();
 }
 
 void tClienteCddb::Error_Socket() {

@@ -79,9 +79,12 @@ class tClienteCddb : public QObject {
 
 // An HTTP answer read whole: its status code (0 when it is no HTTP answer) and its body
 // (chunked transfer decoded, cut to its Content-Length); Completa false when the body came short.
+// Fin_Marcado: the answer says where its body ends (a valid Content-Length, or the chunked
+// coding), so it may be complete before the server closes; otherwise only the close ends it.
 struct trRespuestaHttp {
     int Estado = 0;
     QByteArray Cuerpo;
     bool Completa = true;
+    bool Fin_Marcado = false;
 };
 trRespuestaHttp Leer_Respuesta_Http(const QByteArray& Recibido);

@@ -211,10 +211,13 @@ DECLARE
   roles text[] := '{}';
   ips text[] := '{}';
   fijos boolean[] := '{}';
+  admins boolean[] := '{}';
   omitidos text[] := '{}';
   reglas text[] := '{}';
   resto text[] := '{}';
   dentro boolean := false;
+  visto boolean := false;
+  sitio integer := 0;
   l text;
   i integer;
   ruta text := current_setting('hba_file');
@@ -253,9 +256,6 @@ BEGIN
       omitidos := omitidos || u.sUsuario::text;
       CONTINUE;
     END IF;
-    IF inactivo AND NOT pg_has_role(rol, 'tevo_admin', 'MEMBER') THEN
-      CONTINUE;
-    END IF;
     ip := NULL;
     p := string_to_array(btrim(coalesce(u.sIpConexion, '')), '.');
     IF array_length(p, 1) = 4 AND btrim(p[1]) ~ '^[0-9]{1,3}$' AND btrim(p[2]) ~ '^[0-9]{1,3}$'
@@ -268,57 +268,69 @@ BEGIN
     roles := roles || ('"' || rol || '"');
     ips := ips || ip;
     fijos := fijos || coalesce(u.fIpConexion, false);
+    admins := admins || pg_has_role(rol, 'tevo_admin', 'MEMBER');
   END LOOP;
-  -- blocked addresses first: nobody gets in from them
+  -- Every line names the program's roles only: its reading group, to which each of its users
+  -- belongs, or one user by name. The server's superuser, the setup tool and anyone else's roles
+  -- meet only the server administrator's own rules. The block holds what the program decides
+  -- (refusals, and the one address a user may come from when it is bound to one); a login it
+  -- does not refuse goes on to the server administrator's rules, which may still refuse it.
+  -- blocked addresses first: no user of the program gets in from them
   FOREACH l IN ARRAY bloqueadas LOOP
-    reglas := reglas || format('host %s all %s/32 reject', bd, l);
+    reglas := reglas || format('host %s +tevo_lectura %s/32 reject', bd, l);
   END LOOP;
   IF array_length(roles, 1) > 0 THEN
-    IF NOT inactivo THEN
-      reglas := reglas || format('host %s +tevo_password_inicial 127.0.0.1/32 scram-sha-256', bd)
-                       || format('host %s +tevo_password_inicial ::1/128 scram-sha-256', bd)
-                       || format('local %s +tevo_password_inicial scram-sha-256', bd)
-                       || format('host %s +tevo_password_inicial all reject', bd);
+    -- deactivated: only the program's administrators get in (one of them activates it again)
+    IF inactivo THEN
+      FOR i IN 1 .. array_length(roles, 1) LOOP
+        IF NOT admins[i] THEN
+          reglas := reglas || format('host %s %s all reject', bd, roles[i]) || format('local %s %s reject', bd, roles[i]);
+        END IF;
+      END LOOP;
     END IF;
+    -- a provisional password is used from the server's own computer only
+    reglas := reglas || format('host %s +tevo_password_inicial 127.0.0.1/32 scram-sha-256', bd)
+                     || format('host %s +tevo_password_inicial ::1/128 scram-sha-256', bd)
+                     || format('local %s +tevo_password_inicial scram-sha-256', bd)
+                     || format('host %s +tevo_password_inicial all reject', bd);
+    -- a user bound to one computer: from its address, and from nowhere else
     FOR i IN 1 .. array_length(roles, 1) LOOP
       IF fijos[i] THEN
         IF ips[i] IS NOT NULL THEN
           reglas := reglas || format('%s %s %s %s/32 scram-sha-256', red, bd, roles[i], ips[i]);
         END IF;
         reglas := reglas || format('host %s %s all reject', bd, roles[i]) || format('local %s %s reject', bd, roles[i]);
-      ELSIF array_length(autorizadas, 1) > 0 THEN
-        -- only from the authorised addresses (the rest is refused below)
-        FOREACH l IN ARRAY autorizadas LOOP
-          reglas := reglas || format('%s %s %s %s/32 scram-sha-256', red, bd, roles[i], l);
-        END LOOP;
-        reglas := reglas || format('local %s %s scram-sha-256', bd, roles[i]);
-      ELSE
-        reglas := reglas || format('%s %s %s all scram-sha-256', red, bd, roles[i]);
-        IF tls THEN
-          reglas := reglas || format('host %s %s all reject', bd, roles[i]);
-        END IF;
-        reglas := reglas || format('local %s %s scram-sha-256', bd, roles[i]);
       END IF;
     END LOOP;
   END IF;
-  IF inactivo THEN
-    reglas := reglas || format('host %s all all reject', bd) || format('local %s all reject', bd);
-  ELSIF array_length(autorizadas, 1) > 0 THEN
-    reglas := reglas || format('host %s all all reject', bd);
+  -- users that must use TLS are refused in clear
+  IF tls THEN
+    reglas := reglas || format('hostnossl %s +tevo_lectura all reject', bd);
+  END IF;
+  -- only from the authorised addresses (and this computer's own socket)
+  IF array_length(autorizadas, 1) > 0 THEN
+    FOREACH l IN ARRAY autorizadas LOOP
+      reglas := reglas || format('%s %s +tevo_lectura %s/32 scram-sha-256', red, bd, l);
+    END LOOP;
+    reglas := reglas || format('host %s +tevo_lectura all reject', bd);
   END IF;
   antes := pg_read_file(ruta);
+  -- the block stays where it is in the file (the first time: at its top), so that the server
+  -- administrator's own lines above it come first for everyone
   FOREACH l IN ARRAY string_to_array(regexp_replace(antes, E'\n$', ''), E'\n') LOOP
     IF l = ini THEN
       dentro := true;
+      IF NOT visto THEN
+        visto := true;
+        sitio := coalesce(array_length(resto, 1), 0);
+      END IF;
     ELSIF dentro AND l = fin THEN
       dentro := false;
     ELSIF NOT dentro THEN
       resto := resto || l;
     END IF;
   END LOOP;
-  IF array_length(reglas, 1) > 0 THEN
-    resto := ARRAY[ini] || reglas || ARRAY[fin] || resto;
-  END IF;
+  resto := resto[1:sitio] || ARRAY[ini] || reglas || ARRAY[fin] || resto[sitio + 1:];
   ahora := array_to_string(resto, E'\n') || E'\n';
   IF ahora = antes THEN
     RETURN omitidos;

@@ -96,6 +96,14 @@ bool Es_Fichero_Datos(const QString& Nombre) {
     return Nombre.size() > 2 && Nombre.startsWith(QLatin1String("BD"), Qt::CaseInsensitive);
 }
 
+bool Es_Companero_Bd(const QString& Nombre) {
+    if (!Nombre.startsWith(QLatin1String(NOMBRE_FICHERO_BD), Qt::CaseInsensitive)) return false;
+    const QString resto = Nombre.mid(int(qstrlen(NOMBRE_FICHERO_BD)));
+    return resto.compare(QLatin1String("-journal"), Qt::CaseInsensitive) == 0 ||
+           resto.compare(QLatin1String("-wal"), Qt::CaseInsensitive) == 0 ||
+           resto.compare(QLatin1String("-shm"), Qt::CaseInsensitive) == 0;
+}
+
 QStringList Ficheros_Datos(const QString& Carpeta, const QString& Excluir) {
     QStringList r;
     const QFileInfoList l = QDir(Carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -121,15 +129,15 @@ bool Comprobar_Preparacion(const QString& Datos, QString* Error) {
         return false;
     };
     for (const QFileInfo& f : prep.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (!f.isFile() || !Es_Fichero_Datos(f.fileName()))
+        if (f.isSymLink() || !f.isFile() || !Es_Fichero_Datos(f.fileName()) || Es_Companero_Bd(f.fileName()))
             return fallo(QStringLiteral("Unexpected entry %1 among the data files").arg(f.fileName()));
     const QString bd = prep.filePath(QLatin1String(NOMBRE_FICHERO_BD));
     if (!QFileInfo(bd).isFile()) return fallo(QStringLiteral("The database file is missing"));
     sqlite3* db = nullptr;
     QString error;
-    // Read-write: a journal that came with the set must be rolled back or applied before the
-    // check can trust what it reads.
-    if (sqlite3_open_v2(QFile::encodeName(bd).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // Read-only: the set holds no journal, and should one appear after the look above, a read-only
+    // connection refuses it instead of rolling it back (a roll-back can delete a file it names).
+    if (sqlite3_open_v2(QFile::encodeName(bd).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         error = QStringLiteral("The database cannot be opened");
     } else {
         // The indexes use the program's collation: the check must compare with it.

@@ -14,6 +14,11 @@
 // The database file and its engine companions ("Colecciones.db", "-journal", "-wal", "-shm"),
 // and, for data folders of earlier versions, names beginning with "BD" in any case.
 bool Es_Fichero_Datos(const QString& Nombre);
+// The engine's companions of the database ("-journal", "-wal", "-shm", in any case): the engine
+// writes them beside a database it has open. A restore or an unpack never takes one from an
+// archive or a package: the first connection would apply it to the restored data, and rolling
+// back a journal from elsewhere can delete any file it names.
+bool Es_Companero_Bd(const QString& Nombre);
 // The names of the data files directly in Carpeta (Excluir: a name left out, e.g. the package).
 QStringList Ficheros_Datos(const QString& Carpeta, const QString& Excluir = QString());
 
@@ -23,8 +28,9 @@ QString Carpeta_Anteriores(const QString& Datos);
 // Empties (or makes) the preparation folder; False when it cannot be made.
 bool Nueva_Preparacion(const QString& Datos);
 
-// The prepared set is fit to be used: it holds the database file, only data files, and the
-// engine finds the database sound. Error says why not.
+// The prepared set is fit to be used: it holds the database file and only data files (plain
+// files, no links, none of the engine's companions), and the engine, reading it without writing,
+// finds the database sound. Error says why not.
 bool Comprobar_Preparacion(const QString& Datos, QString* Error);
 
 // Commits and runs the swap of the prepared set into Datos. Borrar_Al_Final: a file of Datos to

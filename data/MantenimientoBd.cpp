@@ -115,7 +115,7 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
                            });
 }
 
-std::function<void()> Ofrecer_Restaurar_Backup;
+std::function<void(const QString& Informe)> Ofrecer_Restaurar_Backup;
 
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool* Informado) {
     if (Informado) *Informado = false;
@@ -127,10 +127,14 @@ bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barr
             r = Reconstruir_Bd_Sqlite(Bd.Fichero_Local());
             if (Barra) Barra->Limites(0, 1), Barra->Posicion(1);
         }
-        Avisar(QStringLiteral("Repair of the databases"), Informe_Reconstruccion(r),
-               !r.Hecha ? taError : r.Perdidas() ? taAdvertencia : taInformacion);
         if (Informado) *Informado = true;
-        if (r.Hecha && r.Perdidas() && Ofrecer_Restaurar_Backup) Ofrecer_Restaurar_Backup();
+        const QString informe = Informe_Reconstruccion(r);
+        // The account and the offer of the last backup in one message, when records were lost.
+        if (r.Hecha && r.Perdidas_Registros() && Ofrecer_Restaurar_Backup)
+            Ofrecer_Restaurar_Backup(informe);
+        else
+            Avisar(QStringLiteral("Repair of the databases"), informe,
+                   !r.Hecha ? taError : r.Perdidas_Registros() ? taAdvertencia : taInformacion);
         return r.Hecha;
     }
     return Reparar_Tablas_Bd(Bd, Mascara, Barra);

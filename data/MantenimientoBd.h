@@ -28,10 +28,10 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
 // one goes through Reparar_Tablas_Bd. True when the database came out sound. The database must
 // be closed.
 bool Reparar_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra = nullptr, bool* Informado = nullptr);
-// Called after a rebuild of a damaged file that lost records, once its account has
-// been shown: the program offers the last backup's restore there (naming its date). Unset, nothing
-// is offered.
-extern std::function<void()> Ofrecer_Restaurar_Backup;
+// Called after a rebuild of a damaged file that lost records of the user's, with the rebuild's
+// account: the program shows it and offers the last backup's restore in the same message (naming
+// its date). Unset, the account is shown alone.
+extern std::function<void(const QString& Informe)> Ofrecer_Restaurar_Backup;
 
 // The extensions of the engine's leftover backup files of a table.
 const QStringList& Extensiones_Obsoletas_Bd();

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QPair>
 
-QString Nombre_Registros(const QString& Tabla, qint64 Filas) {
+namespace {
+// Singular and plural of each table the user keeps records in.
+const QHash<QString, QPair<const char*, const char*>>& Nombres() {
     static const QHash<QString, QPair<const char*, const char*>> nombres{
         {QStringLiteral("bdlibros"), {"book", "books"}},
         {QStringLiteral("bdtiporevista"), {"magazine", "magazines"}},
@@ -38,6 +40,19 @@ QString Nombre_Registros(const QString& Tabla, qint64 Filas) {
         {QStringLiteral("bdplataformas"), {"platform", "platforms"}},
         {QStringLiteral("bdtipoprograma"), {"program type", "program types"}},
         {QStringLiteral("bdtipolicencia"), {"licence type", "licence types"}}};
-    const auto n = nombres.value(Tabla.toLower(), {"other record", "other records"});
+    return nombres;
+}
+}  // namespace
+
+QString Titulo_Registros(const QString& Tabla) {
+    const auto i = Nombres().constFind(Tabla.toLower());
+    if (i == Nombres().cend()) return QString();
+    QString t = QLatin1String(i->second);
+    t[0] = t[0].toUpper();
+    return t;
+}
+
+QString Nombre_Registros(const QString& Tabla, qint64 Filas) {
+    const auto n = Nombres().value(Tabla.toLower(), {"other record", "other records"});
     return QStringLiteral("%1 %2").arg(Filas).arg(QLatin1String(Filas == 1 ? n.first : n.second));
 }

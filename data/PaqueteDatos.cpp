@@ -354,12 +354,17 @@ bool Desencriptar_Datos(const QString& Carpeta, const QByteArray& Clave, QString
         f, Clave, nullptr,
         [&](const QString& Nombre, qint64) {
             if (Avance) Avance(hechos, 0);
+            salida.reset();
+            // The engine's companions of the database are read past, never written (see
+            // Es_Companero_Bd).
+            if (Es_Companero_Bd(Nombre)) return true;
             salida = std::make_unique<QFile>(prep.filePath(Nombre));
             return !salida->exists() && salida->open(QIODevice::WriteOnly);
         },
-        [&](const QByteArray& Datos) { return salida->write(Datos) == Datos.size(); },
+        [&](const QByteArray& Datos) { return !salida || salida->write(Datos) == Datos.size(); },
         [&]() {
             ++hechos;
+            if (!salida) return true;
             const bool bien = salida->flush();
             salida->close();
             Punto_Prueba_Interrupcion("desempaquetar-escribiendo");

@@ -4,6 +4,7 @@
 #include "data/EnlacesNombres.h"
 #include "data/EstructuraBd.h"
 #include "data/IntercambioDatos.h"
+#include "data/NombreRegistros.h"
 #include "platform/db/ConexionSqlite.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSet>
@@ -114,6 +116,50 @@ QString Copia_Con_Cabecera(const QString& Fichero) {
     return copia;
 }
 
+// The highest key each table of a schema of Db has ever given (its AUTOINCREMENT counter);
+// empty when the counters cannot all be read.
+QHash<QString, qint64> Contadores_Claves(sqlite3* Db, const QString& Esquema) {
+    QHash<QString, qint64> r;
+    tSentencia s(Db, QStringLiteral("SELECT name, seq FROM %1.sqlite_sequence").arg(Esquema));
+    int rc = SQLITE_ERROR;
+    while (s && (rc = sqlite3_step(s.st)) == SQLITE_ROW)
+        r.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.st, 0))).toLower(),
+                 sqlite3_column_int64(s.st, 1));
+    if (rc != SQLITE_DONE) r.clear();
+    return r;
+}
+
+// The damaged file's key counters, Contadores, carried into the new file Db: each table's
+// counter goes on from where it was, so a key of a lost record is never handed out again (a loan
+// or a picture may still name it), and each table learns how many records it had at most.
+// Completos: the counters were read whole, so a table without one never had a record and has lost
+// none.
+void Aplicar_Contadores(sqlite3* Db, const QHash<QString, qint64>& Contadores, tResultadoReconstruccion& R,
+                        bool Completos) {
+    if (Contadores.isEmpty()) return;
+    for (tFilasTabla& f : R.Tablas) {
+        const qint64 c = Contadores.value(f.Tabla.toLower(), 0);
+        if (c <= 0) {
+            if (Completos && f.Perdidas < 0 && f.Salvadas == 0) f.Perdidas = 0;
+            continue;
+        }
+        f.Maximo = qMax(f.Maximo, c);
+        // Every key up to the counter came back: nothing of the table was lost.
+        if (f.Perdidas < 0 && f.Salvadas >= c) f.Perdidas = 0;
+        const QByteArray nombre = f.Tabla.toUtf8();
+        tSentencia poner(Db, QStringLiteral("UPDATE main.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"));
+        if (!poner) continue;
+        sqlite3_bind_int64(poner.st, 1, c);
+        sqlite3_bind_text(poner.st, 2, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(poner.st) != SQLITE_DONE || sqlite3_changes(Db) > 0) continue;
+        tSentencia nuevo(Db, QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)"));
+        if (!nuevo) continue;
+        sqlite3_bind_text(nuevo.st, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(nuevo.st, 2, c);
+        sqlite3_step(nuevo.st);
+    }
+}
+
 qint64 Contar(sqlite3* Db, const QString& Tabla) {
     tSentencia s(Db, QStringLiteral("SELECT count(*) FROM %1").arg(Comillas(Tabla)));
     if (!s || sqlite3_step(s.st) != SQLITE_ROW) return -1;
@@ -176,7 +222,8 @@ class tCopiaTabla {
             }
             if (rc == SQLITE_DONE) break;
             incompleto = true;
-            salto = alguna || salto == 0 ? 1 : salto * 4;
+            // Growing steps stop growing before they overflow; the test below ends the scan.
+            salto = alguna || salto == 0 ? 1 : salto > std::numeric_limits<qint64>::max() / 4 ? std::numeric_limits<qint64>::max() : salto * 4;
             if (ultima > std::numeric_limits<qint64>::max() - salto) break;
             desde = ultima + salto;
         }
@@ -383,6 +430,15 @@ void Completar_Con_Paginas(sqlite3* Db, const QString& Lectura, const QString& N
         t.Salvadas += n;
         if (t.Perdidas > 0) t.Perdidas = qMax<qint64>(0, t.Perdidas - n);
     }
+    // The key counters the pages still held. Whether they came back whole is not known, unless
+    // every kind of the user's records that came back has its counter: only then does a table
+    // without one count as never having had a record.
+    const QHash<QString, qint64> contadores = Contadores_Claves(Db, QStringLiteral("recuperada"));
+    bool completos = !contadores.isEmpty();
+    for (const tFilasTabla& t : R.Tablas)
+        if (t.Salvadas > 0 && !Titulo_Registros(t.Tabla).isEmpty() && contadores.value(t.Tabla.toLower(), 0) <= 0)
+            completos = false;
+    Aplicar_Contadores(Db, contadores, R, completos);
     if (Columnas(Db, QStringLiteral("recuperada"), QStringLiteral("lost_and_found")).size() > 0) {
         tSentencia s(Db, QStringLiteral("SELECT count(*) FROM recuperada.lost_and_found"));
         if (s && sqlite3_step(s.st) == SQLITE_ROW) R.Sin_Tabla = sqlite3_column_int64(s.st, 0);
@@ -396,6 +452,12 @@ void Completar_Con_Paginas(sqlite3* Db, const QString& Lectura, const QString& N
 bool tResultadoReconstruccion::Perdidas() const {
     for (const tFilasTabla& t : Tablas)
         if (t.Perdidas != 0) return true;
+    return false;
+}
+
+bool tResultadoReconstruccion::Perdidas_Registros() const {
+    for (const tFilasTabla& t : Tablas)
+        if (t.Perdidas != 0 && !Titulo_Registros(t.Tabla).isEmpty()) return true;
     return false;
 }
 
@@ -510,6 +572,11 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
                     if (o.Tipo == QLatin1String("index") && o.Tabla == t) indices << o.Nombre;
                 r.Tablas.push_back(tCopiaTabla(lee.db, bd.db, t).Copiar(indices));
             }
+            // Each table's key counter goes on from where it was: a key of a lost record is never
+            // handed out again (a loan or a picture may still name it). A table whose counter
+            // was never started never had a record, so it has lost none.
+            const QHash<QString, qint64> contadores = Contadores_Claves(lee.db, QStringLiteral("main"));
+            Aplicar_Contadores(bd.db, contadores, r, true);
             // The structure version the program reads lives in the file's header.
             {
                 tSentencia v(lee.db, QStringLiteral("PRAGMA user_version"));
@@ -565,21 +632,41 @@ QString Informe_Reconstruccion(const tResultadoReconstruccion& R) {
              .arg(R.Fichero, R.Apartado);
     if (!R.Recuperacion.isEmpty())
         t += QStringLiteral("The records on the file's other pages could not be looked for: %1.\r\r").arg(R.Recuperacion);
-    if (!R.Perdidas()) return t + QStringLiteral("No record has been lost.");
-    t += QStringLiteral("Tables that lost records:");
+    // The user's records by kind; of the program's own tables only the saved layouts are worth a
+    // word (the fixed lists are written again, the server's tables are not used here).
+    QStringList lineas;
+    bool disposiciones = false, alguna_leida = false;
     for (const tFilasTabla& f : R.Tablas) {
         if (f.Perdidas == 0) continue;
-        t += QLatin1Char('\r') + f.Tabla + QStringLiteral(": ");
-        if (f.Perdidas < 0)
-            t += f.Salvadas > 0 ? (f.Salvadas == 1 ? QStringLiteral("1 record found on its pages")
-                                                   : QStringLiteral("%1 records found on its pages").arg(f.Salvadas)) +
-                                      QStringLiteral("; how many were lost is not known")
-                                : QStringLiteral("the table could not be read");
+        const QString titulo = Titulo_Registros(f.Tabla);
+        if (titulo.isEmpty()) {
+            if (f.Tabla.compare(QLatin1String("BdConfig"), Qt::CaseInsensitive) == 0) disposiciones = true;
+            continue;
+        }
+        if (f.Perdidas > 0 || f.Salvadas > 0 || f.Maximo > 0) alguna_leida = true;
+        // How many there were is known from the keys that could still be read; otherwise the
+        // key counter says how many there were at most.
+        const QString maximo = f.Maximo > 0 ? QStringLiteral(" (there were up to %1)").arg(f.Maximo) : QString();
+        if (f.Perdidas > 0)
+            lineas << QStringLiteral("%1: %2 of %3 lost").arg(titulo).arg(f.Perdidas).arg(f.Perdidas + f.Salvadas);
+        else if (f.Salvadas > 0)
+            lineas << QStringLiteral("%1: %2 saved, the others lost%3").arg(titulo).arg(f.Salvadas).arg(maximo);
+        else if (f.Maximo > 0)
+            lineas << QStringLiteral("%1: all lost%2").arg(titulo, maximo);
         else
-            t += QStringLiteral("%1 lost, %2 saved").arg(f.Perdidas).arg(f.Salvadas);
+            lineas << QStringLiteral("%1: none could be read; how many there were is not known").arg(titulo);
     }
+    if (lineas.isEmpty())
+        t += QStringLiteral("No record has been lost.");
+    else if (!alguna_leida && salvadas == 0)
+        t += QStringLiteral("None of the records could be read, and how many there were is not known.");
+    else
+        t += QStringLiteral("Records lost:\r") + lineas.join(QLatin1Char('\r'));
+    if (disposiciones)
+        t += QStringLiteral("\r\rSome saved layouts of the lists could not be read: those lists open as they were "
+                            "designed.");
     if (R.Sin_Tabla > 0)
-        t += QStringLiteral("\r\r%1 more records were found whose table could not be told; they are not in the rebuilt "
+        t += QStringLiteral("\r\r%1 more records were found whose kind could not be told; they are not in the rebuilt "
                             "file (the damaged file still holds them).")
                  .arg(R.Sin_Tabla);
     return t;

@@ -13,6 +13,9 @@ struct tFilasTabla {
     // Of the rows saved, those brought back from the file's pages by SQLite's own recovery
     // where the table's own structure could no longer lead to them.
     qint64 Recuperadas = 0;
+    // The table's key counter: no record of it ever had a higher key, so there were at most
+    // this many (0 when not known).
+    qint64 Maximo = 0;
 };
 
 struct tResultadoReconstruccion {
@@ -28,6 +31,9 @@ struct tResultadoReconstruccion {
     // The share of the pages the file's header announces that the file still holds (a cut file).
     double Parte_Presente = 1.0;
     bool Perdidas() const;
+    // Records of the user's own were lost (not only the program's saved layouts or fixed lists,
+    // which it makes again).
+    bool Perdidas_Registros() const;
     // Little or nothing came back: none at all, fewer rows saved than lost, or well under half
     // of the file left.
     bool Poco_Salvado() const;
@@ -47,5 +53,6 @@ bool Bd_Sqlite_Danada(const QString& Fichero);
 // be completed.
 tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero);
 
-// The account shown to the user.
+// The account shown to the user, in the user's words: what was lost of each kind of record
+// ("Books: 2 of 2 lost"), never the program's own tables.
 QString Informe_Reconstruccion(const tResultadoReconstruccion& Resultado);

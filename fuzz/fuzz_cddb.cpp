@@ -54,6 +54,8 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         {"http-chunked.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\n200 rock 11025603 A / B\r\n\r\n0\r\n\r\n"},
         {"http-chunk-huge.txt", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\nab\r\n0\r\n\r\n"},
         {"http-length.txt", "HTTP/1.0 200 OK\r\nContent-Length: 12\r\n\r\n202 No match\r\nextra"},
+        {"http10-not-chunked.txt", "HTTP/1.0 200 OK\r\nServer: cddb-cache\r\nX-Cache-Info: not chunked\r\n"
+                                   "Content-Type: text/plain\r\n\r\n200 rock 11025603 The Band / First Record\r\n"},
         {"query-211.txt", "211 Found inexact matches\r\nrock 11025603 A / B\r\nmisc 0a0b0c0d C\r\nro&ck 1 x\r\n.\r\n"},
         {"query-202.txt", "202 No match for disc ID 11025603.\r\n"},
         {"read-210.txt",

@@ -1,20 +1,25 @@
 // Fuzz harness of the encrypted data package reader: a damaged or hostile package is unpacked
 // completely or refused; a refusal leaves the package and the data folder as they were, and
-// nothing is ever written outside the data folder.
+// nothing outside the data folder is ever written or deleted (the unpack runs from the program
+// folder, which holds a witness file that names from the working folder could reach).
 #include "data/EstructuraBd.h"
 #include "data/PaqueteDatos.h"
 #include "fuzz/Fuzz.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
 #include "tests/common/ClavesPrueba.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 const QByteArray kClave("k9$Tz!q2");
+const QString kTestigoFuera = QStringLiteral("testigo-fuera.txt");
+const QByteArray kContenidoTestigo("witness outside the data folder");
 QTemporaryDir* g_programa = nullptr;
 QString g_datos;
 QStringList g_entradas_programa;
@@ -38,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Inicializar_Comun();
     g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
     QDir().mkpath(g_datos);
+    Escribir(QDir(g_programa->path()).filePath(kTestigoFuera), kContenidoTestigo);
     g_entradas_programa = Entradas(g_programa->path());
     return 0;
 }
@@ -50,21 +56,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     Escribir(QDir(g_datos).filePath(QStringLiteral("BdTestigo.dat")), "witness");
     QString error;
     tCabeceraPaquete cabecera = cpDanada;
-    if (!Desencriptar_Datos(g_datos, kClave, &error, &cabecera)) {
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(g_programa->path());
+    const bool desempaquetado = Desencriptar_Datos(g_datos, kClave, &error, &cabecera);
+    QDir::setCurrent(antes);
+    if (!desempaquetado) {
         if (error.isEmpty()) Fallo_Fuzz("refused without a reason");
         QFile f(Fichero_Paquete(g_datos));
         if (!f.open(QIODevice::ReadOnly) || f.readAll() != paquete) Fallo_Fuzz("a refused package was changed");
         if (Entradas(g_datos) != QStringList({QStringLiteral("BdTestigo.dat"), Nombre_Paquete_Datos}))
             Fallo_Fuzz("a refused package changed the data folder");
     }
-    if (Entradas(g_programa->path()) != g_entradas_programa) Fallo_Fuzz("something was left outside the data folder");
+    if (Entradas(g_programa->path()) != g_entradas_programa) Fallo_Fuzz("the program folder changed outside the data folder");
+    QFile testigo(QDir(g_programa->path()).filePath(kTestigoFuera));
+    if (!testigo.open(QIODevice::ReadOnly) || testigo.readAll() != kContenidoTestigo)
+        Fallo_Fuzz("the witness outside the data folder changed");
     return 0;
 }
 
 std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
     std::vector<std::pair<std::string, std::string>> r;
-    const std::pair<const char*, int> casos[] = {{"small.pak", 0}, {"two-chunks.pak", 300000}};
-    for (const auto& [nombre, relleno] : casos) {
+    // The last one: the database with a hot journal beside it that names the witness, from the
+    // working folder, as its super-journal (rolled back, the engine would delete the witness).
+    const std::tuple<const char*, int, bool> casos[] = {
+        {"small.pak", 0, false}, {"two-chunks.pak", 300000, false}, {"journal-naming-outside.pak", 0, true}};
+    for (const auto& [nombre, relleno, diario] : casos) {
         QDir(g_datos).removeRecursively();
         QDir().mkpath(g_datos);
         const QByteArray ruta = QFile::encodeName(QDir(g_datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)));
@@ -75,6 +91,8 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
                                QByteArray::number(relleno) + "));";
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) Fallo_Fuzz("cannot fill the seed database");
         sqlite3_close(db);
+        if (diario && !Escribir_Diario_Con_Super(QFile::decodeName(ruta), QFile::encodeName(kTestigoFuera)))
+            Fallo_Fuzz("cannot write the seed's journal");
         QString error;
         if (!Encriptar_Datos(g_datos, kClave, &error)) Fallo_Fuzz(qPrintable(error));
         QFile f(Fichero_Paquete(g_datos));

@@ -1,11 +1,15 @@
 // Fuzz harness of the RTF reader: whatever the bytes, the reader reads or refuses them; a
-// document it read survives our writer and reads back to the same text.
+// document it read is laid out in pages as it prints, and survives our writer and reads back to
+// the same text.
 #include "fuzz/Fuzz.h"
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/LectorRtf.h"
+#include "platform/richtext/PaginacionRtf.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -21,6 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         if (lector.Error().isEmpty()) Fallo_Fuzz("refused without a reason");
         if (!cuerpo.isEmpty()) Fallo_Fuzz("refused but left text behind");
         return 0;
+    }
+    {
+        const tPaginadorRtf paginas(cuerpo, &cabecera, &pie, nullptr);
+        if (paginas.Paginas() < 1) Fallo_Fuzz("a document read lays out in no page");
     }
     QTextDocument otra;
     if (!lector.Leer(Escribir_Rtf(cuerpo, &cabecera, &pie), &otra)) Fallo_Fuzz("our own RTF was refused");
@@ -57,6 +65,17 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
         const QByteArray rtf = Escribir_Rtf(doc, &cabecera, &pie);
         r.emplace_back(d[0], rtf.toStdString());
     }
+    // A document whose only paragraph is an empty list item.
+    {
+        QTextDocument doc;
+        QTextCursor(&doc).createList(QTextListFormat::ListDisc);
+        r.emplace_back("empty-list-item.rtf", Escribir_Rtf(doc).toStdString());
+    }
+    // Font names outside the code page, with their fallback characters.
+    r.emplace_back("font-names-unicode.rtf",
+                   "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset0 Liberation Sans;}"
+                   "{\\f1\\fnil\\fcharset0 Caf\\u233? Sans;}{\\f2\\fnil\\fcharset0 \\uc2\\u26126\\'96\\'be\\uc1\\u26397?;}}\n"
+                   "\\pard\\plain\\f1 Coffee\\par\n\\pard\\plain\\f2 Ming\\par\n}\n");
     // Words of older writers and other word processors that our writer never uses.
     r.emplace_back("old-words.rtf",
                    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"

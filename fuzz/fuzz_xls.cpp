@@ -64,5 +64,15 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
     });
     forma.Poner_Color_Paleta(20, 0x123456);
     anadir("shape.xls", forma);
+    tLibro nombradas;  // a newer function, which the files call by a name of the book
+    nombradas.Empezar_Carga();
+    nombradas.Anadir_Hoja_Carga("Sheet1");
+    nombradas.Anadir_Funcion_Carga({"_xlfn.IFERROR", 0x000B});
+    nombradas.Poner_Texto(0, 0, 0, "=IFERROR(1/0,\"caught\")");
+    anadir("named-function.xls", nombradas);
+    tLibro largo;  // a formula's text result over a record
+    largo.Poner_Texto(0, 0, 0, QString(3000, QChar(0x20AC)));
+    largo.Poner_Texto(0, 0, 1, "=A1&A1&A1");
+    anadir("long-text-result.xls", largo);
     return r;
 }

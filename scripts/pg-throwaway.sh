@@ -16,6 +16,20 @@ pg_throwaway_start() {
   fi
   "${run_as[@]}" "$PG_BIN/initdb" -D "$PG_DIR/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 \
     || { cat "$PG_DIR/initdb.log" >&2; return 1; }
+  # The server administrator's own rules, as on a server prepared for the program: the tests'
+  # superuser logs in without a password, every other role with its password. The program's
+  # block, written above these, lets nobody in on its own, so a user it does not refuse meets
+  # these rules.
+  cat >"$PG_DIR/data/pg_hba.conf" <<'REGLAS'
+local   all           postgres                 trust
+host    all           postgres  127.0.0.1/32   trust
+host    all           postgres  ::1/128        trust
+local   all           all                      scram-sha-256
+host    all           all       127.0.0.1/32   scram-sha-256
+host    all           all       ::1/128        scram-sha-256
+local   replication   postgres                 trust
+host    replication   postgres  127.0.0.1/32   trust
+REGLAS
   local ssl_opts=""
   if [ "${TEVO_PG_SSL:-0}" = 1 ]; then
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \

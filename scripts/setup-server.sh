@@ -20,12 +20,17 @@
 # a function of the maintenance database "postgres": the administrators must be able to connect
 # to "postgres" (its default CONNECT right and a general access rule).
 # Each user becomes a login role; the server's access rules (pg_hba.conf) get one block per
-# database, kept by the program, that asks every user for the password, binds a user to its
-# computer when the administrator says so and, when users must use TLS, refuses their clear
-# connections. --tls si requires TLS of every user (the server must offer it: ssl = on), --tls no
-# lets them connect without; by default TLS is required exactly when the server offers it. The
-# rest of pg_hba.conf is yours: let the clients' network in (listen_addresses, and a general rule
-# that is not "trust").
+# database, kept by the program where it first put it (the top of the file), that names the
+# program's users only (never "all": the superuser and every other role meet your rules alone).
+# It refuses what the program refuses (blocked addresses, a deactivated database, a user bound
+# to one computer anywhere else, clear connections when users must use TLS) and lets in only a
+# bound user from its computer, the authorised addresses and a provisional password from this
+# computer. --tls si requires TLS of every user (the server must offer it: ssl = on), --tls no
+# lets them connect without; by default TLS is required exactly when the server offers it, and the
+# setup records it (TlsObligatorio) in the program folder's ColeccionesTevo_fabricante.ini, so
+# that its programs never ask for less than TLS. The rest of pg_hba.conf is yours: let the
+# clients' network in (listen_addresses, and a rule below the block that asks the users for
+# their password: scram-sha-256, never "trust").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 3 ] || { sed -n 2,3p "$0" >&2; exit 2; }

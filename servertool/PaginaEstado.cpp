@@ -229,16 +229,24 @@ void TFormPrincipal::Actualizar_Estado_Servidor() {
     const auto poner = [](QTreeWidgetItem* i, int Col, const QString& Texto) {
         if (i->text(Col) != Texto) i->setText(Col, Texto);
     };
+    // This program's own sessions show a closed padlock only when this end encrypts them too:
+    // the server reports the leg it sees, which a relay between the two may encrypt while it
+    // reads this one in clear (and a relay that encrypts this leg itself sends the server its
+    // own clear one).
+    QHash<int, bool> propias;
+    for (tConexionPostgres* p : {Conexion_Admin(), Conexion_Datos()})
+        if (p) propias.insert(p->Pid_Servidor(), p->Usa_Ssl());
     for (const tSesionServidor& s : e.Sesiones) {
         QTreeWidgetItem* i = previas.take(s.Pid);
         if (!i) {
             i = new QTreeWidgetItem(SessionsListView);
             i->setData(0, Qt::UserRole, s.Pid);
         }
+        const bool cifrada = s.Tls && propias.value(s.Pid, true);
         const QVariant tls = i->data(0, Qt::UserRole + 1);
-        if (!tls.isValid() || tls.toBool() != s.Tls) {
-            i->setData(0, Qt::UserRole + 1, s.Tls);
-            i->setIcon(0, Imagen_Sesion(s.Tls ? 1 : 2));
+        if (!tls.isValid() || tls.toBool() != cifrada) {
+            i->setData(0, Qt::UserRole + 1, cifrada);
+            i->setIcon(0, Imagen_Sesion(cifrada ? 1 : 2));
         }
         poner(i, 0, s.Usuario);
         poner(i, 1, s.Direccion.isEmpty() ? QStringLiteral("Local connection") : s.Direccion);

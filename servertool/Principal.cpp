@@ -7,6 +7,7 @@
 #include "base/Excepciones.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/EstadoServidorRed.h"
+#include "data/TlsServidorRed.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/FabricaConexion.h"
@@ -533,6 +534,8 @@ void TFormPrincipal::Conectar_Servidor_Admin() {
         // at first); the password is always typed: none comes with the program.
         Conexion.Usuario = Opciones_Admin().Usuario.Texto().left(15);
         Conexion.Password = QString();
+        // TLS as the collection manager asks for it, from the same settings beside the program.
+        Leer_Ssl_Configurado(SesionAdmin.RemoteSslMode, SesionAdmin.RemoteSslRootCert);
         const bool ok = Conectar_Servidor(DBaseAdmin, false, false, true, Primera_Conexion(), Conexion);
         if (!ok || !Conectado()) {
             Desconectar_Servidor_Admin();

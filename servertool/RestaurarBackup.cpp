@@ -3,6 +3,7 @@
 
 #include "base/Avisos.h"
 #include "base/Cursores.h"
+#include "base/PreguntaPassword.h"
 #include "data/BackupFile.h"
 #include "data/BackupServidorRed.h"
 #include "platform/db/ExcepcionBd.h"
@@ -114,7 +115,22 @@ bool TFormRestaurarBackup::Es_Backup_Del_Programa() {
 }
 
 bool TFormRestaurarBackup::Acceso_Permitido() {
-    if (Acceso_Permitido_Backup_Servidor(edFichBackup->text().trimmed())) return true;
+    const QString archivo = edFichBackup->text().trimmed();
+    m_password_backup.fill(QChar(0));
+    m_password_backup.clear();
+    if (Acceso_Permitido_Backup_Servidor(archivo)) {
+        // An enciphered archive opens with this administrator's password without a question;
+        // otherwise the password it was made with is typed.
+        if (Password_Backup_Servidor(archivo, m_datos.Password)) return true;
+        QString tecleado;
+        if (Preguntar_Password(
+                tecleado, QStringLiteral("Password the backup was made with"),
+                [&](const QString& t) { return Password_Backup_Servidor(archivo, t); }, 0, 2)) {
+            m_password_backup = tecleado;
+            tecleado.fill(QChar(0));
+            return true;
+        }
+    }
     Avisar(QString(), QStringLiteral("Access to the selected backup is not granted"), taAdvertencia);
     return false;
 }
@@ -162,12 +178,15 @@ void TFormRestaurarBackup::BtnAceptarClick() {
             Restaurar_Backup_Personal_Red(m_datos, archivo, Version_Programa(), &sin_login,
                                           Progreso_Cancelable(ProgressBar, m_cancelado));
         else
-            Restaurar_Backup_Red(m_datos, archivo, Version_Programa(), Progreso_Cancelable(ProgressBar, m_cancelado));
+            Restaurar_Backup_Red(m_datos, archivo, Version_Programa(), Progreso_Cancelable(ProgressBar, m_cancelado),
+                                 m_password_backup);
         m_hecho = true;
     } catch (const std::exception& e) {
         const auto* bd = dynamic_cast<const tExcepcionBd*>(&e);
         error = bd ? bd->Mensaje() : QString::fromUtf8(e.what());
     }
+    m_password_backup.fill(QChar(0));
+    m_password_backup.clear();
     Restaurar_Cursor();
     Terminar_Trabajo();
     if (m_hecho) {

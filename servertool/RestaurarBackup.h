@@ -1,5 +1,6 @@
 // The administration program's restore window: an archive of the server's collection database
-// chosen, checked (this program's, not protected, the dates asked about) and restored in place of
+// chosen, checked (this program's, not protected by the collection manager, opened by this
+// administrator's password or the one typed for it, the dates asked about) and restored in place of
 // the current database, which stays untouched when anything fails.
 #pragma once
 
@@ -40,6 +41,8 @@ class TFormRestaurarBackup : public tFormTrabajoDatos {
    private:
     void BtnDirBackupClick();
     tDatosConexionPostgres m_datos;
+    // The password an enciphered archive was made with, when it is not this connection's.
+    QString m_password_backup;
     bool m_ejecutado = false, m_hecho = false, m_cancelado = false;
 };
 

@@ -43,7 +43,9 @@ void Cerrar_Lista_Activa() {
 // Escape belongs to an open drop-down (a combo's list, a completer, a pop-up menu): the key
 // closes it and goes no further. Without this the shortcut of "close the window" can take the
 // key first (Qt offers it to the window's shortcuts before the pop-up sees it), and Escape in a
-// filter's list closes the whole module.
+// filter's list closes the whole module. In the main window, with a module docked in it,
+// Escape is no shortcut either: it reaches the control that has the focus (an edit ending its
+// edit, a grid its in-place editor) and never closes the module.
 class tEscapeDesplegable : public QObject {
    public:
     explicit tEscapeDesplegable(QObject* Padre) : QObject(Padre) {
@@ -53,13 +55,17 @@ class tEscapeDesplegable : public QObject {
     ~tEscapeDesplegable() override {
         if (qApp) qApp->removeEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* Evento) override {
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
         if (Evento->type() != QEvent::ShortcutOverride) return false;
         auto* tecla = static_cast<QKeyEvent*>(Evento);
         if (tecla->key() != Qt::Key_Escape || (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         QWidget* desplegable = QApplication::activePopupWidget();
-        if (!desplegable) return false;
+        if (!desplegable) {
+            auto* w = qobject_cast<QWidget*>(Objeto);
+            tFormMdi* modulo = FormMdiActivo;
+            if (!w || !modulo || modulo->isWindow() || w->window() != modulo->window()) return false;
+        }
         // Accepted here, the key is no shortcut: it reaches the pop-up as a key press.
         tecla->accept();
         return true;

@@ -54,6 +54,23 @@ bool Comprobar_Carpeta_Datos() {
     return encontrado;
 }
 
+bool Comprobar_Datos_Otra_Copia() {
+    const QString otra = Datos_De_Otra_Copia();
+    if (otra.isEmpty()) return false;
+    const QString propia = Carpeta_Datos();
+    if (Hay_Datos_En_Carpeta(otra) &&
+        !Confirmar(QString(),
+                   QStringLiteral("This copy of the program carries its own data in:\r\r%1\r\rbut its options name "
+                                  "the data of another copy of the program:\r\r%2\r\rDo you want to work on this "
+                                  "copy's own data? Answer No to go on working on the other copy's data.")
+                       .arg(propia, otra),
+                   false, taConfirmacion, tbSiNo))
+        return false;
+    if (!Asignar_Directorio_Datos(propia)) return false;
+    Guardar_Configuracion();
+    return true;
+}
+
 void Seleccionar_Directorio_Edit(const QString& Etiqueta, const QString& Inicial, QLineEdit* Edit) {
     QWidget* padre = Edit ? Edit->window() : QApplication::activeWindow();
     const QString elegida = Dialogo_Carpeta(padre, QStringLiteral("Directory selection"), Etiqueta,

@@ -531,8 +531,9 @@ bool tFormMdi::event(QEvent* E) {
 }
 
 void tFormMdi::keyPressEvent(QKeyEvent* E) {
+    // Escape never closes a module docked in the main window: a key meant for a box or dialog
+    // that has just closed must not throw the whole module away. It closes with its command.
     if (!isWindow() && E->matches(QKeySequence::Cancel)) {
-        if (FormComun && FormMdiActivo == this) FormComun->AccCerrarFuncion->trigger();
         E->accept();
         return;
     }

@@ -72,10 +72,7 @@ void tFormTrabajoDatos::reject() {
 
 tDatosCerrados::tDatosCerrados() {
     Poner_Cursor(Qt::WaitCursor);
-    if (FormPrincipal) {
-        QEvent cerrar{QEvent::Type(WM_CERRAR_MODULOS)};
-        QCoreApplication::sendEvent(FormPrincipal, &cerrar);
-    }
+    m_modulos = std::make_unique<tModulosCerrados>(FormPrincipal);
     QCoreApplication::processEvents();
     if (FormModuloDatos) {
         m_abiertas = FormModuloDatos->Bases_Datos_Abiertas();
@@ -89,8 +86,13 @@ tDatosCerrados::~tDatosCerrados() {
     // too, never thrown out of a destructor (that would end the program).
     try {
         if (FormModuloDatos && m_abiertas) FormModuloDatos->Abrir_Bases_Datos(true);
+        if (Al_Reabrir && FormModuloDatos && FormModuloDatos->Bases_Datos_Abiertas()) Al_Reabrir();
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QString());
     }
+    // The modules the user had open come back on the data as it is now; with no data to show
+    // they stay closed.
+    if (!FormModuloDatos || !FormModuloDatos->Bases_Datos_Abiertas()) m_modulos->No_Reabrir();
+    m_modulos.reset();
     Restaurar_Cursor();
 }

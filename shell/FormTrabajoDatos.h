@@ -7,11 +7,13 @@
 #include "shell/FormBase.h"
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
+class tModulosCerrados;
 
 class tFormTrabajoDatos : public tFormBaseDialogo {
     Q_OBJECT
@@ -46,14 +48,18 @@ class tFormTrabajoDatos : public tFormBaseDialogo {
 };
 
 // Closes every module window and the databases before the data files are touched, and reopens
-// the databases afterwards (when they were open), also when the work fails.
+// the databases afterwards (when they were open), also when the work fails, and then the module
+// windows that were open.
 class tDatosCerrados {
    public:
     tDatosCerrados();
     ~tDatosCerrados();
     tDatosCerrados(const tDatosCerrados&) = delete;
     tDatosCerrados& operator=(const tDatosCerrados&) = delete;
+    // Runs once the databases are open again, before the module windows come back.
+    std::function<void()> Al_Reabrir;
 
    private:
     bool m_abiertas = false;
+    std::unique_ptr<tModulosCerrados> m_modulos;
 };

@@ -112,6 +112,14 @@ int Programa_Principal(int argc, char** argv) {
     }
 
     Inicializar_Programa();
+    // Before the data module opens the database: a copied program folder works on its own data.
+    if (!Es_Multiusuario()) {
+        try {
+            Comprobar_Datos_Otra_Copia();
+        } catch (const std::exception& e) {
+            Avisar(Titulo_Con_Version(), QString::fromStdString(e.what()), taError);
+        }
+    }
 
     int resultado = 0;
     // The splash lives until the message loop has ended.
@@ -119,74 +127,18 @@ int Programa_Principal(int argc, char** argv) {
     {
         Poner_Cursor(Qt::WaitCursor);
         splash->Mostrar(Titulo_Version_Modo(true), Texto_Aviso_Legal());
-        std::unique_ptr<TFormPrincipal> principal;
-        // The shared commands outlive the main window, whose list windows use them to the end.
-        std::unique_ptr<TFormComun> comun;
-        // The data module lives for the whole run and outlives the main window's shut-down.
-        std::unique_ptr<TFormModuloDatos> modulo_datos;
-        // The one find window of the run; it goes before the data module whose datasets it searches.
-        std::unique_ptr<TFormBuscarTexto> buscar_texto;
-        // The layouts' database goes before the data module that holds it.
-        struct tFinConfig {
-            ~tFinConfig() { Usar_Base_Datos_Config(nullptr); }
-        } fin_config;
         // A packing, unpacking or restore cut short by a crash is finished (or undone) before
         // the data module opens the database.
         if (!Es_Multiusuario()) Recuperar_Paquete(Directorio_Datos());
+        std::unique_ptr<tProgramaAbierto> programa;
         try {
-            principal = std::make_unique<TFormPrincipal>();
-            comun = std::make_unique<TFormComun>();
-            modulo_datos = std::make_unique<TFormModuloDatos>();
-            // The grid framework counts, sums and lists values on the data module's work query.
-            // No grid-mode threshold: every list on a known table works in grid mode.
-            TFormModuloDatos* m = modulo_datos.get();
-            Inicializar_UtilDevExpress(
-                m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-                [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
-                &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
-            // Every printable control's reports are laid out in the shared print styles.
-            EstadoGrids.Estilos_Impresion = comun->dxPrintStyleManager();
-            // Saved layouts live in the data module's database.
-            Usar_Base_Datos_Config(m->DbBds.get());
-            // The first run's fixed rows, once the layouts' store is known (the run's automatic
-            // layouts go with them). A server connection does it when it is made.
-            if (!Es_Multiusuario() && m->Preparar_Primer_Uso()) Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
-            // The browse rebuild and the twins' row copy work on the active module's grid.
-            TFormPrincipal* p = principal.get();
-            m->Grid_Modulo_Activo = [p]() { return qobject_cast<tGrid*>(p->Grid_Modulo_Activo()); };
-            buscar_texto = std::make_unique<TFormBuscarTexto>();
-            FormBuscarTexto = buscar_texto.get();
-            tFormMdi::Comando_Buscar = Buscar_Texto_Lista;
-            tFormMdi::Texto_Buscar = [] { return FormBuscarTexto ? FormBuscarTexto->Texto_Buscado() : QString(); };
-            tFormMdi::Comando_Localizar = Localizar_Registro_Lista;
-            // The list windows enable their commands by the server user's rights.
-            tFormMdi::Derechos_Usuario_Dataset = [m](const QString& Usuario, tDataset& D) {
-                return m->Derechos_Usuario_Dataset(Usuario, D);
-            };
-            Contexto_Ayuda_Conexion_Servidor = 240010;
-            // A list's "Delete available records" deletes what its grid (or tree) shows. A
-            // failure has deleted nothing; it is reported here, after both questions were
-            // answered, so the list's commands are set again as after any deletion.
-            tFormMdi::Comando_Borrar_Disponibles = [m](tFormMdi& F) {
-                QWidget* control = F.cxGrid;
-                if (!control) control = F.findChild<tTreeList*>(QStringLiteral("cxTreeList"));
-                try {
-                    return Borrar_Registros_Disponibles(*m, F.pFuncion, control);
-                } catch (const std::exception& e) {
-                    Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Delete available records"));
-                    return true;
-                }
-            };
-            // A restored set of data files is brought to this program's structure before it
-            // replaces the live data; a set that cannot be is not put in place.
-            Actualizar_Estructura_Restaurada = [](const QString& Carpeta) {
-                return Actualizar_Estructura_Bd(Carpeta, false, true, nullptr);
-            };
+            programa = std::make_unique<tProgramaAbierto>();
         } catch (...) {
             Restaurar_Cursor();
             throw;
         }
         Restaurar_Cursor();
+        TFormPrincipal* principal = programa->Principal();
 
         bool seguir = true;
         if (!Es_Multiusuario()) {
@@ -215,10 +167,90 @@ int Programa_Principal(int argc, char** argv) {
         }
         principal->show();
         resultado = app.exec();
-        principal.reset();
-        comun.reset();
     }
     splash.reset();
     Cerrar_Tabla_Idioma();
     return resultado;
+}
+
+tProgramaAbierto::tProgramaAbierto() {
+    // Made only in part: what was made goes as at the end of a run.
+    struct tDeshacer {
+        tProgramaAbierto* p;
+        bool hecho = false;
+        ~tDeshacer() {
+            if (!hecho) p->Desmontar();
+        }
+    } deshacer{this};
+    m_principal = std::make_unique<TFormPrincipal>();
+    m_comun = std::make_unique<TFormComun>();
+    m_modulo_datos = std::make_unique<TFormModuloDatos>();
+    // The grid framework counts, sums and lists values on the data module's work query.
+    // No grid-mode threshold: every list on a known table works in grid mode.
+    TFormModuloDatos* m = m_modulo_datos.get();
+    Inicializar_UtilDevExpress(
+        m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
+        [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
+        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    // Every printable control's reports are laid out in the shared print styles.
+    EstadoGrids.Estilos_Impresion = m_comun->dxPrintStyleManager();
+    // Saved layouts live in the data module's database.
+    Usar_Base_Datos_Config(m->DbBds.get());
+    // The first run's fixed rows, once the layouts' store is known (the run's automatic
+    // layouts go with them). A server connection does it when it is made.
+    if (!Es_Multiusuario() && m->Preparar_Primer_Uso()) Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
+    // The browse rebuild and the twins' row copy work on the active module's grid, while there
+    // is a main window to ask.
+    const QPointer<TFormPrincipal> p = m_principal.get();
+    m->Grid_Modulo_Activo = [p]() { return p ? qobject_cast<tGrid*>(p->Grid_Modulo_Activo()) : nullptr; };
+    m_buscar_texto = std::make_unique<TFormBuscarTexto>();
+    FormBuscarTexto = m_buscar_texto.get();
+    tFormMdi::Comando_Buscar = Buscar_Texto_Lista;
+    tFormMdi::Texto_Buscar = [] { return FormBuscarTexto ? FormBuscarTexto->Texto_Buscado() : QString(); };
+    tFormMdi::Comando_Localizar = Localizar_Registro_Lista;
+    // The list windows enable their commands by the server user's rights.
+    tFormMdi::Derechos_Usuario_Dataset = [m](const QString& Usuario, tDataset& D) {
+        return m->Derechos_Usuario_Dataset(Usuario, D);
+    };
+    Contexto_Ayuda_Conexion_Servidor = 240010;
+    // A list's "Delete available records" deletes what its grid (or tree) shows. A
+    // failure has deleted nothing; it is reported here, after both questions were
+    // answered, so the list's commands are set again as after any deletion.
+    tFormMdi::Comando_Borrar_Disponibles = [m](tFormMdi& F) {
+        QWidget* control = F.cxGrid;
+        if (!control) control = F.findChild<tTreeList*>(QStringLiteral("cxTreeList"));
+        try {
+            return Borrar_Registros_Disponibles(*m, F.pFuncion, control);
+        } catch (const std::exception& e) {
+            Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Delete available records"));
+            return true;
+        }
+    };
+    // A restored set of data files is brought to this program's structure before it
+    // replaces the live data; a set that cannot be is not put in place.
+    Actualizar_Estructura_Restaurada = [](const QString& Carpeta) {
+        return Actualizar_Estructura_Bd(Carpeta, false, true, nullptr);
+    };
+    deshacer.hecho = true;
+}
+
+void tProgramaAbierto::Cerrar_Ventanas() {
+    // Nothing the data module keeps may lead to a window once the windows are gone.
+    if (m_modulo_datos) m_modulo_datos->Grid_Modulo_Activo = nullptr;
+    m_principal.reset();
+    m_comun.reset();
+    if (FormBuscarTexto == m_buscar_texto.get()) FormBuscarTexto = nullptr;
+    m_buscar_texto.reset();
+}
+
+tProgramaAbierto::~tProgramaAbierto() { Desmontar(); }
+
+void tProgramaAbierto::Desmontar() {
+    Cerrar_Ventanas();
+    // The layouts' database goes before the data module that holds it.
+    Usar_Base_Datos_Config(nullptr);
+    // The list windows' hooks into this data module go with it.
+    tFormMdi::Comando_Borrar_Disponibles = nullptr;
+    tFormMdi::Derechos_Usuario_Dataset = nullptr;
+    m_modulo_datos.reset();
 }

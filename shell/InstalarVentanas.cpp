@@ -32,18 +32,19 @@ void Instalar_Ventanas_Programa() {
     Instalar_Servicios_Grid(Servicios_Grid_Datos());
     Instalar_Abridor_Escritorio();
     // After a repair that saved little, the last backup is offered right there, by its date.
-    Ofrecer_Restaurar_Backup = [] {
+    Ofrecer_Restaurar_Backup = [](const QString& Informe) {
         if (Opciones.dUltimoBackup == 0.0) {
             Avisar(QStringLiteral("Repair of the databases"),
-                   QStringLiteral("No backup made by this program is known, so none can be offered to restore. If you "
-                                  "keep a backup archive elsewhere, restore it with Tools => Restore a backup."),
-                   taInformacion);
+                   Informe + QStringLiteral("\r\rNo backup made by this program is known, so none can be offered to "
+                                            "restore. If you keep a backup archive elsewhere, restore it with Tools => "
+                                            "Restore a backup."),
+                   taAdvertencia);
             return;
         }
         if (!Confirmar(QStringLiteral("Repair of the databases"),
-                       QStringLiteral("Your last backup was made on %1.\r\rDo you want to restore it now, in place of "
-                                      "what could be saved?")
-                           .arg(Texto_Ultimo_Backup(Opciones.dUltimoBackup)),
+                       Informe + QStringLiteral("\r\rDo you want to restore the backup of %1 in place of what could be "
+                                                "saved?")
+                                     .arg(Texto_Ultimo_Backup(Opciones.dUltimoBackup)),
                        false, taConfirmacion, tbSiNo))
             return;
         TFormRestaurarBackup f;

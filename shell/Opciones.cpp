@@ -8,6 +8,7 @@
 #include "shell/ConexionServidor.h"
 #include "data/ModuloDatos.h"
 #include "data/ParamBd.h"
+#include "data/PeticionCddb.h"
 #include "base/Avisos.h"
 #include "base/CarpetaDatos.h"
 #include "shell/ElegirCarpeta.h"
@@ -289,6 +290,26 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
         // Public servers answer only requests that name a reachable sender; the program never
         // makes one up from the login or the computer's name.
         f->addRow(Etiqueta(tsMusica, "LblCorreoCDDB", QStringLiteral("&Correo electrónico:"), edCorreoCDDB), edCorreoCDDB);
+        // Said as the address is typed: a server asked over plain HTTP gets the e-mail address
+        // (and which album is looked up) across the network in clear.
+        LblCifradoCDDB = new QLabel(QStringLiteral("This server is asked over plain HTTP: your e-mail address and the "
+                                                   "albums you look up travel unencrypted. If the server offers "
+                                                   "HTTPS, write https:// before its name or use port 443."),
+                                    tsMusica);
+        LblCifradoCDDB->setObjectName(QStringLiteral("LblCifradoCDDB"));
+        LblCifradoCDDB->setWordWrap(true);
+        Marcar_Texto_Programa(LblCifradoCDDB);
+        LblCifradoCDDB->hide();
+        f->addRow(LblCifradoCDDB);
+        const auto cifrado = [this] {
+            const QString servidor = edServidorCDDB->text(), puerto = edServidorCDDBPuerto->text();
+            // All three blank: the defaults, which ask over HTTPS.
+            const bool defecto = servidor.trimmed().isEmpty() && edServidorCDDBAdicional->text().trimmed().isEmpty() &&
+                                 puerto.trimmed().isEmpty();
+            LblCifradoCDDB->setVisible(!defecto && !Https_Cddb(trServidorCddb{servidor, QString(), puerto, QString()}));
+        };
+        for (QLineEdit* e : {edServidorCDDB, edServidorCDDBAdicional, edServidorCDDBPuerto})
+            connect(e, &QLineEdit::textChanged, this, cifrado);
     }
     tsAgenda = Pagina(pcFunciones, "tsAgenda", QStringLiteral("Agenda"));
     edPoblacionDef = Edit(tsAgenda, "edPoblacionDef", 40);

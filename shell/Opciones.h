@@ -70,6 +70,8 @@ class TFormOpciones : public tFormBaseDialogo {
     QComboBox *cbWebIMDB, *cbCampoIMDB;
     QLineEdit* edClaveIMDB;
     QLineEdit *edServidorCDDB, *edServidorCDDBAdicional, *edServidorCDDBPuerto, *edCorreoCDDB;
+    // Shown while the look-up's server is asked over plain HTTP.
+    QLabel* LblCifradoCDDB;
     QLineEdit *edPoblacionDef, *edProvinciaDef;
     QComboBox* luPais;
     QPushButton* BtnLimpiarPais;

@@ -563,14 +563,35 @@ void TFormPrincipal::closeEvent(QCloseEvent* e) {
 void TFormPrincipal::Cerrar_Formulario() {
     const int activa = Pagina_Activa();
     Opciones.iModuloActivo = Ventana_Modulo(activa) ? activa : -1;
+    Guardar_Estado_Ventana();
+    // The options are written before each step of the shut-down that could still fail or be
+    // cut short (a window's own close, the databases, the packing): whatever happens there, the
+    // session's settings are kept. The module windows put their own settings in as they close.
+    Guardar_Opciones_Cierre();
     Cerrar_Modulos();
+    Guardar_Opciones_Cierre();
     update();
     Terminar_Programa();
+    Guardar_Opciones_Cierre();
+}
+
+void TFormPrincipal::Guardar_Opciones_Cierre() {
     try {
         Guardar_Configuracion();
     } catch (const std::exception& ex) {
+        // Said once: the later writes of the same shut-down fail the same way.
+        if (m_error_opciones_dicho) return;
+        m_error_opciones_dicho = true;
         Avisar(QString(), QString::fromStdString(ex.what()), taError);
     }
+}
+
+void TFormPrincipal::Guardar_Estado_Ventana() {
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        fPosicionConocida = true;
+        Guardar_Posicion();
+    }
+    Opciones.bEstadoVentana = (windowState() & Qt::WindowMaximized) ? 2 : 0;
 }
 
 void TFormPrincipal::Terminar_Programa() {
@@ -578,11 +599,7 @@ void TFormPrincipal::Terminar_Programa() {
     fTerminado = true;
     Cerrar_Herramientas();
     setEnabled(true);
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
-        fPosicionConocida = true;
-        Guardar_Posicion();
-    }
-    Opciones.bEstadoVentana = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+    Guardar_Estado_Ventana();
     if (FormModuloDatos) {
         FormModuloDatos->Cerrar_Bases_Datos_Permanentes();
         Borrar_Ficheros_Obsoletos_Bd(FormModuloDatos->DbBds->Directory.isEmpty() ? Directorio_Datos()
@@ -616,7 +633,8 @@ void TFormPrincipal::Borrar_Registros_Prueba() {
     // Enabled again whatever happens below.
     setEnabled(false);
     Ejecutar_Protegido([this] {
-        Cerrar_Modulos();
+        // The modules show none of the deleted rows: closed during the work, open again after it.
+        const tModulosCerrados cerrados(this);
         const QVector<trTablaPrueba> hecho = ::Borrar_Registros_Prueba(*FormModuloDatos->DbBds);
         qint64 total = 0;
         for (const trTablaPrueba& t : hecho) total += t.Filas;

@@ -112,6 +112,17 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Cerrar_Modulo(int Pagina, bool Mostrar_Siguiente);
     // Closes every module window; a failure stops the loop, the bar and actions are refreshed.
     void Cerrar_Modulos();
+    // The module windows open now and the page shown (-1 none): what a command that has to
+    // close them opens again when it is done.
+    struct tModulosAbiertos {
+        std::array<bool, NUM_MODULOS> Abiertos{};
+        int Activo = -1;
+        bool Alguno() const;
+    };
+    tModulosAbiertos Modulos_Abiertos() const;
+    // Opens again the modules of Modulos that are not open, the one that was shown last, so that
+    // it is shown again; nothing while the program is closing.
+    void Reabrir_Modulos(const tModulosAbiertos& Modulos);
     void Activar_Modulo_Siguiente();
     // Safe at any time; changes nothing before the window has been shown.
     void Habilitar_Acciones_Busqueda();
@@ -227,6 +238,11 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Habilitar_Comandos_Listo();
     bool Cerrar_Consulta();
     void Cerrar_Formulario();
+    // Writes the options at the close; a failure is told once per close.
+    void Guardar_Opciones_Cierre();
+    bool m_error_opciones_dicho = false;
+    // The window's bounds and maximised state into the options.
+    void Guardar_Estado_Ventana();
     void Mensaje_Inicio_Programa();
     void Mensaje_Activar_Instancia();
     void Colocar_Ventana();
@@ -265,6 +281,23 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     std::map<QString, QAction*> m_acciones;
     // Commands that work only once the program is ready.
     std::vector<QAction*> m_acciones_listo;
+};
+
+// Closes every module window for its lifetime (a maintenance command's work on the data) and
+// opens again those the user had open when it ends, the same one shown.
+class tModulosCerrados {
+   public:
+    explicit tModulosCerrados(TFormPrincipal* Principal);
+    ~tModulosCerrados();
+    tModulosCerrados(const tModulosCerrados&) = delete;
+    tModulosCerrados& operator=(const tModulosCerrados&) = delete;
+    // Leaves them closed after all (the data they showed is no longer there).
+    void No_Reabrir() { m_reabrir = false; }
+
+   private:
+    QPointer<TFormPrincipal> m_principal;
+    TFormPrincipal::tModulosAbiertos m_abiertos;
+    bool m_reabrir = true;
 };
 
 extern TFormPrincipal* FormPrincipal;

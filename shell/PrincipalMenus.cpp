@@ -459,7 +459,8 @@ void TFormPrincipal::Crear_Menus() {
             return;
         setEnabled(false);
         Ejecutar_Protegido([this]() {
-            Cerrar_Modulos();
+            // Open again afterwards, with the designed layouts.
+            const tModulosCerrados cerrados(this);
             Borrar_Configuraciones_Automaticas(Id_Usuario_Actual);
             // Compacting the tables is the administrator's work on a server.
             if (FormModuloDatos && (!Conectado_Servidor() ||

@@ -152,6 +152,46 @@ void TFormPrincipal::Cerrar_Modulos() {
     Actualizar_PageControl_Modulos();
 }
 
+bool TFormPrincipal::tModulosAbiertos::Alguno() const {
+    for (bool a : Abiertos)
+        if (a) return true;
+    return false;
+}
+
+TFormPrincipal::tModulosAbiertos TFormPrincipal::Modulos_Abiertos() const {
+    tModulosAbiertos r;
+    for (int i = 0; i < NUM_MODULOS; ++i) r.Abiertos[size_t(i)] = Ventana_Modulo(i) != nullptr;
+    const int activa = Pagina_Activa();
+    r.Activo = Ventana_Modulo(activa) ? activa : -1;
+    return r;
+}
+
+void TFormPrincipal::Reabrir_Modulos(const tModulosAbiertos& Modulos) {
+    if (fCerrando || fTerminado) return;
+    for (int i = 0; i < NUM_MODULOS; ++i)
+        if (Modulos.Abiertos[size_t(i)] && i != Modulos.Activo && !Ventana_Modulo(i)) Abrir_Modulo(i);
+    if (Modulos.Activo >= 0 && Modulos.Activo < NUM_MODULOS)
+        Abrir_Modulo(Modulos.Activo);
+    else if (Modulos.Alguno())
+        Activar_Modulo_Siguiente();
+}
+
+tModulosCerrados::tModulosCerrados(TFormPrincipal* Principal) : m_principal(Principal) {
+    if (!Principal) return;
+    m_abiertos = Principal->Modulos_Abiertos();
+    Principal->Cerrar_Modulos();
+}
+
+tModulosCerrados::~tModulosCerrados() {
+    if (!m_principal || !m_reabrir) return;
+    // Reported by the windows' own openers; nothing may leave a destructor.
+    try {
+        m_principal->Reabrir_Modulos(m_abiertos);
+    } catch (const std::exception& e) {
+        Control_Excepciones().Tratar_Excepcion(e, QString());
+    }
+}
+
 void TFormPrincipal::Activar_Modulo_Siguiente() {
     FormMdiActivo = nullptr;
     m_caption_modulo.clear();

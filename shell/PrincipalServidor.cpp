@@ -7,6 +7,7 @@
 #include "data/ModuloDatos.h"
 #include "base/Seguridad.h"
 #include "data/ServidorMultiusuario.h"
+#include "data/TlsServidorRed.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
@@ -35,7 +36,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QFileInfo>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLocale>
@@ -44,7 +44,6 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -66,21 +65,6 @@ QString Ip_Equipo() {
     QString nombre, ip, error;
     Nombre_IP_Equipo(nombre, ip, error);
     return Normalizar_IP(ip);
-}
-
-// How the connection asks for TLS: the settings "Servidor/ModoSsl" and "Servidor/CertificadoRaiz"
-// of the maker's settings file beside the program; "prefer" (encrypted whenever the server offers
-// it) when no mode is set. A mode that is not one of libpq's is handed on as written, so that the
-// connection refuses it by name instead of quietly taking another.
-void Leer_Ssl_Configurado(QString& Modo, QString& Certificado_Raiz) {
-    Modo = QStringLiteral("prefer");
-    Certificado_Raiz.clear();
-    const QString ruta = Carpeta_Programa() + QStringLiteral("/ColeccionesTevo_fabricante.ini");
-    if (!QFileInfo::exists(ruta)) return;
-    QSettings ini(ruta, QSettings::IniFormat);
-    const QString m = ini.value(QStringLiteral("Servidor/ModoSsl")).toString().trimmed().toLower();
-    if (!m.isEmpty()) Modo = m;
-    Certificado_Raiz = ini.value(QStringLiteral("Servidor/CertificadoRaiz")).toString().trimmed();
 }
 
 // The status bar's padlocks, drawn once each: a shackle over a body with a keyhole, the open

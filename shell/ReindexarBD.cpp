@@ -113,7 +113,12 @@ void TFormReindexarBD::BtnAceptarClick() {
         const auto fin = qScopeGuard([this]() { Terminar_Trabajo(); });
         // Every list and editor lets go of the tables before their files are rewritten, and the
         // databases come back afterwards.
-        const tDatosCerrados cerrados;
+        tDatosCerrados cerrados;
+        // A rebuilt file may have lost the program's fixed lists (functions, months, ownership
+        // states): they are written again before the lists open.
+        cerrados.Al_Reabrir = [&informado] {
+            if (informado) FormModuloDatos->Escribir_Registros_Primer_Uso();
+        };
         if (FormModuloDatos) {
             tBaseDatos& bd = *FormModuloDatos->DbBds;
             const QString mascara = Componer_Ruta(bd.Directory, QStringLiteral("*.dat"));

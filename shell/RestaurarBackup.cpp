@@ -27,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcRestaurar, "tevo.shell.restore", QtWarningMsg)
@@ -44,6 +45,17 @@ bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString&
     QString error;
     Backup.RestoreMode = rmAll;
     Backup.RestoreFullPath = false;
+    // Only the data files themselves come out of the archive, never the engine's companions of
+    // the database (see Es_Companero_Bd); the caller's own choice is kept for the others.
+    const TRestoreFileEvent elegir = Backup.OnRestoreFile;
+    Backup.OnRestoreFile = [elegir](TBackupFile* B, QString& Fichero, int FA, bool& Restaurar) {
+        if (Es_Companero_Bd(QFileInfo(Fichero).fileName())) {
+            Restaurar = false;
+            return;
+        }
+        if (elegir) elegir(B, Fichero, FA, Restaurar);
+    };
+    const auto devolver = qScopeGuard([&Backup, elegir] { Backup.OnRestoreFile = elegir; });
     try {
         // Into the preparation folder: the live data is not touched until the restored set has
         // been checked and brought up to date.

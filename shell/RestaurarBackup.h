@@ -23,7 +23,8 @@ class TBackupFile;
 extern std::function<bool(const QString& Carpeta)> Actualizar_Estructura_Restaurada;
 
 // Restores Archivo (its block key already set in Backup) in place of Datos's data files through a
-// checked preparation and the swap. False leaves Datos as it was.
+// checked preparation and the swap; the engine's companions of the database (a journal, a WAL
+// file) stay in the archive. False leaves Datos as it was.
 bool Restaurar_Datos(TBackupFile& Backup, const QString& Archivo, const QString& Datos, QString* Error);
 
 class TFormRestaurarBackup : public tFormTrabajoDatos {

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "GeneradorDatos: %s\n", qPrintable(Error));
         return 1;
     }
-    if (QFileInfo::exists(Destino)) {
+    // An empty file holds nothing of the user's: it is what an open that never wrote (or a
+    // generation cut short) leaves behind, and keeping it would leave the program without data.
+    if (QFileInfo::exists(Destino) && QFileInfo(Destino).size() > 0) {
         const QByteArray Anterior = Leer(Fichero_Huella);
         if (Anterior.isEmpty() || Huella(Destino) != Anterior) {
             QFile::remove(Temporal);

@@ -22,6 +22,7 @@
 #include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
 #include "data/ServidorMultiusuario.h"
+#include "data/TlsServidorRed.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
 #include "base/CarpetaPrograma.h"
@@ -116,7 +117,20 @@ int main(int argc, char** argv) {
             Instalar_Funciones_Backup_Red(c, m);
         }
         if (tls != QLatin1String("auto")) Fijar_Tls_Obligatorio(c, tls == QLatin1String("si"));
-        salida << (Tls_Obligatorio(c) ? "Users connect with TLS only\n" : "Users may connect without TLS\n");
+        const bool tls_obligatorio = Tls_Obligatorio(c);
+        salida << (tls_obligatorio ? "Users connect with TLS only\n" : "Users may connect without TLS\n");
+        // The programs of this folder learn it here, before they ever connect: whatever a relay
+        // on the way answers, they never ask for less than TLS.
+        try {
+            Anotar_Tls_Obligatorio(programa, tls_obligatorio);
+            if (tls_obligatorio)
+                salida << "The programs of " << programa << " connect with TLS only (TlsObligatorio in "
+                       << Fichero_Tls_Servidor() << "); give the other computers' program folders the same setting\n";
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: set TlsObligatorio=%s in the group [Servidor] of each program folder's "
+                                 "ColeccionesTevo_fabricante.ini by hand\n",
+                         e.what(), tls_obligatorio ? "true" : "false");
+        }
         QStringList omitidos;
         QTextStream entrada(stdin);
         if (c.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios")).toLongLong() == 0) {

@@ -26,6 +26,7 @@
 #include "shell/AbrirDocumento.h"
 #include "shell/Comun.h"
 #include "shell/FormComun.h"
+#include "shell/grids/GanchoGrid.h"
 #include "shell/ImgComboBox.h"
 #include "shell/ListasImagenesComunes.h"
 #include "shell/MensajesVentana.h"
@@ -161,7 +162,7 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
                        static_cast<QWidget*>(ToolBarFiltros2)})
         disposicion->addWidget(w);
     disposicion->addWidget(grid, 1);
-    if (FormModuloDatos) FormModuloDatos->Grid_Musica_Canciones = [this] { return cxGrid; };
+    m_gancho_grid = std::make_unique<tGanchoGrid>(&TFormModuloDatos::Grid_Musica_Canciones, this, [this] { return cxGrid; });
     Preparar_Lista();
     // The first show builds the list with the filters and opens it (FormShow): the layouts
     // restored just before leave it closed, so that it is run and counted once, with its
@@ -171,7 +172,8 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
 }
 
 TFormMusicaCanciones::~TFormMusicaCanciones() {
-    if (FormModuloDatos) FormModuloDatos->Grid_Musica_Canciones = nullptr;
+    // Before the grid goes with the window's widgets.
+    m_gancho_grid.reset();
     // A window deleted without being closed leaves no handler of its own on the shared query:
     // the next songs window's grid would call it on its first scroll.
     if (m_al_desplazar)

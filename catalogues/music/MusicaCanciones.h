@@ -20,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class TImgComboBox;
 class tComboFiltroLookup;
+class tGanchoGrid;
 class tTabla;
 
 // What the filter bar holds, for its condition.
@@ -85,6 +86,7 @@ class TFormMusicaCanciones : public tFormMdi {
     std::unique_ptr<tUsoEditorCancion> m_editor;
     // The shared query's AfterScroll is this window's own (set at show, taken at close).
     bool m_al_desplazar = false;
+    std::unique_ptr<tGanchoGrid> m_gancho_grid;
 };
 
 // The main window's "Canciones" opens this window.

@@ -26,6 +26,7 @@
 #include "shell/MensajesVentana.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/GanchoGrid.h"
 #include "shell/grids/InformesGrid.h"
 
 #include <QAbstractItemView>
@@ -272,14 +273,14 @@ TFormAgendaActividades::TFormAgendaActividades(QWidget* Propietario, const tDefA
             if (tVistaGrid* v = cxGrid->Levels(i)->GridView())
                 if (tColumnaGrid* c = v->GetColumnByFieldName(QStringLiteral("sActividades"))) c->SetWidth(150);
     // The list's SQL is built with this window's grid (its filter and order).
-    if (FormModuloDatos && m_def.Grid) {
-        m_grid_anterior = FormModuloDatos->*m_def.Grid;
-        FormModuloDatos->*m_def.Grid = [this] { return cxGrid; };
-    }
+    // Held by this window's grid until the window goes, whatever other window of the kind opens
+    // or closes meanwhile.
+    if (m_def.Grid) m_gancho_grid = std::make_unique<tGanchoGrid>(m_def.Grid, this, [this] { return cxGrid; });
 }
 
 TFormAgendaActividades::~TFormAgendaActividades() {
-    if (FormModuloDatos && m_def.Grid) FormModuloDatos->*m_def.Grid = m_grid_anterior;
+    // Before the grid goes with the window's widgets.
+    m_gancho_grid.reset();
 }
 
 int TFormAgendaActividades::Actividad_Elegida() const {

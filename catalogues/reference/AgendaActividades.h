@@ -20,6 +20,7 @@ class TFormModuloDatos;
 class TImgComboBox;
 class tComboUpDn;
 class tDBCheckComboBox;
+class tGanchoGrid;
 class tGrid;
 class tQuery;
 class tTabla;
@@ -110,6 +111,6 @@ class TFormAgendaActividades : public TFormAgenda {
    private:
     int Actividad_Elegida() const;
     tDefAgendaActividades m_def;
-    std::function<tGrid*()> m_grid_anterior;
+    std::unique_ptr<tGanchoGrid> m_gancho_grid;
     std::unique_ptr<TFormEditarAgendaActividades> m_dialogo;
 };

@@ -253,6 +253,11 @@ bool Modo_Ssl_Valido(const QString& Modo) {
     return validos.contains(Modo);
 }
 
+bool Exige_Tls(const QString& Modo) {
+    return Modo == QLatin1String("require") || Modo == QLatin1String("verify-ca") ||
+           Modo == QLatin1String("verify-full");
+}
+
 tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
     // A mistyped mode is refused by name: taken for "prefer" it would connect unencrypted
     // wherever the server allows it, against what the setting asked for.
@@ -273,14 +278,15 @@ tConexionPostgres::tConexionPostgres(const tDatosConexionPostgres& d) {
     const bool con_servicio = !servicio.isEmpty();
     const char* claves[] = {"host", "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
                             "application_name", "options", "sslmode", "sslrootcert", "keepalives",
-                            "keepalives_idle", "service", nullptr};
+                            "keepalives_idle", "service", "channel_binding", nullptr};
     const char* valores[] = {(con_servicio && host.isEmpty()) ? nullptr : host.constData(),
                              con_servicio && host.isEmpty() ? nullptr : puerto.constData(), bd.constData(),
                              usuario.constData(), password.isEmpty() ? nullptr : password.constData(),
                              espera.constData(), "UTF8", "ColeccionesTevo",
                              "-c standard_conforming_strings=on -c DateStyle=ISO", ssl.constData(),
                              raiz.isEmpty() ? nullptr : raiz.constData(), keepalive.constData(), intervalo.constData(),
-                             con_servicio ? servicio.constData() : nullptr, nullptr};
+                             con_servicio ? servicio.constData() : nullptr,
+                             Exige_Tls(QString::fromLatin1(ssl)) ? "require" : nullptr, nullptr};
     tTrazaLlamada traza("connect");
     m_pg = PQconnectdbParams(claves, valores, 0);
     if (PQstatus(m_pg) != CONNECTION_OK) {
@@ -406,6 +412,47 @@ QByteArray tConexionPostgres::Verificador_Password(const QString& Rol, const QSt
     const QByteArray r(v);
     PQfreemem(v);
     return r;
+}
+
+void tConexionPostgres::Empezar_Copia(const QString& Sql) {
+    Acabar_Lecturas();
+    tTrazaLlamada traza("copy");
+    qCDebug(lcBd).noquote() << "PostgreSQL:" << Sql;
+    // The extended protocol takes one statement only.
+    PGresult* r = PQexecParams(m_pg, Sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        tExcepcionBd error = PQresultStatus(r) == PGRES_FATAL_ERROR
+                                 ? Error_Resultado(m_pg, r)
+                                 : tExcepcionBd(ERROR_NINGUNO, QStringLiteral("Not a COPY FROM STDIN statement."));
+        PQclear(r);
+        // Whatever the statement started is ended before the connection is used again.
+        while ((r = PQgetResult(m_pg)) != nullptr) PQclear(r);
+        throw error;
+    }
+    PQclear(r);
+    m_en_copia = true;
+}
+
+void tConexionPostgres::Enviar_Copia(const QByteArray& Datos) {
+    if (!m_en_copia) throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("No COPY is in progress."));
+    if (Datos.isEmpty()) return;
+    if (PQputCopyData(m_pg, Datos.constData(), int(Datos.size())) != 1) throw Error_Resultado(m_pg, nullptr);
+}
+
+qint64 tConexionPostgres::Terminar_Copia(const QString& Abandonar) {
+    if (!m_en_copia) throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("No COPY is in progress."));
+    m_en_copia = false;
+    const QByteArray motivo = Abandonar.toUtf8();
+    if (PQputCopyEnd(m_pg, Abandonar.isNull() ? nullptr : motivo.constData()) != 1) throw Error_Resultado(m_pg, nullptr);
+    PGresult* r = PQgetResult(m_pg);
+    const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+    tExcepcionBd error = bien ? tExcepcionBd(ERROR_NINGUNO, QString()) : Error_Resultado(m_pg, r);
+    const qint64 n = bien ? QByteArray(PQcmdTuples(r)).toLongLong() : 0;
+    PQclear(r);
+    while ((r = PQgetResult(m_pg)) != nullptr) PQclear(r);
+    Nueva_Generacion();
+    if (!bien && Abandonar.isNull()) throw error;
+    return n;
 }
 
 void tConexionPostgres::Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido) {

@@ -27,6 +27,11 @@ struct tDatosConexionPostgres {
 // Whether Modo is one of libpq's sslmode values: disable, allow, prefer, require, verify-ca,
 // verify-full (exactly, in lower case).
 bool Modo_Ssl_Valido(const QString& Modo);
+// Whether Modo refuses to go on without TLS (require, verify-ca, verify-full). Under such a mode
+// the login also binds the password exchange to the encrypted channel (channel_binding), so that
+// a relay that encrypts toward the program with a certificate of its own cannot pass the login
+// on to the server.
+bool Exige_Tls(const QString& Modo);
 
 class tConexionPostgres : public tConexion {
    public:
@@ -50,6 +55,15 @@ class tConexionPostgres : public tConexion {
     // The server-side verifier of a login role's password (SCRAM-SHA-256), computed here so that
     // the plain password never travels to the server or reaches its statement log.
     QByteArray Verificador_Password(const QString& Rol, const QString& Password);
+    // COPY ... FROM STDIN in three steps: Empezar_Copia runs the statement (the caller's own text,
+    // one statement), Enviar_Copia sends it data as COPY's text format takes it (rows ended by a
+    // line break, in any pieces), Terminar_Copia ends it and gives the rows copied. With a reason,
+    // Terminar_Copia abandons it instead: the server's statement fails with that text and the
+    // connection is ready again (the transaction it was in is aborted).
+    void Empezar_Copia(const QString& Sql);
+    void Enviar_Copia(const QByteArray& Datos);
+    qint64 Terminar_Copia(const QString& Abandonar = QString());
+    bool En_Copia() const { return m_en_copia; }
     // Writes a file on the server's machine with the server's rights (superuser only): used for
     // the server's own access rules. Bytes go through a large object, exactly as given.
     void Escribir_Fichero_Servidor(const QString& Ruta, const QByteArray& Contenido);
@@ -62,6 +76,7 @@ class tConexionPostgres : public tConexion {
 
    private:
     pg_conn* m_pg = nullptr;
+    bool m_en_copia = false;
     QStringList m_sabido;
     // The statements of Ejecutar_Preparada: text -> the name the server keeps it under.
     QHash<QString, QByteArray> m_preparadas;

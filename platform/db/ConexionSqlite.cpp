@@ -9,9 +9,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -391,7 +393,39 @@ void Leer_Mapeado(sqlite3* Db, const QString& Fichero) {
         sqlite3_exec(Db, QStringLiteral("PRAGMA mmap_size = %1").arg(kMapaMaximo).toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
+QString Super_Diario_Sqlite(const QString& Fichero) {
+    // The record ends the journal: the name, its length, a checksum and the journal's magic (the
+    // numbers big-endian). The engine reads it without regard to what comes before; so does this,
+    // and the checksum is not looked at: a name whatever its checksum is reason enough to stop.
+    static const QByteArray magia = QByteArray::fromHex("d9d505f920a163d7");
+    constexpr qint64 kMaximoNombre = 65536;  // far longer than any path the engine takes
+    QFile f(Fichero + QStringLiteral("-journal"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const qint64 tamano = f.size();
+    if (tamano < 17 || !f.seek(tamano - 16)) return {};
+    const QByteArray cola = f.read(16);
+    if (cola.size() != 16 || cola.mid(8) != magia) return {};
+    const qint64 largo = qFromBigEndian<quint32>(cola.constData());
+    if (largo == 0 || largo > kMaximoNombre || largo > tamano - 16 || !f.seek(tamano - 16 - largo)) return {};
+    QByteArray nombre = f.read(largo);
+    // The engine takes the name up to its first zero byte.
+    const qsizetype cero = nombre.indexOf('\0');
+    if (cero >= 0) nombre.truncate(cero);
+    return QFile::decodeName(nombre);
+}
+
 tConexionSqlite::tConexionSqlite(const QString& Fichero, int Espera_Ms, bool Crear) : m_fichero(Fichero) {
+    // Opening rolls a hot journal back, and rolling back a journal that names a super-journal
+    // deletes that file: a data folder from elsewhere could name any file the user may write.
+    // The journal is left where it is for the user to look at; nothing is opened.
+    const QString super = Super_Diario_Sqlite(Fichero);
+    if (!super.isEmpty())
+        throw tExcepcionBd(ERROR_NINGUNO,
+                           QStringLiteral("The journal \"%1-journal\" beside the database names another file, \"%2\", "
+                                          "that the database engine would delete. This program never writes such a "
+                                          "journal: move it out of the data folder to open the data.")
+                               .arg(QDir::toNativeSeparators(Fichero), super),
+                           QString(), QStringLiteral("Opening the database file \"%1\"").arg(QDir::toNativeSeparators(Fichero)));
     // A connection is only ever used by the thread that opened it: without the connection's own
     // mutex, each step and each column read no longer locks and unlocks it (a third of what
     // reading a row cost besides the engine's own work).

@@ -17,6 +17,12 @@ struct sqlite3_stmt;
 // case-insensitive indexes of the file would be ordered two different ways.
 void Registrar_Funciones_Texto(sqlite3* Bd);
 
+// The file that the rollback journal beside the SQLite file Fichero names as its super-journal
+// (the journal of one transaction across several database files), or empty. Rolling such a
+// journal back makes the engine delete the file it names, wherever that is; this program never
+// runs such a transaction, so a journal that names one came from elsewhere.
+QString Super_Diario_Sqlite(const QString& Fichero);
+
 // Whether SQLite sorts the statement's rows in a temporary b-tree (an order no index serves), as
 // its query plan says; false for a statement with a LIMIT, and on any other engine.
 bool Ordena_En_Temporal_Sqlite(tConexion& Conexion, const QString& Sql);

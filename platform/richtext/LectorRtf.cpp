@@ -1234,8 +1234,14 @@ void tAnalizador::Palabra(const tTokenRtf& t) {
                 m_fuentes[v];
             } else if (w == "fcharset") {
                 m_fuentes[m_fuente_actual].Charset = v;
+            } else if (w == "uc") {
+                e.Uc = qBound(0, v, 10);
             } else if (w == "u") {
-                Recibir_Texto(QString(QChar(char16_t(v < 0 ? v + 65536 : v))));
+                // A name outside the code page comes as \uN with its fallback characters after
+                // it, which are skipped as in the text.
+                const int u = v < 0 ? v + 65536 : v;
+                Recibir_Texto(QString(QChar(char16_t(u >= 0 && u <= 0xFFFF ? u : 0xFFFD))));
+                m_saltar = e.Uc;
             }
             return;
         case tDestino::Colores:

@@ -14,8 +14,11 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 
 namespace {
 // The resolution the program prints and writes PDF files at.
@@ -125,6 +128,36 @@ bool Cabecera_En_Pagina(tImpresionCabecera Modo, int Pagina) {
     return true;
 }
 
+QTextDocument* Copiar_Documento_Rtf(const QTextDocument& Original) {
+    const QTextBlock bloque = Original.begin();
+    QTextBlockFormat fb = bloque.blockFormat();
+    QTextCharFormat fc = bloque.charFormat();
+    if (!Original.isEmpty() || (fb.objectIndex() < 0 && fc.objectIndex() < 0)) return Original.clone();
+    // Qt copies an empty document by giving the copy's paragraph the original's formats as they
+    // stand, with the index of the list the paragraph belongs to: the copy has no such list,
+    // and its first layout reads past its objects. Here the formats go without the index and
+    // the copy gets a list of its own with the original's list format.
+    auto* copia = new QTextDocument;
+    copia->setDefaultFont(Original.defaultFont());
+    copia->setDefaultTextOption(Original.defaultTextOption());
+    copia->setIndentWidth(Original.indentWidth());
+    copia->setPageSize(Original.pageSize());
+    copia->setDefaultStyleSheet(Original.defaultStyleSheet());
+    copia->setBaseUrl(Original.baseUrl());
+    copia->setDefaultCursorMoveStyle(Original.defaultCursorMoveStyle());
+    for (auto dato : {QTextDocument::DocumentTitle, QTextDocument::DocumentUrl, QTextDocument::CssMedia})
+        copia->setMetaInformation(dato, Original.metaInformation(dato));
+    fb.clearProperty(QTextFormat::ObjectIndex);
+    fc.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor c(copia);
+    c.setBlockFormat(fb);
+    c.setBlockCharFormat(fc);
+    if (const QTextList* lista = bloque.textList()) c.createList(lista->format());
+    copia->rootFrame()->setFrameFormat(Original.rootFrame()->frameFormat());
+    copia->clearUndoRedoStacks();
+    return copia;
+}
+
 tPaginadorRtf::tPaginadorRtf(const QTextDocument& Cuerpo, const QTextDocument* Cabecera, const QTextDocument* Pie,
                              QPaintDevice* Dispositivo) {
     const tDatosDocRtf& datos = Leer_Datos_Doc_Rtf(&Cuerpo);
@@ -132,14 +165,14 @@ tPaginadorRtf::tPaginadorRtf(const QTextDocument& Cuerpo, const QTextDocument* C
     m_pagina.Acotar();
     m_modo = datos.Cabeceras;
     m_por_twip = Unidades_Por_Twip_Rtf(Dispositivo);
-    m_cuerpo.reset(Cuerpo.clone());
+    m_cuerpo.reset(Copiar_Documento_Rtf(Cuerpo));
     Preparar_Copia(m_cuerpo.get(), &Cuerpo);
     Paginar_Documento_Rtf(m_cuerpo.get(), m_pagina, Dispositivo);
     const int paginas = m_cuerpo->pageCount();
     for (auto [origen, destino] : {std::pair<const QTextDocument*, std::unique_ptr<QTextDocument>*>{Cabecera, &m_cabecera},
                                    std::pair<const QTextDocument*, std::unique_ptr<QTextDocument>*>{Pie, &m_pie}}) {
         if (!origen || origen->isEmpty()) continue;
-        destino->reset(origen->clone());
+        destino->reset(Copiar_Documento_Rtf(*origen));
         Preparar_Copia(destino->get(), origen);
         Ajustar_Cabecera_Rtf(destino->get(), m_pagina, Dispositivo);
         Fijar_Pagina_Campos_Rtf(destino->get(), 1, paginas);

@@ -37,6 +37,10 @@ bool Cabecera_En_Pagina(tImpresionCabecera Modo, int Pagina);
 void Dibujar_Pagina_Rtf(QPainter& P, QTextDocument* Cuerpo, QTextDocument* Cabecera, QTextDocument* Pie,
                         const tPaginaRtf& Pagina, tImpresionCabecera Modo, int Numero, bool Espejo, qreal Por_Twip);
 
+// A copy of the document as QTextDocument::clone makes it, also of an empty document whose one
+// paragraph is a list item (which Qt's own copy cannot take). The caller owns it.
+QTextDocument* Copiar_Documento_Rtf(const QTextDocument& Original);
+
 class tPaginadorRtf {
    public:
     // Copies the documents and lays the copy out on the device's measures; the originals are

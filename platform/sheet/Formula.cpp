@@ -108,6 +108,7 @@ struct tParser {
     QString s;
     int i = 0;
     const tBuscarHoja* hojas;
+    const tBuscarFuncion* funciones = nullptr;
     QByteArray out;
     QString error;
 
@@ -357,35 +358,46 @@ struct tParser {
         return Falla(QStringLiteral("Unexpected \"%1\".").arg(c));
     }
 
-    bool Funcion(const QString& nombre) {
-        const tFuncionHoja* fn = Buscar_Funcion(nombre);
-        if (!fn) return Falla(QStringLiteral("Unknown function %1.").arg(nombre.toUpper()));
-        int args = 0;
+    // The arguments of a call up to its closing bracket; fn (none for a function the book
+    // calls by name) says which take references.
+    bool Argumentos(const QString& nombre, const tFuncionHoja* fn, int* args) {
+        *args = 0;
         if (Ver() == QLatin1Char(')')) {
             ++i;
-        } else {
-            for (;;) {
-                const QChar c = Ver();
-                if (c == QLatin1Char(',') || c == QLatin1Char(')')) {
-                    out.append(char(ptg::MissArg));
-                } else {
-                    const int inicio = out.size();
-                    if (!Comparacion()) return false;
-                    // a lone reference handed to a function that ranges over cells keeps
-                    // its reference class, as the files expect
-                    if (Argumentos_Referencia(fn->Indice)) {
-                        const uint8_t id = uint8_t(out[inicio]);
-                        if (Tamano_Token(out, inicio) == out.size() - inicio && (id & 0x60) == 0x40)
-                            out[inicio] = char((id & 0x1F) | 0x20);
-                    }
-                }
-                ++args;
-                const QChar sep = Ver();
-                if (sep == QLatin1Char(',') || sep == QLatin1Char(';')) { ++i; continue; }
-                if (sep == QLatin1Char(')')) { ++i; break; }
-                return Falla(QStringLiteral("A closing bracket is missing after the arguments of %1.").arg(fn->Nombre));
-            }
+            return true;
         }
+        for (;;) {
+            const QChar c = Ver();
+            if (c == QLatin1Char(',') || c == QLatin1Char(')')) {
+                out.append(char(ptg::MissArg));
+            } else {
+                const int inicio = out.size();
+                if (!Comparacion()) return false;
+                // a lone reference handed to a function that ranges over cells keeps
+                // its reference class, as the files expect
+                if (fn && Argumentos_Referencia(fn->Indice)) {
+                    const uint8_t id = uint8_t(out[inicio]);
+                    if (Tamano_Token(out, inicio) == out.size() - inicio && (id & 0x60) == 0x40)
+                        out[inicio] = char((id & 0x1F) | 0x20);
+                }
+            }
+            ++*args;
+            const QChar sep = Ver();
+            if (sep == QLatin1Char(',') || sep == QLatin1Char(';')) { ++i; continue; }
+            if (sep == QLatin1Char(')')) { ++i; return true; }
+            return Falla(QStringLiteral("A closing bracket is missing after the arguments of %1.").arg(nombre.toUpper()));
+        }
+    }
+
+    bool Funcion(const QString& nombre) {
+        const tFuncionHoja* fn = Buscar_Funcion(nombre);
+        if (!fn) {
+            const int n = funciones && *funciones ? (*funciones)(nombre) : 0;
+            if (n > 0 && n <= 0xFFFF) return Funcion_Nombrada(nombre, n);
+            return Falla(QStringLiteral("Unknown function %1.").arg(nombre.toUpper()));
+        }
+        int args = 0;
+        if (!Argumentos(QString::fromLatin1(fn->Nombre), fn, &args)) return false;
         const int maximo = fn->Max_Args < 0 ? 30 : fn->Max_Args;
         if (args < fn->Min_Args || args > maximo)
             return Falla(QStringLiteral("%1 takes %2 argument(s), not %3.")
@@ -401,6 +413,21 @@ struct tParser {
             out.append(char(args));
             Escribir16(out, fn->Indice);
         }
+        return true;
+    }
+
+    // A function the book calls by name, as the files store it: the name's token first, then
+    // the arguments, then function 255 with one argument more than the call has.
+    bool Funcion_Nombrada(const QString& nombre, int Indice) {
+        out.append(char(ptg::Name));
+        Escribir16(out, uint16_t(Indice));
+        Escribir16(out, 0);
+        int args = 0;
+        if (!Argumentos(nombre, nullptr, &args)) return false;
+        if (args > 30) return Falla(QStringLiteral("%1 takes at most 30 arguments, not %2.").arg(nombre.toUpper()).arg(args));
+        out.append(char(0x42));
+        out.append(char(args + 1));
+        Escribir16(out, Funcion_Por_Nombre);
         return true;
     }
 };
@@ -436,11 +463,13 @@ const tFuncionHoja* Buscar_Funcion(uint16_t Indice) {
     return nullptr;
 }
 
-bool Compilar_Formula(const QString& Texto, const tBuscarHoja& Hojas, QByteArray* Tokens, QString* Error) {
+bool Compilar_Formula(const QString& Texto, const tBuscarHoja& Hojas, QByteArray* Tokens, QString* Error,
+                      const tBuscarFuncion& Funciones) {
     tParser p;
     p.s = Texto.trimmed();
     if (p.s.startsWith(QLatin1Char('='))) p.s.remove(0, 1);
     p.hojas = &Hojas;
+    p.funciones = &Funciones;
     bool ok = p.Comparacion();
     if (ok && !p.Fin()) ok = p.Falla(QStringLiteral("Unexpected \"%1\".").arg(p.s.mid(p.i, 10)));
     if (ok && p.out.size() > Max_Bytes_Formula) ok = p.Falla(QStringLiteral("The formula is too long."));
@@ -463,7 +492,11 @@ bool Recorrer_Tokens(const QByteArray& Tokens, QVector<int>* Posiciones) {
     return true;
 }
 
-QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fila, int Columna, bool R1C1) {
+QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fila, int Columna, bool R1C1,
+                      const tNombreFuncion& Funciones) {
+    // The name of a function called by name stands on the stack with this mark before it until
+    // its call takes it; one that no call takes shows as its name.
+    const QChar marca(0xFDD0);
     QVector<int> pos;
     const QString malo = QStringLiteral("=#VALUE!");
     if (!Recorrer_Tokens(Tokens, &pos)) return malo;
@@ -543,7 +576,9 @@ QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fi
                         if (args < 0 || args > pila.size()) { ok = false; break; }
                         QStringList lista = pila.mid(pila.size() - args);
                         pila.erase(pila.end() - args, pila.end());
-                        const QString nombre = fn ? QString::fromLatin1(fn->Nombre) : QStringLiteral("_FN%1").arg(ind);
+                        QString nombre = fn ? QString::fromLatin1(fn->Nombre) : QStringLiteral("_FN%1").arg(ind);
+                        if (!fn && ind == Funcion_Por_Nombre && !lista.isEmpty() && lista.first().startsWith(marca))
+                            nombre = lista.takeFirst().mid(1);
                         pila << nombre + QLatin1Char('(') + lista.join(QLatin1Char(',')) + QLatin1Char(')');
                         break;
                     }
@@ -558,7 +593,11 @@ QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fi
                         break;
                     case ptg::RefErr: case ptg::AreaErr: pila << QStringLiteral("#REF!"); break;
                     case ptg::RefErr3d: case ptg::AreaErr3d: pila << QStringLiteral("#REF!"); break;
-                    case ptg::Name: case ptg::NameX: pila << QStringLiteral("#NAME?"); break;
+                    case ptg::Name: case ptg::NameX: {
+                        const QString n = Funciones ? Funciones(Leer16(ptg::Base(id) == ptg::Name ? a : a + 2)) : QString();
+                        pila << (n.isEmpty() ? QStringLiteral("#NAME?") : marca + n);
+                        break;
+                    }
                     case ptg::Array: pila << QStringLiteral("{...}"); break;
                     case ptg::MemArea: case ptg::MemErr: case ptg::MemNoMem: case ptg::MemFunc: break;
                     default: ok = false;
@@ -567,7 +606,7 @@ QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fi
         if (!ok) return malo;
     }
     if (pila.size() != 1) return malo;
-    return QLatin1Char('=') + pila.first();
+    return QLatin1Char('=') + pila.first().remove(marca);
 }
 
 QVector<tReferencia> Referencias_Formula(const QByteArray& Tokens) {

@@ -44,19 +44,31 @@ struct tFuncionHoja {
 const tFuncionHoja* Buscar_Funcion(const QString& Nombre);
 const tFuncionHoja* Buscar_Funcion(uint16_t Indice);
 
+// A function the files call by a name of the workbook instead of by its number (the newer
+// functions, stored as the hidden name "_xlfn.IFERROR"): the name's token (its number in the
+// book's names, from 1) is the call's first operand, and the call is this function number with
+// one argument more than the call has.
+constexpr uint16_t Funcion_Por_Nombre = 255;
+
 // What the parser needs to know of the workbook: the index of a sheet named in a reference.
 using tBuscarHoja = std::function<int(const QString& Nombre)>;
 // ... and the decompiler the name of a sheet index (empty for an index it does not know).
 using tNombreHoja = std::function<QString(int Indice)>;
+// The number (from 1; 0 when none) of a function the book calls by name, for a name as typed;
+// and the name a number shows (empty when none).
+using tBuscarFuncion = std::function<int(const QString& Nombre)>;
+using tNombreFuncion = std::function<QString(int Indice)>;
 
 // Parses Texto (with or without its leading "=") written at (Fila, Columna). False with an
 // English message in Error for a syntax error, an unknown function or sheet, a wrong number of
-// arguments or a formula longer than the files allow.
-bool Compilar_Formula(const QString& Texto, const tBuscarHoja& Hojas, QByteArray* Tokens, QString* Error);
+// arguments or a formula longer than the files allow. A function not of ours is looked for
+// among those the book calls by name.
+bool Compilar_Formula(const QString& Texto, const tBuscarHoja& Hojas, QByteArray* Tokens, QString* Error,
+                      const tBuscarFuncion& Funciones = nullptr);
 // The formula as text, with its leading "="; R1C1 references when asked (relative parts are then
 // written as offsets from (Fila, Columna)). An unreadable token list gives "=#VALUE!" text.
 QString Texto_Formula(const QByteArray& Tokens, const tNombreHoja& Hojas, int Fila = 0, int Columna = 0,
-                      bool R1C1 = false);
+                      bool R1C1 = false, const tNombreFuncion& Funciones = nullptr);
 // Splits Tokens into tokens; false when a token is unknown or runs past the end. Each entry is
 // the token's offset; Tamano receives the byte size of a token list once checked.
 bool Recorrer_Tokens(const QByteArray& Tokens, QVector<int>* Posiciones);

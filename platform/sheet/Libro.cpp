@@ -80,7 +80,38 @@ const tEstiloCelda& tLibro::Estilo_Celda(int h, int Fila, int Columna) const {
 QString tLibro::Texto_Formula_Celda(int h, int Fila, int Columna, bool R1C1) const {
     const tCelda* c = Celda(h, Fila, Columna);
     if (!c || !c->Es_Formula()) return QString();
-    return Texto_Formula(c->Formula, [this](int i) { return Nombre_Hoja(i); }, Fila, Columna, R1C1);
+    return Texto_Formula(c->Formula, [this](int i) { return Nombre_Hoja(i); }, Fila, Columna, R1C1,
+                         [this](int i) { return Nombre_Funcion(i); });
+}
+
+namespace {
+// The prefix the files give the names of the functions newer than the format.
+const QString kPrefijoFuncion = QStringLiteral("_xlfn.");
+}  // namespace
+
+QString tLibro::Nombre_Funcion(int Indice) const {
+    if (Indice < 1 || Indice > m_funciones.size()) return QString();
+    const QString& n = m_funciones[Indice - 1].Nombre;
+    return n.startsWith(kPrefijoFuncion, Qt::CaseInsensitive) ? n.mid(kPrefijoFuncion.size()) : n;
+}
+
+int tLibro::Indice_Funcion(const QString& Nombre) const {
+    if (Nombre.isEmpty()) return 0;
+    for (int i = 0; i < m_funciones.size(); ++i) {
+        const QString& n = m_funciones[i].Nombre;
+        if (n.compare(Nombre, Qt::CaseInsensitive) == 0 ||
+            (n.startsWith(kPrefijoFuncion, Qt::CaseInsensitive) &&
+             QStringView(n).mid(kPrefijoFuncion.size()).compare(Nombre, Qt::CaseInsensitive) == 0))
+            return i + 1;
+    }
+    return 0;
+}
+
+int tLibro::Anadir_Funcion_Carga(const tFuncionNombrada& Funcion) {
+    for (int i = 0; i < m_funciones.size(); ++i)
+        if (m_funciones[i].Nombre.compare(Funcion.Nombre, Qt::CaseInsensitive) == 0) return i + 1;
+    m_funciones.append(Funcion);
+    return int(m_funciones.size());
 }
 
 QString tLibro::Texto_Edicion(int h, int Fila, int Columna, bool R1C1) const {
@@ -367,7 +398,8 @@ bool tLibro::Poner_Formula(int h, int Fila, int Columna, const QString& Texto) {
     if (!Puede_Cambiar(h) || Fuera(Fila, Columna)) return false;
     QByteArray tokens;
     QString error;
-    if (!Compilar_Formula(Texto, [this](const QString& n) { return Indice_Hoja(n); }, &tokens, &error)) {
+    if (!Compilar_Formula(Texto, [this](const QString& n) { return Indice_Hoja(n); }, &tokens, &error,
+                          [this](const QString& n) { return Indice_Funcion(n); })) {
         m_error = error;
         return false;
     }
@@ -840,6 +872,7 @@ void tLibro::Vaciar() {
     m_hojas.push_back(std::move(h));
     m_estilos.Limpiar(m_estiloDefecto);
     m_paleta = tPaleta();
+    m_funciones.clear();
     m_hojaActiva = 0;
     m_pendientes.clear();
     m_recalculoTotal = false;
@@ -869,6 +902,7 @@ void tLibro::Reemplazar(tLibro& Otro) {
     std::swap(m_hojas, Otro.m_hojas);
     std::swap(m_estilos, Otro.m_estilos);
     std::swap(m_paleta, Otro.m_paleta);
+    std::swap(m_funciones, Otro.m_funciones);
     m_calculoAutomatico = Otro.m_calculoAutomatico;
     m_hojaActiva = std::min(Otro.m_hojaActiva, Hojas() - 1);
     for (auto& h : m_hojas) h->Solo_Lectura = m_soloLectura;
@@ -885,6 +919,7 @@ void tLibro::Empezar_Carga() {
     m_hojas.clear();
     m_estilos.Limpiar();
     m_paleta = tPaleta();
+    m_funciones.clear();
     m_hojaActiva = 0;
 }
 

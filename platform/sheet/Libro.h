@@ -73,6 +73,14 @@ struct tMovimientoCeldas {
     bool Corta(const tRango& Rango) const;
 };
 
+// A function the book's formulas call by a name of the book rather than by its number (the
+// newer functions: a file stores IFERROR as the hidden name "_xlfn.IFERROR"), kept as the file
+// had it so it is written back so: the name and its name record's flags.
+struct tFuncionNombrada {
+    QString Nombre;
+    uint16_t Opciones = 0;
+};
+
 struct tHoja {
     tFormaHoja Forma;
     std::map<uint32_t, tCelda> Celdas;  // by Clave_Celda, so rows come in order
@@ -106,6 +114,12 @@ class tLibro : public QObject {
     int Alto_Fila(int Hoja, int Fila) const;         // twips
     int Hoja_Activa() const { return m_hojaActiva; }
     void Poner_Hoja_Activa(int i);
+    // The functions the formulas call by name, numbered from 1 as the formulas' name tokens
+    // number them; the name a number shows ("IFERROR" for "_xlfn.IFERROR", empty when there is
+    // none), and the number of a name as typed (0 when the book calls no such function).
+    const QVector<tFuncionNombrada>& Funciones_Nombradas() const { return m_funciones; }
+    QString Nombre_Funcion(int Indice) const;
+    int Indice_Funcion(const QString& Nombre) const;
 
     // ---- changing (each is one history action unless inside Comenzar_Accion). False when the
     // book or the sheet is read-only or the arguments are out of range; Error tells why.
@@ -190,6 +204,8 @@ class tLibro : public QObject {
     int Anadir_Hoja_Carga(const QString& Nombre);
     tTablaEstilos& Estilos_Carga() { return m_estilos; }
     tPaleta& Paleta_Carga() { return m_paleta; }
+    // The number of a function called by name, added when the book does not have it yet.
+    int Anadir_Funcion_Carga(const tFuncionNombrada& Funcion);
     void Poner_Calculo_Carga(bool Automatico) { m_calculoAutomatico = Automatico; }
 
    Q_SIGNALS:
@@ -227,6 +243,7 @@ class tLibro : public QObject {
     tTablaEstilos m_estilos;
     tEstiloCelda m_estiloDefecto;      // entry 0 of the style table of an emptied book
     tPaleta m_paleta;
+    QVector<tFuncionNombrada> m_funciones;
     bool m_soloLectura = false;
     bool m_calculoAutomatico = true;
     int m_hojaActiva = 0;

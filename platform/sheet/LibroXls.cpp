@@ -45,7 +45,7 @@ namespace {
 // Record identifiers.
 enum : uint16_t {
     R_Formula = 0x0006, R_Eof = 0x000A, R_CalcMode = 0x000D, R_RefMode = 0x000F, R_ExternSheet = 0x0017,
-    R_DateMode = 0x0022, R_Font = 0x0031, R_Continue = 0x003C, R_Window1 = 0x003D, R_CodePage = 0x0042,
+    R_Name = 0x0018, R_DateMode = 0x0022, R_Font = 0x0031, R_Continue = 0x003C, R_Window1 = 0x003D, R_CodePage = 0x0042,
     R_DefColWidth = 0x0055, R_ColInfo = 0x007D, R_BoundSheet = 0x0085, R_Palette = 0x0092, R_MulRk = 0x00BD,
     R_MulBlank = 0x00BE, R_RString = 0x00D6, R_Xf = 0x00E0, R_MergedCells = 0x00E5, R_Sst = 0x00FC,
     R_LabelSst = 0x00FD, R_SupBook = 0x01AE, R_Dimensions = 0x0200, R_Blank = 0x0201, R_Number = 0x0203,
@@ -61,6 +61,11 @@ constexpr int Max_Datos_Registro = 8224;
 constexpr int Max_Largo_Sst_Compartida = 255;
 constexpr qint64 Max_Caracteres_Indice_Sst = qint64(1) << 20;
 constexpr int Primer_Xf_Celda = 15;
+// The flags of a name record: a built-in name (print area and the like), a function's name; and
+// those written back as they were read (hidden, function, macro kinds, function group).
+constexpr uint16_t Nombre_Integrado = 0x0020, Nombre_De_Funcion = 0x0002, Opciones_Nombre_Funcion = 0x0FDF;
+// The functions called by name a book keeps: beyond these a name token reads as #REF! again.
+constexpr int Max_Funciones_Nombradas = 4096;
 
 struct tFormatoIntegrado {
     int Indice;
@@ -111,11 +116,31 @@ struct tErrorXls : std::runtime_error {
 };
 [[noreturn]] void Falla(const char* Que) { throw tErrorXls(Que); }
 
+// The compound file with its root directory entry standing alone. The root never has siblings
+// in a sound file; libgsf follows the links it finds there anyway and loses every entry it
+// reaches through them, so they are cut here (libgsf makes no other use of them).
+QByteArray Sin_Hermanos_Raiz(const QByteArray& Datos) {
+    if (Datos.size() < 512) return Datos;
+    const char* d = Datos.constData();
+    const unsigned desplazamiento = qFromLittleEndian<quint16>(d + 0x1E);  // sector size, as a power of 2
+    const quint64 sector = qFromLittleEndian<quint32>(d + 0x30);             // the directory's first sector
+    if ((desplazamiento != 9 && desplazamiento != 12) || sector >= 0xFFFFFFFAu) return Datos;
+    const quint64 raiz = (sector + 1) << desplazamiento;
+    if (raiz + 128 > quint64(Datos.size())) return Datos;
+    const char* hermanos = d + raiz + 0x44;  // left and right sibling
+    if (qFromLittleEndian<quint32>(hermanos) == 0xFFFFFFFFu && qFromLittleEndian<quint32>(hermanos + 4) == 0xFFFFFFFFu)
+        return Datos;
+    QByteArray r = Datos;
+    std::memset(r.data() + raiz + 0x44, 0xFF, 8);
+    return r;
+}
+
 // The workbook stream out of the compound file.
 QByteArray Flujo_Libro(const QByteArray& Datos) {
     Iniciar_Gsf();
-    tRefGObject<GsfInput> entrada(gsf_input_memory_new(reinterpret_cast<const guint8*>(Datos.constData()),
-                                                       gsf_off_t(Datos.size()), FALSE));
+    const QByteArray datos = Sin_Hermanos_Raiz(Datos);
+    tRefGObject<GsfInput> entrada(gsf_input_memory_new(reinterpret_cast<const guint8*>(datos.constData()),
+                                                       gsf_off_t(datos.size()), FALSE));
     GError* error = nullptr;
     tRefGObject<GsfInfile> ole(gsf_infile_msole_new(entrada.p, &error));
     if (error) g_error_free(error);
@@ -475,18 +500,43 @@ class tLectorLibro {
                     d.Necesita(n * 6);
                     for (int i = 0; i < n; ++i) {
                         const uint16_t sb = d.U16(), primera = d.U16(), ultima = d.U16();
+                        const bool propio = sb < m_supbookPropio.size() && m_supbookPropio[sb];
                         int indice = -1;
-                        if (sb < m_supbookPropio.size() && m_supbookPropio[sb] && primera == ultima && primera < m_hojas.size())
-                            indice = m_hojas[primera].Indice;
+                        if (propio && primera == ultima && primera < m_hojas.size()) indice = m_hojas[primera].Indice;
                         m_externas.append(indice);
+                        m_xtiPropia.append(propio);
                     }
                     break;
                 }
+                case R_Name: Nombre(d); break;
                 case R_Sst: Leer_Sst(r); break;
                 case R_Bof: Falla("The workbook's global records are not closed.");
                 default: break;
             }
         }
+    }
+
+    // A name record. The name tokens of the formulas count them from 1 in the order they come;
+    // a function's name (the newer functions' "_xlfn.IFERROR" among them) is kept by the book,
+    // any other name stands for cells we do not keep.
+    void Nombre(tLectorDatos& d) {
+        const int numero = ++m_nombresLeidos;
+        const uint16_t opciones = d.U16();
+        d.U8();  // keyboard shortcut
+        const int cch = d.U8();
+        d.U16();  // size of the name's formula
+        d.U16();
+        d.U16();  // sheet of a local name
+        d.Saltar(4);  // lengths of the menu, description, help and status texts
+        if (opciones & Nombre_Integrado) return;
+        const QString nombre = d.Caracteres(cch, d.U8() & 1);
+        if (!(opciones & Nombre_De_Funcion) && !nombre.startsWith(QLatin1String("_xlfn."), Qt::CaseInsensitive)) return;
+        // Only a name a formula's text can show and read again.
+        bool valido = !nombre.isEmpty() && (nombre[0].isLetter() || nombre[0] == QLatin1Char('_'));
+        for (const QChar c : nombre)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('.')) valido = false;
+        if (!valido || m_libro.Funciones_Nombradas().size() >= Max_Funciones_Nombradas) return;
+        m_funcionesNombre.insert(numero, m_libro.Anadir_Funcion_Carga({nombre, uint16_t(opciones & Opciones_Nombre_Funcion)}));
     }
 
     void Leer_Sst(const tRegistro& r) {
@@ -599,13 +649,33 @@ class tLectorLibro {
             if (id < 0x20) continue;
             switch (ptg::Base(id)) {
                 case ptg::Array: case ptg::MemArea: return false;
-                case ptg::Name:  // same size as a #REF! token, so jump offsets stay right
-                    d[p] = char((id & 0x60) | (ptg::RefErr & 0x1F));
+                // A function's name takes the book's number for it (a name of this book reached
+                // through a reference entry, the first entry, which is always this book's in
+                // the files we write). Any other name becomes a #REF! token of the same size,
+                // so jump offsets stay right.
+                case ptg::Name: {
+                    const int n = m_funcionesNombre.value(L16(d + p + 1));
+                    if (n > 0) {
+                        qToLittleEndian<quint16>(uint16_t(n), d + p + 1);
+                        qToLittleEndian<quint16>(0, d + p + 3);
+                    } else {
+                        d[p] = char((id & 0x60) | (ptg::RefErr & 0x1F));
+                    }
                     break;
-                case ptg::NameX:
-                    d[p] = char((id & 0x60) | (ptg::RefErr3d & 0x1F));
-                    qToLittleEndian<quint16>(0, d + p + 1);
+                }
+                case ptg::NameX: {
+                    const int ixti = L16(d + p + 1);
+                    const int n = ixti < m_xtiPropia.size() && m_xtiPropia[ixti] ? m_funcionesNombre.value(L16(d + p + 3)) : 0;
+                    if (n > 0) {
+                        qToLittleEndian<quint16>(0, d + p + 1);
+                        qToLittleEndian<quint16>(uint16_t(n), d + p + 3);
+                        qToLittleEndian<quint16>(0, d + p + 5);
+                    } else {
+                        d[p] = char((id & 0x60) | (ptg::RefErr3d & 0x1F));
+                        qToLittleEndian<quint16>(0, d + p + 1);
+                    }
                     break;
+                }
                 case ptg::RefN: case ptg::AreaN: Falla("A formula of the workbook is damaged.");
                 case ptg::Ref: case ptg::Area: case ptg::Ref3d: case ptg::Area3d: case ptg::RefErr3d: case ptg::AreaErr3d: {
                     const bool tresD = ptg::Base(id) >= ptg::Ref3d;
@@ -899,6 +969,9 @@ class tLectorLibro {
     QVector<tHojaArchivo> m_hojas;
     QVector<bool> m_supbookPropio;
     QVector<int> m_externas;
+    QVector<bool> m_xtiPropia;          // each reference entry: to this book
+    int m_nombresLeidos = 0;
+    QHash<int, int> m_funcionesNombre;  // name record's number -> the book's function number
     bool m_fecha1904 = false;
     qint64 m_celdas = 0, m_limiteCeldas;
     qint64 m_bytesFormulas = 0, m_limiteFormulas;
@@ -1221,6 +1294,26 @@ class tEscritor {
             for (int h = 0; h < m_libro.Hojas(); ++h) { E16(x, 0); E16(x, uint16_t(h)); E16(x, uint16_t(h)); }
             Registro(R_ExternSheet, x);
         }
+        // The functions the formulas call by name, in the order of the book's numbers for them,
+        // so that a formula's name token is its name record; the name's formula is #NAME?, as
+        // a function's name stands for no cells.
+        for (const tFuncionNombrada& f : m_libro.Funciones_Nombradas()) {
+            const QString nombre = f.Nombre.left(255);
+            const bool ancho = !Es_Latin1(nombre);
+            QByteArray b;
+            E16(b, uint16_t(f.Opciones & Opciones_Nombre_Funcion));
+            b.append(char(0));
+            b.append(char(nombre.size()));
+            E16(b, 2);
+            E16(b, 0);
+            E16(b, 0);
+            b.append(4, char(0));
+            b.append(char(ancho ? 1 : 0));
+            Caracteres(b, nombre, ancho);
+            b.append(char(ptg::Err));
+            b.append(char(Error_Nombre));
+            Registro(R_Name, b);
+        }
         Sst();
         Registro(R_Eof, QByteArray());
     }
@@ -1295,11 +1388,28 @@ class tEscritor {
         E16(b, uint16_t(c.Formula.size()));
         b += c.Formula;
         Registro(R_Formula, b);
-        if (v.Tipo == tTipoValor::Texto && !v.Texto.isEmpty()) {
-            QByteArray s;
-            Cadena16(s, v.Texto);
-            Registro(R_String, s);
-        }
+        if (v.Tipo == tTipoValor::Texto && !v.Texto.isEmpty()) Registro_Cadena(R_String, v.Texto);
+    }
+
+    // A record of one string (a formula's text result). Where it does not fit, its characters go
+    // on in CONTINUE records, each starting with the string's flags byte again, as the readers
+    // expect; the two bytes of a 16-bit character stay together.
+    void Registro_Cadena(uint16_t Id, const QString& Texto) {
+        const bool ancho = !Es_Latin1(Texto);
+        const int bytes = ancho ? 2 : 1;
+        QByteArray b;
+        E16(b, uint16_t(Texto.size()));
+        qsizetype hecho = 0;
+        uint16_t id = Id;
+        do {
+            b.append(char(ancho ? 1 : 0));
+            const qsizetype n = std::min<qsizetype>((Max_Datos_Registro - b.size()) / bytes, Texto.size() - hecho);
+            Caracteres(b, QStringView(Texto).mid(hecho, n), ancho);
+            Registro(id, b);
+            hecho += n;
+            id = R_Continue;
+            b.clear();
+        } while (hecho < Texto.size());
     }
 
     void Hoja(int h) {

@@ -10,9 +10,34 @@
 #include "shell/grids/PrepararGrid.h"
 #include "shell/UtilSistema.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 tEstadoGrids EstadoGrids;
+
+namespace {
+// The information objects chained on each dataset's events, oldest first.
+std::map<const tDataset*, std::vector<const tInfocxGrid*>>& Cadenas() {
+    static std::map<const tDataset*, std::vector<const tInfocxGrid*>> c;
+    return c;
+}
+
+// A dataset event that reaches Info while it exists and, once it has gone, what Info found there
+// before it: an information object chained later keeps this handler, and the two may go in
+// either order.
+tDataset::tEvento Evento_Guardado(QPointer<tInfocxGrid> Info, void (tInfocxGrid::*Evento)(tDataset&),
+                                  tDataset::tEvento Anterior) {
+    return [Info, Evento, Anterior](tDataset& D) {
+        if (Info)
+            (Info.data()->*Evento)(D);
+        else if (Anterior)
+            Anterior(D);
+    };
+}
+}  // namespace
 
 void Inicializar_UtilDevExpress(tQuery* Qry_Aux, const qint32* Umbral, std::function<void(tDataset&)> Construir_Query,
                                 std::function<void(tDataset&, QString&)> Filtro_Externo,
@@ -34,11 +59,23 @@ tInfocxGrid::tInfocxGrid(QWidget* Form_, QWidget* Control_, const QString& Prefi
 
 tInfocxGrid::~tInfocxGrid() {
     // The dataset outlives its list windows: it must not keep calling into a window that is gone.
+    // The handlers found at chaining go back only when no information object chained after this
+    // one (that one keeps this one's handlers, which pass the events on from now).
     if (m_encadenado && Dataset) {
-        Dataset->AfterOpen = m_after_open;
-        Dataset->AfterPost = m_after_post;
-        Dataset->AfterDelete = m_after_delete;
-        Dataset->AfterRefresh = m_after_refresh;
+        auto i = Cadenas().find(Dataset);
+        bool ultimo = true;
+        if (i != Cadenas().end()) {
+            std::vector<const tInfocxGrid*>& cadena = i->second;
+            ultimo = !cadena.empty() && cadena.back() == this;
+            cadena.erase(std::remove(cadena.begin(), cadena.end(), this), cadena.end());
+            if (cadena.empty()) Cadenas().erase(i);
+        }
+        if (ultimo) {
+            Dataset->AfterOpen = m_after_open;
+            Dataset->AfterPost = m_after_post;
+            Dataset->AfterDelete = m_after_delete;
+            Dataset->AfterRefresh = m_after_refresh;
+        }
     }
     // Nor keep the order and the condition the list's grid gave it. An open table is left to
     // whoever opened it (a modal list puts its table back as it found it): taken off here, they
@@ -54,10 +91,12 @@ void tInfocxGrid::Encadenar_Eventos() {
     m_after_post = Dataset->AfterPost;
     m_after_delete = Dataset->AfterDelete;
     m_after_refresh = Dataset->AfterRefresh;
-    Dataset->AfterOpen = [this](tDataset& D) { Evento_AfterOpen(D); };
-    Dataset->AfterPost = [this](tDataset& D) { Evento_AfterPost(D); };
-    Dataset->AfterDelete = [this](tDataset& D) { Evento_AfterDelete(D); };
-    Dataset->AfterRefresh = [this](tDataset& D) { Evento_AfterRefresh(D); };
+    Cadenas()[Dataset].push_back(this);
+    const QPointer<tInfocxGrid> vivo = this;
+    Dataset->AfterOpen = Evento_Guardado(vivo, &tInfocxGrid::Evento_AfterOpen, m_after_open);
+    Dataset->AfterPost = Evento_Guardado(vivo, &tInfocxGrid::Evento_AfterPost, m_after_post);
+    Dataset->AfterDelete = Evento_Guardado(vivo, &tInfocxGrid::Evento_AfterDelete, m_after_delete);
+    Dataset->AfterRefresh = Evento_Guardado(vivo, &tInfocxGrid::Evento_AfterRefresh, m_after_refresh);
 }
 
 void tInfocxGrid::Evento_ActiveTabChanged(tNivelGrid* Nivel) {

@@ -26,6 +26,8 @@
 #include "shell/FormComun.h"
 #include "base/ListasFunciones.h"
 #include "shell/FormMdi.h"
+#include "shell/HacerBackup.h"
+#include "shell/ReindexarBD.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
@@ -414,8 +416,12 @@ class tst_ComandosVentanas : public QObject {
         if (si) {
             QVERIFY2(resultado.startsWith(QStringLiteral("The sample records have been deleted")), qPrintable(resultado));
             QCOMPARE(quedan, 0);
-            // The module windows were closed, so none shows rows that are gone.
-            QVERIFY(!m_principal->Ventana_Modulo(0));
+            // The module window is open again and shows none of the rows that are gone.
+            tFormMdi* libros = m_principal->Ventana_Modulo(0);
+            QVERIFY(libros);
+            QCOMPARE(m_principal->Pagina_Activa(), 0);
+            QVERIFY(libros->Ds->DataSet() && libros->Ds->DataSet()->Active());
+            QCOMPARE(libros->Ds->DataSet()->RecordCount(), Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros")));
         } else {
             QVERIFY(quedan >= muestras);
         }
@@ -632,7 +638,7 @@ class tst_ComandosVentanas : public QObject {
     // The lists with a toolbar of their own open it with the record count and the grid menu and
     // end it with the main window's find, find-again and locate commands, then Close.
     // Escape in an open drop-down of a docked module's filter bar closes the drop-down only; a
-    // second Escape, with nothing open, closes the module.
+    // second Escape, with nothing open, does not close the module either.
     void escape_en_desplegable() {
         m_principal->Abrir_Modulo(1);
         QVERIFY(QTest::qWaitFor([this] { return !m_principal->Caption_Modulo_Activo().isEmpty(); }));
@@ -652,7 +658,99 @@ class tst_ComandosVentanas : public QObject {
         QTest::qWait(200);
         QVERIFY(!m_principal->Caption_Modulo_Activo().isEmpty());
         QTest::keyClick(combo, Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([this] { return m_principal->Caption_Modulo_Activo().isEmpty(); }));
+        QTest::qWait(200);
+        QVERIFY(m_principal->Ventana_Modulo(1));
+        QVERIFY(!m_principal->Caption_Modulo_Activo().isEmpty());
+    }
+
+    // Escape never closes a docked module, wherever the focus is in the main window, also when
+    // the key was meant for a dialog over it that has already closed; its close command still
+    // closes it.
+    void escape_no_cierra_modulo_data() {
+        QTest::addColumn<QString>("donde");
+        QTest::newRow("grid") << "grid";
+        QTest::newRow("filter combo") << "combo";
+        QTest::newRow("main window") << "principal";
+        QTest::newRow("after the editor closed by Escape") << "editor";
+    }
+    void escape_no_cierra_modulo() {
+        QFETCH(QString, donde);
+        m_principal->Abrir_Modulo(0);
+        auto* w = dynamic_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(0));
+        QVERIFY(w);
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        QWidget* foco = m_principal.get();
+        if (donde == QLatin1String("grid") || donde == QLatin1String("editor"))
+            foco = w->cxGrid->findChild<QAbstractItemView*>();
+        else if (donde == QLatin1String("combo"))
+            foco = w->Combos_Filtro.at(0);
+        QVERIFY(foco);
+        foco->setFocus();
+        int escapes = 3;
+        if (donde == QLatin1String("editor")) {
+            // The book editor over the module, closed by the first of the three Escapes.
+            bool editor = false;
+            Responder_Modal_De<TFormEditarLibro>([&editor](TFormEditarLibro* e) {
+                editor = true;
+                QTest::keyClick(e->focusWidget() ? e->focusWidget() : e, Qt::Key_Escape);
+            });
+            m_comun->AccEditar->trigger();
+            QVERIFY(QTest::qWaitFor([&editor] { return editor && !QApplication::activeModalWidget(); }));
+            --escapes;
+        }
+        for (int i = 0; i < escapes; ++i) {
+            QWidget* destino = QApplication::focusWidget() ? QApplication::focusWidget() : m_principal.get();
+            QTest::keyClick(destino, Qt::Key_Escape);
+        }
+        // A deferred close would have come by now.
+        QTest::qWait(200);
+        QVERIFY(m_principal->Ventana_Modulo(0));
+        QVERIFY(!m_principal->Caption_Modulo_Activo().isEmpty());
+        m_principal->AccCerrarFuncionActiva->trigger();
+        QVERIFY(QTest::qWaitFor([this] { return !m_principal->Ventana_Modulo(0); }));
+    }
+
+    // The maintenance commands close the module windows for their work; the ones the user had
+    // open come back after it, the one shown shown again.
+    void modulos_tras_mantenimiento_data() {
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("delete sample records") << "muestras";
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("compact") << "compactar";
+        QTest::newRow("reset the layouts") << "disposiciones";
+    }
+    void modulos_tras_mantenimiento() {
+        QFETCH(QString, orden);
+        for (int m : {4, 0, 1}) m_principal->Abrir_Modulo(m);
+        QCOMPARE(m_principal->Pagina_Activa(), 1);
+        tGrabadorAvisos avisos({true, true});
+        if (orden == QLatin1String("muestras")) {
+            m_principal->Accion(QStringLiteral("AccBorrarRegistrosPrueba"))->trigger();
+        } else if (orden == QLatin1String("disposiciones")) {
+            m_principal->Accion(QStringLiteral("AccLimpiarBdConfig"))->trigger();
+        } else if (orden == QLatin1String("backup")) {
+            const QString copias = m_programa->filePath(QStringLiteral("Copias"));
+            QVERIFY(QDir().mkpath(copias));
+            TFormHacerBackup f;
+            f.show();
+            f.edDirBackup->setText(copias);
+            f.BtnAceptar->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        } else {
+            TFormReindexarBD f;
+            f.Preparar_Compactar();
+            f.show();
+            f.BtnAceptar->click();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(!avisos.Textos.isEmpty(), "the command ran");
+        for (int m = 0; m < NUM_MODULOS; ++m)
+            QVERIFY2(bool(m_principal->Ventana_Modulo(m)) == (m == 0 || m == 1 || m == 4), qPrintable(QString::number(m)));
+        QCOMPARE(m_principal->Pagina_Activa(), 1);
+        QCOMPARE(FormMdiActivo, m_principal->Ventana_Modulo(1));
+        tDataset* d = m_principal->Ventana_Modulo(1)->Ds->DataSet();
+        QVERIFY(d && d->Active());
     }
 
     void barras_de_listas_data() {

@@ -49,9 +49,20 @@ QString Peticion(const QString& Comando, int Nivel) {
 
 QString Leer(const char* Categoria, const char* Id) { return QStringLiteral("cddb+read+%1+%2").arg(Categoria, Id); }
 
-// A script answer: "@never" never comes, "@big" is 5 MB of entry lines.
+// A script answer: "@never" never comes, "@big" is 5 MB of entry lines, "@split:F" is the whole
+// HTTP answer of the fixture F sent in three writes: the headers with the body's first 20 bytes, then
+// the rest in two halves.
 tServidorCddbPrueba::tRespuesta Respuesta(const QByteArray& Cuerpo) {
     if (Cuerpo == "@never") return {QByteArray(), tServidorCddbPrueba::tRespuesta::Nunca};
+    if (Cuerpo.startsWith("@split:")) {
+        QFile f(QCoreApplication::applicationDirPath() + QStringLiteral("/../fixtures/") + QString::fromLatin1(Cuerpo.mid(7)));
+        if (!f.open(QIODevice::ReadOnly)) qFatal("no fixture %s", Cuerpo.constData());
+        const QByteArray http = f.readAll();
+        const qsizetype corte = http.indexOf("\r\n\r\n") + 4 + 20, mitad = corte + (http.size() - corte) / 2;
+        tServidorCddbPrueba::tRespuesta r;
+        r.Trozos = {http.left(corte), http.mid(corte, mitad - corte), http.mid(mitad)};
+        return r;
+    }
     if (Cuerpo == "@big") {
         QByteArray b = "210 rock 11025603 CD database entry follows\r\n";
         while (b.size() < 5 * 1024 * 1024) b += "EXTD=" + QByteArray(100, 'x') + "\r\n";
@@ -178,6 +189,14 @@ class tst_AccesoCDDB : public QObject {
                                        << "has not answered in time" << QStringList{} << "";
         QTest::newRow("5 MB answer") << QList<QByteArray>{k200, "@big"} << correo << QStringList{q6, r6}
                                      << "larger than 1024 KB" << uno << "";
+        // Sent in several writes without a length the answer can be trusted by: the whole answer is
+        // read, up to the server's close.
+        QTest::newRow("HTTP/1.0 in several writes, a header saying not chunked")
+            << QList<QByteArray>{"@split:cddb/query-http10-not-chunked.txt", kEntrada} << correo << QStringList{q6, r6}
+            << "" << uno << "First Record";
+        QTest::newRow("entry in several writes, length unknown")
+            << QList<QByteArray>{k200, "@split:cddb/read-length-unknown.txt"} << correo << QStringList{q6, r6} << ""
+            << uno << "First Record";
         QTest::newRow("entry without tracks") << QList<QByteArray>{k200, "210 rock 11025603 x\r\nDTITLE=Empty\r\n.\r\n"}
                                               << correo << QStringList{q6, r6} << "holds no tracks" << uno << "";
         // No address in the options: nothing is sent, and the message says where to enter it.

@@ -14,6 +14,7 @@
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
+#include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/NombresMusica.h"
 #include "catalogues/music/PistasCDDB.h"
@@ -933,6 +934,48 @@ class tst_Musica : public QObject {
         QCOMPARE(w.cbActividad->currentIndex(), 1);
         QCOMPARE(m.QryAgendaMusica->RecordCount(), 1);
         w.close();
+    }
+
+    // The data module builds the contacts' and the songs' lists with the grid of the window that
+    // shows them: with two such windows open, whichever closes first, the hook hands out the
+    // grid of the one still open, and nothing once both have gone (never a grid that is gone).
+    void grid_de_la_ventana_viva_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("primera_antes");
+        QTest::newRow("contacts, closed in the order opened") << 46 << true;
+        QTest::newRow("contacts, the later one closed first") << 46 << false;
+        QTest::newRow("songs, closed in the order opened") << 48 << true;
+        QTest::newRow("songs, the later one closed first") << 48 << false;
+    }
+    void grid_de_la_ventana_viva() {
+        QFETCH(int, funcion);
+        QFETCH(bool, primera_antes);
+        tModuloPrueba p(QStringLiteral("sqlite"), tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        TFormModuloDatos& m = *p.Modulo;
+        Opciones.fRecordarParametros = 0;
+        std::function<tGrid*()> TFormModuloDatos::*gancho =
+            funcion == 46 ? &TFormModuloDatos::Grid_Agenda_Musica : &TFormModuloDatos::Grid_Musica_Canciones;
+        const auto crear = [funcion]() -> std::unique_ptr<tFormMdi> {
+            if (funcion == 46) return std::make_unique<TFormAgendaMusica>(nullptr, 46, 0, false);
+            return std::make_unique<TFormMusicaCanciones>(nullptr);
+        };
+        const auto grid = [&m, gancho]() -> tGrid* { return (m.*gancho) ? (m.*gancho)() : nullptr; };
+        std::unique_ptr<tFormMdi> primera = crear();
+        std::unique_ptr<tFormMdi> segunda = crear();
+        QCOMPARE(grid(), segunda->cxGrid);
+        if (primera_antes) {
+            primera.reset();
+            QCOMPARE(grid(), segunda->cxGrid);
+            segunda.reset();
+        } else {
+            segunda.reset();
+            QCOMPARE(grid(), primera->cxGrid);
+            primera.reset();
+        }
+        QCOMPARE(grid(), static_cast<tGrid*>(nullptr));
+        // A window opened afterwards holds it again.
+        std::unique_ptr<tFormMdi> otra = crear();
+        QCOMPARE(grid(), otra->cxGrid);
     }
 
     // Backspace or Delete in the contacts' activity combo removes the activity filter; Delete

@@ -4,6 +4,7 @@
 #include "tests/common/PeticionHttpPrueba.h"
 
 #include <QHostAddress>
+#include <QTimer>
 
 tServidorCddbPrueba::tServidorCddbPrueba() {
     m_servidor.listen(QHostAddress::LocalHost, 0);
@@ -21,7 +22,9 @@ void tServidorCddbPrueba::Leer(QTcpSocket* s) {
     if (!Leer_Peticion_Http(s, &objetivo)) return;
     Peticiones << objetivo;
     const tRespuesta r = Guion.isEmpty() ? tRespuesta{"500 No answer in the test's script\r\n"} : Guion.takeFirst();
-    if (r.Modo == tRespuesta::Normal)
+    if (!r.Trozos.isEmpty())
+        Enviar_Trozos(s, r.Trozos);
+    else if (r.Modo == tRespuesta::Normal)
         Responder(s, r.Cuerpo);
     else if (r.Modo == tRespuesta::Retenida)
         m_retenida = s, m_cuerpo_retenido = r.Cuerpo;
@@ -32,6 +35,17 @@ void tServidorCddbPrueba::Leer(QTcpSocket* s) {
 
 void tServidorCddbPrueba::Responder(QTcpSocket* s, const QByteArray& Cuerpo) {
     Enviar_Respuesta_Http(s, 200, "OK", {}, "text/plain", Cuerpo);
+}
+
+void tServidorCddbPrueba::Enviar_Trozos(QPointer<QTcpSocket> s, QList<QByteArray> Trozos) {
+    if (!s) return;  // the client went away
+    if (Trozos.isEmpty()) {
+        s->disconnectFromHost();
+        return;
+    }
+    s->write(Trozos.takeFirst());
+    s->flush();
+    QTimer::singleShot(100, this, [this, s, Trozos] { Enviar_Trozos(s, Trozos); });
 }
 
 void tServidorCddbPrueba::Soltar() {

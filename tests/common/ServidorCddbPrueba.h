@@ -1,7 +1,7 @@
 // A CDDB server on loopback for the tests and the benchmark: it speaks HTTP/1.1, keeps every
 // request it receives (path and query string as sent) and answers each with the next answer of
-// its script. An answer may also be withheld (the server says nothing until Soltar) or never
-// come at all.
+// its script. An answer may also be withheld (the server says nothing until Soltar), never come
+// at all, or be a whole HTTP answer of the test's own sent in several writes, a moment apart.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +21,9 @@ class tServidorCddbPrueba : public QObject {
     struct tRespuesta {
         QByteArray Cuerpo;
         enum { Normal, Retenida, Nunca } Modo = Normal;
+        // When there are any: the status line, headers and body exactly as these bytes say, each
+        // one written on its own a tenth of a second after the one before, then the close.
+        QList<QByteArray> Trozos;
     };
 
     tServidorCddbPrueba();
@@ -39,6 +42,7 @@ class tServidorCddbPrueba : public QObject {
    private:
     void Leer(QTcpSocket* s);
     void Responder(QTcpSocket* s, const QByteArray& Cuerpo);
+    void Enviar_Trozos(QPointer<QTcpSocket> s, QList<QByteArray> Trozos);
 
     QTcpServer m_servidor;
     QPointer<QTcpSocket> m_retenida;

@@ -2,8 +2,10 @@
 
 #include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
+#include "platform/db/TransaccionBd.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace {
 tDatosConexionPostgres Servidor(const QString& Bd) {
@@ -109,3 +111,35 @@ tDatosConexionPostgres tServidorPrueba::Datos(const QString& Usuario, const QStr
 std::unique_ptr<tConexionPostgres> tServidorPrueba::Conectar(const QString& Usuario, const QString& Password) const {
     return std::make_unique<tConexionPostgres>(Datos(Usuario, Password));
 }
+
+QString tServidorPrueba::Fichero_Reglas() {
+    tConexionPostgres& su = Admin();
+    tTransaccionBd t(su);
+    su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
+    const QString r = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
+    t.Commit();
+    return r;
+}
+
+void tServidorPrueba::Reescribir_Reglas(const std::function<QString(const QString&)>& Cambio) {
+    tConexionPostgres& su = Admin();
+    {
+        tTransaccionBd t(su);
+        su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
+        const QString ruta = su.Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
+        const QString antes = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
+        su.Escribir_Fichero_Servidor(ruta, Cambio(antes).toUtf8());
+        t.Commit();
+    }
+    const QVariant cargado = su.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
+    su.Valor(QStringLiteral("SELECT pg_reload_conf()"));
+    // The next login meets the new rules only once the server has read them.
+    for (int i = 0; i < 250 && su.Valor(QStringLiteral("SELECT pg_conf_load_time()")) == cargado; ++i) QThread::msleep(20);
+    QThread::msleep(100);
+}
+
+QString tServidorPrueba::Inicio_Bloque() const {
+    return QStringLiteral("# ColeccionesTevo users of %1: written by the program, not to be edited by hand").arg(m_bd);
+}
+
+QString tServidorPrueba::Fin_Bloque() const { return QStringLiteral("# ColeccionesTevo end of the users of %1").arg(m_bd); }

@@ -8,6 +8,7 @@
 #include "platform/db/ConexionPostgres.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,15 @@ class tServidorPrueba {
     QString Administrador_Backup(const QString& Password);
     // Opens a connection as a user; throws tExcepcionBd as the program would see it.
     std::unique_ptr<tConexionPostgres> Conectar(const QString& Usuario, const QString& Password) const;
+    // The server's access-rules file, read between two of its writers (every database's writer
+    // takes the same lock).
+    QString Fichero_Reglas();
+    // The file rewritten by Cambio under the writers' lock, as the server's administrator edits
+    // it by hand, and loaded.
+    void Reescribir_Reglas(const std::function<QString(const QString&)>& Cambio);
+    // The first and last lines of this database's block in that file.
+    QString Inicio_Bloque() const;
+    QString Fin_Bloque() const;
 
    private:
     QString m_bd, m_sufijo;

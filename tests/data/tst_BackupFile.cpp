@@ -770,6 +770,22 @@ class tst_BackupFile : public QObject {
         QVERIFY(Contenido(c + "/fuera").isEmpty());
     }
 
+    // A file of the target that is a link to a file elsewhere is replaced by the restored file,
+    // never written through: the file it pointed to stays as it was.
+    void fichero_enlazado_reemplazado() {
+        const QString fuera = Caso() + QStringLiteral("/bdlibros.dat");
+        Escribir(fuera, "outside");
+        const QString c = Caso();
+        QDir().mkpath(c + "/target");
+        QVERIFY(QFile::link(fuera, c + "/target/bdlibros.dat"));
+        const tResultado r = Restaurar(Archivo_Simple(), false, c);
+        QVERIFY(r.ok);
+        QVERIFY(r.fuera.isEmpty());
+        QCOMPARE(Leer(fuera), QByteArray("outside"));
+        QVERIFY(!QFileInfo(c + "/target/bdlibros.dat").isSymLink());
+        QCOMPARE(Leer(c + "/target/bdlibros.dat"), QByteArray("hello"));
+    }
+
     // The older segment kind: a stored and a compressed LZRW1/KH chunk.
     void segmento_antiguo() {
         const QString c = Caso();

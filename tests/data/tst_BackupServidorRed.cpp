@@ -2,29 +2,38 @@
 // administrator that is no superuser: an archive read back, a restore that brings the rows back
 // and keeps the previous database under a dated name, and every refusal (damaged, foreign or
 // protected archive, a failing load, objects that are not the program's, a session connected)
-// leaving the current database as it was and no restore database behind. Each profile tries the
-// restore's routines through its own connection; no child process gets the password.
+// leaving the current database as it was and no restore database behind; archives enciphered
+// under their maker's password; real dumps rewritten to run statements in the restoring session,
+// each refused with nobody's rights changed. Each profile tries the restore's routines through its
+// own connection; no child process gets the password.
 #include "base/CarpetaPrograma.h"
 #include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
+#include "base/VerificadorClave.h"
 #include "data/BackupFile.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupServidorRed.h"
+#include "data/ClaveBackupRed.h"
 #include "data/EstructuraBd.h"
 #include "data/IntercambioDatos.h"
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ClavesPrueba.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 #include "tests/common/ServidorPrueba.h"
+#include "tests/common/VolcadoPrueba.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QtEndian>
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 const QString kClave = QStringLiteral("Clave-Backup-1234");
+const QString kClaveOtro = QStringLiteral("Otra-Clave-5678");
 const QString kVersion = QStringLiteral("3.00");
 
 QString Error_De(const std::function<void()>& Accion) {
@@ -74,8 +83,10 @@ void Archivo_Personal(const QString& Archivo, const std::function<void(tConexion
 class tst_BackupServidorRed : public QObject {
     Q_OBJECT
     std::unique_ptr<tServidorPrueba> m_srv;
-    QString m_adm, m_usr;
+    QString m_adm, m_usr, m_imp, m_otro;
     QTemporaryDir m_dir;
+    // Archives the rows of a case share, made at its first row.
+    QString m_limpio, m_cifrado;
 
     tDatosConexionPostgres Adm() const { return m_srv->Datos(m_adm.toLower(), kClave); }
     QString Titulo_Libro() {
@@ -111,6 +122,48 @@ class tst_BackupServidorRed : public QObject {
         Hacer_Backup_Red(Adm(), a);
         return a;
     }
+    // The archive Archivo with its dump rewritten by Cambio, packed again into a file named Nombre:
+    // enciphered under the same password as the program packs it (someone who knows it), or as an
+    // archive of an earlier version, which is not enciphered (anyone).
+    QString Manipular(const QString& Archivo, const QString& Nombre, const std::function<void(tVolcadoPrueba&)>& Cambio,
+                      bool Cifrado = true) {
+        QByteArray crudo;
+        TBackupFile h;
+        h.ReadHeader(Archivo, nullptr, crudo);
+        const QByteArray cola = crudo.right(TAMANO_VERIFICADOR_CLAVE);
+        const QByteArray clave = Clave_Bloques_Backup_Red(cola, kClave);
+        if (clave.isEmpty()) return QString();
+        QTemporaryDir t;
+        TBackupFile r;
+        r.BackupPassword = clave;
+        r.RestoreMode = rmAll;
+        r.RestoreFullPath = false;
+        if (!r.Restore(Archivo, t.path())) return QString();
+        const QString volcado = t.filePath(QStringLiteral("ColeccionesTEVOMU.dump"));
+        tVolcadoPrueba v;
+        QString error;
+        if (!v.Leer(volcado, &error)) {
+            qWarning() << "dump:" << error;
+            return QString();
+        }
+        Cambio(v);
+        if (!v.Escribir(volcado)) return QString();
+        const QString a = m_dir.filePath(Nombre);
+        TBackupFile b;
+        b.BackupTitle = Titulo_Backup_Servidor(Nombre) + (Cifrado ? cola : QByteArray());
+        b.BackupPassword = Cifrado ? clave : QByteArray();
+        b.SetBackupMode(bmAll);
+        if (!b.Backup({volcado}, a)) return QString();
+        return a;
+    }
+    // What the print-only user holds beyond printing: "superuser", "administrator", or nothing.
+    QString Elevacion_Imp() {
+        auto m = m_srv->Mantenimiento();
+        return m->Valor(QStringLiteral("SELECT CASE WHEN rolsuper THEN 'superuser' WHEN pg_has_role(rolname, 'tevo_admin', "
+                                       "'MEMBER') THEN 'administrator' ELSE '' END FROM pg_roles WHERE rolname = ?"),
+                        {m_imp.toLower()})
+            .toString();
+    }
 
    private Q_SLOTS:
     void initTestCase() {
@@ -123,6 +176,10 @@ class tst_BackupServidorRed : public QObject {
         m_usr = m_srv->Nombre(QStringLiteral("usr"));
         m_srv->Usuario(Usuario_Prueba(m_adm, QStringLiteral("A")), kClave);
         m_srv->Usuario(Usuario_Prueba(m_usr, QStringLiteral("CME")), kClave);
+        m_imp = m_srv->Nombre(QStringLiteral("imp"));
+        m_srv->Usuario(Usuario_Prueba(m_imp, QStringLiteral("P")), kClave);
+        m_otro = m_srv->Nombre(QStringLiteral("otro"));
+        m_srv->Usuario(Usuario_Prueba(m_otro, QStringLiteral("A")), kClaveOtro);
         auto m = m_srv->Mantenimiento();
         Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
         m_srv->Cerrar_Admin();
@@ -134,6 +191,25 @@ class tst_BackupServidorRed : public QObject {
                  QStringLiteral("Backup Admin Tevo Collections 3.00 2011-12-21.bck"));
         QCOMPARE(Nombre_Backup_Servidor(true, QDate(2011, 12, 21), QStringLiteral("3.0012")),
                  QStringLiteral("Backup Admin Tevo Collections 3.00.bck"));
+    }
+
+    // The key of an administrator's archive: each archive its own (a fresh salt), only from the
+    // password it was made under, never the title's digest; the program's count is the strong one.
+    void clave_del_archivo() {
+        Limitar_Iteraciones_Nuevas(0);
+        const QByteArray v = Verificador_Backup_Red(kClave);
+        Limitar_Iteraciones_Nuevas(1000);
+        QVERIFY(Es_Verificador_Backup_Red(v));
+        QCOMPARE(qFromLittleEndian<qint32>(v.constData() + 20), 200000);
+        const QByteArray k = Clave_Bloques_Backup_Red(v, kClave);
+        QCOMPARE(k.size(), 16);
+        QVERIFY(!v.contains(k));
+        QVERIFY(Clave_Bloques_Backup_Red(v, kClaveOtro).isEmpty());
+        QVERIFY(Clave_Bloques_Backup_Red(v, QString()).isEmpty());
+        QVERIFY(Clave_Bloques_Backup_Red(QByteArray("not a verifier"), kClave).isEmpty());
+        const QByteArray otra = Verificador_Backup_Red(kClave);
+        QVERIFY(otra != v);
+        QVERIFY(Clave_Bloques_Backup_Red(otra, kClave) != k);
     }
 
     void indice_data() {
@@ -153,6 +229,9 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("default rights") << "3500; 826 16505 DEFAULT ACL public DEFAULT PRIVILEGES FOR TABLES postgres"
                                         << false << true;
         QTest::newRow("a comment line") << "; Archive created at 2026-12-15" << false << false;
+        QTest::newRow("a second entry of rows for one table")
+            << "3401; 0 16390 TABLE DATA public bdlibros postgres\n3404; 0 16390 TABLE DATA public bdlibros postgres"
+            << true << true;
     }
     void indice() {
         QFETCH(QString, linea);
@@ -267,6 +346,9 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("damaged database file") << "estropeado" << "damaged";
         QTest::newRow("not a collection database") << "ajena" << "not hold a collection database";
         QTest::newRow("tables of a newer program") << "nueva" << "newer version";
+        // The journal stays in the archive: the database is read as its file holds it, and the
+        // file the journal names is not deleted.
+        QTest::newRow("a journal naming another file beside the database") << "diario" << "";
     }
     void personal() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -288,6 +370,8 @@ class tst_BackupServidorRed : public QObject {
                 if (caso == QLatin1String("ajena")) c.Ejecutar(QStringLiteral("DROP TABLE BdVersiones"));
             },
             [&](const QString& Bd) {
+                if (caso == QLatin1String("diario"))
+                    QVERIFY(Escribir_Diario_Con_Super(Bd, QFile::encodeName(m_dir.filePath(QStringLiteral("victima.txt")))));
                 if (caso != QLatin1String("estropeado")) return;
                 QFile f(Bd);
                 QVERIFY(f.open(QIODevice::ReadWrite));
@@ -295,6 +379,12 @@ class tst_BackupServidorRed : public QObject {
                 f.write(QByteArray(8192, '\x5a'));
             });
         if (QTest::currentTestFailed()) return;
+        const QString victima = m_dir.filePath(QStringLiteral("victima.txt"));
+        {
+            QFile v(victima);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("precious");
+        }
         QCOMPARE(Tipo_Backup_Servidor(a), tTipoBackupServidor::Personal);
         QVERIFY(Acceso_Permitido_Backup_Servidor(a));
         // A user row whose login role the server does not have.
@@ -325,16 +415,17 @@ class tst_BackupServidorRed : public QObject {
             }
             QCOMPARE(sin_login, QStringList{QStringLiteral("sinrol")});
             auto u = m_srv->Conectar(m_usr.toLower(), kClave);
-            if (caso == QLatin1String("libros"))
+            if (caso != QLatin1String("muchos"))
                 QCOMPARE(u->Valor(QStringLiteral("SELECT string_agg(Id::text, ',' ORDER BY Id) FROM BdLibros")).toString(),
                          QStringLiteral("7,9"));
             // The rights rows are the server's: this user still may create, and new keys go past 9.
             u->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Tres')"));
             QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 1599 ||
-                    caso == QLatin1String("libros"));
+                    caso != QLatin1String("muchos"));
             QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > 9);
             QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("DELETE FROM BdRedUsuarios")); }).isEmpty());
         }
+        QVERIFY(QFileInfo::exists(victima));
         QVERIFY(!Queda_Restauracion());
         m_srv->Quitar_Bases_Restauracion();
     }
@@ -348,7 +439,7 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("truncated archive") << "cortado" << "damaged";
         QTest::newRow("another program's archive") << "ajeno" << "not a backup of this program";
         QTest::newRow("a protected archive") << "protegido" << "not granted";
-        QTest::newRow("rows the tables cannot take") << "columna" << "restore failed";
+        QTest::newRow("rows the tables cannot take") << "columna" << "not the program's data";
         QTest::newRow("a routine that is not the program's") << "funcion" << "not the program's data";
         QTest::newRow("no control record") << "sin_control" << "control record";
         QTest::newRow("written by a newer program") << "nueva" << "newer version";
@@ -407,6 +498,165 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(!Queda_Restauracion());
     }
 
+    // The archive is enciphered under the password of the administrator who made it, and only its
+    // owner may read the file: unpacked without the key no dump comes out. It restores with that
+    // password (the connection's own, or the one given for the archive), and with any other the
+    // restore is refused before anything changes.
+    void cifrado_data() {
+        QTest::addColumn<QString>("quien");     // adm made it; otro has another password
+        QTest::addColumn<QString>("password");  // given for the archive
+        QTest::addColumn<bool>("restaurado");
+        QTest::newRow("the administrator who made it") << "adm" << "" << true;
+        QTest::newRow("another administrator, no password given") << "otro" << "" << false;
+        QTest::newRow("another administrator, the right password") << "otro" << "bien" << true;
+        QTest::newRow("another administrator, a wrong password") << "otro" << "mal" << false;
+        QTest::newRow("the administrator who made it, a wrong password given") << "adm" << "mal" << false;
+    }
+    void cifrado() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, quien);
+        QFETCH(QString, password);
+        QFETCH(bool, restaurado);
+        const auto fin = qScopeGuard([&] { m_srv->Quitar_Bases_Restauracion(); });
+        if (m_cifrado.isEmpty()) {
+            Poner_Libros({QStringLiteral("Cifrado")});
+            m_cifrado = Backup(QStringLiteral("cifrado.bck"));
+        }
+        const QString a = m_cifrado;
+        QCOMPARE(QFileInfo(a).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                QFileDevice::WriteUser),
+                 QFileDevice::Permissions());
+        QVERIFY(Backup_Servidor_Cifrado(a));
+        QVERIFY(Acceso_Permitido_Backup_Servidor(a));
+        QVERIFY(Password_Backup_Servidor(a, kClave));
+        QVERIFY(!Password_Backup_Servidor(a, kClaveOtro));
+        {
+            QTemporaryDir t;
+            TBackupFile r;
+            r.RestoreMode = rmAll;
+            r.RestoreFullPath = false;
+            r.OnError = [](TBackupFile*, int, const QString&) {};
+            const bool abierto = r.Restore(a, t.path());
+            QFile f(t.filePath(QStringLiteral("ColeccionesTEVOMU.dump")));
+            QVERIFY2(!abierto || !f.open(QIODevice::ReadOnly) || !f.read(5).startsWith("PGDMP"),
+                     "the dump comes out of the archive without its key");
+        }
+        Poner_Libros({QStringLiteral("Actual")});
+        m_srv->Cerrar_Admin();
+        Sin_Sesiones();
+        const qint64 oid = Oid_Base();
+        const tDatosConexionPostgres d =
+            quien == QLatin1String("adm") ? Adm() : m_srv->Datos(m_otro.toLower(), kClaveOtro);
+        const QString dada = password == QLatin1String("bien")  ? kClave
+                             : password == QLatin1String("mal") ? QStringLiteral("Clave-Backup-1235")
+                                                                 : QString();
+        const QString error = Error_De([&] { Restaurar_Backup_Red(d, a, kVersion, {}, dada); });
+        if (restaurado) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(Titulo_Libro(), QStringLiteral("Cifrado"));
+        } else {
+            QVERIFY2(error.contains(QLatin1String("not granted")), qPrintable(error));
+            QCOMPARE(Oid_Base(), oid);
+            QCOMPARE(Titulo_Libro(), QStringLiteral("Actual"));
+        }
+        QVERIFY(!Queda_Restauracion());
+        // Whatever happened, the loading group holds nothing in the collection database.
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        QCOMPARE(c->Valor(QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relnamespace = current_schema()::regnamespace "
+                                         "AND has_table_privilege('tevo_carga', c.oid, 'INSERT, SELECT, UPDATE, DELETE')"))
+                     .toLongLong(),
+                 qint64(0));
+    }
+
+    // A crafted archive: a real dump of the server rewritten as someone who wants the restoring
+    // administrator's session to run statements would rewrite it. Each is refused, the current
+    // database stays as it was, and the print-only user gains nothing (not even once an
+    // administrator later calls one of the server's routines, which a planted helper would wait for).
+    void archivo_manipulado_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("cifrado");
+        QTest::addColumn<QString>("mensaje");
+        const QString no = QStringLiteral("not the program's data");
+        QTest::newRow("a statement before the rows' COPY") << "antes" << true << no;
+        // The line after the COPY is a row to the reader: the server refuses it as one.
+        QTest::newRow("a statement after the rows' COPY") << "despues" << true << "could not be loaded";
+        QTest::newRow("a COPY whose condition calls a routine") << "condicion" << true << no;
+        QTest::newRow("a statement in the search path entry") << "ruta" << false << no;
+        QTest::newRow("a statement as the rows' own definition") << "definicion" << false << no;
+        QTest::newRow("a second entry of rows for a program table") << "segunda" << true << no;
+        // Last: on a server that lets it through, the planted routine stays in the database.
+        QTest::newRow("a routine planted before the rows' COPY") << "plantada" << false << no;
+    }
+    void archivo_manipulado() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, caso);
+        QFETCH(bool, cifrado);
+        QFETCH(QString, mensaje);
+        const QString imp = m_imp.toLower();
+        const auto deshacer = qScopeGuard([&] {
+            auto m = m_srv->Mantenimiento();
+            m->Ejecutar(QStringLiteral("ALTER ROLE \"%1\" NOSUPERUSER").arg(imp));
+            m->Ejecutar(QStringLiteral("REVOKE tevo_admin FROM \"%1\"").arg(imp));
+            m_srv->Quitar_Bases_Restauracion();
+        });
+        QCOMPARE(Elevacion_Imp(), QString());
+        Poner_Libros({QStringLiteral("Actual")});
+        if (m_limpio.isEmpty()) m_limpio = Backup(QStringLiteral("limpio.bck"));
+        const QString limpio = m_limpio;
+        const QByteArray admin = QStringLiteral("SELECT public.tevo_guardar_rol('%1', NULL, ARRAY['tevo_lectura', 'tevo_admin']);")
+                                     .arg(imp)
+                                     .toUtf8();
+        const QByteArray plantada =
+            QStringLiteral("SET ROLE tevo_restauracion; DROP FUNCTION public.tevo_comprobar_administrador(); "
+                           "CREATE FUNCTION public.tevo_comprobar_administrador() RETURNS void LANGUAGE plpgsql AS "
+                           "$p$BEGIN IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) THEN "
+                           "EXECUTE 'ALTER ROLE \"%1\" SUPERUSER'; END IF; END$p$; RESET ROLE;")
+                .arg(imp)
+                .toUtf8();
+        const QString a = Manipular(limpio, caso + QStringLiteral(".bck"), [&](tVolcadoPrueba& v) {
+            tVolcadoPrueba::tEntrada* libros = v.Buscar("TABLE DATA", "bdlibros");
+            QVERIFY(libros && libros->Copia);
+            if (caso == QLatin1String("antes")) libros->Copia = admin + '\n' + *libros->Copia;
+            else if (caso == QLatin1String("plantada")) libros->Copia = plantada + '\n' + *libros->Copia;
+            else if (caso == QLatin1String("despues")) libros->Copia = *libros->Copia + '\n' + admin;
+            else if (caso == QLatin1String("condicion")) {
+                // One COPY statement still, whose condition calls the routine for every row.
+                QByteArray c = libros->Copia->trimmed();
+                c.chop(1);
+                libros->Copia = c + " WHERE public.tevo_guardar_rol('" + imp.toUtf8() +
+                                "', NULL, ARRAY['tevo_lectura', 'tevo_admin'])::text = '';\n";
+            }
+            else if (caso == QLatin1String("definicion")) libros->Definicion = admin;
+            else if (caso == QLatin1String("ruta")) {
+                tVolcadoPrueba::tEntrada* ruta = v.Buscar("SEARCHPATH", "SEARCHPATH");
+                QVERIFY(ruta && ruta->Definicion);
+                ruta->Definicion = *ruta->Definicion + '\n' + admin + '\n';
+            } else if (caso == QLatin1String("segunda")) {
+                tVolcadoPrueba::tEntrada copia = *libros;
+                copia.Copia = admin + '\n' + *libros->Copia;
+                v.Anadir(copia, QByteArray("\\.\n\n\n"));
+            }
+        }, cifrado);
+        QVERIFY(!a.isEmpty());
+        m_srv->Cerrar_Admin();
+        Sin_Sesiones();
+        const qint64 oid = Oid_Base();
+        const QString error = Error_De([&] { Restaurar_Backup_Red(Adm(), a, kVersion); });
+        // A planted helper runs when an administrator next calls one of the server's routines.
+        try {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            c->Consultar(QStringLiteral("SELECT tevo_sesiones_usuario('nadie')"));
+        } catch (const tExcepcionBd&) {
+        }
+        const QString elevacion = Elevacion_Imp();
+        QVERIFY2(elevacion.isEmpty(), qPrintable(QStringLiteral("the print-only user became %1; the restore said: %2")
+                                                     .arg(elevacion, error)));
+        QVERIFY2(error.contains(mensaje, Qt::CaseInsensitive), qPrintable(error));
+        QCOMPARE(Oid_Base(), oid);
+        QCOMPARE(Titulo_Libro(), QStringLiteral("Actual"));
+        QVERIFY(!Queda_Restauracion());
+    }
+
     // The restore's routines through each profile's own connection: a user of the program may
     // run none; an administrator may not empty or swap the current database.
     void ataques_data() {
@@ -425,6 +675,12 @@ class tst_BackupServidorRed : public QObject {
             << "adm" << "postgres" << "SELECT public.tevo_intercambiar_bd('postgres', 'postgres_restaurando')";
         QTest::newRow("administrator drops the current database")
             << "adm" << "postgres" << "SET ROLE tevo_restauracion; DROP DATABASE \"%1\"";
+        QTest::newRow("user takes the loading group") << "usr" << "coleccion" << "SET ROLE tevo_carga";
+        QTest::newRow("administrator opens the current database to the loading group")
+            << "adm" << "coleccion" << "SELECT tevo_restauracion_permitir_carga()";
+        QTest::newRow("administrator writes as the loading group")
+            << "adm" << "coleccion" << "SET ROLE tevo_carga; INSERT INTO BdLibros (sTitulo) VALUES ('x')";
+        QTest::newRow("the loading group logs in") << "carga" << "coleccion" << "SELECT 1";
     }
     void ataques() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -432,8 +688,14 @@ class tst_BackupServidorRed : public QObject {
         QFETCH(QString, donde);
         QFETCH(QString, sentencia);
         tDatosConexionPostgres d = m_srv->Datos((quien == QLatin1String("usr") ? m_usr : m_adm).toLower(), kClave);
+        if (quien == QLatin1String("carga")) d.Usuario = QStringLiteral("tevo_carga");
         if (donde == QLatin1String("postgres")) d.Base_Datos = QStringLiteral("postgres");
         const qint64 oid = Oid_Base();
+        if (quien == QLatin1String("carga")) {
+            QVERIFY2(!Error_De([&] { tConexionPostgres(d).Valor(QStringLiteral("SELECT 1")); }).isEmpty(),
+                     "the loading group logged in");
+            return;
+        }
         tConexionPostgres c(d);
         QString error;
         for (const QString& s : sentencia.arg(m_srv->Base_Datos()).split(QStringLiteral("; "))) {

@@ -1,6 +1,8 @@
 // The CDDB texts read as untrusted input: the entry (by its keys, joined lines, escapes, lengths
 // from the offsets or from the disc), the answers (code, lines, end mark) and the match lines
-// that may reach a read command, and the request's encoding and hello.
+// that may reach a read command, the request's encoding and hello, and the HTTP answer's
+// framing (where its body ends).
+#include "data/ClienteCddb.h"
 #include "data/DiscoCddb.h"
 #include "data/EntradaCddb.h"
 #include "data/PeticionCddb.h"
@@ -141,6 +143,48 @@ class tst_EntradaCddb : public QObject {
         if (codigo == 0) return;
         QCOMPARE(r.Lineas, lineas);
         QCOMPARE(r.Terminada, terminada);
+    }
+
+    // An answer ends before the server closes only where it says where its body ends: a
+    // Content-Length of digits (one value) or the chunked coding named last.
+    void respuesta_http_data() {
+        QTest::addColumn<QByteArray>("http");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::addColumn<bool>("completa");
+        QTest::addColumn<bool>("marcado");  // the end is known before the close
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        QTest::newRow("length, whole") << ok + "Content-Length: 5\r\n\r\n200 xyz" << 200 << QByteArray("200 x") << true << true;
+        QTest::newRow("length, short") << ok + "content-length:9\r\n\r\n200 x" << 200 << QByteArray("200 x") << false << true;
+        QTest::newRow("length unknown") << ok + "Content-Length: unknown\r\n\r\n200 Th" << 200 << QByteArray("200 Th") << true
+                                        << false;
+        QTest::newRow("length signed") << ok + "Content-Length: +2\r\n\r\n200 Th" << 200 << QByteArray("200 Th") << true << false;
+        QTest::newRow("lengths disagree") << ok + "Content-Length: 2\r\nContent-Length: 6\r\n\r\n200 Th" << 200
+                                          << QByteArray("200 Th") << true << false;
+        QTest::newRow("lengths agree") << ok + "Content-Length: 2\r\nContent-Length: 2\r\n\r\n200 Th" << 200
+                                       << QByteArray("20") << true << true;
+        QTest::newRow("no length, a header saying not chunked")
+            << QByteArray("HTTP/1.0 200 OK\r\nX-Cache-Info: not chunked\r\n\r\n200 Th") << 200 << QByteArray("200 Th") << true
+            << false;
+        QTest::newRow("chunked") << ok + "Transfer-Encoding: chunked\r\n\r\n3\r\n200\r\n2\r\n x\r\n0\r\n\r\n" << 200
+                                 << QByteArray("200 x") << true << true;
+        QTest::newRow("chunked, last chunk to come") << ok + "Transfer-Encoding: gzip, Chunked\r\n\r\n3\r\n200\r\n" << 200
+                                                     << QByteArray("200") << false << true;
+        QTest::newRow("chunked not the last coding") << ok + "Transfer-Encoding: chunked, gzip\r\nContent-Length: 2\r\n\r\n200 Th"
+                                                     << 200 << QByteArray("200 Th") << true << false;
+        QTest::newRow("no HTTP") << QByteArray("200 rock 11025603 A / B\r\n") << 0 << QByteArray() << true << false;
+    }
+    void respuesta_http() {
+        QFETCH(QByteArray, http);
+        QFETCH(int, estado);
+        QFETCH(QByteArray, cuerpo);
+        QFETCH(bool, completa);
+        QFETCH(bool, marcado);
+        const trRespuestaHttp r = Leer_Respuesta_Http(http);
+        QCOMPARE(r.Estado, estado);
+        QCOMPARE(r.Cuerpo, cuerpo);
+        QCOMPARE(r.Completa, completa);
+        QCOMPARE(r.Fin_Marcado, marcado);
     }
 
     // Only a lower-case category and an eight-digit hexadecimal id can reach a read command.

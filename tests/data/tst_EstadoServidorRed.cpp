@@ -11,6 +11,7 @@
 #include "platform/db/ExcepcionBd.h"
 #include "tests/common/ServidorPrueba.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -242,6 +243,85 @@ class tst_EstadoServidorRed : public QObject {
         cfg.Bloqueadas.clear();
         Guardar_Config_Servidor_Red(*m_c, cfg);
         QVERIFY(Entra(m_usr));
+    }
+
+    // The program's access rules decide for its own users only and never over the server
+    // administrator's: the server's superuser (and the setup tool with it) still gets in while
+    // the database is deactivated or an address is blocked, a refusal the server's administrator
+    // wrote stays a refusal (whether below the program's block or above it, where the program
+    // leaves it), and a user bound to a computer stays bound. Each row with real logins from
+    // 127.0.0.1.
+    void reglas_del_servidor_data() {
+        QTest::addColumn<QString>("estado");  // inactivo, bloqueada, rechazo_debajo, rechazo_encima, ninguno
+        QTest::addColumn<QString>("quien");   // super, usr, adm, aqui (bound to 127.0.0.1), fuera (bound elsewhere)
+        QTest::addColumn<bool>("entra");
+        QTest::newRow("deactivated: the server's superuser") << "inactivo" << "super" << true;
+        QTest::newRow("deactivated: an administrator") << "inactivo" << "adm" << true;
+        QTest::newRow("deactivated: a user") << "inactivo" << "usr" << false;
+        QTest::newRow("address blocked: the server's superuser") << "bloqueada" << "super" << true;
+        QTest::newRow("address blocked: a user") << "bloqueada" << "usr" << false;
+        QTest::newRow("server's own refusal below the block: a user") << "rechazo_debajo" << "usr" << false;
+        QTest::newRow("server's own refusal above the block: a user") << "rechazo_encima" << "usr" << false;
+        QTest::newRow("server's own refusal above the block: a bound user") << "rechazo_encima" << "aqui" << false;
+        QTest::newRow("bound to this computer") << "ninguno" << "aqui" << true;
+        QTest::newRow("bound to another computer") << "ninguno" << "fuera" << false;
+        QTest::newRow("a user") << "ninguno" << "usr" << true;
+    }
+    void reglas_del_servidor() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, estado);
+        QFETCH(QString, quien);
+        QFETCH(bool, entra);
+        const QString aqui = m_srv->Nombre(QStringLiteral("aqui")), fuera = m_srv->Nombre(QStringLiteral("fuera"));
+        m_srv->Usuario(Usuario_Prueba(aqui, QStringLiteral("P"), QStringLiteral("127.0.0.1")), kClave);
+        m_srv->Usuario(Usuario_Prueba(fuera, QStringLiteral("P"), QStringLiteral("10.9.8.7")), kClave);
+        const QString rol = quien == QLatin1String("usr")    ? m_usr.toLower()
+                            : quien == QLatin1String("adm")  ? m_adm.toLower()
+                            : quien == QLatin1String("aqui") ? aqui.toLower()
+                                                             : fuera.toLower();
+        // The server administrator's own line, refusing the user from this computer.
+        const QString propia = QStringLiteral("host all \"%1\" 127.0.0.1/32 reject").arg(rol);
+        const auto quitar_propia = [&] {
+            m_srv->Reescribir_Reglas([&](QString f) { return f.remove(propia + QLatin1Char('\n')); });
+        };
+        auto fin = qScopeGuard([&] {
+            if (estado.startsWith(QLatin1String("rechazo"))) quitar_propia();
+            tConfigServidor cfg = Leer_Config_Servidor_Red(*m_c);
+            cfg.Bloqueadas.clear();
+            Guardar_Config_Servidor_Red(*m_c, cfg);
+            Activar_Servidor_Red(*m_c, true);
+        });
+        if (estado == QLatin1String("inactivo")) {
+            Activar_Servidor_Red(*m_c, false);
+        } else if (estado == QLatin1String("bloqueada")) {
+            tConfigServidor cfg = Leer_Config_Servidor_Red(*m_c);
+            cfg.Bloqueadas = {QStringLiteral("127.0.0.1")};
+            Guardar_Config_Servidor_Red(*m_c, cfg);
+        } else if (estado.startsWith(QLatin1String("rechazo"))) {
+            const bool encima = estado == QLatin1String("rechazo_encima");
+            m_srv->Reescribir_Reglas([&](QString f) {
+                if (encima) return f.replace(m_srv->Inicio_Bloque(), propia + QLatin1Char('\n') + m_srv->Inicio_Bloque());
+                return f.replace(m_srv->Fin_Bloque(), m_srv->Fin_Bloque() + QLatin1Char('\n') + propia);
+            });
+            QVERIFY(m_srv->Fichero_Reglas().contains(propia));
+            // The program writes its rules again (any change of a user does).
+            Aplicar_Reglas_Acceso(m_srv->Admin());
+        }
+        bool dentro = false;
+        QString motivo;
+        try {
+            const tDatosConexionPostgres d = quien == QLatin1String("super")
+                                                 ? m_srv->Datos(qEnvironmentVariable("TEVO_PG_USER"), QString())
+                                                 : m_srv->Datos(rol, kClave);
+            dentro = tConexionPostgres(d).Valor(QStringLiteral("SELECT 1")).toInt() == 1;
+        } catch (const tExcepcionBd& e) {
+            motivo = e.Texto();
+        }
+        QVERIFY2(dentro == entra, qPrintable(motivo + QLatin1Char('\n') + m_srv->Fichero_Reglas()));
+        // The server parsed every line the program wrote.
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_hba_file_rules WHERE error IS NOT NULL"))
+                     .toLongLong(),
+                 0);
     }
 
     // What the program's roles try with a connection of their own (psql) and must not do.

@@ -11,6 +11,7 @@
 #include "base/Configuracion.h"
 #include "base/PasswordDatos.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,11 +162,71 @@ class tst_PaqueteDatos : public QObject {
         QVERIFY(Es_Verificador_Password_Backup(pak.mid(quint8(pak[38]) + 38, quint8(pak[39]))));
 
         QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
-        QStringList esperado{QLatin1String(NOMBRE_FICHERO_BD)};
-        if (diario_vacio) esperado << QStringLiteral("Colecciones.db-journal");
-        QCOMPARE(Entradas(datos), esperado);
+        // The companion went into the package with the folder's files, but is not unpacked.
+        QCOMPARE(Entradas(datos), QStringList{QLatin1String(NOMBRE_FICHERO_BD)});
         QCOMPARE(Leer(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD))), original);
-        if (diario_vacio) QCOMPARE(QFileInfo(diario).size(), 0);
+    }
+
+    // A package, as the program packs it, of a data folder whose database had a journal naming
+    // another file beside it: the unpack leaves the journal in the package, so the file it names
+    // (by its full path, or by a name from the working folder) stays, and the data is the
+    // database's own.
+    void paquete_sin_companeros_data() {
+        QTest::addColumn<bool>("absoluto");
+        QTest::newRow("journal naming a file by its full path") << true;
+        QTest::newRow("journal naming a file from the working folder") << false;
+    }
+    void paquete_sin_companeros() {
+        QFETCH(bool, absoluto);
+        const QString trabajo = QDir(programa->path()).filePath(QStringLiteral("trabajo"));
+        const QString victima = QDir(trabajo).filePath(QStringLiteral("victima.txt"));
+        QVERIFY(QDir().mkpath(trabajo));
+        Escribir(victima, "precious");
+        Crear_Bd(datos, QStringLiteral("Del paquete"));
+        QVERIFY(Escribir_Diario_Con_Super(QDir(datos).filePath(QLatin1String(NOMBRE_FICHERO_BD)),
+                                          absoluto ? QFile::encodeName(victima) : QByteArray("victima.txt")));
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(trabajo));
+        const bool ok = Desencriptar_Datos(datos, kClave, &error);
+        QDir::setCurrent(antes);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(Leer(victima), QByteArray("precious"));
+        QCOMPARE(Entradas(datos), QStringList{QLatin1String(NOMBRE_FICHERO_BD)});
+        QCOMPARE(Titulo_Bd(datos), QStringLiteral("Del paquete"));
+    }
+
+    // What a prepared set may hold before it is swapped in, whoever put it there: the check
+    // reads the database without writing, so a journal beside it is never rolled back (nor the
+    // file it names deleted), and a link to a database elsewhere is not taken for a data file.
+    void preparacion_comprobada_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("admitida");
+        QTest::newRow("the database alone") << "sola" << true;
+        QTest::newRow("a journal naming another file") << "diario" << false;
+        QTest::newRow("a link to a database elsewhere") << "enlace" << false;
+    }
+    void preparacion_comprobada() {
+        QFETCH(QString, caso);
+        QFETCH(bool, admitida);
+        const QString otra = QDir(programa->path()).filePath(QStringLiteral("otra"));
+        const QString victima = QDir(programa->path()).filePath(QStringLiteral("victima.txt"));
+        Escribir(victima, "precious");
+        QVERIFY(Nueva_Preparacion(datos));
+        const QString prep = Carpeta_Preparacion(datos);
+        QVERIFY(QDir().mkpath(otra));
+        Crear_Bd(caso == QLatin1String("enlace") ? otra : prep, QStringLiteral("Preparada"));
+        const QString bd = QDir(prep).filePath(QLatin1String(NOMBRE_FICHERO_BD));
+        if (caso == QLatin1String("diario")) QVERIFY(Escribir_Diario_Con_Super(bd, QFile::encodeName(victima)));
+        if (caso == QLatin1String("enlace"))
+            QVERIFY(QFile::link(QDir(otra).filePath(QLatin1String(NOMBRE_FICHERO_BD)), bd));
+        QString error;
+        QCOMPARE(Comprobar_Preparacion(datos, &error), admitida);
+        QCOMPARE(error.isEmpty(), admitida);
+        QCOMPARE(Leer(victima), QByteArray("precious"));
+        if (caso == QLatin1String("diario")) QVERIFY(QFileInfo::exists(bd + QStringLiteral("-journal")));
     }
 
     // Names are kept in the code page of the formats: what it can hold comes back as it was.

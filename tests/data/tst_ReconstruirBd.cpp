@@ -117,6 +117,36 @@ QString Comprobar(const QString& Fichero) {
     return r;
 }
 
+qint64 Valor(const QString& Fichero, const char* Sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(Fichero).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    qint64 r = -1;
+    if (sqlite3_prepare_v2(db, Sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        r = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// The books' leaf page with the highest keys (the right-most leaf of the table's tree).
+int Ultima_Hoja(const QString& Fichero) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(Fichero).constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    int r = 0;
+    // The leaves in page order are not the leaves in key order; their paths down the tree are.
+    if (sqlite3_prepare_v2(db,
+                           "SELECT pageno FROM dbstat WHERE name = 'BdLibros' AND pagetype = 'leaf' "
+                           "ORDER BY path DESC LIMIT 1",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        r = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
 const tFilasTabla* Tabla(const tResultadoReconstruccion& R, const QString& Nombre) {
     for (const tFilasTabla& t : R.Tablas)
         if (t.Tabla == Nombre) return &t;
@@ -149,6 +179,7 @@ class tst_ReconstruirBd : public QObject {
         QTest::addColumn<bool>("libros_parciales");  // some books lost, the rest saved
         QTest::addColumn<bool>("todo_salvado");
         QTest::newRow("one page of books") << "hoja" << true << false;
+        QTest::newRow("the last page of books") << "ultima" << true << false;
         QTest::newRow("header overwritten") << "cabecera" << false << true;
         QTest::newRow("nothing readable") << "todo" << false << false;
     }
@@ -159,10 +190,12 @@ class tst_ReconstruirBd : public QObject {
         const QStringList libros = Filas(m_fichero, "BdLibros");
         const QStringList autores = Filas(m_fichero, "BdAutores");
         QCOMPARE(libros.size(), kLibros);
-        if (dano == QLatin1String("hoja")) {
+        if (dano == QLatin1String("hoja") || dano == QLatin1String("ultima")) {
             const QList<int> hojas = Hojas(m_fichero, "BdLibros");
             QVERIFY2(hojas.size() > 10, "the engine's page list is needed to find a page of rows");
-            Danar(m_fichero, qint64(hojas[hojas.size() / 2] - 1) * kPagina, QByteArray(kPagina, '\xA5'));
+            // The leaves in key order: the last one holds the highest keys.
+            const int hoja = dano == QLatin1String("ultima") ? Ultima_Hoja(m_fichero) : hojas[hojas.size() / 2];
+            Danar(m_fichero, qint64(hoja - 1) * kPagina, QByteArray(kPagina, '\xA5'));
         } else if (dano == QLatin1String("cabecera")) {
             Danar(m_fichero, 0, QByteArray(16, 'Z'));
         } else {
@@ -199,8 +232,13 @@ class tst_ReconstruirBd : public QObject {
             QCOMPARE(l->Perdidas, qint64(kLibros - nuevos.size()));
             QCOMPARE(Filas(m_fichero, "BdAutores"), autores);
             QCOMPARE(a->Perdidas, 0);
-            QVERIFY(informe.contains(QStringLiteral("BdLibros: %1").arg(l->Perdidas)));
-            QVERIFY(!informe.contains(QLatin1String("BdAutores")));
+            // In the user's words, with how many there were; the program's own tables unnamed.
+            QVERIFY2(informe.contains(QStringLiteral("Books: %1 of %2 lost").arg(l->Perdidas).arg(kLibros)), qPrintable(informe));
+            QVERIFY(!informe.contains(QLatin1String("BdAutores")) && !informe.contains(QLatin1String("BdLibros")));
+            // The key counter goes on from the highest key the damaged file gave: a lost book's
+            // key is never handed out again.
+            QCOMPARE(Valor(m_fichero, "SELECT seq FROM sqlite_sequence WHERE name = 'BdLibros'"), qint64(kLibros));
+            QCOMPARE(l->Maximo, qint64(kLibros));
             // The unique index is back: a saved title cannot be entered twice.
             sqlite3* db = nullptr;
             sqlite3_open(QFile::encodeName(m_fichero).constData(), &db);
@@ -212,7 +250,8 @@ class tst_ReconstruirBd : public QObject {
             // Nothing could be read: the program's own empty structure, every table unaccounted.
             QVERIFY(nuevos.isEmpty());
             QCOMPARE(l->Perdidas, -1);
-            QVERIFY(informe.contains(QLatin1String("BdLibros: the table could not be read")));
+            QVERIFY2(informe.contains(QLatin1String("None of the records could be read")), qPrintable(informe));
+            QVERIFY(!informe.contains(QLatin1String("BdLibros")));
             QVERIFY(informe.startsWith(QLatin1String("Nothing could be saved")));
             QVERIFY(r.Poco_Salvado());
             QCOMPARE(r.Tablas.size(), size_t(Tablas_Bd().size()));

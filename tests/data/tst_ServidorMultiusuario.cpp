@@ -264,10 +264,20 @@ class tst_ServidorMultiusuario : public QObject {
         const QStringList bloque = Bloque_Reglas(Fichero_Reglas(), m_srv->Base_Datos());
         for (const QString& l : {QStringLiteral("%1 %2 \"%3\" 10.0.0.5/32 scram-sha-256").arg(red, bd, ana.toLower()),
                                  QStringLiteral("host %1 \"%2\" all reject").arg(bd, ana.toLower()),
-                                 QStringLiteral("local %1 \"%2\" reject").arg(bd, ana.toLower()),
-                                 QStringLiteral("%1 %2 \"%3\" all scram-sha-256").arg(red, bd, luis.toLower()),
-                                 QStringLiteral("local %1 \"%2\" scram-sha-256").arg(bd, luis.toLower())})
+                                 QStringLiteral("local %1 \"%2\" reject").arg(bd, ana.toLower())})
             QVERIFY2(bloque.contains(l), qPrintable(l + QLatin1Char('\n') + bloque.join(QLatin1Char('\n'))));
+        // A user bound to no computer is the server's own rules' to let in: the block lets no one
+        // in on its own but a bound user from its computer (and a provisional password from the
+        // server's), and every other line refuses.
+        for (const QString& l : bloque) {
+            QVERIFY2(!l.contains(QLatin1Char('"') + luis.toLower() + QLatin1Char('"')), qPrintable(l));
+            QVERIFY2(l.endsWith(QLatin1String(" reject")) || l.contains(QLatin1String("+tevo_password_inicial")) ||
+                         l.contains(QLatin1String("/32 scram-sha-256")),
+                     qPrintable(l));
+            // and names the program's roles only, never "all" users.
+            QVERIFY2(!l.contains(bd + QLatin1String(" all ")), qPrintable(l));
+        }
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(luis.toLower(), kClave); }), 0);
         // A bound user's address comes before its refusals, which come before anything general.
         QVERIFY(bloque.indexOf(QStringLiteral("host %1 \"%2\" all reject").arg(bd, ana.toLower())) >
                 bloque.indexOf(QStringLiteral("%1 %2 \"%3\" 10.0.0.5/32 scram-sha-256").arg(red, bd, ana.toLower())));
@@ -445,7 +455,7 @@ class tst_ServidorMultiusuario : public QObject {
         const int desde = reglas.indexOf(grupo[0]);
         QVERIFY2(desde >= 0, qPrintable(reglas.join(QLatin1Char('\n'))));
         QCOMPARE(reglas.mid(desde, 4), grupo);
-        for (int i = 0; i < desde; ++i) QVERIFY2(reglas[i].contains(QLatin1String(" all ")), qPrintable(reglas[i]));
+        for (int i = 0; i < desde; ++i) QVERIFY2(reglas[i].endsWith(QLatin1String(" reject")), qPrintable(reglas[i]));
         const QString propia = QStringLiteral("my own 'Pw' ñ");
         Cambiar_Password_Propia(*c, propia);
         QVERIFY(!Password_Provisional(*c));
@@ -563,13 +573,12 @@ class tst_ServidorMultiusuario : public QObject {
             Fijar_Tls_Obligatorio(su, true);
             Aplicar_Reglas_Acceso(su);
         });
-        // Required: encrypted lines only, anything else refused before the general rules.
+        // Required: the program's users refused in clear before the general rules, which decide
+        // their encrypted logins.
         const QString bd = QLatin1Char('"') + m_srv->Base_Datos() + QLatin1Char('"');
         const QStringList reglas = Bloque_Reglas(Fichero_Reglas(), m_srv->Base_Datos());
-        const int i = reglas.indexOf(QStringLiteral("hostssl %1 \"%2\" all scram-sha-256").arg(bd, n.toLower()));
-        QVERIFY2(i >= 0, qPrintable(reglas.join(QLatin1Char('\n'))));
-        QCOMPARE(reglas.mid(i, 3), QStringList({reglas[i], QStringLiteral("host %1 \"%2\" all reject").arg(bd, n.toLower()),
-                                                QStringLiteral("local %1 \"%2\" scram-sha-256").arg(bd, n.toLower())}));
+        QVERIFY2(reglas.contains(QStringLiteral("hostnossl %1 +tevo_lectura all reject").arg(bd)),
+                 qPrintable(reglas.join(QLatin1Char('\n'))));
         d.Modo_Ssl = QStringLiteral("disable");
         QCOMPARE(Codigo([&]() { tConexionPostgres x(d); }), int(ERROR_EQUIPO_NO_PERMITIDO));
         d.Modo_Ssl = QStringLiteral("prefer");

@@ -563,6 +563,52 @@ class tst_EditorRtfVista : public QObject {
         QCOMPARE(QSize(v.Ancho, v.Alto), primera.size());
     }
 
+    // A document whose only paragraph is an empty bullet: the status bar's page count, the
+    // preview, the print and a PDF file each show its one page.
+    void parrafo_vacio_de_lista() {
+        bool lista = false, vacio = false;
+        int paginas_vista = -1, paginas_editor = -1;
+        QString estado;
+        bool impreso = false, pdf_hecho = false;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            e->mDocRtf->selectAll();
+            e->mDocRtf->textCursor().removeSelectedText();
+            e->AccBullets->trigger();
+            lista = e->mDocRtf->textCursor().currentList();
+            vacio = e->Cuerpo()->isEmpty();
+            paginas_editor = e->mDocRtf->Paginas();
+            QTest::qWait(50);
+            estado = e->Panel[2]->text();
+            Responder_Modal_De<tDialogoVistaPreviaRtf>([&](tDialogoVistaPreviaRtf* d) {
+                paginas_vista = d->Paginas();
+                d->reject();
+            });
+            e->AccPreview->trigger();
+            TFormEditarDocRtf::Crear_Destino_Impresion = [&]() -> std::unique_ptr<tDestinoImpresionRtf> {
+                return std::make_unique<tDestinoPdf>(dir.filePath(QStringLiteral("printed.pdf")), 0);
+            };
+            impreso = e->Imprimir_Documento();
+            TFormEditarDocRtf::Crear_Destino_Impresion = nullptr;
+            {
+                tGrabadorAvisos avisos;
+                pdf_hecho = e->Crear_Pdf(pdf);
+            }
+            Salir(e);
+        });
+        Editar_Fichero();
+        QVERIFY(lista);
+        QVERIFY(vacio);
+        QCOMPARE(paginas_editor, 1);
+        QCOMPARE(estado, QStringLiteral("1/1"));
+        QCOMPARE(paginas_vista, 1);
+        QVERIFY(impreso);
+        QVERIFY(pdf_hecho);
+        QCOMPARE(Paginas_Pdf(pdf), 1);
+        QCOMPARE(Paginas_Pdf(dir.filePath(QStringLiteral("printed.pdf"))), 1);
+    }
+
     // Create PDF over an existing file: No leaves its bytes and the status bar; Yes writes the
     // document with its page numbers and opens it. A folder that cannot take it: a message.
     void crear_pdf() {

@@ -1,12 +1,16 @@
 // The text functions SQLite runs for the lists' filters: upper() and lower() on the database's
 // own UTF-8 text give exactly what the Spanish capitals of the rest of the program give, for
 // every text (plain, accented, other scripts, broken sequences at the end), so a filter matches
-// the same rows whichever form the engine calls.
+// the same rows whichever form the engine calls. And a data folder from elsewhere cannot make the
+// engine delete a file through a journal beside the database.
 #include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/TextoEspanol.h"
+#include "platform/db/ExcepcionBd.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 #include <QtTest>
 
 class tst_ConexionSqlite : public QObject {
@@ -118,6 +122,55 @@ class tst_ConexionSqlite : public QObject {
         for (qsizetype i = 0; i < textos.size(); ++i)
             if (Like(plegado(textos[i]), plegado(patron), u'\\')) esperados << QString::number(i + 1);
         QCOMPARE(cx.Valor(traducida).toString(), esperados.join(u','));
+    }
+
+    // A database with a hot journal beside it: one that names another file as its super-journal
+    // (by its full path, or by a name from the working folder) was not written by this program,
+    // and the connection is refused before the engine rolls it back and deletes that file; the
+    // journal stays for the user to look at. A journal naming no file is rolled back as ever.
+    void diario_que_nombra_otro_fichero_data() {
+        QTest::addColumn<QString>("nombre");  // the name in the journal; "@" stands for the victim's full path
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("full path") << "@" << false;
+        QTest::newRow("from the working folder") << "victima.txt" << false;
+        QTest::newRow("no file named") << "" << true;
+    }
+    void diario_que_nombra_otro_fichero() {
+        QFETCH(QString, nombre);
+        QFETCH(bool, abre);
+        QTemporaryDir dir;
+        const QString bd = dir.filePath(QStringLiteral("Colecciones.db"));
+        const QString victima = dir.filePath(QStringLiteral("victima.txt"));
+        {
+            QFile v(victima);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("precious");
+        }
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(bd).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES('kept')", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const QByteArray super = nombre == QLatin1String("@") ? QFile::encodeName(victima) : nombre.toUtf8();
+        QVERIFY(Escribir_Diario_Con_Super(bd, super));
+        QCOMPARE(Super_Diario_Sqlite(bd), QFile::decodeName(super));
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString error;
+        QString valor;
+        try {
+            tConexionSqlite cx(bd, 1000, false);
+            valor = cx.Valor(QStringLiteral("SELECT x FROM t")).toString();
+        } catch (const tExcepcionBd& e) {
+            error = e.Texto();
+        }
+        QDir::setCurrent(antes);
+        QVERIFY(QFileInfo::exists(victima));
+        QCOMPARE(error.isEmpty(), abre);
+        QCOMPARE(valor, abre ? QStringLiteral("kept") : QString());
+        QCOMPARE(QFileInfo::exists(bd + QStringLiteral("-journal")), !abre);
+        if (!abre) QVERIFY2(error.contains(QFile::decodeName(super)), qPrintable(error));
     }
 
    private:

@@ -1,8 +1,10 @@
 // Printing a rich-text document in pages: the page list and copies boxes' texts, the pages
 // printed (a list, even pages with mirrored margins, all) read back from a PDF printer with
 // pdfinfo and pdftotext, a printer that fails half-way, and the PDF export (real text, page
-// numbers from the footer's field, title and creator; a failed export leaves the old file).
+// numbers from the footer's field, title and creator; a failed export leaves the old file); a
+// document whose only paragraph is an empty list item copied, printed and exported.
 #include "platform/richtext/DatosDocRtf.h"
+#include "platform/richtext/LectorRtf.h"
 #include "platform/richtext/ObjetosRtf.h"
 #include "platform/richtext/PaginacionRtf.h"
 
@@ -14,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -116,6 +119,8 @@ class tst_ImpresionRtf : public QObject {
     void impresora_que_falla();
     void exportar_pdf();
     void exportar_pdf_fallido();
+    void parrafo_vacio_de_lista_data();
+    void parrafo_vacio_de_lista();
 };
 
 void tst_ImpresionRtf::lista_paginas_data() {
@@ -298,6 +303,73 @@ void tst_ImpresionRtf::exportar_pdf_fallido() {
     QVERIFY(viejo.open(QIODevice::ReadOnly));
     QCOMPARE(viejo.readAll(), QByteArray("old bytes"));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("ro"))).entryList(QDir::Files), QStringList{QStringLiteral("doc.pdf")});
+}
+
+void tst_ImpresionRtf::parrafo_vacio_de_lista_data() {
+    QTest::addColumn<QString>("fichero");  // our own RTF of the document, or none
+    QTest::addColumn<int>("estilo");       // of the paragraph's list, 0 for none
+    QTest::addColumn<int>("sangria");
+    QTest::addColumn<int>("alineacion");
+    QTest::newRow("bullet") << "" << int(QTextListFormat::ListDisc) << 1 << int(Qt::AlignLeft);
+    QTest::newRow("numbered, indented, centred") << "" << int(QTextListFormat::ListDecimal) << 2 << int(Qt::AlignHCenter);
+    QTest::newRow("no list") << "" << 0 << 0 << int(Qt::AlignRight);
+    // As a record's document saved so comes back from the database.
+    QTest::newRow("bullet read from our RTF") << "empty-list-item.rtf" << int(QTextListFormat::ListDisc) << 1
+                                              << int(Qt::AlignLeft);
+}
+
+// Printing, the preview and PDF files work on a copy of the document: one whose only paragraph
+// is an empty list item is copied with its list and paragraph formats, and prints one page.
+void tst_ImpresionRtf::parrafo_vacio_de_lista() {
+    QFETCH(QString, fichero);
+    QFETCH(int, estilo);
+    QFETCH(int, sangria);
+    QFETCH(int, alineacion);
+    QTextDocument cuerpo;
+    if (fichero.isEmpty()) {
+        QTextCursor c(&cuerpo);
+        QTextBlockFormat f;
+        f.setAlignment(Qt::Alignment(alineacion));
+        c.setBlockFormat(f);
+        if (estilo) {
+            QTextListFormat l;
+            l.setStyle(QTextListFormat::Style(estilo));
+            l.setIndent(sangria);
+            c.createList(l);
+        }
+    } else {
+        QFile f(QFINDTESTDATA("../fixtures/rtf/" + fichero));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        tLectorRtf lector;
+        QVERIFY2(lector.Leer(f.readAll(), &cuerpo), qPrintable(lector.Error()));
+    }
+    QVERIFY(cuerpo.isEmpty());
+    QCOMPARE(cuerpo.begin().textList() != nullptr, estilo != 0);
+
+    const std::unique_ptr<QTextDocument> copia(Copiar_Documento_Rtf(cuerpo));
+    QVERIFY(copia->isEmpty());
+    const QTextBlock b = copia->begin();
+    QCOMPARE(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask), alineacion);
+    QCOMPARE(b.textList() != nullptr, estilo != 0);
+    if (estilo) {
+        QCOMPARE(int(b.textList()->format().style()), estilo);
+        QCOMPARE(b.textList()->format().indent(), sangria);
+    }
+    copia->setPageSize(QSizeF(600, 800));
+    QCOMPARE(copia->pageCount(), 1);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("vacio.pdf"));
+    QString error;
+    QVERIFY2(Exportar_Pdf_Rtf(pdf, cuerpo, nullptr, nullptr, QString(), QString(), &error), qPrintable(error));
+    QVERIFY(Ejecutar(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    {
+        tDestinoPrueba destino(dir.filePath(QStringLiteral("impreso.pdf")));
+        QVERIFY2(Imprimir_Rtf(destino, cuerpo, nullptr, nullptr, tParametrosImpresionRtf(), &error), qPrintable(error));
+    }
+    // The original is as it was.
+    QVERIFY(cuerpo.isEmpty());
+    QCOMPARE(cuerpo.begin().textList() != nullptr, estilo != 0);
 }
 
 QTEST_MAIN(tst_ImpresionRtf)

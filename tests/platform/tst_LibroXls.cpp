@@ -1,7 +1,8 @@
 // Excel 97 workbooks: what we write is read back identically by us, by python3-xlrd and by
 // LibreOffice (converted to CSV); files LibreOffice made from a source kept beside them are read
 // with the cells, styles and formula results xlrd and the source see; the grid export's one-sheet
-// workbook; shared strings long enough to need continuation records.
+// workbook; shared strings long enough to need continuation records; the newer functions, which
+// the files call by name, kept whole through a load and a save.
 #include "platform/sheet/EvaluadorFormulas.h"
 #include "platform/sheet/ExportacionXls.h"
 #include "platform/sheet/Libro.h"
@@ -255,6 +256,9 @@ class tst_LibroXls : public QObject {
     void lectura_conserva_solo_lectura();
     void formula_no_evaluada_se_conserva();
     void progreso_de_lectura();
+    void funciones_por_nombre();
+    void resultado_de_texto_largo_data();
+    void resultado_de_texto_largo();
 
    private:
     QTemporaryDir m_dir;
@@ -591,6 +595,118 @@ void tst_LibroXls::progreso_de_lectura() {
     QCOMPARE(pasos.constFirst(), 0);
     QCOMPARE(pasos.constLast(), 100);
     QCOMPARE(leido.Valor(1, 1999, 4).Numero, 19994.0);
+}
+
+void tst_LibroXls::funciones_por_nombre() {
+    // IFERROR and IFNA, which the format has no number for, stored by LibreOffice as the hidden
+    // names "_xlfn.IFERROR" and "_xlfn.IFNA" called as function 255
+    const QString fichero = QFINDTESTDATA("fixtures/xls/add-in-functions.xls");
+    QVERIFY(!fichero.isEmpty());
+    tLibro l;
+    QString error;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, l, &error), qPrintable(error));
+    const QStringList textos{"=IFERROR(1/0,\"caught\")", "=IFNA(NA(),\"none\")", "=IFERROR(A4*2,-1)", "21"};
+    const QStringList valores{"caught", "none", "42", "21"};
+    auto comprobar = [&](const tLibro& Libro) {
+        for (int f = 0; f < 4; ++f) {
+            QCOMPARE(Libro.Texto_Edicion(0, f, 0), textos[f]);
+            QCOMPARE(Texto_Valor(Libro.Valor(0, f, 0)), valores[f]);
+        }
+    };
+    comprobar(l);
+    l.Recalcular();  // ours cannot work them out: they keep the results the file holds
+    comprobar(l);
+    // Typed again into another cell, the book's name for the function is used.
+    QVERIFY2(l.Poner_Texto(0, 4, 0, "=iferror(A4/0, \"again\")"), qPrintable(l.Error()));
+    QCOMPARE(l.Texto_Edicion(0, 4, 0), QString("=IFERROR(A4/0,\"again\")"));
+    QVERIFY(!l.Poner_Texto(0, 5, 0, "=IFS(1,2)"));  // a function the book does not call stays unknown
+    QCOMPARE(l.Funciones_Nombradas().size(), 2);
+
+    // Saved and read back by us: the same formulas, tokens and results.
+    const QString guardado = m_dir.filePath("add-in functions saved.xls");
+    QVERIFY2(Escribir_Libro_Xls_Fichero(l, guardado, &error), qPrintable(error));
+    tLibro leido;
+    QVERIFY2(Leer_Libro_Xls_Fichero(guardado, leido, &error), qPrintable(error));
+    comprobar(leido);
+    for (int f = 0; f < 5; ++f) QCOMPARE(leido.Celda(0, f, 0)->Formula, l.Celda(0, f, 0)->Formula);
+    QCOMPARE(leido.Funciones_Nombradas().size(), 2);
+    QCOMPARE(leido.Funciones_Nombradas()[0].Nombre, QString("_xlfn.IFERROR"));
+    QCOMPARE(leido.Funciones_Nombradas()[1].Nombre, QString("_xlfn.IFNA"));
+    QCOMPARE(leido.Funciones_Nombradas()[0].Opciones, l.Funciones_Nombradas()[0].Opciones);
+
+    // A name token that reaches the name through the book's own reference entry reads the same.
+    tLibro x;
+    QVERIFY(Leer_Libro_Xls_Fichero(fichero, x, &error));
+    QByteArray t = x.Celda(0, 0, 0)->Formula;
+    QCOMPARE(uint8_t(t[0]), uint8_t(0x23));
+    t.replace(0, 5, QByteArray::fromHex("39000001000000"));  // the same name as an external name of this book
+    x.Hoja_Carga(0).Celdas[Clave_Celda(0, 0)].Formula = t;
+    QByteArray datos;
+    QVERIFY(Escribir_Libro_Xls(x, &datos, &error));
+    tLibro y;
+    QVERIFY2(Leer_Libro_Xls(datos, y, &error), qPrintable(error));
+    QCOMPARE(y.Texto_Edicion(0, 0, 0), textos[0]);
+
+    // Other programs read the names and calls whole: xlrd sees the names, LibreOffice works the
+    // formulas out again on opening and gets the same results.
+    if (Hay_Xlrd()) {
+        QProcess p;
+        p.start(kPython, {"-c", "import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
+                                "print(' '.join('%s:%d' % (n.name, n.func) for n in b.name_obj_list))",
+                          guardado});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString("_xlfn.IFERROR:1 _xlfn.IFNA:1"));
+    }
+    if (Soffice().isEmpty()) QSKIP("LibreOffice is not installed (scripts/install-deps.sh installs it)");
+    QTemporaryDir salida;
+    const auto hojas = Convertir_Con_LibreOffice(guardado, salida.path());
+    QCOMPARE(hojas.size(), 1);
+    QCOMPARE(hojas.first(), (QStringList{"caught", "none", "42", "21", "again"}));
+}
+
+void tst_LibroXls::resultado_de_texto_largo_data() {
+    QTest::addColumn<QString>("texto");  // A1; B1 joins it three times
+    QTest::addColumn<int>("registros");  // the records B1's text result takes
+    QTest::newRow("one byte a character, two records") << QString(3000, QChar('x')) << 2;
+    QTest::newRow("one byte a character, three records") << QString(6192, QChar(0x00F1)) << 3;
+    QTest::newRow("two bytes a character, three records") << QString(3000, QChar(0x20AC)) << 3;
+    QTest::newRow("two bytes a character, at a record's end") << QString(1370, QChar(0x20AC)) + QChar('a') << 2;
+}
+
+// A formula's text result longer than a record: written on in continuation records that each
+// start with the string's flags byte, so that we and xlrd read the whole text back.
+void tst_LibroXls::resultado_de_texto_largo() {
+    QFETCH(QString, texto);
+    QFETCH(int, registros);
+    tLibro l;
+    l.Poner_Texto(0, 0, 0, texto);
+    QVERIFY(l.Poner_Texto(0, 0, 1, "=A1&A1&A1"));
+    const QString resultado = texto + texto + texto;
+    QCOMPARE(Texto_Valor(l.Valor(0, 0, 1)), resultado);
+    const QString fichero = m_dir.filePath("long text result.xls");
+    QString error;
+    QVERIFY2(Escribir_Libro_Xls_Fichero(l, fichero, &error), qPrintable(error));
+    QFile f(fichero);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray flujo = Flujo_Libro_Xls(f.readAll(), &error);
+    int p = 0, cadena = -1, continuaciones = 0;
+    while (p + 4 <= flujo.size()) {
+        const uint16_t id = qFromLittleEndian<quint16>(flujo.constData() + p);
+        if (id == 0x0207) cadena = p;
+        else if (id == 0x003C && cadena >= 0) ++continuaciones;
+        else if (cadena >= 0) break;
+        p += 4 + qFromLittleEndian<quint16>(flujo.constData() + p + 2);
+    }
+    QVERIFY(cadena >= 0);
+    QCOMPARE(1 + continuaciones, registros);
+    tLibro leido;
+    QVERIFY2(Leer_Libro_Xls_Fichero(fichero, leido, &error), qPrintable(error));
+    QCOMPARE(Texto_Valor(leido.Valor(0, 0, 1)), resultado);
+    if (Hay_Xlrd()) {
+        const QJsonArray celdas = Leer_Con_Xlrd(fichero)["sheets"].toArray().at(0).toObject()["cells"].toArray();
+        QCOMPARE(celdas.size(), 2);
+        QCOMPARE(celdas.at(1).toObject()["v"].toString(), resultado);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LibroXls)

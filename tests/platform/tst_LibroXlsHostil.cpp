@@ -229,8 +229,10 @@ void tst_LibroXlsHostil::rechazo_no_toca_el_libro() {
 // Files that read, whose recalculated book we then wrote in a form we (or other spreadsheet
 // programs) refused: a formula holding an error constant of no known kind, and a formula joining
 // texts past what a cell may hold (its result's length was written wrapped at 16 bits); and a
-// formula stored without its result. Each is read, shows what its formulas compute, and is
-// written and read back with the value a user sees.
+// formula stored without its result; and a file whose root directory entry has a sibling (the
+// workbook's own entry, which the container library then lost, with the memory of the entries
+// it reached so). Each is read, shows what its formulas compute, and is written and read back
+// with the value a user sees.
 void tst_LibroXlsHostil::releidos_data() {
     QTest::addColumn<QString>("fichero");
     QTest::addColumn<int>("columna");
@@ -239,6 +241,7 @@ void tst_LibroXlsHostil::releidos_data() {
     QTest::newRow("unknown error constant") << "unknown-error-token.xls" << 0 << "#VALUE!" << "=#VALUE!";
     QTest::newRow("joined text past a cell") << "long-formula-result.xls" << 1 << "#VALUE!" << "=A1&A1&A1";
     QTest::newRow("formula without its result") << "formula-without-result.xls" << 1 << "42" << "=A1*2";
+    QTest::newRow("root entry with a sibling") << "root-entry-with-sibling.xls" << 1 << "42" << "=A1*2";
 }
 
 void tst_LibroXlsHostil::releidos() {

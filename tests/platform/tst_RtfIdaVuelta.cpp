@@ -169,6 +169,11 @@ void tst_RtfIdaVuelta::fixtures_data() {
                                      << QString("Greek αβγ, yen ¥, smile \U0001F600, two-byte fallback €!\n"
                                                 "Привет αβγ")
                                      << QStringList{};
+    // Font names outside the code page, with \uN and its fallback characters (one, then two
+    // escapes): read whole, and written back without growing.
+    QTest::newRow("font names outside the code page")
+        << "font-names-unicode.rtf" << QString("Coffee\nMing")
+        << QStringList{QString("<Caf\u00e9 Sans 12pt u0 fg= bg= v0>Coffee"), QString("<\u660e\u671d 12pt u0 fg= bg= v0>Ming")};
     QTest::newRow("lists") << "list.rtf" << QString("Items:\nBread\nRye\nMilk\nWake\nEat\nOld style")
                            << QStringList{"[list style=-1 indent=1 item=0] [align=1 right=0 top=0 bottom=0 line=0/0 "
                                           "break=0] <Liberation Sans 12pt u0 fg= bg= v0>Bread",

@@ -5,6 +5,7 @@
 // first start of a new version making its backup before the structure is upgraded.
 #include "base/CarpetaPrograma.h"
 #include "base/PasswordServidor.h"
+#include "base/PreguntaPassword.h"
 #include "base/TablaIdioma.h"
 #include "data/BackupServidorRed.h"
 #include "servertool/BasesAnteriores.h"
@@ -14,12 +15,14 @@
 #include "servertool/Principal.h"
 #include "servertool/RestaurarBackup.h"
 #include "shell/ConexionServidor.h"
+#include "shell/Password.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -30,6 +33,7 @@ using namespace Admin;
 
 namespace {
 const QString kClave = QStringLiteral("Clave-1234");
+const QString kClaveOtro = QStringLiteral("Otra-Clave-5678");
 // With TEVO_CAPTURAS set, the window as it stands into that folder (for looking at).
 void Captura(QWidget* w, const char* Nombre) {
     const QString carpeta = qEnvironmentVariable("TEVO_CAPTURAS");
@@ -41,7 +45,7 @@ class tst_BackupAdmin : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<tServidorPrueba> m_srv;
-    QString m_adm, m_usr;
+    QString m_adm, m_usr, m_otro;
 
     // The connection dialog's step: connects as the administrator.
     tGuionModal::tPaso Paso_Conexion() {
@@ -98,6 +102,8 @@ class tst_BackupAdmin : public QObject {
         m_usr = m_srv->Nombre(QStringLiteral("usr"));
         m_srv->Usuario(Usuario_Prueba(m_adm, QStringLiteral("A")), kClave);
         m_srv->Usuario(Usuario_Prueba(m_usr, QStringLiteral("CME")), kClave);
+        m_otro = m_srv->Nombre(QStringLiteral("otro"));
+        m_srv->Usuario(Usuario_Prueba(m_otro, QStringLiteral("A")), kClaveOtro);
         auto m = m_srv->Mantenimiento();
         Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
         m_srv->Admin().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('Antes')"));
@@ -187,6 +193,76 @@ class tst_BackupAdmin : public QObject {
         m_srv->Cerrar_Admin();
         QVERIFY(w.AccBasesAnteriores->isEnabled());
         QVERIFY(m_srv->Conectar(m_usr.toLower(), kClave));
+    }
+
+    // An archive another administrator made is enciphered under that administrator's password: the
+    // restore window asks for it (the password dialog's two tries) and restores with it; a wrong
+    // password or none refuses the archive, and the data stays as it was.
+    void restauracion_otra_password_data() {
+        QTest::addColumn<QStringList>("tecleado");  // each try's text; an empty one cancels
+        QTest::addColumn<bool>("restaurado");
+        QTest::newRow("the right password") << QStringList{kClaveOtro} << true;
+        QTest::newRow("a wrong one, then the right one") << QStringList{QStringLiteral("Otra-Clave-0000"), kClaveOtro} << true;
+        QTest::newRow("a wrong one twice") << QStringList{QStringLiteral("a"), QStringLiteral("b")} << false;
+        QTest::newRow("the question cancelled") << QStringList{QString()} << false;
+    }
+    void restauracion_otra_password() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QStringList, tecleado);
+        QFETCH(bool, restaurado);
+        const auto fin = qScopeGuard([&] {
+            Instalar_Pregunta_Password(&Pedir_Password_Texto);
+            m_srv->Quitar_Bases_Restauracion();
+        });
+        {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            c->Ejecutar(QStringLiteral("UPDATE BdLibros SET sTitulo = 'DeOtro'"));
+        }
+        const QString archivo = m_dir.filePath(QStringLiteral("de otro.bck"));
+        Hacer_Backup_Red(m_srv->Datos(m_otro.toLower(), kClaveOtro), archivo);
+        {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            c->Ejecutar(QStringLiteral("UPDATE BdLibros SET sTitulo = 'Cambiado'"));
+        }
+        QStringList titulos;
+        int usados = 0;
+        // As the password dialog: each try checked, at most the tries it is given.
+        Instalar_Pregunta_Password([&](QString& Tecleado, const QString& Titulo, const tComprobarPassword& Comprobar, uint8_t,
+                                       int Limite) {
+            titulos << Titulo;
+            for (int i = 0; (Limite == 0 || i < Limite) && usados < tecleado.size(); ++i) {
+                const QString t = tecleado[usados++];
+                if (t.isEmpty()) return false;
+                if (!Comprobar || Comprobar(t)) {
+                    Tecleado = t;
+                    return true;
+                }
+            }
+            return false;
+        });
+        Opciones_Admin().UltimoBackup = 0.0;
+        tGrabadorAvisos avisos;
+        avisos.Responder(true);  // this backup is going to be restored: start now?
+        auto m = m_srv->Mantenimiento();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {m_srv->Base_Datos()})
+                .toLongLong(),
+            qint64(0), 10000);
+        bool hecho = false;
+        {
+            tGuionModal g("Admin::TFormRestaurarBackup", {[&](QWidget* d) {
+                              auto* f = static_cast<TFormRestaurarBackup*>(d);
+                              f->edFichBackup->setText(archivo);
+                              f->BtnAceptarClick();
+                          }});
+            Restaurar_Backup_Servidor(m_srv->Datos(m_adm.toLower(), kClave), nullptr, &hecho);
+            QCOMPARE(g.Pasos_Pendientes(), 0);
+        }
+        QCOMPARE(titulos, QStringList{QStringLiteral("Password the backup was made with")});
+        QCOMPARE(hecho, restaurado);
+        QCOMPARE(Libros(), restaurado ? QStringLiteral("DeOtro") : QStringLiteral("Cambiado"));
+        QCOMPARE(avisos.Cuantos(QStringLiteral("Access to the selected backup is not granted")), restaurado ? 0 : 1);
+        QCOMPARE(avisos.Cuantos(QStringLiteral("The restore operation has finished successfully")), restaurado ? 1 : 0);
     }
 
     // The databases kept by restores: listed with date and size, kept after No, dropped after

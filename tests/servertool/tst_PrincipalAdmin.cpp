@@ -7,6 +7,8 @@
 #include "data/ActualizarEstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
 #include "data/PerfilesRed.h"
+#include "data/ServidorMultiusuario.h"
+#include "data/TlsServidorRed.h"
 #include "servertool/AcercaDeAdmin.h"
 #include "servertool/ComunAdmin.h"
 #include "servertool/EditarUsuario.h"
@@ -19,6 +21,7 @@
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
+#include "tests/common/RelayPostgres.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QAbstractButton>
@@ -87,9 +90,10 @@ class tst_PrincipalAdmin : public QObject {
         if (!carpeta.isEmpty()) w.grab().save(QStringLiteral("%1/%2.png").arg(carpeta, QLatin1String(Nombre)));
     }
 
-    // Connects the window through the real dialog as Usuario.
+    // Connects the window through the real dialog as Usuario (to Puerto of this computer, when
+    // given, instead of the test server's).
     static bool Conectar(TFormPrincipal& w, tServidorPrueba& srv, const QString& Usuario,
-                         const QString& Password = kClave) {
+                         const QString& Password = kClave, quint16 Puerto = 0) {
         w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = srv.Base_Datos();
         tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
                               auto* f = static_cast<TFormConexionServidor*>(d);
@@ -98,7 +102,8 @@ class tst_PrincipalAdmin : public QObject {
                               f->edPassword->setText(Password);
                               f->edHost->setText(qEnvironmentVariable("TEVO_PG_HOST"));
                               f->edIP->clear();
-                              f->edPuerto->setText(qEnvironmentVariable("TEVO_PG_PORT"));
+                              f->edPuerto->setText(Puerto ? QString::number(Puerto)
+                                                          : qEnvironmentVariable("TEVO_PG_PORT"));
                               f->Habilitar_Conectar();
                               f->BtnAceptarClick();
                           }});
@@ -564,6 +569,89 @@ class tst_PrincipalAdmin : public QObject {
             for (const QString& secreto : {kClave, mala, otra, QStringLiteral("SCRAM-SHA-256")})
                 QVERIFY2(!b.contains(secreto.toUtf8()), qPrintable(f.fileName() + QLatin1Char(' ') + secreto));
         }
+    }
+
+    // TLS as the program's settings ask for it, against a relay that answers the program's
+    // request for TLS itself (clear: "N"; or encrypting with a certificate of its own) and takes
+    // the session over: the program refuses to log in through it whenever TLS was asked for (by
+    // the setup's record, the mode, or a root certificate), and the status page's padlock of this
+    // program's own session is closed only when this end is encrypted too.
+    void tls_y_relay_data() {
+        QTest::addColumn<QString>("relay");    // ninguno, claro (answers "N"), propio (its own certificate)
+        QTest::addColumn<QString>("ajustes");  // the group [Servidor] beside the program
+        QTest::addColumn<bool>("obligatorio");  // the setup's record that TLS is required
+        QTest::addColumn<QString>("conecta");  // si, no, tls (only when the server offers TLS)
+        QTest::newRow("clear relay, nothing set") << "claro" << "" << false << "si";
+        QTest::newRow("clear relay, TLS required by the setup") << "claro" << "" << true << "no";
+        QTest::newRow("clear relay, mode require") << "claro" << "ModoSsl=require" << false << "no";
+        QTest::newRow("clear relay, root certificate set") << "claro" << "CertificadoRaiz=%1" << false << "no";
+        QTest::newRow("relay's own certificate, nothing set") << "propio" << "" << false << "si";
+        QTest::newRow("relay's own certificate, TLS required by the setup") << "propio" << "" << true << "no";
+        QTest::newRow("no relay, TLS required by the setup") << "ninguno" << "" << true << "tls";
+        QTest::newRow("no relay, nothing set") << "ninguno" << "" << false << "si";
+    }
+    void tls_y_relay() {
+        QFETCH(QString, relay);
+        QFETCH(QString, ajustes);
+        QFETCH(bool, obligatorio);
+        QFETCH(QString, conecta);
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const bool tls_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
+        const QString adm = srv.Nombre(QStringLiteral("jeft"));
+        srv.Usuario(Administrador(adm), kClave);
+        // The relay that encrypts toward the program speaks in clear to the server, which the
+        // users must then be allowed (the server refuses the attempt in any other way).
+        if (relay == QLatin1String("propio") && tls_servidor) {
+            Fijar_Tls_Obligatorio(srv.Admin(), false);
+            Aplicar_Reglas_Acceso(srv.Admin());
+        }
+        const QString ini = QDir(m_dir.path()).filePath(QStringLiteral("ColeccionesTevo_fabricante.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Fabricante]\nNombre=TevoSoft\n\n[Servidor]\n" +
+                    ajustes.arg(QDir(m_dir.path()).filePath(QStringLiteral("root.crt"))).toUtf8() + "\n");
+        }
+        const auto quitar = qScopeGuard([&] { QFile::remove(ini); });
+        // Written the way the server's setup writes it.
+        if (obligatorio) Anotar_Tls_Obligatorio(m_dir.path(), true);
+        std::unique_ptr<tRelayPostgres> r;
+        if (relay != QLatin1String("ninguno")) {
+            r = std::make_unique<tRelayPostgres>(relay == QLatin1String("claro") ? tRelayPostgres::tCliente::Negar_Tls
+                                                                                 : tRelayPostgres::tCliente::Tls_Propio,
+                                                 relay == QLatin1String("claro"));
+            QVERIFY(r->Disponible());
+        }
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        for (int i = 0; i < 3; ++i) avisos.Responder(true);
+        const bool conectado = Conectar(w, srv, adm, kClave, r ? r->Puerto() : 0);
+        const bool esperado = conecta == QLatin1String("si") || (conecta == QLatin1String("tls") && tls_servidor);
+        QVERIFY2(conectado == esperado, qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        if (r) QCOMPARE(r->Sesiones_Tomadas() > 0, esperado);
+        if (!conectado) {
+            if (r) QVERIFY(r->Conexiones() > 0);
+            return;
+        }
+        // The padlock of this program's own session: closed only when both ends see TLS, that
+        // is with no relay in between and a server that offers it.
+        w.Actualizar_Estado_Servidor();
+        const int pid = w.Conexion_Admin()->Pid_Servidor();
+        QTreeWidgetItem* propia = nullptr;
+        for (int i = 0; i < w.SessionsListView->topLevelItemCount(); ++i)
+            if (w.SessionsListView->topLevelItem(i)->data(0, Qt::UserRole).toInt() == pid)
+                propia = w.SessionsListView->topLevelItem(i);
+        QVERIFY(propia);
+        QCOMPARE(propia->data(0, Qt::UserRole + 1).toBool(), !r && tls_servidor);
+        QCOMPARE(w.Conexion_Admin()->Usa_Ssl(), relay == QLatin1String("propio") || (!r && tls_servidor));
+        Captura(w, qPrintable(QStringLiteral("tls_%1")
+                                  .arg(QLatin1String(QTest::currentDataTag()))
+                                  .replace(QLatin1Char(' '), QLatin1Char('_'))));
+        w.fCerrando = true;
+        w.AccDesconectarExecute();
     }
 
     // The status page with a user's session listed, deactivate (the question, the user's session

@@ -7,6 +7,7 @@
 #include "base/Configuracion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
+#include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
 
 #include <QFileDialog>
@@ -34,6 +35,18 @@ tGuionModal::tPaso Elegir(const QString& Carpeta, QString* Titulo = nullptr, QSt
         static_cast<QDialog*>(d)->accept();
     };
 }
+// Copies a folder with everything in it, as a user copies a program folder.
+bool Copiar_Carpeta(const QString& De, const QString& A) {
+    if (!QDir().mkpath(A)) return false;
+    const QDir de(De);
+    for (const QFileInfo& f : de.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString destino = QDir(A).filePath(f.fileName());
+        if (f.isDir() ? !Copiar_Carpeta(f.absoluteFilePath(), destino) : !QFile::copy(f.absoluteFilePath(), destino))
+            return false;
+    }
+    return true;
+}
+
 tGuionModal::tPaso Cancelar_Dialogo() {
     return [](QWidget* w) { static_cast<QFileDialog*>(w)->reject(); };
 }
@@ -185,6 +198,76 @@ class tst_CarpetaDatos : public QObject {
         QVERIFY(guion.Avisos.at(0).contains(QLatin1String("cannot find databases")));
         QVERIFY2(guion.Avisos.at(1).contains(QLatin1String("too long")), qPrintable(guion.Avisos.at(1)));
         QCOMPARE(QDir(Directorio_Datos()).absolutePath(), QDir(con_bd).absolutePath());
+    }
+
+    // A program folder copied elsewhere after a run works on the data it carries, wherever in it
+    // the data folder is; a data folder outside the program folder stays the same for the copy.
+    // Options of an earlier version, which kept the original's "Datos" by its full path, make
+    // the copy ask which data to work on (its own by default), and not ask when the original
+    // is gone.
+    void carpeta_programa_copiada_data() {
+        QTest::addColumn<QString>("datos");      // where the original's data folder is
+        QTest::addColumn<int>("respuesta");      // the answer to the question; -1: none is asked
+        QTest::addColumn<QString>("esperada");   // the copy's data folder, under the common folder
+        QTest::newRow("default data folder") << "defecto" << -1 << "Copia/Datos";
+        QTest::newRow("a folder inside the program folder") << "dentro" << -1 << "Copia/Mis datos";
+        QTest::newRow("the program folder itself") << "programa" << -1 << "Copia";
+        QTest::newRow("a folder outside it") << "fuera" << -1 << "Coleccion";
+        QTest::newRow("earlier version's options, answered yes") << "anterior" << 1 << "Copia/Datos";
+        QTest::newRow("earlier version's options, answered no") << "anterior" << 0 << "Original/Datos";
+        QTest::newRow("earlier version's options, original gone") << "sin original" << -1 << "Copia/Datos";
+    }
+    void carpeta_programa_copiada() {
+        QFETCH(QString, datos);
+        QFETCH(int, respuesta);
+        QFETCH(QString, esperada);
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const QString original = raiz.filePath(QStringLiteral("Original"));
+        const QString copia = raiz.filePath(QStringLiteral("Copia"));
+        const auto con_bd = [](const QString& Carpeta) {
+            QDir().mkpath(Carpeta);
+            Crear_Fichero(QDir(Carpeta).filePath(NOMBRE_FICHERO_BD));
+        };
+        // The first run of the original, which writes its options at the end.
+        QVERIFY(QDir().mkpath(original));
+        Usar_Carpeta_Programa_Prueba(original);
+        con_bd(Carpeta_Datos());
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        if (datos == QLatin1String("dentro")) {
+            con_bd(QDir(original).filePath(QStringLiteral("Mis datos")));
+            QVERIFY(Asignar_Directorio_Datos(QDir(original).filePath(QStringLiteral("Mis datos"))));
+        } else if (datos == QLatin1String("programa")) {
+            con_bd(original);
+            QVERIFY(Asignar_Directorio_Datos(original));
+        } else if (datos == QLatin1String("fuera")) {
+            con_bd(raiz.filePath(QStringLiteral("Coleccion")));
+            QVERIFY(Asignar_Directorio_Datos(raiz.filePath(QStringLiteral("Coleccion"))));
+        } else if (datos == QLatin1String("anterior") || datos == QLatin1String("sin original")) {
+            Opciones.sDirectorioDatos = QDir::toNativeSeparators(QDir(original).filePath(QStringLiteral("Datos")));
+        }
+        Guardar_Configuracion();
+        QVERIFY(Copiar_Carpeta(original, copia));
+        if (datos == QLatin1String("sin original")) QVERIFY(QDir(original).removeRecursively());
+        // The copy's start.
+        Usar_Carpeta_Programa_Prueba(copia);
+        Leer_Configuracion(actualizado);
+        tGrabadorAvisos avisos({respuesta == 1});
+        Comprobar_Datos_Otra_Copia();
+        QCOMPARE(QDir::cleanPath(Directorio_Datos()), QDir::cleanPath(raiz.filePath(esperada)));
+        QCOMPARE(avisos.Textos.size(), respuesta < 0 ? 0 : 1);
+        if (respuesta >= 0) {
+            QVERIFY2(avisos.Textos.at(0).contains(QDir::toNativeSeparators(QDir(copia).filePath(QStringLiteral("Datos")))) &&
+                         avisos.Textos.at(0).contains(QDir::toNativeSeparators(QDir(original).filePath(QStringLiteral("Datos")))),
+                     qPrintable(avisos.Textos.at(0)));
+        }
+        // What the copy decided holds for its next start.
+        Guardar_Configuracion();
+        Usar_Carpeta_Programa_Prueba(copia);
+        Leer_Configuracion(actualizado);
+        QCOMPARE(QDir::cleanPath(Directorio_Datos()), QDir::cleanPath(raiz.filePath(esperada)));
+        Usar_Carpeta_Programa_Prueba(carpeta->path());
     }
 
     void directorio_inicial_data() {

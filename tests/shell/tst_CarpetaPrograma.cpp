@@ -33,6 +33,36 @@ class tst_CarpetaPrograma : public QObject {
         QVERIFY(QDir(usuario.path()).isEmpty());
     }
 
+    // A program folder copied or unpacked by hand (or laid out by the build) may bring its keys
+    // file readable by everyone: the program makes it its owner's alone when it starts there, as
+    // the per-user copy is; the other companion files keep their mode.
+    void portatil_claves_privadas_data() {
+        QTest::addColumn<int>("modo");
+        QTest::newRow("readable by everyone") << 0644;
+        QTest::newRow("readable by the group") << 0640;
+        QTest::newRow("writable by others") << 0602;
+        QTest::newRow("already private") << 0600;
+    }
+    void portatil_claves_privadas() {
+        QFETCH(int, modo);
+        QTemporaryDir instalada, usuario;
+        Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo")), "exe");
+        const QString claves = instalada.filePath(QStringLiteral("ColeccionesTevo_claves.ini"));
+        const QString tabla = instalada.filePath(QStringLiteral("ColeccionesTevo_eng.dat"));
+        Escribir(claves, "keys");
+        Escribir(tabla, "translation");
+        const auto permisos = [](int m) {
+            return QFileDevice::Permissions((m & 0700) << 6 | (m & 0700) << 2 | (m & 070) << 1 | (m & 07));
+        };
+        QVERIFY(QFile::setPermissions(claves, permisos(modo)));
+        QVERIFY(QFile::setPermissions(tabla, permisos(0644)));
+        Preparar_Carpeta_Programa(instalada.filePath(QStringLiteral("ColeccionesTevo")), usuario.path());
+        QCOMPARE(Carpeta_Programa(), QDir(instalada.path()).absolutePath());
+        QCOMPARE(int(QFile::permissions(claves) & 0x7077), 0x6000);  // owner read/write; group and others nothing
+        QCOMPARE(Leer(claves), QByteArray("keys"));
+        QCOMPARE(int(QFile::permissions(tabla) & 0x7077), 0x6044);
+    }
+
     void instalada_sin_escritura() {
         QTemporaryDir instalada, usuario;
         Escribir(instalada.filePath(QStringLiteral("ColeccionesTevo")), "exe");

@@ -5,6 +5,7 @@
 #include "base/CarpetaPrograma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
+#include "base/CarpetaDatos.h"
 #include "base/Configuracion.h"
 #include "base/ConfigDocRtf.h"
 #include "base/Version.h"
@@ -128,9 +129,13 @@ class tst_Configuracion : public QObject {
         QCOMPARE(Doble(d, 171), 0.0);
         QCOMPARE(Corta(d, 0), QStringLiteral("0.00"));
         QCOMPARE(uchar(d.at(35)), uchar(50));  // the password field is full of noise
-        QCOMPARE(Corta(d, 717), QDir::toNativeSeparators(carpeta->path() + QStringLiteral("/Datos")));
+        // Kept relative to the program folder, which a copy of the folder carries along.
+        QCOMPARE(Corta(d, 717), QStringLiteral("Datos"));
+        QCOMPARE(Directorio_Datos(), QDir::toNativeSeparators(carpeta->path() + QStringLiteral("/Datos")));
         QCOMPARE(Corta(d, 13950), QStringLiteral("/~cddb/cddb.cgi"));
-        QCOMPARE(Corta(d, 14051), QStringLiteral("80"));
+        // The look-up's public server over HTTPS: the e-mail address each request names is not
+        // sent in clear.
+        QCOMPARE(Corta(d, 14051), QStringLiteral("443"));
         QVERIFY(!Corta(d, 13699).isEmpty());
         QVERIFY(!Corta(d, 4258).isEmpty());
         // Fonts: name, size at +52, style at +56, colour at +60, character set at +64.
@@ -289,6 +294,38 @@ class tst_Configuracion : public QObject {
         Inicializar_Comun();
         Leer_Configuracion(actualizado);
         QCOMPARE(Clave_Api_Peliculas(Opciones), clave);
+    }
+
+    // The CD look-up: a record an older program wrote with its defaults (the public server over
+    // plain HTTP, port 80) asks that server over HTTPS once read; a server or port the user
+    // chose stays as it was.
+    void cddb_por_https_data() {
+        QTest::addColumn<QString>("servidor");  // host|path|port as stored
+        QTest::addColumn<QString>("leido");
+        QTest::newRow("older defaults") << "gnudb.gnudb.org|/~cddb/cddb.cgi|80" << "gnudb.gnudb.org|/~cddb/cddb.cgi|443";
+        QTest::newRow("older defaults, other case") << "GnuDB.gnudb.org|/~cddb/cddb.cgi|80"
+                                                    << "GnuDB.gnudb.org|/~cddb/cddb.cgi|443";
+        QTest::newRow("the user's own server") << "cddb.example|/~cddb/cddb.cgi|80" << "cddb.example|/~cddb/cddb.cgi|80";
+        QTest::newRow("the user's own port") << "gnudb.gnudb.org|/~cddb/cddb.cgi|8880"
+                                             << "gnudb.gnudb.org|/~cddb/cddb.cgi|8880";
+        QTest::newRow("the user's own path") << "gnudb.gnudb.org|/cgi/cddb|80" << "gnudb.gnudb.org|/cgi/cddb|80";
+        QTest::newRow("already over HTTPS") << "https://gnudb.gnudb.org|/~cddb/cddb.cgi|443"
+                                            << "https://gnudb.gnudb.org|/~cddb/cddb.cgi|443";
+    }
+    void cddb_por_https() {
+        QFETCH(QString, servidor);
+        QFETCH(QString, leido);
+        const QStringList s = servidor.split(QLatin1Char('|'));
+        Configuracion_Por_Defecto();
+        Opciones.sServidorCddb = s[0];
+        Opciones.sRutaCddb = s[1];
+        Opciones.sPuertoCddb = s[2];
+        Escribir(Fichero_Opciones, QByteArray(reinterpret_cast<const char*>(&Opciones), TAMANIO_OPCIONES));
+        bool actualizado = false;
+        Leer_Configuracion(actualizado);
+        QCOMPARE(QStringList({Opciones.sServidorCddb.Texto(), Opciones.sRutaCddb.Texto(), Opciones.sPuertoCddb.Texto()})
+                     .join(QLatin1Char('|')),
+                 leido);
     }
 
     void fichero_ilegible() {

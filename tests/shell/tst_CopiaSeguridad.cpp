@@ -9,6 +9,7 @@
 #include "base/Configuracion.h"
 #include "base/PasswordDatos.h"
 #include "shell/RestaurarBackup.h"
+#include "tests/common/DiarioSqlitePrueba.h"
 #include "tests/common/ProgramaPrueba.h"
 
 #include <QDir>
@@ -38,6 +39,21 @@ QString Consultar(const QString& Datos, const char* Sql) {
     }
     sqlite3_close(db);
     return r;
+}
+void Crear_Bd(const QString& Datos, const QString& Titulo) {
+    QVERIFY(QDir().mkpath(Datos));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(Bd(Datos)).constData(), &db), SQLITE_OK);
+    const QByteArray sql =
+        QStringLiteral("CREATE TABLE BdLibros(Id INTEGER PRIMARY KEY, sTitulo TEXT); INSERT INTO BdLibros VALUES(1, '%1')")
+            .arg(Titulo)
+            .toUtf8();
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+QByteArray Leer(const QString& Ruta) {
+    QFile f(Ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 QString Titulo(const QString& Datos) { return Consultar(Datos, "SELECT sTitulo FROM BdLibros WHERE Id = 1"); }
 void Cambiar_Titulo(const QString& Datos, const QString& Nuevo) {
@@ -197,6 +213,68 @@ class tst_CopiaSeguridad : public QObject {
         QVERIFY(!QFileInfo::exists(Fichero_Paquete(datos)));
         QCOMPARE(Titulo(datos), titulo);
         QVERIFY2(!p.Salida().contains(QLatin1String("exit the program")), qPrintable(p.Salida()));
+    }
+
+    // An archive, as the backup window writes it, of a data folder that held the engine's
+    // companions beside the database: the restore takes the database alone. A journal naming
+    // another file (by its full path, or by a name from the working folder) would have the
+    // engine delete that file when it rolled the journal back; a WAL file would bring in a
+    // commit that the database file does not hold.
+    void restaurado_sin_companeros_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("journal naming a file by its full path") << "absoluto";
+        QTest::newRow("journal naming a file from the working folder") << "relativo";
+        QTest::newRow("WAL file with a commit of its own") << "wal";
+    }
+    void restaurado_sin_companeros() {
+        QFETCH(QString, caso);
+        QTemporaryDir carpeta;
+        const QDir c(carpeta.path());
+        const QString origen = c.filePath(QStringLiteral("origen")), datos = c.filePath(QStringLiteral("Datos"));
+        const QString trabajo = c.filePath(QStringLiteral("trabajo")), victima = c.filePath(QStringLiteral("trabajo/victima.txt"));
+        QVERIFY(QDir().mkpath(trabajo));
+        {
+            QFile v(victima);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("precious\n");
+        }
+        Crear_Bd(origen, QStringLiteral("Del archivo"));
+        Crear_Bd(datos, QStringLiteral("Actual"));
+        sqlite3* abierta = nullptr;  // a connection in WAL mode, open while the archive is written
+        const auto cerrar = qScopeGuard([&abierta] { sqlite3_close(abierta); });
+        if (caso == QLatin1String("wal")) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(Bd(origen)).constData(), &abierta), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(abierta,
+                                  "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                  "UPDATE BdLibros SET sTitulo = 'Solo en el WAL' WHERE Id = 1",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        } else {
+            QVERIFY(Escribir_Diario_Con_Super(Bd(origen), caso == QLatin1String("absoluto") ? QFile::encodeName(victima)
+                                                                                          : QByteArray("victima.txt")));
+        }
+        const QString archivo = c.filePath(QStringLiteral("copia.bck"));
+        {
+            QStringList lista;
+            for (const QString& n : Ficheros_Datos(origen)) lista << QDir(origen).filePath(n);
+            QCOMPARE(lista.size(), caso == QLatin1String("wal") ? 3 : 2);
+            TBackupFile b;
+            QVERIFY(b.Backup(lista, archivo));
+        }
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(trabajo));
+        TBackupFile b;
+        QString error;
+        const bool ok = Restaurar_Datos(b, archivo, datos, &error);
+        QDir::setCurrent(antes);
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(Leer(victima), QByteArray("precious\n"));
+        QVERIFY(!QFileInfo::exists(Bd(datos) + QStringLiteral("-journal")));
+        QCOMPARE(Titulo(datos), QStringLiteral("Del archivo"));
+        QCOMPARE(Ficheros_Datos(datos), QStringList{QLatin1String(NOMBRE_FICHERO_BD)});
+        QVERIFY(!QFileInfo::exists(Carpeta_Preparacion(datos)));
+        // The caller's own choice of files is back in place.
+        QVERIFY(!b.OnRestoreFile);
     }
 
     // The restored database takes the place of the old one with its permissions.

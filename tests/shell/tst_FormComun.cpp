@@ -285,8 +285,10 @@ class tst_FormComun : public QObject {
         modulo.close();
     }
 
-    // Escape in a module docked in the main window asks the main window to close it; the module
-    // never just hides itself as a dismissed dialog would.
+    // Escape in a module docked in the main window closes nothing: neither by the shortcut nor as
+    // a key reaching the window (a key meant for a dialog that has just closed must not throw the
+    // module away), and the module never just hides itself as a dismissed dialog would. The close
+    // command asks the main window to close it.
     void escape_en_modulo_acoplado() {
         QMainWindow principal;
         auto* central = new QWidget(&principal);
@@ -304,14 +306,17 @@ class tst_FormComun : public QObject {
         QTest::keyClick(modulo, Qt::Key_Escape);
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(modulo, &escape);
+        QTest::qWait(50);
         QVERIFY(modulo->isVisible());
-        QTRY_COMPARE(cierres.Cierres, 2);
+        QCOMPARE(cierres.Cierres, 0);
+        FormComun->AccCerrarFuncion->trigger();
+        QTRY_COMPARE(cierres.Cierres, 1);
         // The main window's own close still closes it, and asks for nothing more.
         QVERIFY(modulo->close());
         QVERIFY(!modulo->isVisible());
         QCOMPARE(FormMdiActivo, nullptr);
         QCoreApplication::processEvents();
-        QCOMPARE(cierres.Cierres, 2);
+        QCOMPARE(cierres.Cierres, 1);
         delete modulo;
         QCOMPARE(FormMdiActivo, nullptr);
     }

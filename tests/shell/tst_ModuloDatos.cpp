@@ -289,12 +289,11 @@ class tst_ModuloDatos : public QObject {
         if (Dano == QLatin1String("danado") && !Repara_Copiando && Abiertas) {
             // The account says nothing could be saved; the last backup's restore is offered
             // (here there is none to offer, and that is said).
-            QCOMPARE(r.Mensajes.size(), 3);
+            QCOMPARE(r.Mensajes.size(), 2);
             QVERIFY2(r.Mensajes[1].contains(QLatin1String("has been rebuilt")) &&
-                         r.Mensajes[1].startsWith(QLatin1String("Nothing could be saved")),
+                         r.Mensajes[1].startsWith(QLatin1String("Nothing could be saved")) &&
+                         r.Mensajes[1].contains(QLatin1String("No backup made by this program is known")),
                      qPrintable(r.Mensajes[1]));
-            QVERIFY2(r.Mensajes[2].contains(QLatin1String("No backup made by this program is known")),
-                     qPrintable(r.Mensajes[2]));
             const QStringList apartados = QDir(m_datos).entryList({QStringLiteral("Colecciones.db.damaged-*")});
             QCOMPARE(apartados.size(), 1);
             QCOMPARE(QFileInfo(QDir(m_datos).filePath(apartados.first())).size(), 8192);

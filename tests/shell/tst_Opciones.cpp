@@ -209,6 +209,39 @@ class tst_Opciones : public QObject {
         QCOMPARE(Leer(Fichero_Opciones), fichero);
     }
 
+    // The music page says when the CD look-up's server is asked over plain HTTP (the e-mail
+    // address then travels unencrypted), from the stored settings and as they are typed.
+    void aviso_cddb_sin_cifrar_data() {
+        QTest::addColumn<QString>("guardado");  // host|path|port in the record
+        QTest::addColumn<bool>("aviso_al_abrir");
+        QTest::addColumn<QString>("tecleado");  // then typed into the page
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("the defaults") << "gnudb.gnudb.org|/~cddb/cddb.cgi|443" << false << "||" << false;
+        QTest::newRow("stored over plain HTTP") << "cddb.example|/~cddb/cddb.cgi|80" << true
+                                                << "cddb.example|/~cddb/cddb.cgi|80" << true;
+        QTest::newRow("typed: port 443") << "cddb.example|/p|80" << true << "cddb.example|/p|443" << false;
+        QTest::newRow("typed: https://") << "cddb.example|/p|80" << true << "https://cddb.example|/p|8443" << false;
+        QTest::newRow("typed: http://") << "gnudb.gnudb.org|/~cddb/cddb.cgi|443" << false << "http://h|/p|" << true;
+        QTest::newRow("typed: another port") << "gnudb.gnudb.org|/~cddb/cddb.cgi|443" << false << "h|/p|8880" << true;
+    }
+    void aviso_cddb_sin_cifrar() {
+        QFETCH(QString, guardado);
+        QFETCH(bool, aviso_al_abrir);
+        QFETCH(QString, tecleado);
+        QFETCH(bool, aviso);
+        const QStringList g = guardado.split(QLatin1Char('|')), t = tecleado.split(QLatin1Char('|'));
+        Opciones.sServidorCddb = g[0];
+        Opciones.sRutaCddb = g[1];
+        Opciones.sPuertoCddb = g[2];
+        auto d = Abrir();
+        QCOMPARE(!d->LblCifradoCDDB->isHidden(), aviso_al_abrir);
+        d->edServidorCDDB->setText(t[0]);
+        d->edServidorCDDBAdicional->setText(t[1]);
+        d->edServidorCDDBPuerto->setText(t[2]);
+        QCOMPARE(!d->LblCifradoCDDB->isHidden(), aviso);
+        QVERIFY(d->LblCifradoCDDB->text().contains(QLatin1String("travel unencrypted")));
+    }
+
     // OK stores the controls by the table's rules and writes exactly the record to the file.
     void aceptar_data() {
         QTest::addColumn<QString>("dias");
@@ -218,7 +251,7 @@ class tst_Opciones : public QObject {
         QTest::newRow("dias vacio") << "" << "h|/p|81" << 7 << "h|/p|81";
         QTest::newRow("dias cero") << "0" << "h|/p|81" << 1 << "h|/p|81";
         QTest::newRow("dias normal") << "21" << "h||" << 21 << "h||";
-        QTest::newRow("cddb en blanco") << "3" << "||" << 3 << "gnudb.gnudb.org|/~cddb/cddb.cgi|80";
+        QTest::newRow("cddb en blanco") << "3" << "||" << 3 << "gnudb.gnudb.org|/~cddb/cddb.cgi|443";
     }
     void aceptar() {
         QFETCH(QString, dias);

@@ -6,6 +6,7 @@
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "data/ServidorMultiusuario.h"
+#include "data/TlsServidorRed.h"
 #include "base/Seguridad.h"
 #include "platform/db/ConexionPostgres.h"
 #include "shell/Comun.h"
@@ -18,6 +19,8 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/GuionModal.h"
+#include "tests/common/RelayPostgres.h"
 #include "tests/common/ServidorPrueba.h"
 
 #include <QAction>
@@ -236,6 +239,88 @@ class tst_PrincipalServidor : public QObject {
         if (!admitido) QVERIFY2(avisos.Textos[0].contains(mensaje), qPrintable(avisos.Textos[0]));
         QVERIFY(!m_datos->TblRedConfig->Active());
         m_datos->DbBds->Close();
+    }
+
+    // ---- TLS as the settings beside the program ask for it, against a relay that answers the
+    // request for TLS itself and would take the session over: clear ("N") or encrypting with a
+    // certificate of its own. Whenever TLS was asked for (the setup's record, a root
+    // certificate, the mode), the program does not log in through it; the status bar's padlock
+    // shows this end's encryption.
+    void tls_y_relay_data() {
+        QTest::addColumn<QString>("relay");    // ninguno, claro, propio
+        QTest::addColumn<QString>("ajustes");  // the group [Servidor]; %1 a root certificate file
+        QTest::addColumn<bool>("obligatorio");
+        QTest::addColumn<QString>("conecta");  // si, no, tls (only when the server offers TLS)
+        QTest::newRow("clear relay, nothing set") << "claro" << "" << false << "si";
+        QTest::newRow("clear relay, TLS required by the setup") << "claro" << "" << true << "no";
+        QTest::newRow("clear relay, root certificate set") << "claro" << "CertificadoRaiz=%1" << false << "no";
+        QTest::newRow("relay's own certificate, mode require") << "propio" << "ModoSsl=require" << false << "no";
+        QTest::newRow("relay's own certificate, TLS required by the setup") << "propio" << "" << true << "no";
+        QTest::newRow("no relay, TLS required by the setup") << "ninguno" << "" << true << "tls";
+    }
+    void tls_y_relay() {
+        QFETCH(QString, relay);
+        QFETCH(QString, ajustes);
+        QFETCH(bool, obligatorio);
+        QFETCH(QString, conecta);
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        if (!QFile::exists(Fichero_Defecto())) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        const bool tls_servidor = qEnvironmentVariable("TEVO_PG_SSL") == QLatin1String("1");
+        const QString usuario = srv.Nombre(QStringLiteral("tls"));
+        const QString clave = QStringLiteral("Clave-1234");
+        srv.Usuario(Usuario_Prueba(usuario, QStringLiteral("P")), clave);
+        if (relay == QLatin1String("propio") && tls_servidor) {
+            // That relay speaks in clear to the server, which must then let the users in so.
+            Fijar_Tls_Obligatorio(srv.Admin(), false);
+            Aplicar_Reglas_Acceso(srv.Admin());
+        }
+        {
+            QFile f(m_programa->filePath(QStringLiteral("ColeccionesTevo_fabricante.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Servidor]\n" + ajustes.arg(m_programa->filePath(QStringLiteral("root.crt"))).toUtf8() + "\n");
+        }
+        if (obligatorio) Anotar_Tls_Obligatorio(m_programa->path(), true);
+        std::unique_ptr<tRelayPostgres> r;
+        if (relay != QLatin1String("ninguno")) {
+            r = std::make_unique<tRelayPostgres>(relay == QLatin1String("claro") ? tRelayPostgres::tCliente::Negar_Tls
+                                                                                 : tRelayPostgres::tCliente::Tls_Propio,
+                                                 relay == QLatin1String("claro"));
+            QVERIFY(r->Disponible());
+        }
+        QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        Opciones.dUltimaConexion = 40000.0;
+        m_datos = std::make_unique<TFormModuloDatos>();
+        m_principal = std::make_unique<TFormPrincipal>();
+        m_principal->BaseDatosServidor = srv.Base_Datos();
+        m_principal->fCierreForzado = true;
+        tGrabadorAvisos avisos;
+        tGuionModal guion("TFormConexionServidor", {[&](QWidget* d) {
+                              auto* f = static_cast<TFormConexionServidor*>(d);
+                              f->Expandir();
+                              f->edUsuario->setText(usuario);
+                              f->edPassword->setText(clave);
+                              f->edHost->setText(QStringLiteral("127.0.0.1"));
+                              f->edIP->clear();
+                              f->edPuerto->setText(r ? QString::number(r->Puerto())
+                                                     : qEnvironmentVariable("TEVO_PG_PORT"));
+                              f->Habilitar_Conectar();
+                              f->BtnAceptarClick();
+                          }});
+        bool rechazado = false;
+        m_principal->Abrir_Conexion_Servidor(false, false, rechazado);
+        const bool esperado = conecta == QLatin1String("si") || (conecta == QLatin1String("tls") && tls_servidor);
+        QVERIFY2(Conectado_Servidor() == esperado, qPrintable(avisos.Textos.join(QLatin1Char('\n')) +
+                                                              guion.Avisos.join(QLatin1Char('\n'))));
+        if (r) QCOMPARE(r->Sesiones_Tomadas() > 0, esperado);
+        if (!esperado) return;
+        // The padlock: shown while this end's connection is encrypted.
+        m_principal->Actualizar_Candado();
+        QCOMPARE(m_principal->PanelCandado->isVisibleTo(m_principal.get()),
+                 relay != QLatin1String("claro") && (r || tls_servidor));
+        m_principal->Desconectar_Servidor();
     }
 
     // ---- A whole session: connect on the first showing, rights, lost connection.

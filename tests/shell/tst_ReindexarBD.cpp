@@ -11,6 +11,10 @@
 #include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/HacerBackup.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/FuenteDatos.h"
+#include "shell/FormMdi.h"
 #include "shell/Principal.h"
 #include "shell/ReindexarBD.h"
 #include "base/TablaIdioma.h"
@@ -28,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
@@ -193,6 +198,58 @@ class tst_ReindexarBD : public QObject {
         }
     }
 
+    // The sample data cut to half, repaired: the kinds of records on the pages that are left
+    // come back, the account names what was lost in the user's words with how many there were
+    // (never a table of the program's, never the server's tables), and the same message offers
+    // the last backup by its date. The lost records' keys are never handed out again.
+    void mitad_del_fichero_reparada() {
+        QVERIFY(Preparar(QStringLiteral("sqlite")));
+        tConexion& c = m_datos->DbBds->Conexion();
+        const qint64 grupos = c.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos")).toLongLong();
+        const qint64 libros = c.Valor(QStringLiteral("SELECT MAX(Id) FROM BdLibros")).toLongLong();
+        const int paginas = c.Valor(QStringLiteral("PRAGMA page_count")).toInt();
+        // The books' own pages lie in the half that goes.
+        QVERIFY(c.Valor(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'BdLibros'")).toInt() > paginas / 2);
+        QVERIFY(grupos > 0 && libros > 0);
+        const QString fichero = m_datos->DbBds->Fichero_Local();
+        m_datos->Cerrar_Bases_Datos_Permanentes();
+        {
+            QFile f(fichero);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        const QDateTime copia(QDate(2024, 3, 14), QTime(18, 30));
+        Opciones.dUltimoBackup = Valor_Fecha_Opciones(copia);
+        // Yes to the start, No to the restore.
+        tGrabadorAvisos avisos({true, false});
+        {
+            TFormReindexarBD f;
+            f.Preparar_Reparar();
+            f.show();
+            f.BtnAceptar->click();
+        }
+        QCOMPARE(avisos.Textos.size(), 2);
+        const QString informe = avisos.Textos.at(1);
+        qInfo().noquote() << informe;
+        QCOMPARE(avisos.Avisos.at(1).Tipo, uint8_t(taConfirmacion));
+        QVERIFY2(informe.contains(QStringLiteral("Books: all lost (there were up to %1)").arg(libros)), qPrintable(informe));
+        QVERIFY2(informe.contains(QStringLiteral("Do you want to restore the backup of %1")
+                                      .arg(Texto_Ultimo_Backup(Opciones.dUltimoBackup))),
+                 qPrintable(informe));
+        QVERIFY2(!informe.contains(QRegularExpression(QStringLiteral("\\bBd[A-Z]"))) && !informe.contains(QLatin1String("sqlite_")),
+                 qPrintable(informe));
+        QVERIFY2(!informe.contains(QLatin1String("Groups")), qPrintable(informe));
+        // What the first half held is back, and a new book gets a key of its own.
+        m_datos = std::make_unique<TFormModuloDatos>();
+        QVERIFY(m_datos->Abrir_Bases_Datos(true));
+        tConexion& n = m_datos->DbBds->Conexion();
+        QCOMPARE(n.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos")).toLongLong(), grupos);
+        QCOMPARE(n.Valor(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        n.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('After the repair')"));
+        QVERIFY(n.Valor(QStringLiteral("SELECT Id FROM BdLibros WHERE sTitulo = 'After the repair'")).toLongLong() > libros);
+        // The program's fixed lists are there for the lists that name them.
+        QCOMPARE(n.Valor(QStringLiteral("SELECT COUNT(*) FROM BdPropiedad")).toLongLong(), 3);
+    }
+
     // No to the start question: the window closes (with OK, as the button did) and the tables
     // are untouched and still open.
     void no_a_la_pregunta() {
@@ -213,7 +270,7 @@ class tst_ReindexarBD : public QObject {
     }
 
     // The main window's commands: the window opens modally, does its work, and the lists that
-    // were open are closed first.
+    // were open are closed for it and open again after it, on the data as it is now.
     void comandos_ventana_principal_data() {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("titulo");
@@ -249,7 +306,8 @@ class tst_ReindexarBD : public QObject {
         QCOMPARE(visto, titulo);
         QVERIFY2(avisos.Textos.size() == 2, qPrintable(avisos.Textos.join(QLatin1String("\n--\n"))));
         QVERIFY2(avisos.Textos[1].endsWith(QLatin1String("has finished successfully")), qPrintable(avisos.Textos[1]));
-        QVERIFY(!principal.Ventana_Modulo(0));
+        QVERIFY(principal.Ventana_Modulo(0));
+        QVERIFY(principal.Ventana_Modulo(0)->Ds->DataSet() && principal.Ventana_Modulo(0)->Ds->DataSet()->Active());
         QVERIFY(m_datos->Bases_Datos_Abiertas());
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
     }

@@ -790,7 +790,9 @@ bool tVistaHoja::Pegar() {
                 const int f = f0 + i, c = c0 + j;
                 if (celda.Es_Formula()) {
                     const QByteArray movida = Desplazar_Formula(celda.Formula, f0 - o.Fila1, c0 - o.Columna1);
-                    ok &= m_libro->Poner_Formula(h, f, c, Texto_Formula(movida, [this](int k) { return m_libro->Nombre_Hoja(k); }, f, c));
+                    ok &= m_libro->Poner_Formula(h, f, c,
+                                                 Texto_Formula(movida, [this](int k) { return m_libro->Nombre_Hoja(k); }, f, c,
+                                                               false, [this](int k) { return m_libro->Nombre_Funcion(k); }));
                 } else {
                     ok &= m_libro->Poner_Valor(h, f, c, celda.Valor);
                 }

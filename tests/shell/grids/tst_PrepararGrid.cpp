@@ -17,6 +17,8 @@
 
 #include <QStandardPaths>
 #include <QtTest>
+#include <array>
+#include <memory>
 
 namespace {
 QString Fichero_Defecto() {
@@ -153,6 +155,49 @@ class tst_PrepararGrid : public QObject {
         QCOMPARE(post, 2);
         QCOMPARE(borrar, 2);
         QCOMPARE(cuentas, 4);
+    }
+
+    // Two windows listing the same dataset, gone in either order: while one is there its count
+    // follows the dataset, and once both have gone the dataset has its own handlers again and
+    // calls nothing of either (never a handler of the window that went first).
+    void dos_ventanas_en_cualquier_orden_data() {
+        QTest::addColumn<bool>("primera_antes");
+        QTest::newRow("the first window goes first") << true;
+        QTest::newRow("the second window goes first") << false;
+    }
+    void dos_ventanas_en_cualquier_orden() {
+        if (!Con_Datos()) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        QFETCH(bool, primera_antes);
+        tDataset* d = m_datos->Dataset_De_Funcion(12);
+        QVERIFY(d);
+        int abrir = 0;
+        std::array<int, 2> cuentas{};
+        d->AfterOpen = [&](tDataset&) { ++abrir; };
+        std::array<std::unique_ptr<QWidget>, 2> ventanas;
+        tFuenteDatos ds;
+        ds.SetDataSet(d);
+        for (size_t i = 0; i < 2; ++i) {
+            ventanas[i] = std::make_unique<QWidget>();
+            auto* grid = new tGrid(ventanas[i].get());
+            grid->setObjectName(QStringLiteral("cxGrid"));
+            grid->CreateView(tTipoVista::Tabla)->SetDataSource(&ds);
+            tParamPrepararGrid p;
+            p.Form = ventanas[i].get();
+            p.Num_Registros = [&cuentas, i](int) { ++cuentas[i]; };
+            QVERIFY(Preparar_cxGrid(grid, p));
+        }
+        const size_t queda = primera_antes ? 1 : 0;
+        ventanas[1 - queda].reset();
+        cuentas = {};
+        d->Close();
+        d->Open();
+        QCOMPARE(abrir, 1);
+        QCOMPARE(cuentas[queda], 1);
+        ventanas[queda].reset();
+        d->Close();
+        d->Open();
+        QCOMPARE(abrir, 2);
+        QCOMPARE(cuentas[queda], 1);
     }
 
     // ---- Level tabs: only the active view is bound; a view in grid mode has its query rebuilt.
