@@ -5,6 +5,7 @@
 #include "data/ActualizarEstructuraBd.h"
 #include "data/EnlacesNombres.h"
 #include "data/EstructuraBd.h"
+#include "data/MantenimientoBd.h"
 #include "data/ReconstruirBd.h"
 #include "data/RegistrosPrueba.h"
 #include "platform/db/Dialecto.h"
@@ -402,20 +403,29 @@ class tst_EnlacesNombres : public QObject {
         QCOMPARE(Diferencias_Enlaces(c), QString());
     }
 
-    // The server's trigram indexes: made where a database lacks them, once.
+    // The server's trigram indexes: a database that lacks them (made by an older program, of the
+    // current index set or an older one) gets them when its indexes are brought up to date, once.
+    void trigramas_servidor_data() {
+        QTest::addColumn<bool>("indices_al_dia");
+        QTest::newRow("current index set") << true;
+        QTest::newRow("older index set") << false;
+    }
     void trigramas_servidor() {
+        QFETCH(bool, indices_al_dia);
         tBdPrueba p(QStringLiteral("postgres"));
         if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         tConexion& c = p.Bd().Conexion();
-        for (const char* t : {"BdPeliculas", "BdMusica"})
+        for (const char* t : {"BdPeliculas", "BdMusica", "BdVersiones"})
             for (const QString& s : Sentencias_Crear_Tabla(*Buscar_Tabla_Bd(QLatin1String(t)), MotorBd::PostgreSQL)) c.Ejecutar(s);
+        if (indices_al_dia) c.Ejecutar(Sentencia_Version_Indices_Postgres());
         const auto indices = [&c] {
             return c.Valor(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname LIKE '%\\_trg\\_%'")).toInt();
         };
         QCOMPARE(indices(), 0);
-        QVERIFY(Poner_Al_Dia_Trigramas(c));
+        QVERIFY(Poner_Al_Dia_Indices_Bd(c));
         // Those of the two tables there; the songs' wait for their table.
         QCOMPARE(indices(), 12 + 5);
+        QVERIFY(!Poner_Al_Dia_Indices_Bd(c));
         QVERIFY(!Poner_Al_Dia_Trigramas(c));
     }
 
