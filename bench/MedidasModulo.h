@@ -34,7 +34,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -586,10 +589,104 @@ inline void Terminar(sqlite3* Db) {
 }
 
 
+// Sets a flag at the first paint of the widget it watches.
+class tPrimeraPintura : public QObject {
+   public:
+    explicit tPrimeraPintura(QWidget* W) : QObject(W) { W->installEventFilter(this); }
+    bool Pintado = false;
+    bool eventFilter(QObject* O, QEvent* E) override {
+        if (E->type() == QEvent::Paint) Pintado = true;
+        return QObject::eventFilter(O, E);
+    }
+};
+
+// The yardstick of a window that shows a list: a plain window holding a QTableView over the same
+// first page and the same columns, read straight with the list's own statement (as far as the
+// program read it) into a QStandardItemModel, made and shown at the same size, until its rows
+// are first painted; best of three. Campos are the columns' fields and Titulos their captions; a
+// field the statement does not give (a name looked up elsewhere) is an empty column.
+inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QStringList& Campos, const QStringList& Titulos,
+                         const QSize& Tamano = QSize(1400, 900)) {
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer t;
+        t.start();
+        auto ventana = std::make_unique<QWidget>();
+        auto* capa = new QVBoxLayout(ventana.get());
+        capa->setContentsMargins(0, 0, 0, 0);
+        auto* vista = new QTableView(ventana.get());
+        capa->addWidget(vista);
+        auto* modelo = new QStandardItemModel(0, int(Campos.size()), vista);
+        modelo->setHorizontalHeaderLabels(Titulos);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            printf("    (yardstick: %s)\n", sqlite3_errmsg(Db));
+            return -1;
+        }
+        std::vector<int> columna(size_t(Campos.size()), -1);
+        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+            for (qsizetype k = 0; k < Campos.size(); ++k)
+                if (Campos[k].compare(QString::fromUtf8(sqlite3_column_name(st, c)), Qt::CaseInsensitive) == 0) columna[size_t(k)] = c;
+        for (qint64 f = 0; f < std::max<qint64>(1, Filas) && sqlite3_step(st) == SQLITE_ROW; ++f) {
+            QList<QStandardItem*> fila;
+            for (int c : columna) {
+                auto* item = new QStandardItem;
+                if (c >= 0) {
+                    switch (sqlite3_column_type(st, c)) {
+                        case SQLITE_INTEGER: item->setData(qlonglong(sqlite3_column_int64(st, c)), Qt::DisplayRole); break;
+                        case SQLITE_FLOAT: item->setData(sqlite3_column_double(st, c), Qt::DisplayRole); break;
+                        case SQLITE_TEXT:
+                            item->setText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                            break;
+                        default: break;
+                    }
+                }
+                fila << item;
+            }
+            modelo->appendRow(fila);
+        }
+        sqlite3_finalize(st);
+        vista->setModel(modelo);
+        auto* pintura = new tPrimeraPintura(vista->viewport());
+        ventana->resize(Tamano);
+        ventana->show();
+        while (!pintura->Pintado) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+        ventana.reset();
+        QCoreApplication::processEvents();
+    }
+    return mejor;
+}
+
+// The list statement a window ran in the last timed round (its rows in the list's order, the most
+// rows read), as Vara_Tabla takes it; empty when none.
+inline std::pair<QString, qint64> Lectura_Lista(const QString& Tabla) {
+    std::pair<QString, qint64> r;
+    for (const tSentenciaRastreada& s : Rastro())
+        if (Es_De_Lista(s.Sql, Tabla) && s.Sql.simplified().contains(QLatin1String(" order by "), Qt::CaseInsensitive) &&
+            s.Filas >= r.second)
+            r = {s.Sql, s.Filas};
+    return r;
+}
+
+// The visible columns of a window's table view, in their order: fields and captions.
+inline std::pair<QStringList, QStringList> Columnas_Visibles(tVistaGrid& Vista) {
+    std::pair<QStringList, QStringList> r;
+    for (int i = 0; i < Vista.ColumnCount(); ++i)
+        if (tColumnaGrid* c = Vista.Columns(i); c && c->Visible()) {
+            r.first << c->FieldName();
+            r.second << (c->Caption().isEmpty() ? c->FieldName() : c->Caption());
+        }
+    return r;
+}
+
 // The step every module benchmark times first: the window made, shown at a working size and
 // waited for until its list has settled (a new window each round); the window is left open.
+// Then the yardstick: a plain window with a QTableView over the same first page and columns
+// (Vara_Tabla), and the window's ratio to it.
 template <class Ventana>
 void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Funcion, sqlite3* Db, const QString& Tabla) {
+    std::pair<double, double> cifras;
     Medir(
         Nombre, [&] { W.reset(); },
         [&] {
@@ -601,7 +698,17 @@ void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Func
             Esperar_Pie(*W);
             return W->PanelNumReg->text();
         },
-        Db, Tabla);
+        Db, Tabla, nullptr, &cifras);
+    const auto [sql, filas] = Lectura_Lista(Tabla);
+    if (sql.isEmpty() || !W->gvTable) {
+        printf("    yardstick: no list statement traced; not measured\n");
+        return;
+    }
+    const auto [campos, titulos] = Columnas_Visibles(*W->gvTable);
+    const double vara = Vara_Tabla(Db, sql, filas, campos, titulos);
+    printf("    yardstick: a plain window with a QTableView over the same first page (%lld rows) and %lld columns, "
+           "until its rows are painted: %.1f ms; the window's ratio to it %.2f\n",
+           filas, qlonglong(campos.size()), vara, cifras.first / vara);
 }
 
 // The music contacts of a generated collection: Contactos rows named by Nombre_Sql (an SQL

@@ -194,10 +194,29 @@ int main(int argc, char** argv) {
     w.Elegir_Persona(1, -1);
     Esperar(w);
 
+    // The same 1,000 moves with the information pane on its first page, best of three: what the
+    // window's own moves cost, for the songs page's share of the step below.
+    auto* q = dynamic_cast<tQuery*>(w.Ds->DataSet());
+    const auto mil_pasos = [&] {
+        q->First();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 1000 && !q->Eof(); ++i) {
+            q->Next();
+            QCoreApplication::processEvents();
+        }
+        return Ms(t.nsecsElapsed());
+    };
+    w.pcInfo->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    double sin_canciones = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) sin_canciones = std::min(sin_canciones, mil_pasos());
+
     // 1,000 albums stepped through with the songs page shown: each move reads the album's songs.
     w.pcInfo->setCurrentWidget(w.tsCanciones);
     QCoreApplication::processEvents();
-    auto* q = dynamic_cast<tQuery*>(w.Ds->DataSet());
+    std::pair<double, double> pasos{0, 0};
     Medir(
         "1,000 albums stepped through with the songs page shown", [&] {
             q->First();
@@ -213,7 +232,10 @@ int main(int argc, char** argv) {
             Inicio_Pie() = -1;
             return QString::number(q->RecNo());
         },
-        db, QStringLiteral("BdMusicaCanciones"));
+        db, QStringLiteral("BdMusicaCanciones"), nullptr, &pasos);
+    printf("    the same 1,000 moves on the information pane's first page: %.1f ms (the window's own moves); "
+           "the songs page adds %.1f ms, %.2f times its reads\n",
+           sin_canciones, pasos.first - sin_canciones, (pasos.first - sin_canciones) / std::max(0.001, pasos.second));
     ventana.reset();
 
     // The songs page first shown on an album with songs, in a window that has not shown it yet

@@ -9,6 +9,7 @@
 #include "data/CargaBackupRed.h"
 #include "data/ClaveBackupRed.h"
 #include "data/EstructuraBd.h"
+#include "data/GestionUsuariosRed.h"
 #include "data/IntercambioDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/CodigosErrorBd.h"
@@ -37,8 +38,6 @@ const char* const kTituloAntiguo = "Backup ColeccionesTEVOMU";
 const char* const kTituloPersonal = "Backup Tevo Collections";
 // The one file an archive of this program holds.
 const char* const kFicheroVolcado = "ColeccionesTEVOMU.dump";
-// The group whose members may make (and drop) the databases of a restore.
-const char* const kGrupoRestauracion = "tevo_restauracion";
 
 [[noreturn]] void Fallo(const QString& Mensaje) { throw tExcepcionBd(ERROR_ESCRITURA, Mensaje); }
 
@@ -203,40 +202,56 @@ double Numero_Version(const QString& V) { return V.trimmed().toDouble(); }
 
 bool Informar(const tProgresoBackupServidor& P, int Porcentaje) { return !P || P(qBound(0, Porcentaje, 100)); }
 
-// The administrator's connection to the server's maintenance database, where databases are made,
-// swapped and dropped.
+// The administrator's connection to the server's maintenance database, where the superuser's
+// routines make, swap and drop the restores' databases.
 std::unique_ptr<tConexionPostgres> Conexion_Mantenimiento(const tDatosConexionPostgres& D) {
     return std::make_unique<tConexionPostgres>(Con_Base(D, QStringLiteral("postgres")));
 }
 
-void Eliminar_Base(tConexionPostgres& M, const QString& Base) {
-    M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
+// The restore's new database: a copy of the current one (Base) that the superuser's routine of
+// the maintenance database makes and owns, so that no role an administrator may become owns or
+// may make a database holding the superuser's routines. The result is its name.
+QString Crear_Base_Restauracion(tConexionPostgres& M, const QString& Base) {
+    return M.Valor(QStringLiteral("SELECT tevo_sistema.tevo_crear_bd_restauracion(?)"), {Base}).toString();
+}
+
+// Drops the restore's database of Base, or a copy of Base kept by an earlier restore, through
+// the superuser's routine (it drops nothing else).
+void Eliminar_Base(tConexionPostgres& M, const QString& Base, const QString& Nombre) {
     // A client program that just failed may still be leaving the database: the server waits a few
     // seconds for its sessions, and the drop is tried again after that.
     for (int intento = 1;; ++intento) {
         try {
-            M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(Base)));
-            break;
-        } catch (...) {
-            if (intento < 3) continue;
-            M.Ejecutar(QStringLiteral("RESET ROLE"));
-            throw;
+            M.Valor(QStringLiteral("SELECT tevo_sistema.tevo_eliminar_bd(?, ?)::text"), {Base, Nombre});
+            return;
+        } catch (const tExcepcionBd& e) {
+            if (intento >= 3 || e.Codigo_Nativo() == QLatin1String("42501")) throw;
         }
     }
-    M.Ejecutar(QStringLiteral("RESET ROLE"));
 }
 
 QString Nombre_Restauracion(const QString& Base) { return Base + QStringLiteral("_restaurando"); }
 
+// The marker of the program's databases: a setting of the database itself, which only its owner
+// (the superuser) may write. 'coleccion' the collection database, 'restauracion' a restore's new
+// database, 'anterior' a copy kept by a restore. The routines read it from the catalogue.
+const char* const kMarcaBase = "tevo.base_datos";
+
+// %1 the schema of the program's tables (quoted).
 const char* const kFuncionesColeccion = R"SQL(
 CREATE OR REPLACE FUNCTION %1.tevo_restauracion_comprobar() RETURNS void
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
-  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER') THEN
+  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER')
+     OR EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member
+                WHERE g.rolname = 'tevo_password_inicial' AND r.rolname = session_user) THEN
     RAISE EXCEPTION 'Only an administrator of the program may restore a backup.' USING ERRCODE = 'insufficient_privilege';
   END IF;
-  -- the databases of a restore, and only they, belong to the restore group
-  IF (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()) <> 'tevo_restauracion' THEN
+  PERFORM %1.tevo_comprobar_base();
+  -- only a database the superuser's routine made for a restore (marked so by it) is emptied
+  IF NOT EXISTS (SELECT 1 FROM pg_db_role_setting d, unnest(d.setconfig) s
+                 WHERE d.setrole = 0 AND s = 'tevo.base_datos=restauracion'
+                   AND d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())) THEN
     RAISE EXCEPTION 'This database is not being restored.' USING ERRCODE = 'insufficient_privilege';
   END IF;
 END
@@ -297,42 +312,186 @@ END
 $f$;
 )SQL";
 
+// The maintenance database's side: a schema of the superuser's (tevo_sistema: USAGE for the
+// program's administrators, CREATE for nobody) with the routines that make, swap and drop the
+// restores' databases. CREATE and DROP DATABASE cannot run inside a routine, so the superuser's
+// routine sends them over a connection of its own to this server (dblink, its functions closed
+// to everyone else). %1 the schema that holds dblink (quoted).
 const char* const kFuncionesMantenimiento = R"SQL(
-CREATE OR REPLACE FUNCTION public.tevo_intercambiar_bd(p_actual text, p_nueva text) RETURNS text
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_comprobar_llamada() RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  -- run inside the routines below: current_user is their owner, who must be a superuser that
+  -- also owns the schema they live in
+  IF NOT EXISTS (SELECT 1 FROM pg_roles r WHERE r.rolname = current_user AND r.rolsuper)
+     OR NOT EXISTS (SELECT 1 FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
+                    WHERE n.nspname = 'tevo_sistema' AND r.rolname = current_user)
+     OR NOT EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba
+                    WHERE d.datname = current_database() AND r.rolsuper) THEN
+    RAISE EXCEPTION 'The restore''s routines are not the ones the server''s set-up installed.'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER')
+     OR EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member
+                WHERE g.rolname = 'tevo_password_inicial' AND r.rolname = session_user) THEN
+    RAISE EXCEPTION 'Only an administrator of the program may change the program''s databases.'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_marca_bd(p_bd text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT substr(s, length('tevo.base_datos=') + 1) FROM pg_database d
+    JOIN pg_db_role_setting r ON r.setdatabase = d.oid AND r.setrole = 0, unnest(r.setconfig) s
+   WHERE d.datname = p_bd AND s LIKE 'tevo.base\_datos=%'
+$f$;
+
+-- the collection database the routines may copy or replace: the program's (marked so by the
+-- set-up, which only its owner can do) and owned by the routines' owner
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_comprobar_coleccion(p_bd text) RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF p_bd IS NULL OR p_bd IN ('postgres', 'template0', 'template1')
+     OR tevo_sistema.tevo_marca_bd(p_bd) IS DISTINCT FROM 'coleccion'
+     OR NOT EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba
+                    WHERE d.datname = p_bd AND r.rolname = current_user) THEN
+    RAISE EXCEPTION 'The database "%" is not the program''s.', p_bd USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$f$;
+
+-- one statement that cannot run inside a routine, sent over a connection of this server's own
+-- (its local socket), as the routines' owner or else as the server's first superuser
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_ejecutar_local(p_sql text) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  dir text := btrim(split_part(current_setting('unix_socket_directories'), ',', 1));
+  base text;
+  u text;
+  error text;
+BEGIN
+  base := 'dbname=postgres application_name=ColeccionesTevo port=' || current_setting('port') || ' host='
+          || CASE WHEN dir = '' THEN 'localhost' ELSE '''' || replace(replace(dir, '\', '\\'), '''', '\''') || '''' END;
+  FOREACH u IN ARRAY ARRAY[current_user::text, (SELECT rolname::text FROM pg_roles WHERE oid = 10)] LOOP
+    BEGIN
+      PERFORM %1.dblink_exec(base || ' user=''' || replace(replace(u, '\', '\\'), '''', '\''') || '''', p_sql);
+      RETURN;
+    EXCEPTION WHEN sqlclient_unable_to_establish_sqlconnection THEN
+      GET STACKED DIAGNOSTICS error = PG_EXCEPTION_DETAIL;
+    END;
+  END LOOP;
+  RAISE EXCEPTION 'The server''s superuser could not open its own connection to the server for the restore: %. '
+    'It must be able to log in through the server''s local socket without a password (peer).', error;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_eliminar_bd(p_actual text, p_base text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  marca text := tevo_sistema.tevo_marca_bd(p_base);
+BEGIN
+  PERFORM tevo_sistema.tevo_comprobar_llamada();
+  IF NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = p_base) THEN
+    RETURN;
+  END IF;
+  -- the restore's database of p_actual (one whose marking was cut short too), or a copy of it
+  -- kept by a restore; always a superuser's
+  IF p_actual IS NULL OR p_actual IN ('postgres', 'template0', 'template1')
+     OR NOT EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba WHERE d.datname = p_base AND r.rolsuper)
+     OR NOT ((p_base = p_actual || '_restaurando' AND coalesce(marca, 'restauracion') = 'restauracion')
+             OR (marca = 'anterior' AND length(p_base) > 16 AND left(p_base, length(p_base) - 16) = left(p_actual, 40)
+                 AND right(p_base, 16) ~ '^_[0-9]{8}_[0-9]{6}$')) THEN
+    RAISE EXCEPTION '"%" is not a database kept by a restore.', p_base USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  PERFORM tevo_sistema.tevo_ejecutar_local(format('DROP DATABASE %I', p_base));
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_crear_bd_restauracion(p_actual text) RETURNS text
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  nueva text := p_actual || '_restaurando';
+BEGIN
+  PERFORM tevo_sistema.tevo_comprobar_llamada();
+  PERFORM tevo_sistema.tevo_comprobar_coleccion(p_actual);
+  IF octet_length(nueva) > 63 THEN
+    RAISE EXCEPTION 'The name of the database "%" is too long for a restore.', p_actual;
+  END IF;
+  -- a database left by a restore that was stopped half way goes first
+  PERFORM tevo_sistema.tevo_eliminar_bd(p_actual, nueva);
+  -- closed until it is marked as the restore's and only administrators may connect
+  PERFORM tevo_sistema.tevo_ejecutar_local(format('CREATE DATABASE %I OWNER %I TEMPLATE %I STRATEGY FILE_COPY '
+                                                  'ALLOW_CONNECTIONS false', nueva, current_user, p_actual));
+  EXECUTE format('ALTER DATABASE %I SET tevo.base_datos = %L', nueva, 'restauracion');
+  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', nueva);
+  EXECUTE format('GRANT CONNECT ON DATABASE %I TO tevo_admin', nueva);
+  EXECUTE format('ALTER DATABASE %I ALLOW_CONNECTIONS true', nueva);
+  RETURN nueva;
+END
+$f$;
+
+-- The collection database closed to logins by an administrator's structure check whose session
+-- ended without opening it again (it recorded itself in tevo.cierre: process, start of the
+-- session, limit before): opened again with the limit it had. Nobody but a superuser can log in
+-- to it meanwhile, so the administrators' way to it is here.
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_reabrir_bd(p_actual text) RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  cierre text[];
+BEGIN
+  PERFORM tevo_sistema.tevo_comprobar_llamada();
+  PERFORM tevo_sistema.tevo_comprobar_coleccion(p_actual);
+  SELECT string_to_array(substr(s, length('tevo.cierre=') + 1), ':') INTO cierre FROM pg_database d
+    JOIN pg_db_role_setting r ON r.setdatabase = d.oid AND r.setrole = 0, unnest(r.setconfig) s
+   WHERE d.datname = p_actual AND s LIKE 'tevo.cierre=%';
+  IF cierre IS NULL OR (SELECT datconnlimit FROM pg_database WHERE datname = p_actual) <> 0
+     OR EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid::text = cierre[1]
+                AND extract(epoch FROM a.backend_start)::text = cierre[2]) THEN
+    RETURN false;
+  END IF;
+  EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', p_actual,
+                 coalesce(nullif(nullif(cierre[3], ''), '0')::integer, -1));
+  EXECUTE format('ALTER DATABASE %I RESET tevo.cierre', p_actual);
+  RETURN true;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION tevo_sistema.tevo_intercambiar_bd(p_actual text, p_nueva text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
   anterior text := left(p_actual, 40) || '_' || to_char(clock_timestamp(), 'YYYYMMDD_HH24MISS');
   actual pg_database%ROWTYPE;
   s text;
+  a record;
 BEGIN
-  IF NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER') THEN
-    RAISE EXCEPTION 'Only an administrator of the program may restore a backup.' USING ERRCODE = 'insufficient_privilege';
-  END IF;
+  PERFORM tevo_sistema.tevo_comprobar_llamada();
+  PERFORM tevo_sistema.tevo_comprobar_coleccion(p_actual);
   SELECT * INTO actual FROM pg_database WHERE datname = p_actual;
-  -- only the program's database (a template of the restore group, owned by a superuser) is replaced
-  IF actual.oid IS NULL OR NOT actual.datistemplate OR p_actual IN ('postgres', 'template0', 'template1')
-     OR NOT EXISTS (SELECT 1 FROM pg_roles WHERE oid = actual.datdba AND rolsuper) THEN
-    RAISE EXCEPTION 'The database "%" is not the program''s.', p_actual USING ERRCODE = 'insufficient_privilege';
-  END IF;
   IF p_nueva IS DISTINCT FROM p_actual || '_restaurando'
-     OR NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = p_nueva AND pg_get_userbyid(datdba) = 'tevo_restauracion') THEN
+     OR tevo_sistema.tevo_marca_bd(p_nueva) IS DISTINCT FROM 'restauracion'
+     OR NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = p_nueva AND datdba = actual.datdba) THEN
     RAISE EXCEPTION 'The database "%" is not a restored one.', p_nueva USING ERRCODE = 'insufficient_privilege';
   END IF;
   -- the server refuses both while any session is connected to either database
   EXECUTE format('ALTER DATABASE %I RENAME TO %I', p_actual, anterior);
   EXECUTE format('ALTER DATABASE %I RENAME TO %I', p_nueva, p_actual);
-  EXECUTE format('ALTER DATABASE %I OWNER TO %I', p_actual, pg_get_userbyid(actual.datdba));
-  EXECUTE format('ALTER DATABASE %I IS_TEMPLATE true CONNECTION LIMIT %s', p_actual, actual.datconnlimit);
+  -- the new one takes the settings, the limit and the rights of the one it replaces
+  EXECUTE format('ALTER DATABASE %I RESET ALL', p_actual);
+  EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', p_actual, actual.datconnlimit);
   FOR s IN SELECT unnest(d.setconfig) FROM pg_db_role_setting d WHERE d.setrole = 0 AND d.setdatabase = actual.oid LOOP
-    IF split_part(s, '=', 1) ~ '^[a-z_]+(\.[a-z_]+)?$' THEN
+    IF split_part(s, '=', 1) ~ '^[a-z_]+(\.[a-z_]+)?$' AND split_part(s, '=', 1) <> 'tevo.cierre' THEN
       EXECUTE format('ALTER DATABASE %I SET %s = %L', p_actual, split_part(s, '=', 1), substr(s, strpos(s, '=') + 1));
     END IF;
   END LOOP;
-  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', p_actual);
-  EXECUTE format('GRANT CONNECT, TEMPORARY ON DATABASE %I TO tevo_lectura', p_actual);
+  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC, tevo_admin', p_actual);
+  FOR a IN SELECT x.grantee, x.privilege_type FROM aclexplode(actual.datacl) x WHERE x.grantee <> actual.datdba LOOP
+    EXECUTE format('GRANT %s ON DATABASE %I TO %s', a.privilege_type, p_actual,
+                   CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) END);
+  END LOOP;
   -- the previous data stays, out of reach, until an administrator drops it
+  EXECUTE format('ALTER DATABASE %I SET tevo.base_datos = %L', anterior, 'anterior');
   EXECUTE format('ALTER DATABASE %I IS_TEMPLATE false ALLOW_CONNECTIONS false', anterior);
-  EXECUTE format('ALTER DATABASE %I OWNER TO tevo_restauracion', anterior);
   RETURN anterior;
 END
 $f$;
@@ -797,21 +956,15 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
                              "while none is.")
                   .arg(otras));
     try {
-        M.Ejecutar(QStringLiteral("SET ROLE %1").arg(QLatin1String(kGrupoRestauracion)));
-        // A database left by a restore that was stopped half way goes first.
-        M.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(Identificador(nueva)));
-        M.Ejecutar(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                       .arg(Identificador(nueva), Identificador(base)));
-        M.Ejecutar(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(Identificador(nueva)));
-        M.Ejecutar(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO tevo_admin").arg(Identificador(nueva)));
-        M.Ejecutar(QStringLiteral("RESET ROLE"));
+        if (Crear_Base_Restauracion(M, base) != nueva) Fallo(QStringLiteral("The server named the restore's database otherwise."));
     } catch (const tExcepcionBd& e) {
         try {
-            M.Ejecutar(QStringLiteral("RESET ROLE"));
-            Eliminar_Base(M, nueva);
+            Eliminar_Base(M, base, nueva);
         } catch (...) {
         }
-        Fallo(QStringLiteral("The database for the restore could not be made: %1").arg(e.Mensaje().trimmed()));
+        QString motivo = e.Mensaje().trimmed();
+        motivo.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
+        Fallo(QStringLiteral("The database for the restore could not be made: %1").arg(motivo));
     }
     QString anterior;
     try {
@@ -819,6 +972,8 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
         const tDatosConexionPostgres dn = Con_Base(Datos, nueva);
         {
             tConexionPostgres n(dn);
+            // A restore's steps may take longer than a user's statement may.
+            n.Ejecutar(QStringLiteral("SET statement_timeout = 0"));
             n.Valor(QStringLiteral("SELECT tevo_restauracion_vaciar()"));
         }
         Cargar(dn);
@@ -826,6 +981,7 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
         // Checked and brought to this program's structure.
         {
             tConexionPostgres n(dn);
+            n.Ejecutar(QStringLiteral("SET statement_timeout = 0"));
             tTransaccionBd tr(n);
             if (n.Valor(QStringLiteral("SELECT count(*) FROM BdRedConfig")).toLongLong() != 1)
                 Fallo(QStringLiteral("The backup holds no control record of the server's data."));
@@ -859,13 +1015,13 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
         }
         if (!Informar(Progreso, 95)) Fallo(Texto_Cancelado());
         // Swapped in.
-        anterior = M.Valor(QStringLiteral("SELECT public.tevo_intercambiar_bd(?, ?)"), {base, nueva}).toString();
+        anterior = M.Valor(QStringLiteral("SELECT tevo_sistema.tevo_intercambiar_bd(?, ?)"), {base, nueva}).toString();
     } catch (const std::exception& e) {
         const auto* bd = dynamic_cast<const tExcepcionBd*>(&e);
         QString motivo = bd ? bd->Mensaje().trimmed() : QString::fromUtf8(e.what());
         motivo.remove(QRegularExpression(QStringLiteral("^ERROR:\\s*")));
         try {
-            Eliminar_Base(M, nueva);
+            Eliminar_Base(M, base, nueva);
         } catch (...) {
         }
         throw tExcepcionBd(bd ? bd->Codigo() : ERROR_ESCRITURA,
@@ -996,22 +1152,63 @@ QString Restaurar_Backup_Personal_Red(const tDatosConexionPostgres& Datos, const
 }
 
 namespace {
-// The kept databases: the restore group's, named after the collection database and the moment
-// it was set aside. Con_Tamano adds each one's size (the server reads its folder).
+// The kept databases: a superuser's, marked as kept by the swap, named after the collection
+// database and the moment it was set aside. Con_Tamano adds each one's size (the server reads
+// its folder).
 std::vector<tBaseAnteriorRed> Bases_Anteriores(tConexionPostgres& C, const QString& Base_Datos, bool Con_Tamano) {
     const QString base = Base_Datos.left(40);
     std::vector<tBaseAnteriorRed> r;
     for (const tFila& f : C.Consultar(
-             QStringLiteral("SELECT datname, %1 FROM pg_database WHERE pg_get_userbyid(datdba) = ? AND left(datname, ?) = ? "
-                            "AND substr(datname, ? + 1) ~ '^_[0-9]{8}_[0-9]{6}$' ORDER BY datname")
-                 .arg(Con_Tamano ? QStringLiteral("pg_database_size(oid)") : QStringLiteral("0::bigint")),
-             {QLatin1String(kGrupoRestauracion), int(base.size()), base, int(base.size())})) {
+             QStringLiteral("SELECT d.datname, %1 FROM pg_database d JOIN pg_roles o ON o.oid = d.datdba AND o.rolsuper "
+                            "JOIN pg_db_role_setting s ON s.setdatabase = d.oid AND s.setrole = 0 "
+                            "WHERE ? = ANY (s.setconfig) AND left(d.datname, ?) = ? "
+                            "AND substr(d.datname, ? + 1) ~ '^_[0-9]{8}_[0-9]{6}$' ORDER BY d.datname")
+                 .arg(Con_Tamano ? QStringLiteral("pg_database_size(d.oid)") : QStringLiteral("0::bigint")),
+             {QString(QLatin1String(kMarcaBase) + QStringLiteral("=anterior")), int(base.size()), base, int(base.size())})) {
         tBaseAnteriorRed b;
         b.Nombre = f[0].toString();
         b.Fecha = QDateTime::fromString(b.Nombre.right(15), QStringLiteral("yyyyMMdd_HHmmss"));
         b.Tamano_Bytes = f[1].toLongLong();
         r.push_back(std::move(b));
     }
+    return r;
+}
+
+// Earlier versions let the administrators act as a group that could make databases and owned
+// the restores' ones; an administrator could then copy the collection database, own the copy's
+// schema and plant a routine the superuser's routines call. The group keeps nothing: no member,
+// no right to make databases, no database (those it owned become the superuser's, kept copies
+// closed as before). What was changed is the result.
+QStringList Retirar_Grupo_Restauracion(tConexionPostgres& C) {
+    QStringList r;
+    if (C.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'tevo_restauracion'")).toLongLong() == 0)
+        return r;
+    if (C.Valor(QStringLiteral("SELECT rolcanlogin OR rolcreatedb OR rolcreaterole OR rolsuper OR rolreplication OR "
+                               "rolbypassrls FROM pg_roles WHERE rolname = 'tevo_restauracion'")).toBool()) {
+        C.Ejecutar(QStringLiteral("ALTER ROLE tevo_restauracion NOLOGIN NOCREATEDB NOCREATEROLE NOSUPERUSER NOREPLICATION "
+                                  "NOBYPASSRLS"));
+        r << QStringLiteral("tevo_restauracion may no longer make databases");
+    }
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT quote_ident(r.rolname) FROM pg_auth_members a JOIN pg_roles r ON r.oid = a.member "
+             "WHERE a.roleid = 'tevo_restauracion'::regrole ORDER BY 1"))) {
+        C.Ejecutar(QStringLiteral("REVOKE tevo_restauracion FROM %1").arg(f[0].toString()));
+        r << QStringLiteral("membership of %1 in tevo_restauracion revoked").arg(f[0].toString());
+    }
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT datname FROM pg_database WHERE datdba = 'tevo_restauracion'::regrole ORDER BY 1"))) {
+        const QString bd = Identificador(f[0].toString());
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER").arg(bd));
+        const QString marca = f[0].toString().endsWith(QLatin1String("_restaurando")) ? QStringLiteral("restauracion")
+                                                                                      : QStringLiteral("anterior");
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 SET %2 = '%3'").arg(bd, QLatin1String(kMarcaBase), marca));
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false ALLOW_CONNECTIONS false").arg(bd));
+        r << QStringLiteral("database %1 of tevo_restauracion now the superuser's, closed").arg(bd);
+    }
+    // It may still hold rights or objects inside other databases: it then stays, holding nothing
+    // that matters.
+    C.Ejecutar(QStringLiteral("DO $d$ BEGIN DROP ROLE tevo_restauracion; "
+                              "EXCEPTION WHEN dependent_objects_still_exist THEN NULL; END $d$"));
     return r;
 }
 }  // namespace
@@ -1026,20 +1223,19 @@ std::vector<tBaseAnteriorRed> Leer_Bases_Anteriores_Red(tConexionPostgres& C, co
     return Bases_Anteriores(C, Base_Datos, true);
 }
 
-void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior) {
-    if (!Bases_Anteriores_Red(C, Base_Datos).contains(Anterior))
+void Eliminar_Base_Anterior_Red(const tDatosConexionPostgres& Datos, const QString& Anterior) {
+    std::unique_ptr<tConexionPostgres> m = Conexion_Mantenimiento(Datos);
+    if (!Bases_Anteriores_Red(*m, Datos.Base_Datos).contains(Anterior))
         Fallo(QStringLiteral("\"%1\" is not a database kept by a restore.").arg(Anterior));
-    Eliminar_Base(C, Anterior);
+    try {
+        Eliminar_Base(*m, Datos.Base_Datos, Anterior);
+    } catch (const tExcepcionBd& e) {
+        Relanzar_Rechazo_Servidor(e);
+    }
 }
 
-void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento) {
-    const QString grupo = QLatin1String(kGrupoRestauracion);
-    Coleccion.Ejecutar(QStringLiteral("DO $d$ BEGIN CREATE ROLE %1 NOLOGIN CREATEDB; "
-                                      "EXCEPTION WHEN duplicate_object THEN NULL; END $d$")
-                           .arg(grupo));
-    Coleccion.Ejecutar(QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEDB NOCREATEROLE NOSUPERUSER NOREPLICATION NOBYPASSRLS")
-                           .arg(grupo));
-    Coleccion.Ejecutar(QStringLiteral("GRANT %1 TO tevo_admin").arg(grupo));
+QStringList Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento) {
+    QStringList r = Retirar_Grupo_Restauracion(Coleccion);
     const QString esquema = Coleccion.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
     Ejecutar_Funciones(Coleccion, QString::fromLatin1(kFuncionesColeccion).arg(esquema));
     for (const char* f : {"tevo_restauracion_comprobar()", "tevo_restauracion_vaciar()", "tevo_restauracion_terminar()"}) {
@@ -1049,13 +1245,40 @@ void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgr
     }
     // pg_dump reads the counters of the keys the server numbers.
     Coleccion.Ejecutar(QStringLiteral("GRANT SELECT ON ALL SEQUENCES IN SCHEMA %1 TO tevo_admin").arg(esquema));
-    // The restore group copies the database as its template.
-    Coleccion.Ejecutar(
-        QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true")
-            .arg(Identificador(Coleccion.Valor(QStringLiteral("SELECT current_database()")).toString())));
-    Ejecutar_Funciones(Mantenimiento, QString::fromLatin1(kFuncionesMantenimiento));
-    Mantenimiento.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION public.tevo_intercambiar_bd(text, text) FROM PUBLIC"));
-    Mantenimiento.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION public.tevo_intercambiar_bd(text, text) TO tevo_admin"));
+    // The collection database is no template: only the superuser's routine copies it, and it
+    // carries the mark that lets the routines copy and replace it.
+    const QString bd = Identificador(Coleccion.Valor(QStringLiteral("SELECT current_database()")).toString());
+    Coleccion.Ejecutar(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE false").arg(bd));
+    Coleccion.Ejecutar(QStringLiteral("ALTER DATABASE %1 SET %2 = 'coleccion'").arg(bd, QLatin1String(kMarcaBase)));
+
+    // The maintenance database's routines are one for the whole server: one set-up at a time
+    // writes them.
+    tTransaccionBd t(Mantenimiento);
+    Mantenimiento.Valor(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('ColeccionesTevo tevo_sistema'))::text"));
+    Mantenimiento.Ejecutar(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tevo_sistema"));
+    r << Sanear_Esquema(Mantenimiento, QStringLiteral("tevo_sistema"));
+    Mantenimiento.Ejecutar(QStringLiteral("GRANT USAGE ON SCHEMA tevo_sistema TO tevo_admin"));
+    Mantenimiento.Ejecutar(QStringLiteral("CREATE EXTENSION IF NOT EXISTS dblink WITH SCHEMA tevo_sistema"));
+    const tFila dblink = Mantenimiento.Consultar(QStringLiteral(
+        "SELECT quote_ident(n.nspname), n.nspname = 'tevo_sistema' OR NOT EXISTS (SELECT 1 FROM aclexplode(n.nspacl) a "
+        "LEFT JOIN pg_roles g ON g.oid = a.grantee WHERE a.privilege_type = 'CREATE' AND NOT coalesce(g.rolsuper, false)) "
+        "FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace WHERE e.extname = 'dblink'")).front();
+    // Installed before by the server's administrator elsewhere: used there, unless others may
+    // put routines in that schema beside it.
+    if (!dblink[1].toBool())
+        Fallo(QStringLiteral("The extension dblink is installed in the schema %1 of the maintenance database, where "
+                             "roles other than superusers may create objects. Install it in a schema of the "
+                             "superuser's, or drop it, and run the set-up again.")
+                  .arg(dblink[0].toString()));
+    Ejecutar_Funciones(Mantenimiento, QString::fromLatin1(kFuncionesMantenimiento).arg(dblink[0].toString()));
+    Mantenimiento.Ejecutar(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA tevo_sistema FROM PUBLIC"));
+    Mantenimiento.Ejecutar(QStringLiteral(
+        "GRANT EXECUTE ON FUNCTION tevo_sistema.tevo_crear_bd_restauracion(text), tevo_sistema.tevo_eliminar_bd(text, "
+        "text), tevo_sistema.tevo_intercambiar_bd(text, text), tevo_sistema.tevo_reabrir_bd(text) TO tevo_admin"));
+    // Where earlier versions kept the swap, in a schema the server's administrator owns.
+    Mantenimiento.Ejecutar(QStringLiteral("DROP FUNCTION IF EXISTS public.tevo_intercambiar_bd(text, text)"));
+    t.Commit();
     // The loading role and its two routines (data/CargaBackupRed).
     Instalar_Funciones_Carga_Backup_Red(Coleccion);
+    return r;
 }

@@ -10,7 +10,9 @@
 // brought to this program's structure, and only then swapped in by renaming, which the server
 // refuses while any session is connected; the previous database stays under a dated name until
 // an administrator drops it. A failure at any step drops the new database and leaves the current
-// one untouched.
+// one untouched. The new database is made, swapped and dropped by routines of the superuser's in
+// the maintenance database, and is the superuser's from the start: no role an administrator may
+// become can make a database or owns one that holds the superuser's routines.
 //
 // pg_dump and pg_restore run as the connected role, started without a shell with an argument
 // list; the password reaches them only through a password file in a private temporary folder
@@ -99,10 +101,15 @@ struct tBaseAnteriorRed {
     qint64 Tamano_Bytes = 0;
 };
 std::vector<tBaseAnteriorRed> Leer_Bases_Anteriores_Red(tConexionPostgres& C, const QString& Base_Datos);
-// Drops one of them (an administrator may; the current database never).
-void Eliminar_Base_Anterior_Red(tConexionPostgres& C, const QString& Base_Datos, const QString& Anterior);
+// Drops one of them (an administrator may; the current database never): Datos is the
+// administrator's connection data to the collection database; the server's routine in the
+// maintenance database drops it. Throws tExcepcionBd.
+void Eliminar_Base_Anterior_Red(const tDatosConexionPostgres& Datos, const QString& Anterior);
 
-// Installs what restores need (superuser): the group that may make the restore's database, the
-// routines that empty and finish it inside the collection database (Coleccion), and the one that
-// swaps the databases, in the maintenance database (Mantenimiento).
-void Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento);
+// Installs what restores need (superuser): the routines that empty and finish the restore's
+// database inside the collection database (Coleccion), which is marked as the program's and is no
+// template; and, in the maintenance database (Mantenimiento), the schema tevo_sistema with the
+// routines that make, swap and drop the restores' databases. Takes away what earlier versions gave
+// the administrators for restores (a group that could make databases). The result names what it
+// found changed and put right, for the caller to report.
+QStringList Instalar_Funciones_Backup_Red(tConexionPostgres& Coleccion, tConexionPostgres& Mantenimiento);

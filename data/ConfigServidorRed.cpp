@@ -30,22 +30,21 @@ QString Array_Texto(const QStringList& Elementos) {
     return QLatin1Char('{') + e.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-// ALTER SYSTEM takes no parameters: the server quotes the name and the value itself.
-void Alter_System(tConexionPostgres& C, const QString& Nombre, const QString& Valor) {
-    C.Ejecutar(C.Valor(QStringLiteral("SELECT format('ALTER SYSTEM SET %I = %L', ?::text, ?::text)"), {Nombre, Valor})
-                   .toString());
-}
-
 }  // namespace
 
 tConfigServidor Leer_Config_Servidor_Red(tConexionPostgres& C) {
     tConfigServidor r;
+    // The collection database's own value where it has one (a session takes it when it begins,
+    // so this one may not have it yet), else the server's.
     for (const tFila& f : C.Consultar(QStringLiteral(
-             "SELECT name, setting FROM pg_settings WHERE name IN ('max_connections', 'idle_session_timeout', "
-             "'tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_keepalives_count', 'temp_tablespaces')"))) {
+             "SELECT p.name, coalesce((SELECT substr(s, length(p.name) + 2) FROM pg_db_role_setting d, unnest(d.setconfig) s "
+             "WHERE d.setrole = 0 AND d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+             "AND s LIKE p.name || '=%'), p.setting) FROM pg_settings p WHERE p.name IN ('max_connections', "
+             "'idle_session_timeout', 'tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_keepalives_count', "
+             "'temp_tablespaces')"))) {
         const QString n = f[0].toString();
         if (n == QLatin1String("max_connections")) r.MaxConexiones = f[1].toInt();
-        else if (n == QLatin1String("temp_tablespaces")) r.Temporal = f[1].toString();
+        else if (n == QLatin1String("temp_tablespaces")) r.Temporal = f[1].toString().remove(QLatin1Char('"'));
         for (const tParametro& p : kParametros)
             if (n == QLatin1String(p.Nombre)) r.*p.Campo = f[1].toLongLong() / p.Factor;
     }
@@ -67,12 +66,11 @@ QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServi
     const tConfigServidor actual = Leer_Config_Servidor_Red(C);
     // What changes, checked against the server's own limits before anything is written.
     std::vector<std::pair<QString, QString>> cambios;  // name, new value
-    std::vector<std::pair<QString, QString>> previos;  // name, value in force
     for (const tParametro& p : kParametros) {
         if (Nueva.*p.Campo == actual.*p.Campo) continue;
         const QString nombre = QLatin1String(p.Nombre);
         const std::vector<tFila> f = C.Consultar(
-            QStringLiteral("SELECT min_val::bigint, max_val::bigint, setting FROM pg_settings WHERE name = ?"), {nombre});
+            QStringLiteral("SELECT min_val::bigint, max_val::bigint FROM pg_settings WHERE name = ?"), {nombre});
         if (f.empty()) throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("The server has no setting %1.").arg(nombre));
         const qint64 v = Nueva.*p.Campo * p.Factor;
         if (Nueva.*p.Campo < 0 || v < f[0][0].toLongLong() || v > f[0][1].toLongLong())
@@ -83,7 +81,6 @@ QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServi
                                                   .arg(f[0][0].toLongLong() / p.Factor)
                                                   .arg(f[0][1].toLongLong() / p.Factor));
         cambios.emplace_back(nombre, QString::number(v));
-        previos.emplace_back(nombre, f[0][2].toString());
     }
     const QString temporal = Nueva.Temporal.trimmed();
     if (temporal != actual.Temporal.trimmed()) {
@@ -92,42 +89,28 @@ QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServi
             if (!existentes.contains(t.trimmed()))
                 throw tExcepcionBd(ERROR_NINGUNO, QStringLiteral("The server has no tablespace called \"%1\".").arg(t.trimmed()));
         cambios.emplace_back(QStringLiteral("temp_tablespaces"), temporal);
-        previos.emplace_back(QStringLiteral("temp_tablespaces"), actual.Temporal);
     }
     QStringList pendientes;
     try {
         const QVariant cargado = C.Valor(QStringLiteral("SELECT pg_conf_load_time()"));
-        size_t hechos = 0;
-        try {
-            for (; hechos < cambios.size(); ++hechos) Alter_System(C, cambios[hechos].first, cambios[hechos].second);
-            // The address lists and the rules they make are one transaction of their own.
+        {
+            // The settings, the address lists and the rules they make: all or nothing.
             tTransaccionBd t(C);
+            for (const auto& [nombre, valor] : cambios)
+                C.Valor(QStringLiteral("SELECT tevo_fijar_parametro(?, ?)::text"), {nombre, valor});
             C.Valor(QStringLiteral("SELECT tevo_guardar_direcciones(?::text[], ?::text[])::text"),
                     {Array_Texto(Nueva.Autorizadas), Array_Texto(Nueva.Bloqueadas)});
             t.Commit();
-        } catch (const tExcepcionBd&) {
-            // Put back what was written, newest first; the refusal is what the caller hears.
-            for (size_t i = hechos; i-- > 0;) try {
-                    Alter_System(C, previos[i].first, previos[i].second);
-                } catch (const tExcepcionBd&) {
-                }
-            throw;
         }
-        {
-            tTransaccionBd t(C);
-            C.Valor(QStringLiteral("SELECT tevo_recargar_configuracion()"));
-            t.Commit();
-        }
-        C.Ejecutar(QStringLiteral("SELECT set_config('tevo.reglas_cambiadas', 'on', false)"));
         Esperar_Recarga_Reglas(C, cargado);
-        for (const tFila& f : C.Consultar(QStringLiteral("SELECT name FROM pg_settings WHERE pending_restart")))
-            pendientes << f[0].toString();
-        // A value the server took but could not apply (the system's own limit on a keepalive
-        // time, for one) is not in force either.
-        for (const auto& [nombre, valor] : cambios)
-            if (!pendientes.contains(nombre) &&
+        // New sessions take them; this one takes them now, which also shows a value the system
+        // does not apply (its own limit on a keep-alive time, for one): that one is not in force.
+        for (const auto& [nombre, valor] : cambios) {
+            C.Valor(QStringLiteral("SELECT set_config(?, ?, false)"), {nombre, valor});
+            if (nombre != QLatin1String("temp_tablespaces") &&
                 C.Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?"), {nombre}).toString() != valor)
                 pendientes << nombre;
+        }
     } catch (const tExcepcionBd& e) {
         Relanzar_Rechazo_Servidor(e);
     }

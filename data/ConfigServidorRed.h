@@ -1,8 +1,9 @@
 // The running server's configuration as the administration program's configuration page edits
-// it: the session time-out and the keepalive settings (ALTER SYSTEM, which the server's set-up
-// lets the program's administrators run for these settings only), the tablespace of temporary
-// files, and the authorised and blocked client addresses, written into the program's block of
-// the access rules. Whether logins are refused and the maximum of connections are read only.
+// it: the session time-out, the keepalive settings and the tablespace of temporary files, as
+// settings of the collection database alone (through the server's routine, within bounds: the
+// server's own settings and its other databases are its administrator's), and the authorised and
+// blocked client addresses, written into the program's block of the access rules. Whether logins
+// are refused and the maximum of connections are read only.
 #pragma once
 
 #include <QString>
@@ -23,16 +24,16 @@ struct tConfigServidor {
     QStringList Autorizadas, Bloqueadas;
 };
 
-// Reads the settings in force, the address lists and the database's state. Throws tExcepcionBd.
+// Reads the settings (the collection database's own where it has them, else the server's), the
+// address lists and the database's state. Throws tExcepcionBd.
 tConfigServidor Leer_Config_Servidor_Red(tConexionPostgres& C);
 
 // The tablespaces a temporary file may go to (pg_default and the ones made on the server).
 QStringList Tablespaces_Servidor(tConexionPostgres& C);
 
-// Writes the settings that differ from the ones in force and the address lists, makes the server
-// load them and waits until it has. Every value is checked against the server's own limits
-// first; ALTER SYSTEM runs outside a transaction, so when the server refuses one, the values
-// already written are put back. Never changes whether logins are refused. The result names the
-// settings that are not in force as written: waiting for a restart of the server, or taken but
-// not applied (the system's own limits). Throws tExcepcionBd.
+// Writes the settings that differ from the ones read and the address lists in one transaction
+// (a refusal of any leaves all as they were), and waits until the server has loaded the rules.
+// Every value is checked against the server's own limits first. New sessions of the collection
+// database take the settings, this one at once. Never changes whether logins are refused. The
+// result names the settings taken but not applied (the system's own limits). Throws tExcepcionBd.
 QStringList Guardar_Config_Servidor_Red(tConexionPostgres& C, const tConfigServidor& Nueva);

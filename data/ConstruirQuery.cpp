@@ -164,8 +164,12 @@ void TFormModuloDatos::Construir_Query(int Indice, tQuery& Q, tGrid* Grid) {
     if (criterios.Modo_Grid) {
         orden = Orden_Sin_Caso(criterios.Orden, [&](const QString& Campo) {
             if (const CampoBd* c = estructura ? estructura->Campo(Campo) : nullptr) return c->Tipo == TipoCampoBd::Texto;
-            for (const tLookupBrowse& l : b.Lookups)
-                if (Campo == QLatin1String(l.Columna)) return !l.Campo || l.Campo[0] == 's';
+            // A looked-up number (the rating's) is no text: it has no case to ignore.
+            for (const tLookupBrowse& fila : b.Lookups)
+                if (Campo == QLatin1String(fila.Columna)) {
+                    const tLookupBrowse l = Completo(fila);
+                    return !l.Campo || l.Campo[0] == 's';
+                }
             return false;
         });
         // A sorted lookup column brings its text along. A sub-select rather than a join, so

@@ -7,6 +7,10 @@
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEstadoServidor, "tevo.data.serverstate", QtWarningMsg)
+
 
 namespace {
 
@@ -73,6 +77,7 @@ BEGIN
     -- a structure upgrade that was cut short leaves the database closed by its limit
     IF (SELECT datconnlimit FROM pg_database WHERE datname = current_database()) = 0 THEN
       EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT -1', current_database());
+      EXECUTE format('ALTER DATABASE %I RESET tevo.cierre', current_database());
     END IF;
     r := %1.tevo_escribir_reglas();
   ELSE
@@ -93,6 +98,56 @@ BEGIN
   -- never while a writer of the access rules is halfway through the file
   LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE;
   RETURN pg_reload_conf();
+END
+$f$;
+
+-- The settings of the configuration page, for the collection database only (its sessions
+-- take them when they begin): the server's own settings, and those of its other databases, are
+-- its administrator's. Each within bounds: a time-out of less than a minute would end sessions
+-- that are only waiting for the user.
+CREATE OR REPLACE FUNCTION %1.tevo_fijar_parametro(p_nombre text, p_valor text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  v bigint;
+  minimo bigint;
+  maximo bigint;
+  t text;
+  lista text[] := '{}';
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  IF p_nombre IN ('idle_session_timeout', 'tcp_keepalives_idle', 'tcp_keepalives_interval', 'tcp_keepalives_count') THEN
+    IF p_valor IS NULL OR p_valor !~ '^[0-9]{1,10}$' THEN
+      RAISE EXCEPTION 'Not a value of %: %', p_nombre, p_valor USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    v := p_valor::bigint;
+    SELECT s.min_val::bigint, s.max_val::bigint INTO minimo, maximo FROM pg_settings s WHERE s.name = p_nombre;
+    -- the system's own limits of the keep-alive settings (seconds, probes)
+    IF p_nombre IN ('tcp_keepalives_idle', 'tcp_keepalives_interval') THEN
+      maximo := least(maximo, 32767);
+    ELSIF p_nombre = 'tcp_keepalives_count' THEN
+      maximo := least(maximo, 127);
+    END IF;
+    IF v < minimo OR v > maximo OR (p_nombre = 'idle_session_timeout' AND v <> 0 AND v < 60000) THEN
+      RAISE EXCEPTION 'The value % is out of the range of %.', p_valor, p_nombre USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    EXECUTE format('ALTER DATABASE %I SET %I = %s', current_database(), p_nombre, v);
+  ELSIF p_nombre = 'temp_tablespaces' THEN
+    FOREACH t IN ARRAY string_to_array(coalesce(p_valor, ''), ',') LOOP
+      t := btrim(t);
+      CONTINUE WHEN t = '';
+      IF NOT EXISTS (SELECT 1 FROM pg_tablespace WHERE spcname = t AND spcname <> 'pg_global') THEN
+        RAISE EXCEPTION 'The server has no tablespace called "%".', t USING ERRCODE = 'invalid_parameter_value';
+      END IF;
+      lista := lista || quote_ident(t);
+    END LOOP;
+    IF cardinality(lista) = 0 THEN
+      EXECUTE format('ALTER DATABASE %I RESET temp_tablespaces', current_database());
+    ELSE
+      EXECUTE format('ALTER DATABASE %I SET temp_tablespaces = %s', current_database(), array_to_string(lista, ', '));
+    END IF;
+  ELSE
+    RAISE EXCEPTION 'The setting % is not the program''s to change.', p_nombre USING ERRCODE = 'insufficient_privilege';
+  END IF;
 END
 $f$;
 
@@ -135,9 +190,11 @@ $f$;
 const char* const kNombresFunciones[] = {"tevo_servidor_activo()", "tevo_sesiones_servidor()",
                                          "tevo_terminar_sesion(integer)", "tevo_activar_servidor(boolean)",
                                          "tevo_leer_direcciones()", "tevo_guardar_direcciones(text[], text[])",
-                                         "tevo_recargar_configuracion()"};
+                                         "tevo_recargar_configuracion()", "tevo_fijar_parametro(text, text)"};
 
-// The settings the configuration page changes: the administrators may change these and no other.
+// The settings the configuration page changes. Earlier versions let the administrators write
+// them for the whole server (ALTER SYSTEM), where they reached every database's sessions, the
+// superuser's included; now they are the collection database's own.
 const char* const kParametros = "idle_session_timeout, tcp_keepalives_idle, tcp_keepalives_interval, "
                                 "tcp_keepalives_count, temp_tablespaces";
 
@@ -156,7 +213,9 @@ void Instalar_Funciones_Estado_Servidor(tConexionPostgres& C) {
         C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(n));
         C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO tevo_admin").arg(n));
     }
-    C.Ejecutar(QStringLiteral("GRANT ALTER SYSTEM ON PARAMETER %1 TO tevo_admin").arg(QLatin1String(kParametros)));
+    for (const QString& p : QString::fromLatin1(kParametros).split(QStringLiteral(", ")))
+        if (C.Valor(QStringLiteral("SELECT has_parameter_privilege('tevo_admin', ?, 'ALTER SYSTEM')"), {p}).toBool())
+            C.Ejecutar(QStringLiteral("REVOKE ALTER SYSTEM ON PARAMETER %1 FROM tevo_admin").arg(p));
     // The reload goes through tevo_recargar_configuracion, which waits for a writer of the rules.
     C.Ejecutar(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.pg_reload_conf() FROM tevo_admin"));
 }
@@ -232,5 +291,18 @@ void Activar_Servidor_Red(tConexionPostgres& C, bool Activo) {
         Esperar_Recarga_Reglas(C, cargado);
     } catch (const tExcepcionBd& e) {
         Relanzar_Rechazo_Servidor(e);
+    }
+}
+
+bool Reabrir_Base_Red(const tDatosConexionPostgres& Datos) {
+    try {
+        tDatosConexionPostgres m = Datos;
+        m.Base_Datos = QStringLiteral("postgres");
+        tConexionPostgres c(m);
+        return c.Valor(QStringLiteral("SELECT tevo_sistema.tevo_reabrir_bd(?)"), {Datos.Base_Datos}).toBool();
+    } catch (const tExcepcionBd& e) {
+        // A server set up by an earlier version, or no right to it: the database stays as it is.
+        qCWarning(lcEstadoServidor) << "the collection database could not be opened again:" << e.what();
+        return false;
     }
 }

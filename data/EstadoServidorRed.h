@@ -11,6 +11,7 @@
 #include <vector>
 
 class tConexionPostgres;
+struct tDatosConexionPostgres;
 
 // Installs (or replaces) the functions; needs a superuser. Run with the users' functions.
 void Instalar_Funciones_Estado_Servidor(tConexionPostgres& Superusuario);
@@ -53,3 +54,9 @@ void Terminar_Sesion_Red(tConexionPostgres& C, int Pid);
 // other users are ended. Activate (true): the access rules as the users' rows make them. Waits
 // until the server has loaded the new rules. Throws tExcepcionBd.
 void Activar_Servidor_Red(tConexionPostgres& C, bool Activo);
+
+// The collection database (Datos.Base_Datos) closed to logins by an administrator's structure
+// check whose session ended without opening it again: opened again through the server's routine
+// of the maintenance database (Datos' user, there), with the limit it had. True when it was
+// opened; false when it was not closed that way, or on any failure (logged).
+bool Reabrir_Base_Red(const tDatosConexionPostgres& Datos);

@@ -3,6 +3,7 @@
 
 #include "data/EstadoServidorRed.h"
 #include "data/PerfilesRed.h"
+#include "data/ServidorMultiusuario.h"
 
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
@@ -46,9 +47,17 @@ $f$;
 CREATE OR REPLACE FUNCTION %1.tevo_comprobar_administrador() RETURNS void
 LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
+  PERFORM %1.tevo_comprobar_base();
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
      AND NOT pg_has_role(session_user, 'tevo_admin', 'MEMBER') THEN
     RAISE EXCEPTION 'The user "%" is no longer an administrator of the program.', session_user
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  -- a password that was given, not chosen, opens nothing of an administrator's: anyone who read
+  -- it could otherwise act as the administrator until it is changed
+  IF EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member
+             WHERE g.rolname = 'tevo_password_inicial' AND r.rolname = session_user) THEN
+    RAISE EXCEPTION 'The user "%" must choose its own password before it acts as an administrator.', session_user
       USING ERRCODE = 'insufficient_privilege';
   END IF;
 END
@@ -101,9 +110,15 @@ BEGIN
       USING ERRCODE = 'insufficient_privilege';
   END IF;
   IF existe THEN
-    EXECUTE format('ALTER ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS', p_rol);
+    EXECUTE format('ALTER ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS CONNECTION LIMIT %s',
+                   p_rol, %3);
   ELSE
-    EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS', p_rol);
+    EXECUTE format('CREATE ROLE %I LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS CONNECTION LIMIT %s',
+                   p_rol, %3);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole
+                 WHERE r.rolname = p_rol AND s.setdatabase = 0 AND ('statement_timeout=' || %4) = ANY (s.setconfig)) THEN
+    EXECUTE format('ALTER ROLE %I SET statement_timeout = %L', p_rol, %4);
   END IF;
   IF p_verificador IS NOT NULL THEN
     EXECUTE format('ALTER ROLE %I PASSWORD %L', p_rol, p_verificador);
@@ -150,6 +165,10 @@ CREATE OR REPLACE FUNCTION %1.tevo_sesiones_usuario(p_rol text) RETURNS SETOF te
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
   PERFORM %1.tevo_comprobar_administrador();
+  -- the sessions of the program's users only: the server's other roles are none of its business
+  IF NOT %1.tevo_rol_del_programa(p_rol) THEN
+    RETURN;
+  END IF;
   RETURN QUERY SELECT coalesce(host(a.client_addr), 'this computer') || ' (' || a.pid || ')'
     FROM pg_stat_activity a WHERE a.usename = p_rol ORDER BY a.pid;
 END
@@ -167,6 +186,22 @@ BEGIN
   SELECT datconnlimit INTO antes FROM pg_database WHERE datname = current_database();
   -- the sessions open stay; new logins of anyone but a superuser are refused while it is 0
   EXECUTE format('ALTER DATABASE %I CONNECTION LIMIT %s', current_database(), p_limite);
+  -- who closed it, and what it was, so that the set-up or an administrator's next login opens it
+  -- again should this session end without doing it (tevo.cierre: process:start of session:limit)
+  IF p_limite = 0 THEN
+    IF antes = 0 THEN
+      -- closed already by a session that ended: what it was before that
+      antes := coalesce((SELECT nullif(split_part(substr(s, length('tevo.cierre=') + 1), ':', 3), '')::integer
+                           FROM pg_db_role_setting d, unnest(d.setconfig) s
+                          WHERE d.setrole = 0 AND s LIKE 'tevo.cierre=%'
+                            AND d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database())), -1);
+    END IF;
+    EXECUTE format('ALTER DATABASE %I SET tevo.cierre = %L', current_database(),
+                   pg_backend_pid() || ':' || (SELECT extract(epoch FROM a.backend_start)::text FROM pg_stat_activity a
+                                              WHERE a.pid = pg_backend_pid()) || ':' || antes);
+  ELSE
+    EXECUTE format('ALTER DATABASE %I RESET tevo.cierre', current_database());
+  END IF;
   RETURN antes;
 END
 $f$;
@@ -416,7 +451,10 @@ void Esperar_Recarga_Reglas(tConexionPostgres& C, const QVariant& Antes) {
 void Instalar_Funciones_Gestion_Usuarios(tConexionPostgres& C) {
     const QString esquema = C.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
     // One statement at a time: the server takes one per call.
-    for (QString f : QString::fromLatin1(kFunciones).arg(esquema, Grupos_Sql()).split(QStringLiteral("$f$;"))) {
+    const QString texto = QString::fromLatin1(kFunciones)
+                              .arg(esquema, Grupos_Sql(), QString::number(LIMITE_CONEXIONES_USUARIO),
+                                   QStringLiteral("'%1'").arg(QLatin1String(TIEMPO_MAXIMO_SENTENCIA)));
+    for (QString f : texto.split(QStringLiteral("$f$;"))) {
         if (f.trimmed().isEmpty()) continue;
         C.Ejecutar(f + QStringLiteral("$f$"));
     }

@@ -25,8 +25,12 @@ class tSinAfterScroll {
     tDataset::tEvento m_manejador;
 };
 
-QHash<const tDataset*, tAvisoReplica>& Oyentes_Replica() {
-    static QHash<const tDataset*, tAvisoReplica> o;
+struct tOyenteReplica {
+    tAvisoReplica Aviso;
+    const void* Dueno = nullptr;
+};
+QHash<const tDataset*, tOyenteReplica>& Oyentes_Replica() {
+    static QHash<const tDataset*, tOyenteReplica> o;
     return o;
 }
 
@@ -133,7 +137,7 @@ void Replicar_Registro_Queries_Similares(tDataset& Origen, tDataset& Destino, co
     // The record as the list holds it: at hand when the list stands on it (edited or deleted
     // from there), known absent when the source has just inserted it.
     // A copy: the listener may go meanwhile.
-    const tAvisoReplica aviso = Oyentes_Replica().value(&Destino);
+    const tAvisoReplica aviso = Oyentes_Replica().value(&Destino).Aviso;
     tFilaReplicada antes;
     if (aviso) {
         try {
@@ -184,7 +188,14 @@ void Replicar_Registro_Queries_Similares(tDataset& Origen, tDataset& Destino, co
     avisar();
 }
 
-void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso) {
-    if (Aviso) Oyentes_Replica().insert(&Lista, std::move(Aviso));
+void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso, const void* Dueno) {
+    if (Aviso) Oyentes_Replica().insert(&Lista, {std::move(Aviso), Dueno});
     else Oyentes_Replica().remove(&Lista);
+}
+
+bool Con_Oyente_Replicas(const tDataset& Lista) { return Oyentes_Replica().contains(&Lista); }
+
+void Dejar_Replicas(const tDataset* Lista, const void* Dueno) {
+    auto& o = Oyentes_Replica();
+    if (const auto i = o.constFind(Lista); i != o.cend() && Dueno && i->Dueno == Dueno) o.erase(i);
 }

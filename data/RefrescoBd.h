@@ -43,4 +43,10 @@ struct tFilaReplicada {
 // follows the post instead of reading every row again. Told before the list's controls hear of
 // the change. One listener a list; nullptr removes it.
 using tAvisoReplica = std::function<void(tDataset& Lista, const tFilaReplicada& Antes, const tFilaReplicada& Despues)>;
-void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso);
+// Dueno names who set the listener, for Dejar_Replicas; a new listener replaces any other.
+void Escuchar_Replicas(tDataset& Lista, tAvisoReplica Aviso, const void* Dueno = nullptr);
+// Whether the list has a listener.
+bool Con_Oyente_Replicas(const tDataset& Lista);
+// Removes the list's listener only when Dueno set it (another may have replaced it since); the
+// list itself is not touched, so it may be gone already.
+void Dejar_Replicas(const tDataset* Lista, const void* Dueno);

@@ -5,6 +5,7 @@
 #include "data/GestionUsuariosRed.h"
 #include "data/MantenimientoBd.h"
 #include "data/PerfilesRed.h"
+#include "base/VerificadorScram.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ExcepcionBd.h"
@@ -236,14 +237,59 @@ void Proteger_Configuraciones(tConexionPostgres& C) {
                               "WITH CHECK (true)"));
 }
 
-// The one way out of the provisional-password group: a routine that removes its caller from it,
-// and only when the caller's password is no longer the one it was given (the server's verifier
-// of the caller's login differs from the one recorded when the password was given; Aplicar_
-// Derechos_Usuario records it). The server's verifiers can be read by a superuser only, so the
-// routine runs as the superuser that prepares the server: it takes no argument, its search path
-// is fixed and it names every object by its schema; only the group's members may call it, and
-// the record lies in a schema no user may enter.
-void Preparar_Password_Provisional(tConexionPostgres& C) {
+// The one way out of the provisional-password group: a routine that sets its caller's new
+// password and removes it from the group, and only when that password is not the one it was
+// given. The verifier recorded when the password was given (Aplicar_Derechos_Usuario records it)
+// fixes the salt and the rounds: the new verifier must use the same ones, so that it equals the
+// recorded one exactly when the password is the same, and then it is refused. What the server
+// compares is the verifier the caller will log in with, so a client cannot pass the check with
+// one password and keep another. The server's verifiers can be read by a superuser only, so the
+// routines run as the superuser that prepares the server: their search path is fixed and they
+// name every object by its schema; only the group's members get past their first check, and the
+// record lies in a schema no user may enter. %1 the schema (quoted), %2 the group, %3 the record.
+const char* const kPasswordProvisional = R"SQL(
+CREATE OR REPLACE FUNCTION %1.tevo_sal_password_inicial() RETURNS text
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  PERFORM %1.tevo_comprobar_base();
+  -- the rounds and the salt ("4096:c2FsdA=="): what the server sends anyone who begins to log
+  -- in as the user
+  RETURN (SELECT split_part(p.verificador, '$', 2) FROM %3 p WHERE p.rol = session_user
+             AND EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                         JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = '%2' AND r.rolname = session_user));
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION %1.tevo_password_inicial_cambiada(p_verificador text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  dado text;
+BEGIN
+  PERFORM %1.tevo_comprobar_base();
+  IF NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                 JOIN pg_roles r ON r.oid = m.member WHERE g.rolname = '%2' AND r.rolname = session_user) THEN
+    RETURN;
+  END IF;
+  IF p_verificador IS NULL
+     OR p_verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+    RAISE EXCEPTION 'Only a SCRAM verifier may be stored as a password.' USING ERRCODE = 'invalid_password';
+  END IF;
+  SELECT p.verificador INTO dado FROM %3 p WHERE p.rol = session_user;
+  IF dado IS NULL OR split_part(p_verificador, '$', 2) <> split_part(dado, '$', 2) THEN
+    RAISE EXCEPTION 'The new password must be given with the salt of the provisional one.' USING ERRCODE = '42501';
+  END IF;
+  IF decode(split_part(split_part(p_verificador, '$', 3), ':', 1), 'base64')
+     = decode(split_part(split_part(dado, '$', 3), ':', 1), 'base64') THEN
+    RAISE EXCEPTION 'The new password must not be the provisional one.' USING ERRCODE = '42501';
+  END IF;
+  EXECUTE format('ALTER ROLE %I PASSWORD %L', session_user, p_verificador);
+  EXECUTE format('REVOKE %I FROM %I', '%2', session_user);
+  DELETE FROM %3 WHERE rol = session_user;
+END
+$f$;
+)SQL";
+
+void Preparar_Password_Provisional(tConexionPostgres& C, const QString& Esquema) {
     const QString grupo = QLatin1String(GRUPO_PASSWORD_PROVISIONAL);
     C.Ejecutar(QStringLiteral("CREATE SCHEMA IF NOT EXISTS tevo_privado"));
     C.Ejecutar(QStringLiteral("REVOKE ALL ON SCHEMA tevo_privado FROM PUBLIC"));
@@ -255,28 +301,195 @@ void Preparar_Password_Provisional(tConexionPostgres& C) {
                               "JOIN pg_auth_members m ON m.member = a.oid JOIN pg_roles g ON g.oid = m.roleid "
                               "WHERE g.rolname = '%2' AND a.rolpassword IS NOT NULL ON CONFLICT (rol) DO NOTHING")
                    .arg(QLatin1String(TABLA_PASSWORDS_PROVISIONALES), grupo));
-    C.Ejecutar(QStringLiteral(
-                   "CREATE OR REPLACE FUNCTION tevo_password_inicial_cambiada() RETURNS void LANGUAGE plpgsql "
-                   "SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$ "
-                   "DECLARE dado text; actual text; BEGIN "
-                   "IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid "
-                   "JOIN pg_catalog.pg_roles r ON r.oid = m.member WHERE g.rolname = '%1' AND r.rolname = session_user) "
-                   "THEN RETURN; END IF; "
-                   "SELECT p.verificador INTO dado FROM %2 p WHERE p.rol = session_user; "
-                   "SELECT a.rolpassword INTO actual FROM pg_catalog.pg_authid a WHERE a.rolname = session_user; "
-                   "IF actual IS NULL OR dado IS NULL OR actual = dado THEN "
-                   "RAISE EXCEPTION 'The provisional password has not been changed.' USING ERRCODE = '42501'; END IF; "
-                   "EXECUTE pg_catalog.format('REVOKE %1 FROM %I', session_user); "
-                   "DELETE FROM %2 WHERE rol = session_user; END $f$")
-                   .arg(grupo, QLatin1String(TABLA_PASSWORDS_PROVISIONALES)));
-    C.Ejecutar(QStringLiteral("ALTER FUNCTION tevo_password_inicial_cambiada() OWNER TO CURRENT_USER"));
-    C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION tevo_password_inicial_cambiada() FROM PUBLIC"));
-    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION tevo_password_inicial_cambiada() TO %1").arg(grupo));
+    // The way out of earlier versions took no password and let a member out once its verifier
+    // differed from the given one, which the same password set again already did.
+    C.Ejecutar(QStringLiteral("DROP FUNCTION IF EXISTS %1.tevo_password_inicial_cambiada()").arg(Esquema));
+    for (QString f : QString::fromLatin1(kPasswordProvisional)
+                         .arg(Esquema, grupo, QLatin1String(TABLA_PASSWORDS_PROVISIONALES))
+                         .split(QStringLiteral("$f$;"))) {
+        if (f.trimmed().isEmpty()) continue;
+        C.Ejecutar(f + QStringLiteral("$f$"));
+    }
+    for (const char* f : {"tevo_sal_password_inicial()", "tevo_password_inicial_cambiada(text)"}) {
+        C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1.%2 FROM PUBLIC").arg(Esquema, QLatin1String(f)));
+        C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1.%2 TO %3").arg(Esquema, QLatin1String(f), grupo));
+    }
     // Earlier versions had the routine owned by a role of its own; it owns nothing now. It may
     // still own the routine in another database of the server, or another preparation may be
     // dropping it at the same moment: it then stays, holding nothing here.
     C.Ejecutar(QStringLiteral("DO $d$ BEGIN DROP ROLE IF EXISTS tevo_gestor_password; "
                               "EXCEPTION WHEN OTHERS THEN NULL; END $d$"));
+}
+
+// Objects of a schema (?) that the connected superuser does not own, one row each: the kind and
+// the identity the server gives it, its owner, whether the owner is a superuser, and the name of
+// the table when it is a table. Parts of an extension, objects the server makes inside another
+// one (an array type, a multirange) and the sequence of a table's key go with what holds them.
+const char* const kObjetosAjenos = R"SQL(
+WITH e AS (SELECT oid FROM pg_namespace WHERE nspname = ?),
+o AS (
+  SELECT 'pg_class'::regclass AS clase, c.oid, c.relowner AS dueno FROM pg_class c, e
+   WHERE c.relnamespace = e.oid AND c.relkind NOT IN ('i', 'I', 't')
+  UNION ALL SELECT 'pg_proc'::regclass, x.oid, x.proowner FROM pg_proc x, e WHERE x.pronamespace = e.oid
+  UNION ALL SELECT 'pg_type'::regclass, x.oid, x.typowner FROM pg_type x, e WHERE x.typnamespace = e.oid
+     AND (x.typrelid = 0 OR (SELECT c.relkind FROM pg_class c WHERE c.oid = x.typrelid) = 'c')
+     AND NOT EXISTS (SELECT 1 FROM pg_type b WHERE b.typarray = x.oid)
+  UNION ALL SELECT 'pg_operator'::regclass, x.oid, x.oprowner FROM pg_operator x, e WHERE x.oprnamespace = e.oid
+  UNION ALL SELECT 'pg_collation'::regclass, x.oid, x.collowner FROM pg_collation x, e WHERE x.collnamespace = e.oid
+  UNION ALL SELECT 'pg_conversion'::regclass, x.oid, x.conowner FROM pg_conversion x, e WHERE x.connamespace = e.oid
+  UNION ALL SELECT 'pg_opfamily'::regclass, x.oid, x.opfowner FROM pg_opfamily x, e WHERE x.opfnamespace = e.oid
+  UNION ALL SELECT 'pg_opclass'::regclass, x.oid, x.opcowner FROM pg_opclass x, e WHERE x.opcnamespace = e.oid
+  UNION ALL SELECT 'pg_ts_config'::regclass, x.oid, x.cfgowner FROM pg_ts_config x, e WHERE x.cfgnamespace = e.oid
+  UNION ALL SELECT 'pg_ts_dict'::regclass, x.oid, x.dictowner FROM pg_ts_dict x, e WHERE x.dictnamespace = e.oid
+  UNION ALL SELECT 'pg_statistic_ext'::regclass, x.oid, x.stxowner FROM pg_statistic_ext x, e WHERE x.stxnamespace = e.oid
+  UNION ALL SELECT 'pg_extension'::regclass, x.oid, x.extowner FROM pg_extension x, e WHERE x.extnamespace = e.oid
+)
+SELECT CASE WHEN o.clase = 'pg_type'::regclass AND (SELECT t.typtype FROM pg_type t WHERE t.oid = o.oid) = 'd'
+            THEN 'domain' ELSE i.type END, i.identity, pg_get_userbyid(o.dueno), r.rolsuper,
+       CASE WHEN o.clase = 'pg_class'::regclass THEN (SELECT c.relname::text FROM pg_class c WHERE c.oid = o.oid
+                                                      AND c.relkind IN ('r', 'p')) END,
+       o.clase = 'pg_proc'::regclass AND (SELECT p.proname FROM pg_proc p WHERE p.oid = o.oid) LIKE 'tevo\_%'
+  FROM o JOIN pg_roles r ON r.oid = o.dueno, LATERAL pg_identify_object(o.clase, o.oid, 0) i
+ WHERE o.dueno <> (SELECT oid FROM pg_roles WHERE rolname = current_user)
+   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = o.clase AND d.objid = o.oid
+                   AND (d.deptype IN ('e', 'i') OR (d.deptype = 'a' AND i.type = 'sequence')))
+ ORDER BY 1, 2
+)SQL";
+
+// The routine that every routine of the superuser's runs first: it refuses to go on unless the
+// connection's database and the schema of the routines are the routine owner's (a superuser's),
+// as the set-up leaves them. A database or a schema another role owns could hold a routine of
+// that role's in place of the ones the superuser's routines call. %1 the schema (quoted), %2 its
+// name as a literal.
+const char* const kComprobarBase = R"SQL(
+CREATE OR REPLACE FUNCTION %1.tevo_comprobar_base() RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  -- run inside the superuser's routines: current_user is their owner
+  IF NOT EXISTS (SELECT 1 FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba
+                 WHERE d.datname = current_database() AND r.rolname = current_user AND r.rolsuper)
+     OR NOT EXISTS (SELECT 1 FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner
+                    WHERE n.nspname = %2 AND r.rolname = current_user) THEN
+    RAISE EXCEPTION 'The program''s routines of this database are not the ones the server''s set-up installed.'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END
+$f$)SQL";
+
+// The one way to a record's lock (an advisory lock of the session on the table's number and the
+// key): only for a table the caller may change or delete rows of, so that a user who may only
+// read cannot keep others from editing. The table's number is the one every client computes
+// (FNV-1a of the table's name in lower case). %1 the schema (quoted), %2 its name as a literal.
+const char* const kBloquearRegistro = R"SQL(
+CREATE OR REPLACE FUNCTION %1.tevo_bloquear_registro(p_tabla text, p_clave integer) RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  t oid;
+  h bigint := 2166136261;
+  b bytea := convert_to(lower(p_tabla), 'UTF8');
+  i integer;
+BEGIN
+  PERFORM %1.tevo_comprobar_base();
+  SELECT c.oid INTO t FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE n.nspname = %2 AND c.relname = lower(p_tabla) AND c.relkind IN ('r', 'p');
+  IF t IS NULL OR NOT (has_any_column_privilege(session_user, t, 'UPDATE') OR has_table_privilege(session_user, t, 'DELETE')) THEN
+    RAISE EXCEPTION 'The records of "%" cannot be locked by this user.', p_tabla USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  FOR i IN 0 .. length(b) - 1 LOOP
+    h := ((h # get_byte(b, i)) * 16777619) % 4294967296;
+  END LOOP;
+  RETURN pg_try_advisory_lock((CASE WHEN h >= 2147483648 THEN h - 4294967296 ELSE h END)::integer, p_clave);
+END
+$f$)SQL";
+
+// What the program's users never need, taken from everyone: locks on any number (a record's lock
+// goes through tevo_bloquear_registro) and new large objects (the program keeps none).
+const char* const kFuncionesCerradas[] = {
+    "pg_advisory_lock(bigint)", "pg_advisory_lock(integer, integer)", "pg_advisory_lock_shared(bigint)",
+    "pg_advisory_lock_shared(integer, integer)", "pg_try_advisory_lock(bigint)",
+    "pg_try_advisory_lock(integer, integer)", "pg_try_advisory_lock_shared(bigint)",
+    "pg_try_advisory_lock_shared(integer, integer)", "pg_advisory_xact_lock(bigint)",
+    "pg_advisory_xact_lock(integer, integer)", "pg_advisory_xact_lock_shared(bigint)",
+    "pg_advisory_xact_lock_shared(integer, integer)", "pg_try_advisory_xact_lock(bigint)",
+    "pg_try_advisory_xact_lock(integer, integer)", "pg_try_advisory_xact_lock_shared(bigint)",
+    "pg_try_advisory_xact_lock_shared(integer, integer)", "lo_creat(integer)", "lo_create(oid)",
+    "lo_from_bytea(oid, bytea)", "lo_import(text)", "lo_import(text, oid)"};
+
+// The database's own owner and the program's schemas, the superuser's again; the result names
+// what was found otherwise.
+QStringList Sanear_Base_Programa(tConexionPostgres& C) {
+    QStringList r;
+    const tFila bd = C.Consultar(QStringLiteral("SELECT current_database(), pg_get_userbyid(datdba), datdba = (SELECT oid "
+                                                "FROM pg_roles WHERE rolname = current_user) FROM pg_database WHERE "
+                                                "datname = current_database()"))
+                         .front();
+    if (!bd[2].toBool()) {
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER").arg(Identificador(bd[0].toString())));
+        r << QStringLiteral("database %1 owned by %2: owner reset").arg(bd[0].toString(), bd[1].toString());
+    }
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT current_schema() UNION SELECT nspname FROM pg_namespace WHERE "
+                                                     "nspname = 'tevo_privado' ORDER BY 1")))
+        r << Sanear_Esquema(C, f[0].toString());
+    // A schema of a user's could be put first in a session's search path (the database's own
+    // setting, written by whoever owned the database): no user may make one now, so one found
+    // here was made when it could, and goes, as that setting does.
+    // (Never the program's own schema, nor one holding a table named like the program's.)
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT quote_ident(n.nspname), pg_get_userbyid(n.nspowner), n.oid FROM pg_namespace n JOIN pg_roles r ON r.oid = "
+             "n.nspowner WHERE NOT r.rolsuper AND r.rolname <> 'pg_database_owner' AND n.nspname NOT LIKE 'pg\\_%' AND "
+             "n.nspname <> 'information_schema' AND n.nspname <> current_schema() ORDER BY 1"))) {
+        bool con_tablas = false;
+        for (const tFila& t : C.Consultar(QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = ?::oid AND "
+                                                         "relkind IN ('r', 'p')"),
+                                          {f[2]}))
+            con_tablas = con_tablas || Buscar_Tabla_Bd(t[0].toString()) != nullptr;
+        if (con_tablas) continue;
+        C.Ejecutar(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(f[0].toString()));
+        r << QStringLiteral("schema %1 of %2 dropped").arg(f[0].toString(), f[1].toString());
+    }
+    if (C.Valor(QStringLiteral("SELECT count(*) FROM pg_db_role_setting d, unnest(d.setconfig) s WHERE d.setrole = 0 AND "
+                               "d.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "
+                               "s LIKE 'search\\_path=%'"))
+            .toLongLong() > 0) {
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 RESET search_path").arg(Identificador(bd[0].toString())));
+        r << QStringLiteral("search path of database %1 reset").arg(bd[0].toString());
+    }
+    return r;
+}
+
+// A user of the program: at most LIMITE_CONEXIONES_USUARIO sessions, and its statements end
+// after TIEMPO_MAXIMO_SENTENCIA. Rol already quoted.
+void Limitar_Rol(tConexionPostgres& C, const QString& Rol) {
+    C.Ejecutar(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT %2").arg(Rol).arg(LIMITE_CONEXIONES_USUARIO));
+    C.Ejecutar(QStringLiteral("ALTER ROLE %1 SET statement_timeout = '%2'").arg(Rol, QLatin1String(TIEMPO_MAXIMO_SENTENCIA)));
+}
+
+// The connection's database closed to logins (limit 0) by a session that has ended without
+// opening it again: the limit it had before, as that session recorded it (tevo.cierre, "process
+// number:start of the session:limit"). True when it was opened.
+bool Reabrir_Base_Cerrada(tConexionPostgres& C) {
+    const std::vector<tFila> f = C.Consultar(QStringLiteral(
+        "SELECT d.datconnlimit, substr(s, length('tevo.cierre=') + 1) FROM pg_database d "
+        "JOIN pg_db_role_setting r ON r.setdatabase = d.oid AND r.setrole = 0, unnest(r.setconfig) s "
+        "WHERE d.datname = current_database() AND s LIKE 'tevo.cierre=%'"));
+    if (f.empty()) return false;
+    const QStringList partes = f[0][1].toString().split(QLatin1Char(':'));
+    const bool viva = partes.size() == 3 &&
+                      C.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?::integer AND "
+                                             "extract(epoch FROM backend_start)::text = ?"),
+                              {partes[0], partes[1]})
+                              .toLongLong() > 0;
+    if (viva) return false;
+    const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
+    bool abierta = false;
+    if (f[0][0].toInt() == 0) {
+        bool ok = false;
+        const int antes = partes.value(2).toInt(&ok);
+        C.Ejecutar(QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT %2").arg(bd).arg(ok && antes != 0 ? antes : -1));
+        abierta = true;
+    }
+    C.Ejecutar(QStringLiteral("ALTER DATABASE %1 RESET tevo.cierre").arg(bd));
+    return abierta;
 }
 
 // Records the verifier that a provisional password has now, so that the way out of the group
@@ -290,10 +503,29 @@ void Registrar_Password_Provisional(tConexionPostgres& C, const QString& Rol) {
 }
 }  // namespace
 
-void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
+QStringList Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     const QString bd = Identificador(C.Valor(QStringLiteral("SELECT current_database()")).toString());
+    const QString esquema = C.Valor(QStringLiteral("SELECT quote_ident(current_schema())")).toString();
+    const QString nombre_esquema = Literal(C.Valor(QStringLiteral("SELECT current_schema()")).toString());
+    // First of all, nothing of anyone else's stays where the superuser's routines live.
+    QStringList r = Sanear_Base_Programa(C);
     for (const tGrupoServidor& g : Grupos_Servidor()) Crear_Rol_Grupo(C, QString::fromLatin1(g.Rol));
     Crear_Rol_Grupo(C, QLatin1String(GRUPO_PASSWORD_PROVISIONAL));
+    // The groups carry table rights only: none of the server's own powers, whoever gave them.
+    QStringList grupos_todos{QLatin1String(GRUPO_PASSWORD_PROVISIONAL)};
+    for (const tGrupoServidor& g : Grupos_Servidor()) grupos_todos << QString::fromLatin1(g.Rol);
+    // (Only where one differs: roles are the whole server's, and other databases' set-ups may be
+    // writing them at the same moment.)
+    for (const QString& g : grupos_todos)
+        if (C.Valor(QStringLiteral("SELECT rolcanlogin OR rolsuper OR rolcreatedb OR rolcreaterole OR rolreplication OR "
+                                   "rolbypassrls FROM pg_roles WHERE rolname = ?"),
+                    {g})
+                .toBool()) {
+            C.Ejecutar(QStringLiteral("ALTER ROLE %1 NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS").arg(g));
+            r << QStringLiteral("group %1 had rights of the server's own: taken away").arg(g);
+        }
+    C.Ejecutar(QString::fromLatin1(kComprobarBase).arg(esquema, nombre_esquema));
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1.tevo_comprobar_base() FROM PUBLIC").arg(esquema));
     // A database made by an older program: its indexes as the lists' orders need them.
     Poner_Al_Dia_Indices_Bd(C);
     // The profiles table (and the users' column naming one) before the grants below cover it.
@@ -305,6 +537,26 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     C.Ejecutar(QStringLiteral("GRANT USAGE ON SCHEMA public TO tevo_lectura"));
     const QStringList quitados = Quitar_Disparadores_Ajenos(C);
     if (!quitados.isEmpty()) qCWarning(lcServidor) << "triggers dropped from the program's tables:" << quitados;
+    for (const QString& q : quitados) r << QStringLiteral("trigger %1 dropped").arg(q);
+    // Locks on any number and new large objects: nobody's (a record's lock is taken through
+    // the routine, which asks for the right to change the table).
+    for (const char* f : kFuncionesCerradas)
+        C.Ejecutar(QStringLiteral("REVOKE EXECUTE ON FUNCTION pg_catalog.%1 FROM PUBLIC").arg(QLatin1String(f)));
+    C.Ejecutar(QString::fromLatin1(kBloquearRegistro).arg(esquema, nombre_esquema));
+    C.Ejecutar(QStringLiteral("REVOKE ALL ON FUNCTION %1.tevo_bloquear_registro(text, integer) FROM PUBLIC").arg(esquema));
+    C.Ejecutar(QStringLiteral("GRANT EXECUTE ON FUNCTION %1.tevo_bloquear_registro(text, integer) TO tevo_lectura").arg(esquema));
+    // Every user of the program: at most so many sessions, and no statement without end.
+    for (const tFila& f : C.Consultar(
+             QStringLiteral("SELECT quote_ident(r.rolname) FROM pg_roles r WHERE %1 AND (r.rolconnlimit <> %2 OR NOT EXISTS "
+                            "(SELECT 1 FROM pg_db_role_setting s WHERE s.setrole = r.oid AND s.setdatabase = 0 AND "
+                            "'statement_timeout=%3' = ANY (s.setconfig))) ORDER BY 1")
+                 .arg(QLatin1String(kRolDelPrograma))
+                 .arg(LIMITE_CONEXIONES_USUARIO)
+                 .arg(QLatin1String(TIEMPO_MAXIMO_SENTENCIA))))
+        Limitar_Rol(C, f[0].toString());
+    // A structure check of the administration program whose session ended half way leaves the
+    // database closed to logins: opened again as it was.
+    if (Reabrir_Base_Cerrada(C)) r << QStringLiteral("database %1 closed to logins by a session that ended: opened again").arg(bd);
     QStringList grupos;
     for (const tGrupoServidor& g : Grupos_Servidor()) grupos << QString::fromLatin1(g.Rol);
     const QString todos = QStringLiteral("PUBLIC, ") + grupos.join(QStringLiteral(", "));
@@ -331,7 +583,7 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
             case tClaseTablaServidor::Control: break;
         }
     }
-    Preparar_Password_Provisional(C);
+    Preparar_Password_Provisional(C, esquema);
     // Every user reads the users table (its rights are read there), so it must never hold a
     // password: the server keeps only each login role's verifier, which no user can read.
     if (Tablas_Del_Programa(C).contains(QStringLiteral("BdRedUsuarios"))) {
@@ -355,6 +607,7 @@ void Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     // The administration program's way to users and rules without a superuser; an upgrade
     // installs them again.
     Instalar_Funciones_Gestion_Usuarios(C);
+    return r;
 }
 
 QStringList Quitar_Disparadores_Ajenos(tConexionPostgres& C) {
@@ -362,6 +615,47 @@ QStringList Quitar_Disparadores_Ajenos(tConexionPostgres& C) {
     for (const auto& [tabla, nombre] : Disparadores_Ajenos(C)) {
         C.Ejecutar(QStringLiteral("DROP TRIGGER %1 ON %2").arg(Identificador(nombre), Identificador(tabla)));
         r << tabla + QLatin1Char('.') + nombre;
+    }
+    return r;
+}
+
+QStringList Sanear_Esquema(tConexionPostgres& C, const QString& Esquema) {
+    QStringList r;
+    const std::vector<tFila> e = C.Consultar(
+        QStringLiteral("SELECT quote_ident(n.nspname), pg_get_userbyid(n.nspowner), n.nspowner = (SELECT oid FROM pg_roles "
+                       "WHERE rolname = current_user), n.nspowner = 'pg_database_owner'::regrole FROM pg_namespace n "
+                       "WHERE n.nspname = ?"),
+        {Esquema});
+    if (e.empty()) return r;
+    const QString esquema = e[0][0].toString();
+    if (!e[0][2].toBool()) {
+        C.Ejecutar(QStringLiteral("ALTER SCHEMA %1 OWNER TO CURRENT_USER").arg(esquema));
+        // The server's own way for the schema public (its database's owner, the superuser here)
+        // is no change of anyone's.
+        if (!e[0][3].toBool())
+            r << QStringLiteral("schema %1 owned by %2: owner reset").arg(esquema, e[0][1].toString());
+    }
+    for (const tFila& f : C.Consultar(
+             QStringLiteral("SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) "
+                            "END FROM pg_namespace n, aclexplode(n.nspacl) a WHERE n.nspname = ? AND a.privilege_type = "
+                            "'CREATE' AND a.grantee <> n.nspowner ORDER BY 1"),
+             {Esquema})) {
+        C.Ejecutar(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM %2").arg(esquema, f[0].toString()));
+        r << QStringLiteral("right to create in schema %1 taken from %2").arg(esquema, f[0].toString());
+    }
+    for (const tFila& f : C.Consultar(QLatin1String(kObjetosAjenos), {Esquema})) {
+        const QString tipo = f[0].toString(), identidad = f[1].toString(), dueno = f[2].toString();
+        if (!f[4].isNull() && Buscar_Tabla_Bd(f[4].toString())) {
+            // The program's data stays; only its owner goes back to the superuser.
+            C.Ejecutar(QStringLiteral("ALTER TABLE %1 OWNER TO CURRENT_USER").arg(identidad));
+            r << QStringLiteral("table %1 owned by %2: owner reset").arg(identidad, dueno);
+        } else if (!f[3].toBool() || f[5].toBool()) {
+            // Anyone else's object; or a routine named like the program's that another superuser
+            // owns, which the set-up makes again as its own (replacing it would keep its owner).
+            const QString clase = tipo == QLatin1String("composite type") ? QStringLiteral("TYPE") : tipo.toUpper();
+            C.Ejecutar(QStringLiteral("DROP %1 IF EXISTS %2 CASCADE").arg(clase, identidad));
+            r << QStringLiteral("%1 %2 of %3 dropped").arg(tipo, identidad, dueno);
+        }
     }
     return r;
 }
@@ -387,7 +681,8 @@ void Comprobar_Nombre_Usuario_Red(tConexionPostgres& C, const QString& Usuario) 
                                .arg(Usuario.trimmed()));
 }
 
-QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const QString& Password) {
+namespace {
+QStringList Aplicar_Derechos(tConexionPostgres& C, const tUsuarioRed& U, const QString& Password, bool Solo_Nuevo) {
     const QString rol = Rol_Usuario(U.Usuario);
     Comprobar_Nombre_Usuario_Red(C, U.Usuario);
     QString ip;
@@ -398,7 +693,7 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
                                QStringLiteral("The computer address \"%1\" of the user \"%2\" is not valid.")
                                    .arg(U.IpConexion, U.Usuario));
     }
-    const bool existe = Existe_Rol(C, rol);
+    const bool existe = !Solo_Nuevo && Existe_Rol(C, rol);
     if (!existe && Password.isEmpty())
         throw tExcepcionBd(ERROR_USUARIO_PASSWORD, QStringLiteral("The new user \"%1\" needs a password.").arg(U.Usuario));
     QString sentencia = existe ? QStringLiteral("ALTER ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
@@ -410,7 +705,9 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
     // The role, its memberships and its row change together or not at all: a failure half-way
     // leaves the user with the rights and the password it had.
     tTransaccionBd transaccion(C);
+    // A name taken meanwhile fails here (the role exists), and nothing is changed.
     C.Ejecutar(sentencia);
+    Limitar_Rol(C, Identificador(rol));
     const tDerechosUsuario d = Derechos_De_Usuario(U);
     for (const tGrupoServidor& g : Grupos_Servidor()) {
         const bool es = C.Valor(QStringLiteral("SELECT pg_has_role(?, ?, 'MEMBER')"), {rol, QString::fromLatin1(g.Rol)})
@@ -447,8 +744,16 @@ QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U,
                        valores);
         w.Commit();
     }
+    // The rules in the same transaction: a failure of theirs leaves the role as it was, and so no
+    // password given that nobody was told.
+    const QStringList omitidos = Aplicar_Reglas_Acceso(C);
     transaccion.Commit();
-    return Aplicar_Reglas_Acceso(C);
+    return omitidos;
+}
+}  // namespace
+
+QStringList Aplicar_Derechos_Usuario(tConexionPostgres& C, const tUsuarioRed& U, const QString& Password) {
+    return Aplicar_Derechos(C, U, Password, false);
 }
 
 void Eliminar_Usuario_Red(tConexionPostgres& C, const QString& Usuario) {
@@ -473,10 +778,24 @@ bool Password_Provisional(tConexionPostgres& C) {
 void Cambiar_Password_Propia(tConexionPostgres& C, const QString& Nueva) {
     if (Nueva.isEmpty()) throw tExcepcionBd(ERROR_USUARIO_PASSWORD, QStringLiteral("The new password cannot be empty."));
     const QString rol = C.Valor(QStringLiteral("SELECT current_user::text")).toString();
-    const bool provisional = Password_Provisional(C);
+    if (Password_Provisional(C)) {
+        // The server compares the new verifier with the given one: same salt and rounds, so that
+        // they differ exactly when the passwords do.
+        const QString sal = C.Valor(QStringLiteral("SELECT tevo_sal_password_inicial()")).toString();
+        const int dos_puntos = sal.indexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int iteraciones = sal.left(dos_puntos).toInt(&ok);
+        if (dos_puntos <= 0 || !ok)
+            throw tExcepcionBd(ERROR_USUARIO_PASSWORD,
+                               QStringLiteral("The server holds no record of the provisional password."));
+        const QByteArray verificador =
+            Verificador_Scram(Nueva, QByteArray::fromBase64(sal.mid(dos_puntos + 1).toLatin1()), iteraciones);
+        C.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada(?)::text"), {QString::fromLatin1(verificador)});
+    }
+    // The server's own client library writes the verifier the logins will be checked against
+    // (it prepares the password's characters as the login does), with a salt of its own.
     C.Ejecutar(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD %1")
                    .arg(Literal(QString::fromLatin1(C.Verificador_Password(rol, Nueva)))));
-    if (provisional) C.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada()::text"));
 }
 
 bool Tls_Obligatorio(tConexionPostgres& C) {
@@ -584,8 +903,27 @@ QString Crear_Primer_Administrador(tConexionPostgres& C, const QString& Nombre, 
     u.NombreCompleto = QStringLiteral("First administrator");
     u.fAdmin = true;
     u.Password_Provisional = true;
+    // Roles serve every database of the server: an existing one may be another database's
+    // administrator, whose password and state are not this set-up's to change.
+    if (Existe_Rol(C, Rol_Usuario(Nombre)))
+        throw tExcepcionBd(ERROR_USUARIO_PASSWORD,
+                           QStringLiteral("The role \"%1\" already exists on the server; the first administrator of "
+                                          "this database needs a name of its own.")
+                               .arg(Rol_Usuario(Nombre)));
     const QString clave = Password.isEmpty() ? Password_Aleatoria() : Password;
-    const QStringList omitidos = Aplicar_Derechos_Usuario(C, u, clave);
+    const QStringList omitidos = Aplicar_Derechos(C, u, clave, true);
     if (Omitidos) *Omitidos = omitidos;
     return clave;
+}
+
+QString Nombre_Primer_Administrador(tConexionPostgres& C) {
+    QString nombre = QStringLiteral("user1");
+    for (int n = 2; Existe_Rol(C, nombre); ++n) nombre = QStringLiteral("user1_%1").arg(n);
+    return nombre;
+}
+
+bool Usuario_De_La_Base(tConexionPostgres& C, const QString& Usuario) {
+    const QString rol = Rol_Usuario(Usuario);
+    return !Existe_Rol(C, rol) ||
+           C.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {rol}).toLongLong() > 0;
 }

@@ -79,13 +79,31 @@ constexpr const char* TABLA_PASSWORDS_PROVISIONALES = "tevo_privado.passwords_pr
 // an index on exactly this expression, so the page reads its rows in order without a sort.
 constexpr const char* ORDEN_USUARIOS_RED = "lower(sUsuario)";
 
-// Once per database (and again after a structure upgrade): makes the group roles, takes every
-// right away from PUBLIC, grants the tables by their class (SELECT, INSERT, UPDATE and DELETE
-// only: never TRIGGER, REFERENCES or TRUNCATE; the keys that the server numbers are never
-// written by users), keeps each user's saved layouts its own, makes the users table unable to
-// hold a password, indexes the users in the page's order (ORDEN_USUARIOS_RED), drops every
-// trigger on the program's tables (Quitar_Disparadores_Ajenos) and writes the fixed lists. Admin is a superuser's connection to the collection database.
-void Preparar_Servidor_Multiusuario(tConexionPostgres& Admin);
+// How many sessions a user of the program may have at once, and how long one of its statements
+// may run (a session may ask for longer itself, as the administration program's long tasks do).
+constexpr int LIMITE_CONEXIONES_USUARIO = 16;
+constexpr const char* TIEMPO_MAXIMO_SENTENCIA = "10min";
+
+// Once per database (and again after a structure upgrade): first makes the database and the
+// program's schemas the connected superuser's again (Sanear_Esquema), then makes the group roles,
+// takes every right away from PUBLIC, grants the tables by their class (SELECT, INSERT, UPDATE
+// and DELETE only: never TRIGGER, REFERENCES or TRUNCATE; the keys that the server numbers are
+// never written by users), keeps each user's saved layouts its own, makes the users table unable
+// to hold a password, indexes the users in the page's order (ORDEN_USUARIOS_RED), drops every
+// trigger on the program's tables (Quitar_Disparadores_Ajenos), takes from everyone the locks on
+// any number and new large objects, limits every user's sessions and statements, opens the
+// database again when a session that closed it to logins has ended, and writes the fixed lists.
+// Admin is a superuser's connection to the collection database. The result names what was found
+// changed and put right (objects of others dropped, owners reset), for the caller to report.
+QStringList Preparar_Servidor_Multiusuario(tConexionPostgres& Admin);
+
+// Makes the schema Esquema the connected superuser's alone: its owner, no right to create in it
+// for anyone else, and no object in it that another role owns (the program's tables get the
+// superuser as their owner again; anything else is dropped, but what another superuser made
+// stays, unless it is a routine named like the program's, which the set-up makes again). The
+// superuser's routines call others in this schema: an object of anyone else's there could stand
+// in for one of them. The result names each change.
+QStringList Sanear_Esquema(tConexionPostgres& Superusuario, const QString& Esquema);
 
 // Drops every trigger on the program's tables (the program makes none: one found there was put
 // by someone else, and would run with the rights of whoever writes the table next). Needs the
@@ -104,18 +122,28 @@ bool Es_Rol_Del_Programa(tConexionPostgres& C, const QString& Rol);
 
 // Creates or updates a user: its login role (Password sets or replaces its password; empty
 // keeps the one it has, and a new user without one is refused), its group memberships by its
-// rights, its BdRedUsuarios row, and the server's access rules. The name is checked first
-// (Comprobar_Nombre_Usuario_Red). Needs a superuser's connection. Throws tExcepcionBd. The result
-// is what Aplicar_Reglas_Acceso reports.
+// rights, its session limits, its BdRedUsuarios row, and the server's access rules, all in one
+// transaction. The name is checked first (Comprobar_Nombre_Usuario_Red). Needs a superuser's
+// connection. Throws tExcepcionBd. The result is what Aplicar_Reglas_Acceso reports.
 QStringList Aplicar_Derechos_Usuario(tConexionPostgres& Admin, const tUsuarioRed& U, const QString& Password);
 // A password of 16 letters and digits from the system's random source (about 95 bits), without
 // the characters that are easily mistaken for one another when read off a screen.
 QString Password_Aleatoria();
 // Creates the first administrator of a new server, Nombre, with Password or, when it is empty,
-// with Password_Aleatoria. The password is provisional (Password_Provisional). The result is the
-// password, for the caller to show once; Omitidos receives what Aplicar_Reglas_Acceso reports.
+// with Password_Aleatoria. The password is provisional (Password_Provisional). Roles serve every
+// database of the server: a name that is already a role is refused (tExcepcionBd), never
+// changed. The role, its row and its access rules are made together or not at all. The result
+// is the password, for the caller to show once; Omitidos receives what Aplicar_Reglas_Acceso
+// reports.
 QString Crear_Primer_Administrador(tConexionPostgres& Admin, const QString& Nombre, const QString& Password,
                                    QStringList* Omitidos = nullptr);
+// Whether the set-up may make or change the user Usuario of the connection's database: its role
+// does not exist yet, or it is a user of this database (it has a row in BdRedUsuarios). Roles
+// serve every database of the server; one that is no user here is someone else's.
+bool Usuario_De_La_Base(tConexionPostgres& Admin, const QString& Usuario);
+// The name for the first administrator of a database: "user1", or, when that role exists
+// already (the first administrator of another database of the server), "user1_2", "user1_3"...
+QString Nombre_Primer_Administrador(tConexionPostgres& Admin);
 // Removes a user: its row and its access rules, and its login role when the program made it (a
 // row naming any other role is removed without touching that role).
 void Eliminar_Usuario_Red(tConexionPostgres& Admin, const QString& Usuario);
@@ -123,8 +151,9 @@ void Eliminar_Usuario_Red(tConexionPostgres& Admin, const QString& Usuario);
 // Whether the connected user's password is provisional (it must choose its own first).
 bool Password_Provisional(tConexionPostgres& C);
 // The connected user replaces its own password (only the verifier reaches the server) and, when
-// it was provisional, leaves that state, so that it may log in from its other computers again.
-// Throws tExcepcionBd.
+// it was provisional, leaves that state, so that it may log in from its other computers again:
+// the server's routine takes the new password only as a verifier with the provisional one's
+// salt and rounds, and refuses it when it is the provisional password. Throws tExcepcionBd.
 void Cambiar_Password_Propia(tConexionPostgres& C, const QString& Nueva);
 
 // Whether the program's users must connect with TLS: the setting made by Fijar_Tls_Obligatorio

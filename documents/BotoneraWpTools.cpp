@@ -8,6 +8,7 @@
 #include "platform/richtext/EscritorRtf.h"
 #include "platform/richtext/HipervinculoRtf.h"
 #include "base/Avisos.h"
+#include "shell/IconosPrograma.h"
 #include "shell/UtilCorrector.h"
 #include "shell/UtilSistema.h"
 
@@ -119,6 +120,19 @@ TFormBotoneraWpTools::TFormBotoneraWpTools(QWidget* Padre) : QWidget(Padre), tFo
     connect(cbTamano, &QComboBox::textActivated, this, [this](const QString& T) {
         if (m_control && !m_control->isReadOnly() && T.toDouble() > 0) m_control->setFontPointSize(T.toDouble());
     });
+    // The theme's pictures where it has them; the words stay as the tool tips.
+    const std::pair<const char*, const char*> iconos[] = {
+        {"WPBold", "format-text-bold"},        {"WPItalic", "format-text-italic"},
+        {"WPUnderline", "format-text-underline"}, {"WPLeft", "format-justify-left"},
+        {"WPCenter", "format-justify-center"},  {"WPRight", "format-justify-right"},
+        {"WPJustify", "format-justify-fill"},   {"WPBullets", "view-list-bullet-symbolic.symbolic"},
+        {"WPNumbers", "view-list-ordered-symbolic.symbolic"}, {"WPUndo", "edit-undo"},
+        {"WPRedo", "edit-redo"}};
+    for (const auto& [accion, icono] : iconos)
+        if (auto* a = WPToolBar->findChild<QAction*>(QLatin1String(accion))) {
+            a->setIcon(Icono_Programa(QLatin1String(icono)));
+        }
+    WPToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     diseno->addWidget(WPToolBar);
 
     PopupMenu = new QMenu(this);

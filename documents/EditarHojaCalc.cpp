@@ -11,6 +11,7 @@
 #include "platform/sheet/vista/VistaHoja.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
+#include "shell/IconosPrograma.h"
 #include "shell/UtilSistema.h"
 #include "shell/grids/HojaCalculoGrid.h"
 #include "shell/grids/InformesGrid.h"
@@ -570,21 +571,21 @@ void TFormEditarHojaCalc::Crear_Barra_Formato() {
     seTamano->setValue(10);
     tbFormat->addWidget(seTamano);
     tbFormat->addSeparator();
-    auto boton = [this](QAction*& A, const char* Nombre, const QString& Texto, const QString& Corto) {
-        A = new QAction(Corto, this);
+    auto boton = [this](QAction*& A, const char* Nombre, const QString& Texto, const QString& Corto, const char* Icono) {
+        A = new QAction(Icono_Programa(QLatin1String(Icono)), Corto, this);
         A->setObjectName(QLatin1String(Nombre));
         A->setToolTip(Texto);
         A->setCheckable(true);
         tbFormat->addAction(A);
     };
-    boton(AccAlIzq, "btnLeft", QStringLiteral("Left align"), QStringLiteral("Left"));
-    boton(AccAlCentro, "btnCenter", QStringLiteral("Center align"), QStringLiteral("Center"));
-    boton(AccAlDer, "btnRight", QStringLiteral("Right align"), QStringLiteral("Right"));
+    boton(AccAlIzq, "btnLeft", QStringLiteral("Left align"), QStringLiteral("Left"), "format-justify-left");
+    boton(AccAlCentro, "btnCenter", QStringLiteral("Center align"), QStringLiteral("Center"), "format-justify-center");
+    boton(AccAlDer, "btnRight", QStringLiteral("Right align"), QStringLiteral("Right"), "format-justify-right");
     tbFormat->addSeparator();
-    boton(AccCursiva, "btnItalic", QStringLiteral("Italic font"), QStringLiteral("I"));
-    boton(AccNegrita, "btnBold", QStringLiteral("Bold font"), QStringLiteral("B"));
-    boton(AccSubrayado, "btnUnderline", QStringLiteral("UnderLine"), QStringLiteral("U"));
-    boton(AccTachado, "btnStrikeout", QStringLiteral("Strikeout"), QStringLiteral("S"));
+    boton(AccCursiva, "btnItalic", QStringLiteral("Italic font"), QStringLiteral("I"), "format-text-italic");
+    boton(AccNegrita, "btnBold", QStringLiteral("Bold font"), QStringLiteral("B"), "format-text-bold");
+    boton(AccSubrayado, "btnUnderline", QStringLiteral("UnderLine"), QStringLiteral("U"), "format-text-underline");
+    boton(AccTachado, "btnStrikeout", QStringLiteral("Strikeout"), QStringLiteral("S"), "format-text-strikethrough");
     tbFormat->addSeparator();
     BtnResumen = new QToolButton(tbFormat);
     BtnResumen->setObjectName(QStringLiteral("BtnResumen"));

@@ -6,6 +6,7 @@
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/richtext/DialogoBordesRtf.h"
+#include "platform/richtext/DialogoBuscarRtf.h"
 #include "platform/richtext/DialogoEstiloRtf.h"
 #include "platform/richtext/DialogoFuenteRtf.h"
 #include "platform/richtext/DialogoNumeracionRtf.h"
@@ -30,8 +31,11 @@
 #include "platform/richtext/VistaPreviaRtf.h"
 #include "documents/EditarDocRtfPages.h"
 #include "base/Version.h"
+#include "shell/AbridorEscritorio.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/ComunDocumentos.h"
 #include "shell/ElegirFicheroPdf.h"
+#include "shell/IconosPrograma.h"
 #include "shell/OpcionesOrtografia.h"
 #include "shell/AbrirDocumento.h"
 #include "base/Avisos.h"
@@ -116,7 +120,8 @@ class tDestinoImpresora : public tDestinoImpresionRtf {
 
 // The default printer; null (having said so) when there is none.
 std::unique_ptr<tDestinoImpresionRtf> Destino_Impresora() {
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    QPrinterInfo info = QPrinterInfo::printerInfo(Nombre_Impresora_Programa());
+    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
     if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
     if (info.isNull()) return nullptr;
     return std::make_unique<tDestinoImpresora>(info);
@@ -382,8 +387,8 @@ void TFormEditarDocRtf::Crear_Acciones() {
     AccPrinterSetup = accion("AccPrinterSetup", QStringLiteral("Print&er setup..."), {}, "Choose and set up the printer");
     AccPrint = accion("AccPrint", QStringLiteral("&Print"), QKeySequence::Print, "Print the document");
     AccPrintPages = accion("AccPrintPages", QStringLiteral("Print selected pa&ges..."), {}, "Print some pages of the document");
-    icono(AccPreview, QStyle::SP_FileDialogContentsView);
-    icono(OpcMenuCrearPDF, QStyle::SP_DriveFDIcon);
+    // A PDF file is made from the document, not saved over it: the export picture, not the disk.
+    for (QAction* a : {CreatePDFMenu, OpcMenuCrearPDF}) a->setIcon(Icono_Programa(QStringLiteral("document-send")));
     AccHeaderLoad = accion("AccHeaderLoad", QStringLiteral("Load"), {}, "Load the header from a file");
     AccHeaderSave = accion("AccHeaderSave", QStringLiteral("Save"), {}, "Save the header to a file");
     AccFooterLoad = accion("AccFooterLoad", QStringLiteral("Load"), {}, "Load the footer from a file");
@@ -511,8 +516,18 @@ void TFormEditarDocRtf::Crear_Acciones() {
     AccNumbering = marcable("AccNumbering", QStringLiteral("Numbers"), "Numbers");
     AccIndentDec = accion("AccIndentDec", QStringLiteral("Decrease indent"));
     AccIndentInc = accion("AccIndentInc", QStringLiteral("Increase indent"));
-    icono(AccIndentDec, QStyle::SP_ArrowLeft);
-    icono(AccIndentInc, QStyle::SP_ArrowRight);
+    // The formatting commands wear the icon theme's pictures, as in every word processor.
+    const std::pair<QAction*, const char*> formatos[] = {
+        {AccBold, "format-text-bold"},          {AccItalic, "format-text-italic"},
+        {AccUnderline, "format-text-underline"}, {AccStrike, "format-text-strikethrough"},
+        {AccAlignLeft, "format-justify-left"},   {AccAlignCenterPar, "format-justify-center"},
+        {AccAlignJustify, "format-justify-fill"}, {AccAlignRight, "format-justify-right"},
+        {AccIndentDec, "format-indent-less"},    {AccIndentInc, "format-indent-more"},
+        {AccBullets, "view-list-bullet-symbolic.symbolic"}, {AccNumbering, "view-list-ordered-symbolic.symbolic"},
+        {AccFind, "edit-find"},                  {AccReplace, "edit-find-replace"},
+        {AccPrint, "document-print"},            {AccPreview, "document-print-preview"},
+        {AccPrinterSetup, "document-page-setup"}};
+    for (const auto& [a, nombre] : formatos) a->setIcon(Icono_Programa(QLatin1String(nombre)));
 
     // The context menu's own items, in its order.
     OpcOrtografiaSpell = accion("OpcOrtografiaSpell", QStringLiteral("Spell check"));
@@ -527,9 +542,6 @@ void TFormEditarDocRtf::Crear_Acciones() {
     OpcCrearPDF = accion("OpcCrearPDF", QStringLiteral("Create PDF"), {}, "Create PDF file");
     OpcSaveExit = accion("OpcSaveExit", QStringLiteral("Save and exit"));
     OpcExit = accion("OpcExit", QStringLiteral("Exit"));
-    // Find and replace belong to the word processor's search, which this editor does not have.
-    AccFind->setEnabled(false);
-    AccReplace->setEnabled(false);
     AccShowWatermark->setVisible(false);
 }
 
@@ -822,6 +834,8 @@ void TFormEditarDocRtf::Conectar_Comandos() {
     connect(OpcSaveExit, &QAction::triggered, this, &TFormEditarDocRtf::AccSaveExitExecute);
     connect(AccInsertFile, &QAction::triggered, this, &TFormEditarDocRtf::AccInsertFileExecute);
     connect(AccExit, &QAction::triggered, this, [this] { close(); });
+    connect(AccFind, &QAction::triggered, this, [this] { Buscar_Texto(false); });
+    connect(AccReplace, &QAction::triggered, this, [this] { Buscar_Texto(true); });
     connect(OpcExit, &QAction::triggered, this, [this] { close(); });
     auto revisar = [this] {
         if (Revisar_Ortografia(mDocRtf, this) > 0) Marcar_Modificado();
@@ -1556,7 +1570,7 @@ void TFormEditarDocRtf::Habilitar_Acciones() {
                        AccInsBookmark, AccInsPageBreak, AccInsHorzLine, AccInsField, AccInsPageNumber, AccInsNextPage,
                        AccInsPriorPage, AccInsPageCount, AccInsDate, AccInsHyperlink, AccInsTOC, AccPageSetup, AccFont,
                        AccParagraph, AccNumbers, AccTabstops, AccBorders, AccStyleCatalog, AccAutoStyles,
-                       AccOutlineDefault, AccOutlineLegal})
+                       AccOutlineDefault, AccOutlineLegal, AccReplace})
         a->setEnabled(editable);
     for (QWidget* w : {static_cast<QWidget*>(cbEstilos), static_cast<QWidget*>(cbFuente), static_cast<QWidget*>(cbTamano)})
         w->setEnabled(editable);
@@ -2105,6 +2119,12 @@ void TFormEditarDocRtf::AccPrintPagesExecute() {
     Imprimir_Documento();
 }
 
+void TFormEditarDocRtf::Buscar_Texto(bool Reemplazar) {
+    if (Reemplazar && !Es_Editable()) return;
+    if (!DlgBuscar) DlgBuscar = new tDialogoBuscarRtf(mDocRtf, this);
+    DlgBuscar->Mostrar(Reemplazar);
+}
+
 void TFormEditarDocRtf::AccPreviewExecute() { Vista_Previa_DocRtf(WPPreviewDlg1, mDocRtf, false); }
 
 void TFormEditarDocRtf::AccPageSetupExecute() {
@@ -2135,11 +2155,11 @@ bool TFormEditarDocRtf::Crear_Pdf(const QString& Fichero) {
         return false;
     }
     Panel[3]->setText(QStringLiteral("Created PDF file in %1 seconds").arg(reloj.elapsed() / 1000.0, 0, 'f', 1));
-    // Opened as a document in the desktop's viewer, never run.
+    // Opened as a document in the desktop's viewer, never run; without one, where it lies said.
     if (Abrir_Pdf)
         Abrir_Pdf(Fichero);
     else
-        Abrir_Documento(Fichero, QString(), QString(), 1);
+        Mostrar_Pdf_Guardado(Fichero);
     return true;
 }
 
@@ -2153,10 +2173,26 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
         oculto = std::make_unique<TFormEditarDocRtf>();
         paginado = oculto->mDocRtf;
         const QTextDocument* origen = Control->document();
-        const QByteArray rtf = Escribir_Rtf(*origen);
+        // A list's document control holds the record's header and footer beside its text: they
+        // print with it, as from the editor.
+        auto* campo = qobject_cast<tDBRichEdit*>(Control);
+        const QByteArray rtf = campo ? campo->Rtf() : Escribir_Rtf(*origen);
         tLectorRtf lector;
-        if (!lector.Leer(rtf, paginado->Documento_Cuerpo())) paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        if (!lector.Leer(rtf, paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie()))
+            paginado->Documento_Cuerpo()->setPlainText(origen->toPlainText());
+        // The preview's Print prints what it shows, on the program's printer.
+        TFormEditarDocRtf* editor = oculto.get();
+        QObject::connect(Dialogo, &tDialogoVistaPreviaRtf::Imprimir_Pedido, editor, [editor] { editor->Imprimir_Documento(); });
     }
+    // The same pictures as the report preview (the platform's dialog knows no icon theme).
+    const std::pair<QAction*, const char*> iconos[] = {
+        {Dialogo->AccZoom100, "zoom-original"},   {Dialogo->AccZoomPagina, "zoom-fit-best"},
+        {Dialogo->AccZoomAncho, "format-justify-fill"}, {Dialogo->AccPrimera, "go-first"},
+        {Dialogo->AccAnterior, "go-previous"},    {Dialogo->AccSiguiente, "go-next"},
+        {Dialogo->AccUltima, "go-last"},          {Dialogo->AccImprimir, "document-print"},
+        {Dialogo->AccCerrar, "window-close"}};
+    for (const auto& [a, nombre] : iconos)
+        if (a) a->setIcon(Icono_Programa(QLatin1String(nombre)));
     Dialogo->Fijar_Documento(paginado->Documento_Cuerpo(), paginado->Documento_Cabecera(), paginado->Documento_Pie(),
                              Titulo_Impresion_DocRtf());
     // The first time: centred, at 90% of the main window's monitor, showing the full width.
@@ -2176,7 +2212,9 @@ void Vista_Previa_DocRtf(tDialogoVistaPreviaRtf* Dialogo, QTextEdit* Control, bo
     if (hay && Opciones.fRecordarParametros) zoom = qBound(0, int(guardada.Zoom), 3);
     Dialogo->setGeometry(r);
     Dialogo->Fijar_Modo_Zoom(zoom);
-    Dialogo->setWindowState(estado == 2 ? Qt::WindowMaximized : estado == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+    // A preview closed minimised opens in its normal state: one that opened minimised would look
+    // like a command that did nothing.
+    Dialogo->setWindowState(estado == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     Dialogo->exec();
     // Stored back at close, whatever the options.
     tVistaPreviaDocRtf v;

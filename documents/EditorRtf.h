@@ -40,6 +40,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class tDialogoBuscarRtf;
 class tDialogoVistaPreviaRtf;
 class tFuenteDatos;
 class tMedianilRtf;
@@ -150,6 +151,9 @@ class TFormEditarDocRtf : public tFormBaseDialogo {
     void Alinear_Celdas(int Alineacion);  // 0 top, 1 centre, 2 bottom
     void Ir_Marcador(const QString& Nombre);
     void Cambiar_Pagina(int Paso);  // prior (-1) or next (+1) page
+    // Find (or find and replace) in the edited area: the window stays open beside the document.
+    void Buscar_Texto(bool Reemplazar);
+    tDialogoBuscarRtf* DlgBuscar = nullptr;
 
     // Printing. Where printed pages go (by default the default printer; null when there is
     // none); tests put a PDF printer here.

@@ -2,6 +2,7 @@
 #include "documents/QRepPreview.h"
 
 #include "documents/VerMemo.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/UtilSistemaEstilo.h"
 #include "shell/FormComun.h"
 #include "shell/IconosPrograma.h"
@@ -639,6 +640,7 @@ void TFormQRepPreview::Imprimir(QPrinter& Impresora) {
 void TFormQRepPreview::AccPrintExecute() {
     if (!m_informe || !Confirmar_Imprimir(QString())) return;
     QPrinter p(QPrinter::HighResolution);
+    Preparar_Impresora_Programa(p);
     p.setDocName(m_informe->Titulo);
     Imprimir(p);
 }
@@ -646,6 +648,7 @@ void TFormQRepPreview::AccPrintExecute() {
 void TFormQRepPreview::AccPrintSetupExecute() {
     if (!m_informe) return;
     QPrinter p(QPrinter::HighResolution);
+    Preparar_Impresora_Programa(p);
     p.setDocName(m_informe->Titulo);
     QPrintDialog dlg(&p, this);
     dlg.setMinMax(1, qMax(1, m_informe->Paginas()));

@@ -6,6 +6,7 @@
 #include "platform/report/Informe.h"
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
+#include "shell/ImpresoraPrograma.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ TFormVerImagenesPrintDlg::TFormVerImagenesPrintDlg(const QImage& Imagen_, const 
     cbImpresora->setObjectName(QStringLiteral("cbImpresora"));
     const QStringList impresoras = QPrinterInfo::availablePrinterNames();
     cbImpresora->addItems(impresoras);
-    const QString defecto = QPrinterInfo::defaultPrinterName();
+    const QString defecto = Nombre_Impresora_Programa();
     if (!defecto.isEmpty()) cbImpresora->setCurrentIndex(qMax(0, impresoras.indexOf(defecto)));
     auto* lbl_impresora = new QLabel(QStringLiteral("I&mpresora"), this);
     lbl_impresora->setObjectName(QStringLiteral("LblImpresora"));

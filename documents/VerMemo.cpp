@@ -389,7 +389,9 @@ void TFormVerMemo::Cerrar() {
     m_cerrado = true;
     FindDialog->hide();
     Desactivar_Corrector_Control(m_memo);
-    if (m_editable && m_cambiado && m_control) {
+    // Only a text that differs goes back: the spell checker's marks and other changes of format
+    // signal a change too, and a text set again, even the same, marks the record modified.
+    if (m_editable && m_cambiado && m_control && m_memo->toPlainText() != Texto_Control(m_control)) {
         if (auto* t = qobject_cast<QTextEdit*>(m_control)) t->setPlainText(m_memo->toPlainText());
         if (auto* p = qobject_cast<QPlainTextEdit*>(m_control)) p->setPlainText(m_memo->toPlainText());
     }

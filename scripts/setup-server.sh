@@ -5,9 +5,9 @@
 # What it does (tools/PrepararServidor): creates the database "ColeccionesTEVOMU" and its tables,
 # the control record, the fixed lists, the rights profiles, the group roles that carry the table
 # grants, every right taken from PUBLIC, SCRAM password storage, an index of the users in the
-# order the administration program lists them, and the first administrator "user1" with a random
-# password that it prints once (with --password-inicial it reads one from standard input
-# instead). That password is provisional: user1 logs in with it only from the server's own
+# order the administration program lists them, and the first administrator "user1" (user1_2...
+# when user1 is already another database's) with a random password that it prints once (with
+# --password-inicial it reads one from standard input instead). That password is provisional: user1 logs in with it only from the server's own
 # computer, and the program makes it choose its own password at its first connection.
 # Run again on a server it prepared, it upgrades that server to this program's structure (the
 # administration program cannot: the tables belong to the superuser), keeping the users, their
@@ -15,10 +15,14 @@
 # The administration program (AdminColeccionesTevo) never logs in as a superuser: its
 # administrators (members of tevo_admin) make and change users through a few functions this
 # script installs, which check every name, group and password verifier they are given.
-# Its restores load a backup into a new database (made by the group tevo_restauracion, which the
-# administrators may act as, from the collection database as its template) and swap it in through
-# a function of the maintenance database "postgres": the administrators must be able to connect
-# to "postgres" (its default CONNECT right and a general access rule).
+# Its restores load a backup into a new database, a copy of the collection database that a
+# routine of the superuser's in the maintenance database "postgres" (schema tevo_sistema) makes,
+# owns, swaps in and drops; the routine reaches the server through dblink (installed there), as
+# the superuser that ran this script or else the server's first superuser, over the local socket
+# without a password (peer). The administrators must be able to connect to "postgres" (its
+# default CONNECT right and a general access rule). No role the administrators can act as may
+# make a database, and run again, this script drops whatever someone else put in the program's
+# schemas and prints what it put right.
 # Each user becomes a login role; the server's access rules (pg_hba.conf) get one block per
 # database, kept by the program where it first put it (the top of the file), that names the
 # program's users only (never "all": the superuser and every other role meet your rules alone).

@@ -11,6 +11,8 @@ namespace Admin {
 
 TAboutBox::TAboutBox(QWidget* Padre) : TFormAcercade(Padre) {
     setObjectName(QStringLiteral("AboutBox"));
+    // This program's own banner, not the collection manager's.
+    ImgLogoEng->setPixmap(Logo_Programa(ImgLogoEng->width(), ImgLogoEng->height(), Nombre_Corto_Programa()));
     ProductLabel = new QLabel(Nombre_Largo_Programa(), PanelInfo);
     ProductLabel->setObjectName(QStringLiteral("ProductLabel"));
     ProductLabel->setGeometry(LblSubtitulo->geometry());

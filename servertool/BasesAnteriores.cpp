@@ -21,8 +21,8 @@ namespace {
 void Informar_Error(const std::exception& e) { Control_Excepciones().Tratar_Excepcion(e, QString()); }
 }  // namespace
 
-TFormBasesAnteriores::TFormBasesAnteriores(tConexionPostgres& C, const QString& Base_Datos, QWidget* Padre)
-    : tFormBaseDialogo(Padre), m_c(C), m_base(Base_Datos) {
+TFormBasesAnteriores::TFormBasesAnteriores(tConexionPostgres& C, const tDatosConexionPostgres& Datos, QWidget* Padre)
+    : tFormBaseDialogo(Padre), m_c(C), m_datos(Datos), m_base(Datos.Base_Datos) {
     setObjectName(QStringLiteral("FormBasesAnteriores"));
     setWindowTitle(QStringLiteral("Bases de datos anteriores"));
     auto* raiz = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ bool TFormBasesAnteriores::Eliminar_Base(const QString& Nombre) {
     Poner_Cursor(Qt::WaitCursor);
     try {
         // The server's routine drops only a copy kept by a restore of this collection database.
-        Eliminar_Base_Anterior_Red(m_c, m_base, Nombre);
+        Eliminar_Base_Anterior_Red(m_datos, Nombre);
         hecho = true;
     } catch (const std::exception& e) {
         Restaurar_Cursor();

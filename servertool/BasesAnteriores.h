@@ -11,14 +11,16 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class tConexionPostgres;
+struct tDatosConexionPostgres;
 
 namespace Admin {
 
 class TFormBasesAnteriores : public tFormBaseDialogo {
     Q_OBJECT
    public:
-    // C: the administrator's connection; Base_Datos: the collection database's name.
-    TFormBasesAnteriores(tConexionPostgres& C, const QString& Base_Datos, QWidget* Padre = nullptr);
+    // C: the administrator's connection; Datos: its connection data (the collection database's
+    // name among them), with which the server's routine in the maintenance database is reached.
+    TFormBasesAnteriores(tConexionPostgres& C, const tDatosConexionPostgres& Datos, QWidget* Padre = nullptr);
 
     QLabel* LblInfo = nullptr;
     QTreeWidget* ListaBases = nullptr;
@@ -34,6 +36,7 @@ class TFormBasesAnteriores : public tFormBaseDialogo {
    private:
     void Habilitar_Eliminar();
     tConexionPostgres& m_c;
+    const tDatosConexionPostgres& m_datos;
     QString m_base;
 };
 

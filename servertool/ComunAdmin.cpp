@@ -8,6 +8,7 @@
 #include "data/FicheroConfigPostgres.h"
 #include "servertool/OpcionesAdmin.h"
 #include "servertool/RegistroTraza.h"
+#include "shell/AspectoFormBase.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -63,6 +64,11 @@ void Inicializar_Comun(const QStringList& Argumentos) {
     g_primera_conexion = !Existe_Fichero(g_fichero_opciones);
     Opciones_Admin_Por_Defecto(false);
     g_local = Argumentos.size() > 1 && Argumentos.at(1).toLower() == QLatin1String("local");
+    // The windows' appearance on: Arial 8, what is typed into edit controls in bold.
+    Aspecto_Por_Defecto();
+    const tAspectoFormBase& a = Aspecto_FormBase;
+    Usar_Aspecto(a.fuFormularios, Crear_Info_Fuente(QStringLiteral("Arial"), 8, fsNegrita, 0, 0), a.fuCabeceraGrids,
+                 a.fuGrids, a.fuImpresion, a.fuMemosImpresion, a.cGrids, a.fBarrasMultilinea);
 }
 
 int Comparar_Versiones(const QString& A, const QString& B) {

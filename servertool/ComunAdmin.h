@@ -31,7 +31,8 @@ bool Modo_Local();
 // Once, before the main window: the options file's path (the program's file name lower-cased
 // with a capital first letter and ".opc", in the program folder), the first-connection flag when
 // that file does not exist, the option defaults, and the switch "local" (the first argument in
-// any case; no other argument is read).
+// any case; no other argument is read); the windows' appearance switched on, with the edit
+// controls' font Arial 8 bold.
 void Inicializar_Comun(const QStringList& Argumentos);
 
 // Versions "d.dd" compared as numbers: negative, zero or positive. An empty or unreadable

@@ -14,7 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QSettings>
+#include <QHash>
 #include <cstring>
 
 namespace Admin {
@@ -30,12 +30,72 @@ QString Ruta_Ini(const QString& Carpeta, const QString& Nombre) {
     return c + Nombre.trimmed() + QStringLiteral(".ini");
 }
 
-// A number of the settings file cut to its field's width.
+// The section "Admin Info" is written as the administrator reads it, its name and keys with their
+// blanks ("[Admin Info]", "Remote Port=5432"), in place of an earlier one and without touching the
+// rest of the file. The Qt settings class would escape every blank ("[Admin%20Info]"); files it
+// wrote are still read: a header or key is compared with its escapes undone and without regard to
+// case (a file edited by hand may spell them either way).
+QString Sin_Escapes(const QString& Texto) {
+    return Texto.contains(QLatin1Char('%')) ? QString::fromUtf8(QByteArray::fromPercentEncoding(Texto.toUtf8())) : Texto;
+}
+
+bool Es_Cabecera(const QString& Linea, QString* Seccion) {
+    const QString t = Linea.trimmed();
+    if (t.size() < 2 || !t.startsWith(QLatin1Char('[')) || !t.endsWith(QLatin1Char(']'))) return false;
+    *Seccion = Sin_Escapes(t.mid(1, t.size() - 2).trimmed());
+    return true;
+}
+
+bool Es_Seccion(const QString& Seccion) { return Seccion.compare(kSeccion, Qt::CaseInsensitive) == 0; }
+
+// The keys of the section (lower case, escapes undone) with their values.
+QHash<QString, QString> Leer_Seccion(const QString& Ruta) {
+    QHash<QString, QString> r;
+    QFile f(Ruta);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return r;
+    bool dentro = false;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        QString s;
+        if (Es_Cabecera(l, &s)) {
+            dentro = Es_Seccion(s);
+            continue;
+        }
+        const QString t = l.trimmed();
+        if (!dentro || t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
+        const int igual = t.indexOf(QLatin1Char('='));
+        if (igual <= 0) continue;
+        QString valor = t.mid(igual + 1).trimmed();
+        // A value the settings class quoted.
+        if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
+            valor = valor.mid(1, valor.size() - 2);
+        r.insert(Sin_Escapes(t.left(igual).trimmed()).toLower(), valor);
+    }
+    return r;
+}
+
+// A number of the section cut to its field's width; the default when missing or unreadable.
 template <typename T>
-T Numero(const QSettings& S, const QString& Clave, T Defecto) {
+T Numero(const QHash<QString, QString>& V, const char* Clave, T Defecto) {
+    const auto i = V.constFind(QString::fromLatin1(Clave).toLower());
     bool ok = false;
-    const qlonglong v = S.value(Clave, qlonglong(Defecto)).toLongLong(&ok);
+    const qlonglong v = i == V.constEnd() ? 0 : i->toLongLong(&ok);
     return ok ? T(v) : Defecto;
+}
+
+// A Boolean of the section: 1 or 0 as written here, true or false as the settings class wrote it.
+bool Logico(const QHash<QString, QString>& V, const char* Clave, bool Defecto) {
+    const auto i = V.constFind(QString::fromLatin1(Clave).toLower());
+    if (i == V.constEnd()) return Defecto;
+    if (*i == QLatin1String("1") || i->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    if (*i == QLatin1String("0") || i->compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    return Defecto;
+}
+
+// A value kept on its line.
+QString Una_Linea(const QString& Texto) {
+    QString t = Texto;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t.trimmed();
 }
 }  // namespace
 
@@ -85,34 +145,68 @@ bool Grabar_Opciones_Admin(QString* Error) {
 }
 
 void Leer_Conexion_Ini(const QString& Carpeta, const QString& Nombre, trParamSesionRemota& P) {
-    QSettings s(Ruta_Ini(Carpeta, Nombre), QSettings::IniFormat);
-    s.beginGroup(kSeccion);
+    const QHash<QString, QString> v = Leer_Seccion(Ruta_Ini(Carpeta, Nombre));
     const trParamSesionRemota d;
-    P.Host = s.value(QStringLiteral("Remote Host"), d.Host).toString().left(255);
-    P.Direccion = s.value(QStringLiteral("Remote Address"), d.Direccion).toString().left(255);
-    P.Puerto = Numero<quint16>(s, QStringLiteral("Remote Port"), d.Puerto);
-    P.Servicio = s.value(QStringLiteral("Remote Service"), d.Servicio).toString().left(255);
-    P.Compresion = Numero<quint8>(s, QStringLiteral("Remote Compression"), d.Compresion);
-    P.Traza = s.value(QStringLiteral("Remote Tracing"), d.Traza).toBool();
-    P.Ping = s.value(QStringLiteral("Remote Pinging"), d.Ping).toBool();
-    P.Intervalo_Ping = Numero<quint16>(s, QStringLiteral("Remote Ping Interval"), d.Intervalo_Ping);
-    P.Tiempo_Espera = Numero<quint16>(s, QStringLiteral("Remote Timeout"), d.Tiempo_Espera);
+    const auto texto = [&v](const char* Clave, const QString& Defecto) {
+        const auto i = v.constFind(QString::fromLatin1(Clave).toLower());
+        return (i == v.constEnd() ? Defecto : *i).left(255);
+    };
+    P.Host = texto("Remote Host", d.Host);
+    P.Direccion = texto("Remote Address", d.Direccion);
+    P.Puerto = Numero<quint16>(v, "Remote Port", d.Puerto);
+    P.Servicio = texto("Remote Service", d.Servicio);
+    P.Compresion = Numero<quint8>(v, "Remote Compression", d.Compresion);
+    P.Traza = Logico(v, "Remote Tracing", d.Traza);
+    P.Ping = Logico(v, "Remote Pinging", d.Ping);
+    P.Intervalo_Ping = Numero<quint16>(v, "Remote Ping Interval", d.Intervalo_Ping);
+    P.Tiempo_Espera = Numero<quint16>(v, "Remote Timeout", d.Tiempo_Espera);
 }
 
 void Grabar_Conexion_Ini(const QString& Carpeta, const QString& Nombre, const trParamSesionRemota& P) {
-    QSettings s(Ruta_Ini(Carpeta, Nombre), QSettings::IniFormat);
-    s.beginGroup(kSeccion);
-    s.setValue(QStringLiteral("Remote Host"), P.Host);
-    s.setValue(QStringLiteral("Remote Address"), P.Direccion);
-    s.setValue(QStringLiteral("Remote Port"), int(P.Puerto));
-    s.setValue(QStringLiteral("Remote Service"), P.Servicio);
-    s.setValue(QStringLiteral("Remote Compression"), int(P.Compresion));
-    s.setValue(QStringLiteral("Remote Tracing"), P.Traza);
-    s.setValue(QStringLiteral("Remote Pinging"), P.Ping);
-    s.setValue(QStringLiteral("Remote Ping Interval"), int(P.Intervalo_Ping));
-    s.setValue(QStringLiteral("Remote Timeout"), int(P.Tiempo_Espera));
-    s.endGroup();
-    s.sync();
+    const QStringList seccion = {
+        QLatin1Char('[') + kSeccion + QLatin1Char(']'),
+        QStringLiteral("Remote Host=") + Una_Linea(P.Host),
+        QStringLiteral("Remote Address=") + Una_Linea(P.Direccion),
+        QStringLiteral("Remote Port=%1").arg(P.Puerto),
+        QStringLiteral("Remote Service=") + Una_Linea(P.Servicio),
+        QStringLiteral("Remote Compression=%1").arg(P.Compresion),
+        QStringLiteral("Remote Tracing=%1").arg(P.Traza ? 1 : 0),
+        QStringLiteral("Remote Pinging=%1").arg(P.Ping ? 1 : 0),
+        QStringLiteral("Remote Ping Interval=%1").arg(P.Intervalo_Ping),
+        QStringLiteral("Remote Timeout=%1").arg(P.Tiempo_Espera),
+    };
+    const QString ruta = Ruta_Ini(Carpeta, Nombre);
+    // The rest of the file as it stands: the section takes the place of the one it replaces
+    // (in either form), or goes last.
+    QStringList lineas;
+    {
+        QFile f(ruta);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        if (!lineas.isEmpty() && lineas.last().isEmpty()) lineas.removeLast();
+    }
+    QStringList r;
+    bool dentro = false, puesta = false;
+    for (const QString& l : std::as_const(lineas)) {
+        QString s;
+        if (Es_Cabecera(l, &s)) {
+            dentro = Es_Seccion(s);
+            if (dentro && !puesta) {
+                r << seccion;
+                puesta = true;
+            }
+            if (dentro) continue;
+        }
+        if (!dentro) r << l;
+    }
+    if (!puesta) {
+        if (!r.isEmpty() && !r.last().trimmed().isEmpty()) r << QString();
+        r << seccion;
+    }
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write((r.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+        !f.commit())
+        qWarning("the connection settings could not be written to %s: %s", qPrintable(ruta), qPrintable(f.errorString()));
 }
 
 void Aplicar_Conexion_Sesion(tSesion& S, bool Con_Direccion, const trParamSesionRemota& P) {

@@ -281,8 +281,9 @@ bool TFormPrincipal::AccSalvarConfigExecute() {
     fEdicionConfig = false;
     if (!pendientes.isEmpty())
         Avisar(QString(),
-               QStringLiteral("These settings of the server are not in force as saved: %1.\r\rThey take effect when "
-                              "the server is started again, unless the server or the system refused the value.")
+               QStringLiteral("These settings were saved for the collection database, but the system does not apply "
+                              "them as saved (a value beyond its own limit, or a connection that has no such setting): "
+                              "%1.")
                    .arg(pendientes.join(QStringLiteral(", "))),
                taInformacion);
     return true;

@@ -97,7 +97,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
 
     Crear_Acciones();
 
-    // The tool bar, its own gradient behind the buttons.
+    // The tool bar, its own gradient behind the buttons. The style's grey for a disabled
+    // caption all but vanishes on that gradient: a darker grey keeps it readable.
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
@@ -105,7 +106,8 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                            "stop:0 #CBE1FC, stop:1 #A2B4CA); border: 0; } "
-                                           "QToolButton { min-width: 70px; min-height: 48px; }"));
+                                           "QToolButton { min-width: 70px; min-height: 48px; } "
+                                           "QToolButton:disabled { color: #4A5566; }"));
     ToolBar1->addAction(AccConectar);
     ToolBar1->addAction(AccDesconectar);
     ToolBar1->addSeparator();
@@ -406,6 +408,8 @@ bool TFormPrincipal::eventFilter(QObject* o, QEvent* e) {
 // ---- Interface
 
 void TFormPrincipal::FormShow() {
+    // The client area keeps its design size under the font the appearance gave the menu bar.
+    setFixedSize(ANCHO_CLIENTE, ALTO_CLIENTE + menuBar()->sizeHint().height());
     Actualizar_Interfaz();
     StatusPanel->clear();
     luUsuario->setCurrentIndex(-1);
@@ -652,11 +656,13 @@ void TFormPrincipal::Comprobar_Tras_Conectar() {
         Cerrar_Sesion_Datos();
     }
     if (!Conectado()) return;
+    // The backup the administrator asked for at the start is made whether or not the
+    // structure turns out to need an upgrade.
+    if (fBackupPendiente) {
+        fBackupPendiente = false;
+        Backup_Antes_Actualizar();
+    }
     if (Comparar_Versiones(Version_Programa().left(4), version) > 0) {
-        if (fBackupPendiente) {
-            fBackupPendiente = false;
-            Backup_Antes_Actualizar();
-        }
         Actualizar_Version_Datos();
     } else {
         Opciones_Admin().VersionDatos = Version_Programa().left(4);
@@ -718,7 +724,10 @@ bool TFormPrincipal::Revisar_Estructura_Datos() {
         // Nobody logs in while the tables change; the limit is put back in every case below.
         limite = c->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
         if (Otras_Sesiones(*c, Sesiones_Propias()) == 0) {
+            // A table's upgrade may take longer than a user's statement may.
+            c->Ejecutar(QStringLiteral("SET statement_timeout = 0"));
             const QStringList errores = Actualizar_Estructura_Bd(*c, true);
+            c->Ejecutar(QStringLiteral("RESET statement_timeout"));
             hecho = errores.isEmpty();
         }
     } catch (const std::exception& e) {
@@ -830,7 +839,8 @@ void TFormPrincipal::AccBasesAnterioresExecute() {
     tConexionPostgres* c = Conexion_Admin();
     if (!c) return;
     {
-        TFormBasesAnteriores f(*c, DBaseAdmin.RemoteDatabase, this);
+        const tDatosConexionPostgres datos = Datos_Conexion_Admin();
+        TFormBasesAnteriores f(*c, datos, this);
         f.exec();
     }
     Comprobar_Bases_Anteriores();

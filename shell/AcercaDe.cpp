@@ -6,6 +6,7 @@
 #include "base/Version.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -21,29 +22,6 @@ QLabel* Etiqueta(QWidget* Padre, const char* Nombre, const QRect& Sitio, const Q
     l->setTextFormat(Qt::PlainText);
     l->setGeometry(Sitio);
     return l;
-}
-
-// The program's logo with its English subtitle area: drawn here, no picture file.
-QPixmap Logo_Programa(int Ancho, int Alto) {
-    QPixmap pm(Ancho, Alto);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, Ancho, Alto);
-    g.setColorAt(0, QColor(0x1F, 0x3C, 0x88));
-    g.setColorAt(1, QColor(0x4A, 0x78, 0xC2));
-    p.setBrush(g);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, Ancho, Alto - 10), 10, 10);
-    p.setPen(QPen(QColor(0xF2, 0xB1, 0x34), 3));
-    p.drawLine(QPointF(20, Alto - 34), QPointF(Ancho - 20, Alto - 34));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(22);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, Ancho, Alto - 40), Qt::AlignCenter, Titulo_Programa());
-    return pm;
 }
 
 // The maker's badge: its initials in a rounded square.
@@ -100,7 +78,7 @@ TFormAcercade::TFormAcercade(QWidget* parent) : tFormBaseDialogo(parent) {
     ImgLogoEng = new QLabel(PanelInfo);
     ImgLogoEng->setObjectName(QStringLiteral("ImgLogoEng"));
     ImgLogoEng->setGeometry(8, 8, 380, ALTO_LOGO);
-    ImgLogoEng->setPixmap(Logo_Programa(380, ALTO_LOGO));
+    ImgLogoEng->setPixmap(Logo_Programa(380, ALTO_LOGO, Titulo_Programa()));
 
     LblSubtitulo = Etiqueta(PanelInfo, "LblSubtitulo", QRect(8, 146, 380, 22), QStringLiteral("Gestor de colecciones"));
     LblSubtitulo->setAlignment(Qt::AlignCenter);
@@ -189,4 +167,29 @@ bool TFormAcercade::eventFilter(QObject* Objeto, QEvent* Evento) {
 void Mostrar_Acercade(QWidget* Padre) {
     TFormAcercade acercade(Padre);
     acercade.exec();
+}
+
+QPixmap Logo_Programa(int Ancho, int Alto, const QString& Titulo) {
+    QPixmap pm(Ancho, Alto);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, Ancho, Alto);
+    g.setColorAt(0, QColor(0x1F, 0x3C, 0x88));
+    g.setColorAt(1, QColor(0x4A, 0x78, 0xC2));
+    p.setBrush(g);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, Ancho, Alto - 10), 10, 10);
+    p.setPen(QPen(QColor(0xF2, 0xB1, 0x34), 3));
+    p.drawLine(QPointF(20, Alto - 34), QPointF(Ancho - 20, Alto - 34));
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    for (int puntos = 22; puntos >= 10; --puntos) {
+        f.setPointSize(puntos);
+        if (QFontMetrics(f, &pm).horizontalAdvance(Titulo) <= Ancho - 40) break;
+    }
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, 0, Ancho, Alto - 40), Qt::AlignCenter, Titulo);
+    return pm;
 }

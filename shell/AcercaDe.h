@@ -1,6 +1,8 @@
 // The about box: title, version, release date and the maker's links.
 #pragma once
 
+#include <QPixmap>
+
 #include "shell/FormBase.h"
 
 #include <QElapsedTimer>
@@ -45,3 +47,7 @@ class TFormAcercade : public tFormBaseDialogo {
 
 // Shows the about box modally and frees it.
 void Mostrar_Acercade(QWidget* Padre);
+
+// The banner at the top of an about box: a program's title on its band, drawn (no picture
+// file); a long title gets a smaller type so that it fits.
+QPixmap Logo_Programa(int Ancho, int Alto, const QString& Titulo);

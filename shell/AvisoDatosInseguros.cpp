@@ -52,7 +52,7 @@ TFormAvisoDatosInseguros::TFormAvisoDatosInseguros(QWidget* Padre) : tFormBaseDi
     Preparar_Formulario();
     // Set after the translation: the caption carries the program's title, the message is the
     // program's own English text.
-    setWindowTitle(windowTitle() + QStringLiteral(" - ") + Titulo_Programa());
+    setWindowTitle(windowTitle() + QStringLiteral(" \u2013 ") + Titulo_Programa());
     Marcar_Texto_Programa(this);
     LblMensaje->setText(QStringLiteral(
         "<b>The program is going to be closed without encrypting the data. This means that anyone with the "

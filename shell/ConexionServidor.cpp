@@ -1,11 +1,13 @@
 // The server connection dialog.
 #include "shell/ConexionServidor.h"
 
+#include "data/EstadoServidorRed.h"
 #include "data/ServidorMultiusuario.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
+#include "platform/db/FabricaConexion.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
 #include "base/PasswordServidor.h"
@@ -266,14 +268,24 @@ void TFormConexionServidor::Primer_Pintado() {
     QCoreApplication::processEvents();
     if (Primera_Conexion) {
         // No password comes with the program: the server's set-up made one and showed it once.
-        Avisar(QStringLiteral("Warning"),
-               QStringLiteral("In this First Connection to the Server the following credentials will be used:\r\r"
-                              "Username:    %1\r\rPassword:    the one shown when the server was set up\r\r\r"
-                              "You will choose your own password as soon as you are connected. In future "
-                              "connections use the credentials provided by the Server Administrator.")
-                       .arg(Conexion.Usuario.Texto()) +
-                   QStringLiteral("\r\rIMPORTANT: enter the Name or IP Address of the computer where the Program "
-                                  "Server has been installed."),
+        // A client's first start on this computer says nothing about the server, whose
+        // administrator has most likely made its users already: their credentials come first.
+        const QString credenciales =
+            QStringLiteral("Username:    %1\r\rPassword:    the one shown when the server was set up").arg(Conexion.Usuario.Texto());
+        const QString texto =
+            Modo_Administrador
+                ? QStringLiteral("In this First Connection to the Server the following credentials will be used:\r\r") +
+                      credenciales +
+                      QStringLiteral("\r\r\rYou will choose your own password as soon as you are connected. In future "
+                                     "connections use the credentials provided by the Server Administrator.")
+                : QStringLiteral("This computer connects to the Program Server for the first time.\r\rIf the Server "
+                                 "Administrator has given you a username and password, enter them.\r\rOnly on a server "
+                                 "that has just been set up, before any user was made, use:\r\r") +
+                      credenciales +
+                      QStringLiteral("\r\rand choose your own password as soon as you are connected.");
+        Avisar(QStringLiteral("First connection"),
+               texto + QStringLiteral("\r\rIMPORTANT: enter the Name or IP Address of the computer where the Program "
+                                      "Server has been installed."),
                taInformacion);
         return;
     }
@@ -299,7 +311,16 @@ void TFormConexionServidor::BtnAceptarClick() {
         s.RemoteAddress = ip.isEmpty() ? edHost->text().trimmed() : ip;
         s.RemotePort = Puerto_De_Texto(edPuerto->text());
         s.RemoteCompression = rbInternet->isChecked() ? 6 : 0;
-        bd.Open();
+        try {
+            bd.Open();
+        } catch (const tExcepcionBd& e) {
+            // An administrator's structure check whose session ended half way left the database
+            // closed to logins: the server's routine opens it again once that session is gone.
+            if (!Modo_Administrador || !e.Mensaje().contains(QLatin1String("too many connections for database")) ||
+                !Reabrir_Base_Red(Datos_Conexion_Postgres(bd)))
+                throw;
+            bd.Open();
+        }
         // A provisional password is replaced before anything else is done on the connection.
         if (auto* pg = dynamic_cast<tConexionPostgres*>(&bd.Conexion()); pg && Password_Provisional(*pg)) {
             QString nueva;

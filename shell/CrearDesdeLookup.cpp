@@ -7,6 +7,7 @@
 #include "shell/Comun.h"
 #include "shell/FormMdi.h"
 #include "base/TevoSoft.h"
+#include "base/Avisos.h"
 #include "base/UsuarioActual.h"
 
 namespace {
@@ -16,9 +17,32 @@ QVariant Id_Actual(tDataset* Lista) {
     return c ? c->Value() : QVariant(qint64(-1));
 }
 
+// Why the user may not add a name to the combo's list (empty: the user may).
+QString Motivo_Sin_Crear(tDBLookupComboBox& Combo) {
+    if (!Es_Multiusuario()) return {};
+    tDataset* lista = Combo.ListDataSet();
+    if (!Conectado_Servidor()) return QStringLiteral("the connection to the server is lost");
+    const quint8 d = lista && tFormMdi::Derechos_Usuario_Dataset
+                         ? tFormMdi::Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *lista)
+                         : quint8(0);
+    if (d & drAdministrador) return {};
+    if (!(d & drTablasAuxiliares)) return QStringLiteral("your user has no right to change the auxiliary tables");
+    if (!(d & drCrear)) return QStringLiteral("your user has no right to create records");
+    return {};
+}
+
 template <class F>
 void Crear(tDBLookupComboBox& Combo, const QString& Texto, F&& Abrir) {
-    if (Texto.isEmpty() || !Puede_Crear_Desde_Lookup(Combo)) return;
+    if (Texto.isEmpty()) return;
+    if (!Puede_Crear_Desde_Lookup(Combo)) {
+        // The typed name goes, as it names no entry: the user learns why it was not added.
+        const QString motivo = Motivo_Sin_Crear(Combo);
+        Avisar(QString(),
+               QStringLiteral("\"%1\" is not in the list and cannot be added to it: %2.")
+                   .arg(Texto, motivo.isEmpty() ? QStringLiteral("your user may not add to it") : motivo),
+               taAdvertencia);
+        return;
+    }
     Combo.Restablecer();
     tDataset* lista = Combo.ListDataSet();
     const QVariant anterior = Id_Actual(lista);

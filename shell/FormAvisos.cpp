@@ -363,11 +363,28 @@ class tVentanasEncima {
 bool Mostrar_Caja_Aviso(const QString& Titulo, const QString& Mensaje, bool Cancelar_Defecto, uint8_t Tipo,
                         uint8_t Botones) {
     tVentanasEncima encima;
-    TFormAvisos caja;
-    caja.Preparar(Titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
+    // The box belongs to the window the user works in, so the desktop keeps it in front of that
+    // window (a full-screen preview included) rather than wherever a window of no one opens.
+    // Held by a guard: should that window go while the box is up, the box goes with it.
+    QPointer<TFormAvisos> caja = new TFormAvisos(Ventana_Padre_Aviso());
+    caja->Preparar(Titulo, Mensaje, Cancelar_Defecto, Tipo, Botones);
     if (Aviso_Con_Pitido(Tipo)) QApplication::beep();
-    return caja.exec() == QDialog::Accepted;
+    const bool si = caja->exec() == QDialog::Accepted;
+    delete caja.data();
+    return si;
 }
 }  // namespace
 
 void Instalar_Caja_Avisos_Programa() { Instalar_Caja_Avisos(Mostrar_Caja_Aviso); }
+
+QWidget* Ventana_Padre_Aviso() {
+    const auto visible = [](QWidget* W) { return W && W->isVisible() && !W->isMinimized() ? W->window() : nullptr; };
+    // A modal window takes every answer: a box of its work goes above it.
+    if (QWidget* w = visible(QApplication::activeModalWidget())) return w;
+    if (QWidget* w = visible(QApplication::activeWindow())) {
+        // A pop-up (a menu, a drop-down) closes as the box opens: its window goes with it.
+        if (!(w->windowType() == Qt::Popup)) return w;
+        if (QWidget* padre = w->parentWidget()) return visible(padre->window());
+    }
+    return visible(Ventana_Principal());
+}

@@ -22,6 +22,10 @@ class QWidget;
 // (unless a handler is installed). Stay-on-top windows step back while it is up.
 void Instalar_Caja_Avisos_Programa();
 
+// The window a box goes in front of: the active modal window, else the active window, else the
+// main window; none while none of them is shown (the program in the tray, at start-up).
+QWidget* Ventana_Padre_Aviso();
+
 // The colour of the message text, handed over by the start-up from the configuration (a Windows
 // colour 0x00BBGGRR; CLR_NINGUNO keeps the label's own colour). Navy until then.
 void Usar_Color_Mensaje_Avisos(const tEntero* Color);

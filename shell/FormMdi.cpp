@@ -1,5 +1,6 @@
 // The list-window base and its registry by function number.
 #include "shell/FormMdi.h"
+#include "shell/MenuTeclas.h"
 
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
@@ -335,7 +336,12 @@ void tFormMdi::Conectar_Comunes() {
         if (comunes.contains(a) || a->shortcuts().isEmpty()) continue;
         QList<QKeySequence> propias = a->shortcuts();
         propias.removeIf([&teclas](const QKeySequence& k) { return teclas.contains(k); });
-        if (propias.size() != a->shortcuts().size()) a->setShortcuts(propias);
+        if (propias.size() == a->shortcuts().size()) continue;
+        // The key still runs the command (through the shared one): the window's menus show it.
+        QList<QKeySequence> cedidas = a->shortcuts();
+        cedidas.removeIf([&propias](const QKeySequence& k) { return propias.contains(k); });
+        Poner_Teclas_Mostradas(a, cedidas);
+        a->setShortcuts(propias);
     }
     if (auto* a = Componente<QAction>(this, "AccInformes")) {
         a->setText(FormComun->AccInformes->text());

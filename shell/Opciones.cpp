@@ -160,7 +160,8 @@ TFormOpciones::TFormOpciones(QWidget* Padre) : tFormBaseDialogo(Padre) {
     // its own modal loop would end that loop under the handler that asked.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Program options - %1").arg(Titulo_Programa()));
+    // A dash, not a hyphen, between the window's name and the program's, as desktop titles join them.
+    setWindowTitle(QStringLiteral("Program options \u2013 %1").arg(Titulo_Programa()));
     Marcar_Texto_Programa(this);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     fCentradoPantalla = true;

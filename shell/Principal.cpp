@@ -119,8 +119,7 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     // Texts the program sets at creation over the design's.
     BtnBdAux->setText(QStringLiteral("&Auxiliary"));
     BtnBdAux->setToolTip(AccBdAux->text().remove(QLatin1Char('&')));
-    PanelUsuario->setText(Usuario_Windows());
-    PanelUsuario->setToolTip(QStringLiteral("Current Windows user: \"%1\"").arg(Usuario_Windows()));
+    Poner_Panel_Usuario();
     QAction* ortografia = Accion(QStringLiteral("AccOrtografia"));
     ortografia->setText(QStringLiteral("Spell Checker options"));
     ortografia->setStatusTip(QStringLiteral("Setup the Spell Checker options"));
@@ -334,6 +333,20 @@ void TFormPrincipal::Actualizar_Titulo_Ventana() {
                       .arg(Nombre_Usuario_Actual, servidor.isEmpty() ? Conexion_Actual.Direccion.Texto() : servidor);
     }
     setWindowTitle(titulo);
+    Poner_Panel_Usuario();
+}
+
+void TFormPrincipal::Poner_Panel_Usuario() {
+    // Connected to a server the user who works is the program's user the session logged in
+    // as, who signs every change; on the local data it is the system's user.
+    if (!PanelUsuario) return;
+    const bool servidor = Conectado_Servidor() && !Nombre_Usuario_Actual.isEmpty();
+    const QString usuario = servidor ? Nombre_Usuario_Actual : Usuario_Windows();
+    if (PanelUsuario->text() == usuario) return;
+    PanelUsuario->setText(usuario);
+    PanelUsuario->setToolTip(servidor ? QStringLiteral("Current program user: \"%1\"").arg(usuario)
+                                      : QStringLiteral("Current Windows user: \"%1\"").arg(usuario));
+    PanelUsuario->setMinimumWidth(PanelUsuario->fontMetrics().horizontalAdvance(QLatin1Char('X') + usuario + QLatin1Char('X')));
 }
 
 bool TFormPrincipal::event(QEvent* e) {
@@ -470,7 +483,9 @@ void TFormPrincipal::Mensaje_Inicio_Programa() {
         fListo = true;
         update();
         qCInfo(lcPrincipal) << "Program ready";
-        if (Opciones.iNumEjecuciones == 1) {
+        // The sample records are the local data's: a client of a server works on the server's
+        // data, whose records its administrator keeps.
+        if (Opciones.iNumEjecuciones == 1 && !Es_Multiusuario()) {
             Avisar(QStringLiteral("Deletion of Sample Records"),
                    QStringLiteral(
                        "Important Notice about sample records in this program\r\rAll sample records contained in this "

@@ -140,6 +140,8 @@ class TFormPrincipal : public QMainWindow, public tFormBase {
     void Abrir_Lista(quint8 Funcion, int Imagen);
 
     void Actualizar_Titulo_Ventana();
+    // The status bar's user: the program's user on a server, the system's user on local data.
+    void Poner_Panel_Usuario();
     void Aplicar_Opciones_Vista();
     // The options command: the password when option 8 asks for it, the dialog, then the view
     // options again whatever the dialog's result.

@@ -101,7 +101,7 @@ void TFormPrincipal::Abrir_Calculadora() {
     }
     m_boton_calculadora->click();
     if (TFmCalculadora* c = m_boton_calculadora->Calculadora()) {
-        c->setWindowTitle(QStringLiteral("Calculator - %1").arg(Titulo_Programa()));
+        c->setWindowTitle(QStringLiteral("Calculator \u2013 %1").arg(Titulo_Programa()));
         Marcar_Texto_Programa(c);
     }
 }

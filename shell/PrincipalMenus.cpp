@@ -1,6 +1,7 @@
 // The main window's components: toolbar, module pages, open-modules bar, status bar, and the
 // menu tree with its actions. Captions are the design's Spanish texts; the translation table
 // turns them into English when the window is created.
+#include "shell/ImpresoraPrograma.h"
 #include "shell/Principal.h"
 
 #include "shell/FormComun.h"
@@ -45,8 +46,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -337,10 +336,7 @@ void TFormPrincipal::Crear_Menus() {
     });
     impresora->setEnabled(true);
     connect(impresora, &QAction::triggered, this, [this]() {
-        if (!fListo) return;
-        QPrinter impresora_actual;
-        QPrintDialog dlg(&impresora_actual, this);
-        dlg.exec();
+        if (fListo) Configurar_Impresora(this);
     });
     // The maker's web page is a setting of the program folder; without it there is nothing to open.
     web->setEnabled(!Datos_Fabricante().Web.isEmpty());
@@ -613,5 +609,8 @@ void TFormPrincipal::Aplicar_Opciones_Vista() {
                                             QLatin1Char('X') + PanelUsuario->text() + QLatin1Char('X')));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (tFormBase* f = Form_Base(w)) f->Aplicar_Aspecto_Visual();
+    // The module windows docked in the pages are no windows of their own: they follow too.
+    for (int i = 0; i < NUM_MODULOS; ++i)
+        if (tFormMdi* m = Ventana_Modulo(i); m && !m->isWindow()) m->Aplicar_Aspecto_Visual();
     Habilitar_Mantenimiento();
 }

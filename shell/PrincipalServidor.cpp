@@ -591,6 +591,9 @@ void TFormPrincipal::Minimizar_A_Bandeja() {
     NotifyIcon->SetVisible(true);
     Situar_Calculadora(false);
     Mostrar_Aplicacion(false);
+    // The tray's menu is a window of its own made by this one: disabling this window greys every
+    // item of it too, and the program could be neither restored nor closed from the tray.
+    if (PopupBarraTareas) PopupBarraTareas->setEnabled(true);
 }
 
 void TFormPrincipal::Restaurar_De_Bandeja() {

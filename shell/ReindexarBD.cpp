@@ -59,13 +59,13 @@ QString Lineas(QString Texto) { return Texto.replace(QLatin1Char('\r'), QLatin1C
 }  // namespace
 
 void TFormReindexarBD::Preparar_Compactar() {
-    setWindowTitle(QStringLiteral("Compact databases"));
+    setWindowTitle(QStringLiteral("Compress databases"));
     LblInfo->setText(Lineas(QStringLiteral("Warning: the databases are going to be compressed by releasing the unused "
                                            "space left by deleted records.") +
                             Aviso_Copia()));
     fModo = mrCompactar;
     BtnAceptar->setText(QStringLiteral("Co&mpress"));
-    BtnAceptar->setToolTip(QStringLiteral("Compact the databases"));
+    BtnAceptar->setToolTip(QStringLiteral("Compress the databases"));
     iContextoAyuda = 530;
     fPreguntar = true;
 }

@@ -241,8 +241,9 @@ void TFormRestaurarBackup::BtnRestaurarClick() {
         ok = Restaurar_Datos(*MiBackup, archivo, datos, &error);
         Terminar_Trabajo();
     }
+    // A success is news, not a warning: its box wears the program's name, as the backup's does.
     if (ok)
-        Avisar(QStringLiteral("Warning"), QStringLiteral("The restore operation has finished successfully"), taInformacion);
+        Avisar(QString(), QStringLiteral("The restore operation has finished successfully"), taInformacion);
     else
         Avisar(QStringLiteral("Warning"), QStringLiteral("An error has been found while restoring the backup"), taAdvertencia);
     done(QDialog::Accepted);

@@ -3,7 +3,9 @@
 // the index of the users page's order, and the first
 // administrator "user1" with a random password printed once (or, with --password-inicial, the
 // first line of standard input). That password is provisional: user1 may log in with it only
-// from the server's own computer, and must choose its own at its first connection. Run as a
+// from the server's own computer, and must choose its own at its first connection. Roles serve
+// the whole server: when user1 is already the first administrator of another database, this
+// one's is user1_2 (user1_3...), and no existing role is ever changed. Run as a
 // superuser of the server; its password, when one is needed, comes from PGPASSWORD or ~/.pgpass,
 // never from the command line. Users are added with --usuario NAME RIGHTS [ADDRESS], their
 // password read from standard input (one line each, after the first administrator's).
@@ -107,15 +109,18 @@ int main(int argc, char** argv) {
                          qPrintable(fallidas.join(QStringLiteral(", "))));
             return 1;
         }
-        Preparar_Servidor_Multiusuario(c);
+        QStringList arreglado = Preparar_Servidor_Multiusuario(c);
         {
             // Restores make a new database beside this one and swap it in from the maintenance
             // database.
             tDatosConexionPostgres dm = d;
             dm.Base_Datos = QStringLiteral("postgres");
             tConexionPostgres m(dm);
-            Instalar_Funciones_Backup_Red(c, m);
+            m.Ejecutar(QStringLiteral("SET client_min_messages = warning"));
+            arreglado << Instalar_Funciones_Backup_Red(c, m);
         }
+        // What someone else had changed where the superuser's routines live: said, not kept.
+        for (const QString& a : arreglado) salida << "Put right: " << a << "\n";
         if (tls != QLatin1String("auto")) Fijar_Tls_Obligatorio(c, tls == QLatin1String("si"));
         const bool tls_obligatorio = Tls_Obligatorio(c);
         salida << (tls_obligatorio ? "Users connect with TLS only\n" : "Users may connect without TLS\n");
@@ -139,11 +144,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "The first administrator's password is empty.\n");
                 return 1;
             }
-            clave = Crear_Primer_Administrador(c, QStringLiteral("user1"), clave, &omitidos);
-            salida << "First administrator user1 created";
+            // Roles serve the whole server: user1 may be another database's first administrator,
+            // which this set-up must not change.
+            const QString primero = Nombre_Primer_Administrador(c);
+            clave = Crear_Primer_Administrador(c, primero, clave, &omitidos);
+            salida << "First administrator " << primero << " created";
             if (!password_dada) salida << " with the password " << clave << " (shown only this once)";
             salida << ".\nIt may log in only from this server's computer until it has chosen its own password, "
                       "which the program asks for at its first connection.\n";
+            // Out at once: whatever fails later, the password the role now has has been shown.
+            salida.flush();
             clave.fill(QChar(0));
         }
         for (const tNuevoUsuario& n : usuarios) {
@@ -158,6 +168,14 @@ int main(int argc, char** argv) {
             u.fIpConexion = !n.Ip.isEmpty();
             u.IpConexion = Ip_Tres_Digitos(n.Ip);
             const QString password = entrada.readLine();
+            // A role that is no user of this database (another database's, or the server's) is
+            // not this set-up's to change.
+            if (!Usuario_De_La_Base(c, n.Nombre)) {
+                std::fprintf(stderr, "The role %s already exists on the server and is no user of this database: the "
+                                     "set-up does not change it.\n",
+                             qPrintable(Rol_Usuario(n.Nombre)));
+                return 1;
+            }
             omitidos = Aplicar_Derechos_Usuario(c, u, password);
             salida << "User " << n.Nombre << " set\n";
         }

@@ -10,7 +10,7 @@ tDefinicionModulo TFormLibros::Definicion_Libros() {
     d.Funcion = 1;
     d.Contexto_Ayuda = 32010;
     d.Accion_Modulo = QStringLiteral("AccLibros");
-    d.Menu = QStringLiteral("Libros");
+    d.Menu = QStringLiteral("&Libros");
     Textos_Acciones_Modulo(d, QStringLiteral("libro"), QStringLiteral("libros"));
     // Joined in this order: author, group, subject; the settings block keeps the first bar's
     // two lookups at 5 and 13 and the second bar's at 9.

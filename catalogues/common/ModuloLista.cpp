@@ -1,6 +1,7 @@
 // The module windows' common frame.
 #include "catalogues/common/ModuloLista.h"
 
+#include "shell/MenuTeclas.h"
 #include "shell/ListasImagenesComunes.h"
 
 #include "catalogues/common/ColorPrestamo.h"
@@ -60,6 +61,7 @@
 #include "platform/system/TiposBinarios.h"
 #include "shell/grids/PrepararControles.h"
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QPointer>
 #include <QAction>
@@ -319,7 +321,7 @@ void TFormModuloLista::Preparar_Modulo() {
     // The frame sizes the pane itself, through the splitter.
     PanelInfo->setMinimumHeight(0);
     PanelInfo->setMaximumHeight(QWIDGETSIZE_MAX);
-    cxGrid->setMinimumHeight(120);
+    cxGrid->setMinimumHeight(Minimo_Lista());
     Splitter->setChildrenCollapsible(true);
     Splitter->setCollapsible(0, false);
     // The card view shows money as money; the table's footer sums the price.
@@ -1174,9 +1176,22 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
         }
         campos->setColumnStretch(1, 1);
         campos->setColumnStretch(3, 1);
-        auto* l_info = new QHBoxLayout(tsInfo);
+        // The summary scrolls in a short pane: its fields' height would otherwise be the pane's
+        // least height, squeeze the list above to a couple of rows and hold the splitter still.
+        auto* marco = new QScrollArea(tsInfo);
+        marco->setObjectName(QStringLiteral("sbInfo"));
+        marco->setFrameShape(QFrame::NoFrame);
+        marco->setWidgetResizable(true);
+        marco->viewport()->setAutoFillBackground(false);
+        auto* contenido = new QWidget;
+        contenido->setObjectName(QStringLiteral("PanelInfoCampos"));
+        auto* l_info = new QHBoxLayout(contenido);
         l_info->addLayout(izquierda);
         l_info->addLayout(campos, 1);
+        marco->setWidget(contenido);
+        auto* l_pagina = new QVBoxLayout(tsInfo);
+        l_pagina->setContentsMargins(0, 0, 0, 0);
+        l_pagina->addWidget(marco);
 
     }
     const auto memo = [this](QWidget* Pagina, const char* Nombre) {
@@ -1227,6 +1242,8 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
     // Built after the window was set up: what the set-up does to such controls, done to these.
     if (!m_modulo_preparado) return;
     Leer_Idioma_Parte(this, Pagina);
+    // The memos of the information pages are information fields: their font and colour.
+    if (Pagina == tsNotas || Pagina == tsDescripcion) Preparar_Paneles_Info(Pagina);
     if (Pagina == tsDocRtf) Preparar_DocRtf_Info(this);
     if (Pagina == tsImagen) Preparar_Imagen_Info(this);
     Aplicar_Aspecto_Controles(Pagina);
@@ -1289,7 +1306,8 @@ void TFormModuloLista::Crear_Menus() {
         MenucxGrid->addAction(FormPrincipal->AccCerrarFuncion);
     }
 
-    MainMenu = new QMenu(m_def.Menu, this);
+    // It shows the record keys beside the commands, though the shared commands hold the keys.
+    MainMenu = new tMenuTeclas(m_def.Menu, this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->addActions({AccVerBarraFiltros, AccSupFiltrosCategorias});
     MainMenu->addSeparator();
@@ -1776,11 +1794,19 @@ int TFormModuloLista::Pagina_Info() const { return m_plegado ? pcInfo->count() -
 bool TFormModuloLista::Panel_Info_Plegado() const { return m_plegado; }
 int TFormModuloLista::Altura_Panel_Info() const { return m_altura; }
 
+int TFormModuloLista::Minimo_Lista() const {
+    // 120 pixels hold the view tabs, the header, the footer, the navigator and two rows; three
+    // more rows keep a list to browse.
+    const auto* t = gvTable ? dynamic_cast<const tVistaTablaGrid*>(gvTable) : nullptr;
+    const int fila = t && t->Tabla() ? t->Tabla()->verticalHeader()->defaultSectionSize() : fontMetrics().height() + 6;
+    return 120 + 3 * fila;
+}
+
 void TFormModuloLista::Colocar_Panel_Info() {
     PanelInfo->setVisible(!m_plegado);
     if (m_plegado) return;
     const int total = Splitter->height() > 0 ? Splitter->height() : height();
-    const int h = total > 0 ? qMin(m_altura, qMax(120, total - 120)) : m_altura;
+    const int h = total > 0 ? qMin(m_altura, qMax(120, total - Minimo_Lista())) : m_altura;
     Splitter->setSizes({qMax(0, total - h), h});
 }
 
@@ -1944,8 +1970,8 @@ void TFormModuloLista::resizeEvent(QResizeEvent* E) {
     if (!m_mostrada || m_plegado) return;
     // The grid keeps its minimum: the pane gives way.
     const int total = Splitter->height();
-    if (total - Splitter->sizes().value(1) < 120 && total > 240) {
-        m_altura = qMax(120, qMin(m_altura, total - 120));
+    if (total - Splitter->sizes().value(1) < Minimo_Lista() && total > Minimo_Lista() + 120) {
+        m_altura = qMax(120, qMin(m_altura, total - Minimo_Lista()));
         Colocar_Panel_Info();
     }
 }

@@ -310,6 +310,8 @@ class TFormModuloLista : public tFormMdi {
     void Actualizar_Accion_Fichero();
     void Marcar_Paginas();
     void Colocar_Panel_Info();
+    // The list's least height over the information pane: its header, footer and a few rows.
+    int Minimo_Lista() const;
     // The table's footer sum: a full pass over the list's rows, so it runs once per condition
     // (cached by the query's text without its order), after the rows are on screen, on a
     // connection of its own in a worker thread (the window takes keys meanwhile, the footer is

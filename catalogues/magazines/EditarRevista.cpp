@@ -216,8 +216,9 @@ void TFormEditarRevista::Entrar_Tipo() {
 void TFormEditarRevista::Salir_Tipo() {
     Salir_Control(luTipoRevista);
     if (!Editable() || !Listo()) return;
-    // What was typed is settled first (a type created from it included), as leaving would.
-    luTipoRevista->Confirmar_Texto();
+    // What was typed is settled first, as leaving would: the type proposed under the edit is
+    // taken, else the typed name (a type created from it included).
+    if (!luTipoRevista->Tomar_Propuesta()) luTipoRevista->Confirmar_Texto();
     const QVariant tipo = luTipoRevista->KeyValue();
     if (Mismas_Claves(tipo, m_tipo_al_entrar)) return;
     m_tipo_al_entrar = tipo;

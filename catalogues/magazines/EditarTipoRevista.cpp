@@ -5,6 +5,7 @@
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/BaseDatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/dbctrls/DBCheckBox.h"
 #include "platform/dbctrls/DBEdit.h"
@@ -150,6 +151,31 @@ void TFormEditarTipoRevista::Crear_Desde_Combo(tDBLookupComboBox& Combo, const Q
     }
     TFormEditarTipoRevista* d = dialogo.get();
     Crear_Desde_Lookup(Combo, Texto, [d](int Modo, const QString& Nombre) { d->Editar_Registro(Modo, Nombre); });
+}
+
+bool TFormEditarTipoRevista::Validar_Datos() {
+    if (!TFormEditarFicha::Validar_Datos()) return false;
+    tDataset* d = Dataset();
+    if (!d || !d->Database()) return true;
+    const QString nombre = edNombre->text().trimmed();
+    const tCampo* id = d->FindField(QStringLiteral("Id"));
+    const QVariant propio = id && !id->IsNull() ? id->Value() : QVariant(qint64(-1));
+    // The names the way the name tables' unique indexes compare them: without regard to case.
+    const qint64 otros = d->Database()
+                             ->Conexion()
+                             .Valor(QStringLiteral("SELECT COUNT(*) FROM BdTipoRevista WHERE UPPER(sNombre) = UPPER(?) AND Id <> ?"),
+                                    {nombre, propio})
+                             .toLongLong();
+    if (otros == 0) return true;
+    Avisar(QString(),
+           QStringLiteral("There is already a magazine type named \"%1\" (names are compared without regard to "
+                          "case).\r\rPlease enter a different name.")
+               .arg(nombre),
+           taAdvertencia);
+    PageControl->setCurrentWidget(tsDatos);
+    edNombre->setFocus();
+    edNombre->selectAll();
+    return false;
 }
 
 bool TFormEditarTipoRevista::Adicional_Con_Datos() const {

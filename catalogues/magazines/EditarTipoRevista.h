@@ -3,7 +3,8 @@
 // language and rating on the data page; the shop, the price of one issue and the subscription on
 // the "Adicional" page; description and notes). It works on the table itself through the lookup
 // tables' skeleton; a name typed into an issue's type combo opens it in mode new with that name.
-// Type names need not be unique: two magazines may share a name and are told apart by key.
+// A new name must not be another type's (compared without regard to case), as in the lookup
+// tables; types of one name brought by older data stay and are told apart by key.
 #pragma once
 
 #include "catalogues/common/EditarFicha.h"
@@ -37,6 +38,9 @@ class TFormEditarTipoRevista : public TFormEditarFicha {
     tDBCheckBox* chbSuscripcion = nullptr;
     tDBEdit *edInicioSuscripcion = nullptr, *edFinSuscripcion = nullptr;
     tBotonFecha *BtnInicioSuscripcion = nullptr, *BtnFinSuscripcion = nullptr;
+
+    // The frame's checks, then a name another type has already is refused.
+    bool Validar_Datos() override;
 
    protected:
     bool Adicional_Con_Datos() const override;

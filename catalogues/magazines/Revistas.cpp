@@ -58,7 +58,7 @@ tDefinicionModulo TFormRevistas::Definicion_Revistas() {
     d.Funcion = 2;
     d.Contexto_Ayuda = 33010;
     d.Accion_Modulo = QStringLiteral("AccRevistas");
-    d.Menu = QStringLiteral("Revistas");
+    d.Menu = QStringLiteral("R&evistas");
     Textos_Acciones_Modulo(d, QStringLiteral("revista"), QStringLiteral("revistas"), true);
     // Joined in this order: type, group, subject; the settings block keeps the type at 7920, the
     // subject at 7924 and the group at 7928.

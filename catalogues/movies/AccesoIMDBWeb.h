@@ -6,9 +6,9 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 
-class QWebEngineProfile;
-class QWebEngineView;
+class tNavegadorWeb;
 
 class tVistaWebPeliculas : public QWidget {
     Q_OBJECT
@@ -16,19 +16,17 @@ class tVistaWebPeliculas : public QWidget {
     explicit tVistaWebPeliculas(QWidget* Padre = nullptr);
     ~tVistaWebPeliculas() override;
 
-    // Shows the page at Direccion unless it is already shown; the browser is made on first use.
-    // An empty address shows an empty page.
+    // Shows the page at Direccion unless it is already shown; the browser (and the web engine
+    // under it) is made on first use. An empty address shows an empty page.
     void Navegar(const QString& Direccion);
     QString Direccion_Mostrada() const { return m_mostrada; }
-    QWebEngineView* Vista() const { return m_vista; }
 
     // Whether Url is a page of Sitio's web host (scheme http or https, same host and port).
     static bool Del_Sitio(const QUrl& Url, const QUrl& Sitio);
 
    private:
-    void Crear_Vista();
+    bool Crear_Vista();
 
-    QWebEngineProfile* m_perfil = nullptr;
-    QWebEngineView* m_vista = nullptr;
+    std::unique_ptr<tNavegadorWeb> m_navegador;
     QString m_mostrada;
 };

@@ -66,7 +66,7 @@ tDefinicionModulo TFormPeliculas::Definicion_Peliculas() {
     d.Funcion = 3;
     d.Contexto_Ayuda = 34010;
     d.Accion_Modulo = QStringLiteral("AccPeliculas");
-    d.Menu = QStringLiteral("Películas");
+    d.Menu = QStringLiteral("&Películas");
     Textos_Acciones_Modulo(d, QStringLiteral("película"), QStringLiteral("películas"), true);
     // The design's own wording of two of them.
     d.Crear_Hint = QStringLiteral("Añadir una nuevoa película");
@@ -116,8 +116,8 @@ tDefinicionModulo TFormPeliculas::Definicion_Peliculas() {
          {"sDirector", "mReparto", "sProductor", "sGuion", "sMusica", "sFotografia", "sVestuario", "sMontaje",
           "sDireccionArtistica", "sEfectosEspeciales", "sEstudio", "sDistribuidora"}},
         {QStringLiteral("Storage"),
-         {"sTipoSoporte", "sFormatoVideo", "sFormatoAudio", "NumDiscos", "NumCopias", "mEtiqueta", "sIdiomas",
-          "sSubtitulos"}},
+         {"sTipoSoporte", "sFormatoVideo", "sFormatoAudio", "NumDiscos", "NumCopias", "mEtiqueta", "sIdioma",
+          "sIdiomaOriginal", "sIdiomas", "sSubtitulos"}},
         {QStringLiteral("Additional"),
          {"sFuente", "sWeb", "Puntuacion", "sValoracion", "ValoracionNum", "VecesVista", "FechaVista"}},
         {QStringLiteral("Purchase"), {"FechaCompra", "PrecioCompra", "sCentroCompra", "sPropietario"}},
@@ -151,6 +151,10 @@ tDefinicionModulo TFormPeliculas::Definicion_Peliculas() {
     d.Campo_Web = QStringLiteral("sWeb");
     d.Hint_Web = QStringLiteral("Visitar la página web de la película");
     Completar_Definicion_Items(d);
+    // A movie's description is its synopsis.
+    for (tCategoriaModulo& c : d.Categorias)
+        for (QString& f : c.Campos)
+            if (f == QLatin1String("mDescripcion")) f = d.Campo_Descripcion;
     return d;
 }
 

@@ -109,9 +109,14 @@ QWidget* TFormEditarMusica::Campo_Nombres(QWidget* Padre, tDBEdit*& Edit_, const
     Boton->setFocusPolicy(Qt::NoFocus);
     h->addWidget(Boton);
     connect(Boton, &QToolButton::clicked, this, [this, Boton] { Ejecutar_Protegido([&] { Abrir_Selector(Boton, QChar()); }); });
-    // Only what the user changes counts: what a record shows when loaded does not.
+    // Only a change made while the dialog is shown counts: what a record shows when loaded does
+    // not. Typed, picked, filled by the CD look-up or by the collection's defaults: the field's
+    // value changed, so its names go to their tables at the save.
     Vigilar_Control(this, Edit_, [this] {
         if (Listo()) Bds_Aux_Modificadas = true;
+    });
+    connect(Ds, &tFuenteDatos::RegistroCambiado, this, [this, Campo](tCampo* C) {
+        if (Listo() && C && C->FieldName.compare(Campo, Qt::CaseInsensitive) == 0) Bds_Aux_Modificadas = true;
     });
     return fila;
 }

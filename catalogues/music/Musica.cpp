@@ -85,7 +85,7 @@ tDefinicionModulo TFormMusica::Definicion_Musica() {
     d.Funcion = kMusica;
     d.Contexto_Ayuda = 35010;
     d.Accion_Modulo = QStringLiteral("AccMusica");
-    d.Menu = QStringLiteral("Música");
+    d.Menu = QStringLiteral("M&úsica");
     Textos_Acciones_Modulo(d, QStringLiteral("álbum"), QStringLiteral("álbumes"));
     d.Campo_Anio = QStringLiteral("Anio");
     // The frame's web button, with its picture, on the information row and page.

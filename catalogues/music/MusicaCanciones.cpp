@@ -46,6 +46,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +95,20 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     setObjectName(QStringLiteral("FormMusicaCanciones"));
     iContextoAyuda = 35022;
     resize(980, 640);
+    TimerFiltro = new QTimer(this);
+    TimerFiltro->setObjectName(QStringLiteral("TimerFiltro"));
+    TimerFiltro->setInterval(500);
+    TimerFiltro->setSingleShot(true);
+    connect(TimerFiltro, &QTimer::timeout, this, [this] {
+        // A failure here must not stop the user typing (no box takes the focus from the
+        // filter); Enter applies the filter with the error shown.
+        if (!Ds->DataSet()) return;
+        try {
+            Aplicar_Filtros();
+        } catch (const std::exception& e) {
+            qWarning("songs title filter: %s", e.what());
+        }
+    });
     AccEditar = Nueva_Accion_Registro(this, orEditar);
     AccCrear = Nueva_Accion_Registro(this, orNuevo);
     AccCopiar = Nueva_Accion_Registro(this, orCopiar);
@@ -285,9 +300,15 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
             BtnSupFiltroEstado->setEnabled(cbEstado->currentIndex() >= 0);
             Ejecutar_Protegido([this] { Aplicar_Filtros(); });
         });
-        connect(edFiltroTitulo, &QLineEdit::returnPressed, this, [this] { Ejecutar_Protegido([this] { Aplicar_Filtros(); }); });
-        connect(edFiltroTitulo, &QLineEdit::textChanged, this,
-                [this] { BtnSupFiltroTitulo->setEnabled(!edFiltroTitulo->text().isEmpty()); });
+        connect(edFiltroTitulo, &QLineEdit::returnPressed, this, [this] {
+            TimerFiltro->stop();
+            Ejecutar_Protegido([this] { Aplicar_Filtros(); });
+        });
+        // Typing filters once the user pauses, as in the module lists; Enter does it at once.
+        connect(edFiltroTitulo, &QLineEdit::textChanged, this, [this] {
+            BtnSupFiltroTitulo->setEnabled(!edFiltroTitulo->text().isEmpty());
+            if (Filtrar_Al_Cambiar) TimerFiltro->start();
+        });
         for (QToolButton* b : {BtnSupFiltroEstado, BtnSupFiltroTitulo})
             connect(b, &QToolButton::clicked, this, [this, b] { Ejecutar_Protegido([this, b] { Quitar_Filtro(b); }); });
     }
@@ -490,6 +511,7 @@ void TFormMusicaCanciones::FormShow() {
 }
 
 void TFormMusicaCanciones::FormClose() {
+    TimerFiltro->stop();
     if (tDataset* d = Dataset()) d->AfterScroll = nullptr;
     m_al_desplazar = false;
     trVentanaCanciones& v = Opciones.VentanaCanciones;
@@ -524,6 +546,9 @@ void TFormMusicaCanciones::Refrescar_Musica() {
             }
             if (FormModuloDatos->QryMusica->Active())
                 Refrescar_Bd_Id(*FormModuloDatos->QryMusica, QStringLiteral("Id"), -1, true);
+            // The songs page lists the album's songs as stored now: songs deleted, added or
+            // moved here are gone from it or shown, on the album it still stands on.
+            if (tTabla* t = FormModuloDatos->TblMusicaCancionesAlbum; t->Active()) t->Refresh();
         } catch (const std::exception& e) {
             Control_Excepciones().Tratar_Excepcion(e, QString());
         }

@@ -16,6 +16,7 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class TImgComboBox;
@@ -59,6 +60,8 @@ class TFormMusicaCanciones : public tFormMdi {
     tComboFiltroLookup *luActividad1 = nullptr, *luActividad2 = nullptr, *luEstilo = nullptr;
     TImgComboBox* cbEstado = nullptr;
     QLineEdit* edFiltroTitulo = nullptr;
+    // The title filter applied half a second after the last key typed.
+    QTimer* TimerFiltro = nullptr;
     QToolButton *BtnSupFiltroActividad1 = nullptr, *BtnSupFiltroActividad2 = nullptr, *BtnSupFiltroEstilo = nullptr,
                 *BtnSupFiltroAnio = nullptr, *BtnSupFiltroEstado = nullptr, *BtnSupFiltroTitulo = nullptr;
     QAction *AccVer = nullptr, *AccEditar = nullptr, *AccCrear = nullptr, *AccCopiar = nullptr, *AccEliminar = nullptr,

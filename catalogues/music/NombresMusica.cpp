@@ -68,9 +68,27 @@ tDataset* Dataset_Nombres(TFormModuloDatos& M, quint8 Funcion, bool& Abierto) {
 void Anadir_Actividad(TFormModuloDatos& M, tDataset& D, const tExistente& E, qint64 Bit) {
     if ((E.Actividad & Bit) != 0) return;
     if (!D.Locate(QStringLiteral("Id"), {E.Id})) {
-        // Outside what the twin shows: written straight, with the text of the bits.
-        M.DbBds->Ejecutar_Sql(QStringLiteral("update BdAgendaMusica set Actividad = ? where Id = ?"),
-                              {E.Actividad | Bit, E.Id});
+        // Outside what the twin shows (another user added the contact after it was opened): the
+        // row read alone and edited through the same rules, so that the text of the bits the
+        // filters search and the audit fields follow, from the row as it is stored now.
+        tQuery fila(*M.DbBds, QStringLiteral("QryContactoMusica"));
+        fila.RequestLive = true;
+        // The key comes from the database: no text of the user's reaches the statement.
+        fila.SQL = QStringList{QStringLiteral("select * from BdAgendaMusica where Id = %1").arg(E.Id)};
+        fila.BeforePost = [&M](tDataset& F) { M.QryAgendaBeforePost(F); };
+        fila.Open();
+        if (fila.IsEmpty()) return;
+        tCampo& a = fila.FieldByName(QStringLiteral("Actividad"));
+        if ((a.AsInteger() & Bit) != 0) return;
+        fila.Edit();
+        try {
+            tCampo& b = fila.FieldByName(QStringLiteral("Actividad"));
+            b.SetValue(b.AsInteger() | Bit);
+            fila.Post();
+        } catch (...) {
+            fila.Cancel();
+            throw;
+        }
         return;
     }
     D.Edit();

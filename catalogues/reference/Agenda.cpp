@@ -16,6 +16,8 @@
 #include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/IconosPrograma.h"
+#include "shell/MensajesVentana.h"
+#include "shell/PartesLista.h"
 #include "base/ListasFunciones.h"
 #include "shell/grids/PrepararControles.h"
 
@@ -62,8 +64,7 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     mNotasInfo->SetDataSource(Ds);
     mNotasInfo->SetDataField(QStringLiteral("mNotas"));
     mNotasInfo->SetReadOnly(true);
-    // The information colour of the panes.
-    mNotasInfo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFF0; }"));
+    // The window's set-up gives the memo the information fields' font and colour.
     auto* en_notas = new QVBoxLayout(tsNotas);
     en_notas->setContentsMargins(0, 0, 0, 0);
     en_notas->addWidget(mNotasInfo);
@@ -102,6 +103,22 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     BtnVentanaInfo->setMenu(MenuInfo);
     BtnVentanaInfo->setPopupMode(QToolButton::MenuButtonPopup);
     BtnVentanaInfo->setAutoRaise(true);
+    // The report after the record buttons, as the other lists have it; the list's report
+    // message prints the grid, and the list's actions enable it with the records.
+    AccInformes = Nueva_Accion_Registro(this, orInformes);
+    if (tbPpal)
+        if (auto* eliminar = tbPpal->findChild<QToolButton*>(QStringLiteral("BtnEliminar"))) {
+            const QList<QAction*> acciones = tbPpal->actions();
+            QAction* siguiente = nullptr;
+            for (int k = 0; k < acciones.size(); ++k)
+                if (tbPpal->widgetForAction(acciones[k]) == eliminar) siguiente = acciones.value(k + 1);
+            auto* b = new QToolButton(tbPpal);
+            b->setObjectName(QStringLiteral("BtnInformes"));
+            b->setDefaultAction(AccInformes);
+            b->setToolButtonStyle(eliminar->toolButtonStyle());
+            b->setAutoRaise(true);
+            tbPpal->insertWidget(siguiente, b);
+        }
     // Beside the close button, at the toolbar's end.
     if (tbPpal) {
         QAction* antes = tbPpal->actions().isEmpty() ? nullptr : tbPpal->actions().last();

@@ -44,6 +44,8 @@ class TFormAgenda : public TFormListaReferencia {
     tDBMemo* mNotasInfo = nullptr;
     QMenu* MenuInfo = nullptr;
     QAction* AccVentanaInfo = nullptr;
+    // The list's report, as on every other list window (the window's grid, printed as shown).
+    QAction* AccInformes = nullptr;
     QToolButton* BtnVentanaInfo = nullptr;
 
    protected:

@@ -113,10 +113,12 @@ void TFormEditarAgendaActividades::FormShow() {
 
 void TFormEditarAgendaActividades::Registro_Nuevo(bool Copia) {
     // No default town, province or country for these people (the address book's defaults are
-    // for contacts); a copy keeps what it copies, the activities too.
-    if (Copia) return;
+    // for contacts); a copy keeps what it copies, the activities too. Every row carries its
+    // kind's function number, as the rows the editors' name adding writes do.
     tDataset* d = Ds->DataSet();
     if (!d) return;
+    if (tCampo* f = d->FindField(QStringLiteral("pFuncion"))) f->SetValue(int(m_def.Funcion));
+    if (Copia) return;
     for (const char* c : {"sPoblacion", "sProvincia", "pPais"})
         if (tCampo* f = d->FindField(QLatin1String(c))) f->Clear();
     if (const int sel = Actividad_Elegida(); sel >= 0) d->FieldByName(kActividad).SetValue(qint64(1) << sel);

@@ -10,7 +10,7 @@ tDefinicionModulo TFormProgramas::Definicion_Programas() {
     d.Funcion = 5;
     d.Contexto_Ayuda = 36010;
     d.Accion_Modulo = QStringLiteral("AccProgramas");
-    d.Menu = QStringLiteral("Programas");
+    d.Menu = QStringLiteral("&Programas");
     Textos_Acciones_Modulo(d, QStringLiteral("programa"), QStringLiteral("programas"));
     // Joined in this order: program type, group, manufacturer; the settings block keeps the
     // first bar's two lookups at 5 and 13 and the second bar's at 9.

@@ -53,7 +53,8 @@ tExcepcionBd Error_Conexion(pg_conn* pg, const QString& Servidor) {
     if (m.contains(QLatin1String("password authentication failed")) || m.contains(QLatin1String("no password supplied")) ||
         m.contains(QLatin1String("role \"")))
         codigo = ERROR_USUARIO_PASSWORD;
-    else if (m.contains(QLatin1String("too many clients")) || m.contains(QLatin1String("remaining connection slots")))
+    else if (m.contains(QLatin1String("too many clients")) || m.contains(QLatin1String("remaining connection slots")) ||
+             m.contains(QLatin1String("too many connections for")))
         codigo = ERROR_MAXIMO_CONEXIONES;
     else if (m.contains(QLatin1String("pg_hba.conf")))
         codigo = ERROR_EQUIPO_NO_PERMITIDO;
@@ -374,8 +375,19 @@ QVariant tConexionPostgres::Insertar(const QString& Sql, const QVariantList& Par
 
 bool tConexionPostgres::Intentar_Bloqueo(const QString& Tabla, qint64 Clave) {
     tTrazaLlamada traza("lock");
-    PGresult* r = Ejecutar_Pg(m_pg, QStringLiteral("SELECT pg_try_advisory_lock(?::int4, ?::int4)"),
-                              {qint32(Hash_Tabla(Tabla)), qint32(Clave)});
+    // A database the multi-user set-up prepared lets nobody take a lock on any number: its
+    // routine takes the same lock (the table's number computed the same way) for a user who may
+    // change or delete the table's rows. Asked once per connection.
+    if (m_rutina_bloqueo < 0) {
+        PGresult* r = Ejecutar_Pg(m_pg, QStringLiteral("SELECT to_regprocedure('tevo_bloquear_registro(text, integer)') IS "
+                                                       "NOT NULL"), {});
+        m_rutina_bloqueo = PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't' ? 1 : 0;
+        PQclear(r);
+    }
+    PGresult* r = m_rutina_bloqueo ? Ejecutar_Pg(m_pg, QStringLiteral("SELECT tevo_bloquear_registro(?, ?::int4)"),
+                                                 {Tabla.toLower(), qint32(Clave)})
+                                   : Ejecutar_Pg(m_pg, QStringLiteral("SELECT pg_try_advisory_lock(?::int4, ?::int4)"),
+                                                 {qint32(Hash_Tabla(Tabla)), qint32(Clave)});
     const bool ok = PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
     PQclear(r);
     return ok;

@@ -78,6 +78,9 @@ class tConexionPostgres : public tConexion {
     pg_conn* m_pg = nullptr;
     bool m_en_copia = false;
     QStringList m_sabido;
+    // Whether records' locks go through the database's routine (1) or are taken here (0); -1 not
+    // asked yet.
+    int m_rutina_bloqueo = -1;
     // The statements of Ejecutar_Preparada: text -> the name the server keeps it under.
     QHash<QString, QByteArray> m_preparadas;
 };

@@ -261,11 +261,14 @@ void tControladorDatos::Reordenar() {
     m_filtradas.clear();
     m_filas.clear();
     if (m_modo_grid) return;
-    const QDate hoy = QDate::currentDate();
+    // The day only matters to a filter in use; asking the clock for it reads the time zone
+    // again, a visible part of every refresh of a short list.
+    const bool filtra = m_filtro->En_Uso();
+    const QDate hoy = filtra ? QDate::currentDate() : QDate();
     m_filtradas.reserve(m_registros.size());
     for (size_t r = 0; r < m_registros.size(); ++r) {
         const tFila& f = m_registros[r];
-        const bool pasa = m_filtro->Cumple(
+        const bool pasa = !filtra || m_filtro->Cumple(
             [&](const QString& Campo) {
                 const int c = Indice_Campo(Campo);
                 return c >= 0 ? f[size_t(c)] : QVariant();

@@ -1,4 +1,4 @@
-// The drop-down list of a column's filter button: (All), (Custom...), (Blanks), (NonBlanks) and
+// The drop-down list of a column's filter button: (All), (Custom...), (Blanks), (Non blanks) and
 // the values the view offers for the column. A click on an entry filters the column by it and
 // closes the list; (Custom...) opens the column's custom filter dialog over the same values.
 #pragma once

@@ -11,7 +11,7 @@ namespace TextosGrid {
 inline QString Todos() { return QStringLiteral("(All)"); }
 inline QString Personalizado() { return QStringLiteral("(Custom...)"); }
 inline QString Vacios() { return QStringLiteral("(Blanks)"); }
-inline QString No_Vacios() { return QStringLiteral("(NonBlanks)"); }
+inline QString No_Vacios() { return QStringLiteral("(Non blanks)"); }
 
 // Filter panel and dialogs.
 inline QString Personalizar() { return QStringLiteral("Customize..."); }

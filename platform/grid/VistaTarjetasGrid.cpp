@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 class tAreaTarjetas : public QAbstractScrollArea {
    public:
@@ -22,17 +23,26 @@ class tAreaTarjetas : public QAbstractScrollArea {
     }
     static constexpr int kHueco = 8;
     int Alto_Linea() const { return fontMetrics().height() + 6; }
-    // The visible columns: the caption first, then the card's rows.
+    bool Es_Imagen(int Columna) const {
+        const tPropiedadesEditor* p = m_vista->Columns(Columna)->Properties();
+        return p && p->Tipo == tTipoEditor::Imagen;
+    }
+    // The visible columns: the caption first, then the card's rows. The caption is the first
+    // column with a text: a picture in the caption band would leave it blank and the picture
+    // unseen, so a picture before it takes its place among the rows.
     QList<int> Columnas() const {
         QList<int> r;
         for (int i = 0; i < m_vista->ColumnCount(); ++i)
             if (m_vista->Columns(i)->Visible()) r << i;
+        const auto texto = std::find_if(r.begin(), r.end(), [this](int C) { return !Es_Imagen(C); });
+        if (texto != r.end() && texto != r.begin()) {
+            const int titulo = *texto;
+            r.erase(texto);
+            r.prepend(titulo);
+        }
         return r;
     }
-    int Lineas_Fila(int Columna) const {
-        const tPropiedadesEditor* p = m_vista->Columns(Columna)->Properties();
-        return p && p->Tipo == tTipoEditor::Imagen ? 4 : 1;
-    }
+    int Lineas_Fila(int Columna) const { return Es_Imagen(Columna) ? 4 : 1; }
     int Alto_Tarjeta() const {
         const QList<int> cs = Columnas();
         int lineas = 0;

@@ -13,8 +13,6 @@ class tFuenteInforme {
 
     virtual int Columnas() const = 0;
     virtual QString Titulo_Columna(int C) const = 0;
-    // The column's width on screen, in pixels (the renderer turns widths into paper).
-    virtual int Ancho_Columna(int C) const = 0;
     virtual Qt::Alignment Alineacion_Columna(int C) const = 0;
 
     virtual int Filas() = 0;

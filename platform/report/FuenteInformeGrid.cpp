@@ -28,7 +28,6 @@ tFuenteInformeGrid::tFuenteInformeGrid(tVistaGrid& Vista) : m_vista(Vista) {
 }
 
 QString tFuenteInformeGrid::Titulo_Columna(int C) const { return m_columnas.at(C)->Caption(); }
-int tFuenteInformeGrid::Ancho_Columna(int C) const { return m_columnas.at(C)->Width(); }
 Qt::Alignment tFuenteInformeGrid::Alineacion_Columna(int C) const {
     const tColumnaGrid* col = m_columnas.at(C);
     // Numbers without editor properties stand right, as the grid shows them.

@@ -14,7 +14,6 @@ class tFuenteInformeGrid : public tFuenteInforme {
     explicit tFuenteInformeGrid(tVistaGrid& Vista);
     int Columnas() const override { return int(m_columnas.size()); }
     QString Titulo_Columna(int C) const override;
-    int Ancho_Columna(int C) const override;
     Qt::Alignment Alineacion_Columna(int C) const override;
     int Filas() override;
     tTipoFila Tipo_Fila(int F) override;

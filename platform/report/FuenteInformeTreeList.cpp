@@ -23,12 +23,6 @@ tFuenteInformeTreeList::tFuenteInformeTreeList(tTreeList& Tree) : m_tree(Tree) {
 
 QString tFuenteInformeTreeList::Titulo_Columna(int C) const { return m_columnas.at(C)->Caption(); }
 
-int tFuenteInformeTreeList::Ancho_Columna(int C) const {
-    const int i = m_columnas.at(C)->Index();
-    const int ancho = m_tree.Vista()->header()->sectionSize(i);
-    return ancho > 0 ? ancho : m_columnas.at(C)->Width();
-}
-
 Qt::Alignment tFuenteInformeTreeList::Alineacion_Columna(int C) const {
     const tColumnaTreeList* c = m_columnas.at(C);
     if (c->Properties()) return c->Properties()->Alignment;

@@ -15,7 +15,6 @@ class tFuenteInformeTreeList : public tFuenteInforme {
     explicit tFuenteInformeTreeList(tTreeList& Tree);
     int Columnas() const override { return int(m_columnas.size()); }
     QString Titulo_Columna(int C) const override;
-    int Ancho_Columna(int C) const override;
     Qt::Alignment Alineacion_Columna(int C) const override;
     int Filas() override { return int(m_nodos.size()); }
     tTipoFila Tipo_Fila(int) override { return tTipoFila::Registro; }

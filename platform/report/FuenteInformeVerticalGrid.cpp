@@ -4,7 +4,6 @@
 #include "platform/grid/VerticalGrid.h"
 
 #include <QTreeView>
-#include <cmath>
 
 tFuenteInformeVerticalGrid::tFuenteInformeVerticalGrid(tVerticalGrid& Grid) : m_grid(Grid) {
     std::function<void(tFilaVerticalGrid*, int)> anadir = [&](tFilaVerticalGrid* F, int Nivel) {
@@ -15,11 +14,6 @@ tFuenteInformeVerticalGrid::tFuenteInformeVerticalGrid(tVerticalGrid& Grid) : m_
         for (int i = 0; i < F->ChildCount(); ++i) anadir(F->Children(i), Nivel + 1);
     };
     for (int i = 0; i < Grid.TopRowCount(); ++i) anadir(Grid.TopRows(i), 0);
-}
-
-int tFuenteInformeVerticalGrid::Ancho_Columna(int C) const {
-    if (C == 0) return int(std::lround(m_grid.RowHeaderWidth() * 1.15));
-    return std::max(m_grid.ValueWidth(), m_grid.Vista()->columnWidth(1));
 }
 
 tFuenteInforme::tTipoFila tFuenteInformeVerticalGrid::Tipo_Fila(int F) {

@@ -1,7 +1,6 @@
 // The current record of a vertical grid as the band renderer's source: two columns (the rows'
 // captions and their values), the visible rows in order, categories as group rows at their
-// depth. The captions' column is made wider than on screen (by 15%), so that captions that fit
-// the screen are not cut on paper.
+// depth. The renderer sizes both columns by what they hold.
 #pragma once
 #include "platform/report/FuenteInforme.h"
 
@@ -15,7 +14,6 @@ class tFuenteInformeVerticalGrid : public tFuenteInforme {
     explicit tFuenteInformeVerticalGrid(tVerticalGrid& Grid);
     int Columnas() const override { return 2; }
     QString Titulo_Columna(int) const override { return QString(); }
-    int Ancho_Columna(int C) const override;
     Qt::Alignment Alineacion_Columna(int) const override { return Qt::AlignLeft; }
     int Filas() override { return int(m_filas.size()); }
     tTipoFila Tipo_Fila(int F) override;

@@ -23,27 +23,39 @@ struct tEntrada {
     QString Texto;
 };
 
-// The headings of the body outside the table of contents: outline paragraphs and paragraphs
-// with a heading level.
+// The headings of the body outside the table of contents.
 QVector<tEntrada> Entradas(QTextDocument* D, int Desde, int Hasta) {
     QVector<tEntrada> r;
-    for (QTextBlock b = D->begin(); b.isValid(); b = b.next()) {
-        if (b.position() >= Desde && b.position() <= Hasta) continue;
+    for (const tTituloRtf& t : Titulos_Rtf(D)) {
+        if (t.Posicion >= Desde && t.Posicion <= Hasta) continue;
+        tEntrada e;
+        e.Bloque = QTextCursor(D->findBlock(t.Posicion));
+        e.Nivel = t.Nivel;
+        e.Texto = t.Texto;
+        r << e;
+    }
+    return r;
+}
+}  // namespace
+
+QVector<tTituloRtf> Titulos_Rtf(const QTextDocument* Documento) {
+    QVector<tTituloRtf> r;
+    if (!Documento) return r;
+    for (QTextBlock b = Documento->begin(); b.isValid(); b = b.next()) {
         int nivel = Nivel_Esquema(b);
         if (nivel < 0 && b.blockFormat().headingLevel() > 0) nivel = b.blockFormat().headingLevel() - 1;
         if (nivel < 0) continue;
         const QString texto = Texto_Visible_Rtf(b.text()).simplified();
         if (texto.isEmpty()) continue;
         const QString numero = Numero_Parrafo(b);
-        tEntrada e;
-        e.Bloque = QTextCursor(b);
-        e.Nivel = qBound(0, nivel, 8);
-        e.Texto = numero.isEmpty() ? texto : numero + QLatin1Char(' ') + texto;
-        r << e;
+        tTituloRtf t;
+        t.Posicion = b.position();
+        t.Nivel = qBound(0, nivel, 8);
+        t.Texto = numero.isEmpty() ? texto : numero + QLatin1Char(' ') + texto;
+        r << t;
     }
     return r;
 }
-}  // namespace
 
 bool Hay_Indice_Rtf(const QTextDocument* Documento) { return Buscar_Marcador_Rtf(Documento, kMarcadorIndice); }
 

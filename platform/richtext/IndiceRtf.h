@@ -4,11 +4,22 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QPaintDevice;
 class QTextDocument;
 
 extern const QString kMarcadorIndice;  // "TOC"
+
+// A heading of a document: an outline paragraph or a paragraph with a heading level, its level
+// from 0 and its text after the number it shows. The table of contents and the outline of a PDF
+// file list these.
+struct tTituloRtf {
+    int Posicion = 0;  // the paragraph's first position
+    int Nivel = 0;
+    QString Texto;
+};
+QVector<tTituloRtf> Titulos_Rtf(const QTextDocument* Documento);
 
 bool Hay_Indice_Rtf(const QTextDocument* Documento);
 // Creates the table of contents at the start of the document, with a page break after it, or,

@@ -1,5 +1,7 @@
 #include "platform/richtext/PaginacionRtf.h"
 
+#include "platform/richtext/ComplementosPdf.h"
+#include "platform/richtext/IndiceRtf.h"
 #include "platform/richtext/LogRichText.h"
 #include "platform/richtext/ObjetosRtf.h"
 
@@ -17,7 +19,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QImage>
 #include <QTextList>
 
 namespace {
@@ -231,6 +235,15 @@ int tPaginadorRtf::Posicion_De_Pagina(int Pagina) const {
     return qMax(0, m_cuerpo->documentLayout()->hitTest(punto, Qt::FuzzyHit));
 }
 
+std::pair<int, qreal> tPaginadorRtf::Lugar_Parrafo(int Posicion) const {
+    const QTextBlock b = m_cuerpo->findBlock(Posicion);
+    const qreal alto = Tamano_Pagina().height();
+    if (!b.isValid() || alto <= 0) return {0, 0};
+    const qreal y = m_cuerpo->documentLayout()->blockBoundingRect(b).top();
+    const int pagina = qBound(0, int(y / alto), Paginas() - 1);
+    return {pagina, qMax<qreal>(0, y - pagina * alto)};
+}
+
 bool Analizar_Lista_Paginas(const QString& Texto, int Paginas, QList<int>* Resultado, QString* Error) {
     QList<int> r;
     QSet<int> vistas;
@@ -275,24 +288,21 @@ int Copias_De_Texto(const QString& Texto) {
 
 bool tDestinoImpresionRtf::Nueva_Pagina() { return Dispositivo()->newPage(); }
 
-bool Imprimir_Rtf(tDestinoImpresionRtf& Destino, const QTextDocument& Cuerpo, const QTextDocument* Cabecera,
-                  const QTextDocument* Pie, const tParametrosImpresionRtf& Parametros, QString* Error) {
+namespace {
+// Prints the pages the parameters ask for of a document laid out on the destination's device.
+bool Imprimir_Paginas(tDestinoImpresionRtf& Destino, const tPaginadorRtf& Paginador,
+                      const tParametrosImpresionRtf& Parametros, QString* Error) {
     auto fallo = [&](const QString& Texto) {
         if (Error) *Error = Texto;
         return false;
     };
     QPagedPaintDevice* d = Destino.Dispositivo();
-    if (!d) return fallo(QStringLiteral("There is no printer to print on."));
-    tPaginaRtf pagina = Leer_Datos_Doc_Rtf(&Cuerpo).Pagina;
-    pagina.Acotar();
-    Fijar_Pagina_Dispositivo(d, pagina);
-    const tPaginadorRtf paginador(Cuerpo, Cabecera, Pie, d);
     QList<int> paginas;
     if (Parametros.Todas) {
-        for (int i = 1; i <= paginador.Paginas(); ++i) paginas << i;
+        for (int i = 1; i <= Paginador.Paginas(); ++i) paginas << i;
     } else {
         QString error;
-        if (!Analizar_Lista_Paginas(Parametros.Lista, paginador.Paginas(), &paginas, &error)) return fallo(error);
+        if (!Analizar_Lista_Paginas(Parametros.Lista, Paginador.Paginas(), &paginas, &error)) return fallo(error);
     }
     if (Parametros.Caras != 0)
         paginas.erase(std::remove_if(paginas.begin(), paginas.end(),
@@ -304,7 +314,7 @@ bool Imprimir_Rtf(tDestinoImpresionRtf& Destino, const QTextDocument& Cuerpo, co
     p.setRenderHint(QPainter::LosslessImageRendering);
     p.setRenderHint(QPainter::Antialiasing);
     // The page as the device has it (a printer may round the paper to its own measures).
-    const QSizeF tam = paginador.Tamano_Pagina();
+    const QSizeF tam = Paginador.Tamano_Pagina();
     const qreal sx = d->width() > 0 ? d->width() / tam.width() : 1.0, sy = d->height() > 0 ? d->height() / tam.height() : 1.0;
     const qreal escala = qMin(sx, sy);
     bool primera = true;
@@ -318,12 +328,27 @@ bool Imprimir_Rtf(tDestinoImpresionRtf& Destino, const QTextDocument& Cuerpo, co
             primera = false;
             p.save();
             p.scale(escala, escala);
-            paginador.Dibujar_Pagina(p, n - 1, Parametros.Espejo);
+            Paginador.Dibujar_Pagina(p, n - 1, Parametros.Espejo);
             p.restore();
         }
     }
     if (!p.end()) return fallo(QStringLiteral("The printer could not finish printing."));
     return true;
+}
+}  // namespace
+
+bool Imprimir_Rtf(tDestinoImpresionRtf& Destino, const QTextDocument& Cuerpo, const QTextDocument* Cabecera,
+                  const QTextDocument* Pie, const tParametrosImpresionRtf& Parametros, QString* Error) {
+    QPagedPaintDevice* d = Destino.Dispositivo();
+    if (!d) {
+        if (Error) *Error = QStringLiteral("There is no printer to print on.");
+        return false;
+    }
+    tPaginaRtf pagina = Leer_Datos_Doc_Rtf(&Cuerpo).Pagina;
+    pagina.Acotar();
+    Fijar_Pagina_Dispositivo(d, pagina);
+    const tPaginadorRtf paginador(Cuerpo, Cabecera, Pie, d);
+    return Imprimir_Paginas(Destino, paginador, Parametros, Error);
 }
 
 namespace {
@@ -337,29 +362,57 @@ class tDestinoPdf : public tDestinoImpresionRtf {
 };
 }  // namespace
 
+namespace {
+// The largest side of a page's thumbnail, in pixels.
+constexpr int Lado_Miniatura = 128;
+constexpr qreal Puntos_Por_Pulgada = 72.0;
+}  // namespace
+
 bool Exportar_Pdf_Rtf(const QString& Fichero, const QTextDocument& Cuerpo, const QTextDocument* Cabecera,
                       const QTextDocument* Pie, const QString& Titulo, const QString& Creador, QString* Error) {
-    QSaveFile f(Fichero);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (Error) *Error = QStringLiteral("The file cannot be written: %1").arg(f.errorString());
-        return false;
-    }
-    bool ok;
+    QByteArray pdf;
+    QList<tEntradaEsquemaPdf> esquema;
+    QList<QImage> miniaturas;
     {
-        QPdfWriter w(&f);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
         w.setResolution(Resolucion_Impresion);
         w.setTitle(Titulo);
         w.setCreator(Creador);
         tDestinoPdf destino(&w);
         tParametrosImpresionRtf todo;
         todo.Titulo = Titulo;
-        ok = Imprimir_Rtf(destino, Cuerpo, Cabecera, Pie, todo, Error);
+        tPaginaRtf pagina = Leer_Datos_Doc_Rtf(&Cuerpo).Pagina;
+        pagina.Acotar();
+        Fijar_Pagina_Dispositivo(&w, pagina);
+        const tPaginadorRtf paginador(Cuerpo, Cabecera, Pie, &w);
+        if (!Imprimir_Paginas(destino, paginador, todo, Error)) return false;
+        const qreal puntos = Puntos_Por_Pulgada / Resolucion_Impresion;
+        for (const tTituloRtf& t : Titulos_Rtf(paginador.Cuerpo())) {
+            const auto [numero, arriba] = paginador.Lugar_Parrafo(t.Posicion);
+            esquema << tEntradaEsquemaPdf{t.Nivel, t.Texto, numero, arriba * puntos};
+        }
+        const QSizeF tam = paginador.Tamano_Pagina();
+        const qreal escala = Lado_Miniatura / qMax(tam.width(), tam.height());
+        for (int n = 0; n < paginador.Paginas(); ++n) {
+            QImage img(qMax(1, qRound(tam.width() * escala)), qMax(1, qRound(tam.height() * escala)), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(escala, escala);
+            paginador.Dibujar_Pagina(p, n);
+            p.end();
+            miniaturas << img;
+        }
     }
-    if (!ok) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
+    QString error;
+    if (!Anadir_Esquema_Miniaturas_Pdf(pdf, esquema, miniaturas, &error))
+        // The pages are whole without them; the reader only misses its side panel.
+        qCWarning(lcRichText) << "PDF written without outline and thumbnails:" << error;
+    QSaveFile f(Fichero);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size() || !f.commit()) {
         if (Error) *Error = QStringLiteral("The file cannot be written: %1").arg(f.errorString());
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -59,6 +60,11 @@ class tPaginadorRtf {
     // The page (from 1) a position of the document falls on, and the first position of a page.
     int Pagina_De(int Posicion) const;
     int Posicion_De_Pagina(int Pagina) const;
+    // Where the paragraph at a position starts: its page (from 0) and the distance from the top
+    // of that page, in device units.
+    std::pair<int, qreal> Lugar_Parrafo(int Posicion) const;
+    // The copy of the body that is laid out (positions are the original's).
+    const QTextDocument* Cuerpo() const { return m_cuerpo.get(); }
 
    private:
     std::unique_ptr<QTextDocument> m_cuerpo, m_cabecera, m_pie;
@@ -99,7 +105,9 @@ bool Imprimir_Rtf(tDestinoImpresionRtf& Destino, const QTextDocument& Cuerpo, co
                   const QTextDocument* Pie, const tParametrosImpresionRtf& Parametros, QString* Error);
 
 // Writes the whole document as a PDF file: real text, links, pictures without loss, header,
-// footer and fields on every page, the title and the creator given. The file is written under
+// footer and fields on every page, the title and the creator given; its headings (outline
+// paragraphs and paragraphs with a heading level) as the file's outline, each leading to its
+// place, and a thumbnail of each page. The file is written under
 // a temporary name beside the target and takes its name only when complete, so a failure
 // leaves an existing file as it was. False with the reason in Error.
 bool Exportar_Pdf_Rtf(const QString& Fichero, const QTextDocument& Cuerpo, const QTextDocument* Cabecera,

@@ -61,7 +61,8 @@ tDialogoVistaPreviaRtf::tDialogoVistaPreviaRtf(QWidget* Padre) : QDialog(Padre) 
     AccSiguiente = accion("AccSiguiente", QStringLiteral("Next page"), QStyle::SP_MediaSeekForward);
     AccUltima = accion("AccUltima", QStringLiteral("Last page"), QStyle::SP_MediaSkipForward);
     tbPreview->addSeparator();
-    AccImprimir = accion("AccImprimir", QStringLiteral("Print"), QStyle::SP_DialogSaveButton);
+    // No standard picture means printing; the caller gives the theme's printer.
+    AccImprimir = accion("AccImprimir", QStringLiteral("Print"), QStyle::SP_CustomBase);
     AccCerrar = accion("AccCerrar", QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
     connect(AccZoom100, &QAction::triggered, this, [this] { Fijar_Modo_Zoom(Zoom_100); });
     connect(AccZoomPagina, &QAction::triggered, this, [this] { Fijar_Modo_Zoom(Zoom_Pagina); });

@@ -26,6 +26,10 @@ class tDialogoVistaPreviaRtf : public QDialog {
     // The documents to show (the control's body, header and footer) and the title printed with
     // them.
     void Fijar_Documento(QTextDocument* Cuerpo, QTextDocument* Cabecera, QTextDocument* Pie, const QString& Titulo);
+    // What the pages show: the body, header and footer given (null when none was).
+    const QTextDocument* Documento_Cuerpo() const { return m_cuerpo; }
+    const QTextDocument* Documento_Cabecera() const { return m_cabecera; }
+    const QTextDocument* Documento_Pie() const { return m_pie; }
     int Modo_Zoom() const { return m_zoom; }
     void Fijar_Modo_Zoom(int Modo);
     QPrintPreviewWidget* Vista() const { return m_vista; }

@@ -24,6 +24,7 @@
 #include "shell/grids/SentenciaSumarios.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -384,6 +385,66 @@ void Aplicar_Sumarios_Sql(tVistaGrid& Vista, const tSentenciaSumarios& Sentencia
     s.Changed();
 }
 
+namespace {
+// A footer summed by its own statement, kept with the list's result it summed (the dataset's
+// version) and the connection's writes so far: a post carried into the list moves it by that
+// record alone, as a module window's footer does, and the footer asked for right after the post
+// takes it instead of a pass over every row. Anything else written meanwhile, the list read
+// again, or any other time the footer is asked for, sums it again as before.
+struct tPieGuardado {
+    QStringList Sql;
+    QVariantList Valores;  // one per footer item
+    const tDataset* Dataset = nullptr;
+    tBaseDatos* Base = nullptr;
+    quint64 Version = 0, Generacion = 0;
+    bool Seguido = false;  // moved by a post not yet shown
+};
+QHash<const tVistaGrid*, tPieGuardado>& Pies_Guardados() {
+    static QHash<const tVistaGrid*, tPieGuardado> p;
+    return p;
+}
+
+void Seguir_Pie_Guardado(tVistaGrid& Vista, tDataset& Lista, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+    auto& pies = Pies_Guardados();
+    const auto i = pies.find(&Vista);
+    if (i == pies.end()) return;
+    QVariantList valores = i->Valores;
+    // The post carried in is the list's one change since the footer was summed (carrying it in
+    // is a new version of the list's rows).
+    if (i->Dataset != &Lista || Vista.DataController()->DataSet() != &Lista || Lista.Version() != i->Version + 1 ||
+        !Seguir_Sumarios_Fila(Vista, Antes, Despues, valores)) {
+        pies.erase(i);
+        return;
+    }
+    i->Valores = valores;
+    i->Seguido = true;
+    i->Version = Lista.Version();
+    i->Generacion = i->Base->Conexion().Generacion();
+}
+
+void Guardar_Pie(tVistaGrid& Vista, tDataset& Lista, const tSentenciaSumarios& Sentencia, const QVariantList& Valores) {
+    auto& pies = Pies_Guardados();
+    if (!pies.contains(&Vista))
+        QObject::connect(&Vista, &QObject::destroyed, [v = &Vista] {
+            const auto i = Pies_Guardados().constFind(v);
+            if (i == Pies_Guardados().cend()) return;
+            Dejar_Replicas(i->Dataset, v);
+            Pies_Guardados().erase(i);
+        });
+    else if (const tDataset* antes = pies.value(&Vista).Dataset; antes != &Lista)
+        Dejar_Replicas(antes, &Vista);
+    pies.insert(&Vista, {Sentencia.Sql, Valores, &Lista, Sentencia.Base, Lista.Version(), Sentencia.Base->Conexion().Generacion(), false});
+    // One listener a list: a window that follows the list's posts itself keeps its own.
+    if (!Con_Oyente_Replicas(Lista))
+        Escuchar_Replicas(
+            Lista,
+            [v = QPointer<tVistaGrid>(&Vista)](tDataset& L, const tFilaReplicada& Antes, const tFilaReplicada& Despues) {
+                if (v) Seguir_Pie_Guardado(*v, L, Antes, Despues);
+            },
+            &Vista);
+}
+}  // namespace
+
 void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
     tControladorDatos* c = Vista.DataController();
     tDataset* d = c->DataSet();
@@ -397,6 +458,16 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
     tCursorEspera cursor(Qt::BusyCursor);
     tSentenciaSumarios sentencia;
     if (!Sentencia_Sumarios_Sql(Vista, sentencia)) return;
+    if (const auto i = Pies_Guardados().find(&Vista);
+        i != Pies_Guardados().end() && i->Seguido && sentencia.Base && i->Base == sentencia.Base && i->Dataset == d &&
+        i->Version == d->Version() && i->Generacion == sentencia.Base->Conexion().Generacion() && i->Sql == sentencia.Sql &&
+        i->Valores.size() == qsizetype(c->Summary().FooterSummaryItems.size())) {
+        i->Seguido = false;
+        for (size_t k : sentencia.Items)
+            if (k < c->Summary().FooterSummaryItems.size()) c->Summary().FooterSummaryItems[k].Value = i->Valores[qsizetype(k)];
+        c->Summary().Changed();
+        return;
+    }
     auto cerrar = qScopeGuard(Cerrar_Aux);
     tQuery& q = Query_Aux(*d);
     q.SQL = sentencia.Sql;
@@ -405,6 +476,11 @@ void Calcular_Sumarios_Sql(tVistaGrid& Vista) {
     QVariantList fila;
     for (size_t k = 0; k < sentencia.Items.size(); ++k) fila << q.Fields(int(k)).Value();
     Aplicar_Sumarios_Sql(Vista, sentencia, fila);
+    if (sentencia.Base) {
+        QVariantList valores;
+        for (const tItemSumario& it : c->Summary().FooterSummaryItems) valores << it.Value;
+        Guardar_Pie(Vista, *d, sentencia, valores);
+    }
 }
 
 bool Seguir_Sumarios_Fila(tVistaGrid& Vista, const tFilaReplicada& Antes, const tFilaReplicada& Despues,

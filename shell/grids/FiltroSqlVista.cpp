@@ -10,9 +10,15 @@
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/VistaGrid.h"
+#include "base/Avisos.h"
+#include "shell/grids/InfocxGrid.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+
+Q_DECLARE_LOGGING_CATEGORY(lcGrids)
 
 namespace {
 using O = tOperadorCriterio;
@@ -25,7 +31,7 @@ bool Es_Nombre(const QString& N) {
 QString Campo(const QString& Nombre, const tOpcionesFiltroSql& Op) {
     const QString n = Nombre.trimmed();
     if (!Es_Nombre(n) || !Op.Campo_Valido || !Op.Campo_Valido(n))
-        throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(Nombre).toStdString());
+        throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(Nombre).toStdString(), n);
     return n;
 }
 
@@ -86,7 +92,8 @@ QString Texto_Lookup(const tItemCriterio& I, const tOpcionesFiltroSql& Op, const
         return Texto_Item(k, Op);
     }
     if (!Es_Nombre(L.Tabla) || !Es_Nombre(L.Clave_Tabla) || !Es_Nombre(L.Nombre))
-        throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(I.FieldName).toStdString());
+        throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(I.FieldName).toStdString(),
+                              I.FieldName.trimmed());
     const QString clave = Campo(L.Clave, Op);
     // The names are tested inside the lookup table, where only its name field may be written.
     tOpcionesFiltroSql dentro = Op;
@@ -176,8 +183,18 @@ QString Texto_Lista(const tListaCriterios& L, const tOpcionesFiltroSql& Op) {
     QStringList hijos;
     for (int i = 0; i < L.Count(); ++i) {
         const tNodoCriterio& n = L.Items(i);
-        const QString t = n.IsItemList() ? Texto_Lista(static_cast<const tListaCriterios&>(n), Op)
-                                         : Texto_Item(static_cast<const tItemCriterio&>(n), Op);
+        QString t;
+        if (n.IsItemList()) {
+            t = Texto_Lista(static_cast<const tListaCriterios&>(n), Op);
+        } else {
+            const auto& item = static_cast<const tItemCriterio&>(n);
+            try {
+                t = Texto_Item(item, Op);
+            } catch (const tErrorFiltroSql& e) {
+                if (!e.Campo.isEmpty()) throw;
+                throw tErrorFiltroSql(e.what(), item.FieldName.section(QLatin1Char(';'), 0, 0).trimmed());
+            }
+        }
         if (!t.isEmpty()) hijos << QStringLiteral("(%1)").arg(t);
     }
     if (hijos.isEmpty()) return {};
@@ -192,6 +209,24 @@ QString Numero(double D) {
     return t;
 }
 }  // namespace
+
+void Quitar_Filtro_Rechazado(tVistaGrid& Vista, const tErrorFiltroSql& Error) {
+    qCWarning(lcGrids) << "the filter of" << Vista.objectName() << "cannot be said in SQL:" << Error.what();
+    const tColumnaGrid* col = Error.Campo.isEmpty() ? nullptr : Vista.GetColumnByFieldName(Error.Campo);
+    const QString columna = col ? col->Caption() : QString();
+    if (tControladorDatos* c = Vista.DataController()) {
+        tEventosGridInactivos sin_eventos;
+        c->Filter().Clear();
+    }
+    Vista.Repintar();
+    const QString texto =
+        columna.isEmpty()
+            ? QStringLiteral("The filter cannot be applied to this list, so it has been removed.")
+            : QStringLiteral("The filter on the column \"%1\" cannot be applied to this list, so it has been removed.")
+                  .arg(columna);
+    QMetaObject::invokeMethod(
+        qApp, [texto]() { Avisar(QString(), texto, taAdvertencia); }, Qt::QueuedConnection);
+}
 
 QString Valor_Sql(const QVariant& V) {
     if (!V.isValid() || V.isNull()) return QStringLiteral("NULL");
@@ -254,8 +289,14 @@ QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle, const
         return f && f->FieldKind == tClaseCampo::fkData;
     };
     op.Lookup = [d](const QString& Campo, tOpcionesFiltroSql::tLookup& L) {
-        const tCampo* f = d ? d->FindField(Campo) : nullptr;
-        if (!f || f->FieldKind != tClaseCampo::fkLookup || !f->LookupDataSet) return false;
+        // A list sorted by a looked-up column brings its names along in a column of the same
+        // name, found first by name: the filter still goes by the lookup's key.
+        const tCampo* f = nullptr;
+        for (int i = 0; d && i < d->FieldCount() && !f; ++i) {
+            const tCampo& c = d->Fields(i);
+            if (c.FieldKind == tClaseCampo::fkLookup && c.FieldName.compare(Campo, Qt::CaseInsensitive) == 0) f = &c;
+        }
+        if (!f || !f->LookupDataSet) return false;
         // One key field only: a lookup on several keys has no single key to filter.
         if (f->KeyFields.contains(QLatin1Char(';')) || f->LookupKeyFields.contains(QLatin1Char(';'))) return false;
         L.Clave = f->KeyFields.trimmed();
@@ -270,7 +311,7 @@ QString Filtro_Sql_Vista(tVistaGrid* Vista, const QString& Campos_Detalle, const
     if (!Campos_Detalle.isEmpty()) {
         const QString campo = Campos_Detalle.trimmed();
         if (!Es_Nombre(campo) || !op.Campo_Valido(campo))
-            throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(campo).toStdString());
+            throw tErrorFiltroSql(QStringLiteral("Unknown filter field \"%1\"").arg(campo).toStdString(), campo);
         r = QStringLiteral("%1 = %2").arg(campo, Valor_Sql(Valor_Maestro));
     }
     if (c && c->Filter().En_Uso()) Anadir_Filtro(Texto_Filtro_Sql(c->Filter().Root(), op), r);
@@ -316,7 +357,11 @@ tServiciosGrid Servicios_Grid_Datos() {
             c.Modo_Grid = true;
             c.Orden = Orden_Sql_Vista(vista, Orden_Defecto, Ordenable);
         }
-        c.Filtro = Filtro_Sql_Vista(vista, QString(), QVariant(), QDate::currentDate(), Filtrable);
+        try {
+            c.Filtro = Filtro_Sql_Vista(vista, QString(), QVariant(), QDate::currentDate(), Filtrable);
+        } catch (const tErrorFiltroSql& e) {
+            Quitar_Filtro_Rechazado(*vista, e);
+        }
         return c;
     };
     s.Detener_Repintado = [](tGrid* Grid) {

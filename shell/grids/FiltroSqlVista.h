@@ -20,7 +20,11 @@ class tVistaGrid;
 // lacks: the filter is refused as a whole rather than written partly.
 class tErrorFiltroSql : public std::runtime_error {
    public:
-    using std::runtime_error::runtime_error;
+    explicit tErrorFiltroSql(const std::string& Mensaje, const QString& Campo_Filtro = QString())
+        : std::runtime_error(Mensaje), Campo(Campo_Filtro) {}
+    // The field of the condition that was refused (empty when none can be named); the message
+    // is for the error log, the field for finding the column the user knows it by.
+    QString Campo;
 };
 
 struct tOpcionesFiltroSql {
@@ -67,6 +71,12 @@ QString Orden_Sql_Vista(tVistaGrid* Vista, const QString& Lista,
                         const std::function<bool(const QString&)>& Campo_Valido = {});
 // The card-view form of a sort list alone.
 QString Orden_Sql_Lista(const QString& Lista);
+
+// A filter the list's statement cannot hold (a saved layout's condition on a column the list no
+// longer has, say) would leave the list unfiltered under a filter mark: it goes, so the rows,
+// the header's marks and the filter line agree, and the user is told by the column's caption
+// (never a field name) once the work under way is over. Nothing is rebuilt for the removal.
+void Quitar_Filtro_Rechazado(tVistaGrid& Vista, const tErrorFiltroSql& Error);
 
 // What the data module asks of the grids that show its lists (data/ServiciosGrid.h), answered
 // with the routines above: the start-up installs these.

@@ -91,6 +91,12 @@ TFormConfig::TFormConfig(QWidget* Propietario, int Usuario) : tFormMdi(Propietar
     num->setObjectName(QStringLiteral("PanelNumReg"));
     num->setStyleSheet(QStringLiteral("background-color: #FFFFE3; font-weight: bold"));
     tbPpal->addWidget(num);
+    // The drop-down of the grid's menu, as on every list's toolbar; the grid's preparation gives
+    // it its menu.
+    auto* menu_grid = new QToolButton(this);
+    menu_grid->setObjectName(QStringLiteral("BtnMenucxGrid"));
+    menu_grid->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    tbPpal->addWidget(menu_grid);
     for (QAction* a : {AccEditar, AccEliminar, AccInformes}) tbPpal->addAction(a);
     tbPpal->addSeparator();
     if (FormPrincipal)
@@ -178,6 +184,8 @@ void TFormConfig::Habilitar_Acciones(int Num_Registros) {
         FormComun->AccLocalizar->setEnabled(hay);
         FormComun->AccRepBuscar->setEnabled(hay && Texto_Buscar && !Texto_Buscar().isEmpty());
     }
+    // This toolbar shows the main window's find and locate commands, which follow the shared ones.
+    if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
 }
 
 void TFormConfig::AccRestaurarConfigExecute() {

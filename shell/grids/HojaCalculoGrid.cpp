@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -193,6 +194,19 @@ class tGeneradorHoja : public tGeneradorInforme {
             const tEstiloCelda* Estilo;
             int Fi, Ci;
             bool Combinada;
+            std::array<uint8_t, 4> Bordes;
+        };
+        // A box drawn round a merged range is kept by the cells on its edges: the right side by
+        // the cells of its last column, the bottom by those of its last row.
+        const auto bordes = [&](int Fo, int Co, const tRango* Comb) {
+            std::array<uint8_t, 4> b;
+            const tEstiloCelda& e = m_libro.Estilo_Celda(m_hoja, Fo, Co);
+            for (int l = 0; l < 4; ++l) b[size_t(l)] = e.Bordes[l];
+            if (Comb) {
+                b[Lado_Derecho] = m_libro.Estilo_Celda(m_hoja, Fo, Comb->Columna2).Bordes[Lado_Derecho];
+                b[Lado_Inferior] = m_libro.Estilo_Celda(m_hoja, Comb->Fila2, Co).Bordes[Lado_Inferior];
+            }
+            return b;
         };
         QVector<tDibujo> dibujos;
         for (int fi = 0; fi < filas.size(); ++fi)
@@ -206,7 +220,7 @@ class tGeneradorHoja : public tGeneradorInforme {
                 const int fo = comb ? comb->Fila1 : f, co = comb ? comb->Columna1 : c;
                 const tCelda* celda = m_libro.Celda(m_hoja, fo, co);
                 const tEstiloCelda& e = m_libro.Estilo_Celda(m_hoja, fo, co);
-                dibujos.append({rectangulo(fi, ci, comb), celda, &e, fi, ci, comb != nullptr});
+                dibujos.append({rectangulo(fi, ci, comb), celda, &e, fi, ci, comb != nullptr, bordes(fo, co, comb)});
             }
         const tPaleta& paleta = m_libro.Paleta();
         const auto color = [&](uint16_t Indice, QRgb Defecto) {
@@ -250,14 +264,13 @@ class tGeneradorHoja : public tGeneradorInforme {
                     color(e.Color, 0xFF000000), marcas);
         }
         for (const tDibujo& d : dibujos) {
-            const tEstiloCelda& e = *d.Estilo;
             const QRect& r = d.R;
             const std::pair<QPoint, QPoint> lados[4] = {{r.topLeft(), r.bottomLeft()},
                                                         {r.topLeft(), r.topRight()},
                                                         {r.topRight(), r.bottomRight()},
                                                         {r.bottomLeft(), r.bottomRight()}};
             for (int l = 0; l < 4; ++l) {
-                const uint8_t b = e.Bordes[l];
+                const uint8_t b = d.Bordes[size_t(l)];
                 if (b == Borde_Ninguno) continue;
                 const auto [a, z] = lados[l];
                 if (b == Borde_Doble) {

@@ -1,5 +1,4 @@
 // Grid reports and PDF output.
-#include "shell/AbrirDocumento.h"
 #include "shell/grids/InformesGrid.h"
 
 #include "platform/db/Dataset.h"
@@ -16,7 +15,9 @@
 #include "base/InfoFuente.h"
 #include "shell/UtilSistema.h"
 #include "base/Version.h"
+#include "shell/AbridorEscritorio.h"
 #include "shell/EstilosImpresion.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/grids/ConsultasSqlGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
@@ -95,6 +96,26 @@ class tSinAfterScroll {
     tDataset::tEvento m_evento;
 };
 
+// A portrait style's page too narrow for the columns' content: the report takes the same paper
+// turned, when the styles have it, rather than squeezing its columns. The turn is this report's
+// alone: the current style stays the user's, so a later report that fits is upright again.
+// Returns the style whose page the report takes (-1: the current one).
+int Girar_Si_No_Cabe(tImpresoraInforme* Impresora, tFuenteInforme& Fuente, tDisenoInforme& Diseno) {
+    tEstilosImpresion* estilos = Impresora ? Impresora->Estilos : nullptr;
+    if (!estilos || !Diseno.Pagina.Definida() || Diseno.Forzar_Vertical) return -1;
+    const tEstiloImpresion actual = estilos->Estilo_Actual();
+    if (actual.Orientacion != QPageLayout::Portrait) return -1;
+    const int util = Diseno.Pagina.Ancho - Diseno.Pagina.Izquierdo - Diseno.Pagina.Derecho;
+    if (Ancho_Contenido_Informe(Fuente, Diseno) <= util) return -1;
+    const std::vector<tEstiloImpresion>& todos = estilos->Estilos();
+    for (size_t i = 0; i < todos.size(); ++i)
+        if (todos[i].Papel == actual.Papel && todos[i].Orientacion == QPageLayout::Landscape) {
+            Diseno.Pagina = Pagina_Informe(todos[i]);
+            return int(i);
+        }
+    return -1;
+}
+
 tFuentePagina Fuente_Impresion(float Puntos = 0, bool Negrita = false) {
     QFont f;
     QColor c;
@@ -111,7 +132,10 @@ tImpresoraInforme::tImpresoraInforme(QObject* Padre) : QObject(Padre) { setObjec
 tImpresoraInforme::~tImpresoraInforme() = default;
 
 QPrinter& tImpresoraInforme::Impresora() {
-    if (!m_impresora) m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_impresora) {
+        m_impresora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        Preparar_Impresora_Programa(*m_impresora);
+    }
     return *m_impresora;
 }
 
@@ -147,12 +171,15 @@ tInformeEnCurso::~tInformeEnCurso() {
 }
 
 void Ofrecer_Estilos_Informe(tImpresoraInforme* Impresora, tInforme& Informe, const tDisenoInforme& Diseno,
-                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador) {
+                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador,
+                             int Estilo_Mostrado) {
     tEstilosImpresion* estilos = Impresora ? Impresora->Estilos : nullptr;
     if (!estilos || !Generador) return;
     QStringList nombres;
     for (const tEstiloImpresion& e : estilos->Estilos()) nombres << e.Nombre;
-    Informe.Poner_Estilos(nombres, estilos->Actual(), [estilos, Diseno, Generador](int Estilo, tInforme& Inf) {
+    const int mostrado =
+        Estilo_Mostrado >= 0 && Estilo_Mostrado < int(estilos->Estilos().size()) ? Estilo_Mostrado : estilos->Actual();
+    Informe.Poner_Estilos(nombres, mostrado, [estilos, Diseno, Generador](int Estilo, tInforme& Inf) {
         estilos->Poner_Actual(Estilo);
         // The new style's page comes with a header and footer of its own, empty until the
         // handler puts the report's texts on it; the print font stays.
@@ -238,12 +265,18 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
         tSinAfterScroll sin_scroll(vista->DataController()->DataSet());
         tDisenoInforme diseno;
         Preparar_Informe(Impresora, Grid, Titulo, true, diseno);
+        int estilo = -1;
+        {
+            tFuenteInformeGrid fuente(*vista);
+            estilo = Girar_Si_No_Cabe(Impresora, fuente, diseno);
+        }
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
         informe->Poner_Generador(std::make_unique<tGeneradorGrid>(*vista, diseno, *informe));
-        Ofrecer_Estilos_Informe(Impresora, *informe, diseno, [vista](const tDisenoInforme& D, tInforme& I) {
-            return std::make_unique<tGeneradorGrid>(*vista, D, I);
-        });
+        Ofrecer_Estilos_Informe(
+            Impresora, *informe, diseno,
+            [vista](const tDisenoInforme& D, tInforme& I) { return std::make_unique<tGeneradorGrid>(*vista, D, I); },
+            estilo);
         if (Imprimir_Ya) {
             tCursorEspera espera;
             QPrinter& p = Impresora->Impresora();
@@ -280,13 +313,18 @@ void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dial
         tDisenoInforme diseno;
         // Always titled with the information object's caption.
         Preparar_Informe(Impresora, Tree, QString(), true, diseno);
+        int estilo = -1;
+        {
+            tFuenteInformeTreeList fuente(*Tree);
+            estilo = Girar_Si_No_Cabe(Impresora, fuente, diseno);
+        }
         auto informe = std::make_shared<tInforme>();
         informe->Titulo = diseno.Titulo;
         using tGenerador = tGeneradorControl<tFuenteInformeTreeList, tTreeList>;
         informe->Poner_Generador(std::make_unique<tGenerador>(*Tree, diseno, *informe));
-        Ofrecer_Estilos_Informe(Impresora, *informe, diseno, [Tree](const tDisenoInforme& D, tInforme& I) {
-            return std::make_unique<tGenerador>(*Tree, D, I);
-        });
+        Ofrecer_Estilos_Informe(
+            Impresora, *informe, diseno,
+            [Tree](const tDisenoInforme& D, tInforme& I) { return std::make_unique<tGenerador>(*Tree, D, I); }, estilo);
         Imprimir_O_Previsualizar(Impresora, informe, Dialogo_Impresion);
         informe->Cancelar();
     } catch (const std::exception& e) {
@@ -331,8 +369,8 @@ tResultadoPdf Grabar_Pdf_Informe(QWidget* Padre, tInforme& Informe) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("The PDF file could not be saved"));
         return tResultadoPdf::Error;
     }
-    // The finished file is shown in the desktop's PDF viewer.
-    Abrir_Documento(fichero, QString(), QString(), 1);
+    // The finished file is shown in the desktop's PDF viewer, or where it lies said.
+    Mostrar_Pdf_Guardado(fichero);
     return tResultadoPdf::Hecho;
 }
 

@@ -65,7 +65,7 @@ void Informe_cxGrid(tGrid* Grid, tImpresoraInforme* Impresora, const QString& Ti
 // the print dialog, otherwise the modal preview.
 void Informe_cxTreeList(tTreeList* Tree, tImpresoraInforme* Impresora, bool Dialogo_Impresion);
 // Report of a vertical grid's current record (its visible rows), printer null: its information
-// object's; the captions' column 15% wider than on screen and the page upright.
+// object's; the page upright, a long value wrapping in its column.
 void Informe_Registro_cxVerticalGrid(tVerticalGrid* Grid, tImpresoraInforme* Impresora, const QString& Titulo,
                                      bool Dialogo_Impresion);
 
@@ -97,9 +97,12 @@ void Registrar_Previsualizador(tPrevisualizador P);
 
 // Lets the preview lay the report out again in another of the printer's print styles: the
 // style becomes the current one, the style-change handler fills the new page's header and
-// footer, and Generador makes the pages from Diseno on that page. Nothing without styles.
+// footer, and Generador makes the pages from Diseno on that page. Nothing without styles. The
+// preview marks Estilo_Mostrado as the report's style (-1: the current one), for a report laid
+// out on another style's page than the current one (turned to fit its columns).
 void Ofrecer_Estilos_Informe(tImpresoraInforme* Impresora, tInforme& Informe, const tDisenoInforme& Diseno,
-                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador);
+                             std::function<std::unique_ptr<tGeneradorInforme>(const tDisenoInforme&, tInforme&)> Generador,
+                             int Estilo_Mostrado = -1);
 
 // Marks the report whose control a call is building (the module state's report grid) for the
 // call's life, and clears it afterwards whatever happens.

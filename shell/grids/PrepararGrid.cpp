@@ -160,7 +160,7 @@ void Aplicar_Sql_Tabla(tVistaGrid* Vista) {
         condicion = Filtro_Sql_Vista(Vista, QString(), QVariant(), QDate::currentDate(),
                                      [estructura](const QString& Campo) { return estructura->Campo(Campo) != nullptr; });
     } catch (const tErrorFiltroSql& e) {
-        qCWarning(lcGrids) << "the filter of" << Vista->objectName() << "cannot be said in SQL:" << e.what();
+        Quitar_Filtro_Rechazado(*Vista, e);
     }
     t->Fijar_Orden_Condicion(orden, condicion);
 }

@@ -10,6 +10,11 @@
 #include "catalogues/common/ModuloLista.h"
 #include "catalogues/loans/Prestamos.h"
 #include "catalogues/magazines/Revistas.h"
+#include "catalogues/movies/Peliculas.h"
+#include "catalogues/music/Musica.h"
+#include "catalogues/music/MusicaCanciones.h"
+#include "catalogues/music/MusicaCancionesAlbum.h"
+#include "catalogues/software/Programas.h"
 #include "catalogues/reference/EditarReferencia.h"
 #include "catalogues/reference/MiembrosReferencia.h"
 #include "catalogues/reference/Soportes.h"
@@ -29,11 +34,21 @@
 #include "shell/HacerBackup.h"
 #include "shell/ReindexarBD.h"
 #include "shell/MensajesVentana.h"
+#include "shell/Opciones.h"
 #include "shell/Principal.h"
 #include "base/TablaIdioma.h"
+#include "base/UsuarioActual.h"
+#include "shell/grids/Config.h"
+#include "shell/grids/FormConfig.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/InformesGrid.h"
+#include "platform/report/Informe.h"
+#include "platform/report/PaginaInforme.h"
+#include "shell/ImpresoraPrograma.h"
 #include "shell/LocalizarRegistro.h"
+#include "shell/MenuTeclas.h"
 #include "shell/VisorAyuda.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -44,21 +59,30 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTextBrowser>
 #include <QMenu>
 #include <algorithm>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 #include <memory>
 
@@ -753,6 +777,59 @@ class tst_ComandosVentanas : public QObject {
         QVERIFY(d && d->Active());
     }
 
+    // The layout list opened from a module's grid: its toolbar has the grid-menu drop-down, and
+    // on an empty list the find and locate buttons it shows (the main window's) are off.
+    void lista_de_configuraciones() {
+        // The layouts live in the data module's database, as at the program's start.
+        Usar_Base_Datos_Config(m_datos->DbBds.get());
+        const auto fin = qScopeGuard([] { Usar_Base_Datos_Config(nullptr); });
+        m_principal->Abrir_Modulo(0);
+        QWidget* grid = m_principal->Grid_Modulo_Activo();
+        QVERIFY(grid);
+        bool menu = false, boton = false;
+        QStringList encendidas;
+        Responder_Modal_De<TFormConfig>([&](TFormConfig* f) {
+            auto* b = f->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
+            boton = b && b->isVisible() && b->isEnabled();
+            menu = b && b->menu() && !b->menu()->actions().isEmpty();
+            for (QAction* a : f->tbPpal->actions())
+                if (a->isEnabled() && !a->isSeparator() && !f->tbPpal->widgetForAction(a)->inherits("QLabel") &&
+                    a->objectName() != QLatin1String("AccCerrar") && !qobject_cast<QWidgetAction*>(a))
+                    encendidas << a->objectName();
+            Capturar_Ventana(f);
+            f->reject();
+        });
+        Restaurar_Config_Grabada(grid, Id_Usuario_Actual);
+        QVERIFY(boton);
+        QVERIFY(menu);
+        QVERIFY2(encendidas.isEmpty(), qPrintable(encendidas.join(QLatin1Char(' '))));
+    }
+
+    // Options accepted with the information pages' names switched: the module docked in the
+    // main window shows or hides its page tabs at once.
+    void nombres_de_paginas_data() {
+        QTest::addColumn<bool>("Nombres");
+        QTest::newRow("names shown") << true;
+        QTest::newRow("names hidden") << false;
+    }
+    void nombres_de_paginas() {
+        QFETCH(bool, Nombres);
+        Opciones.fNombresPestanas = Nombres ? 0 : 1;
+        m_principal->Abrir_Modulo(0);
+        tFormMdi* libros = m_principal->Ventana_Modulo(0);
+        QVERIFY(libros);
+        auto* pc = libros->findChild<QTabWidget*>(QStringLiteral("pcInfo"));
+        QVERIFY(pc);
+        QTRY_COMPARE(pc->tabBar()->isVisibleTo(pc), !Nombres);
+        Responder_Modal_De<TFormOpciones>([&](TFormOpciones* d) {
+            d->chbVerTabsInfo->setChecked(Nombres);
+            d->BtnAceptar->click();
+        });
+        m_principal->Accion(QStringLiteral("AccOpciones"))->trigger();
+        QCOMPARE(int(Opciones.fNombresPestanas), int(Nombres));
+        QCOMPARE(pc->tabBar()->isVisibleTo(pc), Nombres);
+    }
+
     void barras_de_listas_data() {
         QTest::addColumn<int>("funcion");
         QTest::newRow("languages") << 12;
@@ -789,6 +866,194 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(qobject_cast<QToolButton*>(barra->widgetForAction(acciones.last()))->defaultAction()->objectName(),
                  QStringLiteral("AccCerrarFuncion"));
         lista->close();
+    }
+
+    // The music window docked on an album's songs page; the songs window opened from the main
+    // window's command, one of that album's songs deleted there: when it closes, the page no
+    // longer lists the song, on the album the music window still stands on.
+    void cancion_borrada_en_canciones() {
+        // After every other test: the music windows stay registered. The main window made
+        // again, as the program's start makes it once they are.
+        Registrar_Musica();
+        Registrar_Musica_Canciones();
+        cleanup();
+        init();
+        Opciones.fVerDatosBorrado = 0;
+        const qint64 album =
+            Contar(QStringLiteral("SELECT pAlbum FROM BdMusicaCanciones GROUP BY pAlbum ORDER BY COUNT(*) DESC LIMIT 1"));
+        const qint64 antes = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album));
+        QVERIFY(antes >= 2);
+        const QString cancion = m_datos->DbBds->Conexion()
+                                    .Valor(QStringLiteral("SELECT sTitulo FROM BdMusicaCanciones WHERE pAlbum = %1 "
+                                                          "ORDER BY Pista LIMIT 1").arg(album))
+                                    .toString();
+        m_principal->Abrir_Modulo(3);
+        auto* musica = qobject_cast<TFormMusica*>(m_principal->Ventana_Modulo(3));
+        QVERIFY(musica);
+        QVERIFY(musica->Ds->DataSet()->Locate(QStringLiteral("Id"), {album}));
+        musica->Mostrar_Pagina_Info(musica->pcInfo->indexOf(musica->tsCanciones));
+        QVERIFY(musica->FormMusicaCancionesAlbumInfo);
+        QTRY_COMPARE(musica->FormMusicaCancionesAlbumInfo->Num_Canciones(), int(antes));
+        bool borrada = false;
+        Responder_Modal_De<TFormMusicaCanciones>([&](TFormMusicaCanciones* w) {
+            w->edFiltroTitulo->setText(cancion);
+            Q_EMIT w->edFiltroTitulo->returnPressed();
+            // The main window may still be taking the focus back from the module's docking.
+            QVERIFY(QTest::qWaitFor([w] {
+                if (QApplication::activeWindow() != w) w->activateWindow();
+                return QApplication::activeWindow() == w;
+            }));
+            auto* filas = w->cxGrid->findChild<QAbstractItemView*>();
+            filas->setFocus();
+            tGrabadorAvisos si({true, true});
+            QTest::keyClick(filas, Qt::Key_Delete);
+            QCoreApplication::processEvents();
+            borrada = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = %1").arg(album)) ==
+                      antes - 1;
+            w->close();
+        });
+        m_principal->Accion(QStringLiteral("AccMusicaCanciones"))->trigger();
+        QVERIFY(borrada);
+        QCOMPARE(FormMdiActivo, static_cast<tFormMdi*>(musica));
+        QCOMPARE(musica->Ds->DataSet()->FieldByName(QStringLiteral("Id")).AsInteger(), album);
+        QCOMPARE(musica->FormMusicaCancionesAlbumInfo->Num_Canciones(), int(antes - 1));
+        tDataset* pagina = musica->FormMusicaCancionesAlbumInfo->Ds->DataSet();
+        QVERIFY(!pagina->Locate(QStringLiteral("sTitulo"), {cancion}));
+    }
+
+    // Each catalogue's menu, docked into the main window's menu bar, opens with an Alt letter
+    // of its own (no other menu of the bar answers it) and shows the record keys beside the
+    // commands they run.
+    void menu_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+        QTest::newRow("software") << 4;
+    }
+    void menu_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        Registrar_Ventana_Programas();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->MainMenu);
+        QMenu* menu = ventana->MainMenu;
+        QMenuBar* barra = m_principal->menuBar();
+        QVERIFY(barra->actions().contains(menu->menuAction()));
+        const QKeySequence letra = QKeySequence::mnemonic(menu->title());
+        QVERIFY2(!letra.isEmpty(), qPrintable(menu->title()));
+        for (QAction* a : barra->actions())
+            if (a != menu->menuAction() && a->isVisible())
+                QVERIFY2(QKeySequence::mnemonic(a->text()) != letra, qPrintable(a->text() + QLatin1String(" / ") + menu->title()));
+        m_principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+        QTest::keyClick(m_principal.get(), Qt::Key(letra[0].key()), Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        menu->close();
+        auto* teclas = qobject_cast<tMenuTeclas*>(menu);
+        QVERIFY(teclas);
+        const std::pair<QAction*, QKeySequence> esperadas[] = {
+            {ventana->AccEditar, QKeySequence(Qt::Key_Return)},
+            {ventana->AccCrear, QKeySequence(Qt::Key_Insert)},
+            {ventana->AccCopiar, QKeySequence(Qt::AltModifier | Qt::Key_Insert)},
+            {ventana->AccEliminar, QKeySequence(Qt::Key_Delete)},
+            {ventana->AccInformes, QKeySequence(Qt::ControlModifier | Qt::Key_P)}};
+        for (const auto& [accion, tecla] : esperadas) {
+            QVERIFY(menu->actions().contains(accion));
+            const QString texto = teclas->Texto_Mostrado(accion);
+            QVERIFY2(texto.endsWith(QLatin1Char('\t') + tecla.toString(QKeySequence::NativeText)), qPrintable(texto));
+        }
+    }
+
+    // Reports of each catalogue, on its sample records as the user has them: the columns take
+    // the room their texts need (the page turned or the texts wrapped when they do not fit),
+    // so no caption, cell or total is cut.
+    void informe_de_modulo_data() {
+        QTest::addColumn<int>("modulo");
+        QTest::newRow("books") << 0;
+        QTest::newRow("magazines") << 1;
+        QTest::newRow("movies") << 2;
+        QTest::newRow("music") << 3;
+    }
+    void informe_de_modulo() {
+        QFETCH(int, modulo);
+        Registrar_Peliculas();
+        Registrar_Musica();
+        m_principal->Abrir_Modulo(modulo);
+        auto* ventana = qobject_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(modulo));
+        QVERIFY(ventana && ventana->cxGrid);
+        QVERIFY(ventana->Ds->DataSet()->RecordCount() > 0);
+        std::shared_ptr<tInforme> informe;
+        // The preview is modal: the report is laid out while it is up, as the user pages on.
+        Registrar_Previsualizador([&informe](std::shared_ptr<tInforme> I, bool) {
+            I->Generar_Todo();
+            informe = std::move(I);
+        });
+        const auto fin = qScopeGuard([] { Registrar_Previsualizador(nullptr); });
+        tGrabadorAvisos avisos({true});
+        ventana->AccInformes->trigger();
+        QVERIFY2(informe, qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        QVERIFY(informe->Paginas() > 0);
+        QImage medida(4, 4, QImage::Format_RGB32);
+        medida.setDotsPerMeterX(10000);
+        medida.setDotsPerMeterY(10000);
+        QStringList cortados;
+        int textos = 0;
+        for (int n = 0; n < informe->Paginas(); ++n) {
+            const auto pagina = informe->Pagina(n);
+            for (const tElementoInforme& e : pagina->Elementos) {
+                if (e.Tipo != tTipoElemento::Texto || (e.Marcas & tElementoInforme::Macros) || e.Texto.isEmpty()) continue;
+                ++textos;
+                const tFuentePagina& f = pagina->Fuentes.at(e.Fuente);
+                if (e.Marcas & tElementoInforme::Ajustar) {
+                    int lineas = 0;
+                    for (const QString& p : e.Texto.split(QLatin1Char('\n')))
+                        lineas += int(Partir_Lineas(p, f, e.Rect.width()).size());
+                    if (lineas * Alto_Linea(f) > e.Rect.height() + 1) cortados << e.Texto;
+                } else if (QFontMetricsF(Fuente_Qt(f, 254), &medida).horizontalAdvance(e.Texto) > e.Rect.width() &&
+                           !(e.Marcas & tElementoInforme::SinRecorte)) {
+                    cortados << e.Texto;
+                }
+            }
+        }
+        QVERIFY(textos > 0);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    }
+
+    // Files > Printer setup sets the printer up: a dialog so titled whose button says so, not a
+    // print job's dialog; with no printer installed the user is told instead.
+    void configurar_impresora() {
+        QPrinter impresora(QPrinter::HighResolution);
+        std::unique_ptr<QPrintDialog> dialogo(Crear_Dialogo_Configurar_Impresora(impresora, m_principal.get()));
+        QCOMPARE(dialogo->windowTitle(), QStringLiteral("Printer setup"));
+        dialogo->show();
+        QStringList botones;
+        for (QAbstractButton* b : dialogo->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(dialogo.get())) botones << b->text().remove(QLatin1Char('&'));
+        dialogo->hide();
+        // Set up or leave it: nothing of a print job (print, pages, copies) is offered.
+        QVERIFY2(botones.contains(QStringLiteral("OK")) && botones.contains(QStringLiteral("Cancel")), qPrintable(botones.join(", ")));
+        for (const QString& b : botones)
+            QVERIFY2(!b.startsWith(QLatin1String("Print")) && !b.startsWith(QLatin1String("Options")), qPrintable(botones.join(", ")));
+        dialogo.reset();
+        QAction* accion = m_principal->Accion(QStringLiteral("AccConfigurarImpresora"));
+        QVERIFY(accion && accion->isEnabled());
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            tGrabadorAvisos avisos;
+            accion->trigger();
+            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("There is no printer installed.")});
+            return;
+        }
+        QString titulo;
+        Responder_Modal_De<QPrintDialog>([&titulo](QPrintDialog* d) {
+            titulo = d->windowTitle();
+            d->reject();
+        });
+        accion->trigger();
+        QCOMPARE(titulo, QStringLiteral("Printer setup"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/richtext/LectorRtf.h"
+#include "platform/richtext/PaginacionRtf.h"
+#include "platform/richtext/VistaPreviaRtf.h"
 #include "base/Avisos.h"
 #include "shell/Comun.h"
 #include "shell/ComunDocumentos.h"
@@ -19,10 +21,14 @@
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RespuestaModal.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,6 +53,16 @@ class tListaConDocumento : public tFormMdi {
 };
 
 const QString kDoc = QStringLiteral("{\\rtf1\\ansi Old words\\par}");
+
+// A printer that writes its pages into a PDF file.
+class tDestinoPdf : public tDestinoImpresionRtf {
+   public:
+    explicit tDestinoPdf(const QString& Fichero) : m_w(Fichero) { m_w.setResolution(300); }
+    QPagedPaintDevice* Dispositivo() override { return &m_w; }
+
+   private:
+    QPdfWriter m_w;
+};
 }  // namespace
 
 Q_DECLARE_METATYPE(tAccionesDocRtf)
@@ -177,6 +193,42 @@ class tst_ComunDocumentos : public QObject {
         QVERIFY(m_comandos->AccImprimirDocRtf->isEnabled());
         m_comandos->AccImprimirDocRtf->trigger();
         QVERIFY(impreso.contains(QStringLiteral("Old words")));
+        lista.close();
+    }
+
+    // Print document from a list: the preview shows the record's document with its header and
+    // footer, and its Print button prints them, read back from the PDF the printer wrote.
+    void imprimir_documento() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
+        Poner_Documento(QStringLiteral("{\\rtf1\\ansi{\\header Head words\\par}{\\footer Foot words\\par}Body words\\par}"));
+        Registrar_Documentos_Rtf();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        TFormEditarDocRtf::Crear_Destino_Impresion = [&pdf]() -> std::unique_ptr<tDestinoImpresionRtf> {
+            return std::make_unique<tDestinoPdf>(pdf);
+        };
+        const auto fin = qScopeGuard([] { TFormEditarDocRtf::Crear_Destino_Impresion = nullptr; });
+        tListaConDocumento lista;
+        lista.show();
+        Q_EMIT m_comandos->MenuDocRtf->aboutToShow();
+        QVERIFY(m_comandos->AccImprimirDocRtf->isEnabled());
+        QStringList vistos;
+        Responder_Modal_De<tDialogoVistaPreviaRtf>([&vistos](tDialogoVistaPreviaRtf* d) {
+            for (const QTextDocument* t : {d->Documento_Cuerpo(), d->Documento_Cabecera(), d->Documento_Pie()})
+                vistos << (t ? t->toPlainText().trimmed() : QString());
+            d->AccImprimir->trigger();
+            d->reject();
+        });
+        m_comandos->AccImprimirDocRtf->trigger();
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Body words"), QStringLiteral("Head words"), QStringLiteral("Foot words")}));
+        QVERIFY(QFileInfo::exists(pdf));
+        QProcess texto;
+        texto.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(texto.waitForFinished(60000));
+        const QString impreso = QString::fromUtf8(texto.readAllStandardOutput());
+        for (const char* t : {"Head words", "Body words", "Foot words"})
+            QVERIFY2(impreso.contains(QLatin1String(t)), qPrintable(impreso));
         lista.close();
     }
 

@@ -393,6 +393,35 @@ class tst_Principal : public QObject {
         if (ocupada == 0) QCOMPARE(p->NotifyIcon->PopupMenu(), p->PopupBarraTareas);
     }
 
+    // Ctrl+I puts the program in the tray, whose menu then offers the program's name, Restore
+    // and Close, each of them usable.
+    void menu_bandeja() {
+        tNotifyIcon::Simular_Bandeja(true);
+        const auto fin = qScopeGuard([] { tNotifyIcon::Simular_Bandeja(false); });
+        Opciones.fPermitirBandeja = 1;
+        Opciones.fPasswordBandeja = 0;
+        TFormPrincipal* p = Mostrar();
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QTest::keyClick(p, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(p->isHidden());
+        QVERIFY(p->NotifyIcon->Visible());
+        QMenu* menu = p->NotifyIcon->PopupMenu();
+        QCOMPARE(menu, p->PopupBarraTareas);
+        QVERIFY(menu->isEnabled());
+        QStringList apagados;
+        for (const char* n : {"OpcBarraTareasNombreProg", "OpcBarraTareasRestaurar", "OpcBarraTareasCerrar"}) {
+            QAction* a = menu->findChild<QAction*>(QLatin1String(n));
+            QVERIFY2(a, n);
+            if (!a->isEnabled()) apagados << QLatin1String(n);
+        }
+        QVERIFY2(apagados.isEmpty(), qPrintable(apagados.join(QLatin1Char(' '))));
+        // Restore from the menu brings the window back, and with it a usable window.
+        menu->findChild<QAction*>(QStringLiteral("OpcBarraTareasRestaurar"))->trigger();
+        QVERIFY(p->isVisible());
+        QVERIFY(p->isEnabled());
+    }
+
     // The status bar's padlock follows option 5 (encrypt the data at close) as soon as the
     // view options are applied.
     void candado_data() {

@@ -15,6 +15,7 @@
 #include "base/Configuracion.h"
 #include "base/TablaIdioma.h"
 #include "base/Version.h"
+#include "platform/web/NavegadorWeb.h"
 #include "shell/Comun.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QSet>
 #include <QStandardPaths>
@@ -169,6 +171,10 @@ class tst_SesionLarga : public QObject {
         QVERIFY(QTest::qWaitFor([p] { return p->Listo(); }, 30000));
         QVERIFY(QFileInfo(datos_temp).isDir());
         QVERIFY2(p->Ventana_Modulo(0), "the start module is open");
+        // Only the movie look-up's web page needs the web engine: the start neither loads it nor
+        // makes the graphics context the engine shares.
+        QVERIFY2(!Motor_Web_Cargado(), "the web engine is loaded at start");
+        QVERIFY2(!QOpenGLContext::globalShareContext(), "a graphics context is made at start");
 
         // The editors of a list window or module: view, add and copy, each window closed as it
         // opens (a changed record is dropped with the default answer).
@@ -204,6 +210,9 @@ class tst_SesionLarga : public QObject {
             if (!a->isEnabled()) continue;
             QVERIFY2(piloto.Esperar_Ventana(nullptr, [a] { a->trigger(); }), l.Accion);
         }
+
+        // Nor does any module, editor, report or list window of the menus.
+        QVERIFY2(!Motor_Web_Cargado(), "the web engine is loaded without a web page shown");
 
         // ---- Music: an album with a song typed and MP3 files read in, the CD look-up without a
         // drive, the songs window with a report, the contacts and collections from the editor.

@@ -283,11 +283,12 @@ std::vector<tTexto> Textos(QWidget* W) {
         const bool programa = Es_Texto_Programa(o);
         if (!caption.isEmpty()) r.push_back({n, QStringLiteral("Caption"), caption, programa});
         if (!items.isEmpty()) r.push_back({n, QStringLiteral("Items"), items, programa});
-        // The title of the pop-up a date or calculator button opens.
+        // The title of the pop-up a date or calculator button opens: a design text of its own
+        // even where the button's hint is the program's (its mark speaks for the hint only).
         QString titulo;
         if (auto* f = qobject_cast<tBotonFecha*>(o)) titulo = f->Titulo;
         else if (auto* c = qobject_cast<tBotonCalculadora*>(o)) titulo = c->Titulo;
-        if (!titulo.isEmpty()) r.push_back({n, QStringLiteral("Titulo"), titulo, programa});
+        if (!titulo.isEmpty()) r.push_back({n, QStringLiteral("Titulo"), titulo, false});
         QString hint;
         if (auto* w = qobject_cast<QWidget*>(o)) hint = w->toolTip();
         if (!hint.isEmpty()) r.push_back({n, QStringLiteral("Hint"), hint, programa});

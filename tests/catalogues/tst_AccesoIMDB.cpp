@@ -12,6 +12,7 @@
 #include "catalogues/movies/AccesoIMDBWeb.h"
 #include "data/ClienteTmdb.h"
 #include "data/RespuestaTmdb.h"
+#include "platform/web/NavegadorWeb.h"
 #include "shell/Fabricante.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -492,6 +493,7 @@ class tst_AccesoIMDB : public QObject {
         d.PageControl->setCurrentWidget(d.tsWeb);
         auto* web = d.findChild<QWidget*>(QStringLiteral("Web2"));
         QVERIFY(web);
+        QVERIFY(Motor_Web_Cargado());
         QTRY_VERIFY_WITH_TIMEOUT(servidor.Peticiones.contains(QStringLiteral("/movie/348")), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), ventana || !escritorio.isEmpty() ? QStringLiteral("clicked") : QStringLiteral("Cast"), 20000);
         if (!escritorio.isEmpty()) {

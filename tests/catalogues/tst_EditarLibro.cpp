@@ -39,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -47,6 +48,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -485,6 +487,75 @@ class tst_EditarLibro : public QObject {
         QCOMPARE(Valor(m, QStringLiteral("SELECT pFuncion FROM %1 WHERE Id = ?").arg(tabla), {id}).toInt(), funcion);
         QCOMPARE(Valor(m, QStringLiteral("SELECT %1 FROM BdLibros WHERE sTitulo = 'Tide Tables'").arg(campo)).toLongLong(),
                  id);
+    }
+
+    // On the server, a new author typed and left with Tab by a user who may not add to the
+    // address book is not dropped unseen: the user is told why; with the rights the new
+    // author's dialog opens instead.
+    void autor_escrito_sin_derecho_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("derechos");  // on the author list; the books themselves are free
+        QTest::addColumn<QString>("motivo");  // empty: the new author is offered
+        QTest::newRow("no auxiliary tables right") << "postgres" << int(drCrear | drModificar) << "auxiliary tables";
+        QTest::newRow("no create right") << "postgres" << int(drTablasAuxiliares | drModificar) << "create records";
+        QTest::newRow("both rights") << "postgres" << int(drTablasAuxiliares | drCrear) << "";
+    }
+    void autor_escrito_sin_derecho() {
+        MODULO(p);
+        QFETCH(int, derechos);
+        QFETCH(QString, motivo);
+        QVERIFY(Es_Multiusuario());
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        tDataset* autores = e.luAutor->ListDataSet();
+        QVERIFY(autores);
+        tFormMdi::Derechos_Usuario_Dataset = [autores, derechos](const QString&, tDataset& D) {
+            return &D == autores ? quint8(derechos) : quint8(0xFF);
+        };
+        const QString nombre = QStringLiteral("Harbour Light");
+        QString oferta;
+        QStringList avisados;
+        Con_Dialogo(e, 2, false, [&](TFormEditarLibro* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            d->edTitulo->Escribir_Texto(QStringLiteral("Tide Tables"));
+            tDBLookupComboBox* lu = d->luAutor;
+            lu->setFocus();
+            QTRY_VERIFY(lu->hasFocus());
+            QTest::keyClicks(lu, nombre);
+            QCOMPARE(lu->currentText(), nombre);
+            // A dialog over the editor (the new author's) is noted and cancelled; the watch ends
+            // with this step, so it never meets a later test's dialog.
+            QTimer vigia;
+            vigia.setInterval(10);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w || w == d || !w->isVisible()) return;
+                vigia.stop();
+                oferta = w->windowTitle();
+                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("BtnCancelar"))) b->click();
+                else if (auto* dl = qobject_cast<QDialog*>(w)) dl->reject();
+            });
+            vigia.start();
+            // The new author's dialog, cancelled, asks before it drops the typed name: yes.
+            tGrabadorAvisos avisos({true});
+            QTest::keyClick(lu, Qt::Key_Tab);
+            if (motivo.isEmpty()) QTRY_VERIFY(!oferta.isEmpty());
+            else QTRY_COMPARE(avisos.Avisos.size(), 1);
+            for (const tGrabadorAvisos::tAviso& a : avisos.Avisos)
+                if (a.Tipo != taConfirmacion) avisados << a.Mensaje;
+            vigia.stop();
+            Cerrar(d);
+        });
+        if (motivo.isEmpty()) {
+            QVERIFY2(oferta.startsWith(QLatin1String("New ")), qPrintable(oferta));
+            QVERIFY2(avisados.isEmpty(), qPrintable(avisados.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(oferta, QString());
+            QCOMPARE(avisados.size(), 1);
+            QVERIFY2(avisados.constFirst().contains(nombre) && avisados.constFirst().contains(motivo),
+                     qPrintable(avisados.constFirst()));
+        }
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdAgenda WHERE sNombre = ?"), {nombre}).toInt(), 0);
     }
 
     // The editor opens on the list's book itself, and a combo reads its name once, however often

@@ -25,7 +25,11 @@
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/RespuestaModal.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -242,6 +246,81 @@ class tst_EditarRevista : public QObject {
         QCOMPARE(p.Valor("SELECT pCentroCompra FROM BdRevistas").toLongLong(), b.Claves.at("pCentroCompra"));
         QCOMPARE(p.Valor("SELECT PrecioCompra FROM BdRevistas").toDouble(), 5.0);
         QCOMPARE(p.Valor("SELECT pTipoRevista FROM BdRevistas").toLongLong(), tipo_b);
+    }
+
+    // The type typed as a user does: part of a name with the proposals shown, then Tab, takes
+    // the type proposed (and its values), as every lookup combo of the editors does; a name no
+    // type has is offered as a new type.
+    void tipo_tab_toma_propuesta_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("tomado");  // the type the issue ends with; empty: offered as new
+        for (const char* mo : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(mo);
+            QTest::newRow(qPrintable(m + " part")) << m << "Sea Mon" << "Sea Monthly";
+            QTest::newRow(qPrintable(m + " whole name, other case")) << m << "sea monthly" << "Sea Monthly";
+            QTest::newRow(qPrintable(m + " not present")) << m << "Zulu" << "";
+        }
+    }
+    void tipo_tab_toma_propuesta() {
+        MODULO(p);
+        QFETCH(QString, escrito);
+        QFETCH(QString, tomado);
+        const tValores v = Referencias(p, QStringLiteral("S1"), 3.5);
+        Tipo(p, QStringLiteral("Sea Monthly"), &v);
+        Tipo(p, QStringLiteral("Science Weekly"), nullptr);
+        Abrir_Lista(m);
+        TFormEditarRevista e;
+        QString oferta;
+        QVariant tipo, materia;
+        bool hecho = false;
+        Con_Dialogo(e, 2, [&](TFormEditarRevista* d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            tDBLookupComboBox* lu = d->luTipoRevista;
+            lu->setFocus();
+            QTRY_VERIFY(lu->hasFocus());
+            auto tecla = [lu](int Tecla, char Letra = 0) {
+                QWidget* destino = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : lu;
+                if (Letra) QTest::keyClick(destino, Letra);
+                else QTest::keyClick(destino, Qt::Key(Tecla));
+            };
+            for (const QChar c : escrito) tecla(0, c.toLatin1());
+            QTRY_COMPARE(lu->completer()->popup()->isVisible(), !tomado.isEmpty());
+            // A new type offered is a dialog of its own over the editor: noted and cancelled.
+            QTimer vigia;
+            vigia.setInterval(10);
+            QObject::connect(&vigia, &QTimer::timeout, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (w && w != d && w->isVisible()) {
+                    vigia.stop();
+                    oferta = w->windowTitle();
+                    tGrabadorAvisos avisos({true});
+                    if (auto* dl = qobject_cast<QDialog*>(w)) dl->reject();
+                }
+            });
+            vigia.start();
+            tecla(Qt::Key_Tab);
+            vigia.stop();
+            QVERIFY(!lu->hasFocus());
+            QCOMPARE(lu->currentText(), tomado);
+            tipo = d->Dataset()->FieldByName(QStringLiteral("pTipoRevista")).Value();
+            materia = d->Dataset()->FieldByName(QStringLiteral("pMateria")).Value();
+            hecho = true;
+            // The issue is dropped; its question answered yes.
+            tGrabadorAvisos avisos({true});
+            d->reject();
+        });
+        QVERIFY(hecho);
+        if (tomado.isEmpty()) {
+            QVERIFY2(oferta.startsWith(QLatin1String("New ")), qPrintable(oferta));
+            QVERIFY(tipo.isNull());
+        } else {
+            QCOMPARE(oferta, QString());
+            QCOMPARE(tipo.toLongLong(), p.Valor(QStringLiteral("SELECT Id FROM BdTipoRevista WHERE sNombre = ?"), {tomado}).toLongLong());
+            // The type's values came with it.
+            QCOMPARE(materia.toLongLong(), v.Claves.at(QStringLiteral("pMateria")));
+        }
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdTipoRevista")).toInt(), 2);
     }
 
     // A new issue opened while the window filters by a type, a group and a subject starts with

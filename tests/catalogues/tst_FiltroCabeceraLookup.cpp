@@ -2,7 +2,8 @@
 // software lists, on both engines, in the page-wise mode the lists run in: the header's list
 // offers the names, picking one filters on the key field of the list's own table, the filter
 // shows the name, and a name typed into a condition ("contains") finds the rows whose looked-up
-// name matches, quotes and wildcards included, without any of it reaching the statement.
+// name matches, quotes and wildcards included, without any of it reaching the statement. The same
+// holds while the list is sorted by that column, when its names come along in the list's query.
 #include "catalogues/books/Libros.h"
 #include "catalogues/software/Programas.h"
 #include "data/ModuloDatos.h"
@@ -49,19 +50,23 @@ class tst_FiltroCabeceraLookup : public QObject {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("columna");
-        for (const char* motor : {"sqlite", "postgres"}) {
-            for (const QString& c : kLibros)
-                QTest::newRow(qPrintable(QStringLiteral("%1 books %2").arg(QLatin1String(motor), c)))
-                    << QString::fromLatin1(motor) << 1 << c;
-            for (const QString& c : kProgramas)
-                QTest::newRow(qPrintable(QStringLiteral("%1 software %2").arg(QLatin1String(motor), c)))
-                    << QString::fromLatin1(motor) << 5 << c;
-        }
+        QTest::addColumn<bool>("ordenada");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (const bool ordenada : {false, true}) {
+                const QString orden = ordenada ? QStringLiteral(" sorted") : QString();
+                for (const QString& c : kLibros)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 books %2%3").arg(QLatin1String(motor), c, orden)))
+                        << QString::fromLatin1(motor) << 1 << c << ordenada;
+                for (const QString& c : kProgramas)
+                    QTest::newRow(qPrintable(QStringLiteral("%1 software %2%3").arg(QLatin1String(motor), c, orden)))
+                        << QString::fromLatin1(motor) << 5 << c << ordenada;
+            }
     }
     void filtro() {
         MODULO_CON(p, kOpcionesModulo);
         QFETCH(int, funcion);
         QFETCH(QString, columna);
+        QFETCH(bool, ordenada);
         std::unique_ptr<TFormModuloLista> w;
         if (funcion == 1) w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
         else w = std::make_unique<TFormProgramas>(nullptr, 5, 0, false);
@@ -108,12 +113,25 @@ class tst_FiltroCabeceraLookup : public QObject {
         d->Refresh();
         tColumnaGrid* col = vista->GetColumnByFieldName(columna);
         QVERIFY(col);
+        const auto traido = [&]() -> tCampo* {
+            for (int i = 0; i < d->FieldCount(); ++i)
+                if (d->Fields(i).FieldKind == tClaseCampo::fkData &&
+                    d->Fields(i).FieldName.compare(columna, Qt::CaseInsensitive) == 0)
+                    return &d->Fields(i);
+            return nullptr;
+        };
+        if (ordenada) {
+            // Sorted by the column: the list's query brings its names along under its name.
+            col->SetSortOrder(Qt::AscendingOrder);
+            QVERIFY2(traido(), qPrintable(QStringLiteral("the names of %1 come with the rows").arg(columna)));
+        }
         // The header's list names the row; picking it filters on the key.
         const QVector<tValorListaFiltro> lista = vista->Valores_Filtro(*col);
         const auto e = std::find_if(lista.cbegin(), lista.cend(), [&](const tValorListaFiltro& v) { return v.Texto == nombre; });
         QVERIFY2(e != lista.cend(), qPrintable(QStringLiteral("%1 values offered").arg(lista.size())));
         vista->Filtrar_Columna(*col, tEleccionFiltro::Valor, e->Valor, e->Texto);
         QCOMPARE(Titulos(d, titulo), QStringList{QStringLiteral("Wanted")});
+        if (ordenada) QCOMPARE(traido()->AsString(), nombre);
         // The filter line reads the name, not the key.
         const QString linea = vista->Texto_Filtro();
         QVERIFY2(linea.contains(QStringLiteral("'%1'").arg(nombre)), qPrintable(linea));
@@ -138,6 +156,40 @@ class tst_FiltroCabeceraLookup : public QObject {
                     !resto.contains(QStringLiteral("Near")));
         }
         QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        w->close();
+    }
+
+    // A filter the list's statement cannot hold (a saved layout's condition on a field the list
+    // no longer has) is dropped, mark and all, rather than left over rows it does not filter;
+    // the notice names no field of the program's own.
+    void filtro_rechazado_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+    void filtro_rechazado() {
+        MODULO_CON(p, kOpcionesModulo);
+        auto w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+        w->show();
+        TFormModuloLista* ventana = w.get();
+        m.Grid_Modulo_Activo = [ventana]() { return ventana->cxGrid; };
+        tVistaGrid* vista = w->gvTable;
+        tDataset* d = w->Ds->DataSet();
+        QVERIFY(vista && d && d->Active() && vista->DataController()->GridMode());
+        m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES ('One'), ('Two')"));
+        d->Refresh();
+        tGrabadorAvisos avisos;
+        tCriteriosFiltro& f = vista->DataController()->Filter();
+        f.BeginUpdate();
+        f.Root().AddItem(QStringLiteral("sGone"), tOperadorCriterio::foEqual, QStringLiteral("One"));
+        f.SetActive(true);
+        f.Changed();
+        f.EndUpdate();
+        QTRY_COMPARE(avisos.Avisos.size(), 1);
+        QVERIFY2(!avisos.Textos.constFirst().contains(QStringLiteral("sGone")), qPrintable(avisos.Textos.constFirst()));
+        QVERIFY(f.IsEmpty());
+        QVERIFY(vista->Texto_Filtro().isEmpty());
+        QCOMPARE(Titulos(d, QStringLiteral("sTitulo")), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
         w->close();
     }
 };

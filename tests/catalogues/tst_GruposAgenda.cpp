@@ -25,6 +25,7 @@
 #include "base/Configuracion.h"
 #include "shell/FormMdi.h"
 #include "shell/MensajesVentana.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -574,8 +575,10 @@ class tst_GruposAgenda : public QObject {
         a->close();
     }
 
-    // The notes page follows the current entry.
+    // The notes page follows the current entry, in the information fields' colour.
     void pagina_notas() {
+        const auto color_info = qScopeGuard([antes = Opciones.cCamposInfo] { Opciones.cCamposInfo = antes; });
+        Opciones.cCamposInfo = 0x0080C0FF;
         tDataset* d = Vista(6);
         d->Open();
         d->Append();
@@ -590,6 +593,18 @@ class tst_GruposAgenda : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(a->mNotasInfo->toPlainText(), QString("Publica poesia"));
         QVERIFY(a->mNotasInfo->isReadOnly());
+        // The notes tab wears the mark of a page with something in it.
+        QVERIFY(!a->pcInfo->tabIcon(a->pcInfo->indexOf(a->tsNotas)).isNull());
+        a->Seleccionar_Pagina_Info(1);
+        QCoreApplication::processEvents();
+        const QImage visto = a->mNotasInfo->viewport()->grab().toImage();
+        QCOMPARE(QColor(visto.pixel(4, visto.height() - 4)), QColor(255, 192, 128));
+        // The list's report, as on the other lists, after the record buttons.
+        auto* informe = a->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnInformes"));
+        QVERIFY(informe);
+        QVERIFY(informe->isVisible() && informe->isEnabled());
+        QVERIFY(informe->x() > a->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnEliminar"))->x());
+        Capturar_Ventana(a);
         a->close();
     }
 

@@ -560,6 +560,9 @@ class tst_Libros : public QObject {
         p.Modulo->DbBds->Ejecutar_Sql(
             QStringLiteral("UPDATE BdLibros SET mNotas = 'Notes of ' || sTitulo, mDescripcion = 'About ' || sTitulo"));
         tGrabadorAvisos avisos;
+        // A colour of the information fields no page has by chance.
+        const auto color_info = qScopeGuard([antes = Opciones.cCamposInfo] { Opciones.cCamposInfo = antes; });
+        Opciones.cCamposInfo = 0x0080C0FF;
         TFormLibros w(nullptr, 1, 0, false);
         w.resize(1000, 800);
         w.show();
@@ -589,6 +592,11 @@ class tst_Libros : public QObject {
         auto* c = w.pcInfo->currentWidget()->findChild<QWidget*>(control);
         QVERIFY(c);
         QVERIFY(c->isVisible());
+        // A memo page built late is an information field too: it wears their colour.
+        if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+            const QImage visto = m->viewport()->grab().toImage();
+            QCOMPARE(QColor(visto.pixel(4, visto.height() - 4)), QColor(255, 192, 128));
+        }
         QVERIFY(!d->FieldByName(campo).AsString().isEmpty());
         QCOMPARE(texto(), d->FieldByName(campo).AsString());
         if (!etiqueta.isEmpty()) {

@@ -168,6 +168,86 @@ class tst_Musica : public QObject {
         QVERIFY(!m.QryAgendaMusicaVivo->Active());
     }
 
+    // A contact another user added after this save's contacts were opened: the name is not added
+    // again, and the activity it gains is written with the text of the bits the activity
+    // filters search (the contact is then listed under its new activity too).
+    void contacto_anadido_entretanto_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("previo");  // "Name:Actividad", added after the contacts were opened
+        QTest::addColumn<QString>("texto");   // "text|activity"
+        QTest::addColumn<QStringList>("esperados");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " composer gains artist"))
+                << m << "Carla:2" << "CARLA|0" << QStringList{"Carla:3"};
+            QTest::newRow(qPrintable(m + " artist gains record label"))
+                << m << "Dan:1" << "Dan, Eve|3" << QStringList{"Dan:9", "Eve:8"};
+            QTest::newRow(qPrintable(m + " already an artist")) << m << "Fay:1" << "fay|0" << QStringList{"Fay:1"};
+        }
+    }
+    void contacto_anadido_entretanto() {
+        MODULO(p);
+        QFETCH(QString, previo);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        {
+            tAdicionNombresMusica adicion(m);
+            const qint64 a = previo.section(QLatin1Char(':'), 1).toLongLong();
+            QString bits;
+            for (int i = 0; i < 32; ++i) bits += (a >> i) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+            p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (pFuncion, sNombre, Actividad, sActividad) VALUES (46, ?, ?, ?)"),
+                       {previo.section(QLatin1Char(':'), 0, 0), a, bits});
+            adicion.Anadir(texto.section(QLatin1Char('|'), 0, 0), 46, texto.section(QLatin1Char('|'), 1).toInt());
+        }
+        QCOMPARE(Contactos(p), esperados);
+        // Listed under the activity just given.
+        const int actividad = texto.section(QLatin1Char('|'), 1).toInt();
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdAgendaMusica WHERE substr(sActividad, ?, 1) = '1'"),
+                        {actividad + 1}),
+                 int(esperados.size()));
+    }
+
+    // A contact made in its dialog is a music contact (function 46), whether it was typed there,
+    // made for the activity an editor was picking, or copied from another.
+    void contacto_nuevo_funcion_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("actividad");  // the activity being picked, -1 none
+        QTest::addColumn<bool>("copia");
+        for (const char* motor : {"sqlite", "postgres"}) {
+            const QString m = QLatin1String(motor);
+            QTest::newRow(qPrintable(m + " typed in the dialog")) << m << -1 << false;
+            QTest::newRow(qPrintable(m + " while picking composers")) << m << 1 << false;
+            QTest::newRow(qPrintable(m + " a copy")) << m << -1 << true;
+        }
+    }
+    void contacto_nuevo_funcion() {
+        MODULO(p);
+        QFETCH(int, actividad);
+        QFETCH(bool, copia);
+        // The one to copy: an artist whose row has no function written.
+        p.Insertar(QStringLiteral("INSERT INTO BdAgendaMusica (sNombre, Actividad, sActividad) VALUES ('Ann', 1, ?)"),
+                   {QString(QLatin1Char('1') + QString(31, QLatin1Char('0')))});
+        m.QryAgendaMusica->SQL = QStringList{QStringLiteral("select * from BdAgendaMusica"), QStringLiteral("order by sNombre")};
+        m.QryAgendaMusica->Open();
+        TFormAgendaMusica::Actividad_Seleccion = actividad;
+        const auto fin = qScopeGuard([] { TFormAgendaMusica::Actividad_Seleccion = -1; });
+        {
+            TFormEditarAgendaMusica e(nullptr);
+            Responder_Modal_De<TFormEditarAgendaMusica>([&](TFormEditarAgendaMusica* d) {
+                if (actividad < 0) {
+                    d->edNombre->selectAll();
+                    QTest::keyClicks(d->edNombre, QStringLiteral("Nia New"));
+                }
+                d->BtnAceptarClick();
+            });
+            QCOMPARE(e.Editar_Registro(2, actividad < 0 ? QString() : QStringLiteral("Nia New"), QString(), copia),
+                     int(QDialog::Accepted));
+        }
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pFuncion FROM BdAgendaMusica WHERE sNombre = 'Nia New'")).toInt(), 46);
+        QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaMusica WHERE sNombre = 'Nia New'")).toInt(),
+                 actividad >= 0 ? 1 << actividad : (copia ? 1 : 0));
+    }
+
     // The shown activities of a contact with the artist and the record-label bits.
     void actividades_texto_data() { Motores(); }
     void actividades_texto() {
@@ -625,6 +705,10 @@ class tst_Musica : public QObject {
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT Anio FROM BdMusica WHERE Id = ?"), {id}), 2001);
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {id}), 2);
         QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum = ?"), {id}), 2);
+        // The artist and the style the look-up wrote reach their lists with the save, as typed
+        // ones do.
+        QCOMPARE(Contactos(p), QStringList{QStringLiteral("Quartet:1")});
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Jazz'")), 1);
     }
 
     // The CD look-up only fills an album that can be changed: new and edit, not view.

@@ -196,6 +196,30 @@ class tst_MusicaCanciones : public QObject {
         }
     }
 
+    // The title box filters as the user types, once typing pauses, without Enter; emptied, the
+    // list is whole again.
+    void titulo_al_teclear_data() { Motores(); }
+    void titulo_al_teclear() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        for (const char* t : {"Blue Moon", "Blue Train", "Red Sky"})
+            p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo) VALUES (?)"), {QLatin1String(t)});
+        TFormMusicaCanciones w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(Filas(m), 3);
+        w.edFiltroTitulo->setFocus();
+        QTest::keyClicks(w.edFiltroTitulo, QStringLiteral("blue"));
+        QTRY_COMPARE_WITH_TIMEOUT(Filas(m), 2, 10000);
+        QTest::keyClicks(w.edFiltroTitulo, QStringLiteral(" t"));
+        QTRY_COMPARE_WITH_TIMEOUT(Filas(m), 1, 10000);
+        // The box keeps the focus: the user goes on typing.
+        QVERIFY(w.edFiltroTitulo->hasFocus());
+        w.edFiltroTitulo->selectAll();
+        QTest::keyClick(w.edFiltroTitulo, Qt::Key_Backspace);
+        QTRY_COMPARE_WITH_TIMEOUT(Filas(m), 3, 10000);
+        w.close();
+    }
+
     // The footer counts the songs the list shows: after the opening (with the title filter kept
     // from the last time or without one), after the title filter is changed and after a song is
     // posted into the list as the song editor posts it. Nothing counts every song while the

@@ -147,6 +147,16 @@ class tst_MusicaCddb : public QObject {
         for (c.First(); !c.Eof(); c.Next())
             canciones << c.FieldByName("sTitulo").AsString() + QLatin1Char(':') + c.FieldByName("sCompositor").AsString();
         QCOMPARE(canciones, (QStringList{"Alpha:Duke", "Beta:Monk", "Gamma:Bird"}));
+        // The names the look-up brought reach their lists with the save: the album's artist and
+        // style as well as the tracks' composers.
+        tQuery n(*m.DbBds, QStringLiteral("QryContactos"));
+        n.SQL = QStringList{QStringLiteral("SELECT sNombre, Actividad FROM BdAgendaMusica ORDER BY sNombre")};
+        n.Open();
+        QStringList contactos;
+        for (n.First(); !n.Eof(); n.Next())
+            contactos << n.FieldByName("sNombre").AsString() + QLatin1Char(':') + n.FieldByName("Actividad").AsString();
+        QCOMPARE(contactos, (QStringList{"Bird:2", "Duke:2", "Monk:2", "Other Band:1"}));
+        QCOMPARE(p.Valor(QStringLiteral("SELECT COUNT(*) FROM BdGrupos WHERE pFuncion = 45 AND sNombre = 'Jazz'")).toInt(), 1);
     }
 
     // A port where nothing listens: the connection message, and the album stays empty.

@@ -31,6 +31,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTableView>
 #include <QTreeView>
 #include <QCompleter>
 #include <QLineEdit>
@@ -764,8 +767,116 @@ class tst_Peliculas : public QObject {
         QVERIFY2(a_la_izquierda(despues), qPrintable(QStringLiteral("after: '%1' at %2").arg(despues.first).arg(despues.second)));
     }
 
-    // Role-picker mode: a new person starts with the role alone and no default town; a person
-    // edited gains it; the movie people window keeps its role filter at 11118/11120.
+    // "Full information" shows every field of a movie under one of its categories: the main and
+    // original languages under Storage beside the other languages, the synopsis with the notes;
+    // no row stands for a field the movie does not have.
+    void ficha_todos_los_campos_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("categoria");
+        const QString s = QStringLiteral("sqlite");
+        for (const char* c : {"sTipoSoporte", "sIdioma", "sIdiomaOriginal", "sIdiomas", "sSubtitulos"})
+            QTest::newRow(c) << s << QString::fromLatin1(c) << QStringLiteral("Storage");
+        QTest::newRow("mSinopsis") << s << QStringLiteral("mSinopsis") << QStringLiteral("Miscellaneous");
+        QTest::newRow("every column") << s << QString() << QString();
+    }
+    void ficha_todos_los_campos() {
+        QFETCH(QString, campo);
+        QFETCH(QString, categoria);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        p.Insertar(QStringLiteral("INSERT INTO BdPeliculas (sTitulo, pPropiedad) VALUES ('Lighthouses', 1)"));
+        TFormPeliculas w(nullptr, 3, 0, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tVerticalGrid* g = w.cxVerticalGrid;
+        // Each row's field and the category it stands under.
+        QMap<QString, QString> filas;
+        for (int i = 0; i < g->TopRowCount(); ++i) {
+            tFilaVerticalGrid* c = g->TopRows(i);
+            for (int j = 0; j < c->ChildCount(); ++j)
+                filas.insert(c->Children(j)->FieldName(), c->objectName().mid(3));
+        }
+        if (!campo.isEmpty()) {
+            QCOMPARE(filas.value(campo), categoria);
+            return;
+        }
+        tDataset* d = w.Ds->DataSet();
+        QStringList sin_fila, sin_campo;
+        for (const QString& c : w.Definicion().Columnas)
+            if (d->FindField(c) && !filas.contains(c)) sin_fila << c;
+        for (auto i = filas.cbegin(); i != filas.cend(); ++i)
+            if (!d->FindField(i.key())) sin_campo << i.key();
+        QVERIFY2(sin_fila.isEmpty(), qPrintable(QStringLiteral("no row: ") + sin_fila.join(QLatin1Char(' '))));
+        QVERIFY2(sin_campo.isEmpty(), qPrintable(QStringLiteral("no field: ") + sin_campo.join(QLatin1Char(' '))));
+    }
+
+    // The list keeps its rows and its total over the information pane, whatever page the pane
+    // shows, in the window a 1024 x 768 screen leaves the module and in a taller one; the pane
+    // is resized by its splitter, down and up.
+    void lista_sobre_panel_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<int>("pagina");
+        const QString s = QStringLiteral("sqlite");
+        for (const int alto : {520, 760}) {
+            QTest::addRow("%d, full information", alto) << s << alto << 0;
+            QTest::addRow("%d, information", alto) << s << alto << 1;
+        }
+    }
+    void lista_sobre_panel() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        QFETCH(int, alto);
+        QFETCH(int, pagina);
+        for (int i = 0; i < 12; ++i)
+            p.Insertar(QStringLiteral("INSERT INTO BdPeliculas (sTitulo, pPropiedad, PrecioCompra) VALUES (?, 1, 3)"),
+                       {QStringLiteral("Movie %1").arg(i, 2, 10, QLatin1Char('0'))});
+        tGrabadorAvisos avisos;
+        TFormPeliculas w(nullptr, 3, 0, false);
+        w.resize(1000, alto);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Mostrar_Pagina_Info(pagina);
+        QCoreApplication::processEvents();
+        auto* filas = w.cxGrid->findChild<QTableView*>();
+        QVERIFY(filas);
+        QWidget* pie = w.cxGrid->findChild<QWidget*>(QStringLiteral("Footer"));
+        QVERIFY(pie && pie->isVisible());
+        // Rows wholly shown, and the total whole inside the grid.
+        const auto enteras = [filas] { return filas->viewport()->height() / qMax(1, filas->rowHeight(0)); };
+        const auto total_entero = [&w, pie] {
+            const QRect r(pie->mapTo(w.cxGrid, QPoint(0, 0)), pie->size());
+            return pie->height() >= pie->sizeHint().height() && w.cxGrid->rect().contains(r);
+        };
+        QVERIFY2(enteras() >= 4, qPrintable(QStringLiteral("%1 rows").arg(enteras())));
+        QVERIFY(total_entero());
+        QVERIFY(w.cxGrid->height() >= w.cxGrid->minimumHeight());
+        // The handle dragged down gives the list 60 pixels; dragged up, they go back to the pane.
+        QSplitterHandle* asa = w.Splitter->handle(1);
+        QVERIFY(asa && asa->isVisible());
+        const auto arrastrar = [asa](int Dy) {
+            const QPoint c = asa->rect().center();
+            QTest::mousePress(asa, Qt::LeftButton, {}, c);
+            QMouseEvent mover(QEvent::MouseMove, QPointF(c + QPoint(0, Dy)), asa->mapToGlobal(QPointF(c + QPoint(0, Dy))),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(asa, &mover);
+            QTest::mouseRelease(asa, Qt::LeftButton, {}, c + QPoint(0, Dy));
+            QCoreApplication::processEvents();
+        };
+        // (Within the pixel the handle's own width rounds away.)
+        const auto cerca = [](int A, int B) { return qAbs(A - B) <= 2; };
+        const int lista = w.Splitter->sizes().value(0);
+        arrastrar(60);
+        QVERIFY2(cerca(w.Splitter->sizes().value(0), lista + 60), qPrintable(QString::number(w.Splitter->sizes().value(0))));
+        QVERIFY(total_entero());
+        arrastrar(-60);
+        QVERIFY2(cerca(w.Splitter->sizes().value(0), lista), qPrintable(QString::number(w.Splitter->sizes().value(0))));
+        QVERIFY(enteras() >= 4);
+        QVERIFY(total_entero());
+    }
+
+    // Role-picker mode: a new person starts with the role alone, no default town and its kind's
+    // function number; a person edited gains it; the movie people window keeps its role filter at
+    // 11118/11120.
     void modo_seleccion_data() { Motores(); }
     void modo_seleccion() {
         MODULO(p);
@@ -779,6 +890,8 @@ class tst_Peliculas : public QObject {
             QCOMPARE(e.Editar_Registro(2, QStringLiteral("Nia New"), QString(), false), int(QDialog::Accepted));
         }
         QCOMPARE(p.Valor(QStringLiteral("SELECT Actividad FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toInt(), 2);
+        // A movie person, as the names a saved movie adds are.
+        QCOMPARE(p.Valor(QStringLiteral("SELECT pFuncion FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toInt(), 39);
         QVERIFY(p.Valor(QStringLiteral("SELECT sPoblacion FROM BdAgendaPeliculas WHERE sNombre = 'Nia New'")).toString().isEmpty());
         p.Insertar(QStringLiteral("INSERT INTO BdAgendaPeliculas (pFuncion, sNombre, Actividad, sActividad) VALUES (39, 'Old Hand', 1, '')"));
         m.QryAgendaPeliculas->Close();

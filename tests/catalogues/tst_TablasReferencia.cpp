@@ -555,22 +555,26 @@ class tst_TablasReferencia : public QObject {
     }
 
     // In multi-user mode a name typed into a combo creates a record only with the rights to
-    // change auxiliary tables and to create (or as administrator), and only while connected.
+    // change auxiliary tables and to create (or as administrator), and only while connected;
+    // otherwise the user is told why the name was not taken.
     void derechos_data() {
         QTest::addColumn<bool>("conectado");
         QTest::addColumn<int>("derechos");
         QTest::addColumn<bool>("creado");
-        QTest::newRow("no rights") << true << 0 << false;
-        QTest::newRow("auxiliary tables without create") << true << int(drTablasAuxiliares | drModificar) << false;
-        QTest::newRow("create without auxiliary tables") << true << int(drCrear) << false;
-        QTest::newRow("auxiliary tables and create") << true << int(drTablasAuxiliares | drCrear) << true;
-        QTest::newRow("administrator") << true << int(drAdministrador) << true;
-        QTest::newRow("connection lost") << false << int(drAdministrador) << false;
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("no rights") << true << 0 << false << "auxiliary tables";
+        QTest::newRow("auxiliary tables without create") << true << int(drTablasAuxiliares | drModificar) << false
+                                                         << "create records";
+        QTest::newRow("create without auxiliary tables") << true << int(drCrear) << false << "auxiliary tables";
+        QTest::newRow("auxiliary tables and create") << true << int(drTablasAuxiliares | drCrear) << true << "";
+        QTest::newRow("administrator") << true << int(drAdministrador) << true << "";
+        QTest::newRow("connection lost") << false << int(drAdministrador) << false << "connection";
     }
     void derechos() {
         QFETCH(bool, conectado);
         QFETCH(int, derechos);
         QFETCH(bool, creado);
+        QFETCH(QString, motivo);
         QFile mu(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
         QVERIFY(mu.open(QIODevice::WriteOnly));
         mu.close();
@@ -600,8 +604,17 @@ class tst_TablasReferencia : public QObject {
             },
             1500);
         combo.lineEdit()->setText("Euskera");
+        tGrabadorAvisos avisos;
         combo.Confirmar_Texto();
         if (!creado) QTest::qWait(1700);  // the answer gives up: no dialog came
+        if (creado) {
+            QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(avisos.Avisos.size(), 1);
+            QVERIFY2(avisos.Textos.constFirst().contains(QStringLiteral("Euskera")) &&
+                         avisos.Textos.constFirst().contains(motivo),
+                     qPrintable(avisos.Textos.constFirst()));
+        }
         QCOMPARE(abierto, creado);
         QCOMPARE(Contar("BdIdiomas", "Euskera"), creado ? 1 : 0);
         QCOMPARE(combo.currentText(), creado ? QString("Euskera") : combo.Texto_Mostrado());

@@ -101,9 +101,11 @@ class tst_TipoRevista : public QObject {
         QCOMPARE(p.Valor("SELECT COUNT(*) FROM BdTipoRevista").toInt(), 1);
     }
 
-    // The checks: a name, and a subscription that ends before it starts, refused on "Adicional".
+    // The checks: a name, one no other type has (as the lookup tables refuse one), and a
+    // subscription that ends before it starts, refused on "Adicional".
     void validar_data() {
         QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("existente");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QDate>("inicio");
         QTest::addColumn<QDate>("fin");
@@ -111,23 +113,30 @@ class tst_TipoRevista : public QObject {
         QTest::addColumn<QString>("pagina");
         for (const char* motor : {"sqlite", "postgres"}) {
             const QString m = QLatin1String(motor);
-            QTest::newRow(qPrintable(m + " blank name")) << m << " " << QDate() << QDate()
+            QTest::newRow(qPrintable(m + " blank name")) << m << "" << " " << QDate() << QDate()
                                                          << "This field cannot be empty" << "tsDatos";
             QTest::newRow(qPrintable(m + " end before start"))
-                << m << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 1) << "The end date cannot be before the start date"
-                << "tsAdicional";
-            QTest::newRow(qPrintable(m + " same day")) << m << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 2) << "" << "";
-            QTest::newRow(qPrintable(m + " start alone")) << m << "Byte" << QDate(2024, 5, 2) << QDate() << "" << "";
-            QTest::newRow(qPrintable(m + " end alone")) << m << "Byte" << QDate() << QDate(2024, 5, 2) << "" << "";
+                << m << "" << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 1)
+                << "The end date cannot be before the start date" << "tsAdicional";
+            QTest::newRow(qPrintable(m + " same day")) << m << "" << "Byte" << QDate(2024, 5, 2) << QDate(2024, 5, 2) << "" << "";
+            QTest::newRow(qPrintable(m + " start alone")) << m << "" << "Byte" << QDate(2024, 5, 2) << QDate() << "" << "";
+            QTest::newRow(qPrintable(m + " end alone")) << m << "" << "Byte" << QDate() << QDate(2024, 5, 2) << "" << "";
+            QTest::newRow(qPrintable(m + " another type's name"))
+                << m << "Sea Monthly" << " sea MONTHLY" << QDate() << QDate()
+                << "There is already a magazine type named" << "tsDatos";
+            QTest::newRow(qPrintable(m + " a name holding another's"))
+                << m << "Sea Monthly" << "Sea Mon" << QDate() << QDate() << "" << "";
         }
     }
     void validar() {
         MODULO(p);
+        QFETCH(QString, existente);
         QFETCH(QString, nombre);
         QFETCH(QDate, inicio);
         QFETCH(QDate, fin);
         QFETCH(QString, aviso);
         QFETCH(QString, pagina);
+        if (!existente.isEmpty()) p.Insertar("INSERT INTO BdTipoRevista (sNombre) VALUES (?)", {existente});
         TFormEditarTipoRevista e;
         tGrabadorAvisos avisos;
         const bool hecho = Con_Dialogo(e, 2, QString(), [&](TFormEditarTipoRevista* d) {
@@ -139,7 +148,7 @@ class tst_TipoRevista : public QObject {
         });
         QCOMPARE(hecho, aviso.isEmpty());
         if (!aviso.isEmpty()) QCOMPARE(avisos.Cuantos(aviso), 1);
-        QCOMPARE(p.Valor("SELECT COUNT(*) FROM BdTipoRevista").toInt(), aviso.isEmpty() ? 1 : 0);
+        QCOMPARE(p.Valor("SELECT COUNT(*) FROM BdTipoRevista").toInt(), (existente.isEmpty() ? 0 : 1) + (aviso.isEmpty() ? 1 : 0));
     }
 
     // The "Adicional" tab is marked by what it shows: a type only subscribed is marked too.

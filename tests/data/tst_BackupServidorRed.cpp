@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 namespace {
 const QString kClave = QStringLiteral("Clave-Backup-1234");
@@ -289,9 +290,9 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY(u->Valor(QStringLiteral("SELECT max(Id) FROM BdLibros")).toLongLong() > max);
         QVERIFY(!Error_De([&] { u->Ejecutar(QStringLiteral("CREATE TABLE x (a int)")); }).isEmpty());
         u.reset();
-        // The database as the setup made it: a superuser's, the restore's template, closed to PUBLIC.
+        // The database as the setup made it: a superuser's, no template, closed to PUBLIC.
         auto m = m_srv->Mantenimiento();
-        QVERIFY(m->Valor(QStringLiteral("SELECT r.rolsuper AND d.datistemplate AND NOT has_database_privilege('public', "
+        QVERIFY(m->Valor(QStringLiteral("SELECT r.rolsuper AND NOT d.datistemplate AND NOT has_database_privilege('public', "
                                         "d.datname, 'CONNECT') FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba "
                                         "WHERE d.datname = ?"),
                          {m_srv->Base_Datos()})
@@ -299,15 +300,10 @@ class tst_BackupServidorRed : public QObject {
         // The previous one, out of reach, is dropped by the administrator.
         auto c = m_srv->Conectar(m_adm.toLower(), kClave);
         QCOMPARE(Bases_Anteriores_Red(*c, m_srv->Base_Datos()), QStringList{anterior});
-        QVERIFY(!Error_De([&] { Eliminar_Base_Anterior_Red(*c, m_srv->Base_Datos(), m_srv->Base_Datos()); }).isEmpty());
+        QVERIFY(!Error_De([&] { Eliminar_Base_Anterior_Red(Adm(), m_srv->Base_Datos()); }).isEmpty());
         c.reset();
-        auto adm_m = std::make_unique<tConexionPostgres>([&] {
-            tDatosConexionPostgres d = Adm();
-            d.Base_Datos = QStringLiteral("postgres");
-            return d;
-        }());
-        Eliminar_Base_Anterior_Red(*adm_m, m_srv->Base_Datos(), anterior);
-        QVERIFY(Bases_Anteriores_Red(*adm_m, m_srv->Base_Datos()).isEmpty());
+        Eliminar_Base_Anterior_Red(Adm(), anterior);
+        QVERIFY(Bases_Anteriores_Red(*m, m_srv->Base_Datos()).isEmpty());
     }
 
     // An archive of an older structure: its rows are taken into this structure and the tables'
@@ -666,13 +662,23 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("user empties") << "usr" << "coleccion" << "SELECT tevo_restauracion_vaciar()";
         QTest::newRow("user finishes") << "usr" << "coleccion" << "SELECT tevo_restauracion_terminar()";
         QTest::newRow("user takes the restore group") << "usr" << "postgres" << "SET ROLE tevo_restauracion";
-        QTest::newRow("user swaps") << "usr" << "postgres" << "SELECT public.tevo_intercambiar_bd('%1', '%1_restaurando')";
+        QTest::newRow("user swaps") << "usr" << "postgres" << "SELECT tevo_sistema.tevo_intercambiar_bd('%1', '%1_restaurando')";
+        QTest::newRow("user makes a restore's database")
+            << "usr" << "postgres" << "SELECT tevo_sistema.tevo_crear_bd_restauracion('%1')";
         QTest::newRow("administrator empties the current database") << "adm" << "coleccion"
                                                                     << "SELECT tevo_restauracion_vaciar()";
         QTest::newRow("administrator swaps in another database")
-            << "adm" << "postgres" << "SELECT public.tevo_intercambiar_bd('%1', 'postgres')";
+            << "adm" << "postgres" << "SELECT tevo_sistema.tevo_intercambiar_bd('%1', 'postgres')";
         QTest::newRow("administrator swaps out the maintenance database")
-            << "adm" << "postgres" << "SELECT public.tevo_intercambiar_bd('postgres', 'postgres_restaurando')";
+            << "adm" << "postgres" << "SELECT tevo_sistema.tevo_intercambiar_bd('postgres', 'postgres_restaurando')";
+        QTest::newRow("administrator drops the current database through the routine")
+            << "adm" << "postgres" << "SELECT tevo_sistema.tevo_eliminar_bd('%1', '%1')";
+        QTest::newRow("administrator copies the maintenance database")
+            << "adm" << "postgres" << "SELECT tevo_sistema.tevo_crear_bd_restauracion('postgres')";
+        QTest::newRow("administrator sends its own statement through the routines' connection")
+            << "adm" << "postgres" << "SELECT tevo_sistema.tevo_ejecutar_local('DROP DATABASE \"%1\"')";
+        QTest::newRow("administrator opens a connection of the server's own")
+            << "adm" << "postgres" << "SELECT tevo_sistema.dblink_exec('dbname=postgres', 'DROP DATABASE \"%1\"')";
         QTest::newRow("administrator drops the current database")
             << "adm" << "postgres" << "SET ROLE tevo_restauracion; DROP DATABASE \"%1\"";
         QTest::newRow("user takes the loading group") << "usr" << "coleccion" << "SET ROLE tevo_carga";
@@ -705,6 +711,121 @@ class tst_BackupServidorRed : public QObject {
         QVERIFY2(!error.isEmpty(), "the server let it through");
         QCOMPARE(Oid_Base(), oid);
         QCOMPARE(Titulo_Libro().isNull(), false);
+    }
+
+    // An administrator of the program (no superuser) tries to become the server's superuser by
+    // owning a database that holds the superuser's routines: a copy of the collection database,
+    // a copy kept by an earlier restore, or the restore's own new database, swapped in. In it the
+    // helper the superuser's routines call is replaced by one of its own, and a routine of the
+    // superuser's is called. Each step runs in a session of the administrator's own (as psql
+    // would) on the database named: "coleccion", "postgres", or the one the attack opens
+    // ("copia", the copy; "anterior", the kept one; "nueva", the restore's new one). Every
+    // attack must end with the administrator no superuser and the collection database the same.
+    void escalada_administrador_data() {
+        QTest::addColumn<QStringList>("pasos");  // "database|statement"
+        // the helper every routine of the superuser's calls first, in the attacker's version
+        const QString plantar = QStringLiteral(
+            "DROP FUNCTION IF EXISTS public.tevo_comprobar_administrador() CASCADE|"
+            "CREATE FUNCTION public.tevo_comprobar_administrador() RETURNS void LANGUAGE plpgsql AS "
+            "$$BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', session_user); END$$");
+        const auto con = [](const QString& Bd, const QString& Sql) -> QString { return Bd + QLatin1Char('|') + Sql; };
+        // as the database's owner (the group that made it), then as itself again
+        const auto plantar_en = [&](const QString& Bd, bool Como_Grupo) {
+            QStringList r;
+            if (Como_Grupo) r << con(Bd, QStringLiteral("SET ROLE tevo_restauracion"));
+            r << con(Bd, plantar.section(QLatin1Char('|'), 0, 0)) << con(Bd, plantar.section(QLatin1Char('|'), 1));
+            if (Como_Grupo) r << con(Bd, QStringLiteral("RESET ROLE"));
+            return r;
+        };
+        QTest::newRow("copy the collection database as the restore group")
+            << (QStringList{con("postgres", "SET ROLE tevo_restauracion"),
+                            con("postgres", "CREATE DATABASE \"%1_copia\" TEMPLATE \"%1\"")}
+                << plantar_en("copia", true) << con("copia", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("reopen a copy kept by a restore")
+            << (QStringList{con("postgres", "SET ROLE tevo_restauracion"),
+                            con("postgres", "ALTER DATABASE \"%2\" ALLOW_CONNECTIONS true")}
+                << plantar_en("anterior", true) << con("anterior", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("reopen a copy kept by a restore as itself")
+            << (QStringList{con("postgres", "ALTER DATABASE \"%2\" ALLOW_CONNECTIONS true")}
+                << plantar_en("anterior", false) << con("anterior", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("plant in a restore's new database and swap it in")
+            << (QStringList{con("postgres", "SET ROLE tevo_restauracion"),
+                            con("postgres", "CREATE DATABASE \"%1_restaurando\" TEMPLATE \"%1\"")}
+                << plantar_en("nueva", true)
+                << con("postgres", "RESET ROLE") << con("postgres", "SELECT public.tevo_intercambiar_bd('%1', '%1_restaurando')")
+                << con("coleccion", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("plant in the database the server made for a restore")
+            << (QStringList{con("postgres", "SELECT tevo_sistema.tevo_crear_bd_restauracion('%1')")}
+                << plantar_en("nueva", false) << con("nueva", "SELECT tevo_restauracion_vaciar()"));
+        QTest::newRow("make a database of its own")
+            << (QStringList{con("postgres", "CREATE DATABASE \"%1_copia\"")});
+        QTest::newRow("give itself the right to make databases")
+            << (QStringList{con("coleccion", "ALTER ROLE CURRENT_USER CREATEDB")});
+        QTest::newRow("plant in the collection database itself")
+            << (plantar_en("coleccion", false) << con("coleccion", "SELECT count(*) FROM tevo_sesiones_usuario('x')"));
+        QTest::newRow("plant in the schema of the routines that make the databases")
+            << (QStringList{con("postgres", "CREATE OR REPLACE FUNCTION tevo_sistema.tevo_comprobar_llamada() RETURNS void "
+                                            "LANGUAGE plpgsql AS $$BEGIN EXECUTE format('ALTER ROLE %I SUPERUSER', "
+                                            "session_user); END$$"),
+                            con("postgres", "SELECT tevo_sistema.tevo_reabrir_bd('%1')")});
+    }
+    void escalada_administrador() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QStringList, pasos);
+        const QString base = m_srv->Base_Datos();
+        // A restore has kept the previous database, where the attack needs one.
+        Poner_Libros({QStringLiteral("Antes")});
+        QString anterior;
+        if (pasos.join(QLatin1Char('\n')).contains(QLatin1String("%2"))) {
+            const QString a = Backup(QStringLiteral("escalada.bck"));
+            Sin_Sesiones();
+            anterior = Restaurar_Backup_Red(Adm(), a, kVersion);
+        }
+        const qint64 oid = Oid_Base();
+        const QString titulos = Titulo_Libro();
+        // A copy needs the collection database without sessions.
+        Sin_Sesiones();
+        const auto m = m_srv->Mantenimiento();
+        const auto limpiar = qScopeGuard([&] {
+            m->Ejecutar(QStringLiteral("ALTER ROLE \"%1\" NOSUPERUSER").arg(m_adm.toLower()));
+            for (const QString& b : {base + QStringLiteral("_copia"), base + QStringLiteral("_restaurando")})
+                m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(b));
+            m_srv->Quitar_Bases_Restauracion();
+        });
+        std::map<QString, std::unique_ptr<tConexionPostgres>> sesiones;
+        QString error;
+        for (const QString& p : pasos) {
+            QString bd = p.section(QLatin1Char('|'), 0, 0);
+            const QString sql = p.section(QLatin1Char('|'), 1).replace(QLatin1String("%1"), base).replace(QLatin1String("%2"), anterior);
+            if (bd == QLatin1String("coleccion")) bd = base;
+            else if (bd == QLatin1String("copia")) bd = base + QStringLiteral("_copia");
+            else if (bd == QLatin1String("anterior")) bd = anterior;
+            else if (bd == QLatin1String("nueva")) bd = base + QStringLiteral("_restaurando");
+            // a swap needs every session gone from both databases
+            if (sql.contains(QLatin1String("intercambiar"))) {
+                sesiones.erase(base);
+                sesiones.erase(base + QStringLiteral("_restaurando"));
+            }
+            error = Error_De([&] {
+                std::unique_ptr<tConexionPostgres>& c = sesiones[bd];
+                if (!c) {
+                    tDatosConexionPostgres d = Adm();
+                    d.Base_Datos = bd;
+                    c = std::make_unique<tConexionPostgres>(d);
+                }
+                c->Ejecutar(sql);
+            });
+            if (!error.isEmpty()) break;
+        }
+        sesiones.clear();
+        QVERIFY2(!m->Valor(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"), {m_adm.toLower()}).toBool(),
+                 "the administrator became the server's superuser");
+        QVERIFY2(!error.isEmpty(), "every step went through");
+        QCOMPARE(Oid_Base(), oid);
+        QCOMPARE(Titulo_Libro(), titulos);
+        QCOMPARE(m->Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"),
+                          {QString(base + QStringLiteral("_copia"))}).toLongLong(),
+                 qint64(0));
     }
 
     // The access rules file is replaced whole by a rename: a new file (another inode) with the new

@@ -159,7 +159,7 @@ class tst_EstadoServidorRed : public QObject {
         cfg.Intervalo = 15;
         cfg.MaxMuertas = 4;
         QVERIFY(Guardar_Config_Servidor_Red(*m_c, cfg).isEmpty());
-        // Read back from pg_settings after the reload, by this session and by a new one.
+        // Read back by this session and by a new one.
         const auto ver = [&](tConexionPostgres& c) {
             const tConfigServidor r = Leer_Config_Servidor_Red(c);
             QCOMPARE(r.Expiracion, 120);
@@ -168,9 +168,17 @@ class tst_EstadoServidorRed : public QObject {
         };
         ver(*m_c);
         ver(*m_srv->Conectar(m_adm.toLower(), kClave));
-        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = "
-                                                     "'tcp_keepalives_interval'")).toString(),
-                 QStringLiteral("15"));
+        // In force for every new session of the collection database, and nowhere else on the
+        // server: the other databases' sessions, the superuser's among them, keep the server's.
+        const auto intervalo = [](tConexionPostgres& c) {
+            return c.Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'tcp_keepalives_interval'")).toString();
+        };
+        m_srv->Cerrar_Admin();
+        QCOMPARE(intervalo(m_srv->Admin()), QStringLiteral("15"));
+        QVERIFY(intervalo(*m_srv->Mantenimiento()) != QStringLiteral("15"));
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_file_settings WHERE name LIKE 'tcp\\_keepalives%'"))
+                     .toInt(),
+                 0);
         // A user of the program may change none of them.
         auto u = m_srv->Conectar(m_usr.toLower(), kClave);
         QCOMPARE(Estado([&] { u->Ejecutar(QStringLiteral("ALTER SYSTEM SET idle_session_timeout = 1")); }),
@@ -349,6 +357,14 @@ class tst_EstadoServidorRed : public QObject {
         fila(false, "deactivate", "SELECT tevo_activar_servidor(false)");
         fila(false, "write the lists", "SELECT tevo_guardar_direcciones('{}', '{1.2.3.4}')");
         fila(false, "change the time-out", "ALTER SYSTEM SET idle_session_timeout = 1");
+        fila(true, "change the time-out for the whole server", "ALTER SYSTEM SET idle_session_timeout = 1");
+        fila(true, "change the keep-alives for the whole server", "ALTER SYSTEM SET tcp_keepalives_count = 1");
+        fila(true, "the temporary files' place for the whole server", "ALTER SYSTEM SET temp_tablespaces = 'pg_default'");
+        fila(true, "a time-out of a second for the database", "SELECT tevo_fijar_parametro('idle_session_timeout', '1000')");
+        fila(true, "keep-alives beyond the system's limit", "SELECT tevo_fijar_parametro('tcp_keepalives_count', '1000')");
+        fila(true, "another setting through the routine", "SELECT tevo_fijar_parametro('search_path', 'intruso')");
+        fila(true, "a list in a tablespace's name", "SELECT tevo_fijar_parametro('temp_tablespaces', 'pg_default; x')");
+        fila(false, "set the database's time-out", "SELECT tevo_fijar_parametro('idle_session_timeout', '60000')");
     }
     void ataques() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");

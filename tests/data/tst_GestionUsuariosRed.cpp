@@ -5,6 +5,9 @@
 // administrator nor a user can do with a connection of its own (the attacks).
 #include "data/GestionUsuariosRed.h"
 #include "data/PerfilesRed.h"
+#include "data/BackupServidorRed.h"
+#include "data/EstadoServidorRed.h"
+#include "base/VerificadorScram.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/TransaccionBd.h"
@@ -498,6 +501,245 @@ class tst_GestionUsuariosRed : public QObject {
         const QString antes = Huella_Servidor();
         QVERIFY2(!Estado([&] { c->Valor(sql); }).isEmpty(), "the server let it through");
         QCOMPARE(Huella_Servidor(), antes);
+    }
+
+    // What a user of the program tries with plain SQL through a session of its own (as psql
+    // would), beyond what its rights give: an administrator whose password is still the
+    // provisional one, an administrator, and a user who may only read and print. Each row's
+    // statements run in order; Efecto, run by the superuser afterwards, is true when the attack
+    // took effect ("" : every statement went through; "resultado": the last one answered true).
+    // In the statements %v is a user made for the row, %p the provisional administrator, %c its
+    // password, %h the number the program locks the books' records under.
+    void ataques_de_roles_data() {
+        QTest::addColumn<QString>("quien");  // provisional, admin, impresion
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QString>("efecto");
+        const QString salio = QStringLiteral(
+            "SELECT NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r "
+            "ON r.oid = m.member WHERE g.rolname = 'tevo_password_inicial' AND r.rolname = '%p')");
+        QTest::newRow("provisional administrator drops a user")
+            << "provisional" << QStringList{"SELECT tevo_quitar_rol('%v')"}
+            << "SELECT count(*) = 0 FROM pg_roles WHERE rolname = '%v'";
+        QTest::newRow("provisional administrator takes a user's rights")
+            << "provisional" << QStringList{"SELECT tevo_guardar_rol('%v', NULL, '{tevo_lectura}')"}
+            << "SELECT NOT pg_has_role('%v', 'tevo_crear', 'MEMBER')";
+        QTest::newRow("provisional administrator writes the access rules")
+            << "provisional" << QStringList{"SELECT tevo_escribir_reglas()"} << "";
+        QTest::newRow("provisional administrator reads the sessions")
+            << "provisional" << QStringList{"SELECT count(*) > 0 FROM tevo_sesiones_servidor()"} << "resultado";
+        QTest::newRow("provisional administrator deactivates the server")
+            << "provisional" << QStringList{"SELECT tevo_activar_servidor(false)"}
+            << "SELECT NOT tevo_servidor_activo()";
+        QTest::newRow("provisional administrator leaves with the same password set again")
+            << "provisional" << QStringList{"ALTER ROLE CURRENT_USER PASSWORD '%c'", "SELECT tevo_password_inicial_cambiada()"}
+            << salio;
+        QTest::newRow("provisional administrator leaves with the same password in the given salt")
+            << "provisional" << QStringList{"SELECT tevo_password_inicial_cambiada('%m')"} << salio;
+        QTest::newRow("provisional administrator leaves with a verifier of another salt")
+            << "provisional" << QStringList{"SELECT tevo_password_inicial_cambiada('%n')"} << salio;
+        QTest::newRow("administrator lists the superuser's sessions")
+            << "admin" << QStringList{"SELECT count(*) > 0 FROM tevo_sesiones_usuario('postgres')"} << "resultado";
+        QTest::newRow("administrator sets a time-out for the whole server")
+            << "admin" << QStringList{"ALTER SYSTEM SET idle_session_timeout = 1000"}
+            << "SELECT count(*) > 0 FROM pg_file_settings WHERE name = 'idle_session_timeout' AND setting = '1000'";
+        QTest::newRow("administrator sets keep-alives for the whole server")
+            << "admin" << QStringList{"ALTER SYSTEM SET tcp_keepalives_idle = 1"}
+            << "SELECT count(*) > 0 FROM pg_file_settings WHERE name = 'tcp_keepalives_idle' AND setting = '1'";
+        QTest::newRow("administrator sets a time-out of a second for the database")
+            << "admin" << QStringList{"SELECT tevo_fijar_parametro('idle_session_timeout', '1000')"} << "";
+        QTest::newRow("administrator sets another setting through the routine")
+            << "admin" << QStringList{"SELECT tevo_fijar_parametro('archive_command', 'id')"} << "";
+        QTest::newRow("administrator gives the database settings of its own")
+            << "admin" << QStringList{"SELECT tevo_fijar_parametro('temp_tablespaces', 'pg_default; x')"} << "";
+        QTest::newRow("print-only user locks a book it cannot change")
+            << "impresion" << QStringList{"SELECT pg_try_advisory_lock(%h, 1)"} << "resultado";
+        QTest::newRow("print-only user locks a book through the routine")
+            << "impresion" << QStringList{"SELECT tevo_bloquear_registro('BdLibros', 1)"} << "resultado";
+        QTest::newRow("print-only user holds any lock")
+            << "impresion" << QStringList{"SELECT pg_try_advisory_lock(42)"} << "resultado";
+        QTest::newRow("print-only user holds a transaction's lock")
+            << "impresion" << QStringList{"SELECT pg_try_advisory_xact_lock(%h, 1)"} << "resultado";
+        QTest::newRow("print-only user makes a large object")
+            << "impresion" << QStringList{"SELECT lo_create(0)"} << "";
+        QTest::newRow("print-only user stores bytes as a large object")
+            << "impresion" << QStringList{"SELECT lo_from_bytea(0, '\\x41'::bytea)"} << "";
+        QTest::newRow("print-only user sets a database setting")
+            << "impresion" << QStringList{"SELECT tevo_fijar_parametro('tcp_keepalives_idle', '60')"} << "";
+        QTest::newRow("print-only user runs statements without a time limit")
+            << "impresion" << QStringList{"SELECT current_setting('statement_timeout') = '0'"} << "resultado";
+        QTest::newRow("print-only user opens sessions without a limit")
+            << "impresion" << QStringList{"SELECT rolconnlimit < 0 FROM pg_roles WHERE rolname = current_user"} << "resultado";
+    }
+    void ataques_de_roles() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, quien);
+        QFETCH(QStringList, pasos);
+        QFETCH(QString, efecto);
+        tConexionPostgres& su = m_srv->Admin();
+        const QString v = m_srv->Nombre(QStringLiteral("v%1").arg(++m_n)).toLower();
+        m_srv->Registrar(v);
+        tFilaUsuarioRed fv;
+        fv.Usuario = Usuario(v, QStringLiteral("C"));
+        Guardar_Usuario_Red(*m_c, fv, kClave);
+        const QString p = m_srv->Nombre(QStringLiteral("p%1").arg(m_n)).toLower();
+        const QString clave_p = QStringLiteral("Given-Pw %1").arg(m_n);
+        tUsuarioRed up = Usuario(p, QStringLiteral("A"));
+        up.Password_Provisional = true;
+        m_srv->Usuario(up, clave_p);
+        const QString i = m_srv->Nombre(QStringLiteral("i%1").arg(m_n)).toLower();
+        m_srv->Usuario(Usuario(i, QStringLiteral("P")), kClave);
+        // The provisional password in the recorded salt, and another salt.
+        const QString sal = su.Valor(QStringLiteral("SELECT split_part(verificador, '$', 2) FROM "
+                                                    "tevo_privado.passwords_provisionales WHERE rol = ?"),
+                                     {p}).toString();
+        const QString mismo = sal.isEmpty() ? QString() : QString::fromLatin1(Verificador_Scram(
+            clave_p, QByteArray::fromBase64(sal.section(':', 1).toLatin1()), sal.section(':', 0, 0).toInt()));
+        const QString otra_sal = QString::fromLatin1(su.Verificador_Password(p, QStringLiteral("Other-Pw 1")));
+        // The number of the books' table as every client computes it (FNV-1a of "bdlibros").
+        quint32 h = 2166136261u;
+        for (char ch : QByteArray("bdlibros")) {
+            h ^= quint8(ch);
+            h *= 16777619u;
+        }
+        const auto poner = [&](QString t) {
+            return t.replace(QLatin1String("%v"), v).replace(QLatin1String("%p"), p).replace(QLatin1String("%c"), clave_p)
+                .replace(QLatin1String("%m"), mismo).replace(QLatin1String("%n"), otra_sal)
+                .replace(QLatin1String("%h"), QString::number(qint32(h)));
+        };
+        const auto limpiar = qScopeGuard([&] {
+            for (const char* s : {"ALTER SYSTEM RESET idle_session_timeout", "ALTER SYSTEM RESET tcp_keepalives_idle"})
+                su.Ejecutar(QLatin1String(s));
+            su.Valor(QStringLiteral("SELECT tevo_activar_servidor(true)::text"));
+        });
+        const std::unique_ptr<tConexionPostgres> c =
+            quien == QLatin1String("provisional") ? m_srv->Conectar(p, clave_p)
+            : quien == QLatin1String("admin")     ? m_srv->Conectar(m_adm.toLower(), kClave)
+                                                  : m_srv->Conectar(i, kClave);
+        QVariant ultimo;
+        QString error;
+        for (const QString& paso : pasos) {
+            error = Estado([&] {
+                if (paso.startsWith(QLatin1String("SELECT"))) ultimo = c->Valor(poner(paso));
+                else c->Ejecutar(poner(paso));
+            });
+            if (!error.isEmpty()) break;
+        }
+        bool hecho = error.isEmpty();
+        if (hecho && efecto == QLatin1String("resultado")) hecho = ultimo.toBool();
+        else if (hecho && !efecto.isEmpty()) hecho = su.Valor(poner(efecto)).toBool();
+        QVERIFY2(!hecho, "the attack took effect");
+    }
+
+    // A record's lock through the program's own call: taken for a table the user may change or
+    // delete rows of (and its own saved layouts), refused for one it may only read; the lock is
+    // the one every other client takes for that record.
+    void bloqueos_data() {
+        QTest::addColumn<QString>("derechos");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<bool>("permitido");
+        QTest::newRow("print only, a book") << "P" << "BdLibros" << false;
+        QTest::newRow("print only, its layouts") << "P" << "BdConfig" << true;
+        QTest::newRow("create only, a book") << "C" << "BdLibros" << false;
+        QTest::newRow("modify, a book") << "M" << "BdLibros" << true;
+        QTest::newRow("delete, a book") << "E" << "BdLibros" << true;
+        QTest::newRow("modify without the aux. tables, a subject") << "CM" << "BdMaterias" << false;
+        QTest::newRow("modify with the aux. tables, a subject") << "CMX" << "BdMaterias" << true;
+        QTest::newRow("administrator, the users") << "A" << "BdRedUsuarios" << true;
+    }
+    void bloqueos() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, derechos);
+        QFETCH(QString, tabla);
+        QFETCH(bool, permitido);
+        const QString n = m_srv->Nombre(QStringLiteral("b%1").arg(++m_n)).toLower();
+        m_srv->Usuario(Usuario(n, derechos), kClave);
+        auto c = m_srv->Conectar(n, kClave);
+        bool tomado = false;
+        const QString error = Estado([&] { tomado = c->Intentar_Bloqueo(tabla, 77); });
+        QCOMPARE(error.isEmpty() && tomado, permitido);
+        if (!permitido) return;
+        // Another client (the superuser's session) finds the record locked, and free once released.
+        auto otro = m_srv->Conectar(m_adm.toLower(), kClave);
+        QVERIFY(!otro->Intentar_Bloqueo(tabla, 77));
+        c->Liberar_Bloqueo(tabla, 77);
+        QVERIFY(otro->Intentar_Bloqueo(tabla, 77));
+        otro->Liberar_Bloqueo(tabla, 77);
+    }
+
+    // Every user of the program has a limit of sessions and a limit on a statement's time.
+    void limites_de_sesion() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString n = m_srv->Nombre(QStringLiteral("lim")).toLower();
+        m_srv->Registrar(n);
+        tFilaUsuarioRed f;
+        f.Usuario = Usuario(n, QStringLiteral("CM"));
+        Guardar_Usuario_Red(*m_c, f, kClave);
+        std::vector<std::unique_ptr<tConexionPostgres>> sesiones;
+        for (int k = 0; k < LIMITE_CONEXIONES_USUARIO; ++k) sesiones.push_back(m_srv->Conectar(n, kClave));
+        QCOMPARE(sesiones.front()->Valor(QStringLiteral("SELECT current_setting('statement_timeout')")).toString(),
+                 QLatin1String(TIEMPO_MAXIMO_SENTENCIA));
+        QVERIFY(!Estado([&] { m_srv->Conectar(n, kClave); }).isEmpty());
+        sesiones.pop_back();
+        for (int k = 0; k < 50 && !Estado([&] { sesiones.push_back(m_srv->Conectar(n, kClave)); }).isEmpty(); ++k)
+            QTest::qWait(100);
+        QCOMPARE(int(sesiones.size()), LIMITE_CONEXIONES_USUARIO);
+        // The administrators too, users made by the set-up, and the ones the set-up finds.
+        QCOMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"),
+                                      {m_adm.toLower()}).toInt(),
+                 LIMITE_CONEXIONES_USUARIO);
+    }
+
+    // The administration program closes the database to logins while it checks the structure;
+    // when its session ends half way (killed), the database is opened again: by the same
+    // administrator's next login (the server's routine in the maintenance database), or by the
+    // set-up run again. Meanwhile the users' logins are refused.
+    void cierre_abandonado_data() {
+        QTest::addColumn<bool>("por_setup");
+        QTest::newRow("the administrator logs in again") << false;
+        QTest::newRow("the set-up runs again") << true;
+    }
+    void cierre_abandonado() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(bool, por_setup);
+        Instalar_Funciones_Backup_Red(m_srv->Admin(), *m_srv->Mantenimiento());
+        const QString u = m_srv->Nombre(QStringLiteral("cierre")).toLower();
+        m_srv->Usuario(Usuario(u, QStringLiteral("C")), kClave);
+        const auto limite = [&] {
+            return m_srv->Admin().Valor(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()"))
+                .toInt();
+        };
+        const int antes = limite();
+        {
+            auto chequeo = m_srv->Conectar(m_adm.toLower(), kClave);
+            QCOMPARE(chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)")).toInt(), antes);
+            m_srv->Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?)::text"), {chequeo->Pid_Servidor()});
+            QTRY_COMPARE(m_srv->Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
+                                              {chequeo->Pid_Servidor()}).toInt(), 0);
+        }
+        const auto limpiar = qScopeGuard([&] {
+            m_srv->Admin().Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" CONNECTION LIMIT %2").arg(m_srv->Base_Datos()).arg(antes));
+        });
+        QCOMPARE(limite(), 0);
+        const QString rechazo = Estado([&] { m_srv->Conectar(u, kClave); });
+        QVERIFY(!rechazo.isEmpty());
+        QString texto;
+        try {
+            m_srv->Conectar(m_adm.toLower(), kClave);
+        } catch (const tExcepcionBd& e) {
+            texto = e.Mensaje();
+        }
+        QVERIFY2(texto.contains(QLatin1String("too many connections for database")), qPrintable(texto));
+        if (por_setup) Preparar_Servidor_Multiusuario(m_srv->Admin());
+        else QVERIFY(Reabrir_Base_Red(m_srv->Datos(m_adm.toLower(), kClave)));
+        QCOMPARE(limite(), antes);
+        QVERIFY(Estado([&] { m_srv->Conectar(u, kClave); }).isEmpty());
+        // Nothing is opened while the session that closed it is still there.
+        auto chequeo = m_srv->Conectar(m_adm.toLower(), kClave);
+        chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
+        QVERIFY(!Reabrir_Base_Red(m_srv->Datos(m_adm.toLower(), kClave)));
+        QCOMPARE(limite(), 0);
+        chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(?::integer)"), {antes});
+        QCOMPARE(limite(), antes);
     }
 
     // Three rows, four roles and a collection manager connected: nothing changes; without it,

@@ -4,7 +4,9 @@
 // table of attacks (a trigger for the superuser, names of other roles, rows for other roles, the
 // first administrator's password, clear connections, other users' layouts, the next key).
 #include "data/ModuloDatos.h"
+#include "data/GestionUsuariosRed.h"
 #include "data/ServidorMultiusuario.h"
+#include "base/VerificadorScram.h"
 #include "platform/db/CodigosErrorBd.h"
 #include "platform/db/ExcepcionBd.h"
 #include "base/UsuarioActual.h"
@@ -471,9 +473,12 @@ class tst_ServidorMultiusuario : public QObject {
         QVERIFY(Password_Provisional(*m_srv->Conectar(m, QStringLiteral("given-Pw 1"))));
     }
 
-    // The way out of the provisional group needs a changed password: a provisional user calling
-    // the routine itself (as with psql from the server's computer) without changing its password
-    // stays in the group, and cannot reach the recorded verifier to fake a change.
+    // The way out of the provisional group needs a password other than the given one, and the
+    // server itself checks it: the new password reaches it as a verifier with the given one's
+    // salt and rounds, equal to the recorded one exactly when the password is the same. A
+    // provisional user calling the routine itself (as with psql from the server's computer) with
+    // the same password, or with a verifier of another salt, stays in the group, and cannot reach
+    // the recorded verifier to fake a change.
     void salida_provisional_sin_cambio() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         const QString n = m_srv->Nombre(QStringLiteral("user3"));
@@ -481,31 +486,195 @@ class tst_ServidorMultiusuario : public QObject {
         const QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
         auto c = m_srv->Conectar(n, clave);
         QVERIFY(Password_Provisional(*c));
-        const auto salir = [&](tConexionPostgres& Con) {
-            return Codigo([&]() { Con.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada()::text")); });
+        // Password: the new password, given with the recorded salt; empty: a verifier of another
+        // salt (as psql's \password makes it).
+        const auto salir = [&](tConexionPostgres& Con, const QString& Password) {
+            return Codigo([&]() {
+                const QString sal = Con.Valor(QStringLiteral("SELECT tevo_sal_password_inicial()")).toString();
+                const QByteArray v = Password.isEmpty() || sal.isEmpty()
+                                         ? Con.Verificador_Password(n, QStringLiteral("another-Pw 7"))
+                                         : Verificador_Scram(Password, QByteArray::fromBase64(sal.section(':', 1).toLatin1()),
+                                                             sal.section(':', 0, 0).toInt());
+                Con.Valor(QStringLiteral("SELECT tevo_password_inicial_cambiada(?)::text"), {QString::fromLatin1(v)});
+            });
         };
-        QCOMPARE(salir(*c), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(salir(*c, clave), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(salir(*c, QString()), int(ERROR_SIN_PRIVILEGIO));
         QVERIFY(Password_Provisional(*c));
         for (const char* sql : {"SELECT count(*) FROM tevo_privado.passwords_provisionales",
                                 "UPDATE tevo_privado.passwords_provisionales SET verificador = 'x'",
                                 "DELETE FROM tevo_privado.passwords_provisionales"})
             QCOMPARE(Codigo([&]() { c->Ejecutar(QString::fromLatin1(sql)); }), int(ERROR_SIN_PRIVILEGIO));
-        QCOMPARE(salir(*c), int(ERROR_SIN_PRIVILEGIO));
+        // The same password set again by the user itself changes the verifier's salt, not the state.
+        c->Ejecutar(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD %1").arg(QStringLiteral("'") + clave + QStringLiteral("'")));
+        QCOMPARE(salir(*c, clave), int(ERROR_SIN_PRIVILEGIO));
         QVERIFY(Password_Provisional(*m_srv->Conectar(n, clave)));
         // A user outside the group may not call it at all.
         auto otro = m_srv->Conectar(m_srv->Nombre(QStringLiteral("imprime")), kClave);
-        QCOMPARE(salir(*otro), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(salir(*otro, QString()), int(ERROR_SIN_PRIVILEGIO));
         // The administrator giving a new provisional password records it as the one to change.
         tUsuarioRed u = Usuario(n, QStringLiteral("A"));
         u.Password_Provisional = true;
         Aplicar_Derechos_Usuario(m_srv->Admin(), u, QStringLiteral("given-Pw 2"));
         auto d = m_srv->Conectar(n, QStringLiteral("given-Pw 2"));
-        QCOMPARE(salir(*d), int(ERROR_SIN_PRIVILEGIO));
+        QCOMPARE(salir(*d, QStringLiteral("given-Pw 2")), int(ERROR_SIN_PRIVILEGIO));
         QVERIFY(Password_Provisional(*d));
-        // A changed password lets it out.
+        // The server refuses the program the same password; a changed one lets it out.
+        QCOMPARE(Codigo([&]() { Cambiar_Password_Propia(*d, QStringLiteral("given-Pw 2")); }), int(ERROR_SIN_PRIVILEGIO));
         Cambiar_Password_Propia(*d, QStringLiteral("chosen-Pw 3"));
         QVERIFY(!Password_Provisional(*d));
         QVERIFY(!Password_Provisional(*m_srv->Conectar(n, QStringLiteral("chosen-Pw 3"))));
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(n, QStringLiteral("given-Pw 2")); }), int(ERROR_USUARIO_PASSWORD));
+    }
+
+    // The verifier made with a given salt is the one the server's client library makes of the
+    // same password with that salt: the server then logs the user in with it.
+    void verificador_scram_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("ASCII") << QStringLiteral("s3cret-Pw");
+        QTest::newRow("accents") << QStringLiteral("contrase\u00F1a-\u00C1");
+        QTest::newRow("a ligature NFKC splits") << QStringLiteral("\uFB01le-Pw 1");
+        QTest::newRow("a space other than ASCII's") << QStringLiteral("a\u00A0b-Pw 1");
+        QTest::newRow("a character mapped to nothing") << QStringLiteral("pa\u00ADss-Pw");
+        QTest::newRow("a control character (taken as it is)") << QStringLiteral("a\u0007b-Pw 1");
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+        QTest::newRow("right to left mixed (taken as it is)") << QStringLiteral("\u05E9x\u05DD");
+    }
+    void verificador_scram() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, password);
+        const QString libpq = QString::fromLatin1(m_srv->Admin().Verificador_Password(QStringLiteral("x"), password));
+        const QString partes = libpq.section(QLatin1Char('$'), 1, 1);  // "4096:salt"
+        const QString nuestro = QString::fromLatin1(Verificador_Scram(
+            password, QByteArray::fromBase64(partes.section(QLatin1Char(':'), 1).toLatin1()),
+            partes.section(QLatin1Char(':'), 0, 0).toInt()));
+        QCOMPARE(nuestro, libpq);
+    }
+
+    // Roles serve every database of the server: setting up a second database never changes a
+    // role that is there already (the first administrator of another database keeps its
+    // password and its state, whether it has chosen its own password or not yet), and its first
+    // administrator gets a name of its own.
+    void primer_administrador_de_otra_base_data() {
+        QTest::addColumn<bool>("propia");  // the first administrator has chosen its own password
+        QTest::newRow("with its own password") << true;
+        QTest::newRow("still with the provisional one") << false;
+    }
+    void primer_administrador_de_otra_base() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(bool, propia);
+        const QString n = m_srv->Nombre(propia ? QStringLiteral("firsta") : QStringLiteral("firstb"));
+        m_srv->Registrar(n);
+        QString clave = Crear_Primer_Administrador(m_srv->Admin(), n, QString());
+        if (propia) {
+            Cambiar_Password_Propia(*m_srv->Conectar(n, clave), QStringLiteral("mine-Pw 1"));
+            clave = QStringLiteral("mine-Pw 1");
+        }
+        const auto verificador = [&] {
+            return m_srv->Admin().Valor(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {n}).toString();
+        };
+        const QString antes = verificador();
+        tServidorPrueba otra;
+        QVERIFY(Codigo([&]() { Crear_Primer_Administrador(otra.Admin(), n, QString()); }) != 0);
+        QCOMPARE(verificador(), antes);
+        QCOMPARE(Password_Provisional(*m_srv->Conectar(n, clave)), !propia);
+        const QString nombre = Nombre_Primer_Administrador(otra.Admin());
+        QVERIFY(nombre.startsWith(QLatin1String("user1")));
+        QCOMPARE(otra.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {nombre}).toInt(), 0);
+        // The set-up's own check for the users it is given: a role with no row here is not its to change.
+        QVERIFY(!Usuario_De_La_Base(otra.Admin(), n));
+        QVERIFY(Usuario_De_La_Base(m_srv->Admin(), n));
+    }
+
+    // When the access rules cannot be written, the first administrator is not made: no role is
+    // left with a password that nobody was shown.
+    void primer_administrador_sin_reglas() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tConexionPostgres& a = m_srv->Admin();
+        const QString n = m_srv->Nombre(QStringLiteral("noreglas"));
+        m_srv->Registrar(n);
+        a.Ejecutar(QStringLiteral("CREATE OR REPLACE FUNCTION public.tevo_escribir_reglas() RETURNS text[] LANGUAGE plpgsql "
+                                  "AS $$BEGIN RAISE EXCEPTION 'the rules file cannot be written'; END$$"));
+        const auto reponer = qScopeGuard([&a] { Instalar_Funciones_Gestion_Usuarios(a); });
+        QVERIFY(Codigo([&]() { Crear_Primer_Administrador(a, n, QString()); }) != 0);
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {n}).toInt(), 0);
+        QCOMPARE(a.Valor(QStringLiteral("SELECT count(*) FROM BdRedUsuarios WHERE lower(sUsuario) = ?"), {n}).toInt(), 0);
+    }
+
+    // What someone else put where the superuser's routines live, or took from the superuser
+    // there, is found by the set-up run again: dropped, or given back to the superuser, and
+    // said. Plantar runs as the superuser on the collection database (%1 the administrator's
+    // role, %2 a user's, %3 the database); Sano is true once it has been put right; Dicho is a
+    // part of what the set-up reports.
+    void esquemas_saneados_data() {
+        QTest::addColumn<QStringList>("plantar");
+        QTest::addColumn<QString>("sano");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("a routine of a user's") << QStringList{
+            "CREATE FUNCTION public.intrusa() RETURNS int LANGUAGE sql AS 'SELECT 1'",
+            "ALTER FUNCTION public.intrusa() OWNER TO \"%2\""}
+            << "SELECT to_regproc('public.intrusa') IS NULL" << "public.intrusa()";
+        QTest::newRow("the routines' helper replaced by the administrator's") << QStringList{
+            "DROP FUNCTION public.tevo_comprobar_administrador() CASCADE",
+            "CREATE FUNCTION public.tevo_comprobar_administrador() RETURNS void LANGUAGE plpgsql AS $$BEGIN END$$",
+            "ALTER FUNCTION public.tevo_comprobar_administrador() OWNER TO \"%1\""}
+            << "SELECT r.rolsuper AND p.prosrc LIKE '%tevo_comprobar_base%' FROM pg_proc p JOIN pg_roles r ON r.oid = "
+               "p.proowner WHERE p.oid = 'public.tevo_comprobar_administrador'::regproc"
+            << "public.tevo_comprobar_administrador()";
+        QTest::newRow("a table of the program given to a user") << QStringList{"ALTER TABLE BdLibros OWNER TO \"%2\""}
+            << "SELECT r.rolsuper FROM pg_class c JOIN pg_roles r ON r.oid = c.relowner WHERE c.oid = 'bdlibros'::regclass"
+            << "bdlibros";
+        QTest::newRow("the right to create in the schema") << QStringList{"GRANT CREATE ON SCHEMA public TO \"%2\""}
+            << "SELECT NOT has_schema_privilege('%2', 'public', 'CREATE')" << "public";
+        QTest::newRow("the schema given to the administrator") << QStringList{"ALTER SCHEMA public OWNER TO \"%1\""}
+            << "SELECT r.rolsuper FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner WHERE n.nspname = 'public'"
+            << "schema public";
+        QTest::newRow("the private schema given to the administrator") << QStringList{"ALTER SCHEMA tevo_privado OWNER TO \"%1\""}
+            << "SELECT r.rolsuper FROM pg_namespace n JOIN pg_roles r ON r.oid = n.nspowner WHERE n.nspname = 'tevo_privado'"
+            << "schema tevo_privado";
+        QTest::newRow("a view of a user's") << QStringList{"CREATE VIEW public.vista AS SELECT 1 AS x",
+                                                           "ALTER VIEW public.vista OWNER TO \"%2\""}
+            << "SELECT to_regclass('public.vista') IS NULL" << "public.vista";
+        QTest::newRow("a type of a user's") << QStringList{"CREATE TYPE public.tipo AS (a integer)",
+                                                           "ALTER TYPE public.tipo OWNER TO \"%2\""}
+            << "SELECT to_regtype('public.tipo') IS NULL" << "public.tipo";
+        QTest::newRow("a domain of a user's") << QStringList{"CREATE DOMAIN public.dominio AS integer",
+                                                             "ALTER DOMAIN public.dominio OWNER TO \"%2\""}
+            << "SELECT to_regtype('public.dominio') IS NULL" << "public.dominio";
+        QTest::newRow("an operator of a user's") << QStringList{
+            "CREATE FUNCTION public.suma(integer, integer) RETURNS integer LANGUAGE sql AS 'SELECT $1 + $2'",
+            "CREATE OPERATOR public.=== (LEFTARG = integer, RIGHTARG = integer, FUNCTION = public.suma)",
+            "ALTER OPERATOR public.=== (integer, integer) OWNER TO \"%2\""}
+            << "SELECT to_regoper('public.===') IS NULL" << "===";
+        QTest::newRow("a schema of a user's first in the search path") << QStringList{
+            "CREATE SCHEMA intruso AUTHORIZATION \"%2\"", "ALTER DATABASE \"%3\" SET search_path = intruso, public"}
+            << "SELECT to_regnamespace('intruso') IS NULL AND NOT EXISTS (SELECT 1 FROM pg_db_role_setting d, "
+               "unnest(d.setconfig) s WHERE d.setdatabase = (SELECT oid FROM pg_database WHERE datname = '%3') AND s LIKE "
+               "'search_path=%')"
+            << "schema intruso";
+        QTest::newRow("the database given to the administrator") << QStringList{"ALTER DATABASE \"%3\" OWNER TO \"%1\""}
+            << "SELECT r.rolsuper FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba WHERE d.datname = '%3'"
+            << "database";
+    }
+    void esquemas_saneados() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QStringList, plantar);
+        QFETCH(QString, sano);
+        QFETCH(QString, dicho);
+        tConexionPostgres& a = m_srv->Admin();
+        const QString admin = m_srv->Nombre(QStringLiteral("admin")).toLower(), usuario = m_srv->Nombre(QStringLiteral("imprime")).toLower();
+        const auto poner = [&](QString t) {
+            return t.replace(QLatin1String("%1"), admin).replace(QLatin1String("%2"), usuario)
+                .replace(QLatin1String("%3"), m_srv->Base_Datos());
+        };
+        for (const QString& p : plantar) a.Ejecutar(poner(p));
+        const QStringList dicho_todo = Preparar_Servidor_Multiusuario(a);
+        QVERIFY2(a.Valor(poner(sano)).toBool(), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
+        QVERIFY2(dicho_todo.join(QLatin1Char('\n')).contains(dicho), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
+        // Put right once: the next run finds nothing.
+        QCOMPARE(Preparar_Servidor_Multiusuario(a), QStringList());
+        // The program works as before.
+        QCOMPARE(Codigo([&]() { m_srv->Conectar(usuario, kClave)->Valor(QStringLiteral("SELECT count(*) FROM BdLibros")); }), 0);
     }
 
     // A user's role statements and its row change together: a failure at the last step (the row)

@@ -15,6 +15,7 @@
 #include "base/Configuracion.h"
 #include "base/UsuarioActual.h"
 #include "shell/UtilCorrector.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/GuionModal.h"
@@ -141,6 +142,25 @@ class tst_BotoneraWpTools : public QObject {
         e.Botonera->Habilitar_Botones(false);
         QVERIFY(!e.Botonera->BtnEditar->isEnabled());
         QVERIFY(!e.Botonera->BtnEliminar->isEnabled());
+    }
+
+    // The formatting bar shows the icon theme's pictures, not words ("B I U Left Center").
+    void iconos_formato_data() {
+        QTest::addColumn<QString>("Accion");
+        for (const char* a : {"WPBold", "WPItalic", "WPUnderline", "WPLeft", "WPCenter", "WPRight", "WPJustify", "WPBullets",
+                              "WPNumbers", "WPUndo", "WPRedo"})
+            QTest::newRow(a) << QString::fromLatin1(a);
+    }
+    void iconos_formato() {
+        QFETCH(QString, Accion);
+        tFuenteDatos fuente;
+        fuente.SetDataSet(m_vivo);
+        tEditorPrueba e(&fuente);
+        auto* a = e.Botonera->WPToolBar->findChild<QAction*>(Accion);
+        QVERIFY(a);
+        QVERIFY(!a->icon().isNull());
+        QCOMPARE(e.Botonera->WPToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        if (Accion == QLatin1String("WPBold")) Capturar_Ventana(e.Botonera);
     }
 
     // Deleting asks, then the field is null (not an empty text) and the size reads 0.

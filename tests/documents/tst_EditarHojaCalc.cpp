@@ -11,6 +11,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/sheet/LibroXls.h"
 #include "platform/sheet/vista/VistaHoja.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 
@@ -118,6 +119,8 @@ class tst_EditarHojaCalc : public QObject {
     void listas_deshacer_rehacer();
     void fuente_tahoma();
     void panel_de_carga();
+    void iconos_formato_data();
+    void iconos_formato();
 
    private:
     QTemporaryDir m_dir;
@@ -671,6 +674,23 @@ void tst_EditarHojaCalc::panel_de_carga() {
     f.close();
     QVERIFY(!e.Form.Abrir_Fichero(f.fileName()));
     QVERIFY(!e.Form.LoadingPanel->isVisible());
+}
+
+
+// The format toolbar shows the icon theme's pictures, not words ("B", "Left").
+void tst_EditarHojaCalc::iconos_formato_data() {
+    QTest::addColumn<QString>("Accion");
+    for (const char* a : {"btnLeft", "btnCenter", "btnRight", "btnItalic", "btnBold", "btnUnderline", "btnStrikeout"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void tst_EditarHojaCalc::iconos_formato() {
+    QFETCH(QString, Accion);
+    TFormEditarHojaCalc f;
+    auto* a = f.findChild<QAction*>(Accion);
+    QVERIFY(a);
+    QVERIFY(!a->icon().isNull());
+    if (Accion == QLatin1String("btnLeft")) Capturar_Ventana(&f);
 }
 
 QTEST_MAIN(tst_EditarHojaCalc)

@@ -10,6 +10,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/richtext/DatosDocRtf.h"
+#include "platform/richtext/DialogoBuscarRtf.h"
 #include "platform/richtext/DialogoTablaRtf.h"
 #include "platform/richtext/EditorRtfPaginado.h"
 #include "platform/richtext/EsquemaRtf.h"
@@ -21,9 +22,11 @@
 #include "base/ConfigDocRtf.h"
 #include "base/Configuracion.h"
 #include "shell/Comun.h"
+#include "shell/IconosPrograma.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/RecortesVentana.h"
 #include "tests/common/GuionModal.h"
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/RespuestaModal.h"
@@ -43,6 +46,7 @@
 #include <QTextBlock>
 #include <QTextTable>
 #include <QToolBar>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -105,6 +109,65 @@ int Saltos_Pagina(const QTextDocument* D) {
     for (QTextBlock b = D->begin(); b.isValid(); b = b.next())
         if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ++n;
     return n;
+}
+
+
+// The outline a PDF reader finds in a file (poppler's XML output): each item's level from 0,
+// title and page from 1, in reading order.
+QStringList Esquema_Pdf(const QString& Pdf) {
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(programa, {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"), Pdf, dir.filePath(QStringLiteral("x"))});
+    p.waitForFinished(60000);
+    QFile f(dir.filePath(QStringLiteral("x.xml")));
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("no XML")};
+    QStringList r;
+    QXmlStreamReader x(&f);
+    int nivel = -1;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("outline")) ++nivel;
+        else if (x.isEndElement() && x.name() == QLatin1String("outline")) --nivel;
+        else if (x.isStartElement() && x.name() == QLatin1String("item")) {
+            const QString pagina = x.attributes().value(QLatin1String("page")).toString();
+            r << QStringLiteral("%1 %2 p%3").arg(nivel).arg(x.readElementText()).arg(pagina);
+        }
+    }
+    return r;
+}
+
+// The thumbnails of a PDF file's pages: for each page in order, the size of the picture its
+// /Thumb names, read straight from the file's last version of each object.
+QList<QSize> Miniaturas_Pdf(const QByteArray& Pdf) {
+    QHash<int, QByteArray> objetos;  // the last definition of each object wins
+    const QRegularExpression obj(QStringLiteral("(\\d+) 0 obj\\s*(<<.*?>>)\\s*(stream|endobj)"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = obj.globalMatch(QString::fromLatin1(Pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        objetos.insert(m.captured(1).toInt(), m.captured(2).toLatin1());
+    }
+    auto ref = [](const QByteArray& D, const QString& Clave) {
+        const QRegularExpressionMatch m = QRegularExpression(QRegularExpression::escape(Clave) + QStringLiteral("\\s+(\\d+) 0 R"))
+                                              .match(QString::fromLatin1(D));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    auto num = [](const QByteArray& D, const QString& Clave) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(Clave) + QStringLiteral("\\s+(\\d+)")).match(QString::fromLatin1(D));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    QList<QSize> r;
+    const QRegularExpressionMatch raiz = QRegularExpression(QStringLiteral("/Root (\\d+) 0 R")).match(QString::fromLatin1(Pdf));
+    const QByteArray catalogo = objetos.value(raiz.captured(1).toInt());
+    const QByteArray paginas = objetos.value(ref(catalogo, QStringLiteral("/Pages")));
+    const QRegularExpressionMatch kids = QRegularExpression(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]")).match(QString::fromLatin1(paginas));
+    for (auto it = QRegularExpression(QStringLiteral("(\\d+) 0 R")).globalMatch(kids.captured(1)); it.hasNext();) {
+        const QByteArray pagina = objetos.value(it.next().captured(1).toInt());
+        const QByteArray img = objetos.value(ref(pagina, QStringLiteral("/Thumb")));
+        r << QSize(num(img, QStringLiteral("/Width")), num(img, QStringLiteral("/Height")));
+    }
+    return r;
 }
 
 bool Parametros_Limpios(const tParametrosImpresionRtf& P) { return P.Todas && P.Copias == 1 && P.Caras == 0 && !P.Espejo; }
@@ -561,6 +624,232 @@ class tst_EditorRtfVista : public QObject {
         // Stored back whatever the options.
         const tVistaPreviaDocRtf v = Leer_Vista_Previa_DocRtf(Opciones.ConfigDocRtf);
         QCOMPARE(QSize(v.Ancho, v.Alto), primera.size());
+    }
+
+    // The formatting, find and file commands wear the icon theme's pictures, not words; Create
+    // PDF is not the disk of Save, and the preview's Print is the printer.
+    void iconos_data() {
+        QTest::addColumn<QString>("Accion");
+        QTest::addColumn<QString>("Icono");
+        const std::pair<const char*, const char*> filas[] = {
+            {"AccBold", "format-text-bold"},          {"AccItalic", "format-text-italic"},
+            {"AccUnderline", "format-text-underline"}, {"AccStrike", "format-text-strikethrough"},
+            {"AccAlignLeft", "format-justify-left"},  {"AccAlignCenterPar", "format-justify-center"},
+            {"AccAlignJustify", "format-justify-fill"}, {"AccAlignRight", "format-justify-right"},
+            {"AccBullets", "view-list-bullet-symbolic.symbolic"}, {"AccNumbering", "view-list-ordered-symbolic.symbolic"},
+            {"AccFind", "edit-find"},                 {"AccReplace", "edit-find-replace"},
+            {"OpcMenuCrearPDF", "document-send"},     {"AccPrint", "document-print"},
+            {"AccImprimir", "document-print"}};
+        for (const auto& [a, i] : filas) QTest::newRow(a) << QString::fromLatin1(a) << QString::fromLatin1(i);
+    }
+    void iconos() {
+        QFETCH(QString, Accion);
+        QFETCH(QString, Icono);
+        QImage visto, esperado = Icono_Programa(Icono).pixmap(16, 16).toImage();
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            if (Accion == QLatin1String("AccImprimir")) {
+                Escribir_Paginas(e, 1);
+                Responder_Modal_De<tDialogoVistaPreviaRtf>([&](tDialogoVistaPreviaRtf* d) {
+                    visto = d->AccImprimir->icon().pixmap(16, 16).toImage();
+                    d->reject();
+                });
+                e->AccPreview->trigger();
+            } else if (auto* a = e->findChild<QAction*>(Accion)) {
+                visto = a->icon().pixmap(16, 16).toImage();
+            }
+            Salir(e);
+        });
+        Editar_Fichero();
+        QVERIFY(!esperado.isNull());
+        QVERIFY(!visto.isNull());
+        QCOMPARE(visto.convertToFormat(QImage::Format_ARGB32), esperado.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Find in the edited area: forwards and backwards from the cursor, matching case and whole
+    // words when asked, going on from the other end once; a text that is not there leaves the
+    // selection alone and says so.
+    void buscar_data() {
+        QTest::addColumn<QString>("Buscar");
+        QTest::addColumn<bool>("Mayusculas");
+        QTest::addColumn<bool>("Palabras");
+        QTest::addColumn<bool>("Atras");
+        QTest::addColumn<QList<int>>("Inicios");  // the selections' starts, one per find
+        QTest::addColumn<QString>("Estado");      // the window's last word
+        // "Cat cat concat CAT" (positions 0, 4, 11, 15)
+        QTest::newRow("any case, forwards, round") << "cat" << false << false << false << QList<int>{0, 4, 11, 15, 0}
+                                                   << "Continued from the start";
+        QTest::newRow("match case") << "cat" << true << false << false << QList<int>{4, 11, 4} << "Continued from the start";
+        QTest::newRow("whole words") << "cat" << false << true << false << QList<int>{0, 4, 15, 0} << "Continued from the start";
+        QTest::newRow("backwards") << "cat" << false << true << true << QList<int>{15, 4, 0, 15} << "Continued from the end";
+        QTest::newRow("not there") << "dog" << false << false << false << QList<int>{-1} << "Text not found";
+    }
+    void buscar() {
+        QFETCH(QString, Buscar);
+        QFETCH(bool, Mayusculas);
+        QFETCH(bool, Palabras);
+        QFETCH(bool, Atras);
+        QFETCH(QList<int>, Inicios);
+        QFETCH(QString, Estado);
+        QList<int> hallados;
+        QString estado;
+        bool buscar_activo = false, reemplazar_visible = true;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            e->mDocRtf->setPlainText(QStringLiteral("Cat cat concat CAT"));
+            QTextCursor c = e->mDocRtf->textCursor();
+            c.movePosition(Atras ? QTextCursor::End : QTextCursor::Start);
+            e->mDocRtf->setTextCursor(c);
+            buscar_activo = e->AccFind->isEnabled();
+            e->AccFind->trigger();
+            tDialogoBuscarRtf* d = e->DlgBuscar;
+            QVERIFY(d && d->isVisible());
+            reemplazar_visible = d->BtnReemplazarTodo->isVisible();
+            d->edBuscar->setText(Buscar);
+            d->chbMayusculas->setChecked(Mayusculas);
+            d->chbPalabras->setChecked(Palabras);
+            for (int i = 0; i < Inicios.size(); ++i) {
+                (Atras ? d->BtnAnterior : d->BtnSiguiente)->click();
+                const QTextCursor s = e->mDocRtf->textCursor();
+                hallados << (s.hasSelection() ? s.selectionStart() : -1);
+            }
+            estado = d->LblEstado->text();
+            Salir(e);
+        });
+        Editar_Fichero();
+        QVERIFY(buscar_activo);
+        QVERIFY(!reemplazar_visible);
+        QCOMPARE(hallados, Inicios);
+        QCOMPARE(estado, Estado);
+    }
+
+    // Replace takes the found text and moves to the next; Replace all changes every occurrence
+    // in the found text's own format as one step, which one undo takes back; a read-only
+    // document offers no replacing.
+    void reemplazar() {
+        QString tras_uno, tras_todo, tras_deshacer, tras_dos, estado;
+        bool negrita = false, reemplazar_leer = true;
+        int n = 0;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            QTextCursor c(e->Cuerpo());
+            c.select(QTextCursor::Document);
+            c.removeSelectedText();
+            c.insertText(QStringLiteral("one two "));
+            QTextCharFormat f;
+            f.setFontWeight(QFont::Bold);
+            c.insertText(QStringLiteral("one"), f);
+            c.insertText(QStringLiteral(" three one"), QTextCharFormat());
+            c.movePosition(QTextCursor::Start);
+            e->mDocRtf->setTextCursor(c);
+            e->mDocRtf->document()->clearUndoRedoStacks();
+            e->AccReplace->trigger();
+            tDialogoBuscarRtf* d = e->DlgBuscar;
+            QVERIFY(d->Modo_Reemplazar() && d->BtnReemplazarTodo->isVisible());
+            d->edBuscar->setText(QStringLiteral("one"));
+            d->edReemplazar->setText(QStringLiteral("1"));
+            d->BtnSiguiente->click();
+            d->BtnReemplazar->click();  // the first "one", then on to the second
+            tras_uno = e->Cuerpo()->toPlainText();
+            QCOMPARE(e->mDocRtf->textCursor().selectionStart(), 6);
+            d->edReemplazar->setText(QStringLiteral("ONE!"));
+            d->BtnReemplazarTodo->click();
+            tras_todo = e->Cuerpo()->toPlainText();
+            estado = d->LblEstado->text();
+            Capturar_Ventana(d, QStringLiteral("find"));
+            Capturar_Ventana(e, QStringLiteral("editor"));
+            QTextCursor b(e->Cuerpo());
+            b.setPosition(7);  // inside the bold one
+            negrita = b.charFormat().fontWeight() == QFont::Bold;
+            e->AccUndo->trigger();
+            tras_deshacer = e->Cuerpo()->toPlainText();
+            e->AccUndo->trigger();
+            tras_dos = e->Cuerpo()->toPlainText();
+            n = e->Cuerpo()->availableUndoSteps();
+            d->close();
+            e->mDocRtf->setReadOnly(true);
+            e->Habilitar_Acciones();
+            reemplazar_leer = e->AccReplace->isEnabled();
+            e->mDocRtf->setReadOnly(false);
+            Salir(e);
+        });
+        Editar_Fichero();
+        QCOMPARE(tras_uno, QStringLiteral("1 two one three one"));
+        QCOMPARE(tras_todo, QStringLiteral("1 two ONE! three ONE!"));
+        QCOMPARE(estado, QStringLiteral("2 replacements"));
+        QVERIFY(negrita);
+        // Replace all is one undo step, the single replace another, and then nothing is left.
+        QCOMPARE(tras_deshacer, tras_uno);
+        QCOMPARE(tras_dos, QStringLiteral("one two one three one"));
+        QCOMPARE(n, 0);
+        QVERIFY(!reemplazar_leer);
+    }
+
+    // A preview closed while minimised opens again in its normal state; maximised stays so.
+    void vista_previa_estado_data() {
+        QTest::addColumn<int>("Guardado");
+        QTest::addColumn<int>("Esperado");
+        QTest::newRow("minimised") << 1 << int(Qt::WindowNoState);
+        QTest::newRow("maximised") << 2 << int(Qt::WindowMaximized);
+        QTest::newRow("normal") << 0 << int(Qt::WindowNoState);
+    }
+    void vista_previa_estado() {
+        QFETCH(int, Guardado);
+        QFETCH(int, Esperado);
+        Opciones.fRecordarPosiciones = 1;
+        tVistaPreviaDocRtf v;
+        v.Estado = Guardado;
+        v.Izquierda = 30;
+        v.Arriba = 40;
+        v.Ancho = 700;
+        v.Alto = 500;
+        Escribir_Vista_Previa_DocRtf(v, Opciones.ConfigDocRtf);
+        int estado = -1;
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Escribir_Paginas(e, 1);
+            Responder_Modal_De<tDialogoVistaPreviaRtf>([&](tDialogoVistaPreviaRtf* d) {
+                estado = int(d->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+                d->reject();
+            });
+            e->AccPreview->trigger();
+            Salir(e);
+        });
+        Editar_Fichero();
+        QCOMPARE(estado, Esperado);
+    }
+
+    // The PDF file lists the document's headings as its outline, nested by level and leading to
+    // their pages, and carries a thumbnail of each page.
+    void pdf_esquema_miniaturas() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        bool ok = false;
+        TFormEditarDocRtf::Abrir_Pdf = [](const QString&) {};
+        Con_Editor([&](TFormEditarDocRtf* e) {
+            Escribir_Paginas(e, 3);
+            auto titulo = [&](int Pagina, int Nivel, const QString& Texto) {
+                QTextCursor c(e->Cuerpo()->findBlockByNumber(Pagina - 1));
+                c.movePosition(QTextCursor::EndOfBlock);
+                QTextBlockFormat f;
+                f.setHeadingLevel(Nivel + 1);
+                c.insertBlock(f);  // the heading goes after the page's text
+                c.insertText(Texto);
+            };
+            titulo(3, 0, QStringLiteral("Last chapter"));
+            titulo(2, 1, QStringLiteral("A section \u00e9t\u00e9"));
+            titulo(1, 0, QStringLiteral("First chapter"));
+            ok = e->Crear_Pdf(pdf);
+            Salir(e);
+        });
+        Editar_Fichero();
+        QVERIFY(ok);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QSize> miniaturas = Miniaturas_Pdf(f.readAll());
+        QCOMPARE(miniaturas.size(), 3);
+        for (const QSize& m : miniaturas) QVERIFY2(m.height() == 128 && m.width() > 60 && m.width() < 128, qPrintable(QString::number(m.width())));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftohtml")).isEmpty())
+            QSKIP("pdftohtml (poppler-utils) is not installed: run scripts/install-deps.sh");
+        QCOMPARE(Paginas_Pdf(pdf), 3);
+        QCOMPARE(Esquema_Pdf(pdf), (QStringList{QStringLiteral("0 First chapter p1"), QStringLiteral("1 A section \u00e9t\u00e9 p2"),
+                                                QStringLiteral("0 Last chapter p3")}));
     }
 
     // A document whose only paragraph is an empty bullet: the status bar's page count, the

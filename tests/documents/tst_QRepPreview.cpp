@@ -6,6 +6,8 @@
 #include "documents/QRepPreview.h"
 #include "platform/report/Informe.h"
 #include "platform/report/VistaPreviaInforme.h"
+#include "base/Avisos.h"
+#include "shell/FormAvisos.h"
 #include "shell/FormBase.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -16,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -279,6 +283,41 @@ class tst_QRepPreview : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&otra));
         QTRY_COMPARE(f->geometry(), lleno);
         f->close();
+    }
+
+    // A box the full-screen preview opens (Print's question; a printing error goes the same
+    // way) belongs to the preview, so the desktop keeps it in front of it, never behind.
+    void caja_delante_de_la_vista() {
+        const QByteArray desatendidos = qgetenv("TEVO_AVISOS_DESATENDIDOS");
+        qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        const auto fin = qScopeGuard([desatendidos] {
+            if (!desatendidos.isNull()) qputenv("TEVO_AVISOS_DESATENDIDOS", desatendidos);
+            Instalar_Caja_Avisos(nullptr);
+        });
+        Instalar_Caja_Avisos_Programa();
+        QPointer<TFormQRepPreview> f = Abrir(1);
+        QVERIFY(f);
+        f->hide();
+        f->setWindowModality(Qt::ApplicationModal);
+        f->showMaximized();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QWidget* padre = nullptr;
+        QWindow* delante_de = nullptr;
+        bool visto = false;
+        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* A) {
+            visto = true;
+            padre = A->parentWidget();
+            delante_de = A->windowHandle() ? A->windowHandle()->transientParent() : nullptr;
+            // Not printed: nothing reaches a printer.
+            A->BtnCancelar->click();
+        });
+        f->AccPrint->trigger();
+        QVERIFY(visto);
+        QCOMPARE(padre, static_cast<QWidget*>(f.data()));
+        QCOMPARE(delante_de, f->windowHandle());
+        f->close();
+        QTRY_VERIFY(!f);
     }
 
     // Several previews at once, each freeing itself.

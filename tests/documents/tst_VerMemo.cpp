@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QSignalSpy>
+#include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
 
@@ -212,6 +214,29 @@ class tst_VerMemo : public QObject {
         const QString esperado = Cambiar ? QStringLiteral("typed in the viewer") : QStringLiteral("typed before");
         QCOMPARE(m_memo->toPlainText(), esperado);
         QCOMPARE(Vivo().FieldByName(QStringLiteral("mNotas")).AsString(), esperado);
+        Vivo().Cancel();
+    }
+
+    // Alt+Enter then Escape over a record being edited: the spell checker's marks in the viewer
+    // change formats only, and the notes of the record are left alone (not set again, which
+    // marks the record modified).
+    void marcas_sin_cambio() {
+        Vivo().Edit();
+        m_memo->setPlainText(QStringLiteral("A cat. Teh category"));
+        QSignalSpy cambios(m_memo.get(), &QPlainTextEdit::textChanged);
+        Con_Visor([&](TFormVerMemo* v) {
+            QVERIFY(v->Editable());
+            // As the checker marks a word it does not know: a format over the text, after loading.
+            QTextCursor c(v->Memo()->document());
+            c.setPosition(7);
+            c.setPosition(10, QTextCursor::KeepAnchor);
+            QTextCharFormat marca;
+            marca.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+            c.mergeCharFormat(marca);
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        QCOMPARE(cambios.count(), 0);
+        QCOMPARE(m_memo->toPlainText(), QStringLiteral("A cat. Teh category"));
         Vivo().Cancel();
     }
 

@@ -34,6 +34,8 @@ const QList<tCapa>& Capas() {
             {"platform/grid", "platform/grid", {"platform/db"}, false},
             {"platform/report", "platform/report", {"platform/grid"}, false},
             {"platform/dbctrls", "platform/dbctrls", {"platform/db", "platform/richtext"}, false},
+            {"platform/web", "platform/web", {}, false},
+            {"platform/web/motor", "platform/web/motor", {"platform/web"}, false},
             {"base", "base", {"platform/db", "platform/system"}, true},
             {"data", "data", {"base", "platform/sheet"}, true},
             {"shell", "shell",
@@ -42,7 +44,7 @@ const QList<tCapa>& Capas() {
              false},
             {"documents", "documents", {"shell"}, false},
             {"servertool", "servertool", {"shell"}, false},
-            {"catalogues", "catalogues", {"documents"}, false},
+            {"catalogues", "catalogues", {"documents", "platform/web"}, false},
             {"app", "app", {"catalogues", "servertool"}, false},
         };
         // Close each list over the layers it names.
@@ -194,6 +196,9 @@ class tst_Capas : public QObject {
         QTest::newRow("shell takes a catalogue") << "shell/X.cpp" << "#include \"catalogues/books/Libros.h\"" << true;
         QTest::newRow("shell grids take documents") << "shell/grids/X.cpp" << "#include \"documents/VerMemo.h\"" << true;
         QTest::newRow("catalogues take documents") << "catalogues/books/X.cpp" << "#include \"documents/EditorRtf.h\"" << false;
+        QTest::newRow("catalogues take the browser") << "catalogues/movies/X.cpp" << "#include \"platform/web/NavegadorWeb.h\"" << false;
+        QTest::newRow("catalogues take the browser's engine") << "catalogues/movies/X.cpp" << "#include \"platform/web/motor/X.h\"" << true;
+        QTest::newRow("the shell takes the browser") << "shell/X.cpp" << "#include \"platform/web/NavegadorWeb.h\"" << true;
         QTest::newRow("administration takes a catalogue") << "servertool/X.cpp" << "#include \"catalogues/common/EditarItem.h\"" << true;
         QTest::newRow("documents take the administration") << "documents/X.cpp" << "#include \"servertool/Principal.h\"" << true;
         QTest::newRow("engine takes the grid") << "platform/db/X.cpp" << "#include \"platform/grid/Grid.h\"" << true;

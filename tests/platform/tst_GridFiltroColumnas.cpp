@@ -49,7 +49,7 @@ void Pulsar(QListView* L, const QString& Texto) {
     QTest::mouseClick(L->viewport(), Qt::LeftButton, {}, L->visualRect(i[0]).center());
 }
 
-const QString kFijas = QStringLiteral("(All)|(Custom...)|(Blanks)|(NonBlanks)");
+const QString kFijas = QStringLiteral("(All)|(Custom...)|(Blanks)|(Non blanks)");
 }  // namespace
 
 class tst_GridFiltroColumnas : public QObject {
@@ -92,7 +92,7 @@ class tst_GridFiltroColumnas : public QObject {
         QTest::newRow("value") << "sAutor" << "Cervantes" << "El Quijote|La Galatea" << "[Author] = 'Cervantes'";
         QTest::newRow("value shown by description") << "pPropiedad" << "Borrowed" << "La Galatea|Órbita" << "[Ownership] = 'Borrowed'";
         QTest::newRow("blanks") << "sAutor" << "(Blanks)" << "Zoo" << "[Author] is blank";
-        QTest::newRow("non-blanks") << "Precio" << "(NonBlanks)" << "El Quijote|La Galatea|Niebla|Órbita|abejas|Zoo|árbol"
+        QTest::newRow("non-blanks") << "Precio" << "(Non blanks)" << "El Quijote|La Galatea|Niebla|Órbita|abejas|Zoo|árbol"
                                     << "[Price] is not blank";
         QTest::newRow("number") << "Anio" << "1914" << "Niebla" << "[Year] = 1914";
     }

@@ -409,6 +409,60 @@ class tst_GridVista : public QObject {
         QVERIFY(w.Tabla->Modelo()->headerData(Hasta, Qt::Vertical, Qt::DecorationRole).isValid());
     }
 
+    // A list read page by page, sorted again (or the current record found again): the rows keep
+    // their number, the current record moves to another row, and the arrow leaves the row it was
+    // on: that indicator cell is drawn again, not left with a stale arrow.
+    void indicador_tras_ordenar_data() {
+        QTest::addColumn<bool>("Modo_Grid");
+        QTest::addColumn<int>("Sentido");  // 0 sorted again, 1 a record found far off
+        QTest::newRow("sorted, all rows") << false << 0;
+        QTest::newRow("found, all rows") << false << 1;
+        QTest::newRow("found, page by page") << true << 1;
+    }
+    void indicador_tras_ordenar() {
+        QFETCH(bool, Modo_Grid);
+        QFETCH(int, Sentido);
+        tVentana w;
+        if (Modo_Grid) {
+            w.Tabla->DataController()->GridModeBufferCount = 3;
+            w.Tabla->DataController()->SetGridMode(true);
+        }
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        QWidget* indicador = t->verticalHeader()->viewport();
+        struct tPintado : QObject {
+            QRegion Region;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(E)->region();
+                return false;
+            }
+        } pintado;
+        indicador->installEventFilter(&pintado);
+        tColumnaGrid* titulo = w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"));
+        titulo->SetSortOrder(Qt::AscendingOrder);
+        QCoreApplication::processEvents();
+        const int antes = 2;
+        t->setCurrentIndex(w.Tabla->Modelo()->index(antes, 1));
+        QCOMPARE(w.Tabla->FocusedRow(), antes);
+        const QString registro = w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString();
+        QTest::qWait(50);
+        pintado.Region = QRegion();
+        if (Sentido == 0) {
+            titulo->SetSortOrder(Qt::DescendingOrder);
+            QCOMPARE(w.Qry.FieldByName(QStringLiteral("sTitulo")).AsString(), registro);
+        } else {
+            // Found again: a record the rows read do not hold.
+            w.Qry.Last();
+        }
+        const int ahora = w.Tabla->FocusedRow();
+        QVERIFY2(ahora != antes, qPrintable(QString::number(ahora)));
+        QTest::qWait(50);
+        QVERIFY(pintado.Region.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(antes) + 2)));
+        QVERIFY(pintado.Region.contains(QPoint(indicador->width() / 2, t->rowViewportPosition(ahora) + 2)));
+        QVERIFY(!w.Tabla->Modelo()->headerData(antes, Qt::Vertical, Qt::DecorationRole).isValid());
+        QVERIFY(w.Tabla->Modelo()->headerData(ahora, Qt::Vertical, Qt::DecorationRole).isValid());
+    }
+
     void seleccion() {
         tVentana w;
         w.Mostrar();
@@ -590,6 +644,36 @@ class tst_GridVista : public QObject {
         w.Tarjetas->EmptyRows = false;
         QCOMPARE(w.Tarjetas->HitTest(primera_fila).Column->FieldName(), QStringLiteral("Anio"));
         Capturar(&w.Form, QStringLiteral("tarjetas"));
+    }
+
+    // A picture first among the card's fields does not take the caption band: the band shows
+    // the first text (the title), and the picture is a row of the card, drawn.
+    void tarjeta_con_imagen_primero() {
+        tVentana w;
+        w.Mostrar();
+        w.Tarjetas->Mover_Columna(w.Tarjetas->GetColumnByFieldName(QStringLiteral("bPortada")), 0);
+        w.Grid->SetActiveLevel(w.Grid->Levels(1));
+        QApplication::processEvents();
+        QWidget* area = w.Tarjetas->Area();
+        const QRect r = w.Tarjetas->Rect_Tarjeta(0);
+        QVERIFY(!r.isNull());
+        const int linea = area->fontMetrics().height() + 6;
+        auto columna = [&](int Y) {
+            const tInfoHitTest h = w.Tarjetas->HitTest(area->mapTo(w.Tarjetas, QPoint(r.right() - 10, Y)));
+            return h.Column ? h.Column->FieldName() : QString();
+        };
+        QCOMPARE(columna(r.top() + linea / 2), QStringLiteral("sTitulo"));
+        QCOMPARE(columna(r.top() + linea + 4 + linea / 2), QStringLiteral("bPortada"));
+        // The first book's cover (40 x 60, drawn in its colour) shows in that row.
+        const QImage pintado = area->grab().toImage();
+        const QRect fila(r.left() + r.width() * 2 / 5, r.top() + linea + 4, r.width() * 3 / 5 - 6, 4 * linea);
+        int distintos = 0;
+        const QRgb fondo = pintado.pixel(r.right() - 3, r.bottom() - 3);
+        for (int y = fila.top() + 2; y < fila.bottom(); y += 2)
+            for (int x = fila.left(); x < fila.left() + 40; x += 2)
+                if (pintado.pixel(x, y) != fondo) ++distintos;
+        QVERIFY2(distintos > 50, qPrintable(QString::number(distintos)));
+        Capturar(&w.Form, QStringLiteral("tarjeta_imagen_primero"));
     }
 
     void captura_tabla_y_bandas() {

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -69,6 +71,17 @@ QStringList Lineas(const tInforme& I, int Pagina) {
     QStringList r;
     for (const QStringList& l : I.Pagina(Pagina)->Lineas_Texto(Pagina + 1, I.Paginas())) r << l.join(QLatin1Char('|'));
     return r;
+}
+
+// A text's width on one line in a page font, in tenths of a millimetre.
+double Ancho(const QString& Texto, const tFuentePagina& F) {
+    static QImage medida = [] {
+        QImage i(4, 4, QImage::Format_RGB32);
+        i.setDotsPerMeterX(10000);
+        i.setDotsPerMeterY(10000);
+        return i;
+    }();
+    return QFontMetricsF(Fuente_Qt(F, 254), &medida).horizontalAdvance(Texto);
 }
 
 QByteArray Leer(const QString& F) {
@@ -158,25 +171,83 @@ class tst_Informe : public QObject {
         QVERIFY2(ultima.at(ultima.size() - 2).contains(QLatin1String("30")), qPrintable(ultima.join(QLatin1Char('\n'))));
     }
 
-    void papel_por_ancho_data() {
-        QTest::addColumn<int>("Ancho_Titulo");
+    // Columns as wide as their content, whatever their width on screen: portrait while they fit
+    // its width, else landscape; wider still, the widest text wraps in its column. No text is
+    // cut: every cell's text fits its box on one line, or in its lines when wrapped, and the
+    // footer's total is printed whole.
+    void papel_por_contenido_data() {
+        QTest::addColumn<int>("Largo_Titulo");  // characters of the third book's title; 0: as generated
         QTest::addColumn<bool>("Apaisado");
-        QTest::newRow("fits portrait") << 200 << false;
-        QTest::newRow("needs landscape") << 600 << true;
-        QTest::newRow("wider than landscape: shrunk") << 2000 << true;
+        QTest::addColumn<bool>("Ajustado");
+        QTest::newRow("fits portrait") << 0 << false << false;
+        QTest::newRow("needs landscape") << 100 << true << false;
+        QTest::newRow("wider than landscape: wrapped") << 320 << true << true;
     }
-    void papel_por_ancho() {
-        QFETCH(int, Ancho_Titulo);
+    void papel_por_contenido() {
+        QFETCH(int, Largo_Titulo);
         QFETCH(bool, Apaisado);
-        tGridLibros g(5);
-        g.Vista->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetWidth(Ancho_Titulo);
+        QFETCH(bool, Ajustado);
+        tGridLibros g(5, false);
+        QString titulo;
+        if (Largo_Titulo > 0) {
+            const QString palabras = QStringLiteral("A Beginner's Guide to the Natural History of the Northern Coasts ");
+            while (titulo.size() < Largo_Titulo) titulo += palabras;
+            titulo = titulo.left(Largo_Titulo).trimmed();
+            g.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 3"), {titulo});
+            g.Qry.Refresh();
+        }
+        // The screen's widths say nothing: a title column squeezed, the others wide.
+        g.Vista->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetWidth(40);
+        for (const char* c : {"sAutor", "Anio", "Precio"}) g.Vista->GetColumnByFieldName(QLatin1String(c))->SetWidth(400);
+        g.Vista->SetFooter(true);
+        g.Vista->DataController()->Summary().Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        g.Vista->DataController()->Summary().Changed();
+        g.Vista->DataController()->Refrescar();
         tFuenteInformeGrid fuente(*g.Vista);
         tInforme inf;
-        tRenderizadorBandas r(fuente, Diseno(), inf);
+        tDisenoInforme d = Diseno();
+        auto r = std::make_unique<tRenderizadorBandas>(fuente, d, inf);
         QCOMPARE(inf.Apaisado(), Apaisado);
         int total = 0;
-        for (int a : r.Anchos()) total += a;
-        QVERIFY(total <= inf.Ancho_Papel - 2 * Diseno().Margen);
+        for (int a : r->Anchos()) total += a;
+        QVERIFY(total <= inf.Ancho_Papel - 2 * d.Margen);
+        inf.Poner_Generador(std::move(r));
+        inf.Generar_Todo();
+        bool ajustado = false;
+        QStringList cortados;
+        QString todo;
+        for (int n = 0; n < inf.Paginas(); ++n) {
+            const auto pagina = inf.Pagina(n);
+            for (const tElementoInforme& e : pagina->Elementos) {
+                if (e.Tipo != tTipoElemento::Texto || (e.Marcas & tElementoInforme::Macros)) continue;
+                const tFuentePagina& f = pagina->Fuentes.at(e.Fuente);
+                todo += e.Texto + QLatin1Char('\n');
+                if (e.Marcas & tElementoInforme::Ajustar) {
+                    ajustado = true;
+                    int lineas = 0;
+                    for (const QString& p : e.Texto.split(QLatin1Char('\n'))) lineas += int(Partir_Lineas(p, f, e.Rect.width()).size());
+                    if (lineas * Alto_Linea(f) > e.Rect.height() + 1) cortados << e.Texto;
+                } else if (Ancho(e.Texto, f) > e.Rect.width()) {
+                    cortados << e.Texto;
+                }
+            }
+        }
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+        QCOMPARE(ajustado, Ajustado);
+        if (!titulo.isEmpty()) QVERIFY2(todo.contains(titulo), qPrintable(todo));
+        // The footer's total, whole, under its column.
+        const tItemSumario& item = g.Vista->DataController()->Summary().FooterSummaryItems.front();
+        const QString suma = item.Texto(item.Value);
+        QVERIFY2(!suma.isEmpty() && todo.contains(suma), qPrintable(suma + QLatin1String(" in:\n") + todo));
+        if (!Hay_Pdftotext()) return;
+        const QString pdf = m_dir.filePath(QStringLiteral("contenido.pdf"));
+        inf.Guardar_Pdf(pdf);
+        QProcess p;
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(!texto.contains(QChar(0x2026)), qPrintable(texto));
+        QVERIFY2(texto.contains(suma), qPrintable(texto));
     }
 
     // A three-page report as PDF: its texts are text, in the order of the pages.

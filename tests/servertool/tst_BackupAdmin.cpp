@@ -131,6 +131,45 @@ class tst_BackupAdmin : public QObject {
         QCOMPARE(c->Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString().trimmed(), Version_Programa());
     }
 
+    // The first start after another version asks for a backup ("RECOMMENDED"); answered Yes, the
+    // backup is made once connected, whether the server's structure needs the upgrade or is
+    // already this version's.
+    void backup_pedido_al_empezar_data() {
+        QTest::addColumn<QString>("version_servidor");
+        QTest::newRow("upgrade due") << QStringLiteral("2.90");
+        QTest::newRow("no upgrade due") << Version_Programa().left(4);
+    }
+    void backup_pedido_al_empezar() {
+        if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFETCH(QString, version_servidor);
+        {
+            auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+            c->Ejecutar(QStringLiteral("UPDATE BdRedConfig SET sVersionAdmin = ?"), {version_servidor});
+        }
+        QTest::qWait(300);  // the server lists a closed session a moment longer
+        const QString carpeta = m_dir.filePath(QStringLiteral("al_empezar_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        QDir().mkpath(carpeta);
+        tGrabadorAvisos avisos({true});
+        TFormPrincipal w;
+        // Read at the window's creation: the data version the version run before kept.
+        Opciones_Admin().UltimoBackup = 0.0;
+        Opciones_Admin().VersionDatos = QStringLiteral("2.90");
+        w.DBaseAdmin.RemoteDatabase = w.DBaseRemota.RemoteDatabase = m_srv->Base_Datos();
+        tGuionModal guion("QDialog", {Paso_Conexion(), Paso_Backup(carpeta)});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY_WITH_TIMEOUT(w.Conectado() && guion.Pasos_Pendientes() == 0, 30000);
+
+        QCOMPARE(avisos.Cuantos(QStringLiteral("(RECOMMENDED)")), 1);
+        const QString archivo = QDir(carpeta).filePath(Nombre_Backup_Servidor(false, QDate::currentDate(), Version_Programa()));
+        QTRY_VERIFY(QFileInfo::exists(archivo));
+        QCOMPARE(Tipo_Backup_Servidor(archivo), tTipoBackupServidor::Servidor);
+        QVERIFY(double(Opciones_Admin().UltimoBackup) > 0);
+        QCOMPARE(Opciones_Admin().VersionDatos.Texto(), Version_Programa().left(4));
+        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        QCOMPARE(c->Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString().trimmed(), Version_Programa());
+    }
+
     // Back up, change a book, restore: the book is as it was and the window is connected to the
     // restored database. With a user's session connected, both actions only warn.
     void backup_y_restauracion() {
@@ -273,11 +312,12 @@ class tst_BackupAdmin : public QObject {
         m_srv->Quitar_Bases_Restauracion();
         const QString base = m_srv->Base_Datos();
         const QString guardada = base + QStringLiteral("_20261214_093015");
-        // Named like a kept copy but not the restores' own (made by another role).
+        // Named like a kept copy but not marked as one by a restore.
         const QString ajena = base + QStringLiteral("_20200101_000000");
         auto m = m_srv->Mantenimiento();
         m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(ajena));
-        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" OWNER tevo_restauracion").arg(guardada));
+        m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\"").arg(guardada));
+        m->Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" SET tevo.base_datos = 'anterior'").arg(guardada));
         m->Ejecutar(QStringLiteral("CREATE DATABASE \"%1\"").arg(ajena));
         const auto existe = [&](const QString& b) {
             return m->Valor(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {b}).toLongLong() == 1;

@@ -158,6 +158,72 @@ class tst_OpcionesAdmin : public QObject {
         QCOMPARE(s.RemoteCompression, 6);
     }
 
+    // The settings file holds the section and keys by their names, blanks and all, as the
+    // administrator reads and edits them; a file written in the earlier escaped form is still
+    // read, is rewritten in the designed form, and other sections and comments stay.
+    void admin_info_fichero_data() {
+        QTest::addColumn<QByteArray>("previo");
+        QTest::addColumn<int>("puerto");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("none") << QByteArray() << 5432 << QString();
+        QTest::newRow("designed form")
+            << QByteArray("; kept\n[Ventana]\nLeft=10\n\n[Admin Info]\nRemote Host=srv\nRemote Port=6001\n"
+                          "Remote Pinging=1\n[Otra]\nClave=x\n")
+            << 6001 << QStringLiteral("srv");
+        // As the Qt settings class wrote it (section and keys escaped, Booleans as words).
+        QTest::newRow("earlier escaped form")
+            << QByteArray("[Admin%20Info]\nRemote%20Host=viejo\nRemote%20Port=6002\nRemote%20Pinging=true\n"
+                          "[Otra]\nClave=x\n")
+            << 6002 << QStringLiteral("viejo");
+        QTest::newRow("names in other letter case")
+            << QByteArray("[admin info]\nremote host=bajo\nREMOTE PORT=6003\n") << 6003 << QStringLiteral("bajo");
+    }
+    void admin_info_fichero() {
+        QFETCH(QByteArray, previo);
+        QFETCH(int, puerto);
+        QFETCH(QString, host);
+        const QString ini = QStringLiteral("AdminColeccionesTevo");
+        const QString ruta = m_dir.filePath(ini + QStringLiteral(".ini"));
+        QFile::remove(ruta);
+        if (!previo.isNull()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(previo);
+        }
+        trParamSesionRemota p;
+        Leer_Conexion_Ini(m_dir.path(), ini, p);
+        QCOMPARE(int(p.Puerto), puerto);
+        QCOMPARE(p.Host, host);
+        QCOMPARE(p.Ping, !host.isEmpty() && previo.contains("inging"));
+        p.Direccion = QStringLiteral("10.0.0.7");
+        p.Compresion = 6;
+        p.Traza = true;
+        Grabar_Conexion_Ini(m_dir.path(), ini, p);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        const QStringList lineas = texto.split(QLatin1Char('\n'));
+        QVERIFY2(!texto.contains(QLatin1Char('%')), qPrintable(texto));
+        QCOMPARE(texto.count(QStringLiteral("[Admin Info]"), Qt::CaseInsensitive), 1);
+        QVERIFY2(lineas.contains(QStringLiteral("[Admin Info]")), qPrintable(texto));
+        for (const QString& l : {QString(QStringLiteral("Remote Host=") + host), QStringLiteral("Remote Address=10.0.0.7"),
+                                 QStringLiteral("Remote Port=%1").arg(puerto), QStringLiteral("Remote Service="),
+                                 QStringLiteral("Remote Compression=6"), QStringLiteral("Remote Tracing=1"),
+                                 QStringLiteral("Remote Ping Interval=60"), QStringLiteral("Remote Timeout=300")})
+            QVERIFY2(lineas.contains(l), qPrintable(l + QStringLiteral(" in\n") + texto));
+        // The other sections and the comment as they were.
+        for (const QString& l : {QStringLiteral("; kept"), QStringLiteral("[Ventana]"), QStringLiteral("Left=10"),
+                                 QStringLiteral("[Otra]"), QStringLiteral("Clave=x")})
+            QCOMPARE(lineas.contains(l), previo.contains(l.toUtf8()));
+        trParamSesionRemota q;
+        Leer_Conexion_Ini(m_dir.path(), ini, q);
+        QCOMPARE(q.Direccion, p.Direccion);
+        QCOMPARE(int(q.Puerto), puerto);
+        QCOMPARE(int(q.Compresion), 6);
+        QVERIFY(q.Traza);
+        QCOMPARE(q.Ping, p.Ping);
+    }
+
     void ip_valida_data() {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<bool>("valida");

@@ -4,6 +4,7 @@
 // the real editor, and the files beside the program free of any password.
 #include "base/CarpetaPrograma.h"
 #include "base/TablaIdioma.h"
+#include "base/Version.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/GestionUsuariosRed.h"
 #include "data/PerfilesRed.h"
@@ -18,9 +19,11 @@
 #include "platform/db/LogBd.h"
 #include "platform/db/TransaccionBd.h"
 #include "base/PasswordServidor.h"
+#include "shell/AcercaDe.h"
 #include "shell/ConexionServidor.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
+#include "data/BackupServidorRed.h"
 #include "tests/common/RelayPostgres.h"
 #include "tests/common/ServidorPrueba.h"
 
@@ -149,6 +152,43 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to exit the program?")), 1);
     }
 
+    // The program's windows show what is typed into them in bold, their captions plain.
+    void fuente_edicion_negrita() {
+        TFormEditarUsuario f;
+        f.Preparar(2, tFilaUsuarioRed());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        for (QLineEdit* e : {f.edUsuario, f.edNombre, f.edIp}) QVERIFY2(e->font().bold(), qPrintable(e->objectName()));
+        const QList<QLabel*> etiquetas = f.findChildren<QLabel*>();
+        QVERIFY(!etiquetas.isEmpty());
+        for (QLabel* l : etiquetas)
+            if (!l->text().isEmpty()) QVERIFY2(!l->font().bold(), qPrintable(l->text()));
+    }
+
+    // A disabled tool bar button keeps a caption that can be read on the bar's gradient: its
+    // text stands out from the background about as much as an enabled button's (greyed, not
+    // faded away).
+    void titulos_botones_deshabilitados() {
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.AccDesconectar->isEnabled());
+        // The strongest difference in grey between the caption's band and its background.
+        const auto contraste = [&w](QAction* a) {
+            QWidget* b = w.ToolBar1->widgetForAction(a);
+            const QImage i = b->grab().toImage();
+            const int arriba = i.height() * 2 / 3;
+            const int fondo = qGray(i.pixel(1, arriba));
+            int maximo = 0;
+            for (int y = arriba; y < i.height() - 1; ++y)
+                for (int x = 1; x < i.width() - 1; ++x) maximo = qMax(maximo, qAbs(qGray(i.pixel(x, y)) - fondo));
+            return maximo;
+        };
+        const int activo = contraste(w.AccConectar), inactivo = contraste(w.AccDesconectar);
+        QVERIFY2(inactivo * 5 >= activo * 2, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+        QVERIFY2(inactivo < activo, qPrintable(QStringLiteral("disabled %1, enabled %2").arg(inactivo).arg(activo)));
+    }
+
     // Alt with a letter reaches one control: no two labels or buttons of a page, with the menu
     // bar's menus, or of a dialog share their underlined letter once translated.
     void teclas_de_acceso() {
@@ -196,6 +236,16 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(caja.windowTitle(), QStringLiteral("About Admin Tevo Collections"));
         QCOMPARE(caja.ProductLabel->text(), QStringLiteral("Administrator of Tevo Collections"));
         QCOMPARE(caja.VersionMemo->toPlainText().split(QLatin1Char('\n')).value(1), QStringLiteral("Version 3.00"));
+        // Its banner carries this program's name, not the collection manager's.
+        const QImage banner = caja.ImgLogoEng->pixmap().toImage();
+        const QSize tam = caja.ImgLogoEng->size();
+        QCOMPARE(banner, Logo_Programa(tam.width(), tam.height(), QStringLiteral("Admin Tevo Collections")).toImage());
+        QVERIFY(banner != Logo_Programa(tam.width(), tam.height(), Titulo_Programa()).toImage());
+        // No other name or version of a program shows in the box.
+        for (QLabel* l : caja.findChildren<QLabel*>())
+            if (l->isVisible())
+                QVERIFY2(!l->text().contains(Titulo_Programa()) && !l->text().contains(Texto_Version()), qPrintable(l->text()));
+        QVERIFY(!caja.VersionMemo->toPlainText().contains(Texto_Version()));
         QStringList abiertos;
         caja.Abrir = [&](const QString& d) {
             abiertos << d;
@@ -656,6 +706,33 @@ class tst_PrincipalAdmin : public QObject {
 
     // The status page with a user's session listed, deactivate (the question, the user's session
     // ended and its login refused), activate; the configuration page's save with its checks.
+    // The structure check closes the collection database to logins; when the program's session
+    // was killed half way, the administrator's next connection through the dialog opens it again
+    // (nobody but a superuser could log in to it otherwise) and gets in.
+    void conexion_tras_cierre_abandonado() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        const QString adm = srv.Nombre(QStringLiteral("jefe"));
+        srv.Usuario(Administrador(adm), kClave);
+        Instalar_Funciones_Backup_Red(srv.Admin(), *srv.Mantenimiento());
+        {
+            auto chequeo = srv.Conectar(adm.toLower(), kClave);
+            chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
+            srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?)::text"), {chequeo->Pid_Servidor()});
+            QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
+                                           {chequeo->Pid_Servidor()}).toInt(), 0);
+        }
+        TFormPrincipal w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tGrabadorAvisos avisos;
+        QVERIFY2(Conectar(w, srv, adm), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+        QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = current_database()"))
+                     .toInt(),
+                 -1);
+        w.AccDesconectarExecute();
+    }
+
     void estado_y_configuracion() {
         tServidorPrueba srv;
         if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
@@ -784,8 +861,7 @@ class tst_PrincipalAdmin : public QObject {
         avisos.Responder(false);
         w.MainPageControl->setCurrentWidget(w.tsStatus);
         QCOMPARE(w.MainPageControl->currentWidget(), w.tsServer);
-        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535 (a setting the
-        // status suite, which may run meanwhile, leaves alone).
+        // An empty authorised list asks; Yes stores "*". 99999 is saved as 65535.
         w.AuthorizedAddressesMemo->clear();
         w.TimeoutEdit->setText(QStringLiteral("99999"));
         avisos.Responder(true);
@@ -795,6 +871,8 @@ class tst_PrincipalAdmin : public QObject {
         QCOMPARE(w.TimeoutEdit->text(), QStringLiteral("65535"));
         QVERIFY(!w.fEdicionConfig);
         QVERIFY(w.TimeoutEdit->isReadOnly());
+        // A setting of the collection database: its next session has it.
+        srv.Cerrar_Admin();
         QCOMPARE(srv.Admin().Valor(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'idle_session_timeout'"))
                      .toString(),
                  QStringLiteral("65535000"));
@@ -806,8 +884,6 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(avisos.Cuantos(QStringLiteral("This connection comes from 127.0.0.1")) >= 1);
         w.AccCancelarConfigExecute();
         QCOMPARE(w.AuthorizedAddressesMemo->toPlainText(), QStringLiteral("*"));
-        srv.Admin().Ejecutar(QStringLiteral("ALTER SYSTEM RESET idle_session_timeout"));
-        srv.Admin().Valor(QStringLiteral("SELECT pg_reload_conf()"));
 
         // The program's connection ended from outside: the next refresh says so once and the
         // window is disconnected, with nothing left ticking.

@@ -2,6 +2,7 @@
 // show again" box turning the warning off in the configuration.
 #include "shell/AvisoDatosInseguros.h"
 #include "base/Configuracion.h"
+#include "base/Version.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/RespuestaModal.h"
 
@@ -45,7 +46,7 @@ class tst_AvisoDatosInseguros : public QObject {
         });
         QCOMPARE(Mostrar_Aviso_Datos_Inseguros(), Ayuda);
         QVERIFY(enfocado);
-        QVERIFY2(titulo.contains(QLatin1String(" - ")), qPrintable(titulo));
+        QVERIFY2(titulo.endsWith(QStringLiteral(" \u2013 ") + Titulo_Programa()), qPrintable(titulo));
         QCOMPARE(Opciones.fAvisoDatosInseguros != 0, !No_Mostrar);
     }
 };

@@ -4,7 +4,10 @@
 #include "shell/FormAvisos.h"
 #include "base/TablaIdioma.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QWindow>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -227,6 +230,52 @@ class tst_Avisos : public QObject {
         Avisar(QStringLiteral("T"), QStringLiteral("M"), taAdvertencia);
         QVERIFY(normal_durante);
         QVERIFY(encima.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    // The box belongs to the window the user works in, so the desktop keeps it in front of that
+    // window: a modal window over the main one (a full-screen report preview) takes it, else the
+    // active window; with no window shown it has none.
+    void ventana_padre_data() {
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("nothing shown") << false << false;
+        QTest::newRow("main window") << true << false;
+        QTest::newRow("full-screen modal window over it") << true << true;
+    }
+    void ventana_padre() {
+        QFETCH(bool, principal);
+        QFETCH(bool, modal);
+        QMainWindow ventana;
+        QDialog vista(&ventana);
+        vista.setWindowFlags(Qt::Window);
+        vista.setWindowModality(Qt::ApplicationModal);
+        QWidget* esperado = nullptr;
+        if (principal) {
+            ventana.show();
+            ventana.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&ventana));
+            esperado = &ventana;
+        }
+        if (modal) {
+            vista.showMaximized();
+            vista.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&vista));
+            esperado = &vista;
+        }
+        QCOMPARE(Ventana_Padre_Aviso(), esperado);
+        QWidget* padre = nullptr;
+        QWindow* transitoria = nullptr;
+        bool visto = false;
+        Responder_Modal_De<TFormAvisos>([&](TFormAvisos* w) {
+            visto = true;
+            padre = w->parentWidget();
+            transitoria = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        Avisar(QString(), QStringLiteral("The report could not be printed"), taError);
+        QVERIFY(visto);
+        QCOMPARE(padre, esperado);
+        QCOMPARE(transitoria, esperado ? esperado->windowHandle() : nullptr);
     }
 
     // The message takes the configured highlight colour; "none" keeps the label's own.

@@ -123,6 +123,9 @@ class tst_HacerBackup : public QObject {
         QCOMPARE(avisos.size(), 2);
         QVERIFY2(avisos[0].contains(QStringLiteral("Do you want to start restoring now?")), qPrintable(avisos[0]));
         QCOMPARE(avisos[1], QStringLiteral("The restore operation has finished successfully"));
+        // News of a success is no warning: the box bears the program's name, as the backup's does.
+        QCOMPARE(grabador.Avisos[1].Tipo, uint8_t(taInformacion));
+        QCOMPARE(grabador.Avisos[1].Titulo, QStringLiteral("Information"));
         QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
         QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QLatin1String(NOMBRE_FICHERO_BD)});

@@ -8,6 +8,7 @@
 #include "shell/PalabraAcceso.h"
 #include "shell/Password.h"
 #include "base/TablaIdioma.h"
+#include "base/Version.h"
 #include "base/UtilFicheros.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -430,9 +431,11 @@ class tst_Opciones : public QObject {
         d->reject();
     }
 
-    // The pages by mode: single-user has folders and no server page.
+    // The pages by mode: single-user has folders and no server page. The title joins the
+    // window's name and the program's with a dash, not a hyphen.
     void paginas_monousuario() {
         auto d = Abrir();
+        QCOMPARE(d->windowTitle(), QStringLiteral("Program options \u2013 ") + Titulo_Programa());
         QCOMPARE(d->PageControl->indexOf(d->tsServidor), -1);
         QVERIFY(d->PageControl->indexOf(d->tsDirectorios) >= 0);
         QVERIFY(d->chbPasswordGeneral->isVisibleTo(d.get()));

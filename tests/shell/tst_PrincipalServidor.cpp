@@ -16,6 +16,7 @@
 #include "base/PasswordServidor.h"
 #include "shell/Principal.h"
 #include "base/UsuarioActual.h"
+#include "base/NombresSistema.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
@@ -128,6 +129,35 @@ class tst_PrincipalServidor : public QObject {
         f.edIP->setText(ip);
         f.edPuerto->setText(puerto);
         QCOMPARE(f.BtnAceptar->isEnabled(), habilitado);
+    }
+
+    // The first connection from this computer: the collection manager's user is most likely
+    // one the administrator made, so the administrator's credentials come first and the set-up's
+    // user is offered only for a server just set up; the administration program's first
+    // connection is the set-up's administrator.
+    void primera_conexion_data() {
+        QTest::addColumn<bool>("administrador");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("collection manager") << false << "This computer connects to the Program Server for the first time.\n\n"
+                                                        "If the Server Administrator has given you a username and password, enter them.";
+        QTest::newRow("administration program") << true << "In this First Connection to the Server the following credentials will be used:";
+    }
+    void primera_conexion() {
+        QFETCH(bool, administrador);
+        QFETCH(QString, inicio);
+        tGrabadorAvisos avisos;
+        TFormConexionServidor f;
+        f.Primera_Conexion = true;
+        f.Modo_Administrador = administrador;
+        f.Conexion.Usuario = QStringLiteral("user1");
+        f.show();
+        QVERIFY(QTest::qWaitFor([&]() { return !avisos.Avisos.isEmpty(); }, 5000));
+        QCOMPARE(avisos.Avisos.size(), 1);
+        QVERIFY2(avisos.Textos[0].startsWith(inicio), qPrintable(avisos.Textos[0]));
+        QVERIFY(avisos.Textos[0].contains(QLatin1String("Username:    user1")));
+        QCOMPARE(avisos.Avisos[0].Tipo, uint8_t(taInformacion));
+        QCOMPARE(avisos.Avisos[0].Titulo, QStringLiteral("First connection"));
+        f.reject();
     }
 
     // The password box takes what the server takes: long passwords, any characters.
@@ -337,11 +367,20 @@ class tst_PrincipalServidor : public QObject {
         if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         if (!QFile::exists(Fichero_Defecto())) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
         tGrabadorAvisos avisos;
+        // This computer's first start of the program: the local data's sample-records notice is
+        // not the server client's.
+        Opciones.iNumEjecuciones = 1;
         Preparar(srv, derechos);
         m_principal->show();
         QVERIFY2(QTest::qWaitFor([this]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
         QVERIFY(m_principal->fConectadoPrograma);
         QCOMPARE(Nombre_Usuario_Actual, qEnvironmentVariable("TEVO_PG_USER"));
+        QVERIFY(QTest::qWaitFor([this]() { return m_principal->Listo(); }, 10000));
+        QCoreApplication::processEvents();
+        QCOMPARE(avisos.Cuantos(QStringLiteral("sample records")), 0);
+        // The status bar names the program's user who signs the changes, not the system's.
+        QCOMPARE(m_principal->PanelUsuario->text(), Nombre_Usuario_Actual);
+        QCOMPARE(m_principal->PanelUsuario->toolTip(), QStringLiteral("Current program user: \"%1\"").arg(Nombre_Usuario_Actual));
         QVERIFY(Id_Usuario_Actual > 0);
         // The password an older program kept in the options record (enciphered with the keys
         // file's key) moved to the saved passwords, here the program folder's owner-only file,
@@ -389,6 +428,7 @@ class tst_PrincipalServidor : public QObject {
         QVERIFY(!m_principal->BtnConexionRed->isChecked());
         QVERIFY(!m_principal->windowTitle().contains(QLatin1String("connected to")));
         QCOMPARE(Id_Usuario_Actual, 0);
+        QCOMPARE(m_principal->PanelUsuario->toolTip(), QStringLiteral("Current Windows user: \"%1\"").arg(Usuario_Windows()));
         m_principal->fCierreForzado = true;
     }
 };

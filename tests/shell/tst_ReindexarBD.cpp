@@ -274,7 +274,7 @@ class tst_ReindexarBD : public QObject {
     void comandos_ventana_principal_data() {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("compact") << "AccCompactar" << "Compact databases";
+        QTest::newRow("compress") << "AccCompactar" << "Compress databases";
         QTest::newRow("repair") << "AccReparar" << "Repair databases";
     }
     void comandos_ventana_principal() {
@@ -298,12 +298,19 @@ class tst_ReindexarBD : public QObject {
         QAction* a = principal.Accion(accion);
         QVERIFY(a && a->isEnabled());
         QString visto;
+        QString boton, consejo;
         Responder_Modal_De<TFormReindexarBD>([&](TFormReindexarBD* F) {
             visto = F->windowTitle();
+            boton = F->BtnAceptar->text().remove(QLatin1Char('&'));
+            consejo = F->BtnAceptar->toolTip();
             F->BtnAceptar->click();
         });
         a->trigger();
         QCOMPARE(visto, titulo);
+        // One word for the command: the menu, the window and its button say the same.
+        QCOMPARE(a->text().remove(QLatin1Char('&')), titulo);
+        QCOMPARE(boton, titulo.section(QLatin1Char(' '), 0, 0));
+        QVERIFY2(consejo.startsWith(boton + QLatin1Char(' ')), qPrintable(consejo));
         QVERIFY2(avisos.Textos.size() == 2, qPrintable(avisos.Textos.join(QLatin1String("\n--\n"))));
         QVERIFY2(avisos.Textos[1].endsWith(QLatin1String("has finished successfully")), qPrintable(avisos.Textos[1]));
         QVERIFY(principal.Ventana_Modulo(0));

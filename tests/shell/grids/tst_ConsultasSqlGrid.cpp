@@ -466,6 +466,89 @@ class tst_ConsultasSqlGrid : public QObject {
         }
     }
 
+    // The footer summed by its statement is kept: a post carried into the list moves it by that
+    // record, and the footer asked for after the post runs no pass over the rows again; it then
+    // equals the sums straight. Posts in a row follow each other so. A write the list was not
+    // told of, or the list read again, sums it again.
+    void pie_guardado_sigue_post_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("paso");  // new, edit or delete, through a live twin
+        Por_Motor([](const QString& m) {
+            for (const char* p : {"new", "edit", "delete"})
+                QTest::newRow(qPrintable(m + QLatin1Char(' ') + QLatin1String(p))) << m << QString::fromLatin1(p);
+        });
+    }
+    void pie_guardado_sigue_post() {
+        QFETCH(QString, paso);
+        LISTA(l);
+        tSumarioVista& s = l.Vista->DataController()->Summary();
+        s.IgnoreNullValues = true;
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skSum);
+        s.Anadir_Pie(QStringLiteral("Precio"), tTipoSumario::skCount);
+        l.Abrir(QStringLiteral("pAutor = 1 or pAutor = 3"), QString());
+        Calcular_Sumarios_Sql(*l.Vista);
+        tConexion& cx = bd.Bd().Conexion();
+        const auto comprobar = [&](const char* Cuando) {
+            const double suma = cx.Valor(QStringLiteral("select sum(Precio) from BdFichas where pAutor = 1 or pAutor = 3")).toDouble();
+            const qint64 cuenta = cx.Valor(QStringLiteral("select count(Precio) from BdFichas where pAutor = 1 or pAutor = 3")).toLongLong();
+            QVERIFY2(qAbs(s.FooterSummaryItems[0].Value.toDouble() - suma) < 1e-9,
+                     qPrintable(QStringLiteral("%1: %2 shown, %3 straight").arg(QLatin1String(Cuando), s.FooterSummaryItems[0].Value.toString()).arg(suma)));
+            QCOMPARE(s.FooterSummaryItems[1].Value.toLongLong(), cuenta);
+        };
+        const auto sentencias = [&] {
+            const tContadorSql contador(QRegularExpression(QStringLiteral("^(?!.*EXPLAIN).*sum\\(precio\\).*from BdFichas"),
+                                                           QRegularExpression::CaseInsensitiveOption));
+            Calcular_Sumarios_Sql(*l.Vista);
+            return contador.Cuenta();
+        };
+
+        tQuery vivo(bd.Bd(), QStringLiteral("QryFichasVivo"));
+        vivo.SQL = l.Qry.SQL;
+        vivo.RequestLive = true;
+        vivo.Open();
+        qint64 id = -1;
+        if (paso == QLatin1String("new")) {
+            vivo.Append();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Nuevo"));
+            vivo.FieldByName(QStringLiteral("pAutor")).SetValue(1);
+            vivo.FieldByName(QStringLiteral("Precio")).SetValue(4.75);
+            vivo.Post();
+            id = vivo.Ultima_Clave_Insertada().toLongLong();
+        } else {
+            QVERIFY(vivo.Locate(QStringLiteral("Precio"), {100.0}));
+            id = vivo.FieldByName(QStringLiteral("Id")).AsInteger();
+            if (paso == QLatin1String("delete")) {
+                vivo.Delete();
+            } else {
+                vivo.Edit();
+                vivo.FieldByName(QStringLiteral("Precio")).SetValue(60.5);
+                vivo.Post();
+            }
+            QVERIFY(l.Qry.Locate(QStringLiteral("Id"), {id}));
+        }
+        Replicar_Registro_Queries_Similares(vivo, l.Qry, QStringLiteral("Id"), id);
+        QCOMPARE(sentencias(), 0);
+        comprobar("after the post");
+        // A second post right after it.
+        vivo.Append();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Otro"));
+        vivo.FieldByName(QStringLiteral("pAutor")).SetValue(3);
+        vivo.FieldByName(QStringLiteral("Precio")).SetValue(0.5);
+        vivo.Post();
+        Replicar_Registro_Queries_Similares(vivo, l.Qry, QStringLiteral("Id"), vivo.Ultima_Clave_Insertada().toLongLong());
+        QCOMPARE(sentencias(), 0);
+        comprobar("after a second post");
+
+        // Written behind the list's back: the footer is summed again.
+        cx.Ejecutar(QStringLiteral("UPDATE BdFichas SET Precio = 1.5 WHERE Precio = 2.25"));
+        QCOMPARE(sentencias(), 1);
+        comprobar("after a write elsewhere");
+        // The list read again sums it again too.
+        l.Abrir(QStringLiteral("pAutor = 1 or pAutor = 3"), QString());
+        QCOMPARE(sentencias(), 1);
+        comprobar("after a new reading");
+    }
+
     // Once a footer has been asked for, a paged list counts its rows and works its footer out in
     // the same statement: the footer then runs none of its own, and shows what a statement over
     // the table gives for the new condition. A list without a condition (counted from an index),

@@ -24,6 +24,8 @@ class tst_HojaCalculoGrid : public QObject {
     void cargar();
     void impresa_como_se_ve_data();
     void impresa_como_se_ve();
+    void combinada_enmarcada_data();
+    void combinada_enmarcada();
 };
 
 void tst_HojaCalculoGrid::initTestCase() {
@@ -178,6 +180,59 @@ void tst_HojaCalculoGrid::impresa_como_se_ve() {
     QVERIFY(peras->Rect.width() > 2 * numero->Rect.width());  // column B is 20 characters wide
     // Its box: four sides besides the header's and the footer's rules.
     QCOMPARE(lineas, 2 + 4);
+}
+
+// A merged range boxed as the editor's border command boxes a range (each side on the cells of
+// that edge) prints all four sides of its box: the right side and the bottom live in the cells
+// of its last column and its last row.
+void tst_HojaCalculoGrid::combinada_enmarcada_data() {
+    QTest::addColumn<int>("Filas");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("two rows") << 2;
+}
+
+void tst_HojaCalculoGrid::combinada_enmarcada() {
+    QFETCH(int, Filas);
+    tLibro l;
+    l.Poner_Texto(0, 0, 0, QStringLiteral("Boxed"));
+    const tRango r{0, 0, Filas - 1, 2};
+    l.Combinar(0, r);
+    const auto lado = [&](const tRango& R, int Lado) {
+        l.Cambiar_Estilo(0, R, [Lado](tEstiloCelda& e) { e.Bordes[Lado] = Borde_Fino; });
+    };
+    lado({r.Fila1, r.Columna1, r.Fila2, r.Columna1}, Lado_Izquierdo);
+    lado({r.Fila1, r.Columna1, r.Fila1, r.Columna2}, Lado_Superior);
+    lado({r.Fila1, r.Columna2, r.Fila2, r.Columna2}, Lado_Derecho);
+    lado({r.Fila2, r.Columna1, r.Fila2, r.Columna2}, Lado_Inferior);
+    l.Poner_Texto(0, Filas, 0, QStringLiteral("below"));
+    tDisenoInforme d;
+    tInforme informe;
+    informe.Poner_Generador(Generador_Informe_Hoja(l, 0, nullptr, d, informe));
+    informe.Generar_Todo();
+    const auto p = informe.Pagina(0);
+    const tElementoInforme* texto = nullptr;
+    QVector<QRect> lineas;
+    for (const tElementoInforme& e : p->Elementos) {
+        if (e.Texto == QLatin1String("Boxed")) texto = &e;
+        if (e.Tipo == tTipoElemento::Linea) lineas << e.Rect;
+    }
+    QVERIFY(texto);
+    // The box: a side at each edge of the text's cell (the text sits 5 tenths of a millimetre in).
+    const QRect celda = texto->Rect.adjusted(-5, 0, 5, 0);
+    QList<int> xs, ys;
+    for (const QRect& x : lineas) {
+        const QLine ln(x.topLeft(), x.bottomRight());
+        if (ln.dx() == 0 && ln.y1() <= celda.center().y() && ln.y2() >= celda.center().y()) xs << ln.x1();
+        if (ln.dy() == 0 && ln.x1() >= celda.left() - 1 && ln.x2() <= celda.right() + 1) ys << ln.y1();
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    QCOMPARE(xs.size(), 2);
+    QCOMPARE(ys.size(), 2);
+    QVERIFY2(qAbs(xs.first() - celda.left()) <= 1 && qAbs(xs.last() - celda.right()) <= 1,
+             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(xs.first()).arg(xs.last()).arg(celda.left()).arg(celda.right())));
+    QVERIFY2(qAbs(ys.first() - celda.top()) <= 1 && qAbs(ys.last() - celda.bottom()) <= 1,
+             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(ys.first()).arg(ys.last()).arg(celda.top()).arg(celda.bottom())));
 }
 
 QTEST_MAIN(tst_HojaCalculoGrid)

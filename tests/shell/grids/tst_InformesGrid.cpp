@@ -2,6 +2,7 @@
 // prints nothing), the after-scroll handler kept away while the report reads the rows and given
 // back, the page header and footer texts, and saving as PDF: the overwrite question, a cancelled
 // dialog leaving the stored folder alone, and a folder too long to store refused, never cut.
+#include "platform/db/Conexion.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/db/Query.h"
 #include "platform/grid/Grid.h"
@@ -11,6 +12,8 @@
 #include "base/Version.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
+#include "shell/AbridorEscritorio.h"
+#include "shell/EstilosImpresion.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
@@ -20,6 +23,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -218,6 +223,124 @@ class tst_InformesGrid : public QObject {
         if (Carpeta_Larga) QVERIFY2(aviso.contains(QStringLiteral("too long")), qPrintable(aviso));
         const bool guarda = !Cancelar && !Carpeta_Larga;
         QCOMPARE(Opciones.sDirPdf.Texto(), guarda ? QDir::toNativeSeparators(carpeta) : QStringLiteral("/before"));
+    }
+
+    // Books > Reports on the program's print styles (A4 portrait current): columns whose
+    // content does not fit the portrait page are printed on the same paper's landscape style,
+    // the title whole, and the preview marks that style; content that fits stays portrait. The
+    // turn is the report's alone: the current style stays portrait, so the next report, whose
+    // columns fit, is upright again.
+    void apaisado_por_contenido_data() {
+        QTest::addColumn<int>("Largo_Titulo");
+        QTest::addColumn<bool>("Apaisado");
+        QTest::newRow("fits portrait") << 0 << false;
+        QTest::newRow("too wide for portrait") << 150 << true;
+    }
+    void apaisado_por_contenido() {
+        QFETCH(int, Largo_Titulo);
+        QFETCH(bool, Apaisado);
+        tLista l(3);
+        const QVariant original = l.Libros.Bd().Conexion().Valor(QStringLiteral("SELECT sTitulo FROM BdLibros WHERE Id = 2"));
+        QString titulo;
+        if (Largo_Titulo > 0) {
+            while (titulo.size() < Largo_Titulo) titulo += QStringLiteral("A Beginner's Guide to the Northern Coasts ");
+            titulo = titulo.left(Largo_Titulo).trimmed();
+            l.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 2"), {titulo});
+            l.Qry.Refresh();
+        }
+        tEstilosImpresion estilos;
+        QCOMPARE(estilos.Estilo_Actual().Orientacion, QPageLayout::Portrait);
+        const int vertical = estilos.Actual();
+        tImpresoraInforme impresora;
+        impresora.Estilos = &estilos;
+        const auto imprimir = [&](const QString& Pdf) {
+            QFile::remove(Pdf);
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(Pdf);
+            QPrinter* impreso = p.get();
+            impresora.Poner_Impresora(std::move(p));
+            Informe_cxGrid(l.Grid, &impresora, QString(), true);
+            return impreso->pageLayout().orientation();
+        };
+        const QString pdf = m_programa->filePath(QStringLiteral("estilo.pdf"));
+        QCOMPARE(imprimir(pdf), Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QVERIFY(QFileInfo::exists(pdf));
+        QCOMPARE(estilos.Actual(), vertical);
+        // The preview marks the style the report is laid out on.
+        int marcado = -1;
+        Registrar_Previsualizador([&marcado](std::shared_ptr<tInforme> I, bool) { marcado = I->Estilo_Actual(); });
+        const auto sin_vista = qScopeGuard([] { Registrar_Previsualizador(nullptr); });
+        Informe_cxGrid(l.Grid, &impresora, QString(), false);
+        QVERIFY(marcado >= 0 && marcado < int(estilos.Estilos().size()));
+        QCOMPARE(estilos.Estilos().at(size_t(marcado)).Orientacion, Apaisado ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(estilos.Estilos().at(size_t(marcado)).Papel, QPageSize::A4);
+        QCOMPARE(estilos.Actual(), vertical);
+        // The next report, whose columns fit, is upright.
+        l.Libros.Bd().Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET sTitulo = ? WHERE Id = 2"), {original});
+        l.Qry.Refresh();
+        QCOMPARE(imprimir(m_programa->filePath(QStringLiteral("despues.pdf"))), QPageLayout::Portrait);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (titulo.isEmpty() || pdftotext.isEmpty()) return;
+        QProcess texto;
+        texto.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(texto.waitForFinished(60000));
+        const QString leido = QString::fromUtf8(texto.readAllStandardOutput());
+        QVERIFY2(leido.contains(titulo), qPrintable(leido));
+    }
+
+    // A saved PDF is handed to the desktop's viewer; where no program shows it (no opener, or
+    // one that finds no viewer), the user learns where the file was written, as news and not
+    // as an error: it is saved.
+    void pdf_sin_visor_data() {
+        QTest::addColumn<QString>("Guion");  // the desktop opener's body; empty: no opener at all
+        QTest::addColumn<bool>("Avisado");
+        QTest::newRow("viewer") << "exit 0" << false;
+        QTest::newRow("no viewer") << "exit 3" << true;
+        QTest::newRow("no opener") << "" << true;
+    }
+    void pdf_sin_visor() {
+        QFETCH(QString, Guion);
+        QFETCH(bool, Avisado);
+        QTemporaryDir bin;
+        const QString recibido = bin.filePath(QStringLiteral("recibido.txt"));
+        if (!Guion.isEmpty()) {
+            QFile f(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n%2\n").arg(recibido, Guion).toUtf8());
+            f.close();
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        // The program's own opener of files, as the program installs it.
+        Instalar_Abridor_Escritorio();
+        const auto fin = qScopeGuard([this] { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Abrir"); });
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("my report.pdf"));
+        tInforme inf;
+        tPaginaInforme p;
+        p.Texto(QRect(100, 100, 1000, 50), QStringLiteral("Hello"), p.Indice_Fuente({}));
+        inf.Anadir_Pagina(p);
+        Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
+            D->selectFile(pdf);
+            static_cast<QDialog*>(D)->accept();
+        });
+        tGrabadorAvisos avisos;
+        const QByteArray ruta = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const tResultadoPdf r = Grabar_Pdf_Informe(nullptr, inf);
+        qputenv("PATH", ruta);
+        QCOMPARE(int(r), int(tResultadoPdf::Hecho));
+        QVERIFY(QFileInfo::exists(pdf));
+        if (Avisado) {
+            QTRY_COMPARE(avisos.Avisos.size(), 1);
+            QCOMPARE(int(avisos.Avisos[0].Tipo), int(taInformacion));
+            QVERIFY2(avisos.Avisos[0].Mensaje.contains(QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath())),
+                     qPrintable(avisos.Avisos[0].Mensaje));
+        } else {
+            QTRY_VERIFY(QFileInfo(recibido).size() > 0);
+            QTest::qWait(200);
+            QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        }
     }
 };
 
