@@ -745,6 +745,28 @@ inline bool Reutilizar_Datos(const QString& Fichero, const QString& Nombre) {
     printf("data from %s\n", qPrintable(copia));
     return true;
 }
+// A kept database that an older program generated is brought up to date when the data module
+// opens it (indexes, the name filters' links): kept again as it is now, so that the next run does
+// not redo that. The time the module took to open is printed, which is that upgrade's.
+inline void Guardar_Datos(tConexion& Cx, const QString& Nombre);
+inline void Datos_Al_Dia(tConexion& Cx, const QString& Nombre, double Apertura_Ms) {
+    const QString carpeta = qEnvironmentVariable("TEVO_BENCH_DATOS");
+    if (carpeta.isEmpty()) return;
+    sqlite3* db = nullptr;
+    bool tiene = false;
+    if (sqlite3_open_v2(QDir(carpeta).filePath(Nombre).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'BdEnlacesNombres'", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            tiene = sqlite3_column_int(st, 0) > 0;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (tiene) return;
+    printf("the kept data brought up to date when the data module opened it, in %.0f ms; kept so\n", Apertura_Ms);
+    Guardar_Datos(Cx, Nombre);
+}
 // Keeps the generated database for later runs (see Reutilizar_Datos).
 inline void Guardar_Datos(tConexion& Cx, const QString& Nombre) {
     const QString carpeta = qEnvironmentVariable("TEVO_BENCH_DATOS");

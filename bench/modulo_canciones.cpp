@@ -208,8 +208,11 @@ int main(int argc, char** argv) {
     if (fichero.isEmpty()) return 1;
     const QString guardado = QStringLiteral("canciones_%1_%2.db").arg(canciones).arg(albumes);
     const bool reutilizado = Reutilizar_Datos(fichero, guardado);
+    QElapsedTimer apertura;
+    apertura.start();
     TFormModuloDatos m;
     tConexion& cx = Preparar_Modulo(m);
+    if (reutilizado) Datos_Al_Dia(cx, guardado, Ms(apertura.nsecsElapsed()));
     if (!reutilizado) {
         QElapsedTimer g;
         g.start();

@@ -1,6 +1,7 @@
 // The structure upgrade of a database made by an older program.
 #include "data/ActualizarEstructuraBd.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/FilasPrimeraEjecucion.h"
 #include "data/EstructuraBd.h"
 #include "base/IndicadorProgreso.h"
@@ -213,6 +214,21 @@ void Traducir_Filas(tConexion& C) {
 }
 }  // namespace
 
+namespace {
+// The name filters' links, made with the structure window when the file lacks them (a file of an
+// older program: every item's names are read once). Derived from the items, so their backup is
+// not offered; a failure is logged and the filters read the items' text meanwhile.
+void Enlazar_Nombres(tConexion& C) {
+    try {
+        if (!Faltan_Enlaces_Nombres(C)) return;
+        auto ventana = Abrir_Progreso(tVentanaProgreso::Estructura_Bd);
+        Poner_Al_Dia_Enlaces_Nombres(C, ventana.get());
+    } catch (const std::exception& e) {
+        Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
+    }
+}
+}  // namespace
+
 bool Actualizacion_Solo_Duenyo(tConexion& C) {
     return Es_Postgres(C) && !Tablas_A_Actualizar(C).isEmpty() && !Duenyo_Tablas(C);
 }
@@ -281,17 +297,20 @@ bool Actualizar_Estructura_Bd(const QString& Carpeta, bool Ofrecer, bool Mostrar
         auto bd = std::make_unique<tBaseDatos>(sesion, QStringLiteral("BdEstructura"));
         bd->Directory = Carpeta;
         bd->Open();
+        bool hecho = true;
         if (Tablas_A_Actualizar(bd->Conexion()).isEmpty()) {
             Traducir_Filas(bd->Conexion());
-            return true;
+        } else {
+            if (Ofrecer && !convertido && Rutina) {
+                // The backup reads the data files: this pass's connection is not kept open under it.
+                bd->Close();
+                Ofrecer_Backup();
+                bd->Open();
+            }
+            hecho = Actualizar_Estructura_Bd(bd->Conexion(), Mostrar_Errores).isEmpty();
         }
-        if (Ofrecer && !convertido && Rutina) {
-            // The backup reads the data files: this pass's connection is not kept open under it.
-            bd->Close();
-            Ofrecer_Backup();
-            bd->Open();
-        }
-        return Actualizar_Estructura_Bd(bd->Conexion(), Mostrar_Errores).isEmpty();
+        Enlazar_Nombres(bd->Conexion());
+        return hecho;
     } catch (const std::exception& e) {
         Control_Excepciones().Escribir_Fichero_Errores(QString::fromUtf8(e.what()));
     }

@@ -1,6 +1,7 @@
 // The tables of the collection database and their DDL on both engines.
 #include "data/EstructuraBd.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/MantenimientoBd.h"
 
 #include "platform/db/Dialecto.h"
@@ -246,8 +247,10 @@ QVector<TablaBd> Construir() {
             .Fecha("FechaCompra").Moneda("PrecioCompra").Ref("pCentroCompra", "BdAgenda")
             .Ref("pPropietario", "BdAgenda").Ent("VecesVista").Fecha("FechaVista").Ref("pIdioma", "BdIdiomas")
             .Ref("pIdiomaOriginal", "BdIdiomas");
+        // The footer's sum of the prices read from an index, not from the whole table.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
-            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
 
@@ -263,8 +266,10 @@ QVector<TablaBd> Construir() {
             .Ref("pCentroCompra", "BdAgenda").Ref("pPropietario", "BdAgenda").Ref("pFuente", "BdAgenda")
             .Real("Puntuacion").Txt("sWeb", 100).Ref("pIdioma", "BdIdiomas").Ref("pIdiomaOriginal", "BdIdiomas")
             .Memo("mEtiqueta");
+        // The footer's sum of the prices read from an index, not from the whole table.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
-            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true);
+            .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
         v << d.Fin();
     }
     v << Def("BdMusicaCanciones").Auto("Id").Ent("pUsuario").Txt("sCodigo", 30).Ent("Pista").Txt("sTitulo", 75)
@@ -428,8 +433,9 @@ QStringList Sentencias_Crear_Bd(MotorBd Motor) {
                  .arg(QLatin1String(TABLA_VERSIONES_BD), Valor_Sql(t.Nombre))
                  .arg(t.Version);
     // The server records the version of the index set just made (PRAGMA user_version on SQLite
-    // is set by whoever makes the file).
-    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres();
+    // is set by whoever makes the file), and serves the name filters from trigram indexes; a
+    // SQLite file gets its name links when it is first opened (Poner_Al_Dia_Enlaces_Nombres).
+    if (Motor == MotorBd::PostgreSQL) r << Sentencia_Version_Indices_Postgres() << Sentencia_Trigramas_Postgres();
     return r;
 }
 

@@ -2,6 +2,7 @@
 #include "data/MantenimientoBd.h"
 #include "base/IndicadorProgreso.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/EstructuraBd.h"
 #include "data/ReconstruirBd.h"
 #include "platform/db/TransaccionBd.h"
@@ -225,8 +226,13 @@ bool Crear_Indices_Nuevos(tConexion& C) {
             nuevos << Nombre_Indice_Sql(t, i);
         }
     }
-    if (sentencias.isEmpty()) return false;
     if (pg && !Duenyo_Tablas(C)) return false;
+    // The server's name filters read trigram indexes, which need an extension the server may lack.
+    const bool trigramas = Poner_Al_Dia_Trigramas(C);
+    if (sentencias.isEmpty()) {
+        if (trigramas) C.Ejecutar(QStringLiteral("ANALYZE"));
+        return trigramas;
+    }
     tTransaccionBd transaccion(C);
     if (pg) C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
     for (const char* viejo : kIndicesSustituidos) C.Ejecutar(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(viejo)));
@@ -268,6 +274,7 @@ bool Poner_Al_Dia_Indices_Bd(tConexion& C) {
     else if (existe(QLatin1String(TABLA_VERSIONES_BD)))
         C.Ejecutar(Sentencia_Version_Indices_Postgres());
     transaccion.Commit();
+    Poner_Al_Dia_Trigramas(C);
     // The planner learns the new expression indexes' contents at once, not at the next autovacuum.
     if (pg) C.Ejecutar(QStringLiteral("ANALYZE"));
     return true;

@@ -3,6 +3,7 @@
 
 #include "data/CarpetasTrabajo.h"
 #include "data/CopiarCampos.h"
+#include "data/EnlacesNombres.h"
 #include "data/EstructuraBd.h"
 #include "data/EtiquetasCampos.h"
 #include "data/ModDatosAux.h"
@@ -435,6 +436,32 @@ void TFormModuloDatos::Abrir_Bd_Local() {
         if (Poner_Al_Dia_Indices_Bd(*DbBds)) qCInfo(lcModuloDatos) << "indexes of the data file rebuilt";
     } catch (const tExcepcionBd& e) {
         qCWarning(lcModuloDatos) << "The indexes of the data file could not be rebuilt:" << e.what();
+    }
+    // The name filters' links, made once (the structure pass at start makes them with its window;
+    // a file opened otherwise gets them here). Without them the filters read the items' text.
+    m_version_enlaces = -1;  // another file may have the same structure version
+    try {
+        if (Poner_Al_Dia_Enlaces_Nombres(DbBds->Conexion())) qCInfo(lcModuloDatos) << "name links of the data file made";
+    } catch (const std::exception& e) {
+        qCWarning(lcModuloDatos) << "The name links of the data file could not be made:" << e.what();
+    }
+}
+
+bool TFormModuloDatos::Enlaces_Nombres() const {
+    if (!DbBds || !DbBds->Connected() || DbBds->Motor() != tMotor::Sqlite) return false;
+    try {
+        // The structure's version moves with every table, index or trigger made or dropped, by
+        // this connection or another: reading it costs far less than comparing every trigger.
+        tConexion& c = DbBds->Conexion();
+        const qint64 version = c.Valor(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        if (version != m_version_enlaces) {
+            m_enlaces = Enlaces_Nombres_Al_Dia(c);
+            m_version_enlaces = version;
+        }
+        return m_enlaces;
+    } catch (const std::exception& e) {
+        qCWarning(lcModuloDatos) << "name links not read:" << e.what();
+        return false;
     }
 }
 

@@ -80,6 +80,10 @@ class TFormModuloDatos : public QObject {
     QStringList Lookups_Pendientes() const;
 
     void Abrir_Bd_Local();
+    // Whether the name filters may take their items from the database's name links (an open
+    // SQLite database that keeps them as this program does); checked again whenever the
+    // database's structure has changed since the last call.
+    bool Enlaces_Nombres() const;
     // Opens the permanent tables; on failure offers the repair and tries again (see the .cpp).
     bool Abrir_Bases_Datos(bool Abrir_Dataset_Lista);
     void Cerrar_Bases_Datos_Permanentes();
@@ -209,6 +213,9 @@ class TFormModuloDatos : public QObject {
     void QryAgendaMusicaCalcFields(tDataset& D);
 
    private:
+    // Enlaces_Nombres' last answer and the structure version (PRAGMA schema_version) it held for.
+    mutable qint64 m_version_enlaces = -1;
+    mutable bool m_enlaces = false;
     void FormModuloDatosCreate();
     bool Abrir_Permanentes(bool Abrir_Dataset_Lista);
     tTabla* Tabla(const char* Nombre, const QString& Tabla_Bd);

@@ -1,6 +1,7 @@
 // Rebuilding a damaged database file from the rows that can still be read.
 #include "data/ReconstruirBd.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/EstructuraBd.h"
 #include "data/IntercambioDatos.h"
 #include "data/NombreRegistros.h"
@@ -90,7 +91,10 @@ bool Leer_Estructura(sqlite3* Db, std::vector<tObjeto>& Objetos) {
             (i == 0 ? o.Tipo : i == 1 ? o.Nombre : i == 2 ? o.Tabla : o.Sql) = v;
         }
         // Only statements that build a structure are taken from the file (an index the engine
-        // made for a constraint has none, and serves to find keys).
+        // made for a constraint has none, and serves to find keys). The name links are the items'
+        // names over again: left out with their triggers, they are made afresh from the rows saved
+        // when the file is next opened, where a damaged copy of them could miss some.
+        if (Es_Objeto_Enlaces_Nombres(o.Nombre)) continue;
         if (o.Sql.isEmpty() || o.Sql.startsWith(QLatin1String("CREATE "), Qt::CaseInsensitive)) Objetos.push_back(o);
     }
     return rc == SQLITE_DONE;

@@ -6,6 +6,8 @@
 
 #include "catalogues/common/ColorPrestamo.h"
 #include "catalogues/common/ComboFiltroLookup.h"
+#include "data/CarpetasTrabajo.h"
+#include "data/EnlacesNombres.h"
 #include "data/ModuloDatos.h"
 #include "data/RefrescoBd.h"
 #include "data/TextoSql.h"
@@ -191,13 +193,8 @@ QString TFormModuloLista::Condicion_Filtros(const tDefinicionModulo& Definicion,
         if (f.Es_Personas()) {
             if (nombre.isEmpty()) continue;
             const int rol = i < Valores.Roles.size() ? Valores.Roles[i] : 0;
-            if (rol >= 1 && rol <= f.Campos_Rol.size()) {
-                anadir(contiene(f.Campos_Rol.at(rol - 1), nombre));
-            } else {
-                QStringList todas;
-                for (const QString& c : f.Campos_Rol) todas << contiene(c, nombre);
-                anadir(todas.join(QLatin1String(" or ")));
-            }
+            const QStringList campos = rol >= 1 && rol <= f.Campos_Rol.size() ? QStringList{f.Campos_Rol.at(rol - 1)} : f.Campos_Rol;
+            anadir(Condicion_Nombre_En_Campos(Nombre_Tabla_Funcion(Definicion.Funcion), campos, nombre, Valores.Enlaces_Nombres));
         } else if (!f.Campo_Texto.isEmpty()) {
             if (!nombre.isEmpty()) anadir(contiene(f.Campo_Texto, nombre));
         } else {
@@ -1488,6 +1485,7 @@ tValoresFiltro TFormModuloLista::Valores_Filtro() const {
     v.Estado = cbEstado->currentText().isEmpty() ? -1 : cbEstado->currentIndex();
     v.Titulo = edFiltroTitulo->text();
     v.Propias = Condiciones_Propias();
+    v.Enlaces_Nombres = FormModuloDatos && FormModuloDatos->Enlaces_Nombres();
     return v;
 }
 

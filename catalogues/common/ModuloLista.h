@@ -136,6 +136,8 @@ struct tValoresFiltro {
     QString Titulo;              // the title filter's text, empty: none
     // The window's own filters' conditions, joined after the lookup filters and before the year.
     QStringList Propias;
+    // The database keeps the items' name links: a person is looked for through them.
+    bool Enlaces_Nombres = false;
 };
 
 // The window's settings block, as read and written.

@@ -1,6 +1,7 @@
 // The conditions of the music window's people and style filters.
 #include "catalogues/music/CondicionMusica.h"
 
+#include "data/EnlacesNombres.h"
 #include "data/TextoSql.h"
 #include "platform/db/Dialecto.h"
 #include "base/UtilTexto.h"
@@ -21,31 +22,36 @@ QString Campo_Actividad_Musica(int Indice) {
     return QLatin1String(kCampos[Indice - 1]);
 }
 
-QString Condicion_Persona_Musica(int Indice_Actividad, const QString& Nombre) {
+QString Condicion_Persona_Musica(int Indice_Actividad, const QString& Nombre, bool Enlaces) {
     if (Nombre.isEmpty()) return QString();
     if (Indice_Actividad == 0) {
-        QStringList partes;
-        for (const char* c : kCampos) partes << Contiene(QLatin1String(c), Nombre);
-        return partes.join(QLatin1String(" or "));
+        QStringList campos;
+        for (const char* c : kCampos) campos << QLatin1String(c);
+        return Condicion_Nombre_En_Campos(QStringLiteral("BdMusica"), campos, Nombre, Enlaces);
     }
     const QString campo = Campo_Actividad_Musica(Indice_Actividad);
-    return campo.isEmpty() ? QString() : Contiene(campo, Nombre);
+    return campo.isEmpty() ? QString() : Condicion_Nombre_En_Campos(QStringLiteral("BdMusica"), {campo}, Nombre, Enlaces);
 }
 
 QString Condicion_Contiene_Musica(const QString& Campo, const QString& Texto) {
     return Texto.isEmpty() ? QString() : Contiene(Campo, Texto);
 }
 
-QString Condicion_Persona_Cancion(int Indice_Actividad, const QString& Nombre) {
+QString Condicion_Persona_Cancion(int Indice_Actividad, const QString& Nombre, bool Enlaces) {
     if (Nombre.isEmpty() || Indice_Actividad < 0 || Indice_Actividad > 3) return QString();
-    if (Indice_Actividad > 0) return Contiene(Campo_Actividad_Musica(Indice_Actividad), Nombre);
-    QStringList partes;
-    for (int i = 1; i <= 3; ++i) partes << Contiene(Campo_Actividad_Musica(i), Nombre);
-    return partes.join(QLatin1String(" or "));
+    QStringList campos;
+    if (Indice_Actividad > 0) campos << Campo_Actividad_Musica(Indice_Actividad);
+    else
+        for (int i = 1; i <= 3; ++i) campos << Campo_Actividad_Musica(i);
+    return Condicion_Nombre_En_Campos(QStringLiteral("BdMusicaCanciones"), campos, Nombre, Enlaces);
 }
 
-QString Condicion_Estilo_Musica(const QString& Estilo) {
-    return Estilo.isEmpty() ? QString() : Contiene(QStringLiteral("sEstilo"), Estilo);
+QString Condicion_Estilo_Musica(const QString& Estilo, bool Enlaces) {
+    return Condicion_Nombre_En_Campos(QStringLiteral("BdMusica"), {QStringLiteral("sEstilo")}, Estilo, Enlaces);
+}
+
+QString Condicion_Estilo_Cancion(const QString& Estilo, bool Enlaces) {
+    return Condicion_Nombre_En_Campos(QStringLiteral("BdMusicaCanciones"), {QStringLiteral("sEstilo")}, Estilo, Enlaces);
 }
 
 QString Filtro_Actividad_Musica(int Indice) {

@@ -414,11 +414,13 @@ void TFormMusica::Quitar_Filtro_Propio(QToolButton* Boton) {
 
 QStringList TFormMusica::Condiciones_Propias() const {
     QStringList r;
+    const bool enlaces = FormModuloDatos && FormModuloDatos->Enlaces_Nombres();
     for (int slot = 1; slot <= 2; ++slot) {
         const tComboFiltroLookup* lu = Combo_Persona(slot);
-        if (lu->KeyValue() >= 0) r << Condicion_Persona_Musica(Combo_Actividad(slot)->currentIndex(), lu->currentText());
+        if (lu->KeyValue() >= 0)
+            r << Condicion_Persona_Musica(Combo_Actividad(slot)->currentIndex(), lu->currentText(), enlaces);
     }
-    if (luEstilo->KeyValue() >= 0) r << Condicion_Estilo_Musica(luEstilo->currentText());
+    if (luEstilo->KeyValue() >= 0) r << Condicion_Estilo_Musica(luEstilo->currentText(), enlaces);
     return r;
 }
 

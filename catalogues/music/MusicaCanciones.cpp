@@ -320,8 +320,9 @@ QToolBar* TFormMusicaCanciones::Crear_Barra_Filtros(int Fila) {
 
 QString TFormMusicaCanciones::Condicion_Canciones(const tFiltrosCanciones& F) {
     QStringList partes;
-    partes << Condicion_Persona_Cancion(F.Actividad1, F.Nombre1) << Condicion_Persona_Cancion(F.Actividad2, F.Nombre2)
-           << Condicion_Contiene_Musica(QStringLiteral("sEstilo"), F.Estilo);
+    partes << Condicion_Persona_Cancion(F.Actividad1, F.Nombre1, F.Enlaces_Nombres)
+           << Condicion_Persona_Cancion(F.Actividad2, F.Nombre2, F.Enlaces_Nombres)
+           << Condicion_Estilo_Cancion(F.Estilo, F.Enlaces_Nombres);
     bool ok = false;
     const int anio = F.Anio.trimmed().toInt(&ok);
     if (ok) partes << QStringLiteral("Anio = %1").arg(anio);
@@ -349,6 +350,7 @@ tFiltrosCanciones TFormMusicaCanciones::Filtros() const {
     if (cbFiltroAnio->currentIndex() >= 0) f.Anio = cbFiltroAnio->currentText();
     f.Estado = cbEstado->currentIndex();
     f.Titulo = edFiltroTitulo->text();
+    f.Enlaces_Nombres = FormModuloDatos && FormModuloDatos->Enlaces_Nombres();
     return f;
 }
 

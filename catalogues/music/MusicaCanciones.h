@@ -32,6 +32,7 @@ struct tFiltrosCanciones {
     QString Anio;                          // the year entry's text (empty: none)
     int Estado = -1;                       // 0 belongs to an album, 1 does not, -1 none
     QString Titulo;
+    bool Enlaces_Nombres = false;          // the database keeps the name links (EnlacesNombres)
 };
 
 class TFormMusicaCanciones : public tFormMdi {

@@ -264,8 +264,8 @@ class tst_OrdenListas : public QObject {
 
     // A database of the current index set made before indexes were added to it gets just those,
     // once, and loses the one they replace: the footer's sum over the books is read from an
-    // index, a magazine type's issues and one issue's articles come in the list's order from
-    // one, and the songs without an album have theirs.
+    // index (the books', the movies' and the albums'), a magazine type's issues and one issue's
+    // articles come in the list's order from one, and the songs without an album have theirs.
     void indices_nuevos_data() { indices_al_dia_data(); }
     void indices_nuevos() {
         QFETCH(QString, motor);
@@ -276,17 +276,21 @@ class tst_OrdenListas : public QObject {
         tConexion& c = bd.Conexion();
         auto indice = [&](const char* Nombre) { return Num_Indices(bd, Nombre); };
         Crear_Tablas(bd, {QStringLiteral("BdLibros"), QStringLiteral("BdRevistas"), QStringLiteral("BdMusicaCanciones"),
-                          QStringLiteral("BdArticulos"), QStringLiteral("BdVersiones")});
+                          QStringLiteral("BdArticulos"), QStringLiteral("BdPeliculas"), QStringLiteral("BdMusica"),
+                          QStringLiteral("BdVersiones")});
         c.Ejecutar(pg ? Sentencia_Version_Indices_Postgres() : QStringLiteral("PRAGMA user_version = %1").arg(VERSION_INDICES_BD));
         c.Ejecutar(QStringLiteral("DROP INDEX BdMusicaCanciones_IndSinAlbum"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdArticulos_IndRevistaTitulo"));
         c.Ejecutar(QStringLiteral("CREATE INDEX BdArticulos_IndRevista ON BdArticulos (pRevista)"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdPeliculas_IndTituloPrecio"));
+        c.Ejecutar(QStringLiteral("DROP INDEX BdMusica_IndTituloPrecio"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTipoTitulo"));
         c.Ejecutar(QStringLiteral("CREATE INDEX BdRevistas_IndTipoRevista ON BdRevistas (pTipoRevista)"));
         for (int i = 0; i < 300; ++i) {
-            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, PrecioCompra) VALUES (?, ?)"),
-                            {QStringLiteral("Libro %1").arg(i), i * 0.5});
+            for (const char* t : {"BdLibros", "BdPeliculas", "BdMusica"})
+                bd.Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (sTitulo, PrecioCompra) VALUES (?, ?)").arg(QLatin1String(t)),
+                                {QStringLiteral("Libro %1").arg(i), i * 0.5});
             bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdRevistas (sTitulo, pTipoRevista) VALUES (?, ?)"),
                             {QStringLiteral("Revista %1").arg(i), i % 7});
             bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdArticulos (sTitulo, pRevista) VALUES (?, ?)"),
@@ -299,6 +303,8 @@ class tst_OrdenListas : public QObject {
 
         QVERIFY(Poner_Al_Dia_Indices_Bd(bd));
         QCOMPARE(indice("BdLibros_IndTituloPrecio"), 1);
+        QCOMPARE(indice("BdPeliculas_IndTituloPrecio"), 1);
+        QCOMPARE(indice("BdMusica_IndTituloPrecio"), 1);
         QCOMPARE(indice("BdRevistas_IndTipoTitulo"), 1);
         QCOMPARE(indice("BdRevistas_IndTipoRevista"), 0);
         QCOMPARE(indice("BdLibros_IndTitulo"), 1);
@@ -307,9 +313,11 @@ class tst_OrdenListas : public QObject {
         QCOMPARE(indice("BdArticulos_IndRevista"), 0);
         QVERIFY2(!Ordena(Plan(bd, articulos)), qPrintable(Plan(bd, articulos).join(QLatin1Char('\n'))));
         if (!pg) {
-            const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros"));
-            QVERIFY2(suma.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),
-                     qPrintable(suma.join(QLatin1Char('\n'))));
+            for (const char* t : {"BdLibros", "BdPeliculas", "BdMusica"}) {
+                const QStringList suma = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from %1").arg(QLatin1String(t)));
+                QVERIFY2(suma.join(QLatin1Char('\n')).contains(QStringLiteral("COVERING INDEX %1_IndTituloPrecio").arg(QLatin1String(t))),
+                         qPrintable(suma.join(QLatin1Char('\n'))));
+            }
             const QStringList titulo = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from BdLibros where sTitulo "
                                                                "COLLATE TEVO_NOCASE like '%LIBRO 1%' ESCAPE '\\'"));
             QVERIFY2(titulo.join(QLatin1Char('\n')).contains(QLatin1String("COVERING INDEX BdLibros_IndTituloPrecio")),

@@ -1,0 +1,392 @@
+// The names of the items' multi-name fields and their links to the items.
+#include "data/EnlacesNombres.h"
+
+#include "data/TextoSql.h"
+#include "platform/db/Conexion.h"
+#include "platform/db/Dialecto.h"
+#include "platform/db/TransaccionBd.h"
+#include "base/IndicadorProgreso.h"
+#include "base/UtilTexto.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QScopeGuard>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcEnlacesNombres, "tevo.data.nombres", QtWarningMsg)
+
+namespace {
+const char kNombres[] = "BdNombresCampos";
+const char kEnlaces[] = "BdEnlacesNombres";
+const char kTrigramas[] = "BdNombresCamposTrg";
+// The objects made before the links are filled: the names' table and index, the links' table,
+// the full-text table.
+constexpr size_t kPrimeros = 4;
+
+// The tables in the order of their codes' hundreds.
+const char* const kTablas[] = {"BdPeliculas", "BdMusica", "BdMusicaCanciones"};
+
+// The pieces of the text expression X as a JSON array: X with its separators made commas,
+// quoted as a JSON string (a JSON escape never holds a comma), the commas then closing one
+// string and opening the next.
+QString Arreglo(const QString& X) {
+    return QStringLiteral("'[' || replace(json_quote(replace(replace(replace(replace(%1, '(', ','), ')', ','), "
+                          "char(13), ','), char(10), ',')), ',', '\",\"') || ']'")
+        .arg(X);
+}
+
+// The fields of one table.
+std::vector<tCampoNombres> Campos_Tabla(const char* Tabla) {
+    std::vector<tCampoNombres> r;
+    for (const tCampoNombres& c : Campos_Nombres())
+        if (qstrcmp(c.Tabla, Tabla) == 0) r.push_back(c);
+    return r;
+}
+
+// The statements that add the names of one field of the row Fila ("new") and link them; each
+// piece's name found by its index (joined the other way, the planner reads every name). A name
+// twice in a field, or already among the table's names, is let be by the upsert, which an outer
+// statement's own conflict policy (an INSERT OR REPLACE of the item) does not override, so a
+// name's key never changes under its other links. No DISTINCT: its work table for each field of
+// each row made a bulk write of items several times slower.
+QString Anadir_Campo(const tCampoNombres& C, const char* Fila) {
+    const int t = C.Codigo / 100;
+    const QString arreglo = Arreglo(QStringLiteral("%1.%2").arg(QLatin1String(Fila), QLatin1String(C.Campo)));
+    return QStringLiteral("INSERT INTO %1 (iTabla, sNombre) SELECT %2, trim(value) FROM json_each(%3) WHERE trim(value) <> '' "
+                          "ON CONFLICT DO NOTHING; "
+                          "INSERT INTO %4 (pNombre, iCampo, pRegistro) SELECT n.Id, %5, %6.Id FROM json_each(%3) AS p "
+                          "CROSS JOIN %1 n WHERE trim(p.value) <> '' AND n.iTabla = %2 AND n.sNombre = trim(p.value) "
+                          "ON CONFLICT DO NOTHING; ")
+        .arg(QLatin1String(kNombres))
+        .arg(t)
+        .arg(arreglo, QLatin1String(kEnlaces))
+        .arg(C.Codigo)
+        .arg(QLatin1String(Fila));
+}
+
+// The statement that takes away the links of the row Fila ("old" or "new") in the fields whose
+// codes Codigos (SQL: "= 101", "BETWEEN 101 AND 112") selects. The names stay: a name no row
+// holds any more finds no item through its links, and taking it away at once (a look for other
+// links of each name, a delete from the names and their full-text table) made each written row
+// several times slower. They go when the links are next made afresh.
+QString Quitar(const QString& Codigos, const char* Fila) {
+    return QStringLiteral("DELETE FROM %1 WHERE pRegistro = %2.Id AND iCampo %3; ")
+        .arg(QLatin1String(kEnlaces), QLatin1String(Fila), Codigos);
+}
+
+QString Rango(const std::vector<tCampoNombres>& Campos) {
+    return QStringLiteral("BETWEEN %1 AND %2").arg(Campos.front().Codigo).arg(Campos.back().Codigo);
+}
+
+QString Nombre_Disparador(const char* Tabla, const QString& Parte) {
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(kEnlaces), QLatin1String(Tabla), Parte);
+}
+
+// Every object of the links, its name (lower case) and its statement.
+const std::vector<std::pair<QString, QString>>& Objetos() {
+    static const std::vector<std::pair<QString, QString>> r = [] {
+        std::vector<std::pair<QString, QString>> o;
+        const auto anadir = [&o](const QString& Nombre, const QString& Sql) { o.emplace_back(Nombre.toLower(), Sql); };
+        anadir(QLatin1String(kNombres),
+               QStringLiteral("CREATE TABLE %1 (Id INTEGER PRIMARY KEY, iTabla INTEGER NOT NULL, sNombre TEXT NOT NULL)")
+                   .arg(QLatin1String(kNombres)));
+        // A table's names in one run of the index: the filters read only that table's.
+        anadir(QLatin1String(kNombres) + QStringLiteral("_IndNombre"),
+               QStringLiteral("CREATE UNIQUE INDEX %1_IndNombre ON %1 (iTabla, sNombre)").arg(QLatin1String(kNombres)));
+        anadir(QLatin1String(kEnlaces),
+               QStringLiteral("CREATE TABLE %1 (pNombre INTEGER NOT NULL, iCampo INTEGER NOT NULL, pRegistro INTEGER NOT "
+                              "NULL, PRIMARY KEY (pNombre, iCampo, pRegistro)) WITHOUT ROWID")
+                   .arg(QLatin1String(kEnlaces)));
+        // The names by their trigrams (folded to small letters): a name holding a text is found
+        // among the few names holding its trigrams in a row, not by reading every name.
+        anadir(QLatin1String(kTrigramas),
+               QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(sNombre, content='%2', content_rowid='Id', "
+                              "tokenize='trigram')")
+                   .arg(QLatin1String(kTrigramas), QLatin1String(kNombres)));
+        // From here on, made once the links are filled.
+        // A row's links, for the triggers that take them away.
+        anadir(QLatin1String(kEnlaces) + QStringLiteral("_IndRegistro"),
+               QStringLiteral("CREATE INDEX %1_IndRegistro ON %1 (pRegistro, iCampo)").arg(QLatin1String(kEnlaces)));
+        anadir(QLatin1String(kNombres) + QStringLiteral("_Alta"),
+               QStringLiteral("CREATE TRIGGER %1_Alta AFTER INSERT ON %1 BEGIN INSERT INTO %2 (rowid, sNombre) VALUES "
+                              "(new.Id, new.sNombre); END")
+                   .arg(QLatin1String(kNombres), QLatin1String(kTrigramas)));
+        anadir(QLatin1String(kNombres) + QStringLiteral("_Baja"),
+               QStringLiteral("CREATE TRIGGER %1_Baja AFTER DELETE ON %1 BEGIN INSERT INTO %2 (%2, rowid, sNombre) VALUES "
+                              "('delete', old.Id, old.sNombre); END")
+                   .arg(QLatin1String(kNombres), QLatin1String(kTrigramas)));
+        for (const char* tabla : kTablas) {
+            const std::vector<tCampoNombres> campos = Campos_Tabla(tabla);
+            // A new row: whatever links its key had (a row written over by INSERT OR REPLACE,
+            // which fires no delete trigger) go first.
+            QString alta = Quitar(Rango(campos), "new");
+            for (const tCampoNombres& c : campos) alta += Anadir_Campo(c, "new");
+            anadir(Nombre_Disparador(tabla, QStringLiteral("Alta")),
+                   QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3END")
+                       .arg(Nombre_Disparador(tabla, QStringLiteral("Alta")), QLatin1String(tabla), alta));
+            // A field changed (or the key): its links follow, the other fields' stay.
+            for (const tCampoNombres& c : campos) {
+                const QString nombre = Nombre_Disparador(tabla, QLatin1String(c.Campo));
+                anadir(nombre, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF Id, %2 ON %3 WHEN old.Id IS NOT new.Id "
+                                              "OR old.%2 IS NOT new.%2 BEGIN %4%5END")
+                                   .arg(nombre, QLatin1String(c.Campo), QLatin1String(tabla),
+                                        Quitar(QStringLiteral("= %1").arg(c.Codigo), "old"),
+                                        Anadir_Campo(c, "new")));
+            }
+            anadir(Nombre_Disparador(tabla, QStringLiteral("Baja")),
+                   QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3END")
+                       .arg(Nombre_Disparador(tabla, QStringLiteral("Baja")), QLatin1String(tabla),
+                            Quitar(Rango(campos), "old")));
+        }
+        return o;
+    }();
+    return r;
+}
+
+bool Es_Nuestro(const QString& Nombre) {
+    return Nombre.startsWith(QLatin1String(kNombres), Qt::CaseInsensitive) ||
+           Nombre.startsWith(QLatin1String(kEnlaces), Qt::CaseInsensitive);
+}
+
+bool Es_Tabla_Trigramas(const QString& Nombre) {
+    return Nombre.startsWith(QLatin1String(kTrigramas) + QLatin1Char('_'), Qt::CaseInsensitive);
+}
+
+bool Hay_Tablas_Items(tConexion& C) {
+    const QStringList hay = C.Tablas();
+    for (const char* t : kTablas)
+        if (!hay.contains(QLatin1String(t), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+// Fills the links of one table from its rows. Each field's pieces are cut once into a work table
+// (a field is read only where it holds something), the names taken from there, then every link in
+// the order of the links' key, so that they are appended rather than scattered; the index by row
+// is made afterwards, from them, by one sort.
+void Llenar(tConexion& C, const char* Tabla) {
+    const std::vector<tCampoNombres> campos = Campos_Tabla(Tabla);
+    const int t = campos.front().Codigo / 100;
+    C.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS temp.PiezasNombres"));
+    C.Ejecutar(QStringLiteral("CREATE TEMP TABLE PiezasNombres (t TEXT, k INTEGER, r INTEGER)"));
+    for (const tCampoNombres& c : campos)
+        // In this order: each row's pieces (the table-valued function takes the row's field).
+        C.Ejecutar(QStringLiteral("INSERT INTO temp.PiezasNombres (t, k, r) SELECT trim(j.value), %1, x.Id FROM %2 x "
+                                  "CROSS JOIN json_each(%3) j WHERE x.%4 IS NOT NULL AND trim(j.value) <> ''")
+                       .arg(c.Codigo)
+                       .arg(QLatin1String(Tabla), Arreglo(QStringLiteral("x.%1").arg(QLatin1String(c.Campo))),
+                            QLatin1String(c.Campo)));
+    C.Ejecutar(QStringLiteral("INSERT OR IGNORE INTO %1 (iTabla, sNombre) SELECT %2, t FROM temp.PiezasNombres")
+                   .arg(QLatin1String(kNombres))
+                   .arg(t));
+    // Each piece's name by its index (the planner, left to itself, reads every name for each).
+    C.Ejecutar(QStringLiteral("INSERT OR IGNORE INTO %1 (pNombre, iCampo, pRegistro) SELECT n.Id, p.k, p.r FROM "
+                              "temp.PiezasNombres p CROSS JOIN %2 n WHERE n.iTabla = %3 AND n.sNombre = p.t ORDER BY 1, 2, 3")
+                   .arg(QLatin1String(kEnlaces), QLatin1String(kNombres))
+                   .arg(t));
+    C.Ejecutar(QStringLiteral("DROP TABLE temp.PiezasNombres"));
+}
+}  // namespace
+
+const std::vector<tCampoNombres>& Campos_Nombres() {
+    // The people fields of the movies in the order of the window's roles, then the music's.
+    static const std::vector<tCampoNombres> c{
+        {"BdPeliculas", "sDirector", 101},         {"BdPeliculas", "mReparto", 102},
+        {"BdPeliculas", "sProductor", 103},        {"BdPeliculas", "sGuion", 104},
+        {"BdPeliculas", "sMusica", 105},           {"BdPeliculas", "sFotografia", 106},
+        {"BdPeliculas", "sVestuario", 107},        {"BdPeliculas", "sMontaje", 108},
+        {"BdPeliculas", "sDireccionArtistica", 109}, {"BdPeliculas", "sEfectosEspeciales", 110},
+        {"BdPeliculas", "sEstudio", 111},          {"BdPeliculas", "sDistribuidora", 112},
+        {"BdMusica", "sInterprete", 201},          {"BdMusica", "sCompositor", 202},
+        {"BdMusica", "sDirector", 203},            {"BdMusica", "sDiscografica", 204},
+        {"BdMusica", "sEstilo", 205},              {"BdMusicaCanciones", "sInterprete", 301},
+        {"BdMusicaCanciones", "sCompositor", 302}, {"BdMusicaCanciones", "sDirector", 303},
+        {"BdMusicaCanciones", "sEstilo", 304},
+    };
+    return c;
+}
+
+int Codigo_Campo_Nombres(const QString& Tabla, const QString& Campo) {
+    for (const tCampoNombres& c : Campos_Nombres())
+        if (Tabla.compare(QLatin1String(c.Tabla), Qt::CaseInsensitive) == 0 &&
+            Campo.compare(QLatin1String(c.Campo), Qt::CaseInsensitive) == 0)
+            return c.Codigo;
+    return -1;
+}
+
+bool Nombre_En_Piezas(const QString& Nombre) {
+    if (Nombre.isEmpty() || Nombre.startsWith(QLatin1Char(' ')) || Nombre.endsWith(QLatin1Char(' '))) return false;
+    for (const QChar c : Nombre)
+        if (c == u',' || c == u'(' || c == u')' || c == u'\n' || c == u'\r') return false;
+    return true;
+}
+
+QString Condicion_Nombre_En_Campos(const QString& Tabla, const QStringList& Campos, const QString& Nombre, bool Enlaces) {
+    if (Nombre.isEmpty() || Campos.isEmpty()) return QString();
+    const QString patron = Comillas_Sql(Dialecto::Escapar_Like(Mayusculas_Con_Acentos(Nombre)));
+    QStringList codigos;
+    bool enlazados = Enlaces && Nombre_En_Piezas(Nombre);
+    for (const QString& c : Campos) {
+        const int k = Codigo_Campo_Nombres(Tabla, c);
+        if (k < 0) enlazados = false;
+        codigos << QString::number(k);
+    }
+    if (!enlazados) {
+        QStringList partes;
+        for (const QString& c : Campos) partes << QStringLiteral("upper(%1) like '%%2%' ESCAPE '\\'").arg(c, patron);
+        return partes.join(QLatin1String(" or "));
+    }
+    const QString campos = codigos.size() == 1 ? QStringLiteral("= ") + codigos.front()
+                                               : QStringLiteral("IN (%1)").arg(codigos.join(QLatin1String(", ")));
+    const int tabla = codigos.front().toInt() / 100;
+    // The names matched as the fields were; each match's links by their key, the items' keys
+    // then by their own key. A name of three characters or more is looked for among the names
+    // holding its trigrams in a row (a phrase of the full-text table, which folds letters as
+    // upper() does and more, so it finds every name the match takes, and some it leaves); a
+    // shorter one reads the table's names in one run of their index.
+    // One substitution for all, the name's texts among them: a later one would take a "%1" of
+    // the name for its own.
+    if (Nombre.toUcs4().size() < 3)
+        return QStringLiteral("Id IN (SELECT en.pRegistro FROM %1 nc CROSS JOIN %2 en WHERE nc.iTabla = %3 AND "
+                              "upper(nc.sNombre) like '%%4%' ESCAPE '\\' AND en.pNombre = nc.Id AND en.iCampo %5)")
+            .arg(QLatin1String(kNombres), QLatin1String(kEnlaces), QString::number(tabla), patron, campos);
+    QString frase = Nombre;
+    frase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral("Id IN (SELECT en.pRegistro FROM %1 CROSS JOIN %2 nc CROSS JOIN %3 en WHERE %1 MATCH %4 AND "
+                          "nc.Id = %1.rowid AND nc.iTabla = %5 AND upper(nc.sNombre) like '%%6%' ESCAPE '\\' AND "
+                          "en.pNombre = nc.Id AND en.iCampo %7)")
+        .arg(QLatin1String(kTrigramas), QLatin1String(kNombres), QLatin1String(kEnlaces),
+             Literal_Sql(QLatin1Char('"') + frase + QLatin1Char('"')), QString::number(tabla), patron, campos);
+}
+
+bool Enlaces_Nombres_Al_Dia(tConexion& C) {
+    // Every trigger in place means every item table is there too.
+    if (C.Motor() != tMotor::Sqlite) return false;
+    QHash<QString, QString> hay;
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'index', "
+                                                     "'trigger')"))) {
+        const QString nombre = f.at(0).toString();
+        // The full-text table's own tables come and go with it.
+        if (Es_Nuestro(nombre) && !Es_Tabla_Trigramas(nombre)) hay.insert(nombre.toLower(), f.at(1).toString().simplified());
+    }
+    const auto& objetos = Objetos();
+    if (hay.size() != int(objetos.size())) return false;
+    for (const auto& [nombre, sql] : objetos)
+        if (hay.value(nombre) != sql.simplified()) return false;
+    return true;
+}
+
+bool Faltan_Enlaces_Nombres(tConexion& C) {
+    return C.Motor() == tMotor::Sqlite && Hay_Tablas_Items(C) && !Enlaces_Nombres_Al_Dia(C);
+}
+
+bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
+    if (!Faltan_Enlaces_Nombres(C)) return false;
+    if (Barra) {
+        Barra->Limites(0, 3);
+        Barra->Posicion(0);
+    }
+    tTransaccionBd transaccion(C);
+    // Whatever there is of them, made by an older program or left half by hand: the triggers
+    // first (they name the tables), the full-text table with its own tables, then the tables
+    // with their indexes.
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"))) {
+        const QString nombre = f.at(0).toString();
+        if (Es_Nuestro(nombre)) C.Ejecutar(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(nombre));
+    }
+    C.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(kTrigramas)));
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const QString nombre = f.at(0).toString();
+        if (Es_Nuestro(nombre)) C.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(nombre));
+    }
+    const auto& objetos = Objetos();
+    // The tables, filled, the links' index by row, then the triggers that keep them. A larger page cache while the links are sorted and written.
+    const QVariant cache = C.Valor(QStringLiteral("PRAGMA cache_size"));
+    C.Ejecutar(QStringLiteral("PRAGMA cache_size = -65536"));
+    const auto volver = qScopeGuard([&] {
+        try {
+            C.Ejecutar(QStringLiteral("PRAGMA cache_size = %1").arg(cache.toLongLong()));
+        } catch (const std::exception& e) {
+            qCWarning(lcEnlacesNombres) << "page cache size not restored:" << e.what();
+        }
+    });
+    for (size_t i = 0; i < kPrimeros; ++i) C.Ejecutar(objetos[i].second);
+    for (const char* tabla : kTablas) {
+        Llenar(C, tabla);
+        if (Barra) Barra->Avanzar();
+    }
+    C.Ejecutar(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QLatin1String(kTrigramas)));
+    for (size_t i = kPrimeros; i < objetos.size(); ++i) C.Ejecutar(objetos[i].second);
+    transaccion.Commit();
+    C.Ejecutar(QStringLiteral("ANALYZE %1").arg(QLatin1String(kNombres)));
+    C.Ejecutar(QStringLiteral("ANALYZE %1").arg(QLatin1String(kEnlaces)));
+    qCInfo(lcEnlacesNombres) << "name links made";
+    return true;
+}
+
+QStringList Sentencias_Enlaces_Nombres() {
+    QStringList r;
+    for (const auto& o : Objetos()) r << o.second;
+    return r;
+}
+
+QString Nombre_Indice_Trigramas(const tCampoNombres& Campo) {
+    return QStringLiteral("%1_Trg_%2").arg(QLatin1String(Campo.Tabla), QLatin1String(Campo.Campo));
+}
+
+namespace {
+const char kOperadores[] = "gin_trgm_ops";
+
+QString Crear_Indice_Trigramas(const tCampoNombres& C) {
+    return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (upper(%3) %4)")
+        .arg(Nombre_Indice_Trigramas(C), QLatin1String(C.Tabla), QLatin1String(C.Campo), QLatin1String(kOperadores));
+}
+}  // namespace
+
+QString Sentencia_Trigramas_Postgres() {
+    QString indices;
+    for (const tCampoNombres& c : Campos_Nombres()) indices += Crear_Indice_Trigramas(c) + QStringLiteral("; ");
+    return QStringLiteral("DO $trg$ BEGIN "
+                          "IF EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm') THEN "
+                          "BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm; "
+                          "EXCEPTION WHEN insufficient_privilege THEN NULL; END; END IF; "
+                          "IF EXISTS (SELECT 1 FROM pg_opclass WHERE opcname = '%1' AND pg_opclass_is_visible(oid)) THEN "
+                          "%2END IF; END $trg$")
+        .arg(QLatin1String(kOperadores), indices);
+}
+
+bool Poner_Al_Dia_Trigramas(tConexion& C) {
+    if (C.Motor() != tMotor::Postgres) return false;
+    QSet<QString> hay;
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()")))
+        hay.insert(f.at(0).toString());
+    const QStringList tablas = C.Tablas();
+    std::vector<tCampoNombres> faltan;
+    for (const tCampoNombres& c : Campos_Nombres())
+        if (tablas.contains(QLatin1String(c.Tabla), Qt::CaseInsensitive) && !hay.contains(Nombre_Indice_Trigramas(c).toLower()))
+            faltan.push_back(c);
+    if (faltan.empty()) return false;
+    const auto operadores = [&C] {
+        return C.Valor(QStringLiteral("SELECT count(*) FROM pg_opclass WHERE opcname = ? AND pg_opclass_is_visible(oid)"),
+                       {QLatin1String(kOperadores)})
+                   .toLongLong() > 0;
+    };
+    tTransaccionBd transaccion(C);
+    C.Ejecutar(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+    if (!operadores()) {
+        // A savepoint: a server without the extension, or a role that may not make it, leaves
+        // the transaction usable.
+        tTransaccionBd extension(C);
+        try {
+            C.Ejecutar(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+            extension.Commit();
+        } catch (const std::exception& e) {
+            qCWarning(lcEnlacesNombres) << "no trigram indexes for the name filters:" << e.what();
+        }
+    }
+    if (!operadores()) return false;
+    for (const tCampoNombres& c : faltan) C.Ejecutar(Crear_Indice_Trigramas(c));
+    transaccion.Commit();
+    return true;
+}
+
+bool Es_Objeto_Enlaces_Nombres(const QString& Nombre) { return Es_Nuestro(Nombre); }
