@@ -245,12 +245,17 @@ class tst_FileWipe : public QObject {
         QFETCH(QString, aviso);
         // The desktop's trash of this test only: the data home of the desktop's rules in a
         // temporary folder (the test mode's own data folder does not take a trash).
+        // The home folder too: the desktop's rules send a file to the home trash only when it
+        // lies on the home folder's file system (temporary folders may be in memory).
         QTemporaryDir hogar;
+        const QByteArray casa = qgetenv("HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(hogar.path()));
+        qputenv("HOME", QFile::encodeName(hogar.path()));
         QStandardPaths::setTestModeEnabled(false);
-        const auto volver = qScopeGuard([]() {
+        const auto volver = qScopeGuard([casa]() {
             QStandardPaths::setTestModeEnabled(true);
             qunsetenv("XDG_DATA_HOME");
+            qputenv("HOME", casa);
         });
         QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), hogar.path());
         // On the same file system as the trash, so that the files are moved there.
