@@ -10,7 +10,6 @@
 # to the plain build): two builds of the whole program do not fit a two-core machine's time.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/scripts/tmp-in-memory.sh"
 "$here/scripts/install-deps.sh"
 solo_comprobar=${TEVO_SOLO_COMPROBAR:-0}
 if [ "$solo_comprobar" = 1 ] && [ "${TEVO_SANITIZADORES:-1}" = 0 ]; then
@@ -28,7 +27,7 @@ if [ "$solo_comprobar" != 1 ]; then
   trap pg_throwaway_stop EXIT
   export QT_QPA_PLATFORM=offscreen
   inicio=$SECONDS
-  (cd "$here/build" && con_tmp_en_memoria ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
+  (cd "$here/build" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
   echo "Test suites: $((SECONDS - inicio)) s"
   # The multi-user suites once more, against a server that offers TLS.
   "$here/scripts/test-tls.sh" "$here/build" "$@" || resultado=1

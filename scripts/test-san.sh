@@ -9,7 +9,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/sanitizer-env.sh"
-source "$here/scripts/tmp-in-memory.sh"
 
 inicio=$SECONDS
 "$here/scripts/build-san.sh"
@@ -24,7 +23,7 @@ fi
 export QT_QPA_PLATFORM=offscreen
 inicio=$SECONDS
 resultado=0
-(cd "$here/build-san" && con_tmp_en_memoria ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
+(cd "$here/build-san" && ctest --output-on-failure --parallel "$(nproc)" "$@") || resultado=1
 echo "Sanitizer test suites: $((SECONDS - inicio)) s"
 "$here/scripts/test-tls.sh" "$here/build-san" "$@" || resultado=1
 

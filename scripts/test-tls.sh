@@ -7,8 +7,7 @@ build=$1
 shift
 export TEVO_PG_SSL=1
 source "$here/scripts/pg-throwaway.sh"
-source "$here/scripts/tmp-in-memory.sh"
 pg_throwaway_start
 trap pg_throwaway_stop EXIT
 export QT_QPA_PLATFORM=offscreen
-cd "$build" && con_tmp_en_memoria ctest --output-on-failure -R 'tst_ServidorMultiusuario|tst_PrincipalServidor' "$@"
+cd "$build" && ctest --output-on-failure -R 'tst_ServidorMultiusuario|tst_PrincipalServidor' "$@"
