@@ -196,7 +196,7 @@ class tst_HerramientasPrincipal : public QObject {
         TFmCalculadora* c = p->Calculadora();
         QVERIFY(c);
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        QVERIFY(c->windowTitle().startsWith(QStringLiteral("Calculator - ")));
+        QVERIFY(c->windowTitle().startsWith(QStringLiteral("Calculator \u2013 ")));
         c->Estado().Entrada(QStringLiteral("8"));
         c->Estado().Memoria_Guardar();
         c->Mostrar_Estado();
