@@ -314,8 +314,8 @@ class tst_SesionLarga : public QObject {
             tVistaGrid* v = libros->gvTable;
             tGrabadorAvisos filtros;
             int filtradas = 0;
-            // Picked as the header's list picks it; what it throws is the program's last-resort
-            // handler's to report (the list stays usable either way).
+            // Picked as the header's list picks it; anything thrown goes to the program's
+            // last-resort handler, as in the real window.
             for (const char* campo : {"sAutor", "sMateria", "sEditorial"}) {
                 tColumnaGrid* col = v->GetColumnByFieldName(QLatin1String(campo));
                 if (!col) continue;
@@ -325,7 +325,8 @@ class tst_SesionLarga : public QObject {
                 const auto e = std::find_if(lista.cbegin(), lista.cend(),
                                             [](const tValorListaFiltro& V) { return !V.Valor.isNull() && !V.Texto.isEmpty(); });
                 if (e == lista.cend()) continue;
-                Ejecutar_Protegido([&] { v->Filtrar_Columna(*col, tEleccionFiltro::Valor, e->Valor, e->Texto); });
+                QVERIFY2(Ejecutar_Protegido([&] { v->Filtrar_Columna(*col, tEleccionFiltro::Valor, e->Valor, e->Texto); }),
+                         campo);
                 Asentar();
                 ++filtradas;
                 Ejecutar_Protegido([&] { v->Filtrar_Columna(*col, tEleccionFiltro::Todos); });
@@ -333,7 +334,8 @@ class tst_SesionLarga : public QObject {
                 QVERIFY(libros->Ds->DataSet() && libros->Ds->DataSet()->Active());
             }
             QVERIFY(filtradas > 0);
-            if (!filtros.Textos.isEmpty()) qInfo().noquote() << "Header filters told:" << filtros.Textos;
+            // Each of these filters the sorted list: nothing to tell, and never a field's name.
+            QVERIFY2(filtros.Textos.isEmpty(), qPrintable(filtros.Textos.join(QLatin1Char('\n'))));
             QStringList exportados;
             Usar_Dialogo_Exportacion([this](QWidget*, const QString&, const QString&, const QString& Extension) {
                 return m_programa->filePath(QStringLiteral("Books.") + Extension);
