@@ -103,8 +103,10 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
     BtnVentanaInfo->setMenu(MenuInfo);
     BtnVentanaInfo->setPopupMode(QToolButton::MenuButtonPopup);
     BtnVentanaInfo->setAutoRaise(true);
-    // The report after the record buttons, as the other lists have it; the list's report
-    // message prints the grid, and the list's actions enable it with the records.
+    // The report after the record buttons; the list's report message prints the grid, and the
+    // list's actions enable it with the records. A picture alone (its text in its tip): this bar
+    // holds more buttons than the other lists', and with one more text a screen 800 points wide
+    // would take every button's text away.
     AccInformes = Nueva_Accion_Registro(this, orInformes);
     if (tbPpal)
         if (auto* eliminar = tbPpal->findChild<QToolButton*>(QStringLiteral("BtnEliminar"))) {
@@ -115,7 +117,7 @@ TFormAgenda::TFormAgenda(QWidget* Propietario, quint8 Funcion, int Imagen, bool 
             auto* b = new QToolButton(tbPpal);
             b->setObjectName(QStringLiteral("BtnInformes"));
             b->setDefaultAction(AccInformes);
-            b->setToolButtonStyle(eliminar->toolButtonStyle());
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             b->setAutoRaise(true);
             tbPpal->insertWidget(siguiente, b);
         }
