@@ -13,6 +13,7 @@
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
 #include "fuzz/Fuzz.h"
+#include "fuzz/TestigoPrograma.h"
 #include "shell/RestaurarBackup.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/DiarioSqlitePrueba.h"
@@ -25,23 +26,13 @@
 
 namespace {
 const QByteArray kPassword("fuzz-k9");
-const QString kTestigoFuera = QStringLiteral("testigo-fuera.txt");
-const QByteArray kContenidoTestigo("witness outside the data folder");
 QTemporaryDir* g_raiz = nullptr;
 QTemporaryDir* g_archivos = nullptr;  // the archives read from a file, away from the target
 QTemporaryDir* g_programa = nullptr;  // the program folder of the data folder's restore
 QString g_datos;
-QStringList g_entradas_programa;
+tTestigoPrograma g_testigo;
 
-QStringList Entradas(const QString& Carpeta) {
-    return QDir(Carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
-void Escribir(const QString& Ruta, const QByteArray& Datos) {
-    QFile f(Ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Datos) != Datos.size())
-        Fallo_Fuzz("cannot write a file of the harness");
-}
 
 void Preparar(TBackupFile& B, QBuffer& Entrada, quint8 Modo) {
     B.BackupPassword = (Modo & 1) ? kPassword : QByteArray();
@@ -63,10 +54,7 @@ void Restaurar_Carpeta_Datos(QBuffer& Entrada, const QString& Archivo, quint8 Mo
     QDir::setCurrent(antes);
     // A refused restore writes its reason to the program's errors file.
     QFile::remove(Fichero_Errores());
-    if (Entradas(g_programa->path()) != g_entradas_programa) Fallo_Fuzz("the program folder changed outside the data folder");
-    QFile testigo(QDir(g_programa->path()).filePath(kTestigoFuera));
-    if (!testigo.open(QIODevice::ReadOnly) || testigo.readAll() != kContenidoTestigo)
-        Fallo_Fuzz("the witness outside the data folder changed");
+    g_testigo.Comprobar();
     for (const QFileInfo& f : QDir(g_datos).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (f.isSymLink() || !f.isFile() || !Es_Fichero_Datos(f.fileName())) Fallo_Fuzz("the data folder holds more than data files");
 }
@@ -82,8 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Inicializar_Comun();
     g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
     QDir().mkpath(g_datos);
-    Escribir(QDir(g_programa->path()).filePath(kTestigoFuera), kContenidoTestigo);
-    g_entradas_programa = Entradas(g_programa->path());
+    g_testigo.Plantar(g_programa->path());
     return 0;
 }
 
@@ -174,7 +161,7 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
                          nullptr, nullptr, nullptr) != SQLITE_OK)
             Fallo_Fuzz("cannot make the seed database");
         sqlite3_close(db);
-        if (diario && !Escribir_Diario_Con_Super(bd, QFile::encodeName(kTestigoFuera))) Fallo_Fuzz("cannot write the seed's journal");
+        if (diario && !Escribir_Diario_Con_Super(bd, QFile::encodeName(tTestigoPrograma::Nombre()))) Fallo_Fuzz("cannot write the seed's journal");
         QStringList lista;
         for (const QString& n : Ficheros_Datos(datos.path())) lista << datos.filePath(n);
         QBuffer salida;

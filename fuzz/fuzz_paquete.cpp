@@ -5,6 +5,7 @@
 #include "data/EstructuraBd.h"
 #include "data/PaqueteDatos.h"
 #include "fuzz/Fuzz.h"
+#include "fuzz/TestigoPrograma.h"
 #include "base/CarpetaPrograma.h"
 #include "base/Configuracion.h"
 #include "tests/common/ClavesPrueba.h"
@@ -18,21 +19,11 @@
 
 namespace {
 const QByteArray kClave("k9$Tz!q2");
-const QString kTestigoFuera = QStringLiteral("testigo-fuera.txt");
-const QByteArray kContenidoTestigo("witness outside the data folder");
 QTemporaryDir* g_programa = nullptr;
 QString g_datos;
-QStringList g_entradas_programa;
+tTestigoPrograma g_testigo;
 
-QStringList Entradas(const QString& Carpeta) {
-    return QDir(Carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
 
-void Escribir(const QString& Ruta, const QByteArray& Datos) {
-    QFile f(Ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(Datos) != Datos.size())
-        Fallo_Fuzz("cannot write into the data folder");
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -43,8 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Inicializar_Comun();
     g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
     QDir().mkpath(g_datos);
-    Escribir(QDir(g_programa->path()).filePath(kTestigoFuera), kContenidoTestigo);
-    g_entradas_programa = Entradas(g_programa->path());
+    g_testigo.Plantar(g_programa->path());
     return 0;
 }
 
@@ -52,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     const QByteArray paquete(reinterpret_cast<const char*>(Datos), qsizetype(Tamano));
     QDir(g_datos).removeRecursively();
     QDir().mkpath(g_datos);
-    Escribir(Fichero_Paquete(g_datos), paquete);
-    Escribir(QDir(g_datos).filePath(QStringLiteral("BdTestigo.dat")), "witness");
+    Escribir_Fichero_Fuzz(Fichero_Paquete(g_datos), paquete);
+    Escribir_Fichero_Fuzz(QDir(g_datos).filePath(QStringLiteral("BdTestigo.dat")), "witness");
     QString error;
     tCabeceraPaquete cabecera = cpDanada;
     const QString antes = QDir::currentPath();
@@ -64,13 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
         if (error.isEmpty()) Fallo_Fuzz("refused without a reason");
         QFile f(Fichero_Paquete(g_datos));
         if (!f.open(QIODevice::ReadOnly) || f.readAll() != paquete) Fallo_Fuzz("a refused package was changed");
-        if (Entradas(g_datos) != QStringList({QStringLiteral("BdTestigo.dat"), Nombre_Paquete_Datos}))
+        if (Entradas_Carpeta_Fuzz(g_datos) != QStringList({QStringLiteral("BdTestigo.dat"), Nombre_Paquete_Datos}))
             Fallo_Fuzz("a refused package changed the data folder");
     }
-    if (Entradas(g_programa->path()) != g_entradas_programa) Fallo_Fuzz("the program folder changed outside the data folder");
-    QFile testigo(QDir(g_programa->path()).filePath(kTestigoFuera));
-    if (!testigo.open(QIODevice::ReadOnly) || testigo.readAll() != kContenidoTestigo)
-        Fallo_Fuzz("the witness outside the data folder changed");
+    g_testigo.Comprobar();
     return 0;
 }
 
@@ -91,7 +78,7 @@ std::vector<std::pair<std::string, std::string>> Semillas_Fuzz() {
                                QByteArray::number(relleno) + "));";
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) Fallo_Fuzz("cannot fill the seed database");
         sqlite3_close(db);
-        if (diario && !Escribir_Diario_Con_Super(QFile::decodeName(ruta), QFile::encodeName(kTestigoFuera)))
+        if (diario && !Escribir_Diario_Con_Super(QFile::decodeName(ruta), QFile::encodeName(tTestigoPrograma::Nombre())))
             Fallo_Fuzz("cannot write the seed's journal");
         QString error;
         if (!Encriptar_Datos(g_datos, kClave, &error)) Fallo_Fuzz(qPrintable(error));
