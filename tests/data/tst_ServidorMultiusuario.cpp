@@ -47,27 +47,9 @@ class tst_ServidorMultiusuario : public QObject {
     Q_OBJECT
     std::unique_ptr<tServidorPrueba> m_srv;
 
-    // The server's access-rules file, read between two writers (every database's writer takes
-    // the same lock).
-    QString Fichero_Reglas() {
-        tConexionPostgres& su = m_srv->Admin();
-        tTransaccionBd t(su);
-        su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
-        const QString r = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
-        t.Commit();
-        return r;
-    }
-    // The file rewritten by Cambio under the writers' lock, and loaded.
-    void Reescribir_Reglas(const std::function<QString(const QString&)>& Cambio) {
-        tConexionPostgres& su = m_srv->Admin();
-        tTransaccionBd t(su);
-        su.Ejecutar(QStringLiteral("LOCK TABLE pg_catalog.pg_db_role_setting IN SHARE UPDATE EXCLUSIVE MODE"));
-        const QString ruta = su.Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
-        const QString antes = su.Valor(QStringLiteral("SELECT pg_read_file(current_setting('hba_file'))")).toString();
-        su.Escribir_Fichero_Servidor(ruta, Cambio(antes).toUtf8());
-        t.Commit();
-        su.Valor(QStringLiteral("SELECT pg_reload_conf()"));
-    }
+    // The server's access-rules file, read between two writers; rewritten by Cambio and loaded.
+    QString Fichero_Reglas() { return m_srv->Fichero_Reglas(); }
+    void Reescribir_Reglas(const std::function<QString(const QString&)>& Cambio) { m_srv->Reescribir_Reglas(Cambio); }
     // The lines of a database's block in the file.
     static QStringList Bloque_Reglas(const QString& Fichero, const QString& Base_Datos) {
         const QString inicio =
