@@ -610,14 +610,15 @@ class tPrimeraPintura : public QObject {
 // The yardstick of a window that shows a list: a plain window holding a QTableView over the same
 // first page and the same columns, read straight with the list's own statement (as far as the
 // program read it) into a QStandardItemModel, made and shown at the same size, until its rows
-// are first painted; best of three. Campos are the columns' fields and Titulos their captions; a
+// are first painted; best of three, or of TEVO_VUELTAS rounds as the step it is set beside. Campos are the columns' fields and Titulos their captions; a
 // field the statement does not give (a name looked up elsewhere) is an empty column. Modal: a
 // plain QDialog instead, shown modally (exec) and closed from its loop once its rows have painted,
 // as a modal list is timed.
 inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QStringList& Campos, const QStringList& Titulos,
                          const QSize& Tamano = QSize(1400, 900), bool Modal = false) {
     double mejor = 1e18;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QWidget> ventana;
