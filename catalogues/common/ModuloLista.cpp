@@ -1768,7 +1768,8 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     seguir_pie();
     if (cxGrid) PanelNumReg->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
     Habilitar_Acciones(-1);
-    Al_Desplazar_Registro();
+    // Followed when the dialog closed, on this record as it stands now: not a second time.
+    if (!(d == m_info_dataset && d->Version() == m_info_version && d->RecNo() == m_info_registro)) Al_Desplazar_Registro();
     if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
 }
 

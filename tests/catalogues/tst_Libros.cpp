@@ -692,6 +692,9 @@ class tst_Libros : public QObject {
             if (guardado) pintada << fila->Visible();
         };
         w.cxVerticalGrid->Vista()->viewport()->installEventFilter(&al_pintar);
+        // The pane follows the saved record once: one look for its spreadsheet.
+        const tContadorSql hojas(QRegularExpression(QStringLiteral("select 1 from BdBlobs where pFuncion = \\? and pRegistro = \\? and TipoBlob = \\?"),
+                                                    QRegularExpression::CaseInsensitiveOption));
         Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
             if (valor.isValid())
                 e->Dataset()->FieldByName(campo).SetValue(valor);
@@ -707,6 +710,7 @@ class tst_Libros : public QObject {
         QVERIFY(!pintada.isEmpty());
         QCOMPARE(pintada.first(), visible);
         QCOMPARE(pintada.count(!visible), 0);
+        QCOMPARE(hojas.Cuenta(), 1);
     }
 
     // A record reached while a dialog is open is shown by the information pane once the dialog
