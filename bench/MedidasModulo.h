@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -594,8 +596,13 @@ class tPrimeraPintura : public QObject {
    public:
     explicit tPrimeraPintura(QWidget* W) : QObject(W) { W->installEventFilter(this); }
     bool Pintado = false;
+    // Called at the first paint, when given.
+    std::function<void()> Al_Pintar;
     bool eventFilter(QObject* O, QEvent* E) override {
-        if (E->type() == QEvent::Paint) Pintado = true;
+        if (E->type() == QEvent::Paint && !Pintado) {
+            Pintado = true;
+            if (Al_Pintar) Al_Pintar();
+        }
         return QObject::eventFilter(O, E);
     }
 };
@@ -603,15 +610,20 @@ class tPrimeraPintura : public QObject {
 // The yardstick of a window that shows a list: a plain window holding a QTableView over the same
 // first page and the same columns, read straight with the list's own statement (as far as the
 // program read it) into a QStandardItemModel, made and shown at the same size, until its rows
-// are first painted; best of three. Campos are the columns' fields and Titulos their captions; a
-// field the statement does not give (a name looked up elsewhere) is an empty column.
+// are first painted; best of three, or of TEVO_VUELTAS rounds as the step it is set beside. Campos are the columns' fields and Titulos their captions; a
+// field the statement does not give (a name looked up elsewhere) is an empty column. Modal: a
+// plain QDialog instead, shown modally (exec) and closed from its loop once its rows have painted,
+// as a modal list is timed.
 inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QStringList& Campos, const QStringList& Titulos,
-                         const QSize& Tamano = QSize(1400, 900)) {
+                         const QSize& Tamano = QSize(1400, 900), bool Modal = false) {
     double mejor = 1e18;
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         QElapsedTimer t;
         t.start();
-        auto ventana = std::make_unique<QWidget>();
+        std::unique_ptr<QWidget> ventana;
+        if (Modal) ventana = std::make_unique<QDialog>();
+        else ventana = std::make_unique<QWidget>();
         auto* capa = new QVBoxLayout(ventana.get());
         capa->setContentsMargins(0, 0, 0, 0);
         auto* vista = new QTableView(ventana.get());
@@ -649,9 +661,22 @@ inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QS
         vista->setModel(modelo);
         auto* pintura = new tPrimeraPintura(vista->viewport());
         ventana->resize(Tamano);
-        ventana->show();
-        while (!pintura->Pintado) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+        if (auto* dialogo = qobject_cast<QDialog*>(ventana.get())) {
+            // Closed from its own loop just after the paint of its rows, the time taken there.
+            double pintado = -1;
+            pintura->Al_Pintar = [&] {
+                QTimer::singleShot(0, dialogo, [&] {
+                    pintado = Ms(t.nsecsElapsed());
+                    dialogo->reject();
+                });
+            };
+            dialogo->exec();
+            mejor = std::min(mejor, pintado);
+        } else {
+            ventana->show();
+            while (!pintura->Pintado) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+        }
         ventana.reset();
         QCoreApplication::processEvents();
     }

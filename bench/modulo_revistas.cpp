@@ -259,12 +259,17 @@ int main(int argc, char** argv) {
     const QString titulo =
         cx.Valor(QStringLiteral("SELECT sTitulo FROM BdRevistas WHERE Id = ?"), {revista}).toString();
     // The command run on Revistas; the list is closed once its grid has painted its rows, and the
-    // time taken after that paint.
+    // time taken after that paint. The list's visible columns and its size, for the yardstick.
+    std::pair<QStringList, QStringList> columnas;
+    QSize tamano;
     const auto articulos_revista = [&](TFormRevistas& Revistas) {
         QString listados;
         tCierreTrasPintar cierre([&](TFormArticulos& a) {
             Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
             listados = a.findChild<QLabel*>(QStringLiteral("PanelNumReg"))->text();
+            if (tGrid* g = a.findChild<tGrid*>(QStringLiteral("cxGrid")); g && g->ActiveView())
+                columnas = Columnas_Visibles(*g->ActiveView());
+            tamano = a.size();
         });
         qApp->installEventFilter(&cierre);
         Revistas.Editar_Articulos_Revista(revista, titulo);
@@ -274,18 +279,30 @@ int main(int argc, char** argv) {
     // Its first use from a magazines window, which builds the list (each round a magazines
     // window that has not used it yet).
     std::unique_ptr<TFormRevistas> nueva;
+    std::pair<double, double> primera, otra;
     Medir(
         "articles list of one issue, first use (the list built)",
         [&] {
             nueva.reset();
             nueva = std::make_unique<TFormRevistas>(nullptr, 2, 0, false);
         },
-        [&] { return articulos_revista(*nueva); }, db, QStringLiteral("BdArticulos"));
+        [&] { return articulos_revista(*nueva); }, db, QStringLiteral("BdArticulos"), nullptr, &primera);
     nueva.reset();
     // Used again: the list kept by the window.
     articulos_revista(w);
     Medir("articles list of one issue, used again", nullptr, [&] { return articulos_revista(w); }, db,
-          QStringLiteral("BdArticulos"));
+          QStringLiteral("BdArticulos"), nullptr, &otra);
+    // The yardstick: a plain QDialog holding a QTableView over the same articles and columns,
+    // shown modally at the list's size until its rows are painted.
+    if (const auto [lectura, filas] = Lectura_Lista(QStringLiteral("BdArticulos")); !lectura.isEmpty() && !columnas.first.isEmpty()) {
+        const double vara = Vara_Tabla(db, lectura, filas, columnas.first, columnas.second, tamano, true);
+        printf("    yardstick: a plain QDialog with a QTableView over the same %lld articles and %lld columns, shown "
+               "modally at %dx%d until its rows are painted: %.1f ms; first use %.2fx of it, used again %.2fx\n",
+               filas, qlonglong(columnas.first.size()), tamano.width(), tamano.height(), vara, primera.first / vara,
+               otra.first / vara);
+    } else {
+        printf("    yardstick: no list statement traced; not measured\n");
+    }
     // The whole articles list, as the command opens it without an issue: every article, read a
     // page at a time, closed once its grid has painted its rows.
     Medir(

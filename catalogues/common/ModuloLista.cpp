@@ -70,6 +70,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QApplication>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -1746,6 +1747,14 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
             ++m_version_pie;
         }
     };
+    // The pane follows the record the editor leaves as soon as the dialog has gone, before the
+    // window is drawn again: caught up after the run, the pane was drawn with the record's new
+    // values among the rows its old ones filled (a row the save filled missing, one it emptied
+    // shown blank), then again.
+    QMetaObject::Connection al_cerrar;
+    if (auto* dialogo = dynamic_cast<QDialog*>(m_editor.get()))
+        al_cerrar = connect(dialogo, &QDialog::finished, this, [this] { Ejecutar_Protegido([this] { Al_Desplazar_Registro(); }); });
+    const auto soltar = qScopeGuard([&al_cerrar] { QObject::disconnect(al_cerrar); });
     try {
         m_editor->Editar_Registro(Modo, Copiar);
     } catch (...) {
@@ -1759,7 +1768,8 @@ void TFormModuloLista::Ejecutar_Editor(int Modo, bool Copiar) {
     seguir_pie();
     if (cxGrid) PanelNumReg->setText(QString::number(Num_Registros_Disponibles(cxGrid->ActiveView())));
     Habilitar_Acciones(-1);
-    Al_Desplazar_Registro();
+    // Followed when the dialog closed, on this record as it stands now: not a second time.
+    if (!(d == m_info_dataset && d->Version() == m_info_version && d->RecNo() == m_info_registro)) Al_Desplazar_Registro();
     if (cxGrid && cxGrid->isVisible()) cxGrid->setFocus();
 }
 

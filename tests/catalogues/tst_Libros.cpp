@@ -645,6 +645,74 @@ class tst_Libros : public QObject {
         QVERIFY(!w.cxVerticalGrid->OnGetContentStyle(*otra, 0).Color.isValid());
     }
 
+    // A book saved in the editor: the information pane's first paint after the dialog closes
+    // already has the rows the saved record fills (a field the save filled shown, one it
+    // emptied hidden), as the pane has them at rest; it is not drawn first with the rows of the
+    // record as it was.
+    void panel_al_guardar_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("a subtitle written") << QStringLiteral("Plain") << QStringLiteral("sSubtitulo")
+                                            << QVariant(QStringLiteral("Second part")) << true;
+        QTest::newRow("an edition year emptied") << QStringLiteral("Árbol de la ciencia") << QStringLiteral("AnioEdicion")
+                                                 << QVariant() << false;
+    }
+    void panel_al_guardar() {
+        QFETCH(QString, titulo);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, visible);
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        Fixture(*p.Modulo);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsTodos));
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {titulo}));
+        QVERIFY(Reposo(w));
+        tFilaVerticalGrid* fila = w.cxVerticalGrid->RowByFieldName(campo);
+        QVERIFY(fila);
+        QCOMPARE(fila->Visible(), !visible);
+        // The row as the pane's rows are painted, at each paint after the dialog has gone.
+        QList<bool> pintada;
+        class tAlPintar : public QObject {
+           public:
+            std::function<void()> Hecho;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Hecho();
+                return false;
+            }
+        } al_pintar;
+        bool guardado = false;
+        al_pintar.Hecho = [&] {
+            if (guardado) pintada << fila->Visible();
+        };
+        w.cxVerticalGrid->Vista()->viewport()->installEventFilter(&al_pintar);
+        // The pane follows the saved record once: one look for its spreadsheet.
+        const tContadorSql hojas(QRegularExpression(QStringLiteral("select 1 from BdBlobs where pFuncion = \\? and pRegistro = \\? and TipoBlob = \\?"),
+                                                    QRegularExpression::CaseInsensitiveOption));
+        Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
+            if (valor.isValid())
+                e->Dataset()->FieldByName(campo).SetValue(valor);
+            else
+                e->Dataset()->FieldByName(campo).Clear();
+            QObject::connect(e, &QDialog::finished, [&] { guardado = true; });
+            e->BtnAceptarClick();
+        });
+        w.AccEditar->trigger();
+        QVERIFY(guardado);
+        QVERIFY(Reposo(w));
+        QCOMPARE(fila->Visible(), visible);
+        QVERIFY(!pintada.isEmpty());
+        QCOMPARE(pintada.first(), visible);
+        QCOMPARE(pintada.count(!visible), 0);
+        QCOMPARE(hojas.Cuenta(), 1);
+    }
+
     // A record reached while a dialog is open is shown by the information pane once the dialog
     // closes, not left at the record before it.
     void panel_tras_dialogo() {
