@@ -596,14 +596,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     cbFiltroAnio = new tComboAnio(ToolBarFiltros1);
     cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
     {
-        // In one step: each item added alone tells the combo's model and view again.
-        QStringList anios;
-        anios.reserve(200);
-        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
-        cbFiltroAnio->addItems(anios);
-    }
-    cbFiltroAnio->setCurrentIndex(-1);
-    {
+        // Before the years: a font set afterwards lays the combo's list of 200 out again.
         QFont f = cbFiltroAnio->font();
         f.setBold(true);
         cbFiltroAnio->setFont(f);
@@ -612,6 +605,14 @@ void TFormModuloLista::Crear_Barra_Filtros() {
         p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
         cbFiltroAnio->setPalette(p);
     }
+    {
+        // In one step: each item added alone tells the combo's model and view again.
+        QStringList anios;
+        anios.reserve(200);
+        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
+        cbFiltroAnio->addItems(anios);
+    }
+    cbFiltroAnio->setCurrentIndex(-1);
     ToolBarFiltros1->addWidget(cbFiltroAnio);
     BtnSupFiltroAnio = Boton_Suprimir(ToolBarFiltros1, QStringLiteral("BtnSupFiltroAnio"), QString());
     ToolBarFiltros1->addWidget(BtnSupFiltroAnio);
@@ -738,8 +739,10 @@ void TFormModuloLista::Crear_Grid() {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
         // Bound once its columns are there: each column added to a bound view lays the rows out
-        // again, and at a million books that is a pass over a million rows per column.
-        v->SetDataSource(Ds);
+        // again, and at a million books that is a pass over a million rows per column. The card
+        // view is bound when the user first switches to it (the grid binds the view shown): bound
+        // unseen, it would follow every filter and move of the list for nothing.
+        if (v == gvTable) v->SetDataSource(Ds);
     }
     // Made inside the splitter, the grid is its first part already: adding it again would only
     // have the splitter measure its parts' minimum sizes once more.

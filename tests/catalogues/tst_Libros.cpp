@@ -680,6 +680,62 @@ class tst_Libros : public QObject {
         QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
     }
 
+    // The card view follows the list only once the user switches to it: until then it is bound
+    // to nothing. Switched to with its tab, it shows the list's rows with the current record
+    // focused and its title on the card's caption, follows a move and a filter, and lets go of
+    // the list again when the table comes back; the table then sums its footer as before the
+    // trip (on the window's own connection, after the rows), for the filter set meanwhile.
+    void tarjetas_al_cambiar() {
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        Fixture(*p.Modulo);
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = 10.5 WHERE sTitulo LIKE '%Cotton%'"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(Reposo(w));
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("Plain")}));
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.gvCards->DataController()->DataSource(), nullptr);
+        QCOMPARE(w.cxGrid->ActiveView(), w.gvTable);
+        QTabBar* pestanas = w.cxGrid->Tabs();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.cxGrid->ActiveView(), w.gvCards);
+        QCOMPARE(w.gvCards->DataController()->DataSource(), w.Ds);
+        const auto titulo_tarjeta = [&w] {
+            tColumnaGrid* c = w.gvCards->GetColumnByFieldName(QStringLiteral("sTitulo"));
+            return w.gvCards->Modelo()->index(w.gvCards->FocusedRow(), c->Index()).data().toString();
+        };
+        QCOMPARE(w.gvCards->RowCount(), int(d->RecordCount()));
+        QCOMPARE(w.gvCards->FocusedRow(), int(d->RecNo() - 1));
+        QCOMPARE(titulo_tarjeta(), QStringLiteral("Plain"));
+        d->Next();
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.gvCards->FocusedRow(), int(d->RecNo() - 1));
+        QCOMPARE(titulo_tarjeta(), d->FieldByName(QStringLiteral("sTitulo")).AsString());
+        w.edFiltroTitulo->setText(QStringLiteral("cotton"));
+        w.Aplicar_Filtro_Titulo();
+        // The footer is the table's: it waits for the table to be shown again.
+        QTRY_COMPARE(w.gvCards->RowCount(), 2);
+        QVERIFY(titulo_tarjeta().contains(QLatin1String("Cotton")));
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.cxGrid->ActiveView(), w.gvTable);
+        QCOMPARE(w.gvCards->DataController()->DataSource(), nullptr);
+        QCOMPARE(w.gvTable->RowCount(), 2);
+        QCOMPARE(w.gvTable->DataController()->Summary().FooterSummaryItems.at(0).Value.toDouble(), 21.0);
+        // And at the next filter too.
+        w.edFiltroTitulo->setText(QStringLiteral("100%"));
+        w.Aplicar_Filtro_Titulo();
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.gvTable->RowCount(), 1);
+        QCOMPARE(w.gvTable->DataController()->Summary().FooterSummaryItems.at(0).Value.toDouble(), 10.5);
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
     // The record card (the vertical grid of the first page) colours the due date of the record
     // shown as the lists do: red when due, maroon when due soon, plain otherwise.
     void colores_ficha_data() {
