@@ -1,6 +1,10 @@
 // The books editor over 1,000,000 realistic generated books (or the number given as the first
 // argument; a second names a folder where the generated books are kept for the next run), in the
 // real books window, each step beside the same work straight on SQLite, in turns, best of three:
+// - the editor's first open in a window (the window closed and shown again between rounds, so
+//   that each round makes its editor anew), command to first paint, beside a plain QDialog with
+//   the same number and kinds of controls on the same tabs (bench/VaraDialogo.h); with
+//   TEVO_SOLO_PRIMERA set, this step alone (TEVO_BENCH_PRIMERAS sets its rounds, 3 at least);
 // - the editor opened on a book in the middle of the list (the command to the dialog shown),
 //   beside the same placement straight: the record read by its key and its page read by key in
 //   the list's order on both sides of it;
