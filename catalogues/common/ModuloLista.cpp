@@ -740,8 +740,8 @@ void TFormModuloLista::Crear_Grid() {
         };
         // Bound once its columns are there: each column added to a bound view lays the rows out
         // again, and at a million books that is a pass over a million rows per column. The card
-        // view is bound when the user first switches to it (the grid binds the view shown): bound
-        // unseen, it would follow every filter and move of the list for nothing.
+        // view is bound when the user switches to it (the grid binds only the view shown): bound
+        // here, it would only be read and let go again when the window first shows.
         if (v == gvTable) v->SetDataSource(Ds);
     }
     // Made inside the splitter, the grid is its first part already: adding it again would only
