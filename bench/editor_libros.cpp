@@ -1,6 +1,10 @@
 // The books editor over 1,000,000 realistic generated books (or the number given as the first
 // argument; a second names a folder where the generated books are kept for the next run), in the
 // real books window, each step beside the same work straight on SQLite, in turns, best of three:
+// - the editor's first open in a window (the window closed and shown again between rounds, so
+//   that each round makes its editor anew), command to first paint, beside a plain QDialog with
+//   the same number and kinds of controls on the same tabs (bench/VaraDialogo.h); with
+//   TEVO_SOLO_PRIMERA set, this step alone (TEVO_BENCH_PRIMERAS sets its rounds, 3 at least);
 // - the editor opened on a book in the middle of the list (the command to the dialog shown),
 //   beside the same placement straight: the record read by its key and its page read by key in
 //   the list's order on both sides of it;
@@ -11,6 +15,7 @@
 //   its count).
 // Then the engine's plan of every statement the program ran.
 #include "bench/MedidasModulo.h"
+#include "bench/VaraDialogo.h"
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "data/ModuloDatos.h"
@@ -100,6 +105,19 @@ class tCuentaPintado : public QObject {
     QWidget& m_panel;
 };
 
+// Notes the time of the first paint of a book editor while it is armed.
+class tPinturaEditor : public QObject {
+   public:
+    tPinturaEditor() { qApp->installEventFilter(this); }
+    QElapsedTimer Reloj;
+    double Pintado = -1;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::Paint && Pintado < 0 && Reloj.isValid() && qobject_cast<TFormEditarLibro*>(Objeto))
+            Pintado = Ms(Reloj.nsecsElapsed());
+        return false;
+    }
+};
+
 void Linea(const char* Nombre, double Nuestro, double Directo, const char* Que) {
     printf("%s: %.1f ms; %s %.2f ms; ratio %.2f\n", Nombre, Nuestro, Que, Directo, Nuestro / Directo);
 }
@@ -145,6 +163,58 @@ int main(int argc, char** argv) {
     w.TimerFiltro->setInterval(0);
     tDataset* lista = w.Ds->DataSet();
     const QString orden = QStringLiteral(" ORDER BY sTitulo COLLATE TEVO_NOCASE %1, Id %1 LIMIT 50");
+
+    // The editor's first open in a window (the window closed and shown again between rounds, so
+    // that each round makes its editor anew): from the command to the dialog's first paint,
+    // beside a plain dialog with the same controls on the same tabs (VaraDialogo), in turns.
+    {
+        const int vueltas = std::max(3, qEnvironmentVariableIntValue("TEVO_BENCH_PRIMERAS"));
+        double primera = -1, nuestro = 1e18, vara = 1e18;
+        VaraDialogo::tForma forma;
+        tPinturaEditor pintura;
+        for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+            if (vuelta > 0) {
+                w.close();
+                QCoreApplication::processEvents();
+                w.show();
+                Esperar(w);
+                Esperar_Pie(w);
+            }
+            lista->SetRecNo(lista->RecordCount() / 2 + 7 * (vuelta % 5));
+            Esperar(w);
+            pintura.Pintado = -1;
+            pintura.Reloj.start();
+            Con_Editor([&] { w.AccEditar->trigger(); },
+                       [&](TFormEditarLibro& e) {
+                           while (pintura.Pintado < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+                           if (forma.Paginas.empty()) forma = VaraDialogo::Forma(e);
+                           e.reject();
+                       });
+            pintura.Reloj.invalidate();
+            if (pintura.Pintado < 0) {
+                printf("editor's first open: the editor did not open; not measured\n");
+                break;
+            }
+            if (vuelta == 0) primera = pintura.Pintado;
+            nuestro = std::min(nuestro, pintura.Pintado);
+            vara = std::min(vara, VaraDialogo::Medir(forma));
+        }
+        if (primera >= 0) {
+            printf("editor's first open in a window (command to first paint): %.1f ms (the first in the process %.1f ms)\n",
+                   nuestro, primera);
+            printf("    yardstick: a plain QDialog with the same controls on the same %d tabs, shown until first painted: "
+                   "%.1f ms; the editor's ratio to it %.2f\n",
+                   int(forma.Paginas.size()), vara, nuestro / vara);
+            for (const VaraDialogo::tControles& c : forma.Paginas)
+                printf("      tab \"%s\": %s\n", qPrintable(c.Titulo), qPrintable(VaraDialogo::Texto(c)));
+            printf("      outside the tabs: %s\n", qPrintable(VaraDialogo::Texto(forma.Fuera)));
+        }
+        if (qEnvironmentVariableIsSet("TEVO_SOLO_PRIMERA")) {
+            ventana.reset();
+            sqlite3_close(db);
+            return 0;
+        }
+    }
 
     // The editor opened on a book in the middle, then closed unchanged.
     {

@@ -3,6 +3,7 @@
 
 #include "shell/ListasImagenesComunes.h"
 #include "platform/dbctrls/EnlaceDatos.h"
+#include "platform/grid/IconoEstandar.h"
 #include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -208,7 +209,7 @@ QGroupBox* TFormEditarItem::Crear_Ubicacion_Fisica(QWidget* p) {
     BtnSelecUbicacion->setAutoRaise(true);
     BtnSelecUbicacion->setIcon(FormComun && !FormComun->ilEdicion->Icono(71).isNull()
                                    ? FormComun->ilEdicion->Icono(71)
-                                   : style()->standardIcon(QStyle::SP_DirOpenIcon));
+                                   : Icono_Estandar(this, QStyle::SP_DirOpenIcon));
     BtnSelecUbicacion->setToolTip(QStringLiteral("Select a location"));
     Marcar_Texto_Programa(BtnSelecUbicacion);
     qobject_cast<QHBoxLayout*>(codigo.Fila->layout())->insertWidget(1, BtnSelecUbicacion);
@@ -273,14 +274,14 @@ QWidget* TFormEditarItem::Crear_Pagina_Ubicacion() {
     BtnFich = new QToolButton(logica);
     BtnFich->setObjectName(QStringLiteral("BtnFich"));
     BtnFich->setAutoRaise(true);
-    BtnFich->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    BtnFich->setIcon(Icono_Estandar(this, QStyle::SP_DialogOpenButton));
     BtnFich->setToolTip(QStringLiteral("Select a file"));
     Marcar_Texto_Programa(BtnFich);
     connect(BtnFich, &QToolButton::clicked, this, [this] { Ejecutar_Protegido([this] { BtnFichClick(); }); });
     BtnAccion = new QToolButton(logica);
     BtnAccion->setObjectName(QStringLiteral("BtnAccion"));
     BtnAccion->setAutoRaise(true);
-    BtnAccion->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    BtnAccion->setIcon(Icono_Estandar(this, QStyle::SP_FileIcon));
     Marcar_Texto_Programa(BtnAccion);
     connect(BtnAccion, &QToolButton::clicked, this, [this] { BtnAccionClick(); });
     edPath = new QLineEdit(logica);
@@ -355,7 +356,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Imagen() {
     BtnBuscarImg->setObjectName(QStringLiteral("BtnBuscarImg"));
     BtnBuscarImg->setText(QStringLiteral("&Buscar"));
     BtnBuscarImg->setToolTip(QStringLiteral("Select an image"));
-    BtnBuscarImg->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    BtnBuscarImg->setIcon(Icono_Estandar(this, QStyle::SP_DialogOpenButton));
     BtnBuscarImg->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnBuscarImg->setAutoRaise(true);
     connect(BtnBuscarImg, &QToolButton::clicked, this, [this] { BtnBuscarImgClick(); });
@@ -363,7 +364,7 @@ QWidget* TFormEditarItem::Crear_Pagina_Imagen() {
     BtnLimpiarImg->setObjectName(QStringLiteral("BtnLimpiarImg"));
     BtnLimpiarImg->setText(QStringLiteral("&Eliminar"));
     BtnLimpiarImg->setToolTip(QStringLiteral("Eliminar el gráfico"));
-    BtnLimpiarImg->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    BtnLimpiarImg->setIcon(Icono_Estandar(this, QStyle::SP_TrashIcon));
     BtnLimpiarImg->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BtnLimpiarImg->setAutoRaise(true);
     connect(BtnLimpiarImg, &QToolButton::clicked, this, [this] { BtnLimpiarImgClick(); });
@@ -547,7 +548,7 @@ QToolButton* TFormEditarItem::Campo_Valores(QWidget* Padre, QWidget* Control, co
     if (FormComun) {
         QPixmap g;
         if (FormComun->Glyph_De_Lista(FormComun->ilEdicion, 3, g)) b->setIcon(QIcon(g));
-        else b->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+        else b->setIcon(Icono_Estandar(this, QStyle::SP_FileDialogListView));
     }
     connect(b, &QToolButton::clicked, this, [this, Abrir] { Ejecutar_Protegido([&] { Abrir(); }); });
     Control->installEventFilter(this);

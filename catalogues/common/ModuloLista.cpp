@@ -49,11 +49,13 @@
 #include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"
+#include "base/UsuarioActual.h"
 #include "base/UtilFicheros.h"
 #include "shell/UtilSistema.h"
 #include "shell/UtilSistemaEntrada.h"
 #include "base/UtilTexto.h"
 #include "shell/grids/ConsultasSqlGrid.h"
+#include "shell/grids/HojaCalculoGrid.h"
 #include "shell/grids/SentenciaSumarios.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
@@ -595,14 +597,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     cbFiltroAnio = new tComboAnio(ToolBarFiltros1);
     cbFiltroAnio->setObjectName(QStringLiteral("cbFiltroAnio"));
     {
-        // In one step: each item added alone tells the combo's model and view again.
-        QStringList anios;
-        anios.reserve(200);
-        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
-        cbFiltroAnio->addItems(anios);
-    }
-    cbFiltroAnio->setCurrentIndex(-1);
-    {
+        // Before the years: a font set afterwards lays the combo's list of 200 out again.
         QFont f = cbFiltroAnio->font();
         f.setBold(true);
         cbFiltroAnio->setFont(f);
@@ -611,6 +606,14 @@ void TFormModuloLista::Crear_Barra_Filtros() {
         p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
         cbFiltroAnio->setPalette(p);
     }
+    {
+        // In one step: each item added alone tells the combo's model and view again.
+        QStringList anios;
+        anios.reserve(200);
+        for (int a = 1900; a <= 2099; ++a) anios << QString::number(a) + QLatin1Char(' ');
+        cbFiltroAnio->addItems(anios);
+    }
+    cbFiltroAnio->setCurrentIndex(-1);
     ToolBarFiltros1->addWidget(cbFiltroAnio);
     BtnSupFiltroAnio = Boton_Suprimir(ToolBarFiltros1, QStringLiteral("BtnSupFiltroAnio"), QString());
     ToolBarFiltros1->addWidget(BtnSupFiltroAnio);
@@ -737,8 +740,10 @@ void TFormModuloLista::Crear_Grid() {
             return Estilo_Fecha_Limite(Vista, Registro, Columna.FieldName());
         };
         // Bound once its columns are there: each column added to a bound view lays the rows out
-        // again, and at a million books that is a pass over a million rows per column.
-        v->SetDataSource(Ds);
+        // again, and at a million books that is a pass over a million rows per column. The card
+        // view is bound when the user switches to it (the grid binds only the view shown): bound
+        // here, it would only be read and let go again when the window first shows.
+        if (v == gvTable) v->SetDataSource(Ds);
     }
     // Made inside the splitter, the grid is its first part already: adding it again would only
     // have the splitter measure its parts' minimum sizes once more.
@@ -1050,19 +1055,8 @@ void TFormModuloLista::Crear_Panel_Info() {
     l_todos->setContentsMargins(0, 0, 0, 0);
     l_todos->addWidget(cxVerticalGrid);
 
-    // The record's spreadsheet, read-only, loaded once the selection rests on a record.
-    cxSSBook = new tVistaHoja(tsHojaCalc);
-    cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
-    cxSSBook->Poner_Libro(new tLibro(cxSSBook));
-    CargaHojaInfo = new tCargaHojaInfo(cxSSBook, Ds->DataSet());
-    {
-        auto* l = new QVBoxLayout(tsHojaCalc);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(cxSSBook);
-    }
-    // The summary is built now all the same: its picture's fixed height sets the pane's least
-    // height, and a pane that grew at the summary's first show would push the list up.
-    Construir_Pagina_Info(tsInfo);
+    // The pages but the record card are built when first shown. The summary's picture does not
+    // set the pane's least height: its page scrolls, so the pane keeps its height when it shows.
     // Made inside the splitter, the pane is its second part already: added again, the splitter
     // would measure the minimum size of every page built above, which the first layout does anyway.
     if (Splitter->indexOf(PanelInfo) < 0) Splitter->addWidget(PanelInfo);
@@ -1080,14 +1074,15 @@ void TFormModuloLista::Crear_Panel_Info() {
 }
 
 void TFormModuloLista::Construir_Paginas_Info() {
-    for (QWidget* p : {tsInfo, tsDescripcion, tsNotas, tsDocRtf, tsImagen}) Construir_Pagina_Info(p);
+    for (QWidget* p : {tsInfo, tsDescripcion, tsNotas, tsDocRtf, tsHojaCalc, tsImagen}) Construir_Pagina_Info(p);
 }
 
 void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
     const bool propia = !m_def.Pagina_Propia.isEmpty();
     // The window's own page is the window's to fill; the others are built once.
     if (!Pagina || Pagina->layout() || (propia && Pagina == tsDescripcion) || m_paginas_hechas.contains(Pagina)) return;
-    if (Pagina != tsInfo && Pagina != tsDescripcion && Pagina != tsNotas && Pagina != tsDocRtf && Pagina != tsImagen)
+    if (Pagina != tsInfo && Pagina != tsDescripcion && Pagina != tsNotas && Pagina != tsDocRtf && Pagina != tsHojaCalc &&
+        Pagina != tsImagen)
         return;
     m_paginas_hechas.insert(Pagina);
     if (Pagina == tsInfo) {
@@ -1227,6 +1222,16 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
             l->addWidget(mDocRtf);
         }
     }
+    if (Pagina == tsHojaCalc) {
+        // The record's spreadsheet, read-only, loaded once the selection rests on a record.
+        cxSSBook = new tVistaHoja(tsHojaCalc);
+        cxSSBook->setObjectName(QStringLiteral("cxSSBook"));
+        cxSSBook->Poner_Libro(new tLibro(cxSSBook));
+        CargaHojaInfo = new tCargaHojaInfo(cxSSBook, Ds->DataSet());
+        auto* l = new QVBoxLayout(tsHojaCalc);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(cxSSBook);
+    }
     if (Pagina == tsImagen) {
         auto* desplazable = new QScrollArea(tsImagen);
         desplazable->setObjectName(QStringLiteral("sbImagen"));
@@ -1244,9 +1249,17 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
     if (!m_modulo_preparado) return;
     Leer_Idioma_Parte(this, Pagina);
     // The memos of the information pages are information fields: their font and colour.
-    if (Pagina == tsNotas || Pagina == tsDescripcion) Preparar_Paneles_Info(Pagina);
+    if (Pagina == tsNotas || Pagina == tsDescripcion || Pagina == tsInfo) Preparar_Paneles_Info(Pagina);
     if (Pagina == tsDocRtf) Preparar_DocRtf_Info(this);
     if (Pagina == tsImagen) Preparar_Imagen_Info(this);
+    if (Pagina == tsHojaCalc) {
+        // As the list's set-up prepares a spreadsheet it finds.
+        auto* impresora = findChild<tImpresoraInforme*>(QStringLiteral("dxPrinter"));
+        Preparar_cxSpreadSheet(cxSSBook, this, Id_Usuario_Actual, Lista_Funciones.value(m_def.Funcion & 0x7F), nullptr,
+                               impresora ? impresora : new tImpresoraInforme(this), &Texto_Cabecera_Informe,
+                               &Texto_Pie_Informe);
+        Preparar_HojaCalc_Info(this);
+    }
     Aplicar_Aspecto_Controles(Pagina);
     if (FormComun) {
         if (Pagina == tsNotas) FormComun->Asignar_Memo(mNotas);
@@ -1858,7 +1871,7 @@ void TFormModuloLista::pcInfoChange() {
     for (int i = 0; i < propias.size() && i < copias.size(); ++i) copias[i]->setChecked(propias[i]->isChecked());
     // A page is built when it is first shown: most users look at one or two of them.
     Construir_Pagina_Info(activa);
-    if (activa == tsHojaCalc) CargaHojaInfo->Registro_Cambiado();
+    if (activa == tsHojaCalc && CargaHojaInfo) CargaHojaInfo->Registro_Cambiado();
     if (activa == tsTodos) {
         cxVerticalGrid->SetDataSource(Ds);
         Ocultar_Filas_Vacias(cxVerticalGrid);
@@ -1891,7 +1904,7 @@ void TFormModuloLista::Marcar_Paginas() {
     Marcar_Pestana_Datos(d, pcInfo, tsDocRtf, QStringLiteral("mDocRtf"));
     Marcar_Pestana_Datos(d, pcInfo, tsImagen, QStringLiteral("Imagen"));
     Marcar_Pestana_Datos(d, pcInfo, tsHojaCalc, QString());
-    if (pcInfo->currentWidget() == tsHojaCalc) CargaHojaInfo->Registro_Cambiado();
+    if (pcInfo->currentWidget() == tsHojaCalc && CargaHojaInfo) CargaHojaInfo->Registro_Cambiado();
     if (!m_plegado) {
         const int antes = pcInfo->currentIndex();
         Activar_Pestana_Con_Datos(d, pcInfo);

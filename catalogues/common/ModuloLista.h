@@ -227,9 +227,9 @@ class TFormModuloLista : public tFormMdi {
     void Elegir_Rol(int Indice, int Rol);
 
     // ---- The information pane.
-    // Its pages other than the first and the spreadsheet are built when first shown (their
-    // controls are null until then); this builds every one still to be built, for whoever needs
-    // all of the window's controls at once.
+    // Its pages other than the first (the record card) are built when first shown (their
+    // controls, the spreadsheet viewer among them, are null until then); this builds every one
+    // still to be built, for whoever needs all of the window's controls at once.
     void Construir_Paginas_Info();
     // -1: the next page; past the last: the last; the last collapses the pane.
     void Mostrar_Pagina_Info(int Indice);

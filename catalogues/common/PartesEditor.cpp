@@ -18,6 +18,7 @@
 #include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBRichEdit.h"
+#include "platform/grid/IconoEstandar.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
 #include "base/ListasFunciones.h"
@@ -139,7 +140,7 @@ tFilaLookup tLookupsDialogo::Crear(QWidget* Padre, const QString& Nombre, const 
         // The row's buttons are worked by the mouse: Tab goes from field to field.
         f.Lista->setFocusPolicy(Qt::NoFocus);
         f.Lista->setIcon(Icono_Lista_Funcion(Funcion_Lista));
-        if (f.Lista->icon().isNull()) f.Lista->setIcon(m_dialogo->style()->standardIcon(QStyle::SP_FileDialogListView));
+        if (f.Lista->icon().isNull()) f.Lista->setIcon(Icono_Estandar(m_dialogo, QStyle::SP_FileDialogListView));
         // The list window opens as the main window's menu opens it; its name is the hint.
         f.Lista->setToolTip(Lista_Funciones.value(Funcion_Lista));
         Marcar_Texto_Programa(f.Lista);
@@ -253,7 +254,7 @@ void Vigilar_Control(QObject* Receptor, QWidget* Control, const std::function<vo
 QIcon Icono_Limpiar_Campo(QWidget* W) {
     // The icon itself (the edition list's image 61 is the same picture padded to the list's size).
     const QIcon i = Icono_Programa(QStringLiteral("edit-clear-symbolic.symbolic"));
-    return i.isNull() ? W->style()->standardIcon(QStyle::SP_LineEditClearButton) : i;
+    return i.isNull() ? Icono_Estandar(W, QStyle::SP_LineEditClearButton) : i;
 }
 
 QVariant Valor_Registro(tDataset* D, const QString& Campo) {

@@ -181,8 +181,12 @@ void Cambiar_Modo_Grid(tVistaGrid* Vista, bool Activo) {
     }
     // In grid mode the grid cannot sort, filter, count or sum the records it does not hold: the
     // data module rebuilds the query reading the view's sort and filter as SQL, and the footer
-    // and the filter drop-downs are asked of the database.
+    // and the filter drop-downs are asked of the database. A view left unbound while another
+    // view of the same list is shown (only the shown one is bound) keeps that list's handlers:
+    // dropped, its column filter would go, and the footer handler its window gave it with them.
     tDataset* d = c->DataSet();
+    if (tGrid* g = Vista->Grid(); !d && g && g->ActiveView() != Vista)
+        if (tInfocxGrid* info = Info_Grid(g)) d = info->Dataset;
     const bool query = d && dynamic_cast<tQuery*>(d);
     // A table read page by page is sorted and filtered by SQL as a browse query is, in the
     // table's own order and condition rather than in a rebuilt statement.

@@ -25,6 +25,10 @@
 #include "platform/grid/VistaGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VerticalGrid.h"
+#include "platform/sheet/Libro.h"
+#include "platform/sheet/LibroXls.h"
+#include "platform/sheet/ValorCelda.h"
+#include "platform/sheet/vista/VistaHoja.h"
 #include "shell/ComboUpDn.h"
 #include "shell/ComunImagenes.h"
 #include "shell/FormComun.h"
@@ -35,6 +39,7 @@
 #include "shell/FormMdi.h"
 #include "shell/ImgComboBox.h"
 #include "shell/MensajesVentana.h"
+#include "base/ListasFunciones.h"
 #include "base/TablaIdioma.h"
 #include "base/TevoSoft.h"
 #include "base/UsuarioActual.h"
@@ -592,10 +597,16 @@ class tst_Libros : public QObject {
         auto* c = w.pcInfo->currentWidget()->findChild<QWidget*>(control);
         QVERIFY(c);
         QVERIFY(c->isVisible());
-        // A memo page built late is an information field too: it wears their colour.
+        // A memo page built late is an information field too: it wears their colour, and so do
+        // the summary's fields, read-only.
         if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
             const QImage visto = m->viewport()->grab().toImage();
             QCOMPARE(QColor(visto.pixel(4, visto.height() - 4)), QColor(255, 192, 128));
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            QCOMPARE(e->palette().color(QPalette::Base), QColor(255, 192, 128));
+            QVERIFY(e->isReadOnly());
+            QCOMPARE(e->focusPolicy(), Qt::ClickFocus);
         }
         QVERIFY(!d->FieldByName(campo).AsString().isEmpty());
         QCOMPARE(texto(), d->FieldByName(campo).AsString());
@@ -610,6 +621,121 @@ class tst_Libros : public QObject {
         QCOMPARE(texto(), d->FieldByName(campo).AsString());
         if (pulsada)
             for (int i = 0; i < w.pcInfo->count() - 1; ++i) QVERIFY2(pulsar(i), qPrintable(QStringLiteral("page %1").arg(i)));
+    }
+
+    // The record's spreadsheet viewer is made when its page first shows, not with the window:
+    // it then shows the record's own sheet, read-only, follows a move, prints as the other
+    // controls of the window do (its report object with the window's printer and caption), and
+    // the list and the pane keep their heights; shown again, it is the same viewer.
+    void hoja_al_mostrarse() {
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        TFormModuloDatos& m = *p.Modulo;
+        Fixture(m);
+        // Each book its own sheet, with its title in A1.
+        const auto libros = m.DbBds->Conexion().Consultar(QStringLiteral("SELECT Id, sTitulo FROM BdLibros"));
+        QVERIFY(libros.size() > 2);
+        for (const auto& l : libros) {
+            tLibro hoja;
+            hoja.Poner_Texto(0, 0, 0, l.at(1).toString());
+            QByteArray datos;
+            QString error;
+            QVERIFY2(Escribir_Libro_Xls(hoja, &datos, &error), qPrintable(error));
+            m.DbBds->Ejecutar_Sql(
+                QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre, Blob) VALUES (2, 1, ?, '', ?)"),
+                {l.at(0), datos});
+        }
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        QVERIFY(!w.cxSSBook);
+        QVERIFY(!w.tsHojaCalc->findChild<tVistaHoja*>());
+        const QList<int> alturas = w.Splitter->sizes();
+        const int pagina = w.pcInfo->indexOf(w.tsHojaCalc);
+        w.Mostrar_Pagina_Info(pagina);
+        QCoreApplication::processEvents();
+        QVERIFY(w.cxSSBook);
+        QVERIFY(w.cxSSBook->isVisible());
+        QCOMPARE(w.Splitter->sizes(), alturas);
+        tDataset* d = w.Ds->DataSet();
+        const auto celda = [&w] { return Texto_Valor(w.cxSSBook->Libro()->Valor(0, 0, 0)); };
+        QTRY_COMPARE(celda(), d->FieldByName(QStringLiteral("sTitulo")).AsString());
+        QVERIFY(w.cxSSBook->Libro()->Solo_Lectura());
+        QCOMPARE(w.cxSSBook->contextMenuPolicy(), Qt::DefaultContextMenu);
+        tInfocxGrid* info = Info_Grid(w.cxSSBook, QStringLiteral("InfoSpreadSheet"));
+        QVERIFY(info);
+        QCOMPARE(info->Impresora, w.findChild<tImpresoraInforme*>(QStringLiteral("dxPrinter")));
+        QCOMPARE(info->Caption, Lista_Funciones.value(1));
+        const QString antes = celda();
+        d->Next();
+        QVERIFY(d->FieldByName(QStringLiteral("sTitulo")).AsString() != antes);
+        QTRY_COMPARE(celda(), d->FieldByName(QStringLiteral("sTitulo")).AsString());
+        tVistaHoja* hoja = w.cxSSBook;
+        w.Mostrar_Pagina_Info(0);
+        w.Mostrar_Pagina_Info(pagina);
+        QCOMPARE(w.cxSSBook, hoja);
+        QCOMPARE(w.tsHojaCalc->findChildren<tVistaHoja*>().size(), 1);
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
+    }
+
+    // The card view follows the list only once the user switches to it: until then it is bound
+    // to nothing. Switched to with its tab, it shows the list's rows with the current record
+    // focused and its title on the card's caption, follows a move and a filter, and lets go of
+    // the list again when the table comes back; the table then sums its footer as before the
+    // trip (on the window's own connection, after the rows), for the filter set meanwhile.
+    void tarjetas_al_cambiar() {
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        Fixture(*p.Modulo);
+        p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = 10.5 WHERE sTitulo LIKE '%Cotton%'"));
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(Reposo(w));
+        tDataset* d = w.Ds->DataSet();
+        QVERIFY(d->Locate(QStringLiteral("sTitulo"), {QStringLiteral("1000 Cotton")}));
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.gvCards->DataController()->DataSource(), nullptr);
+        QCOMPARE(w.cxGrid->ActiveView(), w.gvTable);
+        QTabBar* pestanas = w.cxGrid->Tabs();
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(1).center());
+        QTRY_COMPARE(w.cxGrid->ActiveView(), w.gvCards);
+        QCOMPARE(w.gvCards->DataController()->DataSource(), w.Ds);
+        const auto titulo_tarjeta = [&w] {
+            tColumnaGrid* c = w.gvCards->GetColumnByFieldName(QStringLiteral("sTitulo"));
+            return w.gvCards->Modelo()->index(w.gvCards->FocusedRow(), c->Index()).data().toString();
+        };
+        QTRY_COMPARE(w.gvCards->RowCount(), int(d->RecordCount()));
+        QCOMPARE(w.gvCards->FocusedRow(), int(d->RecNo() - 1));
+        QCOMPARE(titulo_tarjeta(), QStringLiteral("1000 Cotton"));
+        d->Prior();
+        QCOMPARE(d->FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("100% Cotton"));
+        QTRY_COMPARE(w.gvCards->FocusedRow(), int(d->RecNo() - 1));
+        QCOMPARE(titulo_tarjeta(), QStringLiteral("100% Cotton"));
+        w.edFiltroTitulo->setText(QStringLiteral("1000"));
+        w.Aplicar_Filtro_Titulo();
+        // The footer is the table's: it waits for the table to be shown again.
+        QTRY_COMPARE(w.gvCards->RowCount(), 1);
+        QCOMPARE(titulo_tarjeta(), QStringLiteral("1000 Cotton"));
+        w.edFiltroTitulo->setText(QStringLiteral("cotton"));
+        w.Aplicar_Filtro_Titulo();
+        QTRY_COMPARE(w.gvCards->RowCount(), 2);
+        QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(0).center());
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.cxGrid->ActiveView(), w.gvTable);
+        QCOMPARE(w.gvCards->DataController()->DataSource(), nullptr);
+        QCOMPARE(w.gvTable->RowCount(), 2);
+        QCOMPARE(w.gvTable->DataController()->Summary().FooterSummaryItems.at(0).Value.toDouble(), 21.0);
+        // And at the next filter too.
+        w.edFiltroTitulo->setText(QStringLiteral("100%"));
+        w.Aplicar_Filtro_Titulo();
+        QVERIFY(Reposo(w));
+        QCOMPARE(w.gvTable->RowCount(), 1);
+        QCOMPARE(w.gvTable->DataController()->Summary().FooterSummaryItems.at(0).Value.toDouble(), 10.5);
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
     }
 
     // The record card (the vertical grid of the first page) colours the due date of the record
