@@ -19,6 +19,7 @@
 #include "tests/common/ModuloPrueba.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -43,41 +44,98 @@ QStringList Titulos(tDataset* D, const QString& Campo) {
 class tst_FiltroCabeceraLookup : public QObject {
     Q_OBJECT
 
+    // The rows of one engine and list share one database and one open list window (the rows that
+    // sort have their own): building the window (a query and a lookup table per looked-up column)
+    // costs far more than a row's checks.
+    // Each row undoes what it added and leaves the filter and the sort as it found them; a row
+    // that fails drops both, so the next one starts on a fresh database and window.
+    std::unique_ptr<tModuloPrueba> m_modulo;
+    std::unique_ptr<TFormModuloLista> m_ventana;
+    QString m_motor;
+    int m_funcion = 0;
+    // The order the list opens in, which each row leaves as it found it.
+    QVector<QPair<QString, Qt::SortOrder>> m_orden;
+
+    static QVector<QPair<QString, Qt::SortOrder>> Orden(tVistaGrid& V) {
+        QVector<QPair<QString, Qt::SortOrder>> r;
+        for (int i = 0; i < V.SortedItemCount(); ++i) r.append({V.SortedColumns(i)->FieldName(), V.SortedColumns(i)->SortOrder()});
+        return r;
+    }
+
+    void Soltar() {
+        if (m_ventana) m_ventana->close();
+        m_ventana.reset();
+        if (m_modulo && m_modulo->Modulo) m_modulo->Modulo->Grid_Modulo_Activo = nullptr;
+        m_modulo.reset();
+        m_motor.clear();
+        m_funcion = 0;
+    }
+    // The list window of the row's engine and function, open on a database of that engine.
+    TFormModuloLista* Ventana(const QString& Motor, int Funcion, bool Ordenada) {
+        // The sorted rows get a database and a window of their own, opened as the program opens
+        // them.
+        const int clave = Funcion * 2 + (Ordenada ? 1 : 0);
+        if (m_motor != Motor || m_funcion != clave) {
+            Soltar();
+            m_modulo = std::make_unique<tModuloPrueba>(Motor, kOpcionesModulo);
+            m_motor = Motor;
+            m_funcion = clave;
+            if (!m_modulo->Disponible()) return nullptr;
+            if (Funcion == 1) m_ventana = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
+            else m_ventana = std::make_unique<TFormProgramas>(nullptr, 5, 0, false);
+            m_ventana->show();
+            // The program hands the data module the grid of the active list window.
+            TFormModuloLista* ventana = m_ventana.get();
+            m_modulo->Modulo->Grid_Modulo_Activo = [ventana]() { return ventana->cxGrid; };
+            m_orden = Orden(*ventana->gvTable);
+        }
+        if (!m_modulo->Disponible()) return nullptr;
+        return m_ventana.get();
+    }
+
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanupTestCase() { Soltar(); }
 
     void filtro_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("columna");
         QTest::addColumn<bool>("ordenada");
-        for (const char* motor : {"sqlite", "postgres"})
-            for (const bool ordenada : {false, true}) {
-                const QString orden = ordenada ? QStringLiteral(" sorted") : QString();
+        // By engine, then by list, so that the rows of one window come together.
+        for (const char* motor : {"sqlite", "postgres"}) {
+            for (const bool ordenada : {false, true})
                 for (const QString& c : kLibros)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 books %2%3").arg(QLatin1String(motor), c, orden)))
+                    QTest::newRow(qPrintable(QStringLiteral("%1 books %2%3")
+                                                 .arg(QLatin1String(motor), c, ordenada ? QStringLiteral(" sorted") : QString())))
                         << QString::fromLatin1(motor) << 1 << c << ordenada;
+            for (const bool ordenada : {false, true})
                 for (const QString& c : kProgramas)
-                    QTest::newRow(qPrintable(QStringLiteral("%1 software %2%3").arg(QLatin1String(motor), c, orden)))
+                    QTest::newRow(qPrintable(QStringLiteral("%1 software %2%3")
+                                                 .arg(QLatin1String(motor), c, ordenada ? QStringLiteral(" sorted") : QString())))
                         << QString::fromLatin1(motor) << 5 << c << ordenada;
-            }
+        }
     }
     void filtro() {
-        MODULO_CON(p, kOpcionesModulo);
+        QFETCH(QString, motor);
         QFETCH(int, funcion);
         QFETCH(QString, columna);
         QFETCH(bool, ordenada);
-        std::unique_ptr<TFormModuloLista> w;
-        if (funcion == 1) w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
-        else w = std::make_unique<TFormProgramas>(nullptr, 5, 0, false);
-        w->show();
-        // The program hands the data module the grid of the active list window.
-        TFormModuloLista* ventana = w.get();
-        m.Grid_Modulo_Activo = [ventana]() { return ventana->cxGrid; };
+        TFormModuloLista* w = Ventana(motor, funcion, ordenada);
+        if (!w) QSKIP("Run through ./test.sh, which starts the test database server");
+        TFormModuloDatos& m = *m_modulo->Modulo;
+        // Whatever stops the row before it has undone its changes takes the shared window and
+        // database with it.
+        bool deshecho = false;
+        const auto soltar = qScopeGuard([&]() {
+            if (!deshecho) Soltar();
+        });
         tVistaGrid* vista = w->gvTable;
         tDataset* d = w->Ds->DataSet();
         QVERIFY(vista && d && d->Active());
         QVERIFY2(vista->DataController()->GridMode(), "the list reads page by page");
+        QVERIFY(vista->DataController()->Filter().IsEmpty());
+        QCOMPARE(Orden(*vista), m_orden);
         const QString tabla = Nombre_Tabla_Bd(*d);
         const QString titulo = funcion == 1 ? QStringLiteral("sTitulo") : QStringLiteral("sNombre");
         tCampo* f = d->FindField(columna);
@@ -103,6 +161,7 @@ class tst_FiltroCabeceraLookup : public QObject {
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(tabla_lookup, campos.join(QLatin1Char(',')), valores.join(QLatin1Char(','))));
         const qint64 otro = m.DbBds->Conexion().Valor(QStringLiteral("SELECT MAX(Id) FROM ") + tabla_lookup).toLongLong();
+        const qint64 ultima = m.DbBds->Conexion().Valor(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM ") + tabla).toLongLong();
         m.DbBds->Ejecutar_Sql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('Wanted', %4), ('Near', %5), ('None', NULL)")
                                   .arg(tabla, titulo, clave)
                                   .arg(id)
@@ -156,7 +215,24 @@ class tst_FiltroCabeceraLookup : public QObject {
                     !resto.contains(QStringLiteral("Near")));
         }
         QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
-        w->close();
+        // Undone for the next row: the filter, the sort, the rows and the names.
+        vista->DataController()->Filter().BeginUpdate();
+        vista->DataController()->Filter().Root().Clear();
+        vista->DataController()->Filter().SetActive(false);
+        vista->DataController()->Filter().Changed();
+        vista->DataController()->Filter().EndUpdate();
+        if (ordenada) {
+            vista->ClearSorting();
+            for (int i = 0; i < m_orden.size(); ++i)
+                if (tColumnaGrid* c = vista->GetColumnByFieldName(m_orden[i].first)) c->SetSortOrder(m_orden[i].second, i > 0);
+        }
+        m.DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM %1 WHERE Id > %2").arg(tabla).arg(ultima));
+        m.DbBds->Ejecutar_Sql(QStringLiteral("DELETE FROM %1 WHERE Id IN (%2, %3)").arg(tabla_lookup).arg(id).arg(otro));
+        QVERIFY(vista->DataController()->Filter().IsEmpty());
+        QCOMPARE(Orden(*vista), m_orden);
+        QVERIFY(!traido());
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+        deshecho = true;
     }
 
     // A filter the list's statement cannot hold (a saved layout's condition on a field the list
@@ -168,6 +244,8 @@ class tst_FiltroCabeceraLookup : public QObject {
         QTest::newRow("postgres") << QStringLiteral("postgres");
     }
     void filtro_rechazado() {
+        // A window and database of its own: the one the rows above shared goes first.
+        Soltar();
         MODULO_CON(p, kOpcionesModulo);
         auto w = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
         w->show();
