@@ -532,7 +532,19 @@ QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
     return QRect(x, y, derecha - x, alto);
 }
 
-int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
+bool tVistaTablaGrid::Columna_Una_Linea(int Logica) const {
+    if (Logica < 0 || Logica >= ColumnCount()) return false;
+    const tColumnaGrid* c = Columns(Logica);
+    // An editor of its own (a lookup, a currency, a memo) shows another text than the field's.
+    if (const tPropiedadesEditor* p = c->Properties(); p && p->Tipo != tTipoEditor::Texto && p->Tipo != tTipoEditor::Mascara)
+        return false;
+    const tDataset* d = DataController()->DataSet();
+    const tCampo* campo = d ? d->FindField(c->FieldName()) : nullptr;
+    return campo && (campo->DataType == tTipoCampo::Date || campo->DataType == tTipoCampo::Time ||
+                     campo->DataType == tTipoCampo::DateTime);
+}
+
+int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const {
     const tControladorDatos* c = DataController();
     if (c->Es_Grupo(Fila) || c->Es_Pie_Grupo(Fila)) return Alto_Linea();
     int alto = Alto_Linea();
@@ -543,11 +555,17 @@ int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
         const tPropiedadesEditor* p = Columns(i)->Properties();
         if (p && p->Tipo == tTipoEditor::Imagen) continue;  // pictures fit the row, not the other way
         const QModelIndex m = Modelo()->index(Fila, i);
-        const QString t = m.data().toString();
-        if (t.isEmpty()) continue;
+        const bool una_linea = size_t(i) < Una_Linea.size() && Una_Linea[size_t(i)];
+        const QString t = una_linea ? QString() : m.data().toString();
+        if (!una_linea && t.isEmpty()) continue;
         QFont f = font();
         const QVariant fv = m.data(Qt::FontRole);
         if (fv.isValid()) f = fv.value<QFont>();
+        if (una_linea) {
+            // Drawn on one line, elided when its column is too narrow for it.
+            alto = std::max(alto, std::min(Anchos_Fuente(f).Una_Linea + 6, tope));
+            continue;
+        }
         const int ancho = std::max(8, m_tabla->columnWidth(i) - 8 - (i == 0 ? Ancho_Sangria() : 0));
         int texto = Alto_Una_Linea(Anchos_Fuente(f), t, ancho);
         if (texto == 0) texto = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, t).height();
@@ -565,7 +583,9 @@ void tVistaTablaGrid::Actualizar_Alto_Filas() {
     if (v->defaultSectionSize() != alto) v->setDefaultSectionSize(alto);
     if (m_alto_auto && !DataController()->GridMode()) {
         const int previa = Alto_Previa();
-        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f) + previa);
+        std::vector<char> una_linea(static_cast<size_t>(ColumnCount()));
+        for (int i = 0; i < ColumnCount(); ++i) una_linea[size_t(i)] = Columna_Una_Linea(i);
+        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, una_linea) + previa);
     }
     m_tabla->viewport()->update();
 }
