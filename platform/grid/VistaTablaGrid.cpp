@@ -6,6 +6,7 @@
 #include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/TextoEditor.h"
 #include "platform/grid/TextosGrid.h"
 
 #include <QApplication>
@@ -532,6 +533,22 @@ QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
     return QRect(x, y, derecha - x, alto);
 }
 
+int tVistaTablaGrid::Ancho_Una_Linea(int Logica) const {
+    const tDataset* d = DataController()->DataSet();
+    const tCampo* campo = d ? d->FindField(Columns(Logica)->FieldName()) : nullptr;
+    if (!campo) return 0;
+    // A wide day and month and the longest time of the day, written as the cells write them.
+    const QDate dia(2000, 12, 28);
+    const QTime hora(23, 59, 59);
+    const QVariant muestra = campo->DataType == tTipoCampo::Date   ? QVariant(dia)
+                             : campo->DataType == tTipoCampo::Time ? QVariant(hora)
+                                                                   : QVariant(QDateTime(dia, hora));
+    // The text in bold (a row may be drawn so) and the cell's margins.
+    QFont negrita = font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(Texto_Editor(Columns(Logica)->Properties(), muestra)) + 10;
+}
+
 bool tVistaTablaGrid::Columna_Una_Linea(int Logica) const {
     if (Logica < 0 || Logica >= ColumnCount()) return false;
     const tColumnaGrid* c = Columns(Logica);
@@ -636,8 +653,33 @@ void tVistaTablaGrid::Ajustar_Anchos() {
         usado += anchos[size_t(i)];
         ultima = i;
     }
-    // Rounding goes to the last column, so the columns fill the width exactly.
-    if (ultima >= 0) anchos[size_t(ultima)] = std::max(16, anchos[size_t(ultima)] + disponible - usado);
+    // A date or a time is given the width its text takes, from what the other columns have
+    // beyond their own least width, while they have that much: elided, a date reads as another.
+    std::vector<int> minimo(anchos.size(), 16);
+    int falta = 0, sobra = 0, redondeo = ultima;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (anchos[size_t(i)] < 0) continue;
+        if (Columna_Una_Linea(i))
+            minimo[size_t(i)] = std::max(16, Ancho_Una_Linea(i));
+        else
+            redondeo = i;
+        if (anchos[size_t(i)] < minimo[size_t(i)])
+            falta += minimo[size_t(i)] - anchos[size_t(i)];
+        else
+            sobra += anchos[size_t(i)] - minimo[size_t(i)];
+    }
+    if (falta > 0 && sobra >= falta) {
+        usado = 0;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            int& a = anchos[size_t(i)];
+            if (a < 0) continue;
+            const int m = minimo[size_t(i)];
+            a = a < m ? m : a - int(qint64(a - m) * falta / sobra);
+            usado += a;
+        }
+    }
+    // Rounding goes to the last column (the last that is no date), so the columns fill the width exactly.
+    if (redondeo >= 0) anchos[size_t(redondeo)] = std::max(16, anchos[size_t(redondeo)] + disponible - usado);
     // Each column is given its final width once: a column set to one width and then to another
     // would be resized at every adjustment, even to the width it had, and the table would be
     // painted again for it after every reset of its rows.

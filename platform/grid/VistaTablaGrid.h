@@ -139,6 +139,8 @@ class tVistaTablaGrid : public tVistaGrid {
     // A column showing its field's date, time or date and time as the field gives it: its text
     // never wraps (a date broken at its blanks reads as two values).
     bool Columna_Una_Linea(int Logica) const;
+    // The width a one-line column's text takes with the cell's margins (auto width keeps it).
+    int Ancho_Una_Linea(int Logica) const;
 
     QTableView* m_tabla;
     tCabeceraGrid* m_cabecera;

@@ -94,9 +94,11 @@ class tst_ListasEstrechas : public QObject {
         QFETCH(int, ancho);
         std::unique_ptr<tFormMdi> w = Ventana(funcion);
         QVERIFY(w);
-        w->resize(ancho, 640);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        // Sized once shown: showing puts back the size the window last had.
+        w->resize(ancho, 640);
+        QTRY_COMPARE(w->width(), ancho);
         QCoreApplication::processEvents();
         QVERIFY(w->cxGrid);
         auto* v = dynamic_cast<tVistaTablaGrid*>(w->cxGrid->ActiveView());
