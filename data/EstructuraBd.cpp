@@ -43,6 +43,12 @@ class Def {
         t.Indices.append(IndiceBd{QLatin1String(Nombre), std::move(Campos), Unico, Sin_Mayusculas, QLatin1String(Condicion)});
         return *this;
     }
+    // An index the server's planner needs where SQLite's is served by one of the others.
+    Def& Indice_Servidor(const char* Nombre, QStringList Campos) {
+        Indice(Nombre, std::move(Campos), false, false);
+        t.Indices.last().Solo_Servidor = true;
+        return *this;
+    }
     // The name tables: a name is there once, whatever its case, and the list can follow Id order.
     Def& Nombre_Unico(const char* Campo = "sNombre") {
         return Indice("IndNombre", {QLatin1String(Campo)}, true, true).Indice("IndId", {QStringLiteral("Id")}, true, false);
@@ -247,10 +253,14 @@ QVector<TablaBd> Construir() {
             .Fecha("FechaCompra").Moneda("PrecioCompra").Ref("pCentroCompra", "BdAgenda")
             .Ref("pPropietario", "BdAgenda").Ent("VecesVista").Fecha("FechaVista").Ref("pIdioma", "BdIdiomas")
             .Ref("pIdiomaOriginal", "BdIdiomas");
-        // The footer's sum of the prices read from an index, not from the whole table.
+        // The footer's sum of the prices read from an index, not from the whole table. The
+        // server's planner prices an index's pages above the table's (read out of order): over
+        // rows as narrow as these it would rather scan the table than the title-and-price
+        // index, not the price alone, a small part of it.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
-            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false)
+            .Indice_Servidor("IndPrecio", {QStringLiteral("PrecioCompra")});
         v << d.Fin();
     }
 
@@ -266,10 +276,14 @@ QVector<TablaBd> Construir() {
             .Ref("pCentroCompra", "BdAgenda").Ref("pPropietario", "BdAgenda").Ref("pFuente", "BdAgenda")
             .Real("Puntuacion").Txt("sWeb", 100).Ref("pIdioma", "BdIdiomas").Ref("pIdiomaOriginal", "BdIdiomas")
             .Memo("mEtiqueta");
-        // The footer's sum of the prices read from an index, not from the whole table.
+        // The footer's sum of the prices read from an index, not from the whole table. The
+        // server's planner prices an index's pages above the table's (read out of order): over
+        // rows as narrow as these it would rather scan the table than the title-and-price
+        // index, not the price alone, a small part of it.
         Ubicacion_Fichero_Prestamo(d).Memo("mNotas").Memo("mDocRtf").Blob("Imagen").Fechas().Prueba()
             .Indice("IndTitulo", {QStringLiteral("sTitulo")}, false, true)
-            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false);
+            .Indice("IndTituloPrecio", {QStringLiteral("sTitulo"), QStringLiteral("PrecioCompra")}, false, false)
+            .Indice_Servidor("IndPrecio", {QStringLiteral("PrecioCompra")});
         v << d.Fin();
     }
     v << Def("BdMusicaCanciones").Auto("Id").Ent("pUsuario").Txt("sCodigo", 30).Ent("Pista").Txt("sTitulo", 75)
@@ -400,6 +414,7 @@ QStringList Sentencias_Crear_Tabla(const TablaBd& Tabla, MotorBd Motor) {
 
     for (const IndiceBd& i : Tabla.Indices) {
         if (i.Campos == QStringList{Tabla.Clave}) continue;
+        if (i.Solo_Servidor && !pg) continue;
         QStringList partes;
         for (const QString& n : i.Campos) {
             const CampoBd* c = Tabla.Campo(n);

@@ -62,6 +62,8 @@ struct IndiceBd {
     // gives it each engine's meaning), written as the lists' filters write it, so that a list
     // filtered on it reads the index in its order; empty for every row.
     QString Condicion;
+    // Made on the server only: its planner needs it where SQLite's is served by another index.
+    bool Solo_Servidor = false;
 };
 
 struct TablaBd {

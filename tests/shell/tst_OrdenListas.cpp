@@ -285,6 +285,10 @@ class tst_OrdenListas : public QObject {
         c.Ejecutar(QStringLiteral("DROP INDEX BdLibros_IndTituloPrecio"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdPeliculas_IndTituloPrecio"));
         c.Ejecutar(QStringLiteral("DROP INDEX BdMusica_IndTituloPrecio"));
+        if (pg) {
+            c.Ejecutar(QStringLiteral("DROP INDEX BdPeliculas_IndPrecio"));
+            c.Ejecutar(QStringLiteral("DROP INDEX BdMusica_IndPrecio"));
+        }
         c.Ejecutar(QStringLiteral("DROP INDEX BdRevistas_IndTipoTitulo"));
         c.Ejecutar(QStringLiteral("CREATE INDEX BdRevistas_IndTipoRevista ON BdRevistas (pTipoRevista)"));
         for (int i = 0; i < 300; ++i) {
@@ -305,6 +309,9 @@ class tst_OrdenListas : public QObject {
         QCOMPARE(indice("BdLibros_IndTituloPrecio"), 1);
         QCOMPARE(indice("BdPeliculas_IndTituloPrecio"), 1);
         QCOMPARE(indice("BdMusica_IndTituloPrecio"), 1);
+        // The price alone is indexed for the server's planner only.
+        QCOMPARE(indice("BdPeliculas_IndPrecio"), pg ? 1 : 0);
+        QCOMPARE(indice("BdMusica_IndPrecio"), pg ? 1 : 0);
         QCOMPARE(indice("BdRevistas_IndTipoTitulo"), 1);
         QCOMPARE(indice("BdRevistas_IndTipoRevista"), 0);
         QCOMPARE(indice("BdLibros_IndTitulo"), 1);
@@ -331,6 +338,43 @@ class tst_OrdenListas : public QObject {
         }
         // Made once.
         QVERIFY(!Poner_Al_Dia_Indices_Bd(bd));
+    }
+
+    // The footer's sum over every movie or album on the server reads an index of the prices, not
+    // the table: rows as wide as a collection's, the planner left to its own choice.
+    void suma_pie_servidor_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("filas");
+        QTest::newRow("movies") << "BdPeliculas"
+                                << "INSERT INTO BdPeliculas (sTitulo, pPropiedad, Anio, DuracionMinutos, sGenero, sPais, "
+                                   "sDirector, mReparto, sProductor, sEstudio, VecesVista, fPrestado, PrecioCompra) "
+                                   "SELECT 'A Garden ' || i, 1, 1920 + i % 105, 80 + i % 70, 'Comedy, Drama', 'France', "
+                                   "'Karen A. Abbott ' || (i % 700), 'Irene A. Abbott (Lead), Raúl A. Abbott, Wendy A. "
+                                   "Abbott ' || (i % 500), 'Marta A. Abbott', 'Northern Lights Studio', 0, i % 50 = 0, "
+                                   "(i % 40) + 0.99 FROM generate_series(1, 3000) AS g(i)";
+        QTest::newRow("albums") << "BdMusica"
+                                << "INSERT INTO BdMusica (sTitulo, pPropiedad, Anio, DuracionMinutos, sInterprete, "
+                                   "sCompositor, sDiscografica, sEstilo, sPais, NumCanciones, FechaEscucha, fPrestado, "
+                                   "PrecioCompra) SELECT 'Songs from the Harbour ' || i, 1, 1950 + i % 75, 35 + i % 40, "
+                                   "'DJ Blue Rivers ' || (i % 700), 'Blue Rivers ' || (i % 700), 'Los Blue Rivers ' || "
+                                   "(i % 300), CASE i % 3 WHEN 0 THEN 'Rock' ELSE 'Jazz, Blues' END, 'United Kingdom', 12, "
+                                   "CASE WHEN i % 2 = 0 THEN DATE '2005-01-01' END, i % 50 = 0, (i % 30) + 4.5 "
+                                   "FROM generate_series(1, 3000) AS g(i)";
+    }
+    void suma_pie_servidor() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, filas);
+        tBdPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        tBaseDatos& bd = p.Bd();
+        Crear_Tablas(bd, {tabla});
+        tConexion& c = bd.Conexion();
+        c.Ejecutar(filas);
+        // As autovacuum leaves a table: its pages marked all visible, its statistics taken.
+        c.Ejecutar(QStringLiteral("VACUUM ANALYZE %1").arg(tabla));
+        const QString plan = Plan(bd, QStringLiteral("Select SUM(PrecioCompra) from %1").arg(tabla)).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using %1_indprecio").arg(tabla.toLower())), qPrintable(plan));
+        QVERIFY2(!plan.contains(QLatin1String("Seq Scan")), qPrintable(plan));
     }
 
     // A server database the program creates carries the version of its index set: nothing to
