@@ -2,6 +2,9 @@
 #include "fuzz/Fuzz.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,29 @@ void Preparar_Qt_Fuzz(int* argc, char*** argv) {
     // the libraries it names (the web engine's OpenGL context among them) are already gone.
     static QApplication* aplicacion = new QApplication(*argc, *argv);
     (void)aplicacion;
+}
+
+namespace {
+// Never destroyed: the exit handler reads it after the static objects may be gone.
+QStringList* g_carpetas_salida = nullptr;
+}  // namespace
+
+void Borrar_Al_Salir_Fuzz(const QString& Carpeta) {
+    if (!g_carpetas_salida) {
+        g_carpetas_salida = new QStringList();
+        std::atexit([] {
+            for (const QString& d : *g_carpetas_salida) QDir(d).removeRecursively();
+        });
+    }
+    g_carpetas_salida->append(Carpeta);
+}
+
+QString Carpeta_Temporal_Fuzz() {
+    QTemporaryDir d;
+    if (!d.isValid()) Fallo_Fuzz("cannot make a temporary folder");
+    d.setAutoRemove(false);
+    Borrar_Al_Salir_Fuzz(d.path());
+    return d.path();
 }
 
 void Fallo_Fuzz(const char* Motivo) {

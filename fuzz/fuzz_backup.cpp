@@ -26,9 +26,9 @@
 
 namespace {
 const QByteArray kPassword("fuzz-k9");
-QTemporaryDir* g_raiz = nullptr;
-QTemporaryDir* g_archivos = nullptr;  // the archives read from a file, away from the target
-QTemporaryDir* g_programa = nullptr;  // the program folder of the data folder's restore
+QDir g_raiz;
+QDir g_archivos;  // the archives read from a file, away from the target
+QDir g_programa;  // the program folder of the data folder's restore
 QString g_datos;
 tTestigoPrograma g_testigo;
 
@@ -49,7 +49,7 @@ void Restaurar_Carpeta_Datos(QBuffer& Entrada, const QString& Archivo, quint8 Mo
     Preparar(b, Entrada, Modo);
     QString error;
     const QString antes = QDir::currentPath();
-    QDir::setCurrent(g_programa->path());
+    QDir::setCurrent(g_programa.path());
     Restaurar_Datos(b, Archivo, g_datos, &error);
     QDir::setCurrent(antes);
     // A refused restore writes its reason to the program's errors file.
@@ -62,15 +62,15 @@ void Restaurar_Carpeta_Datos(QBuffer& Entrada, const QString& Archivo, quint8 Mo
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
-    g_raiz = new QTemporaryDir();
-    g_archivos = new QTemporaryDir();
-    g_programa = new QTemporaryDir();
-    Usar_Carpeta_Programa(g_programa->path(), QStringLiteral("ColeccionesTevo"));
-    Crear_Fichero_Claves_Prueba(g_programa->path());
+    g_raiz.setPath(Carpeta_Temporal_Fuzz());
+    g_archivos.setPath(Carpeta_Temporal_Fuzz());
+    g_programa.setPath(Carpeta_Temporal_Fuzz());
+    Usar_Carpeta_Programa(g_programa.path(), QStringLiteral("ColeccionesTevo"));
+    Crear_Fichero_Claves_Prueba(g_programa.path());
     Inicializar_Comun();
-    g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
+    g_datos = QDir(g_programa.path()).filePath(QStringLiteral("Datos"));
     QDir().mkpath(g_datos);
-    g_testigo.Plantar(g_programa->path());
+    g_testigo.Plantar(g_programa.path());
     return 0;
 }
 
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     QBuffer entrada;
     entrada.setData(reinterpret_cast<const char*>(Datos + 1), qsizetype(Tamano - 1));
     entrada.open(QIODevice::ReadOnly);
-    const QString destino = g_raiz->filePath(QStringLiteral("destino"));
+    const QString destino = g_raiz.filePath(QStringLiteral("destino"));
     QString archivo = TBackupFile::NOMBRE_STREAM;
     if (modo & 4) {
-        archivo = g_archivos->filePath(QStringLiteral("archivo.bck"));
+        archivo = g_archivos.filePath(QStringLiteral("archivo.bck"));
         QFile f(archivo);
         if (!f.open(QIODevice::WriteOnly) || f.write(entrada.data()) != entrada.size()) Fallo_Fuzz("cannot write the archive");
     }
@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     } catch (const tErrorBackup&) {
         // An unreadable header is the reader's answer, not a failure.
     }
-    if (QDir(g_raiz->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != QStringList{"destino"} &&
-        QDir(g_raiz->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != QStringList())
+    if (QDir(g_raiz.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != QStringList{"destino"} &&
+        QDir(g_raiz.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != QStringList())
         Fallo_Fuzz("the restore wrote outside its target folder");
     QDir(destino).removeRecursively();
     return 0;

@@ -4,17 +4,17 @@
 #include "shell/EstilosImpresion.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QDir>
 
 namespace {
-QTemporaryDir* g_carpeta = nullptr;
+QDir g_carpeta;
 
-QString Fichero(const char* Nombre) { return g_carpeta->filePath(QString::fromLatin1(Nombre)); }
+QString Fichero(const char* Nombre) { return g_carpeta.filePath(QString::fromLatin1(Nombre)); }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
-    g_carpeta = new QTemporaryDir();
+    g_carpeta.setPath(Carpeta_Temporal_Fuzz());
     return 0;
 }
 

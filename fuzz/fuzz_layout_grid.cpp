@@ -11,6 +11,8 @@ QString g_inicial;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
     g_vista = new tVistaLibros();
+    // The view lives until the end; only its books file's folder is removed at exit.
+    Borrar_Al_Salir_Fuzz(g_vista->Libros.Bd().Directory);
     g_inicial = g_vista->Vista->Guardar_Layout();
     return 0;
 }

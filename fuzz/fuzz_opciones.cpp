@@ -6,17 +6,17 @@
 #include "tests/common/ClavesPrueba.h"
 
 #include <QFile>
-#include <QTemporaryDir>
+#include <QDir>
 
 namespace {
-QTemporaryDir* g_programa = nullptr;
+QDir g_programa;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
-    g_programa = new QTemporaryDir();
-    Usar_Carpeta_Programa(g_programa->path(), QStringLiteral("ColeccionesTevo"));
-    Crear_Fichero_Claves_Prueba(g_programa->path());
+    g_programa.setPath(Carpeta_Temporal_Fuzz());
+    Usar_Carpeta_Programa(g_programa.path(), QStringLiteral("ColeccionesTevo"));
+    Crear_Fichero_Claves_Prueba(g_programa.path());
     return 0;
 }
 

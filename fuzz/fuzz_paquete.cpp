@@ -13,13 +13,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <tuple>
 
 namespace {
 const QByteArray kClave("k9$Tz!q2");
-QTemporaryDir* g_programa = nullptr;
+QDir g_programa;
 QString g_datos;
 tTestigoPrograma g_testigo;
 
@@ -28,13 +27,13 @@ tTestigoPrograma g_testigo;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     Preparar_Qt_Fuzz(argc, argv);
-    g_programa = new QTemporaryDir();
-    Usar_Carpeta_Programa(g_programa->path(), QStringLiteral("ColeccionesTevo"));
-    Crear_Fichero_Claves_Prueba(g_programa->path());
+    g_programa.setPath(Carpeta_Temporal_Fuzz());
+    Usar_Carpeta_Programa(g_programa.path(), QStringLiteral("ColeccionesTevo"));
+    Crear_Fichero_Claves_Prueba(g_programa.path());
     Inicializar_Comun();
-    g_datos = QDir(g_programa->path()).filePath(QStringLiteral("Datos"));
+    g_datos = QDir(g_programa.path()).filePath(QStringLiteral("Datos"));
     QDir().mkpath(g_datos);
-    g_testigo.Plantar(g_programa->path());
+    g_testigo.Plantar(g_programa.path());
     return 0;
 }
 
@@ -47,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Datos, size_t Tamano) {
     QString error;
     tCabeceraPaquete cabecera = cpDanada;
     const QString antes = QDir::currentPath();
-    QDir::setCurrent(g_programa->path());
+    QDir::setCurrent(g_programa.path());
     const bool desempaquetado = Desencriptar_Datos(g_datos, kClave, &error, &cabecera);
     QDir::setCurrent(antes);
     if (!desempaquetado) {

@@ -3,9 +3,12 @@
 
 #include "platform/grid/VistaTablaGrid.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QStyleOption>
+#include <QToolTip>
 
 namespace {
 constexpr int kAnchoBoton = 14;
@@ -107,6 +110,64 @@ void tCabeceraGrid::mouseReleaseEvent(QMouseEvent* E) {
         return;
     }
     QHeaderView::mouseReleaseEvent(E);
+}
+
+namespace {
+// The caption of O elided to the room its label has in the section Seccion, less what the
+// filter button covers (Boton, empty when the column has none).
+QString Titulo_En_Seccion(const QStyle* Estilo, const QWidget* W, QStyleOptionHeader O, const QRect& Seccion,
+                          const QRect& Boton, bool* Cortado) {
+    O.rect = Seccion;
+    QRect r = Estilo->subElementRect(QStyle::SE_HeaderLabel, &O, W);
+    if (!O.icon.isNull()) r.setLeft(r.left() + Estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, W) +
+                                    Estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, W));
+    if (!Boton.isEmpty()) r.setRight(std::min(r.right(), Boton.left() - 3));
+    const QString t = O.fontMetrics.elidedText(O.text, Qt::ElideRight, std::max(0, r.width()));
+    if (Cortado) *Cortado = t != O.text;
+    return t;
+}
+}  // namespace
+
+void tCabeceraGrid::initStyleOptionForIndex(QStyleOptionHeader* O, int Logica) const {
+    QHeaderView::initStyleOptionForIndex(O, Logica);
+    if (AutoHeight || O->text.isEmpty()) return;
+    // The style would elide the caption to the whole section, and the filter button would then
+    // cover its end, ellipsis and all: it is elided here to the room before the button.
+    const QVariant f = model()->headerData(Logica, Qt::Horizontal, Qt::FontRole);
+    if (f.isValid()) O->fontMetrics = QFontMetrics(f.value<QFont>());
+    const QRect seccion(sectionViewportPosition(Logica), 0, sectionSize(Logica), height());
+    const bool boton = Logica < m_vista->ColumnCount() && m_vista->Puede_Filtrar(*m_vista->Columns(Logica)) &&
+                       seccion.width() >= kAnchoBoton + 8;
+    const QRect r_boton = boton ? QRect(seccion.right() - kAnchoBoton - 1, 0, kAnchoBoton, kAnchoBoton) : QRect();
+    O->text = Titulo_En_Seccion(style(), this, *O, seccion, r_boton, nullptr);
+    if (auto* o2 = qstyleoption_cast<QStyleOptionHeaderV2*>(O)) o2->textElideMode = Qt::ElideNone;
+}
+
+QString tCabeceraGrid::Titulo_Pintado(int Logica, bool* Cortado) const {
+    if (Cortado) *Cortado = false;
+    if (Logica < 0 || Logica >= count() || isSectionHidden(Logica)) return {};
+    QStyleOptionHeaderV2 o;
+    initStyleOption(&o);
+    QHeaderView::initStyleOptionForIndex(&o, Logica);
+    const QString entero = o.text;
+    initStyleOptionForIndex(&o, Logica);
+    if (Cortado) *Cortado = o.text != entero;
+    return o.text;
+}
+
+bool tCabeceraGrid::viewportEvent(QEvent* E) {
+    if (E->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(E);
+        const int s = logicalIndexAt(h->pos());
+        bool cortado = false;
+        if (s >= 0) Titulo_Pintado(s, &cortado);
+        // A caption the section cuts shows whole; any other leaves the tooltip to the model.
+        if (cortado) {
+            QToolTip::showText(h->globalPos(), model()->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString(), this);
+            return true;
+        }
+    }
+    return QHeaderView::viewportEvent(E);
 }
 
 QSize tCabeceraGrid::sectionSizeFromContents(int Logica) const {

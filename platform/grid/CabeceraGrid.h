@@ -1,7 +1,8 @@
 // The column headers of a table view: the item view's header plus a filter button at the right
 // of each column that may be filtered (filled while the column is filtered), which opens the
 // column's filter drop-down instead of sorting; and, with header auto height, captions wrapped
-// over as many lines as the column's width needs.
+// over as many lines as the column's width needs. A caption too long for its column ends in an
+// ellipsis before the filter button and shows whole as the section's tooltip.
 #pragma once
 #include <QHeaderView>
 
@@ -17,12 +18,17 @@ class tCabeceraGrid : public QHeaderView {
     int Boton_Filtro_En(const QPoint& P) const;
     bool AutoHeight = false;
     QSize sizeHint() const override;
+    // The caption a column's section shows on one line (elided to the room its sort arrow,
+    // picture and filter button leave); Cortado tells whether it lost its end.
+    QString Titulo_Pintado(int Logica, bool* Cortado = nullptr) const;
 
    protected:
     void paintSection(QPainter* P, const QRect& R, int Logica) const override;
     void mousePressEvent(QMouseEvent* E) override;
     void mouseReleaseEvent(QMouseEvent* E) override;
     QSize sectionSizeFromContents(int Logica) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* O, int Logica) const override;
+    bool viewportEvent(QEvent* E) override;
 
    private:
     tVistaTablaGrid* m_vista;

@@ -63,9 +63,9 @@ tDelegadoGrid::tTextoCelda* tDelegadoGrid::Texto_Guardado(const QStyleOptionView
     return e;
 }
 
-void tDelegadoGrid::Recortar_Texto(QStyleOptionViewItem* O) const {
+void tDelegadoGrid::Recortar_Texto(QStyleOptionViewItem* O, bool Siempre) const {
     if (!(O->features & QStyleOptionViewItem::HasDisplay) || O->text.isEmpty()) return;
-    if (!m_vista->CellEndEllipsis() || (O->features & QStyleOptionViewItem::WrapText)) {
+    if ((!m_vista->CellEndEllipsis() && !Siempre) || (O->features & QStyleOptionViewItem::WrapText)) {
         O->textElideMode = Qt::ElideNone;
         return;
     }
@@ -87,14 +87,18 @@ void tDelegadoGrid::Recortar_Texto(QStyleOptionViewItem* O) const {
 
 void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& I) const {
     QStyledItemDelegate::initStyleOption(O, I);
-    Recortar_Texto(O);
+    // A date or a time keeps to one line whatever the view wraps: broken at its blanks, its day,
+    // month, year and time would read as values of their own. Too narrow, it ends in an ellipsis.
+    const bool una_linea = m_vista->Columna_Una_Linea(I.column());
+    if (una_linea) O->features &= ~QStyleOptionViewItem::WrapText;
+    Recortar_Texto(O, una_linea);
 }
 
 // The common cell, as the common style's item painting draws it (background, selection, one
 // line of text, focus frame), with the text elided and laid out once for its width and font.
 // False, having painted nothing, for any cell that is not one line of text alone: a check box,
 // an icon, a text of several lines or one that word wrap breaks, one wider than its cell.
-bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O) const {
+bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
     if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
     if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
@@ -112,7 +116,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         if (!Una_Linea(O.text)) return false;
         // Word wrap leaves a text whole (no ellipsis): the cell is common while it takes one line.
         const bool ajustar = O.features & QStyleOptionViewItem::WrapText;
-        e = Texto_Guardado(O, std::max(0, rect_texto.width()), m_vista->CellEndEllipsis() && !ajustar);
+        e = Texto_Guardado(O, std::max(0, rect_texto.width()), (m_vista->CellEndEllipsis() || Elidir_Siempre) && !ajustar);
         if (!e->Linea && !e->Pintado.isEmpty()) {
             e->Linea = std::make_unique<QTextLayout>(e->Pintado, O.font);
             QTextOption op;
@@ -303,8 +307,10 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
         // common cell paints itself, any other goes to the style.
         QStyleOptionViewItem c = o;
         QStyledItemDelegate::initStyleOption(&c, I);
-        if (boton || previa || !Pintar_Celda_Texto(P, c)) {
-            Recortar_Texto(&c);
+        const bool una_linea = m_vista->Columna_Una_Linea(I.column());
+        if (una_linea) c.features &= ~QStyleOptionViewItem::WrapText;
+        if (boton || previa || !Pintar_Celda_Texto(P, c, una_linea)) {
+            Recortar_Texto(&c, una_linea);
             const QStyle* st = c.widget ? c.widget->style() : QApplication::style();
             st->drawControl(QStyle::CE_ItemViewItem, &c, P, c.widget);
         }

@@ -53,8 +53,9 @@ class tDelegadoGrid : public QStyledItemDelegate {
         bool Cabe = false;                   // the line fits its width: it can be painted directly
     };
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
-    void Recortar_Texto(QStyleOptionViewItem* O) const;
-    bool Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O) const;
+    // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.
+    void Recortar_Texto(QStyleOptionViewItem* O, bool Siempre) const;
+    bool Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const;
     void Pintar_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     void Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     void Pintar_Pie_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;

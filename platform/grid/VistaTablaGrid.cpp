@@ -6,6 +6,7 @@
 #include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
+#include "platform/grid/TextoEditor.h"
 #include "platform/grid/TextosGrid.h"
 
 #include <QApplication>
@@ -532,7 +533,35 @@ QRect tVistaTablaGrid::Rect_Previa(int Fila) const {
     return QRect(x, y, derecha - x, alto);
 }
 
-int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
+int tVistaTablaGrid::Ancho_Una_Linea(int Logica) const {
+    const tDataset* d = DataController()->DataSet();
+    const tCampo* campo = d ? d->FindField(Columns(Logica)->FieldName()) : nullptr;
+    if (!campo) return 0;
+    // A wide day and month and the longest time of the day, written as the cells write them.
+    const QDate dia(2000, 12, 28);
+    const QTime hora(23, 59, 59);
+    const QVariant muestra = campo->DataType == tTipoCampo::Date   ? QVariant(dia)
+                             : campo->DataType == tTipoCampo::Time ? QVariant(hora)
+                                                                   : QVariant(QDateTime(dia, hora));
+    // The text in bold (a row may be drawn so) and the cell's margins.
+    QFont negrita = font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(Texto_Editor(Columns(Logica)->Properties(), muestra)) + 10;
+}
+
+bool tVistaTablaGrid::Columna_Una_Linea(int Logica) const {
+    if (Logica < 0 || Logica >= ColumnCount()) return false;
+    const tColumnaGrid* c = Columns(Logica);
+    // An editor of its own (a lookup, a currency, a memo) shows another text than the field's.
+    if (const tPropiedadesEditor* p = c->Properties(); p && p->Tipo != tTipoEditor::Texto && p->Tipo != tTipoEditor::Mascara)
+        return false;
+    const tDataset* d = DataController()->DataSet();
+    const tCampo* campo = d ? d->FindField(c->FieldName()) : nullptr;
+    return campo && (campo->DataType == tTipoCampo::Date || campo->DataType == tTipoCampo::Time ||
+                     campo->DataType == tTipoCampo::DateTime);
+}
+
+int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const {
     const tControladorDatos* c = DataController();
     if (c->Es_Grupo(Fila) || c->Es_Pie_Grupo(Fila)) return Alto_Linea();
     int alto = Alto_Linea();
@@ -543,11 +572,17 @@ int tVistaTablaGrid::Alto_Texto_Fila(int Fila) const {
         const tPropiedadesEditor* p = Columns(i)->Properties();
         if (p && p->Tipo == tTipoEditor::Imagen) continue;  // pictures fit the row, not the other way
         const QModelIndex m = Modelo()->index(Fila, i);
-        const QString t = m.data().toString();
-        if (t.isEmpty()) continue;
+        const bool una_linea = size_t(i) < Una_Linea.size() && Una_Linea[size_t(i)];
+        const QString t = una_linea ? QString() : m.data().toString();
+        if (!una_linea && t.isEmpty()) continue;
         QFont f = font();
         const QVariant fv = m.data(Qt::FontRole);
         if (fv.isValid()) f = fv.value<QFont>();
+        if (una_linea) {
+            // Drawn on one line, elided when its column is too narrow for it.
+            alto = std::max(alto, std::min(Anchos_Fuente(f).Una_Linea + 6, tope));
+            continue;
+        }
         const int ancho = std::max(8, m_tabla->columnWidth(i) - 8 - (i == 0 ? Ancho_Sangria() : 0));
         int texto = Alto_Una_Linea(Anchos_Fuente(f), t, ancho);
         if (texto == 0) texto = QFontMetrics(f).boundingRect(QRect(0, 0, ancho, 100000), Qt::TextWordWrap, t).height();
@@ -565,7 +600,9 @@ void tVistaTablaGrid::Actualizar_Alto_Filas() {
     if (v->defaultSectionSize() != alto) v->setDefaultSectionSize(alto);
     if (m_alto_auto && !DataController()->GridMode()) {
         const int previa = Alto_Previa();
-        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f) + previa);
+        std::vector<char> una_linea(static_cast<size_t>(ColumnCount()));
+        for (int i = 0; i < ColumnCount(); ++i) una_linea[size_t(i)] = Columna_Una_Linea(i);
+        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, una_linea) + previa);
     }
     m_tabla->viewport()->update();
 }
@@ -616,8 +653,33 @@ void tVistaTablaGrid::Ajustar_Anchos() {
         usado += anchos[size_t(i)];
         ultima = i;
     }
-    // Rounding goes to the last column, so the columns fill the width exactly.
-    if (ultima >= 0) anchos[size_t(ultima)] = std::max(16, anchos[size_t(ultima)] + disponible - usado);
+    // A date or a time is given the width its text takes, from what the other columns have
+    // beyond their own least width, while they have that much: elided, a date reads as another.
+    std::vector<int> minimo(anchos.size(), 16);
+    int falta = 0, sobra = 0, redondeo = ultima;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (anchos[size_t(i)] < 0) continue;
+        if (Columna_Una_Linea(i))
+            minimo[size_t(i)] = std::max(16, Ancho_Una_Linea(i));
+        else
+            redondeo = i;
+        if (anchos[size_t(i)] < minimo[size_t(i)])
+            falta += minimo[size_t(i)] - anchos[size_t(i)];
+        else
+            sobra += anchos[size_t(i)] - minimo[size_t(i)];
+    }
+    if (falta > 0 && sobra >= falta) {
+        usado = 0;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            int& a = anchos[size_t(i)];
+            if (a < 0) continue;
+            const int m = minimo[size_t(i)];
+            a = a < m ? m : a - int(qint64(a - m) * falta / sobra);
+            usado += a;
+        }
+    }
+    // Rounding goes to the last column (the last that is no date), so the columns fill the width exactly.
+    if (redondeo >= 0) anchos[size_t(redondeo)] = std::max(16, anchos[size_t(redondeo)] + disponible - usado);
     // Each column is given its final width once: a column set to one width and then to another
     // would be resized at every adjustment, even to the width it had, and the table would be
     // painted again for it after every reset of its rows.

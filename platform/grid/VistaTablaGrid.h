@@ -6,6 +6,8 @@
 #pragma once
 #include "platform/grid/VistaGrid.h"
 
+#include <vector>
+
 class QTableView;
 class QLabel;
 class QVBoxLayout;
@@ -131,8 +133,14 @@ class tVistaTablaGrid : public tVistaGrid {
     void Sincronizar_Actual();
     void Colocar_Caja_Filtro();
     void Actualizar_Cabecera();
-    // The height a record's texts need at the columns' widths (cell auto height).
-    int Alto_Texto_Fila(int Fila) const;
+    // The height a record's texts need at the columns' widths (cell auto height); Una_Linea
+    // marks the columns that keep to one line (Columna_Una_Linea, asked once for all rows).
+    int Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const;
+    // A column showing its field's date, time or date and time as the field gives it: its text
+    // never wraps (a date broken at its blanks reads as two values).
+    bool Columna_Una_Linea(int Logica) const;
+    // The width a one-line column's text takes with the cell's margins (auto width keeps it).
+    int Ancho_Una_Linea(int Logica) const;
 
     QTableView* m_tabla;
     tCabeceraGrid* m_cabecera;

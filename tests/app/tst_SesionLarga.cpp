@@ -93,6 +93,11 @@ class tPilotoModal : public QObject {
 
    private:
     void Tic() {
+        // A window that closed is answered again when it opens again (an editor kept by its list
+        // for the next record serves every run).
+        m_vistas.erase(std::remove_if(m_vistas.begin(), m_vistas.end(),
+                                      [this](const auto& V) { return !V.first || (!V.first->isVisible() && !m_en_paso.contains(V.first.data())); }),
+                       m_vistas.end());
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible()) return;
         for (auto& [v, intentos] : m_vistas)
@@ -229,8 +234,10 @@ class tst_SesionLarga : public QObject {
             nombre->setText(m_programa->filePath(QStringLiteral("Report %1.pdf").arg(++pdfs)));
             static_cast<QDialog*>(d)->accept();
         });
-        // The album editor, the first time it opens (on a sample album): MP3 files read into its
-        // songs, a song typed, the CD look-up with no drive, then the album saved.
+        // The album editor, the first time it opens on a sample album: MP3 files read into its
+        // songs, a song typed, the CD look-up with no drive, then the album saved. Opened by Add,
+        // the same, but saved without a title: refused with its reason, then cancelled, the
+        // changes dropped and the songs read in deleted with the new album.
         const QString mp3 = m_programa->filePath(QStringLiteral("Mp3"));
         QVERIFY(QDir().mkpath(mp3));
         for (int i = 0; i < 3; ++i) {
@@ -240,10 +247,14 @@ class tst_SesionLarga : public QObject {
             etiqueta.Interprete = QStringLiteral("Session Band");
             QVERIFY(Escribir_Mp3(QDir(mp3).filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(20), etiqueta));
         }
-        int albumes_editados = 0;
-        piloto.Paso("TFormEditarMusica", [&mp3, &albumes_editados](QWidget* W) {
+        int albumes_editados = 0, albumes_nuevos = 0;
+        QStringList avisos_album_nuevo;
+        bool album_nuevo_abierto = true;
+        piloto.Paso("TFormEditarMusica", [&](QWidget* W) {
             auto* e = static_cast<TFormEditarMusica*>(W);
-            if (!e->BtnAceptar || !e->FormMusicaCancionesAlbumEd || albumes_editados++ > 0) return;
+            if (!e->BtnAceptar || !e->FormMusicaCancionesAlbumEd) return;
+            const bool nuevo = e->Modo_Edicion() == 2;
+            if (nuevo ? albumes_nuevos++ > 0 : albumes_editados++ > 0) return;
             e->PageControl->setCurrentWidget(e->tsCanciones);
             TFormMusicaCancionesAlbum* canciones = e->FormMusicaCancionesAlbumEd;
             if (canciones->AccLeerDirectorio->isEnabled()) {
@@ -254,7 +265,22 @@ class tst_SesionLarga : public QObject {
             if (canciones->AccCrear->isEnabled()) canciones->AccCrear->trigger();
             e->PageControl->setCurrentWidget(e->tsDatos);
             if (e->BtnCDDB && e->BtnCDDB->isEnabled()) e->BtnCDDB->click();
-            if (e->isVisible() && e->BtnAceptar->isEnabled()) e->BtnAceptarClick();
+            if (!nuevo) {
+                if (e->isVisible() && e->BtnAceptar->isEnabled()) e->BtnAceptarClick();
+                return;
+            }
+            // No title: OK saves nothing (off, or refused with its reason) and the editor stays
+            // for the user to mend or cancel. Cancel then asks whether to drop the changes (Yes)
+            // and what to do with the songs read in for the album that will not be (deleted, Yes).
+            tGrabadorAvisos respuestas({true, true});
+            e->BtnAceptar->click();
+            QCoreApplication::processEvents();
+            album_nuevo_abierto = e->isVisible();
+            if (!album_nuevo_abierto) return;
+            e->BtnCancelar->click();
+            QCoreApplication::processEvents();
+            avisos_album_nuevo = respuestas.Textos;
+            album_nuevo_abierto = e->isVisible();
         });
         piloto.Paso("TFormEditarCancion", [](QWidget* W) {
             auto* c = static_cast<TFormEditarCancion*>(W);
@@ -371,6 +397,19 @@ class tst_SesionLarga : public QObject {
         // drive, the songs window with a report, the contacts and collections from the editor.
         p->Abrir_Modulo(3);
         Asentar();
+        {
+            const qint64 albumes = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusica"));
+            const qint64 canciones = Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones"));
+            Orden_Registro(piloto, nullptr, FormComun->AccCrear);
+            QCOMPARE(albumes_nuevos, 1);
+            QVERIFY2(!album_nuevo_abierto, "the new album's editor closed on Cancel");
+            QVERIFY2(avisos_album_nuevo.filter(QStringLiteral("CANCEL the modifications")).size() == 1 &&
+                         avisos_album_nuevo.filter(QStringLiteral("Do you want to delete the 4 songs")).size() == 1,
+                     qPrintable(avisos_album_nuevo.join(QLatin1Char('\n'))));
+            QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusica")), albumes);
+            QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), canciones);
+            QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum < 0")), qint64(0));
+        }
         Orden_Registro(piloto, nullptr, FormComun->AccEditar);
         for (const char* lista : {"AccMusicaCanciones", "AccAgendaMusica", "AccColeccionesMusica", "AccMusicaCanciones"})
             QVERIFY2(piloto.Esperar_Ventana(nullptr, [&] { p->Accion(QString::fromLatin1(lista))->trigger(); }), lista);

@@ -237,6 +237,11 @@ class tst_ImportacionMp3 : public QObject {
         QVERIFY(Escribir_Mp3(dir.filePath(QStringLiteral("good.mp3")), Audio_Mpeg(40), Etiqueta(QStringLiteral("Good"))));
         // A name the system cannot give as text.
         const QByteArray malo = QFile::encodeName(dir.path()) + "/bad\xff\xfe.mp3";
+        // QTemporaryDir cannot remove a name it cannot decode: the file goes by its bytes first.
+        struct tBorrarNombreNativo {
+            QByteArray Ruta;
+            ~tBorrarNombreNativo() { ::unlink(Ruta.constData()); }
+        } borrar_malo{malo};
         const int fd = ::open(malo.constData(), O_CREAT | O_WRONLY, 0644);
         QVERIFY(fd >= 0);
         const QByteArray audio = Audio_Mpeg(40);

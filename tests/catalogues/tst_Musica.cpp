@@ -8,6 +8,7 @@
 // defaults a collection gives; the window's settings block; the collections' list columns; Tab
 // past the name fields' picker buttons; the keys of the contacts' activity filter.
 #include "catalogues/music/AgendaMusica.h"
+#include "catalogues/music/EditarCancion.h"
 #include "catalogues/music/ClaveAlbum.h"
 #include "catalogues/music/ColeccionesMusica.h"
 #include "catalogues/music/EditarColeccionMusica.h"
@@ -36,6 +37,7 @@
 #include "tests/common/DialogoPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ModuloPrueba.h"
+#include "tests/common/Mp3Prueba.h"
 #include "tests/common/RespuestaModal.h"
 #include "platform/dbctrls/DBLookupComboBox.h"
 #include "platform/db/FuenteDatos.h"
@@ -465,6 +467,75 @@ class tst_Musica : public QObject {
             QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to delete the 3 songs contained in the album?")), 1);
             QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), final == 1 ? 1 : 4);
         }
+    }
+
+    // A new album with MP3 files read in and a song typed, saved without a title: the save is
+    // refused with its reason, and the user's cancel (the Cancel button, Escape, the window's
+    // close) then asks whether to drop the changes (No, the box's default, keeps the editor
+    // open) and, answered Yes, closes the editor leaving neither the album nor any of its songs.
+    void album_nuevo_sin_titulo_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("cierre");  // 0 Cancel button, 1 Escape, 2 the window closed
+        for (const char* motor : {"sqlite", "postgres"})
+            for (const auto& [nombre, cierre] : {std::pair{"cancel", 0}, std::pair{"escape", 1}, std::pair{"close", 2}})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(motor), QLatin1String(nombre))))
+                    << QString::fromLatin1(motor) << cierre;
+    }
+    void album_nuevo_sin_titulo() {
+        MODULO(p);
+        QFETCH(int, cierre);
+        QTemporaryDir mp3;
+        for (int i = 0; i < 3; ++i) {
+            trEtiquetaPrueba etiqueta;
+            etiqueta.Version = 3;
+            etiqueta.Titulo = QStringLiteral("Imported %1").arg(i);
+            QVERIFY(Escribir_Mp3(mp3.filePath(QStringLiteral("%1.mp3").arg(i)), Audio_Mpeg(20), etiqueta));
+        }
+        const int albumes = Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusica"));
+        const int canciones = Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones"));
+        Abrir_Lista(m);
+        TFormEditarMusica e;
+        tGrabadorAvisos avisos;
+        bool abierto_tras_guardar = false, abierto_tras_cancelar = true;
+        int en_album = 0;
+        const bool ok = Con_Dialogo(e, 2, [&](TFormEditarMusica* d) {
+            d->PageControl->setCurrentWidget(d->tsCanciones);
+            TFormMusicaCancionesAlbum* lista = d->FormMusicaCancionesAlbumEd;
+            // The import's question answered Yes.
+            avisos.Responder(true);
+            QCOMPARE(d->Importar_Carpeta(mp3.path()).Anadidas, 3);
+            Responder_Modal_De<TFormEditarCancion>([](TFormEditarCancion* C) {
+                C->edTitulo->Escribir_Texto(QStringLiteral("Typed"));
+                C->BtnAceptarClick();
+            });
+            QVERIFY(lista->AccCrear->isEnabled());
+            lista->AccCrear->trigger();
+            en_album = lista->Num_Canciones();
+            d->PageControl->setCurrentWidget(d->tsDatos);
+            avisos.Avisos.clear();
+            avisos.Textos.clear();
+            d->BtnAceptarClick();
+            abierto_tras_guardar = d->isVisible();
+            QCOMPARE(avisos.Cuantos(QStringLiteral("This field cannot be empty")), 1);
+            // Yes, drop the changes; Yes, delete the songs read in for the album.
+            avisos.Responder(true);
+            avisos.Responder(true);
+            switch (cierre) {
+                case 0: d->BtnCancelar->click(); break;
+                case 1: QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape); break;
+                default: d->close(); break;
+            }
+            QCoreApplication::processEvents();
+            abierto_tras_cancelar = d->isVisible();
+        });
+        QVERIFY(!ok);
+        QCOMPARE(en_album, 4);
+        QVERIFY2(abierto_tras_guardar, "a save refused keeps the editor open");
+        QVERIFY2(!abierto_tras_cancelar, "the cancel closes the editor");
+        QCOMPARE(avisos.Cuantos(QStringLiteral("Do you want to CANCEL the modifications made to this record?")), 1);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusica")), albumes);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones")), canciones);
+        QCOMPARE(Cuenta(p, QStringLiteral("SELECT COUNT(*) FROM BdMusicaCanciones WHERE pAlbum IS NULL OR pAlbum < 0")), 0);
     }
 
     // Two users adding an album with songs at once: each album ends with exactly its own songs.
