@@ -22,6 +22,7 @@
 #include "base/UsuarioActual.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -545,10 +546,7 @@ inline void Disenos_En_Uso(tConexion& Cx) {
 // kept in its database (a user's stored layouts among them) and the records of a first use
 // written; its connection.
 inline tConexion& Preparar_Modulo(TFormModuloDatos& M) {
-    Inicializar_UtilDevExpress(
-        M.QryAux, nullptr, [&M](tDataset& D) { M.Callback_Construir_Query(D); },
-        [&M](tDataset& D, QString& Condicion) { M.Callback_Filtro_Externo(D, Condicion); },
-        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    Enlazar_Grids_Modulo(M, &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
     Usar_Base_Datos_Config(M.DbBds.get());
     M.Escribir_Registros_Primer_Uso();
     if (M.DbBds->Motor() == tMotor::Sqlite) Disenos_En_Uso(M.DbBds->Conexion());

@@ -25,6 +25,7 @@
 #include "shell/grids/PrepararGrid.h"
 #include "shell/grids/FiltroSqlVista.h"
 #include "shell/InstalarVentanas.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,9 +194,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         grid.grab().save(QDir(fotos).filePath(QLatin1String(Nombre)));
     };
-    Inicializar_UtilDevExpress(
-        m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-        [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+    Enlazar_Grids_Modulo(m);
     m.Grid_Modulo_Activo = [&grid]() -> tGrid* { return &grid; };
     tQuery& q = *m.QryLibros;
     q.Open();

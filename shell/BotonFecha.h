@@ -3,10 +3,9 @@
 // is enabled only while the edit may be changed.
 #pragma once
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
-
-class QLineEdit;
 
 class tBotonFecha : public QToolButton {
     Q_OBJECT

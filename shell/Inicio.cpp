@@ -43,6 +43,7 @@
 #include "base/Version.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,10 +189,7 @@ tProgramaAbierto::tProgramaAbierto() {
     // The grid framework counts, sums and lists values on the data module's work query.
     // No grid-mode threshold: every list on a known table works in grid mode.
     TFormModuloDatos* m = m_modulo_datos.get();
-    Inicializar_UtilDevExpress(
-        m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-        [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
-        &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+    Enlazar_Grids_Modulo(*m, &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
     // Every printable control's reports are laid out in the shared print styles.
     EstadoGrids.Estilos_Impresion = m_comun->dxPrintStyleManager();
     // Saved layouts live in the data module's database.

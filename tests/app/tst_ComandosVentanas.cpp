@@ -53,6 +53,7 @@
 #include "tests/common/EditorPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -247,9 +248,7 @@ class tst_ComandosVentanas : public QObject {
         Opciones.fVerDatosBorrado = 1;
         m_datos = std::make_unique<TFormModuloDatos>();
         TFormModuloDatos* m = m_datos.get();
-        Inicializar_UtilDevExpress(
-            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(*m);
         m_principal = std::make_unique<TFormPrincipal>();
         m_comun = std::make_unique<TFormComun>();
         m_principal->show();

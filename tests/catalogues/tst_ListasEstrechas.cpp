@@ -22,6 +22,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/RecortesVentana.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QHelpEvent>
 #include <QStyle>
@@ -67,10 +68,7 @@ class tst_ListasEstrechas : public QObject {
         m_datos = std::make_unique<TFormModuloDatos>();
         TFormModuloDatos* m = m_datos.get();
         // The grid framework wired to the data module, as the program's start does.
-        Inicializar_UtilDevExpress(
-            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
-            &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+        Enlazar_Grids_Modulo(*m, &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
     }
     void cleanup() {
         Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);

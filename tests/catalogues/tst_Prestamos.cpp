@@ -17,6 +17,7 @@
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QAction>
 #include <QLabel>
@@ -289,9 +290,7 @@ class tst_Prestamos : public QObject {
         // the program's start wires it; any message it would show is kept, not shown.
         tGrabadorAvisos avisos;
         TFormModuloDatos* md = p.Modulo.get();
-        Inicializar_UtilDevExpress(
-            md->QryAux, nullptr, [md](tDataset& D) { md->Callback_Construir_Query(D); },
-            [md](tDataset& D, QString& Condicion) { md->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(*md);
         struct tSinGrids {
             ~tSinGrids() { Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
         } sin_grids;

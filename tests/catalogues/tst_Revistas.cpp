@@ -36,6 +36,7 @@
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/RespuestaModal.h"
 #include "tests/common/ServidorPrueba.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -488,10 +489,7 @@ class tst_Revistas : public QObject {
             tFormMdi::Derechos_Usuario_Dataset = [&m](const QString& U, tDataset& D) {
                 return m.Derechos_Usuario_Dataset(U, D);
             };
-            Inicializar_UtilDevExpress(
-                m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-                [&m](tDataset& D, QString& Condicion) { m.Callback_Filtro_Externo(D, Condicion); },
-                &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+            Enlazar_Grids_Modulo(m, &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
             auto sin_marco = qScopeGuard([] { Inicializar_UtilDevExpress(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); });
             {
                 TFormRevistas w(nullptr, 2, 0, false);

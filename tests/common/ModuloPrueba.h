@@ -13,6 +13,7 @@
 #include "shell/grids/InfocxGrid.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tools/CrearBd.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <sqlite3.h>
 
@@ -73,10 +74,7 @@ class tModuloPrueba {
         }
         if (m_opciones & opMarcoGrid) {
             TFormModuloDatos* m = Modulo.get();
-            Inicializar_UtilDevExpress(
-                m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-                [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); },
-                &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
+            Enlazar_Grids_Modulo(*m, &Opciones.fRecordarParametros, &Opciones.fExpandirGrupos);
         }
     }
     ~tModuloPrueba() {

@@ -15,6 +15,7 @@
 #include "shell/grids/PrepararGrid.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/DatosPrueba.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -139,9 +140,7 @@ class tst_ConstruirQuery : public QObject {
             Reiniciar_UtilDevExpress();
             m.Grid_Modulo_Activo = nullptr;
         });
-        Inicializar_UtilDevExpress(
-            m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-            [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(m);
         m.Grid_Modulo_Activo = [&grid]() -> tGrid* { return &grid; };
         q.Open();
         m.Construir_Query_Libros(q, &grid);

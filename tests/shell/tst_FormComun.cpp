@@ -25,6 +25,7 @@
 #include "base/Version.h"
 #include "tests/common/DatosPrueba.h"
 #include "tests/common/RespuestaModal.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -193,9 +194,7 @@ class tst_FormComun : public QObject {
         m_datos = std::make_unique<TFormModuloDatos>();
         // As at start-up: the grids count and sum on the data module's work query.
         TFormModuloDatos* m = m_datos.get();
-        Inicializar_UtilDevExpress(
-            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(*m);
         m_comun = std::make_unique<TFormComun>();
         QCOMPARE(FormComun, m_comun.get());
     }

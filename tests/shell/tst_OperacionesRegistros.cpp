@@ -19,6 +19,7 @@
 #include "tests/common/ModuloPrueba.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -94,9 +95,7 @@ class tst_OperacionesRegistros : public QObject {
         vista->CreateColumn(QStringLiteral("NumPaginas"));
         Reiniciar_UtilDevExpress();
         auto fin_grids = qScopeGuard([]() { Reiniciar_UtilDevExpress(); });
-        Inicializar_UtilDevExpress(
-            m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-            [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(m);
         m.Grid_Modulo_Activo = [&grid]() -> tGrid* { return &grid; };
         m.Filtro_Externo[0] = QStringLiteral("sTitulo like 'Mesa%'");
         m.QryLibros->Open();

@@ -21,6 +21,7 @@
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/ContadorSql.h"
 #include "tests/common/RespuestaModal.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -123,9 +124,7 @@ class tst_QueriesVivo : public QObject {
         tItemSumario& cuenta = sumario.Anadir_Pie(QStringLiteral("sTitulo"), tTipoSumario::skCount);
         Reiniciar_UtilDevExpress();
         auto fin_grids = qScopeGuard([]() { Reiniciar_UtilDevExpress(); });
-        Inicializar_UtilDevExpress(
-            m.QryAux, nullptr, [&m](tDataset& D) { m.Callback_Construir_Query(D); },
-            [&m](tDataset& D, QString& C) { m.Callback_Filtro_Externo(D, C); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(m);
         m.Grid_Modulo_Activo = [&grid]() -> tGrid* { return &grid; };
         m.QryLibros->Open();
         m.Construir_Query_Libros(*m.QryLibros, &grid);

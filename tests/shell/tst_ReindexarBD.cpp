@@ -24,6 +24,7 @@
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/RespuestaModal.h"
 #include "tests/common/ServidorPrueba.h"
+#include "shell/grids/EnlaceGridsModulo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -284,9 +285,7 @@ class tst_ReindexarBD : public QObject {
         Llenar();
         const tFila antes = m_datos->DbBds->Conexion().Consultar(kResumen)[0];
         TFormModuloDatos* m = m_datos.get();
-        Inicializar_UtilDevExpress(
-            m->QryAux, nullptr, [m](tDataset& D) { m->Callback_Construir_Query(D); },
-            [m](tDataset& D, QString& Condicion) { m->Callback_Filtro_Externo(D, Condicion); }, nullptr, nullptr);
+        Enlazar_Grids_Modulo(*m);
         TFormComun comun;
         tGrabadorAvisos avisos({true});
         TFormPrincipal principal;
