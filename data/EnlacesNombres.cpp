@@ -4,14 +4,19 @@
 #include "data/TextoSql.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/ResultadoPaginado.h"
 #include "platform/db/TransaccionBd.h"
 #include "base/IndicadorProgreso.h"
 #include "base/UtilTexto.h"
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <cmath>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcEnlacesNombres, "tevo.data.nombres", QtWarningMsg)
 
@@ -257,6 +262,61 @@ QString Condicion_Nombre_En_Campos(const QString& Tabla, const QStringList& Camp
         .arg(QLatin1String(kTrigramas), QLatin1String(kNombres), QLatin1String(kEnlaces),
              Literal_Sql(QLatin1Char('"') + frase + QLatin1Char('"')), QString::number(tabla), patron, campos);
 }
+
+namespace {
+// A list's statement whose only condition is one name filter taken from the links: its table,
+// the links' subquery and its order (empty: the table's own order). The name in the subquery
+// holds no parenthesis (see Nombre_En_Piezas), so the subquery's own end is the last
+// "AND en.iCampo" term closed by the condition's two parentheses.
+struct tListaEnlazada {
+    QString Tabla, Subconsulta, Orden;
+};
+std::optional<tListaEnlazada> Lista_Enlazada(const QString& Sql) {
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*select \\* from (\\w+)\\s+where \\(Id IN \\((SELECT en\\.pRegistro FROM .* "
+                       "AND en\\.iCampo (?:= \\d+|IN \\([\\d, ]+\\)))\\)\\)(\\s+ORDER BY [^()]*)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (!Sql.contains(QLatin1String(kEnlaces))) return std::nullopt;
+    const QRegularExpressionMatch m = forma.match(Sql);
+    if (!m.hasMatch()) return std::nullopt;
+    bool nuestra = false;
+    for (const char* t : kTablas) nuestra = nuestra || m.captured(1).compare(QLatin1String(t), Qt::CaseInsensitive) == 0;
+    if (!nuestra) return std::nullopt;
+    return tListaEnlazada{m.captured(1), m.captured(2), m.captured(3)};
+}
+
+// The list's rows read in its order, each tested against the links, where the name is linked to
+// so many items that a page of them lies among the first few rows in that order: against every
+// match looked up and sorted for one page. With M matches among N items a page is about
+// 100 * N / M rows in order, against M lookups: reading in order wins from M = 10 * sqrt(N) on.
+QString Lectura_Enlazada(tConexion& C, const QString& Sql) {
+    if (C.Motor() != tMotor::Sqlite) return QString();
+    const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
+    if (!l || l->Orden.isEmpty()) return QString();
+    const double items = C.Valor(QStringLiteral("SELECT max(Id) FROM %1").arg(l->Tabla)).toDouble();
+    const qint64 bastan = qMax<qint64>(1, qint64(std::ceil(10 * std::sqrt(qMax(0.0, items)))));
+    const qint64 hay = C.Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(l->Subconsulta).arg(bastan))
+                           .toLongLong();
+    if (hay < bastan) return QString();
+    // The key made an expression: the engine no longer looks each match up by it.
+    return QStringLiteral("select * from %1 where (+Id IN (%2))%3").arg(l->Tabla, l->Subconsulta, l->Orden);
+}
+
+// The count of such a list from the links alone: every link names an item of its table (the
+// triggers take a row's links away with it), an item linked by several matched names or fields
+// counted once.
+QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
+    if (C.Motor() != tMotor::Sqlite) return QString();
+    const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
+    if (!l) return QString();
+    return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
+}
+
+[[maybe_unused]] const bool kFormasRegistradas = [] {
+    tResultadoPaginado::Registrar_Formas({&Lectura_Enlazada, &Cuenta_Enlazada});
+    return true;
+}();
+}  // namespace
 
 bool Enlaces_Nombres_Al_Dia(tConexion& C) {
     // Every trigger in place means every item table is there too.

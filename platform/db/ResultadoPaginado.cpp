@@ -8,9 +8,35 @@
 
 #include <algorithm>
 
+namespace {
+tResultadoPaginado::tFormas& Formas() {
+    static tResultadoPaginado::tFormas f;
+    return f;
+}
+
+// A registered form that failed is left for the statement itself.
+QString Forma(QString (*Hacer)(tConexion&, const QString&), tConexion& C, const QString& Sql) {
+    if (!Hacer) return QString();
+    try {
+        return Hacer(C, Sql);
+    } catch (const std::exception& e) {
+        qCDebug(lcBd) << "another form of a list's statement not made:" << e.what();
+        return QString();
+    }
+}
+}  // namespace
+
+void tResultadoPaginado::Registrar_Formas(const tFormas& F) { Formas() = F; }
+
 tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros)
     : m_conexion(Conexion), m_sql(std::move(Sql)), m_parametros(std::move(Parametros)), m_generacion(Conexion.Generacion()) {
+    m_sql_lectura = m_sql;
     if (m_conexion.Motor() == tMotor::Sqlite) {
+        // A form read in its order, where the statement itself would sort every row for a page.
+        const QString lectura = Forma(Formas().Lectura, m_conexion, m_sql);
+        if (!lectura.isEmpty() && Ordena_En_Temporal_Sqlite(m_conexion, m_sql) &&
+            !Ordena_En_Temporal_Sqlite(m_conexion, lectura))
+            m_sql_lectura = lectura;
         // The statement is prepared (its columns are known) but no row is read until a page is
         // asked for: a list reopened on its record may never want the first page, and on an
         // order no index serves even the first page costs a pass over every row.
@@ -89,8 +115,8 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
     // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
     // once. Any other statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
-    const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql);
-    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql, m_parametros,
+    const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql_lectura);
+    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql_lectura, m_parametros,
                                        Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;
     m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
@@ -98,7 +124,7 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
 }
 
 bool tResultadoPaginado::Ordena_En_Temporal() {
-    if (!m_ordena_en_temporal) m_ordena_en_temporal = Ordena_En_Temporal_Sqlite(m_conexion, m_sql);
+    if (!m_ordena_en_temporal) m_ordena_en_temporal = Ordena_En_Temporal_Sqlite(m_conexion, m_sql_lectura);
     return *m_ordena_en_temporal;
 }
 
@@ -129,7 +155,9 @@ void tResultadoPaginado::Guardar_Pagina(qint64 P, std::vector<tFila>&& Filas) {
 }
 
 bool tResultadoPaginado::Orden_Por_Indice() {
-    return m_conexion.Motor() == tMotor::Sqlite && !Dialecto::Tiene_Limit(m_sql) && !Ordena_En_Temporal();
+    // Read in another form, the statement's own order is a sort.
+    return m_conexion.Motor() == tMotor::Sqlite && m_sql_lectura == m_sql && !Dialecto::Tiene_Limit(m_sql) &&
+           !Ordena_En_Temporal();
 }
 
 void tResultadoPaginado::Tomar_Filas(qint64 Total, qint64 Desde, std::vector<tFila>&& Filas) {
@@ -235,7 +263,7 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
         // which comes on the way, is kept.
         m_lector.reset();
         m_tramo = kFilasPagina;
-        m_lector = m_conexion.Abrir_Lector(m_sql, m_parametros, 0, -1);
+        m_lector = m_conexion.Abrir_Lector(m_sql_lectura, m_parametros, 0, -1);
         m_pos_lector = 0;
         m_fin_ventana = -1;
         if (m_paginas.find(0) == m_paginas.end() && !Pagina(0)) return nullptr;
@@ -322,7 +350,9 @@ qint64 tResultadoPaginado::Total_Crudo() {
                 qCDebug(lcBd) << "the aggregates could not be counted with the rows, counting these alone:" << e.what();
             }
         }
-        m_total = m_conexion.Valor(cuenta, m_parametros).toLongLong();
+        // Counted alone: in a registered form where there is one.
+        const QString forma = Forma(Formas().Cuenta, m_conexion, base);
+        m_total = m_conexion.Valor(forma.isEmpty() ? cuenta : forma, m_parametros).toLongLong();
     }
     return *m_total;
 }

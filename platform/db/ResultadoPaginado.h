@@ -37,6 +37,17 @@ class tResultadoPaginado final : private tLecturaAMedias {
     static constexpr int kPaginasPaso = 4;
 
     tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
+
+    // Other forms of a statement that an upper layer knows to give the same rows, in the same
+    // order, for less of the engine's work: Lectura the statement to read the rows with, Cuenta
+    // one whose single value is the number of its rows (Sql without its order). Each gives an
+    // empty text where it has none. A form for reading is taken only where the engine reads it
+    // in its order without sorting every row first.
+    struct tFormas {
+        QString (*Lectura)(tConexion&, const QString& Sql) = nullptr;
+        QString (*Cuenta)(tConexion&, const QString& Sql) = nullptr;
+    };
+    static void Registrar_Formas(const tFormas& Formas);
     ~tResultadoPaginado();
     tResultadoPaginado(const tResultadoPaginado&) = delete;
     tResultadoPaginado& operator=(const tResultadoPaginado&) = delete;
@@ -52,6 +63,8 @@ class tResultadoPaginado final : private tLecturaAMedias {
     void Borrar(qint64 I);
 
     const QString& Sql() const { return m_sql; }
+    // The statement the rows are read with (see tFormas).
+    const QString& Sql_Lectura() const { return m_sql_lectura; }
     const QVariantList& Parametros() const { return m_parametros; }
     // Whether the database was written through the connection since the rows were read.
     bool Desfasado() const { return m_generacion != m_conexion.Generacion(); }
@@ -119,6 +132,8 @@ class tResultadoPaginado final : private tLecturaAMedias {
 
     tConexion& m_conexion;
     QString m_sql;
+    // The statement the rows are read with: m_sql or a registered form of it.
+    QString m_sql_lectura;
     QVariantList m_parametros;
     std::vector<tColumna> m_columnas;
     quint64 m_generacion;

@@ -9,6 +9,7 @@
 #include "data/ReconstruirBd.h"
 #include "data/RegistrosPrueba.h"
 #include "platform/db/Dialecto.h"
+#include "platform/db/ResultadoPaginado.h"
 #include "base/UtilTexto.h"
 #include "tests/common/BdPrueba.h"
 #include "tests/common/EnlacesPrueba.h"
@@ -124,7 +125,10 @@ class tst_EnlacesNombres : public QObject {
         QStandardPaths::setTestModeEnabled(true);
         Pausa_Fin_Estructura_Ms = 0;
     }
-    void cleanupTestCase() { m_filas.clear(); }
+    void cleanupTestCase() {
+        m_filas.clear();
+        m_lista.reset();
+    }
 
     // A name chosen in a filter finds the rows the plain match finds, on both engines.
     void filas_iguales_data() {
@@ -208,6 +212,84 @@ class tst_EnlacesNombres : public QObject {
             QCOMPARE(indices, esperadas);
         } else {
             QCOMPARE(Diferencias_Enlaces(bd.Conexion()), QString());
+        }
+    }
+
+    // A list filtered by a name alone, as the list windows read it page by page: the same count
+    // and the same rows in the same order as the plain match, whether the rows are read in the
+    // list's order and tested against the links (a name most items share) or looked up from the
+    // links and sorted (a name few share), and counted from the links alone.
+    void lista_paginada_data() {
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("en_orden");  // read in the list's order
+        const QString titulo = QStringLiteral("sTitulo COLLATE TEVO_NOCASE ASC, Id ASC");
+        QTest::newRow("many, by title") << QStringList{"sEstilo"} << "Rock" << titulo << 340 << true;
+        QTest::newRow("many, by title descending")
+            << QStringList{"sEstilo"} << "Rock" << QStringLiteral("sTitulo COLLATE TEVO_NOCASE DESC, Id DESC") << 340 << true;
+        // Two names of one item ("Rock" and "Hard Rock"), and two fields: counted once.
+        QTest::newRow("many, two names in an item") << QStringList{"sEstilo"} << "ock" << titulo << 340 << true;
+        QTest::newRow("many, two fields") << QStringList{"sInterprete", "sCompositor"} << "Ann" << titulo << 357 << true;
+        QTest::newRow("few, by title") << QStringList{"sEstilo"} << "Jazz" << titulo << 4 << false;
+        QTest::newRow("few, two fields") << QStringList{"sInterprete", "sCompositor"} << "Zed" << titulo << 12 << false;
+        // An order no index serves is left to the lookups.
+        QTest::newRow("many, by year") << QStringList{"sEstilo"} << "Rock" << QStringLiteral("Anio ASC, Id ASC") << 340 << false;
+        QTest::newRow("none") << QStringList{"sEstilo"} << "Nobody" << titulo << 0 << false;
+    }
+    void lista_paginada() {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, nombre);
+        QFETCH(QString, orden);
+        QFETCH(int, filas);
+        QFETCH(bool, en_orden);
+        if (!m_lista) {
+            m_lista = std::make_unique<tBdPrueba>(QStringLiteral("sqlite"));
+            tBaseDatos& bd = m_lista->Bd();
+            Crear_Tablas(bd);
+            QVERIFY(Poner_Al_Dia_Enlaces_Nombres(bd.Conexion()));
+            // 400 songs: titles repeated in both cases (the order's second key decides), most of
+            // them rock, a few of those hard rock too, most by Ann as artist or composer.
+            for (int i = 0; i < 400; ++i)
+                bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, Anio, sInterprete, sCompositor, "
+                                               "sEstilo) VALUES (?, ?, ?, ?, ?)"),
+                                {QStringLiteral("%1 Song %2").arg(i % 2 ? "a" : "A").arg(i % 37), 1950 + i % 23,
+                                 i % 10 < 6 ? QStringLiteral("Ann, Bo") : QStringLiteral("Cy"),
+                                 i % 10 == 6 || i % 10 == 7 || i % 10 == 8 ? QStringLiteral("Ann") : i % 33 == 0 ? QStringLiteral("Zed") : QString(),
+                                 i % 100 < 85 ? (i % 7 == 0 ? QStringLiteral("Hard Rock, Rock") : QStringLiteral("Rock"))
+                                              : i % 100 < 86 ? QStringLiteral("Jazz") : QStringLiteral("Pop")});
+            bd.Ejecutar_Sql(QStringLiteral("UPDATE BdMusicaCanciones SET sInterprete = 'Zed' WHERE Id IN (2, 3, 5)"));
+        }
+        tBaseDatos& bd = m_lista->Bd();
+        tConexion& c = bd.Conexion();
+        const QString tabla = QStringLiteral("BdMusicaCanciones");
+        const auto sql = [&](bool Enlaces) {
+            return Dialecto::Traducir(QStringLiteral("select * from %1\nwhere (%2) ORDER BY %3")
+                                          .arg(tabla, Condicion_Nombre_En_Campos(tabla, campos, nombre, Enlaces), orden),
+                                      tMotor::Sqlite)
+                .Sql;
+        };
+        tResultadoPaginado llano(c, sql(false), {});
+        tResultadoPaginado enlazado(c, sql(true), {});
+        QVERIFY(enlazado.Sql().contains(QLatin1String("BdEnlacesNombres")));
+        QCOMPARE(enlazado.Sql_Lectura() != enlazado.Sql(), en_orden);
+        QCOMPARE(llano.Sql_Lectura(), llano.Sql());
+        QCOMPARE(enlazado.Cuenta(), qint64(filas));
+        QCOMPARE(llano.Cuenta(), qint64(filas));
+        const int id = 0;
+        tFila a, b;
+        for (qint64 i = 0; i < filas; ++i) {
+            QVERIFY(llano.Fila(i, a));
+            QVERIFY(enlazado.Fila(i, b));
+            QCOMPARE(b.at(id).toLongLong(), a.at(id).toLongLong());
+        }
+        QVERIFY(!enlazado.Fila(filas, b));
+        // The list's count from the links, its rows read from the title index.
+        if (en_orden) {
+            QString plan;
+            for (const tFila& f : c.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + enlazado.Sql_Lectura())) plan += f.back().toString() + QLatin1Char('\n');
+            QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")) && plan.contains(QLatin1String("USING INDEX")), qPrintable(plan));
         }
     }
 
@@ -431,6 +513,7 @@ class tst_EnlacesNombres : public QObject {
 
    private:
     std::map<QString, std::unique_ptr<tBdPrueba>> m_filas;
+    std::unique_ptr<tBdPrueba> m_lista;
 };
 
 QTEST_MAIN(tst_EnlacesNombres)
