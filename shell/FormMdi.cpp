@@ -107,22 +107,6 @@ tDataset* Dataset_Funcion(quint8 Funcion) {
     return FormModuloDatos ? FormModuloDatos->Dataset_De_Funcion(Funcion) : nullptr;
 }
 
-// Runs the show hook before the base form's (which shows the window's own work), so that the
-// window is already the active list when its own show work runs.
-class tFiltroFormMdi : public QObject {
-   public:
-    explicit tFiltroFormMdi(tFormMdi* Form) : QObject(Form), m_form(Form) {}
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
-        // A table that cannot be opened goes to the error reporter, never through Qt's event delivery.
-        if (Objeto == m_form && Evento->type() == QEvent::Show && !Evento->spontaneous())
-            Ejecutar_Protegido([this] { m_form->Al_Mostrar_Lista(); });
-        return false;
-    }
-
-   private:
-    tFormMdi* m_form;
-};
-
 namespace {
 // The user whose layouts a list stores: the current one, unless the window was given its own
 // (the layout list window).
@@ -130,7 +114,34 @@ int Usuario_Config(const QWidget* Form) {
     const QVariant u = Form->property("tevoUsuarioConfig");
     return u.isValid() ? u.toInt() : Id_Usuario_Actual;
 }
+}  // namespace
 
+// Runs the show hook before the base form's (which shows the window's own work), so that the
+// window is already the active list when its own show work runs.
+class tFiltroFormMdi : public QObject {
+   public:
+    explicit tFiltroFormMdi(tFormMdi* Form) : QObject(Form), m_form(Form) {}
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        // A table that cannot be opened goes to the error reporter, never through Qt's event delivery.
+        const bool mostrar = Evento->type() == QEvent::Show, ocultar = Evento->type() == QEvent::Hide;
+        if (Objeto != m_form || (!mostrar && !ocultar) || Evento->spontaneous()) return false;
+        // The show restores the grid's, the vertical grid's and (after this hook) the toolbars'
+        // layouts, the hide stores them: the window's rows of the layouts table are read once
+        // for them all, the reading kept until the event's work is done.
+        if (!m_lectura) {
+            m_lectura = std::make_unique<tLecturaConfig>(Usuario_Config(m_form), m_form->objectName());
+            QTimer::singleShot(0, this, [this] { m_lectura.reset(); });
+        }
+        if (mostrar) Ejecutar_Protegido([this] { m_form->Al_Mostrar_Lista(); });
+        return false;
+    }
+
+   private:
+    tFormMdi* m_form;
+    std::unique_ptr<tLecturaConfig> m_lectura;
+};
+
+namespace {
 // A list's tree list or vertical grid, when the window has one that stores its layout.
 tControlConfig* Control_Config(QWidget* Form, const char* Nombre) {
     return dynamic_cast<tControlConfig*>(Form->findChild<QWidget*>(QLatin1String(Nombre)));
@@ -481,6 +492,7 @@ void tFormMdi::Al_Mostrar_Lista() {
 
 void tFormMdi::Al_Cerrar_Lista() {
     if (!m_activa) return;
+    const tLecturaConfig lectura(Usuario_Config(this), objectName());
     // The last layouts, whatever the option says: they come back once it is switched on.
     Guardar_Config_cxGrid(cxGrid, Usuario_Config(this));
     Guardar_Config_cxTreeList(Control_Config(this, "cxTreeList"), Usuario_Config(this));

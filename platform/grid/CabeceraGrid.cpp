@@ -184,12 +184,25 @@ QSize tCabeceraGrid::sectionSizeFromContents(int Logica) const {
 }
 
 QSize tCabeceraGrid::sizeHint() const {
-    QSize s = QHeaderView::sizeHint();
-    if (!AutoHeight) return s;
-    // The cached hint of the item view does not follow the widths; the tallest caption decides.
-    int alto = 0;
-    for (int i = 0; i < count(); ++i)
-        if (!isSectionHidden(i)) alto = std::max(alto, sectionSizeFromContents(i).height());
-    s.setHeight(std::max(s.height(), alto));
-    return s;
+    // The item view measures every section again whenever its kept hint was let go, which a
+    // list's set-up does a score of times while its window opens (columns added, shown, hidden,
+    // captions set); and with auto height the kept hint would not follow the widths, which decide
+    // how many lines a caption wraps over. The hint is the sections' largest, as the item view's,
+    // measured again only when a caption, a picture, a font (or with auto height a width) changed.
+    size_t clave = qHashMulti(0, font(), style(), count(), isSortIndicatorShown() ? sortIndicatorSection() : -2);
+    for (int i = 0; i < count(); ++i) {
+        if (isSectionHidden(i)) continue;
+        const QVariant f = model()->headerData(i, Qt::Horizontal, Qt::FontRole);
+        clave = qHashMulti(clave, i, AutoHeight ? sectionSize(i) : 0, model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                           f.isValid() ? qHash(f.value<QFont>()) : size_t(0),
+                           model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isValid());
+    }
+    if (!m_hint.isValid() || clave != m_clave_hint) {
+        QSize s(0, 0);
+        for (int i = 0; i < count(); ++i)
+            if (!isSectionHidden(i)) s = s.expandedTo(sectionSizeFromContents(i));
+        m_hint = s;
+        m_clave_hint = clave;
+    }
+    return m_hint;
 }

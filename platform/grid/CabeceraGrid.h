@@ -33,4 +33,7 @@ class tCabeceraGrid : public QHeaderView {
    private:
     tVistaTablaGrid* m_vista;
     int m_boton_pulsado = -1;
+    // With auto height: the hint, and what it was measured for (widths, captions, fonts).
+    mutable size_t m_clave_hint = 0;
+    mutable QSize m_hint;
 };

@@ -19,6 +19,7 @@
 #include "shell/grids/InfocxGrid.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QHash>
 #include <QToolBar>
 #include <QJsonArray>
@@ -68,6 +69,45 @@ struct tPieza {
     std::function<void()> Antes, Despues;  // around a restore of the last layout
 };
 
+std::vector<tLecturaConfig*>& Lecturas() {
+    static std::vector<tLecturaConfig*> l;
+    return l;
+}
+}  // namespace
+
+// The table a reading of a user's window shares, opened when first needed; null when no
+// reading of that window lives.
+class tAccesoLecturaConfig {
+   public:
+    static std::shared_ptr<tTabla> Tabla(int Usuario, const QString& Form, const std::function<std::unique_ptr<tTabla>()>& Abrir) {
+        // The first reading of the window: one nested in it shares its table.
+        for (tLecturaConfig* l : Lecturas()) {
+            if (l->m_usuario != Usuario || l->m_form.compare(Form, Qt::CaseInsensitive) != 0) continue;
+            if (!l->m_tabla) l->m_tabla = Abrir();
+            return l->m_tabla;
+        }
+        return nullptr;
+    }
+};
+
+tLecturaConfig::tLecturaConfig(int Usuario, const QString& Form) : m_usuario(Usuario), m_form(Form) {
+    Lecturas().push_back(this);
+}
+
+tLecturaConfig::~tLecturaConfig() {
+    auto& l = Lecturas();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+    // A layout operation still under way keeps the table until it ends; otherwise it closes here.
+    if (m_tabla && m_tabla.use_count() == 1) {
+        try {
+            m_tabla->Close();
+        } catch (const std::exception& e) {
+            qCWarning(lcLayouts) << "layout table not closed:" << e.what();
+        }
+    }
+}
+
+namespace {
 // The table the operation works on: the layout list window's while it exists (its state kept
 // and given back), otherwise an object of its own opened here and closed at the end. Given a
 // user and a window, the own table holds only their rows: every window's open and close restores
@@ -84,6 +124,10 @@ class tMarco {
             if (m_propia) {
                 if (m_propia->State() == dsEdit || m_propia->State() == dsInsert) m_propia->Cancel();
                 m_propia->Close();
+            } else if (m_compartida) {
+                // Left open for the next operation of the same reading; a row left half written
+                // by a failure is dropped, as the table's close would drop it.
+                if (m_compartida->State() == dsEdit || m_compartida->State() == dsInsert) m_compartida->Cancel();
             } else if (m_param.Dataset) {
                 Restaurar_Param_Bd(*m_t, m_param);
                 // The work ran on the whole table: the list's count and commands were set for
@@ -107,22 +151,33 @@ class tMarco {
             m_t->SetFiltered(false);
             if (!m_t->Active()) m_t->Open();
         } else {
-            m_propia = Crear_Tabla_Config();
-            if (Usuario) {
-                // Compared as the look-up compares them (and as the key's index holds them), so
-                // that no stored row it would find is left out and a second one written.
-                m_propia->SetFilter(QStringLiteral("pUsuario = %1 and sForm COLLATE TEVO_NOCASE = %2 COLLATE TEVO_NOCASE")
-                                        .arg(*Usuario)
-                                        .arg(Literal_Sql(Form)));
-                m_propia->SetFiltered(true);
+            const auto abrir = [&] {
+                std::unique_ptr<tTabla> t = Crear_Tabla_Config();
+                if (Usuario) {
+                    // Compared as the look-up compares them (and as the key's index holds them),
+                    // so that no stored row it would find is left out and a second one written.
+                    t->SetFilter(QStringLiteral("pUsuario = %1 and sForm COLLATE TEVO_NOCASE = %2 COLLATE TEVO_NOCASE")
+                                     .arg(*Usuario)
+                                     .arg(Literal_Sql(Form)));
+                    t->SetFiltered(true);
+                }
+                t->Open();
+                return t;
+            };
+            if (Usuario) m_compartida = tAccesoLecturaConfig::Tabla(*Usuario, Form, abrir);
+            if (m_compartida) {
+                m_t = m_compartida.get();
+                if (!m_t->Active()) m_t->Open();
+            } else {
+                m_propia = abrir();
+                m_t = m_propia.get();
             }
-            m_propia->Open();
-            m_t = m_propia.get();
         }
         m_solo_lectura = Tabla_Config_Solo_Lectura(*m_t);
     }
 
     std::unique_ptr<tTabla> m_propia;
+    std::shared_ptr<tTabla> m_compartida;
     tTabla* m_t = nullptr;
     trParamBd m_param;
     bool m_solo_lectura = false;

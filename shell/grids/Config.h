@@ -26,6 +26,26 @@ class tGestorBarras;
 void Usar_Base_Datos_Config(tBaseDatos* Bd);
 tBaseDatos* Base_Datos_Config();
 
+// While one lives, the layouts of that user's window are read and written through one table
+// object, opened by the first of them and closed once the last one using it ends: a window's
+// show restores its toolbars, its grid's views and its vertical grid, and its close stores them,
+// and each of these would otherwise read the window's rows of the table again (a statement, and
+// on a server a round trip, each). Other windows' layouts, and the layout list window's table
+// while it is open, are read as without one.
+class tLecturaConfig {
+   public:
+    tLecturaConfig(int Usuario, const QString& Form);
+    ~tLecturaConfig();
+    tLecturaConfig(const tLecturaConfig&) = delete;
+    tLecturaConfig& operator=(const tLecturaConfig&) = delete;
+
+   private:
+    friend class tAccesoLecturaConfig;
+    int m_usuario;
+    QString m_form;
+    std::shared_ptr<tTabla> m_tabla;
+};
+
 // A table object on BdConfig (not opened), on the database given above.
 std::unique_ptr<tTabla> Crear_Tabla_Config();
 // Whether the table may not be written (a read-only database, or no right to write it).

@@ -32,6 +32,7 @@
 #include "shell/ComboUpDn.h"
 #include "shell/ComunImagenes.h"
 #include "shell/FormComun.h"
+#include "shell/grids/Config.h"
 #include "shell/grids/InfocxGrid.h"
 #include "shell/grids/InformesGrid.h"
 #include "shell/grids/MenucxVerticalGrid.h"
@@ -366,6 +367,35 @@ class tst_Libros : public QObject {
         QCOMPARE(d->FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("100% Cotton"));
         QVERIFY(w.PanelNumReg->text().contains(QString::number(filas)));
         QVERIFY(avisos.Avisos.isEmpty());
+    }
+
+    // A window's show reads its rows of the layouts table once, for its toolbars, its grid's
+    // views and its vertical grid together, and its close once to store them: the first time,
+    // when it writes its default layouts, and the next, when they are there.
+    void disposiciones_una_lectura_data() { Motores(); }
+    void disposiciones_una_lectura() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        Usar_Base_Datos_Config(m.DbBds.get());
+        const auto sin_disposiciones = qScopeGuard([] { Usar_Base_Datos_Config(nullptr); });
+        tGrabadorAvisos avisos;
+        const tContadorSql lecturas(QRegularExpression(
+            QStringLiteral("^(?:SQLite rows from \\d+ :|PostgreSQL:)\\s*SELECT \\* FROM BdConfig WHERE \\("),
+            QRegularExpression::CaseInsensitiveOption));
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            TFormLibros w(nullptr, 1, 0, false);
+            w.resize(1000, 800);
+            const int creada = lecturas.Cuenta();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(Reposo(w));
+            QCOMPARE(lecturas.Cuenta() - creada, 1);
+            const int abierta = lecturas.Cuenta();
+            w.close();
+            QCOMPARE(lecturas.Cuenta() - abierta, 1);
+        }
+        QCOMPARE(m.DbBds->Conexion().Valor(QStringLiteral("SELECT count(*) FROM BdConfig WHERE sForm = 'FormLibros' AND sComponente = 'gvTable'")).toInt(), 2);
+        QVERIFY2(avisos.Avisos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('|'))));
     }
 
     // Removing every filter of a large table asks once; declining keeps them all.

@@ -631,6 +631,10 @@ class tst_GridOpcionesVista : public QObject {
         QTRY_VERIFY(w.Cabecera()->height() > antes + w.Vista->fontMetrics().lineSpacing());
         // The rows move down under the taller header.
         QVERIFY(w.Vista->Tabla()->viewport()->geometry().top() >= w.Cabecera()->geometry().bottom());
+        // The header keeps its measure only while its captions stay: a longer one is measured.
+        const int alto = w.Cabecera()->height();
+        w.Columna("sAutor")->SetCaption(QStringLiteral("Author of the book, as the cover names him, with every title and pen name"));
+        QTRY_VERIFY(w.Cabecera()->height() > alto);
         w.Vista->SetHeaderAutoHeight(false);
         QTRY_COMPARE(w.Cabecera()->height(), antes);
     }
