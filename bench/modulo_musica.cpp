@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QStandardItemModel>
 #include <QTabWidget>
 
@@ -95,6 +96,42 @@ double Pintar_Tabla_Plana(sqlite3* Db, const QString& Sql, const QSize& Tamano) 
     }
     return mejor;
 }
+
+// Counts the paints each widget of a window receives and the area they cover (TEVO_BENCH_PINTURAS
+// with the steps alone): what a step draws again.
+class tContadorPinturas : public QObject {
+   public:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::Paint) return false;
+        auto* w = qobject_cast<QWidget*>(Objeto);
+        if (!w) return false;
+        QString nombre;
+        for (QWidget* x = w; x && !x->isWindow(); x = x->parentWidget())
+            nombre.prepend(QLatin1Char('/') + (x->objectName().isEmpty() ? QString::fromLatin1(x->metaObject()->className()) : x->objectName()));
+        auto& c = m_cuentas[nombre];
+        ++c.first;
+        const QRect r = static_cast<QPaintEvent*>(Evento)->rect();
+        c.second += qint64(r.width()) * r.height();
+        return false;
+    }
+    void Imprimir() const {
+        for (auto i = m_cuentas.cbegin(); i != m_cuentas.cend(); ++i)
+            printf("    %6d paints %10lld px  %s\n", i.value().first, i.value().second, qPrintable(i.key()));
+    }
+    QMap<QString, std::pair<int, qint64>> m_cuentas;
+};
+
+// Count albums stepped through, one move and its events at a time: a function of its own, so
+// that a profile can take this part alone (valgrind --toggle-collect='*Pasos_Albumes*').
+Q_NEVER_INLINE double Pasos_Albumes(tQuery& Q, int Cuenta) {
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < Cuenta && !Q.Eof(); ++i) {
+        Q.Next();
+        QCoreApplication::processEvents();
+    }
+    return Ms(t.nsecsElapsed());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +206,36 @@ int main(int argc, char** argv) {
     TFormMusica& w = *ventana;
     // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
     if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
+        ventana.reset();
+        Terminar(db);
+        return 0;
+    }
+
+    // With TEVO_BENCH_SOLO=pasos, the steps alone (TEVO_VUELTAS rounds of 1,000, three by
+    // default) with the page TEVO_BENCH_PAGINA names shown (the songs page by default), for a
+    // profile of a step.
+    if (qEnvironmentVariable("TEVO_BENCH_SOLO") == QLatin1String("pasos")) {
+        auto* q = dynamic_cast<tQuery*>(w.Ds->DataSet());
+        QWidget* pagina = w.pcInfo->findChild<QWidget*>(qEnvironmentVariable("TEVO_BENCH_PAGINA", QStringLiteral("tsCanciones")));
+        // With TEVO_BENCH_VISITAR, every page shown once first, as a user looks at them.
+        if (qEnvironmentVariableIsSet("TEVO_BENCH_VISITAR"))
+            for (int i = 0; i + 1 < w.pcInfo->count(); ++i) {
+                w.Mostrar_Pagina_Info(i);
+                QCoreApplication::processEvents();
+            }
+        w.Mostrar_Pagina_Info(pagina ? w.pcInfo->indexOf(pagina) : w.pcInfo->indexOf(w.tsCanciones));
+        QCoreApplication::processEvents();
+        const int vueltas = qEnvironmentVariableIntValue("TEVO_VUELTAS") > 0 ? qEnvironmentVariableIntValue("TEVO_VUELTAS") : 3;
+        tContadorPinturas pinturas;
+        for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+            q->First();
+            QCoreApplication::processEvents();
+            if (vuelta == vueltas - 1 && qEnvironmentVariableIsSet("TEVO_BENCH_PINTURAS")) qApp->installEventFilter(&pinturas);
+            printf("albums stepped through on %s: %.1f ms\n", qPrintable(w.pcInfo->currentWidget()->objectName()),
+                   Pasos_Albumes(*q, qEnvironmentVariableIntValue("TEVO_BENCH_PASOS") > 0 ? qEnvironmentVariableIntValue("TEVO_BENCH_PASOS") : 1000));
+        }
+        qApp->removeEventFilter(&pinturas);
+        pinturas.Imprimir();
         ventana.reset();
         Terminar(db);
         return 0;

@@ -23,6 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Tabla.h"
 #include "platform/dbctrls/DBEdit.h"
+#include "platform/dbctrls/EnlaceDatos.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBRichEdit.h"
 #include "platform/dbctrls/Imagen.h"
@@ -1245,6 +1246,10 @@ void TFormModuloLista::Construir_Pagina_Info(QWidget* Pagina) {
             l->addWidget(desplazable);
         }
     }
+    // The page's fields follow the record while the page is shown, and catch up when it shows
+    // again: stepping with another page shown does not load them at each move.
+    for (tDBEdit* e : Pagina->findChildren<tDBEdit*>()) e->Enlace()->SetCargarVisible(true);
+    for (tDBMemo* m : Pagina->findChildren<tDBMemo*>()) m->Enlace()->SetCargarVisible(true);
     // Built after the window was set up: what the set-up does to such controls, done to these.
     if (!m_modulo_preparado) return;
     Leer_Idioma_Parte(this, Pagina);

@@ -16,6 +16,10 @@ tEnlaceDatos::tEnlaceDatos(QWidget* Control) : QObject(Control) {
 
 bool tEnlaceDatos::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Evento->type() == QEvent::FocusIn) Q_EMIT EstadoCambiado();
+    if (Evento->type() == QEvent::Show && m_pendiente) {
+        m_pendiente = false;
+        Q_EMIT Cargar();
+    }
     return QObject::eventFilter(Objeto, Evento);
 }
 
@@ -98,5 +102,12 @@ bool tEnlaceDatos::Escribir(const QVariant& Valor) {
 
 void tEnlaceDatos::Avisar_Cargar() {
     // The control's own write coming back would move its cursor while the user types.
-    if (!m_escribiendo) Q_EMIT Cargar();
+    if (m_escribiendo) return;
+    if (m_solo_visible)
+        if (const auto* w = qobject_cast<const QWidget*>(parent()); w && !w->isVisible()) {
+            m_pendiente = true;
+            return;
+        }
+    m_pendiente = false;
+    Q_EMIT Cargar();
 }

@@ -28,6 +28,10 @@ class tEnlaceDatos : public QObject {
     tCampo* Field() const;
     tDataset* DataSet() const;
 
+    // A control that follows the record only where it is seen (a page of an information pane):
+    // while it is hidden the moves do not load its value; it is loaded when it shows again.
+    void SetCargarVisible(bool Si) { m_solo_visible = Si; }
+
     // The control's own read-only setting (the design's ReadOnly property).
     void SetReadOnly(bool Solo_Lectura);
     bool ReadOnly() const { return m_solo_lectura; }
@@ -56,4 +60,5 @@ class tEnlaceDatos : public QObject {
     QString m_campo;
     bool m_solo_lectura = false;
     bool m_escribiendo = false;
+    bool m_solo_visible = false, m_pendiente = false;
 };

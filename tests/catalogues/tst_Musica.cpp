@@ -43,7 +43,10 @@
 #include "platform/db/FuenteDatos.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
@@ -1287,6 +1290,105 @@ class tst_Musica : public QObject {
         QCOMPARE(lista->Num_Canciones(), 3);
         QCOMPARE(lecturas.Cuenta(), 0);
         QVERIFY2(busquedas.Cuenta() <= 1, qPrintable(QString::number(busquedas.Cuenta())));
+        w.close();
+    }
+
+    // Stepping through the albums with the songs page shown: each step shows the album's songs
+    // and reads them once; the song the list stood on before is not looked for among them.
+    void pagina_canciones_pasos_data() { Motores(); }
+    void pagina_canciones_pasos() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        tGrabadorAvisos avisos;
+        Album(p, QStringLiteral("A"), 3);
+        Album(p, QStringLiteral("B"), 5);
+        Album(p, QStringLiteral("C"), 0);
+        Album(p, QStringLiteral("D"), 2);
+        TFormMusica w(nullptr, 4, 0, false);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tDataset* albumes = w.Ds->DataSet();
+        albumes->First();
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+        QApplication::processEvents();
+        TFormMusicaCancionesAlbum* lista = w.FormMusicaCancionesAlbumInfo;
+        QVERIFY(lista);
+        const QRegularExpression canciones(QStringLiteral("^(SQLite|PostgreSQL)[^:]*:.*\\bfrom\\s+\"?BdMusicaCanciones\"?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        const QStringList esperadas{QStringLiteral("A:3"), QStringLiteral("B:5"), QStringLiteral("C:0"), QStringLiteral("D:2")};
+        QStringList vistas{QStringLiteral("%1:%2").arg(albumes->FieldByName(QStringLiteral("sTitulo")).AsString())
+                               .arg(lista->Num_Canciones())};
+        for (int paso = 1; paso < esperadas.size(); ++paso) {
+            const tContadorSql lecturas(canciones);
+            albumes->Next();
+            QApplication::processEvents();
+            QCOMPARE(lista->Id_Album, albumes->FieldByName(QStringLiteral("Id")).AsInteger());
+            vistas << QStringLiteral("%1:%2").arg(albumes->FieldByName(QStringLiteral("sTitulo")).AsString())
+                          .arg(lista->Num_Canciones());
+            QVERIFY2(lecturas.Cuenta() == 1, qPrintable(QStringLiteral("step %1: %2 reads").arg(paso).arg(lecturas.Cuenta())));
+        }
+        QCOMPARE(vistas, esperadas);
+        w.close();
+    }
+
+    // A page looked at, then left for the songs page while the albums are stepped through,
+    // shows the record reached when it is shown again; and while the songs page is shown the
+    // songs follow each step.
+    void pagina_oculta_al_volver_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("Pagina");
+        QTest::addColumn<QString>("Control");
+        for (const char* motor : {"sqlite", "postgres"})
+            for (const auto& [pagina, control] : {std::pair{"tsInfo", "edInfosTitulo"}, std::pair{"tsInfo", "edInfosInterprete"},
+                                                  std::pair{"tsNotas", "mNotas"}}) {
+                const QString m = QLatin1String(motor);
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(m, QLatin1String(pagina), QLatin1String(control))))
+                    << m << QString::fromLatin1(pagina) << QString::fromLatin1(control);
+            }
+    }
+    void pagina_oculta_al_volver() {
+        QFETCH(QString, Pagina);
+        QFETCH(QString, Control);
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        tGrabadorAvisos avisos;
+        for (const QString& t : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+            const qint64 id = Album(p, t, t == QLatin1String("B") ? 0 : 2);
+            p.Modulo->DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdMusica SET sInterprete = ?, mNotas = ? WHERE Id = ?"),
+                       {QVariant(t + QStringLiteral(" artist")), QVariant(t + QStringLiteral(" notes")), QVariant(id)});
+        }
+        TFormMusica w(nullptr, 4, 0, false);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        tDataset* albumes = w.Ds->DataSet();
+        albumes->First();
+        QWidget* pagina = w.pcInfo->findChild<QWidget*>(Pagina);
+        QVERIFY(pagina);
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(pagina));
+        QApplication::processEvents();
+        const auto texto = [&] {
+            QWidget* c = pagina->findChild<QWidget*>(Control);
+            if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+            if (auto* m = qobject_cast<QPlainTextEdit*>(c)) return m->toPlainText();
+            if (auto* m = qobject_cast<QTextEdit*>(c)) return m->toPlainText();
+            return QStringLiteral("no control %1").arg(Control);
+        };
+        const QString campo = Control == QLatin1String("mNotas") ? QStringLiteral("mNotas")
+                                                                  : Control.mid(QStringLiteral("edInfo").size());
+        QCOMPARE(texto(), albumes->FieldByName(campo).AsString());
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(w.tsCanciones));
+        QApplication::processEvents();
+        for (int paso = 0; paso < 2; ++paso) {
+            albumes->Next();
+            QApplication::processEvents();
+            QCOMPARE(w.FormMusicaCancionesAlbumInfo->Id_Album, albumes->FieldByName(QStringLiteral("Id")).AsInteger());
+            QCOMPARE(w.FormMusicaCancionesAlbumInfo->Num_Canciones(), albumes->FieldByName(QStringLiteral("NumCanciones")).AsInteger());
+        }
+        w.Mostrar_Pagina_Info(w.pcInfo->indexOf(pagina));
+        QApplication::processEvents();
+        QCOMPARE(albumes->FieldByName(QStringLiteral("sTitulo")).AsString(), QStringLiteral("C"));
+        QCOMPARE(texto(), albumes->FieldByName(campo).AsString());
+        QVERIFY(!texto().isEmpty());
         w.close();
     }
 
