@@ -3,11 +3,11 @@
 // window holds one, hidden, for its calculator command.
 #pragma once
 
+#include "shell/Calculadora.h"
+
 #include <QPointer>
 #include <QString>
 #include <QToolButton>
-
-class TFmCalculadora;
 
 class tBotonCalculadora : public QToolButton {
     Q_OBJECT

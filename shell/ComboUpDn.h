@@ -3,10 +3,10 @@
 // reach an end of their own: only the list's first and last entries stop them.
 #pragma once
 
+#include <QComboBox>
 #include <QPointer>
 #include <QWidget>
 
-class QComboBox;
 class QToolButton;
 
 class tComboUpDn : public QWidget {

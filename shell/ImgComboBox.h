@@ -2,13 +2,14 @@
 // Without an image list it is an ordinary list.
 #pragma once
 
+#include "shell/FormComun.h"
+
 #include <QComboBox>
 #include <QPointer>
 #include <functional>
 
 class QPainter;
 class QStyleOptionViewItem;
-class tListaImagenes;
 
 class TImgComboBox : public QComboBox {
     Q_OBJECT

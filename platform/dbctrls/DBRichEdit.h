@@ -5,6 +5,8 @@
 // never drops them.
 #pragma once
 
+#include "platform/db/FuenteDatos.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
@@ -13,7 +15,6 @@
 class QTextDocument;
 class tCampo;
 class tDataset;
-class tFuenteDatos;
 
 // Reads a field's document into Cuerpo (and the header and footer, when given). A null or
 // empty field gives an empty document; text that is not RTF is taken as plain text.

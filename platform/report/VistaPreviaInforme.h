@@ -2,10 +2,11 @@
 // (100: the paper's own size on the screen) or fitted to the page or its width, scrolled by its
 // scroll bars. It paints only the page in sight, decoded from the report's store.
 #pragma once
+
+#include "platform/report/Informe.h"
+
 #include <QAbstractScrollArea>
 #include <QPointer>
-
-class tInforme;
 
 class tVistaPreviaInforme : public QAbstractScrollArea {
     Q_OBJECT

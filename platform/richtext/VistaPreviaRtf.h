@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTextDocument>
 #include <memory>
 
 class QAction;
@@ -12,7 +13,6 @@ class QActionGroup;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
-class QTextDocument;
 class QToolBar;
 
 class tDialogoVistaPreviaRtf : public QDialog {
