@@ -1093,17 +1093,10 @@ void tDataset::Delete() {
     Avisar_Datos();
 }
 
-void tDataset::Refresh() { Leer_De_Nuevo(true); }
-
-void tDataset::Refresh_First() {
-    Leer_De_Nuevo(false);
-    First();
-}
-
-void tDataset::Leer_De_Nuevo(bool Mismo_Registro) {
+void tDataset::Refresh() {
     CheckBrowseMode();
-    const QVariant clave = Mismo_Registro ? Clave_Actual() : QVariant();
-    const qint64 pos = Mismo_Registro ? m_pos : 0;
+    const QVariant clave = Clave_Actual();
+    const qint64 pos = m_pos;
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
     m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
@@ -1147,7 +1140,7 @@ void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) 
     if (m_filtro == Filtro && m_parametros_filtro == Parametros) return;
     m_filtro = Filtro;
     m_parametros_filtro = Parametros;
-    if (Active() && m_filtrado) Refresh_First();
+    if (Active() && m_filtrado) Refresh(), First();
 }
 
 void tDataset::SetFiltered(bool F) {
@@ -1156,7 +1149,7 @@ void tDataset::SetFiltered(bool F) {
     // An empty filter is no condition, on or off: the rows are the same and are not read again.
     // A list whose last filter was taken off (SetFilter("") then SetFiltered(false)) was read,
     // and counted by its grid, twice.
-    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh_First();
+    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh(), First();
 }
 
 bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Opciones) {
