@@ -1350,15 +1350,23 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     // result read again since then holds it there): no need to read a large result through.
     const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
     const bool con_rango = nuevo && aqui < 0;
-    const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
+    auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
+    if (presente && aqui < 0 && !con_rango) {
+        // Rows held from before the write were read through and then, at the first page not held,
+        // all read again as the engine has them now: there an edited record stands at its new
+        // place, which the rows already read passed by. Its place is found before it is added, and
+        // it is looked for there, or it would be counted and read twice.
+        rango = Rango_Ordenado(fila);
+        if (rango.first >= 0) aqui = buscar(rango.first, rango.second);
+    }
     tCambioFilas cambio;
     if (presente) {
         cambio.Tipo = aqui >= 0 ? tCambioFilas::Reemplazada : tCambioFilas::Insertada;
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
         // The place found for the search is where it goes: the engine is not asked to count the
         // rows before it a second time.
-        else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
+        else aqui = m_resultado->Insertar(rango.second, fila);
         cambio.Pos = aqui;
         // The list stands on the record it was given, as finding it (or adding it and posting)
         // leaves any dataset: the record just added or changed is the one the user sees.
@@ -1611,8 +1619,6 @@ std::pair<qint64, qint64> tDataset::Antes_Por_Marcas(const tFila& Fila, const QS
     }
     return {m_marcas.Antes_De(i) + n, m_marcas.Total()};
 }
-
-qint64 tDataset::Posicion_Ordenada(const tFila& Fila) { return Rango_Ordenado(Fila).second; }
 
 std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     const std::pair<qint64, qint64> desconocido(-1, -1);

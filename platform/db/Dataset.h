@@ -217,8 +217,6 @@ class tDataset {
     QString Sql_Completo(QVariantList& Parametros) const;
     // The WHERE conditions of Sql_Completo (its own, the filter, the master link).
     QStringList Condiciones_Completas(QVariantList& Parametros) const;
-    // Where a row belongs among the result's rows by the dataset's order; -1 when unknown.
-    qint64 Posicion_Ordenada(const tFila& Fila);
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
     // Whether the engine has a row after the current record in the order, read by key through

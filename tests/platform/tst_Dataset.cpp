@@ -519,6 +519,97 @@ class tst_Dataset : public QObject {
         QVERIFY(vistos.contains(nuevo));
     }
 
+    // A list read only at its start (its row count not asked for yet), then a post: an edit through
+    // the twin that moves a book from far down to near the top, a book inserted through the twin,
+    // or one posted in the list itself. Looking for the edited book reads the list's later pages
+    // as the engine now has them, where the book is no longer; the book is then placed among the
+    // rows read by then, which already hold it: it stays once. Counted, read through, its last
+    // row and a locate all agree with a plain SELECT ... ORDER BY.
+    void replicar_sin_total_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");  // the list's condition, as SQL on BdLibros
+        QTest::addColumn<QString>("paso");    // "edit", "twin insert" or "insert here"
+        QTest::addColumn<QString>("titulo");  // the title posted
+        struct tCaso {
+            const char* nombre;
+            const char* filtro;
+            const char* paso;
+            const char* titulo;
+        };
+        const tCaso casos[] = {
+            {"edit moved up", "", "edit", "T001X"},
+            {"edit moved up, filtered", "sTitulo >= 'T050'", "edit", "T050X"},
+            {"twin insert", "", "twin insert", "T001X"},
+            {"twin insert, filtered", "sTitulo >= 'T050'", "twin insert", "T050X"},
+            {"insert here, filtered", "sTitulo >= 'T050'", "insert here", "T050X"},
+        };
+        for (const char* m : {"sqlite", "postgres"})
+            for (const tCaso& c : casos)
+                QTest::addRow("%s %s", m, c.nombre) << QString::fromLatin1(m) << QString::fromLatin1(c.filtro)
+                                                    << QString::fromLatin1(c.paso) << QString::fromLatin1(c.titulo);
+    }
+    void replicar_sin_total() {
+        PREPARAR
+        QFETCH(QString, filtro);
+        QFETCH(QString, paso);
+        QFETCH(QString, titulo);
+        tConexion& c = p.Bd().Conexion();
+        Libros_Numerados(p.Bd(), 0, 450);
+        const QString orden = QStringLiteral("sTitulo COLLATE TEVO_NOCASE, Id");
+        const QString donde = filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro;
+        auto en_motor = [&]() {
+            std::vector<qint64> ids;
+            for (const tFila& f : c.Consultar(
+                     Dialecto::Traducir(QStringLiteral("SELECT Id FROM BdLibros") + donde + QStringLiteral(" ORDER BY ") + orden, c.Motor()).Sql))
+                ids.push_back(f[0].toLongLong());
+            return ids;
+        };
+        // The first book titled T140, four pages down.
+        const qint64 lejos = c.Valor(QStringLiteral("SELECT min(Id) FROM BdLibros WHERE sTitulo = 'T140'")).toLongLong();
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select * from BdLibros") + donde << QStringLiteral("order by ") + orden;
+        lista.RequestLive = true;
+        lista.Open();
+        QCOMPARE(lista.RecNo(), qint64(1));
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros where Id = %1").arg(lejos);
+        vivo.RequestLive = true;
+        vivo.Open();
+        qint64 id = lejos;
+        if (paso == QLatin1String("insert here")) {
+            lista.Insert();
+            lista.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+            lista.Post();
+            id = lista.Ultima_Clave_Insertada().toLongLong();
+        } else {
+            if (paso == QLatin1String("edit")) vivo.Edit();
+            else vivo.Insert();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+            vivo.Post();
+            if (paso != QLatin1String("edit")) id = vivo.Ultima_Clave_Insertada().toLongLong();
+            lista.Replicar_Registro(vivo, id);
+        }
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), id);
+        const std::vector<qint64> motor_ids = en_motor();
+        QCOMPARE(lista.RecordCount(), qint64(motor_ids.size()));
+        QSet<qint64> vistos;
+        qint64 fila = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++fila) {
+            const qint64 k = lista.FieldByName(QStringLiteral("Id")).AsInteger();
+            QVERIFY2(fila < qint64(motor_ids.size()), "more rows than the engine's");
+            QVERIFY2(!vistos.contains(k), qPrintable(QStringLiteral("row %1: key %2 twice").arg(fila).arg(k)));
+            vistos.insert(k);
+            QVERIFY2(k == motor_ids[size_t(fila)],
+                     qPrintable(QStringLiteral("row %1: %2, the engine has %3").arg(fila).arg(k).arg(motor_ids[size_t(fila)])));
+        }
+        QCOMPARE(fila, qint64(motor_ids.size()));
+        lista.Last();
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), motor_ids.back());
+        QVERIFY(lista.Locate(QStringLiteral("Id"), {id}));
+        const qint64 aqui = qint64(std::find(motor_ids.begin(), motor_ids.end(), id) - motor_ids.begin());
+        QCOMPARE(lista.RecNo(), aqui + 1);
+    }
+
     // Posts through the twin one after another (inserts, an edit that moves a book across the
     // order, a delete) each land where a plain SELECT ... ORDER BY puts them, with the order's
     // kept places (a few rows apart here) followed through the posts; a write by another
