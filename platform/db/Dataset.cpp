@@ -1093,10 +1093,17 @@ void tDataset::Delete() {
     Avisar_Datos();
 }
 
-void tDataset::Refresh() {
+void tDataset::Refresh() { Leer_De_Nuevo(true); }
+
+void tDataset::Refresh_First() {
+    Leer_De_Nuevo(false);
+    First();
+}
+
+void tDataset::Leer_De_Nuevo(bool Mismo_Registro) {
     CheckBrowseMode();
-    const QVariant clave = Clave_Actual();
-    const qint64 pos = m_pos;
+    const QVariant clave = Mismo_Registro ? Clave_Actual() : QVariant();
+    const qint64 pos = Mismo_Registro ? m_pos : 0;
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
     m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
@@ -1140,7 +1147,7 @@ void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) 
     if (m_filtro == Filtro && m_parametros_filtro == Parametros) return;
     m_filtro = Filtro;
     m_parametros_filtro = Parametros;
-    if (Active() && m_filtrado) Refresh(), First();
+    if (Active() && m_filtrado) Refresh_First();
 }
 
 void tDataset::SetFiltered(bool F) {
@@ -1149,7 +1156,7 @@ void tDataset::SetFiltered(bool F) {
     // An empty filter is no condition, on or off: the rows are the same and are not read again.
     // A list whose last filter was taken off (SetFilter("") then SetFiltered(false)) was read,
     // and counted by its grid, twice.
-    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh(), First();
+    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh_First();
 }
 
 bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Opciones) {
@@ -1783,3 +1790,4 @@ void tDataset::Avisar_Desplazado() {
     if (m_controles_desactivados) return;
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->Desplazado();
 }
+

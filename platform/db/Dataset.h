@@ -71,6 +71,9 @@ class tDataset {
     void SetActive(bool A) { A ? Open() : Close(); }
     // Reads the rows again and stays on the same record (by key) when it is still there.
     void Refresh();
+    // Reads the rows again and stands on the first (a new filter or range): where the record
+    // was is not looked for, as it would be only to be left at once.
+    void Refresh_First();
     // Otro shows the same rows in the same order (the same statement and values): its current
     // record's place and row count are taken for this dataset's placement of that record, so
     // an editor's twin opened on the list's record is placed without the engine counting the
@@ -214,6 +217,8 @@ class tDataset {
 
    private:
     friend class tCampo;
+    // Refresh, on the same record (by key) or on the first row.
+    void Leer_De_Nuevo(bool Mismo_Registro);
     QString Sql_Completo(QVariantList& Parametros) const;
     // The WHERE conditions of Sql_Completo (its own, the filter, the master link).
     QStringList Condiciones_Completas(QVariantList& Parametros) const;
