@@ -95,9 +95,10 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
 }
 
 // The common cell, as the common style's item painting draws it (background, selection, one
-// line of text, focus frame), with the text elided and laid out once for its width and font.
-// False, having painted nothing, for any cell that is not one line of text alone: a check box,
-// an icon, a text of several lines or one that word wrap breaks, one wider than its cell.
+// line of text or the lines word wrap breaks it into, focus frame), with the text elided and
+// laid out once for its width and font. False, having painted nothing, for any other cell: a
+// check box, an icon, a text with line breaks of its own, one wider than its cell, wrapped
+// lines the cell cannot hold whole.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
     if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
@@ -114,7 +115,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     tTextoCelda* e = nullptr;
     if (hay_texto) {
         if (!Una_Linea(O.text)) return false;
-        // Word wrap leaves a text whole (no ellipsis): the cell is common while it takes one line.
+        // Word wrap leaves a text whole (no ellipsis): the cell is common while its lines fit.
         const bool ajustar = O.features & QStyleOptionViewItem::WrapText;
         e = Texto_Guardado(O, std::max(0, rect_texto.width()), (m_vista->CellEndEllipsis() || Elidir_Siempre) && !ajustar);
         if (!e->Linea && !e->Pintado.isEmpty()) {
@@ -125,18 +126,25 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
             op.setAlignment(QStyle::visualAlignment(O.direction, O.displayAlignment));
             e->Linea->setTextOption(op);
             e->Linea->setCacheEnabled(true);
+            // The lines one under the other, as the style lays a wrapped text out.
             e->Linea->beginLayout();
-            QTextLine l = e->Linea->createLine();
-            l.setLineWidth(rect_texto.width());
-            l.setPosition(QPointF(0, 0));
-            const bool otra = e->Linea->createLine().isValid();
+            qreal alto = 0;
+            e->Cabe = true;
+            for (QTextLine l = e->Linea->createLine(); l.isValid(); l = e->Linea->createLine()) {
+                l.setLineWidth(rect_texto.width());
+                l.setPosition(QPointF(0, alto));
+                alto += l.height();
+                e->Cabe = e->Cabe && l.naturalTextWidth() <= rect_texto.width();
+                ++e->Lineas;
+            }
             e->Linea->endLayout();
-            e->Alto = qCeil(l.height());
-            // A text broken by word wrap, or wider than its cell (no ellipsis), is placed by the
-            // style its own way.
-            e->Cabe = !otra && l.naturalTextWidth() <= rect_texto.width();
+            e->Alto = qCeil(e->Linea->lineAt(0).height());
+            e->Alto_Caja = e->Linea->boundingRect().size().toSize().height();
+            e->Alto_Total = qCeil(alto);
         }
-        if (e->Linea && !e->Cabe) return false;
+        // A line wider than its cell (no ellipsis) is placed by the style its own way; so are
+        // wrapped lines the cell cannot hold whole, which the style elides at the last it shows.
+        if (e->Linea && (!e->Cabe || (e->Lineas > 1 && e->Alto_Total > rect_texto.height()))) return false;
     }
 
     P->save();
@@ -157,8 +165,16 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
-        e->Linea->lineAt(0).draw(P, linea.topLeft());
+        if (e->Lineas == 1) {
+            const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
+            e->Linea->lineAt(0).draw(P, linea.topLeft());
+        } else {
+            // Several lines: the block is placed by its height as a whole, each line within the
+            // cell's width by the text option's alignment.
+            const QRect bloque = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
+                                                     QSize(rect_texto.width(), e->Alto_Caja), rect_texto);
+            e->Linea->draw(P, QPointF(rect_texto.x(), bloque.top()));
+        }
     }
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;

@@ -2,9 +2,10 @@
 // records with the level indent of their groups, pictures scaled into the cell, check boxes
 // and image lookups (by the item model's roles), the preview line under each record, group
 // footers with their summaries, the "..." button of memo-with-button cells, and the ellipsis
-// of long texts (computed here, so what a cell paints is known exactly). The common cell, one
-// line of text and nothing else, is painted here the way the style paints it, from texts kept
-// already elided and laid out, so a repaint of the same cells shapes no text again.
+// of long texts (computed here, so what a cell paints is known exactly). The common cell, text
+// and nothing else (one line, or the lines word wrap breaks it into where the cell holds them),
+// is painted here the way the style paints it, from texts kept already elided and laid out, so
+// a repaint of the same cells shapes no text again.
 #pragma once
 #include <QCache>
 #include <QFont>
@@ -50,7 +51,10 @@ class tDelegadoGrid : public QStyledItemDelegate {
         QString Pintado;
         std::unique_ptr<QTextLayout> Linea;  // laid out when the cell is first painted directly
         int Alto = 0;                        // the line's height, rounded up as the style does
-        bool Cabe = false;                   // the line fits its width: it can be painted directly
+        bool Cabe = false;                   // each line fits its width: it can be painted directly
+        int Lineas = 0;                      // the lines word wrap broke the text into
+        int Alto_Caja = 0;                   // with several: their height as the style aligns it
+        int Alto_Total = 0;                  // and rounded up, which the cell must hold whole
     };
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
     // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.

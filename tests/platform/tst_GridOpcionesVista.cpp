@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 QString Orden_Columnas(const tVistaGrid* V) {
@@ -346,6 +347,7 @@ class tst_GridOpcionesVista : public QObject {
             QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
             QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
             QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
+            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -460,7 +462,7 @@ class tst_GridOpcionesVista : public QObject {
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
-        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose text takes one line
+        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose wrapped lines fit
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
         QTest::newRow("check box") << "fPrestado" << 0 << 1;
@@ -501,22 +503,34 @@ class tst_GridOpcionesVista : public QObject {
         QTableView* t = w.Vista->Tabla();
         auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
         if (directas < 0) {
-            // Word wrap as the style lays a text out in the cell, less its margins.
+            // Word wrap as the style lays a text out in the cell, less its margins: a text whose
+            // lines each fit the width, and all of them the cell's height, is painted here.
             const int c = w.Columna("sTitulo")->Index();
             const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
             directas = 0;
+            int partidas = 0;
             for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
-                const int ancho = t->visualRect(w.Vista->Modelo()->index(f, c)).width() - 2 * margen;
+                const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
+                const int ancho = celda.width() - 2 * margen;
                 QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
                 QTextOption o;
                 o.setWrapMode(QTextOption::WordWrap);
                 l.setTextOption(o);
                 l.beginLayout();
-                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) n.setLineWidth(ancho);
+                qreal alto = 0;
+                bool caben = true;
+                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
+                    n.setLineWidth(ancho);
+                    alto += n.height();
+                    caben = caben && n.naturalTextWidth() <= ancho;
+                }
                 l.endLayout();
-                if (l.lineCount() == 1 && l.lineAt(0).naturalTextWidth() <= ancho) ++directas;
+                if (caben && qCeil(alto) <= celda.height()) {
+                    ++directas;
+                    if (l.lineCount() > 1) ++partidas;
+                }
             }
-            QVERIFY(directas > 0 && directas < 8);
+            QVERIFY(partidas > 0);
         }
         const qint64 previas = d->Celdas_Directas();
         t->viewport()->grab();
