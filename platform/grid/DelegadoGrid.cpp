@@ -144,7 +144,13 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         }
         // A line wider than its cell (no ellipsis) is placed by the style its own way; so are
         // wrapped lines the cell cannot hold whole, which the style elides at the last it shows.
-        if (e->Linea && (!e->Cabe || (e->Lineas > 1 && e->Alto_Total > rect_texto.height()))) return false;
+        if (e->Linea && !e->Cabe) return false;
+        if (e->Linea && e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
+            // Wrapped lines the cell cannot hold whole: the style shows those it holds, the last
+            // ending in an ellipsis, centred by a rule of its own; other alignments go to it.
+            if ((O.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter) return false;
+            if (e->Alto_Recorte != rect_texto.height()) Recortar_Lineas(*e, O, e->Linea->textOption(), rect_texto.width(), rect_texto.height());
+        }
     }
 
     P->save();
@@ -165,7 +171,9 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        if (e->Lineas == 1) {
+        if (e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
+            e->Recorte->draw(P, QPointF(rect_texto.x(), rect_texto.top() + e->Desvio));
+        } else if (e->Lineas == 1) {
             const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
             e->Linea->lineAt(0).draw(P, linea.topLeft());
         } else {
@@ -188,6 +196,68 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     P->restore();
     ++m_directas;
     return true;
+}
+
+void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
+    // The lines laid out until the next would not fit the height, as the style measures them.
+    QTextLayout l(O.text, O.font);
+    l.setTextOption(Op);
+    l.beginLayout();
+    qreal alto = 0;
+    int ultima = -1;
+    for (int i = 0;; ++i) {
+        QTextLine n = l.createLine();
+        if (!n.isValid()) break;
+        n.setLineWidth(Ancho);
+        n.setPosition(QPointF(0, alto));
+        alto += n.height();
+        if (alto + n.height() > Alto) {
+            ultima = l.createLine().isValid() ? i : -1;
+            break;
+        }
+    }
+    l.endLayout();
+    const QRect texto(0, 0, Ancho, Alto);
+    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, l.boundingRect().size().toSize(), texto).top();
+    qreal desvio = arriba;
+    QString recorte;
+    alto = 0;
+    for (int i = 0; i < l.lineCount(); ++i) {
+        const QTextLine n = l.lineAt(i);
+        alto += n.height();
+        if (alto + arriba <= texto.top()) {
+            desvio += n.height();
+            continue;
+        }
+        bool elidir = ultima == i;
+        if (i + 1 < l.lineCount()) {
+            // Elided too when less than half the next line would show.
+            const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
+            if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
+        }
+        QString t = l.text().mid(n.textStart(), n.textLength());
+        if (elidir) {
+            if (t.endsWith(QChar::LineSeparator)) t.chop(1);
+            recorte += t + QChar(0x2026);
+            if (i < l.lineCount() - 1) recorte += QChar::LineSeparator;
+        } else {
+            recorte += t;
+        }
+        if (alto + arriba >= texto.bottom() || (ultima >= 0 && ultima == i)) break;
+    }
+    E.Recorte = std::make_unique<QTextLayout>(recorte, O.font);
+    E.Recorte->setTextOption(Op);
+    E.Recorte->setCacheEnabled(true);
+    E.Recorte->beginLayout();
+    alto = 0;
+    for (QTextLine n = E.Recorte->createLine(); n.isValid(); n = E.Recorte->createLine()) {
+        n.setLineWidth(Ancho);
+        n.setPosition(QPointF(0, alto));
+        alto += n.height();
+    }
+    E.Recorte->endLayout();
+    E.Desvio = desvio;
+    E.Alto_Recorte = Alto;
 }
 
 QString tDelegadoGrid::Texto_Pintado(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {

@@ -55,8 +55,15 @@ class tDelegadoGrid : public QStyledItemDelegate {
         int Lineas = 0;                      // the lines word wrap broke the text into
         int Alto_Caja = 0;                   // with several: their height as the style aligns it
         int Alto_Total = 0;                  // and rounded up, which the cell must hold whole
+        // In a cell lower than its lines: what the style shows of them (the last it shows ends
+        // in an ellipsis), for the cell height Alto_Recorte, placed Desvio below the text's top.
+        int Alto_Recorte = -1;
+        qreal Desvio = 0;
+        std::unique_ptr<QTextLayout> Recorte;
     };
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
+    // Lays out Recorte of E for a text rectangle of height Alto (VCenter alignment only).
+    static void Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto);
     // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.
     void Recortar_Texto(QStyleOptionViewItem* O, bool Siempre) const;
     bool Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const;

@@ -404,6 +404,62 @@ class tst_GridOpcionesVista : public QObject {
         QCOMPARE(d->Textos_Guardados(), guardados);
     }
 
+    // Rows lower than the lines word wrap breaks a title into (a most of one or two lines): the
+    // grid paints the lines the cell holds, the last one ending in an ellipsis, as the style.
+    void lineas_recortadas_como_el_estilo_data() {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("lineas");
+        for (const char* e : {"Fusion", "Windows"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::addRow("%s, one line, narrow", e) << n << 55 << 1;
+            QTest::addRow("%s, one line, wider", e) << n << 90 << 1;
+            QTest::addRow("%s, two lines", e) << n << 70 << 2;
+        }
+    }
+    void lineas_recortadas_como_el_estilo() {
+        QFETCH(QString, estilo);
+        QFETCH(int, ancho);
+        QFETCH(int, lineas);
+        tVistaLibros w;
+        std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
+        QVERIFY(st);
+        QTableView* t = w.Vista->Tabla();
+        t->setStyle(st.get());
+        w.Columna("sTitulo")->SetWidth(ancho);
+        w.Vista->SetCellAutoHeight(true);
+        w.Vista->SetCellTextMaxLineCount(lineas);
+        for (int i = 0; i < w.Vista->ColumnCount(); ++i) w.Vista->Columns(i)->SetVisible(w.Vista->Columns(i)->FieldName() == QStringLiteral("sTitulo"));
+        w.Mostrar();
+        // Some titles take more lines than their rows hold.
+        const int c = w.Columna("sTitulo")->Index();
+        const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        int cortados = 0;
+        for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
+            const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
+            QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
+            QTextOption o;
+            o.setWrapMode(QTextOption::WordWrap);
+            l.setTextOption(o);
+            l.beginLayout();
+            qreal alto = 0;
+            for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
+                n.setLineWidth(celda.width() - 2 * margen);
+                alto += n.height();
+            }
+            l.endLayout();
+            if (qCeil(alto) > celda.height()) ++cortados;
+        }
+        QVERIFY(cortados > 0);
+        auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        const qint64 directas = d->Celdas_Directas();
+        const auto [ahora, antes] = Pintadas(w);
+        QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+        // Every title is painted by the grid, the ones cut short among them.
+        QCOMPARE(d->Celdas_Directas() - directas, qint64(w.Vista->Modelo()->rowCount()));
+        QCOMPARE(t->viewport()->grab().toImage(), ahora);
+    }
+
     // The text a cell paints is the style's elision of its text at the cell's width (also at the
     // widths where the text just fits, or just does not), and a text changed at the same width
     // paints the new text, never the one kept for the old.
