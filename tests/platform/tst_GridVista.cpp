@@ -446,8 +446,13 @@ class tst_GridVista : public QObject {
             }
         } pintado;
         h->viewport()->installEventFilter(&pintado);
-        QTest::qWait(50);
-        pintado.Cabecera = QRegion();
+        // Until the header is at rest (the width set above drawn).
+        for (int i = 0; i < 40; ++i) {
+            pintado.Cabecera = QRegion();
+            QTest::qWait(50);
+            if (pintado.Cabecera.isEmpty()) break;
+        }
+        QCOMPARE(pintado.Cabecera, QRegion());
         QSignalSpy reinicios(w.Tabla->Modelo(), &QAbstractItemModel::modelReset);
         switch (tCambioLista(Cambio)) {
             case Leidas_Otra_Vez: w.Tabla->DataController()->Refrescar(); break;
