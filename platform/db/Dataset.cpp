@@ -1093,10 +1093,17 @@ void tDataset::Delete() {
     Avisar_Datos();
 }
 
-void tDataset::Refresh() {
+void tDataset::Refresh() { Leer_De_Nuevo(true); }
+
+void tDataset::Refresh_First() {
+    Leer_De_Nuevo(false);
+    First();
+}
+
+void tDataset::Leer_De_Nuevo(bool Mismo_Registro) {
     CheckBrowseMode();
-    const QVariant clave = Clave_Actual();
-    const qint64 pos = m_pos;
+    const QVariant clave = Mismo_Registro ? Clave_Actual() : QVariant();
+    const qint64 pos = Mismo_Registro ? m_pos : 0;
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
     m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
@@ -1140,7 +1147,7 @@ void tDataset::SetFilter(const QString& Filtro, const QVariantList& Parametros) 
     if (m_filtro == Filtro && m_parametros_filtro == Parametros) return;
     m_filtro = Filtro;
     m_parametros_filtro = Parametros;
-    if (Active() && m_filtrado) Refresh(), First();
+    if (Active() && m_filtrado) Refresh_First();
 }
 
 void tDataset::SetFiltered(bool F) {
@@ -1149,7 +1156,7 @@ void tDataset::SetFiltered(bool F) {
     // An empty filter is no condition, on or off: the rows are the same and are not read again.
     // A list whose last filter was taken off (SetFilter("") then SetFiltered(false)) was read,
     // and counted by its grid, twice.
-    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh(), First();
+    if (Active() && !m_filtro.trimmed().isEmpty()) Refresh_First();
 }
 
 bool tDataset::Locate(const QString& Campos, const QVariantList& Valores, int Opciones) {
@@ -1350,15 +1357,23 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     // result read again since then holds it there): no need to read a large result through.
     const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
     const bool con_rango = nuevo && aqui < 0;
-    const auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
+    auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
+    if (presente && aqui < 0 && !con_rango) {
+        // Rows held from before the write were read through and then, at the first page not held,
+        // all read again as the engine has them now: there an edited record stands at its new
+        // place, which the rows already read passed by. Its place is found before it is added, and
+        // it is looked for there, or it would be counted and read twice.
+        rango = Rango_Ordenado(fila);
+        if (rango.first >= 0) aqui = buscar(rango.first, rango.second);
+    }
     tCambioFilas cambio;
     if (presente) {
         cambio.Tipo = aqui >= 0 ? tCambioFilas::Reemplazada : tCambioFilas::Insertada;
         if (aqui >= 0) m_resultado->Reemplazar(aqui, fila);
         // The place found for the search is where it goes: the engine is not asked to count the
         // rows before it a second time.
-        else aqui = m_resultado->Insertar(con_rango ? rango.second : Posicion_Ordenada(fila), fila);
+        else aqui = m_resultado->Insertar(rango.second, fila);
         cambio.Pos = aqui;
         // The list stands on the record it was given, as finding it (or adding it and posting)
         // leaves any dataset: the record just added or changed is the one the user sees.
@@ -1612,8 +1627,6 @@ std::pair<qint64, qint64> tDataset::Antes_Por_Marcas(const tFila& Fila, const QS
     return {m_marcas.Antes_De(i) + n, m_marcas.Total()};
 }
 
-qint64 tDataset::Posicion_Ordenada(const tFila& Fila) { return Rango_Ordenado(Fila).second; }
-
 std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     const std::pair<qint64, qint64> desconocido(-1, -1);
     std::vector<tClaveOrden> claves;
@@ -1777,3 +1790,4 @@ void tDataset::Avisar_Desplazado() {
     if (m_controles_desactivados) return;
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->Desplazado();
 }
+

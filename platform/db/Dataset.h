@@ -71,6 +71,9 @@ class tDataset {
     void SetActive(bool A) { A ? Open() : Close(); }
     // Reads the rows again and stays on the same record (by key) when it is still there.
     void Refresh();
+    // Reads the rows again and stands on the first (a new filter or range): where the record
+    // was is not looked for, as it would be only to be left at once.
+    void Refresh_First();
     // Otro shows the same rows in the same order (the same statement and values): its current
     // record's place and row count are taken for this dataset's placement of that record, so
     // an editor's twin opened on the list's record is placed without the engine counting the
@@ -214,11 +217,11 @@ class tDataset {
 
    private:
     friend class tCampo;
+    // Refresh, on the same record (by key) or on the first row.
+    void Leer_De_Nuevo(bool Mismo_Registro);
     QString Sql_Completo(QVariantList& Parametros) const;
     // The WHERE conditions of Sql_Completo (its own, the filter, the master link).
     QStringList Condiciones_Completas(QVariantList& Parametros) const;
-    // Where a row belongs among the result's rows by the dataset's order; -1 when unknown.
-    qint64 Posicion_Ordenada(const tFila& Fila);
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
     // Whether the engine has a row after the current record in the order, read by key through

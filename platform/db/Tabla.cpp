@@ -58,10 +58,10 @@ void tTabla::SetRange(const QVariant& Desde, const QVariant& Hasta) {
     m_desde = Desde;
     m_hasta = Hasta;
     m_rango = true;
-    if (Active()) Refresh(), First();
+    if (Active()) Refresh_First();
 }
 
 void tTabla::CancelRange() {
     m_rango = false;
-    if (Active()) Refresh(), First();
+    if (Active()) Refresh_First();
 }

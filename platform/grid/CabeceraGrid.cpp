@@ -1,6 +1,7 @@
 // Column headers with filter buttons.
 #include "platform/grid/CabeceraGrid.h"
 
+#include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 
 #include <QHelpEvent>
@@ -16,6 +17,14 @@ constexpr int kAnchoBoton = 14;
 
 tCabeceraGrid::tCabeceraGrid(tVistaTablaGrid* Vista) : QHeaderView(Qt::Horizontal, Vista), m_vista(Vista) {
     setObjectName(QStringLiteral("Header"));
+}
+
+void tCabeceraGrid::reset() {
+    // Another album's songs, a list read again: the item view would lay the header out anew,
+    // measure every caption and draw it all again, each time, for the same columns.
+    const auto* m = qobject_cast<const tModeloGrid*>(model());
+    if (m && m->Reiniciando_Filas() && count() == m->columnCount()) return;
+    QHeaderView::reset();
 }
 
 QRect tCabeceraGrid::Rect_Boton_Filtro(int Logica) const {

@@ -21,6 +21,8 @@ class tCabeceraGrid : public QHeaderView {
     // The caption a column's section shows on one line (elided to the room its sort arrow,
     // picture and filter button leave); Cortado tells whether it lost its end.
     QString Titulo_Pintado(int Logica, bool* Cortado = nullptr) const;
+    // A reset of the model's rows alone leaves the sections, their sizes and the hint as they are.
+    void reset() override;
 
    protected:
     void paintSection(QPainter* P, const QRect& R, int Logica) const override;

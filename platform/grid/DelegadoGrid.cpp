@@ -95,9 +95,10 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
 }
 
 // The common cell, as the common style's item painting draws it (background, selection, one
-// line of text, focus frame), with the text elided and laid out once for its width and font.
-// False, having painted nothing, for any cell that is not one line of text alone: a check box,
-// an icon, a text of several lines or one that word wrap breaks, one wider than its cell.
+// line of text or the lines word wrap breaks it into, focus frame), with the text elided and
+// laid out once for its width and font. False, having painted nothing, for any other cell: a
+// check box, an icon, a text with line breaks of its own, one wider than its cell, wrapped
+// lines the cell cannot hold whole.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
     if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
@@ -114,7 +115,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     tTextoCelda* e = nullptr;
     if (hay_texto) {
         if (!Una_Linea(O.text)) return false;
-        // Word wrap leaves a text whole (no ellipsis): the cell is common while it takes one line.
+        // Word wrap leaves a text whole (no ellipsis): the cell is common while its lines fit.
         const bool ajustar = O.features & QStyleOptionViewItem::WrapText;
         e = Texto_Guardado(O, std::max(0, rect_texto.width()), (m_vista->CellEndEllipsis() || Elidir_Siempre) && !ajustar);
         if (!e->Linea && !e->Pintado.isEmpty()) {
@@ -125,18 +126,31 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
             op.setAlignment(QStyle::visualAlignment(O.direction, O.displayAlignment));
             e->Linea->setTextOption(op);
             e->Linea->setCacheEnabled(true);
+            // The lines one under the other, as the style lays a wrapped text out.
             e->Linea->beginLayout();
-            QTextLine l = e->Linea->createLine();
-            l.setLineWidth(rect_texto.width());
-            l.setPosition(QPointF(0, 0));
-            const bool otra = e->Linea->createLine().isValid();
+            qreal alto = 0;
+            e->Cabe = true;
+            for (QTextLine l = e->Linea->createLine(); l.isValid(); l = e->Linea->createLine()) {
+                l.setLineWidth(rect_texto.width());
+                l.setPosition(QPointF(0, alto));
+                alto += l.height();
+                e->Cabe = e->Cabe && l.naturalTextWidth() <= rect_texto.width();
+                ++e->Lineas;
+            }
             e->Linea->endLayout();
-            e->Alto = qCeil(l.height());
-            // A text broken by word wrap, or wider than its cell (no ellipsis), is placed by the
-            // style its own way.
-            e->Cabe = !otra && l.naturalTextWidth() <= rect_texto.width();
+            e->Alto = qCeil(e->Linea->lineAt(0).height());
+            e->Alto_Caja = e->Linea->boundingRect().size().toSize().height();
+            e->Alto_Total = qCeil(alto);
         }
+        // A line wider than its cell (no ellipsis) is placed by the style its own way; so are
+        // wrapped lines the cell cannot hold whole, which the style elides at the last it shows.
         if (e->Linea && !e->Cabe) return false;
+        if (e->Linea && e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
+            // Wrapped lines the cell cannot hold whole: the style shows those it holds, the last
+            // ending in an ellipsis, centred by a rule of its own; other alignments go to it.
+            if ((O.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter) return false;
+            if (e->Alto_Recorte != rect_texto.height()) Recortar_Lineas(*e, O, e->Linea->textOption(), rect_texto.width(), rect_texto.height());
+        }
     }
 
     P->save();
@@ -157,8 +171,18 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
-        e->Linea->lineAt(0).draw(P, linea.topLeft());
+        if (e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
+            e->Recorte->draw(P, QPointF(rect_texto.x(), rect_texto.top() + e->Desvio));
+        } else if (e->Lineas == 1) {
+            const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
+            e->Linea->lineAt(0).draw(P, linea.topLeft());
+        } else {
+            // Several lines: the block is placed by its height as a whole, each line within the
+            // cell's width by the text option's alignment.
+            const QRect bloque = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
+                                                     QSize(rect_texto.width(), e->Alto_Caja), rect_texto);
+            e->Linea->draw(P, QPointF(rect_texto.x(), bloque.top()));
+        }
     }
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
@@ -172,6 +196,68 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     P->restore();
     ++m_directas;
     return true;
+}
+
+void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
+    // The lines laid out until the next would not fit the height, as the style measures them.
+    QTextLayout l(O.text, O.font);
+    l.setTextOption(Op);
+    l.beginLayout();
+    qreal alto = 0;
+    int ultima = -1;
+    for (int i = 0;; ++i) {
+        QTextLine n = l.createLine();
+        if (!n.isValid()) break;
+        n.setLineWidth(Ancho);
+        n.setPosition(QPointF(0, alto));
+        alto += n.height();
+        if (alto + n.height() > Alto) {
+            ultima = l.createLine().isValid() ? i : -1;
+            break;
+        }
+    }
+    l.endLayout();
+    const QRect texto(0, 0, Ancho, Alto);
+    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, l.boundingRect().size().toSize(), texto).top();
+    qreal desvio = arriba;
+    QString recorte;
+    alto = 0;
+    for (int i = 0; i < l.lineCount(); ++i) {
+        const QTextLine n = l.lineAt(i);
+        alto += n.height();
+        if (alto + arriba <= texto.top()) {
+            desvio += n.height();
+            continue;
+        }
+        bool elidir = ultima == i;
+        if (i + 1 < l.lineCount()) {
+            // Elided too when less than half the next line would show.
+            const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
+            if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
+        }
+        QString t = l.text().mid(n.textStart(), n.textLength());
+        if (elidir) {
+            if (t.endsWith(QChar::LineSeparator)) t.chop(1);
+            recorte += t + QChar(0x2026);
+            if (i < l.lineCount() - 1) recorte += QChar::LineSeparator;
+        } else {
+            recorte += t;
+        }
+        if (alto + arriba >= texto.bottom() || (ultima >= 0 && ultima == i)) break;
+    }
+    E.Recorte = std::make_unique<QTextLayout>(recorte, O.font);
+    E.Recorte->setTextOption(Op);
+    E.Recorte->setCacheEnabled(true);
+    E.Recorte->beginLayout();
+    alto = 0;
+    for (QTextLine n = E.Recorte->createLine(); n.isValid(); n = E.Recorte->createLine()) {
+        n.setLineWidth(Ancho);
+        n.setPosition(QPointF(0, alto));
+        alto += n.height();
+    }
+    E.Recorte->endLayout();
+    E.Desvio = desvio;
+    E.Alto_Recorte = Alto;
 }
 
 QString tDelegadoGrid::Texto_Pintado(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {

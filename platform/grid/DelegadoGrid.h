@@ -2,9 +2,10 @@
 // records with the level indent of their groups, pictures scaled into the cell, check boxes
 // and image lookups (by the item model's roles), the preview line under each record, group
 // footers with their summaries, the "..." button of memo-with-button cells, and the ellipsis
-// of long texts (computed here, so what a cell paints is known exactly). The common cell, one
-// line of text and nothing else, is painted here the way the style paints it, from texts kept
-// already elided and laid out, so a repaint of the same cells shapes no text again.
+// of long texts (computed here, so what a cell paints is known exactly). The common cell, text
+// and nothing else (one line, or the lines word wrap breaks it into where the cell holds them),
+// is painted here the way the style paints it, from texts kept already elided and laid out, so
+// a repaint of the same cells shapes no text again.
 #pragma once
 #include <QCache>
 #include <QFont>
@@ -50,9 +51,19 @@ class tDelegadoGrid : public QStyledItemDelegate {
         QString Pintado;
         std::unique_ptr<QTextLayout> Linea;  // laid out when the cell is first painted directly
         int Alto = 0;                        // the line's height, rounded up as the style does
-        bool Cabe = false;                   // the line fits its width: it can be painted directly
+        bool Cabe = false;                   // each line fits its width: it can be painted directly
+        int Lineas = 0;                      // the lines word wrap broke the text into
+        int Alto_Caja = 0;                   // with several: their height as the style aligns it
+        int Alto_Total = 0;                  // and rounded up, which the cell must hold whole
+        // In a cell lower than its lines: what the style shows of them (the last it shows ends
+        // in an ellipsis), for the cell height Alto_Recorte, placed Desvio below the text's top.
+        int Alto_Recorte = -1;
+        qreal Desvio = 0;
+        std::unique_ptr<QTextLayout> Recorte;
     };
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
+    // Lays out Recorte of E for a text rectangle of height Alto (VCenter alignment only).
+    static void Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto);
     // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.
     void Recortar_Texto(QStyleOptionViewItem* O, bool Siempre) const;
     bool Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const;

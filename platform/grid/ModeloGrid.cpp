@@ -47,12 +47,14 @@ void tModeloGrid::Filas_Cambiadas() {
         Q_EMIT dataChanged(index(0, 0), index(filas - 1, m_columnas - 1));
         return;
     }
+    m_reiniciando_filas = true;
     beginResetModel();
     m_imagenes.clear();
     m_lookups.clear();
     m_fila_actual = -1;
     m_filas = filas;
     endResetModel();
+    m_reiniciando_filas = false;
 }
 
 void tModeloGrid::Columnas_Cambiadas() {

@@ -47,6 +47,9 @@ class tModeloGrid : public QAbstractTableModel {
     int FilaActual() const { return m_fila_actual; }
     // Columns were added or removed.
     void Columnas_Cambiadas();
+    // True while the model is reset for its rows alone: the columns, their captions and the
+    // column header's sections stand as they were.
+    bool Reiniciando_Filas() const { return m_reiniciando_filas; }
 
    private:
     void Filas_Cambiadas();
@@ -57,6 +60,7 @@ class tModeloGrid : public QAbstractTableModel {
     int m_fila_actual = -1;
     int m_columnas = 0;
     int m_filas = -1;  // the rows the view was last told of
+    bool m_reiniciando_filas = false;
     mutable QCache<QString, QImage> m_imagenes;  // decoded pictures by record and field
     mutable QHash<QString, QVariant> m_lookups;   // lookup texts by column and key
     mutable QHash<const void*, quint64> m_version_lookup;

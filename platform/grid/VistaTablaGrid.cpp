@@ -787,7 +787,18 @@ void tVistaTablaGrid::Actualizar_Caja_Filtro() {
     m_texto_filtro->setEnabled(f.Active());
     m_texto_filtro->setToolTip(f.Active() ? QString() : TextosGrid::Filtro_Desactivado());
     m_caja_filtro->setVisible(m_filtro_box == fvAlways || (m_filtro_box == fvNonEmpty && !f.IsEmpty()));
-    m_cabecera->viewport()->update();
+    // The column header shows the filter in its buttons (a filtered column's is filled): it is
+    // drawn again when a button changes, not each time the rows are read again (every album
+    // stepped through in the music window).
+    QByteArray botones(ColumnCount(), '\0');
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const tColumnaGrid& c = *Columns(i);
+        botones[i] = char(Puede_Filtrar(c) ? (Columna_Filtrada(c) ? 2 : 1) : 0);
+    }
+    if (botones != m_botones_filtro) {
+        m_botones_filtro = botones;
+        m_cabecera->viewport()->update();
+    }
 }
 
 void tVistaTablaGrid::Clic_Cabecera(int Logica) {

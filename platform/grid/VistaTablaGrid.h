@@ -171,6 +171,8 @@ class tVistaTablaGrid : public tVistaGrid {
     int m_seccion_pulsada = -1;
     Qt::KeyboardModifiers m_modificadores;  // of the last click on the headers
     QString m_busqueda;
+    // The filter buttons the column header was last drawn with: none, idle or filled, by column.
+    QByteArray m_botones_filtro;
 };
 
 // The banded table view: a table view with band headers over its columns.

@@ -1293,8 +1293,8 @@ class tst_Musica : public QObject {
         w.close();
     }
 
-    // Stepping through the albums with the songs page shown: each step shows the album's songs,
-    // read by their album (and the song the list stood on looked for among them), nothing more.
+    // Stepping through the albums with the songs page shown: each step shows the album's songs
+    // and reads them once; the song the list stood on before is not looked for among them.
     void pagina_canciones_pasos_data() { Motores(); }
     void pagina_canciones_pasos() {
         MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
@@ -1325,7 +1325,7 @@ class tst_Musica : public QObject {
             QCOMPARE(lista->Id_Album, albumes->FieldByName(QStringLiteral("Id")).AsInteger());
             vistas << QStringLiteral("%1:%2").arg(albumes->FieldByName(QStringLiteral("sTitulo")).AsString())
                           .arg(lista->Num_Canciones());
-            QVERIFY2(lecturas.Cuenta() >= 1 && lecturas.Cuenta() <= 2, qPrintable(QStringLiteral("step %1: %2 reads").arg(paso).arg(lecturas.Cuenta())));
+            QVERIFY2(lecturas.Cuenta() == 1, qPrintable(QStringLiteral("step %1: %2 reads").arg(paso).arg(lecturas.Cuenta())));
         }
         QCOMPARE(vistas, esperadas);
         w.close();

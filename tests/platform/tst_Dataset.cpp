@@ -519,6 +519,111 @@ class tst_Dataset : public QObject {
         QVERIFY(vistos.contains(nuevo));
     }
 
+    // A list read only at its start (its row count not asked for yet), then a post: an edit through
+    // the twin that moves a book from far down to near the top, a book inserted through the twin,
+    // one posted in the list itself, or a book on the list's first page deleted through the twin.
+    // Looking for the edited book reads the list's later pages as the engine now
+    // has them, where the book is no longer; the book is then placed among the rows read by then,
+    // which already hold it: it stays once. Counted, read through, its last row and a locate all
+    // agree with a plain SELECT ... ORDER BY.
+    void replicar_sin_total_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("filtro");  // the list's condition, as SQL on BdLibros
+        QTest::addColumn<QString>("paso");    // "edit", "twin insert", "insert here" or "delete"
+        QTest::addColumn<QString>("titulo");  // the title posted
+        QTest::addColumn<QString>("libro");   // the title of the book the twin stands on
+        struct tCaso {
+            const char* nombre;
+            const char* filtro;
+            const char* paso;
+            const char* titulo;
+            const char* libro;
+        };
+        const tCaso casos[] = {
+            {"edit moved up", "", "edit", "T001X", "T140"},
+            {"edit moved up, filtered", "sTitulo >= 'T050'", "edit", "T050X", "T140"},
+            {"twin insert", "", "twin insert", "T001X", "T140"},
+            {"twin insert, filtered", "sTitulo >= 'T050'", "twin insert", "T050X", "T140"},
+            {"insert here, filtered", "sTitulo >= 'T050'", "insert here", "T050X", "T140"},
+            {"delete on the first page", "", "delete", "", "T001"},
+        };
+        for (const char* m : {"sqlite", "postgres"})
+            for (const tCaso& c : casos)
+                QTest::addRow("%s %s", m, c.nombre) << QString::fromLatin1(m) << QString::fromLatin1(c.filtro)
+                                                    << QString::fromLatin1(c.paso) << QString::fromLatin1(c.titulo)
+                                                    << QString::fromLatin1(c.libro);
+    }
+    void replicar_sin_total() {
+        PREPARAR
+        QFETCH(QString, filtro);
+        QFETCH(QString, paso);
+        QFETCH(QString, titulo);
+        QFETCH(QString, libro);
+        tConexion& c = p.Bd().Conexion();
+        Libros_Numerados(p.Bd(), 0, 450);
+        const QString orden = QStringLiteral("sTitulo COLLATE TEVO_NOCASE, Id");
+        const QString donde = filtro.isEmpty() ? QString() : QStringLiteral(" where ") + filtro;
+        auto en_motor = [&]() {
+            std::vector<qint64> ids;
+            for (const tFila& f : c.Consultar(
+                     Dialecto::Traducir(QStringLiteral("SELECT Id FROM BdLibros") + donde + QStringLiteral(" ORDER BY ") + orden, c.Motor()).Sql))
+                ids.push_back(f[0].toLongLong());
+            return ids;
+        };
+        // The first book with that title (T140: four pages down).
+        const qint64 lejos = c.Valor(QStringLiteral("SELECT min(Id) FROM BdLibros WHERE sTitulo = ?"), {libro}).toLongLong();
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << QStringLiteral("select * from BdLibros") + donde << QStringLiteral("order by ") + orden;
+        lista.RequestLive = true;
+        lista.Open();
+        QCOMPARE(lista.RecNo(), qint64(1));
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros where Id = %1").arg(lejos);
+        vivo.RequestLive = true;
+        vivo.Open();
+        qint64 id = lejos;
+        if (paso == QLatin1String("insert here")) {
+            lista.Insert();
+            lista.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+            lista.Post();
+            id = lista.Ultima_Clave_Insertada().toLongLong();
+        } else if (paso == QLatin1String("delete")) {
+            vivo.Delete();
+            lista.Replicar_Registro(vivo, id);
+        } else {
+            if (paso == QLatin1String("edit")) vivo.Edit();
+            else vivo.Insert();
+            vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(titulo);
+            vivo.Post();
+            if (paso != QLatin1String("edit")) id = vivo.Ultima_Clave_Insertada().toLongLong();
+            lista.Replicar_Registro(vivo, id);
+        }
+        const bool borrado = paso == QLatin1String("delete");
+        if (!borrado) QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), id);
+        const std::vector<qint64> motor_ids = en_motor();
+        QCOMPARE(lista.RecordCount(), qint64(motor_ids.size()));
+        QSet<qint64> vistos;
+        qint64 fila = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++fila) {
+            const qint64 k = lista.FieldByName(QStringLiteral("Id")).AsInteger();
+            QVERIFY2(fila < qint64(motor_ids.size()), "more rows than the engine's");
+            QVERIFY2(!vistos.contains(k), qPrintable(QStringLiteral("row %1: key %2 twice").arg(fila).arg(k)));
+            vistos.insert(k);
+            QVERIFY2(k == motor_ids[size_t(fila)],
+                     qPrintable(QStringLiteral("row %1: %2, the engine has %3").arg(fila).arg(k).arg(motor_ids[size_t(fila)])));
+        }
+        QCOMPARE(fila, qint64(motor_ids.size()));
+        lista.Last();
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), motor_ids.back());
+        if (borrado) {
+            QVERIFY(!lista.Locate(QStringLiteral("Id"), {id}));
+            return;
+        }
+        QVERIFY(lista.Locate(QStringLiteral("Id"), {id}));
+        const qint64 aqui = qint64(std::find(motor_ids.begin(), motor_ids.end(), id) - motor_ids.begin());
+        QCOMPARE(lista.RecNo(), aqui + 1);
+    }
+
     // Posts through the twin one after another (inserts, an edit that moves a book across the
     // order, a delete) each land where a plain SELECT ... ORDER BY puts them, with the order's
     // kept places (a few rows apart here) followed through the posts; a write by another
@@ -590,12 +695,12 @@ class tst_Dataset : public QObject {
                     QCOMPARE(lista.FieldByName(QStringLiteral("Id")).Value().toLongLong(), k.toLongLong());
                     QCOMPARE(lista.FieldByName(QStringLiteral("sTitulo")).AsString(), QString::fromLatin1(paso.titulo));
                 }
-                // An edited book stays under the user's eyes; a new one stands where the engine has
-                // it, among its neighbours in the order (titles here are capitals and digits: plain
-                // text order is the list's). In the filtered list the book edited
-                // right after the filter (T140x to T060) is still shown where it was, after the
-                // later books, so there a new book further on stands one row before the engine's
-                // place for it: its neighbours are what tell it is in its place.
+                // An edited book stays under the user's eyes while the list holds the rows it was
+                // on; a new one stands where the engine has it, among its neighbours in the order
+                // (titles here are capitals and digits: plain text order is the list's). In the
+                // filtered list the book edited right after the filter (T140x to T060) may still be
+                // shown where it was, after the later books: a new book further on then stands one
+                // row before the engine's place for it, and its neighbours tell it is in its place.
                 if (paso.paso == Insertar && entre == QLatin1String("filter") && n >= 8) {
                     const qint64 aqui = lista.RecNo();
                     auto clave = [&](qint64 Fila) {
@@ -606,8 +711,13 @@ class tst_Dataset : public QObject {
                     const auto propia = clave(aqui);
                     if (aqui > 1) QVERIFY2(clave(aqui - 1) < propia, paso.titulo);
                     if (aqui < lista.RecordCount()) QVERIFY2(propia < clave(aqui + 1), paso.titulo);
+                    // The rows shown after it that sort before it: the edited book, where it was.
+                    qint64 desplazadas = 0;
+                    for (qint64 i = aqui + 1; i <= lista.RecordCount(); ++i)
+                        if (clave(i) < propia) ++desplazadas;
+                    QVERIFY2(desplazadas <= 1, paso.titulo);
                     lista.SetRecNo(aqui);
-                    QCOMPARE(lista.RecNo() - 1, en_motor(k).first - 1);
+                    QCOMPARE(lista.RecNo() - 1, en_motor(k).first - desplazadas);
                 } else if (paso.paso == Insertar) {
                     QVERIFY2(lista.RecNo() - 1 == en_motor(k).first, paso.titulo);
                 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 QString Orden_Columnas(const tVistaGrid* V) {
@@ -346,6 +347,7 @@ class tst_GridOpcionesVista : public QObject {
             QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
             QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
             QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
+            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -400,6 +402,62 @@ class tst_GridOpcionesVista : public QObject {
         const int guardados = d->Textos_Guardados();
         QCOMPARE(t->viewport()->grab().toImage(), ahora);
         QCOMPARE(d->Textos_Guardados(), guardados);
+    }
+
+    // Rows lower than the lines word wrap breaks a title into (a most of one or two lines): the
+    // grid paints the lines the cell holds, the last one ending in an ellipsis, as the style.
+    void lineas_recortadas_como_el_estilo_data() {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("lineas");
+        for (const char* e : {"Fusion", "Windows"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::addRow("%s, one line, narrow", e) << n << 55 << 1;
+            QTest::addRow("%s, one line, wider", e) << n << 90 << 1;
+            QTest::addRow("%s, two lines", e) << n << 70 << 2;
+        }
+    }
+    void lineas_recortadas_como_el_estilo() {
+        QFETCH(QString, estilo);
+        QFETCH(int, ancho);
+        QFETCH(int, lineas);
+        tVistaLibros w;
+        std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
+        QVERIFY(st);
+        QTableView* t = w.Vista->Tabla();
+        t->setStyle(st.get());
+        w.Columna("sTitulo")->SetWidth(ancho);
+        w.Vista->SetCellAutoHeight(true);
+        w.Vista->SetCellTextMaxLineCount(lineas);
+        for (int i = 0; i < w.Vista->ColumnCount(); ++i) w.Vista->Columns(i)->SetVisible(w.Vista->Columns(i)->FieldName() == QStringLiteral("sTitulo"));
+        w.Mostrar();
+        // Some titles take more lines than their rows hold.
+        const int c = w.Columna("sTitulo")->Index();
+        const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        int cortados = 0;
+        for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
+            const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
+            QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
+            QTextOption o;
+            o.setWrapMode(QTextOption::WordWrap);
+            l.setTextOption(o);
+            l.beginLayout();
+            qreal alto = 0;
+            for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
+                n.setLineWidth(celda.width() - 2 * margen);
+                alto += n.height();
+            }
+            l.endLayout();
+            if (qCeil(alto) > celda.height()) ++cortados;
+        }
+        QVERIFY(cortados > 0);
+        auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
+        const qint64 directas = d->Celdas_Directas();
+        const auto [ahora, antes] = Pintadas(w);
+        QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+        // Every title is painted by the grid, the ones cut short among them.
+        QCOMPARE(d->Celdas_Directas() - directas, qint64(w.Vista->Modelo()->rowCount()));
+        QCOMPARE(t->viewport()->grab().toImage(), ahora);
     }
 
     // The text a cell paints is the style's elision of its text at the cell's width (also at the
@@ -460,7 +518,7 @@ class tst_GridOpcionesVista : public QObject {
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
-        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose text takes one line
+        QTest::addColumn<int>("directas");  // of the eight books; -1 those whose wrapped lines fit
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
         QTest::newRow("check box") << "fPrestado" << 0 << 1;
@@ -501,22 +559,34 @@ class tst_GridOpcionesVista : public QObject {
         QTableView* t = w.Vista->Tabla();
         auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
         if (directas < 0) {
-            // Word wrap as the style lays a text out in the cell, less its margins.
+            // Word wrap as the style lays a text out in the cell, less its margins: a text whose
+            // lines each fit the width, and all of them the cell's height, is painted here.
             const int c = w.Columna("sTitulo")->Index();
             const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
             directas = 0;
+            int partidas = 0;
             for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
-                const int ancho = t->visualRect(w.Vista->Modelo()->index(f, c)).width() - 2 * margen;
+                const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
+                const int ancho = celda.width() - 2 * margen;
                 QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
                 QTextOption o;
                 o.setWrapMode(QTextOption::WordWrap);
                 l.setTextOption(o);
                 l.beginLayout();
-                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) n.setLineWidth(ancho);
+                qreal alto = 0;
+                bool caben = true;
+                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
+                    n.setLineWidth(ancho);
+                    alto += n.height();
+                    caben = caben && n.naturalTextWidth() <= ancho;
+                }
                 l.endLayout();
-                if (l.lineCount() == 1 && l.lineAt(0).naturalTextWidth() <= ancho) ++directas;
+                if (caben && qCeil(alto) <= celda.height()) {
+                    ++directas;
+                    if (l.lineCount() > 1) ++partidas;
+                }
             }
-            QVERIFY(directas > 0 && directas < 8);
+            QVERIFY(partidas > 0);
         }
         const qint64 previas = d->Celdas_Directas();
         t->viewport()->grab();

@@ -3,6 +3,7 @@
 // editors' texts and pictures, content styles, incremental search, the navigator, the footer,
 // the card view, and hit testing of every area the pop-up menus tell apart.
 // With TEVO_GRID_CAPTURAS set to a folder, it also leaves pictures of the views there.
+#include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/Grid.h"
 #include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/ModeloGrid.h"
@@ -21,6 +22,9 @@
 #include <QtTest>
 
 namespace {
+// What changes in a list whose column header is watched.
+enum tCambioLista { Leidas_Otra_Vez, Menos_Filas, Columna_Nueva, Columna_Filtrada };
+
 QIcon Icono(Qt::GlobalColor C) {
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
@@ -407,6 +411,78 @@ class tst_GridVista : public QObject {
         QCOMPARE(pintado.Cabecera, QRegion());
         QVERIFY(!w.Tabla->Modelo()->headerData(Desde, Qt::Vertical, Qt::DecorationRole).isValid());
         QVERIFY(w.Tabla->Modelo()->headerData(Hasta, Qt::Vertical, Qt::DecorationRole).isValid());
+    }
+
+    // The rows read again (another album's songs in the music window): the column header keeps
+    // its sections and the widths the user gave them and is not drawn again, as nothing in it
+    // changed; a column added, or a filter that fills a column's button, still lays it out and
+    // draws it anew.
+    void cabecera_tras_cambiar_filas_data() {
+        QTest::addColumn<int>("Cambio");
+        QTest::addColumn<bool>("Cabecera_Pintada");
+        QTest::newRow("rows read again") << int(Leidas_Otra_Vez) << false;
+        QTest::newRow("fewer rows") << int(Menos_Filas) << false;
+        QTest::newRow("column added") << int(Columna_Nueva) << true;
+        QTest::newRow("column filtered") << int(Columna_Filtrada) << true;
+    }
+    void cabecera_tras_cambiar_filas() {
+        QFETCH(int, Cambio);
+        QFETCH(bool, Cabecera_Pintada);
+        tVentana w;
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        auto* h = qobject_cast<tCabeceraGrid*>(t->horizontalHeader());
+        QVERIFY(h);
+        const int titulo = w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index();
+        const int autor = w.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"))->Index();
+        // A width the user dragged the section to.
+        h->resizeSection(titulo, 233);
+        const int filas = w.Tabla->Modelo()->rowCount();
+        struct tPintado : QObject {
+            QRegion Cabecera;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Cabecera += static_cast<QPaintEvent*>(E)->region();
+                return false;
+            }
+        } pintado;
+        h->viewport()->installEventFilter(&pintado);
+        // Until the header is at rest (the width set above drawn).
+        for (int i = 0; i < 40; ++i) {
+            pintado.Cabecera = QRegion();
+            QTest::qWait(50);
+            if (pintado.Cabecera.isEmpty()) break;
+        }
+        QCOMPARE(pintado.Cabecera, QRegion());
+        QSignalSpy reinicios(w.Tabla->Modelo(), &QAbstractItemModel::modelReset);
+        switch (tCambioLista(Cambio)) {
+            case Leidas_Otra_Vez: w.Tabla->DataController()->Refrescar(); break;
+            case Menos_Filas:
+                w.Qry.Close();
+                w.Qry.SQL.last() += QStringLiteral(" WHERE Anio >= 1990");
+                w.Qry.Open();
+                break;
+            case Columna_Nueva: w.Tabla->CreateColumn(QStringLiteral("sAutor"))->SetCaption(QStringLiteral("Author again")); break;
+            case Columna_Filtrada:
+                w.Tabla->Filtrar_Columna(*w.Tabla->Columns(autor), tEleccionFiltro::No_Vacios);
+                break;
+        }
+        QVERIFY(reinicios.count() >= 1);
+        QTest::qWait(100);
+        QCOMPARE(h->count(), w.Tabla->Modelo()->columnCount());
+        QCOMPARE(h->sectionSize(titulo), 233);
+        QCOMPARE(w.Tabla->Columns(titulo)->Width(), 233);
+        if (Cambio == Menos_Filas) QVERIFY(w.Tabla->Modelo()->rowCount() < filas);
+        if (!Cabecera_Pintada) {
+            QCOMPARE(pintado.Cabecera, QRegion());
+        } else if (Cambio == Columna_Nueva) {
+            const int nueva = w.Tabla->ColumnCount() - 1;
+            QVERIFY(!h->isSectionHidden(nueva));
+            QCOMPARE(h->model()->headerData(nueva, Qt::Horizontal).toString(), QStringLiteral("Author again"));
+            QVERIFY(!pintado.Cabecera.isEmpty());
+        } else {
+            QVERIFY(!h->Rect_Boton_Filtro(autor).isEmpty());
+            QVERIFY(pintado.Cabecera.intersects(h->Rect_Boton_Filtro(autor)));
+        }
     }
 
     // A list read page by page, sorted again (or the current record found again): the rows keep
