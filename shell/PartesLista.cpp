@@ -2,7 +2,7 @@
 #include "shell/PartesLista.h"
 
 #include "platform/grid/Grid.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/VistaGrid.h"
 #include "shell/MensajesVentana.h"
 #include "shell/Principal.h"

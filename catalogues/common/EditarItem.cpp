@@ -3,7 +3,7 @@
 
 #include "shell/ListasImagenesComunes.h"
 #include "platform/dbctrls/EnlaceDatos.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 
 #include "catalogues/common/ComboFiltroLookup.h"
 #include "base/Excepciones.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "shell/ComboUpDn.h"
 #include "shell/FormBase.h"
 #include "shell/FormComun.h"

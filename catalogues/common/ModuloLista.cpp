@@ -30,7 +30,7 @@
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ControladorDatos.h"
 #include "platform/grid/EstiloGrid.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VerticalGrid.h"

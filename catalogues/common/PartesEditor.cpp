@@ -18,7 +18,7 @@
 #include "platform/dbctrls/LookupSinLimpiar.h"
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBRichEdit.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "base/Avisos.h"
 #include "base/Excepciones.h"
 #include "base/ListasFunciones.h"

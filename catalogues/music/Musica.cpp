@@ -13,7 +13,7 @@
 #include "data/RegistrosBd.h"
 #include "platform/db/BaseDatos.h"
 #include "platform/db/Campo.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/db/Conexion.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"

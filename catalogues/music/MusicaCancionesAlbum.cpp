@@ -10,7 +10,7 @@
 #include "platform/db/Tabla.h"
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/Grid.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/VistaGrid.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"

@@ -1,7 +1,7 @@
 // The data-aware lookup combo.
 #include "platform/dbctrls/DBLookupComboBox.h"
 
-#include "platform/dbctrls/IconoControl.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/dbctrls/LookupSinLimpiar.h"
 
 #include "platform/db/BaseDatos.h"
@@ -44,7 +44,7 @@ tDBLookupComboBox::tDBLookupComboBox(QWidget* Padre) : QComboBox(Padre), m_enlac
     completer()->setCompletionMode(QCompleter::PopupCompletion);
     completer()->setFilterMode(Qt::MatchContains);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    auto* limpiar = lineEdit()->addAction(Icono_Control(this, QStyle::SP_LineEditClearButton),
+    auto* limpiar = lineEdit()->addAction(Icono_Estandar(this, QStyle::SP_LineEditClearButton),
                                           QLineEdit::TrailingPosition);
     limpiar->setObjectName(QStringLiteral("AccLimpiarCombo"));
     connect(limpiar, &QAction::triggered, this, [this] {

@@ -4,7 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
 #include "platform/dbctrls/EnlaceDatos.h"
-#include "platform/dbctrls/IconoControl.h"
+#include "platform/system/vista/IconoEstandar.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -39,7 +39,7 @@ tDBNavigator::tDBNavigator(QWidget* Padre) : QWidget(Padre), m_enlace(new tEnlac
     for (int i = 0; i < NUM_BOTONES_NAVEGADOR; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(kBotones[i].Nombre));
-        b->setIcon(Icono_Control(this, kBotones[i].Icono));
+        b->setIcon(Icono_Estandar(this, kBotones[i].Icono));
         b->setToolTip(QString::fromLatin1(kBotones[i].Hint));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, i] { BtnClick(tBotonNavegador(i)); });

@@ -4,7 +4,7 @@
 #include "platform/grid/TextoEditor.h"
 
 #include "platform/db/Dataset.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/TextosGrid.h"
 #include "platform/grid/VistaGrid.h"
 

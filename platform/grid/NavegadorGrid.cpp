@@ -2,7 +2,7 @@
 #include "platform/grid/NavegadorGrid.h"
 
 #include "platform/db/FuenteDatos.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/LogGrid.h"
 #include "platform/grid/VistaGrid.h"
 

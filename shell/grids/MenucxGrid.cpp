@@ -3,7 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/Grid.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/ModeloTreeList.h"
 #include "platform/grid/PersonalizacionColumnas.h"
 #include "platform/grid/TreeList.h"

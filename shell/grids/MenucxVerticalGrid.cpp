@@ -1,7 +1,7 @@
 // The information panel's pop-up menu.
 #include "shell/grids/MenucxVerticalGrid.h"
 
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/VerticalGrid.h"
 #include "base/Excepciones.h"
 #include "base/UtilTexto.h"

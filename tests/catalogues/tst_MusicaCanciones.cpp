@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/dbctrls/DBEdit.h"
 #include "platform/grid/ControladorDatos.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/SumarioGrid.h"
 #include "platform/grid/VistaGrid.h"

@@ -4,7 +4,7 @@
 // the card view, and hit testing of every area the pop-up menus tell apart.
 // With TEVO_GRID_CAPTURAS set to a folder, it also leaves pictures of the views there.
 #include "platform/grid/Grid.h"
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"

@@ -1,6 +1,7 @@
 // A standard icon of a style, made once per style: the style decodes its pictures from files on
 // every request, and each list window asks for the same few dozen (navigator buttons, sort arrows
-// painted with every header, the grid menus).
+// painted with every header, the grid menus), each editor a score (its navigator, every lookup's
+// clear button).
 #pragma once
 #include <QIcon>
 #include <QStyle>

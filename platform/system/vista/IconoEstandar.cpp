@@ -1,5 +1,5 @@
 // Standard icons kept per application style.
-#include "platform/grid/IconoEstandar.h"
+#include "platform/system/vista/IconoEstandar.h"
 
 #include <QApplication>
 #include <QHash>
