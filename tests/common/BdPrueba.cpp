@@ -2,19 +2,9 @@
 
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/Dialecto.h"
+#include "tests/common/MantenimientoPrueba.h"
 
 #include <QRandomGenerator>
-
-namespace {
-tDatosConexionPostgres Servidor(const QString& Bd) {
-    tDatosConexionPostgres d;
-    d.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-    d.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-    d.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-    d.Base_Datos = Bd;
-    return d;
-}
-}  // namespace
 
 tBdPrueba::tBdPrueba(const QString& Motor) {
     m_sesion = std::make_unique<tSesion>(QStringLiteral("SesionPrueba"));
@@ -27,8 +17,7 @@ tBdPrueba::tBdPrueba(const QString& Motor) {
     }
     if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
     m_nombre_pg = QStringLiteral("tevo_prueba_%1").arg(QRandomGenerator::global()->generate());
-    tConexionPostgres(Servidor(QStringLiteral("postgres")))
-        .Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_nombre_pg));
+    Crear_Bd_Prueba(m_nombre_pg);
     m_sesion->SessionType = tTipoSesion::stRemote;
     m_sesion->RemoteAddress = qEnvironmentVariable("TEVO_PG_HOST");
     m_sesion->RemotePort = qEnvironmentVariableIntValue("TEVO_PG_PORT");
@@ -40,13 +29,7 @@ tBdPrueba::tBdPrueba(const QString& Motor) {
 
 tBdPrueba::~tBdPrueba() {
     m_bd.reset();
-    if (!m_nombre_pg.isEmpty()) {
-        try {
-            tConexionPostgres(Servidor(QStringLiteral("postgres")))
-                .Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre_pg));
-        } catch (...) {
-        }
-    }
+    if (!m_nombre_pg.isEmpty()) Quitar_Bd_Prueba(m_nombre_pg);
 }
 
 std::unique_ptr<tBaseDatos> tBdPrueba::Otra_Conexion(tSesion& Sesion) {

@@ -12,6 +12,7 @@
 #include "base/UsuarioActual.h"
 #include "shell/grids/InfocxGrid.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/MantenimientoPrueba.h"
 #include "tools/CrearBd.h"
 #include "shell/grids/EnlaceGridsModulo.h"
 
@@ -46,7 +47,7 @@ class tModuloPrueba {
             m_pg.Usuario = qEnvironmentVariable("TEVO_PG_USER");
             m_pg.Base_Datos = QStringLiteral("postgres");
             m_nombre = QStringLiteral("tevo_cat_%1").arg(QRandomGenerator::global()->generate());
-            Crear_Bd_Postgres(m_pg, m_nombre);
+            Crear_Bd_Esquema_Prueba(m_nombre);
             QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
             marcador.open(QIODevice::WriteOnly);
             marcador.close();
@@ -85,12 +86,7 @@ class tModuloPrueba {
         // A suite may act as a server user; the next fixture starts as nobody.
         Id_Usuario_Actual = 0;
         Nombre_Usuario_Actual.clear();
-        if (!m_nombre.isEmpty()) {
-            try {
-                tConexionPostgres(m_pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_nombre));
-            } catch (...) {
-            }
-        }
+        if (!m_nombre.isEmpty()) Quitar_Bd_Prueba(m_nombre);
     }
     tModuloPrueba(const tModuloPrueba&) = delete;
     tModuloPrueba& operator=(const tModuloPrueba&) = delete;
@@ -142,44 +138,6 @@ class tModuloPrueba {
         }
         return fichero;
     }
-    // On the server: an empty database of the schema, kept unused (nobody connects to it after it
-    // is made), so that CREATE DATABASE can copy it; dropped when the program ends. A copy that
-    // fails (another session on the template, say) falls back to making the schema again.
-    static void Crear_Bd_Postgres(const tDatosConexionPostgres& Pg, const QString& Nombre) {
-        const auto con_esquema = [&Pg](const QString& Bd) {
-            tConexionPostgres(Pg).Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(Bd));
-            tDatosConexionPostgres e = Pg;
-            e.Base_Datos = Bd;
-            tConexionPostgres esquema(e);
-            for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(s);
-        };
-        struct tPlantilla {
-            tDatosConexionPostgres Pg;
-            QString Nombre;
-            ~tPlantilla() {
-                if (Nombre.isEmpty()) return;
-                try {
-                    tConexionPostgres(Pg).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Nombre));
-                } catch (...) {
-                }
-            }
-        };
-        static tPlantilla plantilla;
-        if (plantilla.Nombre.isEmpty() || plantilla.Pg.Servidor != Pg.Servidor || plantilla.Pg.Puerto != Pg.Puerto) {
-            const QString nombre = QStringLiteral("tevo_plantilla_%1").arg(QRandomGenerator::global()->generate());
-            con_esquema(nombre);
-            plantilla.Pg = Pg;
-            plantilla.Nombre = nombre;
-        }
-        try {
-            tConexionPostgres(Pg).Ejecutar(
-                QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE %2").arg(Nombre, plantilla.Nombre));
-            return;
-        } catch (...) {
-        }
-        con_esquema(Nombre);
-    }
-
     unsigned m_opciones;
     std::unique_ptr<QTemporaryDir> m_programa;
     tDatosConexionPostgres m_pg;

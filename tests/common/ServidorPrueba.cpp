@@ -3,20 +3,10 @@
 #include "data/BackupServidorRed.h"
 #include "data/EstructuraBd.h"
 #include "platform/db/TransaccionBd.h"
+#include "tests/common/MantenimientoPrueba.h"
 
 #include <QRandomGenerator>
 #include <QThread>
-
-namespace {
-tDatosConexionPostgres Servidor(const QString& Bd) {
-    tDatosConexionPostgres d;
-    d.Servidor = qEnvironmentVariable("TEVO_PG_HOST");
-    d.Puerto = qEnvironmentVariableIntValue("TEVO_PG_PORT");
-    d.Usuario = qEnvironmentVariable("TEVO_PG_USER");
-    d.Base_Datos = Bd;
-    return d;
-}
-}  // namespace
 
 tUsuarioRed Usuario_Prueba(const QString& Nombre, const QString& Derechos, const QString& Ip) {
     tUsuarioRed u;
@@ -38,10 +28,8 @@ tServidorPrueba::tServidorPrueba(const QString& Version_Admin, const QString& Ve
     const quint32 n = QRandomGenerator::global()->generate() % 1000000;
     m_sufijo = QStringLiteral("_%1").arg(n);
     m_bd = QStringLiteral("TevoMU_%1").arg(n);
-    tConexionPostgres(Servidor(QStringLiteral("postgres")))
-        .Ejecutar(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(m_bd));
-    m_admin = std::make_unique<tConexionPostgres>(Servidor(m_bd));
-    for (const QString& s : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) m_admin->Ejecutar(s);
+    Crear_Bd_Esquema_Prueba(m_bd);
+    m_admin = std::make_unique<tConexionPostgres>(Servidor_Prueba(m_bd));
     m_admin->Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin, sVersionMinPrograma) VALUES (?, ?)"),
                       {Version_Admin, Version_Min});
     Preparar_Servidor_Multiusuario(*m_admin);
@@ -49,7 +37,7 @@ tServidorPrueba::tServidorPrueba(const QString& Version_Admin, const QString& Ve
 }
 
 tConexionPostgres& tServidorPrueba::Admin() {
-    if (!m_admin) m_admin = std::make_unique<tConexionPostgres>(Servidor(m_bd));
+    if (!m_admin) m_admin = std::make_unique<tConexionPostgres>(Servidor_Prueba(m_bd));
     return *m_admin;
 }
 
@@ -68,7 +56,7 @@ QString tServidorPrueba::Administrador_Backup(const QString& Password) {
 }
 
 std::unique_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const {
-    return std::make_unique<tConexionPostgres>(Servidor(QStringLiteral("postgres")));
+    return std::make_unique<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
 }
 
 tServidorPrueba::~tServidorPrueba() {
@@ -84,9 +72,8 @@ tServidorPrueba::~tServidorPrueba() {
     }
     try {
         // A restore may have made it a template, which cannot be dropped.
-        tConexionPostgres m(Servidor(QStringLiteral("postgres")));
-        m.Ejecutar(QStringLiteral("ALTER DATABASE \"%1\" IS_TEMPLATE false").arg(m_bd));
-        m.Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_bd));
+        Ejecutar_Mantenimiento(QStringLiteral("ALTER DATABASE \"%1\" IS_TEMPLATE false").arg(m_bd));
+        Ejecutar_Mantenimiento(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_bd));
     } catch (...) {
     }
 }
@@ -102,7 +89,7 @@ void tServidorPrueba::Registrar(const QString& Usuario) {
 }
 
 tDatosConexionPostgres tServidorPrueba::Datos(const QString& Usuario, const QString& Password) const {
-    tDatosConexionPostgres d = Servidor(m_bd);
+    tDatosConexionPostgres d = Servidor_Prueba(m_bd);
     d.Usuario = Usuario;
     d.Password = Password;
     return d;

@@ -22,6 +22,7 @@
 #include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
+#include "tests/common/MantenimientoPrueba.h"
 #include "tests/common/RespuestaModal.h"
 #include "tests/common/ServidorPrueba.h"
 #include "shell/grids/EnlaceGridsModulo.h"
@@ -66,13 +67,9 @@ class tst_ReindexarBD : public QObject {
         if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return false;
         tDatosConexionPostgres s = Servidor();
         m_bd_pg = QStringLiteral("tevo_reindexar_%1").arg(QRandomGenerator::global()->generate());
-        tConexionPostgres(s).Ejecutar(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_bd_pg));
+        Crear_Bd_Esquema_Prueba(m_bd_pg);
         s.Base_Datos = m_bd_pg;
-        {
-            tConexionPostgres esquema(s);
-            for (const QString& sentencia : Sentencias_Crear_Bd(MotorBd::PostgreSQL)) esquema.Ejecutar(sentencia);
-            esquema.Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin) VALUES ('1.70')"));
-        }
+        tConexionPostgres(s).Ejecutar(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin) VALUES ('1.70')"));
         QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
         if (!marcador.open(QIODevice::WriteOnly)) return false;
         marcador.close();
@@ -131,10 +128,7 @@ class tst_ReindexarBD : public QObject {
         m_datos.reset();
         Servidor_Conectado = false;
         if (!m_bd_pg.isEmpty()) {
-            try {
-                tConexionPostgres(Servidor()).Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_bd_pg));
-            } catch (...) {
-            }
+            Quitar_Bd_Prueba(m_bd_pg);
             m_bd_pg.clear();
         }
         m_programa.reset();
