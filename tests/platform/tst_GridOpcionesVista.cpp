@@ -79,6 +79,29 @@ QString Diferencia(const QImage& A, const QImage& B) {
             if (A.pixel(x, y) != B.pixel(x, y)) r |= QRect(x, y, 1, 1);
     return QStringLiteral("pixels differ in %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
+// A text laid out with word wrap at a width, as the style lays it out in a cell less its
+// margins: its height, its lines, and whether each line fits the width.
+struct tLineasAjustadas {
+    qreal Alto = 0;
+    int Lineas = 0;
+    bool Caben = true;
+};
+tLineasAjustadas Ajustar_Lineas(const QString& Texto, const QFont& Fuente, int Ancho) {
+    QTextLayout l(Texto, Fuente);
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    l.setTextOption(o);
+    l.beginLayout();
+    tLineasAjustadas r;
+    for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
+        n.setLineWidth(Ancho);
+        r.Alto += n.height();
+        r.Caben = r.Caben && n.naturalTextWidth() <= Ancho;
+    }
+    l.endLayout();
+    r.Lineas = l.lineCount();
+    return r;
+}
 }  // namespace
 
 class tst_GridOpcionesVista : public QObject {
@@ -437,18 +460,9 @@ class tst_GridOpcionesVista : public QObject {
         int cortados = 0;
         for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
             const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
-            QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
-            QTextOption o;
-            o.setWrapMode(QTextOption::WordWrap);
-            l.setTextOption(o);
-            l.beginLayout();
-            qreal alto = 0;
-            for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
-                n.setLineWidth(celda.width() - 2 * margen);
-                alto += n.height();
-            }
-            l.endLayout();
-            if (qCeil(alto) > celda.height()) ++cortados;
+            const tLineasAjustadas l =
+                Ajustar_Lineas(w.Vista->Modelo()->index(f, c).data().toString(), t->font(), celda.width() - 2 * margen);
+            if (qCeil(l.Alto) > celda.height()) ++cortados;
         }
         QVERIFY(cortados > 0);
         auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
@@ -567,23 +581,11 @@ class tst_GridOpcionesVista : public QObject {
             int partidas = 0;
             for (int f = 0; f < w.Vista->Modelo()->rowCount(); ++f) {
                 const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
-                const int ancho = celda.width() - 2 * margen;
-                QTextLayout l(w.Vista->Modelo()->index(f, c).data().toString(), t->font());
-                QTextOption o;
-                o.setWrapMode(QTextOption::WordWrap);
-                l.setTextOption(o);
-                l.beginLayout();
-                qreal alto = 0;
-                bool caben = true;
-                for (QTextLine n = l.createLine(); n.isValid(); n = l.createLine()) {
-                    n.setLineWidth(ancho);
-                    alto += n.height();
-                    caben = caben && n.naturalTextWidth() <= ancho;
-                }
-                l.endLayout();
-                if (caben && qCeil(alto) <= celda.height()) {
+                const tLineasAjustadas l =
+                    Ajustar_Lineas(w.Vista->Modelo()->index(f, c).data().toString(), t->font(), celda.width() - 2 * margen);
+                if (l.Caben && qCeil(l.Alto) <= celda.height()) {
                     ++directas;
-                    if (l.lineCount() > 1) ++partidas;
+                    if (l.Lineas > 1) ++partidas;
                 }
             }
             QVERIFY(partidas > 0);
