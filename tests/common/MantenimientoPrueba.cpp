@@ -10,7 +10,8 @@ namespace {
 // The program's connection and template, in one object so that the template is dropped through
 // the connection before the connection goes at exit.
 struct tMantenimiento {
-    std::unique_ptr<tConexionPostgres> Conexion;
+    // Shared: a test may still hold the one that was replaced after the server ended it.
+    std::shared_ptr<tConexionPostgres> Conexion;
     QString Plantilla;
     ~tMantenimiento() {
         if (!Plantilla.isEmpty()) Quitar_Bd_Prueba(Plantilla);
@@ -39,7 +40,7 @@ tDatosConexionPostgres Servidor_Prueba(const QString& Bd) {
 
 void Ejecutar_Mantenimiento(const QString& Sql) {
     auto& conexion = Mantenimiento().Conexion;
-    if (!conexion) conexion = std::make_unique<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
+    if (!conexion) conexion = std::make_shared<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
     try {
         conexion->Ejecutar(Sql);
         return;
@@ -52,8 +53,22 @@ void Ejecutar_Mantenimiento(const QString& Sql) {
         }
         if (viva) throw;
     }
-    conexion = std::make_unique<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
+    conexion = std::make_shared<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
     conexion->Ejecutar(Sql);
+}
+
+std::shared_ptr<tConexionPostgres> Conexion_Mantenimiento_Prueba() {
+    auto& conexion = Mantenimiento().Conexion;
+    bool viva = conexion && !conexion->En_Transaccion();
+    if (viva) {
+        try {
+            viva = conexion->Valor(QStringLiteral("SELECT current_user = session_user")).toBool();
+        } catch (const tExcepcionBd&) {
+            viva = false;
+        }
+    }
+    if (!viva) conexion = std::make_shared<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
+    return conexion;
 }
 
 void Crear_Bd_Prueba(const QString& Nombre, const QString& Plantilla) {

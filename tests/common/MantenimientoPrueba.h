@@ -7,6 +7,7 @@
 #include "platform/db/ConexionPostgres.h"
 
 #include <QString>
+#include <memory>
 
 // The test server of ./test.sh (TEVO_PG_HOST, TEVO_PG_PORT, TEVO_PG_USER), database Bd.
 tDatosConexionPostgres Servidor_Prueba(const QString& Bd);
@@ -15,6 +16,11 @@ tDatosConexionPostgres Servidor_Prueba(const QString& Bd);
 // connection the server ended meanwhile (a suite that ends sessions) is opened again and the
 // statement run once more; any other failure is thrown as it came.
 void Ejecutar_Mantenimiento(const QString& Sql);
+
+// That same connection for a test's own statements: the one kept, unless the server ended it, a
+// transaction was left open on it or a role was taken on it; then a new one. A test may keep what
+// it was given after the next call.
+std::shared_ptr<tConexionPostgres> Conexion_Mantenimiento_Prueba();
 
 // A new database Nombre (UTF-8) copied from Plantilla file by file: for a small database that
 // costs the server less than copying it page by page through the write-ahead log.

@@ -55,9 +55,7 @@ QString tServidorPrueba::Administrador_Backup(const QString& Password) {
     return adm;
 }
 
-std::unique_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const {
-    return std::make_unique<tConexionPostgres>(Servidor_Prueba(QStringLiteral("postgres")));
-}
+std::shared_ptr<tConexionPostgres> tServidorPrueba::Mantenimiento() const { return Conexion_Mantenimiento_Prueba(); }
 
 tServidorPrueba::~tServidorPrueba() {
     if (!m_disponible) return;

@@ -29,8 +29,9 @@ class tServidorPrueba {
     void Cerrar_Admin() { m_admin.reset(); }
     // Drops the databases earlier restores of this database kept (also done at the end).
     void Quitar_Bases_Restauracion();
-    // The superuser's connection to the server's maintenance database.
-    std::unique_ptr<tConexionPostgres> Mantenimiento() const;
+    // The superuser's connection to the server's maintenance database: one kept for the whole
+    // test program (a new session costs the server more than most statements a test sends).
+    std::shared_ptr<tConexionPostgres> Mantenimiento() const;
     // A user name unique to this run (role names are shared by the whole server).
     QString Nombre(const QString& Base) const { return Base + m_sufijo; }
     // Adds or updates a user through Aplicar_Derechos_Usuario.

@@ -96,13 +96,22 @@ class tst_BackupServidorRed : public QObject {
     QString m_limpio, m_cifrado;
 
     tDatosConexionPostgres Adm() const { return m_srv->Datos(m_adm.toLower(), kClave); }
+    // The administrator's session on the collection database the checks and the set-ups between
+    // restores share (a session per check cost the server more than the check); closed before
+    // anything that needs the database without sessions, reopened on the current one after.
+    std::unique_ptr<tConexionPostgres> m_col;
+    tConexionPostgres& Coleccion() {
+        if (!m_col) m_col = m_srv->Conectar(m_adm.toLower(), kClave);
+        return *m_col;
+    }
     QString Titulo_Libro() {
-        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        tConexionPostgres* c = &Coleccion();
         return c->Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
     }
     // A connection the test just closed can still be ending on the server, and a restore
     // refuses to start while any session is on the collection database.
     void Sin_Sesiones() {
+        m_col.reset();
         auto m = m_srv->Mantenimiento();
         QTRY_COMPARE_WITH_TIMEOUT(
             m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {m_srv->Base_Datos()})
@@ -120,7 +129,7 @@ class tst_BackupServidorRed : public QObject {
                    .toLongLong() > 0;
     }
     void Poner_Libros(const QStringList& Titulos) {
-        auto c = m_srv->Conectar(m_adm.toLower(), kClave);
+        tConexionPostgres* c = &Coleccion();
         c->Ejecutar(QStringLiteral("DELETE FROM BdLibros"));
         for (const QString& t : Titulos) c->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {t});
     }
@@ -191,7 +200,10 @@ class tst_BackupServidorRed : public QObject {
         Instalar_Funciones_Backup_Red(m_srv->Admin(), *m);
         m_srv->Cerrar_Admin();
     }
-    void cleanupTestCase() { m_srv.reset(); }
+    void cleanupTestCase() {
+        m_col.reset();
+        m_srv.reset();
+    }
 
     void nombre_del_archivo() {
         QCOMPARE(Nombre_Backup_Servidor(false, QDate(2011, 12, 21), kVersion),
@@ -491,6 +503,7 @@ class tst_BackupServidorRed : public QObject {
             if (caso == QLatin1String("sesion")) sesion = m_srv->Conectar(m_usr.toLower(), kClave);
             else quien = m_srv->Datos(m_usr.toLower(), kClave);
         }
+        m_col.reset();
         const qint64 oid = Oid_Base();
         const QString error = Error_De([&] { Restaurar_Backup_Red(quien, a, kVersion); });
         QVERIFY2(error.contains(mensaje, Qt::CaseInsensitive), qPrintable(error));
@@ -794,7 +807,7 @@ class tst_BackupServidorRed : public QObject {
         const auto m = m_srv->Mantenimiento();
         const auto limpiar = qScopeGuard([&] {
             m->Ejecutar(QStringLiteral("ALTER ROLE \"%1\" NOSUPERUSER").arg(m_adm.toLower()));
-            for (const QString& b : {base + QStringLiteral("_copia"), base + QStringLiteral("_restaurando")})
+            for (const QString b : {base + QStringLiteral("_copia"), base + QStringLiteral("_restaurando")})
                 m->Ejecutar(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(b));
             m_srv->Quitar_Bases_Restauracion();
         });
