@@ -156,18 +156,32 @@ int Version_Tabla(tConexion& C, const QString& Tabla) {
     return v.isValid() && !v.isNull() ? v.toInt() : 1;
 }
 
+QHash<QString, int> Versiones_Tablas(tConexion& C) {
+    QHash<QString, int> r;
+    if (!Existe_Tabla(C, QLatin1String(TABLA_VERSIONES_BD))) return r;
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT lower(sTabla), Version FROM %1").arg(QLatin1String(TABLA_VERSIONES_BD)))) {
+        const int v = f.at(1).isValid() && !f.at(1).isNull() ? f.at(1).toInt() : 1;
+        const QString t = f.at(0).toString();
+        if (!r.contains(t) || r.value(t) < v) r.insert(t, v);
+    }
+    return r;
+}
+
 QStringList Tablas_A_Actualizar(tConexion& C) {
     QStringList r;
     const QStringList existentes = C.Tablas();
+    // Read at once: a statement per table cost every start on the server a round trip each.
+    QHash<QString, int> versiones;
+    try {
+        versiones = Versiones_Tablas(C);
+    } catch (const std::exception& e) {
+        qCWarning(lcEstructura) << "versions of the tables not read:" << e.what();
+        return r;
+    }
     for (const TablaBd& t : Tablas_Bd()) {
         const bool existe = std::any_of(existentes.begin(), existentes.end(),
                                         [&](const QString& x) { return x.compare(t.Nombre, Qt::CaseInsensitive) == 0; });
-        if (!existe) continue;
-        try {
-            if (Version_Tabla(C, t.Nombre) < t.Version) r << t.Nombre;
-        } catch (const std::exception& e) {
-            qCWarning(lcEstructura) << "version of" << t.Nombre << "not read:" << e.what();
-        }
+        if (existe && versiones.value(t.Nombre.toLower(), 1) < t.Version) r << t.Nombre;
     }
     return r;
 }

@@ -3,6 +3,7 @@
 // which add or widen fields and record each table's structure version in BdVersiones.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,10 @@ void Ofrecer_Backup();
 QStringList Tablas_A_Actualizar(tConexion& Conexion);
 // A table's structure version as BdVersiones records it; 1 (the first structure) without a row.
 int Version_Tabla(tConexion& Conexion, const QString& Tabla);
+// Every table's structure version BdVersiones records, read in one statement: lower-cased table
+// name -> version (the highest, were a table recorded twice; 1 for a row without one). Empty
+// without that table.
+QHash<QString, int> Versiones_Tablas(tConexion& Conexion);
 
 // Brings one table from its version to the program's: the fields its version lacks are added
 // or widened and BdVersiones records the new version. Engine failures raise.

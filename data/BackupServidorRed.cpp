@@ -988,8 +988,9 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
             const QString v = n.Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString();
             if (Numero_Version(v) > Numero_Version(Version))
                 Fallo(QStringLiteral("The backup was made by a newer version of the program (%1).").arg(v.trimmed()));
+            const QHash<QString, int> versiones = Versiones_Tablas(n);
             for (const TablaBd& tb : Tablas_Bd())
-                if (Version_Tabla(n, tb.Nombre) > tb.Version)
+                if (versiones.value(tb.Nombre.toLower(), 1) > tb.Version)
                     Fallo(QStringLiteral("The backup was made by a newer version of the program (table %1).").arg(tb.Nombre));
             for (const QString& nombre : Tablas_A_Actualizar(n))
                 if (const TablaBd* tb = Buscar_Tabla_Bd(nombre)) Alterar_Tabla(n, *tb);

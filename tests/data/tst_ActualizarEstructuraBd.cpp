@@ -6,6 +6,7 @@
 #include "data/FilasPrimeraEjecucion.h"
 #include "platform/db/Conexion.h"
 #include "tests/common/BdPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "base/Avisos.h"
 #include "tests/common/GrabadorAvisos.h"
 
@@ -122,8 +123,14 @@ class tst_ActualizarEstructuraBd : public QObject {
         if (!bd.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
         tConexion& c = bd.Bd().Conexion();
         Crear(c, Esquema_Antiguo(libros));
-        QCOMPARE(Tablas_A_Actualizar(c),
-                 (QStringList{"BdLibros", "BdTipoRevista", "BdRevistas", "BdPeliculas", "BdProgramas"}));
+        {
+            // The versions are read at once (every start asks), not a statement per table.
+            const tContadorSql lecturas(QRegularExpression(QStringLiteral("BdVersiones|information_schema|sqlite_master"),
+                                                           QRegularExpression::CaseInsensitiveOption));
+            QCOMPARE(Tablas_A_Actualizar(c),
+                     (QStringList{"BdLibros", "BdTipoRevista", "BdRevistas", "BdPeliculas", "BdProgramas"}));
+            QVERIFY2(lecturas.Cuenta() <= 3, qPrintable(QString::number(lecturas.Cuenta())));
+        }
         tGrabadorAvisos avisos;
         QCOMPARE(Actualizar_Estructura_Bd(c, true), QStringList());
         QCOMPARE(avisos.Avisos.size(), 0);

@@ -457,6 +457,7 @@ class tst_BackupServidorRed : public QObject {
         QTest::newRow("a routine that is not the program's") << "funcion" << "not the program's data";
         QTest::newRow("no control record") << "sin_control" << "control record";
         QTest::newRow("written by a newer program") << "nueva" << "newer version";
+        QTest::newRow("a table of a newer program") << "tabla_nueva" << "newer version of the program (table BdLibros)";
         QTest::newRow("a session connected") << "sesion" << "session(s) are connected";
         QTest::newRow("a user of the program restores") << "usuario" << "could not be made";
     }
@@ -495,6 +496,10 @@ class tst_BackupServidorRed : public QObject {
         } else if (caso == QLatin1String("sin_control")) {
             con_cambio(QStringLiteral("INSERT INTO BdRedConfig (sVersionAdmin) VALUES ('2.30')"),
                        QStringLiteral("DELETE FROM BdRedConfig WHERE IdRegistro = (SELECT max(IdRegistro) FROM BdRedConfig)"));
+        } else if (caso == QLatin1String("tabla_nueva")) {
+            con_cambio(QStringLiteral("UPDATE BdVersiones SET Version = 99 WHERE lower(sTabla) = 'bdlibros'"),
+                       QStringLiteral("UPDATE BdVersiones SET Version = %1 WHERE lower(sTabla) = 'bdlibros'")
+                           .arg(Buscar_Tabla_Bd(QStringLiteral("BdLibros"))->Version));
         } else if (caso == QLatin1String("nueva")) {
             con_cambio(QStringLiteral("UPDATE BdRedConfig SET sVersionAdmin = '9.99'"),
                        QStringLiteral("UPDATE BdRedConfig SET sVersionAdmin = '2.30'"));
