@@ -268,6 +268,17 @@ BEGIN
   SELECT string_agg(c.oid::regclass::text, ', ') INTO tablas FROM pg_class c
     WHERE c.relnamespace = '%1'::regnamespace AND c.relkind = 'r';
   IF tablas IS NOT NULL THEN
+    -- only the tables that hold rows (or are tied by a foreign key) are truncated: each
+    -- truncation makes new files for the table and its indexes, which for the many tables a
+    -- collection leaves empty cost more than the rows; nothing writes to any of them meanwhile,
+    -- and the counters of the keys are set after the load whatever they were
+    EXECUTE 'LOCK TABLE ' || tablas || ' IN ACCESS EXCLUSIVE MODE';
+    SELECT string_agg(c.oid::regclass::text, ', ') INTO tablas FROM pg_class c
+      WHERE c.relnamespace = '%1'::regnamespace AND c.relkind = 'r'
+        AND (pg_relation_size(c.oid) > 0
+             OR EXISTS (SELECT 1 FROM pg_constraint k WHERE k.contype = 'f' AND c.oid IN (k.conrelid, k.confrelid)));
+  END IF;
+  IF tablas IS NOT NULL THEN
     EXECUTE 'TRUNCATE ' || tablas || ' RESTART IDENTITY';
   END IF;
   -- the rows load faster without the indexes (keys stay): each is made again once they are in
