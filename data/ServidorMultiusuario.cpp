@@ -12,6 +12,7 @@
 #include "platform/db/TransaccionBd.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -205,15 +206,22 @@ void Crear_Rol_Grupo(tConexionPostgres& C, const QString& Rol) {
     }
 }
 
+// The columns of the tables of the current schema, each table's in their order, read in one
+// statement: lower-cased table name -> its columns.
+QHash<QString, QStringList> Columnas_Esquema(tConexionPostgres& C) {
+    QHash<QString, QStringList> r;
+    for (const tFila& f : C.Consultar(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns WHERE "
+                                                     "table_schema = current_schema() ORDER BY table_name, ordinal_position")))
+        r[f[0].toString()] << f[1].toString();
+    return r;
+}
+
 // The columns of a table that users may write: all but the keys that the server numbers (a user
-// who wrote the next key itself would make the next insert of everyone else fail).
-QString Columnas_Escribibles(tConexionPostgres& C, const TablaBd& T) {
+// who wrote the next key itself would make the next insert of everyone else fail). Columnas is
+// what Columnas_Esquema read.
+QString Columnas_Escribibles(const QHash<QString, QStringList>& Columnas, const TablaBd& T) {
     QStringList r;
-    for (const tFila& f : C.Consultar(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
-                                                     "table_schema = current_schema() AND table_name = ? "
-                                                     "ORDER BY ordinal_position"),
-                                      {T.Nombre.toLower()})) {
-        const QString col = f[0].toString();
+    for (const QString& col : Columnas.value(T.Nombre.toLower())) {
         const CampoBd* c = T.Campo(col);
         if (c && c->Tipo == TipoCampoBd::Autoincremento) continue;
         r << Identificador(col);
@@ -560,6 +568,8 @@ QStringList Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
     QStringList grupos;
     for (const tGrupoServidor& g : Grupos_Servidor()) grupos << QString::fromLatin1(g.Rol);
     const QString todos = QStringLiteral("PUBLIC, ") + grupos.join(QStringLiteral(", "));
+    // Every table's columns at once: a statement per table cost each set-up some fifty round trips.
+    const QHash<QString, QStringList> columnas = Columnas_Esquema(C);
     for (const QString& n : Tablas_Del_Programa(C)) {
         const TablaBd& t = *Buscar_Tabla_Bd(n);
         // Whatever an older preparation granted (ALL included TRIGGER, REFERENCES and TRUNCATE)
@@ -567,7 +577,7 @@ QStringList Preparar_Servidor_Multiusuario(tConexionPostgres& C) {
         C.Ejecutar(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(n, todos));
         C.Ejecutar(QStringLiteral("GRANT SELECT ON %1 TO tevo_lectura").arg(n));
         C.Ejecutar(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO tevo_admin").arg(n));
-        const QString cols = Columnas_Escribibles(C, t);
+        const QString cols = Columnas_Escribibles(columnas, t);
         const auto conceder = [&](const char* Crear, const char* Modificar, const char* Eliminar) {
             C.Ejecutar(QStringLiteral("GRANT INSERT (%1) ON %2 TO %3").arg(cols, n, QLatin1String(Crear)));
             C.Ejecutar(QStringLiteral("GRANT UPDATE (%1) ON %2 TO %3").arg(cols, n, QLatin1String(Modificar)));

@@ -14,6 +14,7 @@
 #include "base/Excepciones.h"
 #include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ContadorSql.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/ServidorPrueba.h"
 
@@ -653,8 +654,13 @@ class tst_ServidorMultiusuario : public QObject {
         const QStringList dicho_todo = Preparar_Servidor_Multiusuario(a);
         QVERIFY2(a.Valor(poner(sano)).toBool(), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
         QVERIFY2(dicho_todo.join(QLatin1Char('\n')).contains(dicho), qPrintable(dicho_todo.join(QLatin1Char('\n'))));
-        // Put right once: the next run finds nothing.
-        QCOMPARE(Preparar_Servidor_Multiusuario(a), QStringList());
+        // Put right once: the next run finds nothing. The tables' columns are read at once, not a
+        // statement per table.
+        {
+            const tContadorSql columnas(QRegularExpression(QStringLiteral("information_schema\\.columns")));
+            QCOMPARE(Preparar_Servidor_Multiusuario(a), QStringList());
+            QVERIFY2(columnas.Cuenta() <= 1, qPrintable(QString::number(columnas.Cuenta())));
+        }
         // The program works as before.
         QCOMPARE(Codigo([&]() { m_srv->Conectar(usuario, kClave)->Valor(QStringLiteral("SELECT count(*) FROM BdLibros")); }), 0);
     }
