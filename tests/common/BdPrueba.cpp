@@ -25,11 +25,20 @@ tReserva& Reserva() {
     return r;
 }
 
-// Leaves the database as a new one is: no session on it, its schema empty and as the server
-// makes it. False when that could not be done.
-bool Vaciar(const QString& Nombre) {
+// Leaves the database of the connection as a new one is: no other session on it, its schema
+// empty and as the server makes it. Done on the fixture's own connection, as a new one costs the
+// server more than the emptying. False when that could not be done.
+bool Vaciar(tConexion& c) {
     try {
-        tConexionPostgres c(Servidor_Prueba(Nombre));
+        // Whatever the row left open on the connection goes first, without the server's warning
+        // when nothing was (a transaction that failed takes no statement before its rollback).
+        try {
+            c.Ejecutar(QStringLiteral("SET client_min_messages = error"));
+        } catch (...) {
+            c.Ejecutar(QStringLiteral("ROLLBACK"));
+            c.Ejecutar(QStringLiteral("SET client_min_messages = error"));
+        }
+        c.Ejecutar(QStringLiteral("ROLLBACK"));
         c.Ejecutar(QStringLiteral("SET lock_timeout = '10s'"));
         c.Valor(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
                                "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
@@ -71,9 +80,10 @@ tBdPrueba::tBdPrueba(const QString& Motor) {
 }
 
 tBdPrueba::~tBdPrueba() {
+    const bool vaciada = !m_nombre_pg.isEmpty() && g_reutilizar && m_bd && Vaciar(m_bd->Conexion());
     m_bd.reset();
     if (m_nombre_pg.isEmpty()) return;
-    if (g_reutilizar && Vaciar(m_nombre_pg))
+    if (vaciada)
         Reserva().Libres << m_nombre_pg;
     else
         Quitar_Bd_Prueba(m_nombre_pg);
