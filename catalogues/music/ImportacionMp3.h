@@ -58,8 +58,11 @@ class tImportacionMp3 {
     // so a batch is what the import reads in that time rather than a fixed number of songs (a
     // cancelled import commits what it has read all the same).
     int Intervalo_Transaccion_Ms = 1000;
-    // How long the full bar stays after an import that was not cancelled.
-    int Pausa_Final_Ms = 1500;
+    // How long the full bar stays after an import that was not cancelled; an import starts with
+    // the program's pause (Pausa_Final_Defecto_Ms), which a caller that imports for other ends
+    // than the eye's (a test of what the import leaves) may set to nothing.
+    static inline int Pausa_Final_Defecto_Ms = 1500;
+    int Pausa_Final_Ms = Pausa_Final_Defecto_Ms;
     // The least time between two updates of the progress window: more often than the eye
     // follows only costs the import its time. Cancel is looked at before every file all the same.
     int Intervalo_Progreso_Ms = 50;

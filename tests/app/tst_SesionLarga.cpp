@@ -111,6 +111,7 @@ class tPilotoModal : public QObject {
                     d2->done(QDialog::Rejected);
                 else
                     w->close();
+                Olvidar_Si_Cerrada(w);
                 return;
             }
         m_vistas.push_back({w, 0});
@@ -141,8 +142,18 @@ class tPilotoModal : public QObject {
                     else
                         p->close();
                 }
+                Olvidar_Si_Cerrada(p.data());
             },
             Qt::QueuedConnection);
+    }
+    // A window the pilot has seen closed is a new one to answer when it opens again. Told at
+    // once, not at the next tick: an editor kept by its list can be opened again by the very
+    // next command, before the tick, and would then pass for the one answered, left unanswered
+    // until the caller's wait ran out.
+    void Olvidar_Si_Cerrada(QWidget* W) {
+        if (!W || W->isVisible()) return;
+        m_vistas.erase(std::remove_if(m_vistas.begin(), m_vistas.end(), [W](const auto& V) { return V.first == W; }),
+                       m_vistas.end());
     }
     QTimer m_reloj;
     std::vector<std::pair<QByteArray, tPaso>> m_pasos;
@@ -224,6 +235,9 @@ class tst_SesionLarga : public QObject {
         int pdfs = 0;
         piloto.Paso("TFormQRepPreview", [](QWidget* W) {
             if (auto* a = W->findChild<QAction*>(QStringLiteral("AccGrabarPDF")); a && a->isEnabled()) a->trigger();
+            // Then closed by its Close command, as the user closes it: Escape reaches the
+            // preview's own rule, not QDialog's reject.
+            if (auto* a = W->findChild<QAction*>(QStringLiteral("AccSalir")); a && a->isEnabled()) a->trigger();
         });
         piloto.Paso("QFileDialog", [this, &pdfs](QWidget* W) {
             if (W->objectName() != QLatin1String("SaveDlgPdf")) return;

@@ -1220,10 +1220,12 @@ class tst_Libros : public QObject {
         MODULO_CON(p, kOpcionesModulo);
         Fixture(m);
         const bool servidor = m.DbBds->Motor() == tMotor::Postgres;
+        // Untitled: the books only weigh on the sum, and a title would cost the two indexes that
+        // compare titles without regard to case most of the insert's time.
         if (!servidor)
             m.DbBds->Ejecutar_Sql(QStringLiteral(
                 "INSERT INTO BdLibros (sTitulo, PrecioCompra) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                "FROM n WHERE i < 300000) SELECT 'Libro ' || i, i * 0.5 FROM n"));
+                "FROM n WHERE i < 300000) SELECT NULL, i * 0.5 FROM n"));
         m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = Id * 1.25 WHERE PrecioCompra IS NULL"));
         tGrabadorAvisos avisos;
         const tContadorSql sumas(QRegularExpression(QStringLiteral("Select SUM\\(PrecioCompra\\) from BdLibros")));

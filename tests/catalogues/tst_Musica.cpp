@@ -14,6 +14,7 @@
 #include "catalogues/music/EditarColeccionMusica.h"
 #include "catalogues/music/CondicionMusica.h"
 #include "catalogues/music/EditarMusica.h"
+#include "catalogues/music/ImportacionMp3.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
 #include "catalogues/music/MusicaCanciones.h"
 #include "catalogues/music/Musica.h"
@@ -104,6 +105,9 @@ class tst_Musica : public QObject {
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         qunsetenv("TEVO_AVISOS_DESATENDIDOS");
+        // The full bar's pause after an import is for the eye; these rows look at what the
+        // import leaves in the album, and the pause alone would be most of their time.
+        tImportacionMp3::Pausa_Final_Defecto_Ms = 0;
     }
     void init() {
         Opciones.fVerDatosBorrado = 0;

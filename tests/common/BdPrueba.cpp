@@ -5,6 +5,54 @@
 #include "tests/common/MantenimientoPrueba.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
+
+namespace {
+bool g_reutilizar = false;
+// The emptied databases waiting for a fixture, dropped when the program ends. Made when the first
+// database is handed on, so after the maintenance connection it is dropped through: it goes
+// before that connection does.
+struct tReserva {
+    QStringList Libres;
+    ~tReserva() {
+        for (const QString& n : Libres) Quitar_Bd_Prueba(n);
+    }
+};
+tReserva* g_reserva = nullptr;
+tReserva& Reserva() {
+    static tReserva r;
+    g_reserva = &r;
+    return r;
+}
+
+// Leaves the database of the connection as a new one is: no other session on it, its schema
+// empty and as the server makes it. Done on the fixture's own connection, as a new one costs the
+// server more than the emptying. False when that could not be done.
+bool Vaciar(tConexion& c) {
+    try {
+        // Whatever the row left open on the connection goes first, without the server's warning
+        // when nothing was (a transaction that failed takes no statement before its rollback).
+        try {
+            c.Ejecutar(QStringLiteral("SET client_min_messages = error"));
+        } catch (...) {
+            c.Ejecutar(QStringLiteral("ROLLBACK"));
+            c.Ejecutar(QStringLiteral("SET client_min_messages = error"));
+        }
+        c.Ejecutar(QStringLiteral("ROLLBACK"));
+        c.Ejecutar(QStringLiteral("SET lock_timeout = '10s'"));
+        c.Valor(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+        c.Ejecutar(QStringLiteral("DROP SCHEMA public CASCADE"));
+        c.Ejecutar(QStringLiteral("CREATE SCHEMA public AUTHORIZATION pg_database_owner"));
+        c.Ejecutar(QStringLiteral("GRANT USAGE ON SCHEMA public TO PUBLIC"));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+void tBdPrueba::Reutilizar_Bases_Servidor() { g_reutilizar = true; }
 
 tBdPrueba::tBdPrueba(const QString& Motor) {
     m_sesion = std::make_unique<tSesion>(QStringLiteral("SesionPrueba"));
@@ -16,8 +64,12 @@ tBdPrueba::tBdPrueba(const QString& Motor) {
         return;
     }
     if (qEnvironmentVariable("TEVO_PG_HOST").isEmpty()) return;
-    m_nombre_pg = QStringLiteral("tevo_prueba_%1").arg(QRandomGenerator::global()->generate());
-    Crear_Bd_Prueba(m_nombre_pg);
+    if (g_reutilizar && g_reserva && !g_reserva->Libres.isEmpty()) {
+        m_nombre_pg = g_reserva->Libres.takeLast();
+    } else {
+        m_nombre_pg = QStringLiteral("tevo_prueba_%1").arg(QRandomGenerator::global()->generate());
+        Crear_Bd_Prueba(m_nombre_pg);
+    }
     m_sesion->SessionType = tTipoSesion::stRemote;
     m_sesion->RemoteAddress = qEnvironmentVariable("TEVO_PG_HOST");
     m_sesion->RemotePort = qEnvironmentVariableIntValue("TEVO_PG_PORT");
@@ -28,8 +80,13 @@ tBdPrueba::tBdPrueba(const QString& Motor) {
 }
 
 tBdPrueba::~tBdPrueba() {
+    const bool vaciada = !m_nombre_pg.isEmpty() && g_reutilizar && m_bd && Vaciar(m_bd->Conexion());
     m_bd.reset();
-    if (!m_nombre_pg.isEmpty()) Quitar_Bd_Prueba(m_nombre_pg);
+    if (m_nombre_pg.isEmpty()) return;
+    if (vaciada)
+        Reserva().Libres << m_nombre_pg;
+    else
+        Quitar_Bd_Prueba(m_nombre_pg);
 }
 
 std::unique_ptr<tBaseDatos> tBdPrueba::Otra_Conexion(tSesion& Sesion) {

@@ -18,6 +18,12 @@ class tBdPrueba {
     std::unique_ptr<tBaseDatos> Otra_Conexion(tSesion& Sesion);
     // The small books schema of the tests, in each engine's DDL.
     void Crear_Esquema();
+    // From now on the server's databases of this test program are handed on instead of dropped:
+    // a fixture that goes empties its database (its schema dropped and made again, the sessions
+    // still on it ended) for the next fixture, which finds it as empty as a new one. A suite of
+    // many small rows on the server spends most of its time making and dropping databases
+    // otherwise. A database that cannot be emptied is dropped.
+    static void Reutilizar_Bases_Servidor();
 
    private:
     QTemporaryDir m_dir;

@@ -52,7 +52,12 @@ void Llenar_Numeros(tBaseDatos& Bd, int N, const QString& Valor) {
 class tst_Dataset : public QObject {
     Q_OBJECT
    private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // Each row on the server makes its own tables in a database of its own: one emptied by
+        // the row before serves as well as a new one.
+        tBdPrueba::Reutilizar_Bases_Servidor();
+    }
 
     void estados_y_eventos_data() { POR_MOTOR }
     void estados_y_eventos() {

@@ -16,20 +16,28 @@
 #include <memory>
 
 namespace {
-constexpr int kFilas = 300000;  // one in six has pAutor 5, so the filtered result has 250,000 rows
+// Large against what the result keeps and reads at once (pages of 100 rows, 64 pages held, a
+// server's window growing to 6,400 rows): the filtered result is eight times what the cache
+// holds, so the middle and the end are reached by jumps, never from rows held.
+constexpr int kFilas = 60000;  // one in six has pAutor 5, so the filtered result has 50,000 rows
+constexpr int kTitulos = kFilas / 3;  // each title about three times
+constexpr int kEnLista = kFilas / 6 * 5 + 4;  // with the schema's own four books, none by pAutor 5
+constexpr int kMitad = kEnLista / 2 - 1;
 
 void Generar(tBaseDatos& Bd) {
     // Titles repeat (about three books each), so rows that sort alike are there to be told apart.
     if (Bd.Motor() == tMotor::Postgres)
-        Bd.Conexion().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) SELECT lpad(((i::bigint * 7919) %% 100000)::text, 6, '0'), "
+        Bd.Conexion().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) SELECT lpad(((i::bigint * 7919) %% %2)::text, 6, '0'), "
                                               "i %% 6 FROM generate_series(1, %1) AS i")
                                    .arg(kFilas)
+                                   .arg(kTitulos)
                                    .replace(QLatin1String("%%"), QLatin1String("%")));
     else
         Bd.Conexion().Ejecutar(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                              "INSERT INTO BdLibros (sTitulo, pAutor) SELECT printf('%06d', (i * 7919) % 100000), "
+                                              "INSERT INTO BdLibros (sTitulo, pAutor) SELECT printf('%06d', (i * 7919) % %2), "
                                               "i % 6 FROM n")
-                                   .arg(kFilas));
+                                   .arg(kFilas)
+                                   .arg(kTitulos));
 }
 
 // The generated books, made once per engine and shared by every row: the count test only reads
@@ -47,9 +55,8 @@ tBdPrueba* Generada(const QString& Motor) {
     return p->Disponible() ? p.get() : nullptr;
 }
 
-// The keys in the list's order, read straight from the engine.
-// The keys in the list's order, read straight from the engine (row by row: a quarter of a million
-// rows held at once would cost more than the test).
+// The keys in the list's order, read straight from the engine (row by row: the whole result
+// held at once would cost more than the test).
 QVector<qint64> Claves_En_Orden(tConexion& C, const QString& Orden) {
     QVector<qint64> r;
     r.reserve(kFilas);
@@ -137,7 +144,7 @@ class tst_ResultadoGrande : public QObject {
                            {quitada[0], quitada[1], quitada[2]});
         });
         QVector<qint64> claves = Claves_En_Orden(c, orden);
-        QCOMPARE(claves.size(), 250004);  // the schema's own four books have no pAutor 5
+        QCOMPARE(claves.size(), kEnLista);
 
         tQuery q(p.Bd(), QStringLiteral("QryLibros"));
         q.SQL << QStringLiteral("select Id, sTitulo, pAutor from BdLibros") << QStringLiteral("where pAutor <> 5")
@@ -155,7 +162,7 @@ class tst_ResultadoGrande : public QObject {
                 QVERIFY2(q.RecNo() > r.first && q.RecNo() <= r.second, qPrintable(QString::number(q.RecNo())));
             }
         };
-        for (qint64 i : {qint64(claves.size() - 1), qint64(0), qint64(125001), qint64(claves.size() - 2), qint64(1)}) {
+        for (qint64 i : {qint64(claves.size() - 1), qint64(0), qint64(kMitad), qint64(claves.size() - 2), qint64(1)}) {
             QVERIFY2(q.Locate(QStringLiteral("Id"), {claves[int(i)]}), qPrintable(QString::number(i)));
             comprobar(claves[int(i)], i);
         }
@@ -191,7 +198,7 @@ class tst_ResultadoGrande : public QObject {
         // Another user inserts a book that sorts first (single-user: the program itself, as the
         // file has one writer); the list read again stays on its record, one row further down,
         // and finds the new one where the order puts it.
-        q.Locate(QStringLiteral("Id"), {claves[125001]});
+        q.Locate(QStringLiteral("Id"), {claves[kMitad]});
         tSesion otra = p.Sesion();
         auto bd = motor == QLatin1String("postgres") ? p.Otra_Conexion(otra) : nullptr;
         tBaseDatos& escritor = bd ? *bd : p.Bd();
@@ -199,11 +206,11 @@ class tst_ResultadoGrande : public QObject {
         const qint64 nueva =
             escritor.Conexion().Insertar(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"), {titulo}, QStringLiteral("Id")).toLongLong();
         anadida = nueva;
-        const qint64 actual = claves[125001];
+        const qint64 actual = claves[kMitad];
         q.Refresh();
         claves = Claves_En_Orden(c, orden);
         comprobar(actual, claves.indexOf(actual));
-        if (exacto) QCOMPARE(claves.indexOf(actual), 125002);
+        if (exacto) QCOMPARE(claves.indexOf(actual), kMitad + 1);
         const qint64 donde = claves.indexOf(nueva);
         QVERIFY(donde >= 0 && donde < 5);
         QVERIFY(q.Locate(QStringLiteral("Id"), {nueva}));

@@ -329,16 +329,16 @@ class tst_ModuloDatos : public QObject {
         auto m = Crear_Modulo();
         tConexion& c = m->DbBds->Conexion();
         c.Ejecutar(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
             "INSERT INTO BdLibros (sTitulo, NumPaginas, mNotas) SELECT 'Libro ' || i, i, hex(randomblob(200)) FROM n"));
-        // Free pages for the compaction to give back.
+        // Free pages for the compaction to give back (some half a megabyte).
         c.Ejecutar(QStringLiteral("DELETE FROM BdLibros WHERE NumPaginas % 2 = 0 AND sTitulo LIKE 'Libro %'"));
         auto resumen = [&]() {
             return c.Consultar(QStringLiteral(
                 "SELECT count(*), sum(NumPaginas), sum(length(mNotas)), max(Id) FROM BdLibros"))[0];
         };
         const tFila antes = resumen();
-        QCOMPARE(antes[0].toLongLong(), 5000 + 4);
+        QCOMPARE(antes[0].toLongLong(), 1000 + 4);
         const qint64 tamano_antes = QFileInfo(m->DbBds->Fichero_Local()).size();
         m->Cerrar_Bases_Datos_Permanentes();
         tRespondedor r;

@@ -197,6 +197,9 @@ class tst_ConsultasSqlGrid : public QObject {
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
+        // Each row on the server makes its own tables in a database of its own: one emptied by
+        // the row before serves as well as a new one.
+        tBdPrueba::Reutilizar_Bases_Servidor();
         m_programa = Nueva_Carpeta_Programa_Prueba();
         QVERIFY(m_programa->isValid());
         qputenv("TEVO_AVISOS_DESATENDIDOS", "1");
