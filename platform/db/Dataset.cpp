@@ -1790,4 +1790,3 @@ void tDataset::Avisar_Desplazado() {
     if (m_controles_desactivados) return;
     for (tFuenteDatos* f : std::vector<tFuenteDatos*>(m_fuentes)) Q_EMIT f->Desplazado();
 }
-

@@ -105,8 +105,7 @@ class tst_BackupServidorRed : public QObject {
         return *m_col;
     }
     QString Titulo_Libro() {
-        tConexionPostgres* c = &Coleccion();
-        return c->Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
+        return Coleccion().Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
     }
     // A connection the test just closed can still be ending on the server, and a restore
     // refuses to start while any session is on the collection database.
@@ -129,9 +128,9 @@ class tst_BackupServidorRed : public QObject {
                    .toLongLong() > 0;
     }
     void Poner_Libros(const QStringList& Titulos) {
-        tConexionPostgres* c = &Coleccion();
-        c->Ejecutar(QStringLiteral("DELETE FROM BdLibros"));
-        for (const QString& t : Titulos) c->Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {t});
+        tConexionPostgres& c = Coleccion();
+        c.Ejecutar(QStringLiteral("DELETE FROM BdLibros"));
+        for (const QString& t : Titulos) c.Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {t});
     }
     QString Backup(const QString& Nombre) {
         const QString a = m_dir.filePath(Nombre);
