@@ -109,6 +109,9 @@ class tst_PrincipalAdmin : public QObject {
                                                           : qEnvironmentVariable("TEVO_PG_PORT"));
                               f->Habilitar_Conectar();
                               f->BtnAceptarClick();
+                              // A refused login leaves the dialog open for another try: closed
+                              // at once, as the user would, rather than by the script's give-up.
+                              if (f->isVisible()) f->reject();
                           }});
         w.AccConectarExecute();
         return w.Conectado();
@@ -120,6 +123,8 @@ class tst_PrincipalAdmin : public QObject {
         Usar_Carpeta_Programa(m_dir.path(), QStringLiteral("AdminColeccionesTevo"));
         Inicializar_Comun({QStringLiteral("AdminColeccionesTevo")});
         Passwords_Servidor_Sin_Escritorio(true);
+        // The structure check's closing pause is for a user's eyes: nothing here looks at it.
+        Pausa_Fin_Estructura_Ms = 0;
         // The program's own table, as the program opens it.
         Abrir_Tabla_Idioma(qEnvironmentVariable("TEVO_PROGRAM_DIR") + QStringLiteral("/AdminColeccionesTevo_eng.dat"));
     }
@@ -825,7 +830,10 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(w.AccActivar->isEnabled());
         QVERIFY(w.PanelNumConexiones->text().endsWith(QLatin1String(" / 0")));
         Captura(w, "desactivado");
-        QTest::qWait(300);
+        // Ended by the server: gone from its list once the process has quit.
+        QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
+                                       {sesion->Pid_Servidor()}).toInt(),
+                     0);
         bool fuera = false;
         try {
             sesion->Valor(QStringLiteral("SELECT 1"));
@@ -889,8 +897,11 @@ class tst_PrincipalAdmin : public QObject {
         // window is disconnected, with nothing left ticking.
         w.MainPageControl->setCurrentWidget(w.tsStatus);
         const int perdidas = avisos.Cuantos(QStringLiteral("has been lost"));
-        srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {w.Conexion_Admin()->Pid_Servidor()});
-        QTest::qWait(200);
+        const int pid_programa = w.Conexion_Admin()->Pid_Servidor();
+        srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {pid_programa});
+        QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid_programa})
+                         .toInt(),
+                     0);
         w.Actualizar_Estado_Servidor();
         QCOMPARE(avisos.Cuantos(QStringLiteral("has been lost")), perdidas + 1);
         QVERIFY(!w.Conectado());
