@@ -40,6 +40,11 @@ void Esperar_Procesando(int Milisegundos) {
     QTimer::singleShot(Milisegundos, &bucle, &QEventLoop::quit);
     bucle.exec();
 }
+
+// The start-up tests run the real program dozens of times, and every start would sit idle
+// through the rest of the splash's time before the program is ready: they set this variable (a
+// name no user has a reason to set) so that the splash goes as soon as the start-up is done.
+bool Sin_Espera_Pruebas() { return qgetenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA") == "1"; }
 }  // namespace
 
 TFormSplash::TFormSplash(QWidget* parent)
@@ -115,7 +120,7 @@ void TFormSplash::hideEvent(QHideEvent* e) {
 void TFormSplash::Ocultar() {
     m_pasos = 0;
     if (isVisible()) {
-        const int maximo = Timer->interval() / PASO_ESPERA;
+        const int maximo = Sin_Espera_Pruebas() ? 0 : Timer->interval() / PASO_ESPERA;
         while (m_pasos < maximo && isVisible()) {
             // Without a window manager nothing keeps the splash above the main window just shown.
             raise();

@@ -21,7 +21,8 @@ class TFormSplash : public QWidget {
     // Fills the title and the legal line, shows the window and paints it at once.
     void Mostrar(const QString& Titulo, const QString& Aviso_Legal);
     // Lets the splash finish its time: while it is visible, waits in steps of 250 ms (pending
-    // events processed) for at most the timer's interval; then hides it.
+    // events processed) for at most the timer's interval; then hides it. Only the start-up
+    // tests, with TEVO_PRUEBA_SPLASH_SIN_ESPERA=1 in the environment, hide it without waiting.
     void Ocultar();
 
     // The wait of one step; tests drive the steps themselves.

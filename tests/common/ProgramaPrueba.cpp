@@ -38,6 +38,9 @@ tProcesoPrograma::tProcesoPrograma(const QString& Ejecutable, const QString& Car
     env.insert(QStringLiteral("TEVO_AVISOS_DESATENDIDOS"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tevo.*=true"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Carpeta_Runtime);
+    // No case here looks at the splash's time (tst_Splash does): the program is ready as soon
+    // as its start-up is done.
+    env.insert(QStringLiteral("TEVO_PRUEBA_SPLASH_SIN_ESPERA"), QStringLiteral("1"));
     m_proceso->setProcessEnvironment(env);
     m_proceso->setProgram(Ejecutable);
     m_proceso->setWorkingDirectory(QFileInfo(Ejecutable).absolutePath());

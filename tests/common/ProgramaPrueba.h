@@ -11,8 +11,8 @@
 QString Copiar_Programa(const QString& Destino);
 
 // A started copy of the program: offscreen, message boxes answered unattended (their texts on
-// standard error), diagnostics of every layer on, and its own runtime folder so that its
-// single-instance name does not meet any other run.
+// standard error), diagnostics of every layer on, the splash gone as soon as the start-up is
+// done, and its own runtime folder so that its single-instance name does not meet any other run.
 class tProcesoPrograma {
    public:
     tProcesoPrograma(const QString& Ejecutable, const QString& Carpeta_Runtime);

@@ -52,7 +52,7 @@ class tst_InstanciaUnica : public QObject {
         primera.Matar();
         tProcesoPrograma tercera(programa, runtime.path());
         tercera.Iniciar();
-        QTest::qWait(1500);
+        QVERIFY2(tercera.Esperar_Salida(kArrancado, 20000), qPrintable(tercera.Salida()));
         QCOMPARE(tercera.Proceso().state(), QProcess::Running);
         QVERIFY2(!tercera.Salida().contains(kYaEnMarcha), qPrintable(tercera.Salida()));
     }

@@ -6,6 +6,7 @@
 #include "tests/common/RespuestaModal.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -42,20 +43,37 @@ class tst_Splash : public QObject {
     }
 
     // Ocultar's wait, driven step by step: the timer "fires" (the window hides itself) after
-    // the given number of 250 ms steps, or never.
+    // the given number of 250 ms steps, or never. The start-up tests' variable (empty: not set,
+    // as for a user) takes the wait away only when it says 1.
     void ocultar_data() {
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("pasos_timer");
         QTest::addColumn<int>("pasos_esperados");
-        QTest::newRow("ready 1 s after showing: waits the 2 s left") << true << 8 << 8;
-        QTest::newRow("timer fires on the last step") << true << 12 << 12;
-        QTest::newRow("timer never fires: hidden after 3 s") << true << -1 << 12;
-        QTest::newRow("already hidden: no wait") << false << -1 << 0;
+        QTest::addColumn<QByteArray>("variable");
+        QTest::newRow("ready 1 s after showing: waits the 2 s left") << true << 8 << 8 << QByteArray();
+        QTest::newRow("timer fires on the last step") << true << 12 << 12 << QByteArray();
+        QTest::newRow("timer never fires: hidden after 3 s") << true << -1 << 12 << QByteArray();
+        QTest::newRow("already hidden: no wait") << false << -1 << 0 << QByteArray();
+        QTest::newRow("start-up test: hidden at once") << true << -1 << 0 << QByteArray("1");
+        QTest::newRow("variable set to another value: hidden after 3 s") << true << -1 << 12 << QByteArray("0");
     }
     void ocultar() {
         QFETCH(bool, visible);
         QFETCH(int, pasos_timer);
         QFETCH(int, pasos_esperados);
+        QFETCH(QByteArray, variable);
+        const QByteArray antes = qgetenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA");
+        const bool habia = qEnvironmentVariableIsSet("TEVO_PRUEBA_SPLASH_SIN_ESPERA");
+        if (variable.isNull())
+            qunsetenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA");
+        else
+            qputenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA", variable);
+        const auto volver = qScopeGuard([&] {
+            if (habia)
+                qputenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA", antes);
+            else
+                qunsetenv("TEVO_PRUEBA_SPLASH_SIN_ESPERA");
+        });
         TFormSplash s;
         s.Mostrar(QStringLiteral("t"), QStringLiteral("c"));
         if (!visible) s.hide();
