@@ -293,7 +293,10 @@ void TFormPrincipal::Posicion_Asentada() {
     // Only the user's own moves count: not the window manager's placing while the program
     // starts, not the start in the tray (the window waits off the screen), not a closing window.
     if (!fListo || fTerminado || fCerrando || !isVisible() || (NotifyIcon && NotifyIcon->Visible())) return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        qCInfo(lcPrincipal) << "Window settled out of its normal state: its bounds are left as they were";
+        return;
+    }
     if (fRestauracionPendiente) {
         fRestauracionPendiente = false;
         // A window started maximised has never had its own bounds: its first restore takes the
@@ -304,11 +307,13 @@ void TFormPrincipal::Posicion_Asentada() {
             if (!Formulario_Dentro_Monitor(this)) Devolver_Formulario_Monitor(this);
             fPosicionConocida = true;
         }
-        Guardar_Posicion();
-        return;
+    } else {
+        fPosicionConocida = true;
     }
-    fPosicionConocida = true;
     Guardar_Posicion();
+    if (fPosicionConocida)
+        qCInfo(lcPrincipal, "Window settled: bounds %d,%d %dx%d kept", int(Opciones.iVentanaIzquierda),
+               int(Opciones.iVentanaArriba), int(Opciones.iVentanaAncho), int(Opciones.iVentanaAlto));
 }
 
 void TFormPrincipal::Guardar_Posicion() {

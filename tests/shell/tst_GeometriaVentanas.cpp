@@ -165,6 +165,23 @@ QString Titulo_Activa(const QString& Display) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The X window that has the focus, in the window list's hexadecimal form.
+QString Id_Activa(const QString& Display) {
+    QProcess p;
+    p.setProcessEnvironment(Entorno_Pantalla(Display));
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    p.waitForFinished(5000);
+    bool ok = false;
+    const quint64 id = p.readAllStandardOutput().trimmed().toULongLong(&ok);
+    return ok ? QStringLiteral("0x%1").arg(id, 0, 16) : QString();
+}
+
+// What the program writes when its window has been still for a moment after a move, a resize or
+// a restore, and it has kept these bounds as the ones to start with next time.
+QString Limites_Guardados(const QRect& r) {
+    return QStringLiteral("Window settled: bounds %1,%2 %3x%4 kept").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // Asks the window manager for something, as a user's click on the frame would.
 bool Pedir_Al_Gestor(const QString& Display, const QStringList& Argumentos) {
     QProcess p;
@@ -308,12 +325,15 @@ class tst_GeometriaVentanas : public QObject {
             elegida = Geometria_X(display, id);
             QVERIFY(elegida != inicial);
             // The program takes in a move once the window has been still for a moment.
-            QTest::qWait(1500);
+            QVERIFY2(p.Esperar_Salida(Limites_Guardados(elegida), 30000), qPrintable(p.Salida()));
             QVERIFY(Pedir_Al_Gestor(display, {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
                                               QStringLiteral("add,maximized_vert,maximized_horz")}));
             QTRY_VERIFY_WITH_TIMEOUT(Maximizada_X(display, id), 30000);
             QTRY_VERIFY_WITH_TIMEOUT(Geometria_X(display, id).width() > 1200, 30000);
-            QTest::qWait(1500);
+            // and has looked at the maximised window once it was still, so that a maximised size
+            // taken for the user's bounds would be in the file.
+            QVERIFY2(p.Esperar_Salida(QStringLiteral("Window settled out of its normal state"), 30000),
+                     qPrintable(p.Salida()));
             p.Proceso().terminate();
             QVERIFY(p.Esperar_Fin(20000));
         }
@@ -330,7 +350,7 @@ class tst_GeometriaVentanas : public QObject {
             QVERIFY(Pedir_Al_Gestor(display, {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
                                               QStringLiteral("remove,maximized_vert,maximized_horz")}));
             QTRY_COMPARE_WITH_TIMEOUT(Geometria_X(display, id), elegida, 30000);
-            QTest::qWait(1500);
+            QVERIFY2(p.Esperar_Salida(Limites_Guardados(elegida), 30000), qPrintable(p.Salida()));
             p.Proceso().terminate();
             QVERIFY(p.Esperar_Fin(20000));
         }
@@ -357,8 +377,10 @@ class tst_GeometriaVentanas : public QObject {
         p.Proceso().setProcessEnvironment(env);
         p.Iniciar();
         QVERIFY2(p.Esperar_Salida(QStringLiteral("Program ready"), 120000), qPrintable(p.Salida()));
-        QTRY_VERIFY_WITH_TIMEOUT(Ventana_Enmarcada(display), 120000);
-        QTest::qWait(1500);
+        QString id;
+        QTRY_VERIFY_WITH_TIMEOUT(!(id = Id_Ventana_Enmarcada(display)).isEmpty(), 120000);
+        // The keys go to the program's window once the window manager has given it the focus.
+        QTRY_COMPARE_WITH_TIMEOUT(Id_Activa(display), id, 30000);
         // The notice about the sample records may come first: it is answered as a user would.
         while (Ventanas_Enmarcadas(display) > 1) {
             QVERIFY(Pulsar_Tecla(display, QStringLiteral("Return")));
