@@ -391,10 +391,11 @@ class tst_PrincipalAdmin : public QObject {
         // Whatever fails below, a question on closing the editor is answered and nothing hangs.
         for (int i = 0; i < 3; ++i) avisos.Responder(true);
         QVERIFY(Conectar(w, srv, adm));
-        // The checks queued after the connection are done before the editor opens.
+        // The checks queued after the connection are done, and what they left pending handled,
+        // before the editor opens.
         QTRY_COMPARE_WITH_TIMEOUT(srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(),
                                   QStringLiteral("3.00"), 20000);
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         w.MainPageControl->setCurrentWidget(w.tsUsuarios);
         const QString nuevo = srv.Nombre(QStringLiteral("perf"));
         srv.Registrar(nuevo);
@@ -593,7 +594,7 @@ class tst_PrincipalAdmin : public QObject {
             QTRY_COMPARE_WITH_TIMEOUT(
                 srv.Admin().Valor(QStringLiteral("SELECT sVersionAdmin FROM BdRedConfig")).toString(),
                 QStringLiteral("3.00"), 20000);
-            QTest::qWait(200);
+            QCoreApplication::processEvents();
             w.MainPageControl->setCurrentWidget(w.tsUsuarios);
             tGuionModal guion("Admin::TFormEditarUsuario", {[&](QWidget* d) {
                                   auto* f = static_cast<TFormEditarUsuario*>(d);
