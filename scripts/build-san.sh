@@ -20,13 +20,19 @@ fi
 # A machine that only checks (TEVO_SOLO_COMPROBAR=1, continuous integration) builds without line
 # tables: a sixth less compiling, which a two-core machine needs; its reports still name the
 # functions. Rerun a failure with ./test.sh for file and line.
+# It also compiles the suites' own code with the address checks only (the program's code keeps
+# both checkers; tests/CMakeLists.txt says why).
 lineas=-g1
-[ "${TEVO_SOLO_COMPROBAR:-0}" = 1 ] && lineas=-g0
+solo_direcciones=OFF
+if [ "${TEVO_SOLO_COMPROBAR:-0}" = 1 ]; then
+  lineas=-g0
+  solo_direcciones=ON
+fi
 if [ ! -f "$build/build.ninja" ]; then
   CXX=${san_cxx:-${CXX:-c++}} CC=${san_cc:-${CC:-cc}} \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lineas -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lineas -DNDEBUG" \
-    -DTEVO_SANITIZE=ON -DTEVO_BENCHES=OFF
+    -DTEVO_SANITIZE=ON -DTEVO_BENCHES=OFF -DTEVO_PRUEBAS_SOLO_DIRECCIONES=$solo_direcciones
 fi
 cmake --build "$build" --parallel "${TEVO_JOBS:-$(nproc)}"

@@ -20,6 +20,15 @@ export QT_QPA_PLATFORM=offscreen
 # One harness per core at a time (TEVO_JOBS, default every core): each fuzzes on one thread, so
 # on two cores the whole run takes half as long. Results are reported in the harnesses' order.
 trabajos=${TEVO_JOBS:-$(nproc)}
+# TEVO_FUZZ_CEDER_A=PID: while that process runs (test-san.sh's TLS pass beside this run), one of
+# the cores is left to it.
+trabajos_ahora() {
+  if [ "$trabajos" -gt 1 ] && [ -n "${TEVO_FUZZ_CEDER_A:-}" ] && kill -0 "$TEVO_FUZZ_CEDER_A" 2>/dev/null; then
+    echo $((trabajos - 1))
+  else
+    echo "$trabajos"
+  fi
+}
 fallos=0
 lanzados=()
 for nombre in "$@"; do
@@ -30,7 +39,7 @@ for nombre in "$@"; do
     fallos=$((fallos + 1))
     continue
   fi
-  while [ "$(jobs -rp | wc -l)" -ge "$trabajos" ]; do wait -n || true; done
+  while [ "$(jobs -rp | wc -l)" -ge "$(trabajos_ahora)" ]; do wait -n || true; done
   opciones=(-max_total_time="$segundos")
   [ -n "${FUZZ_SEED:-}" ] && opciones+=(-seed="$FUZZ_SEED")
   rm -f "fuzz_$nombre.rc"
