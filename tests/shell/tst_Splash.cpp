@@ -43,8 +43,10 @@ class tst_Splash : public QObject {
     }
 
     // Ocultar's wait, driven step by step: the timer "fires" (the window hides itself) after
-    // the given number of 250 ms steps, or never. The start-up tests' variable (empty: not set,
-    // as for a user) takes the wait away only when it says 1.
+    // the given number of 250 ms steps, or never. TEVO_PRUEBA_SPLASH_SIN_ESPERA exists only so
+    // that the suites that start the real program again and again do not idle through the rest
+    // of the splash's time at each start; a user never has it (empty: not set), and it takes the
+    // wait away only when it says 1.
     void ocultar_data() {
         QTest::addColumn<bool>("visible");
         QTest::addColumn<int>("pasos_timer");
