@@ -81,6 +81,12 @@ tUsuarioRed Administrador(const QString& Nombre) {
     u.fAdmin = true;
     return u;
 }
+
+// Whether the server still lists the session of process Pid (a session it ended is gone once the
+// process has quit).
+bool Sesion_Listada(tServidorPrueba& Srv, int Pid) {
+    return Srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {Pid}).toInt() > 0;
+}
 }  // namespace
 
 class tst_PrincipalAdmin : public QObject {
@@ -725,8 +731,7 @@ class tst_PrincipalAdmin : public QObject {
             auto chequeo = srv.Conectar(adm.toLower(), kClave);
             chequeo->Valor(QStringLiteral("SELECT tevo_limitar_conexiones(0)"));
             srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?)::text"), {chequeo->Pid_Servidor()});
-            QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
-                                           {chequeo->Pid_Servidor()}).toInt(), 0);
+            QTRY_VERIFY(!Sesion_Listada(srv, chequeo->Pid_Servidor()));
         }
         TFormPrincipal w;
         w.show();
@@ -832,9 +837,7 @@ class tst_PrincipalAdmin : public QObject {
         QVERIFY(w.PanelNumConexiones->text().endsWith(QLatin1String(" / 0")));
         Captura(w, "desactivado");
         // Ended by the server: gone from its list once the process has quit.
-        QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"),
-                                       {sesion->Pid_Servidor()}).toInt(),
-                     0);
+        QTRY_VERIFY(!Sesion_Listada(srv, sesion->Pid_Servidor()));
         bool fuera = false;
         try {
             sesion->Valor(QStringLiteral("SELECT 1"));
@@ -900,9 +903,7 @@ class tst_PrincipalAdmin : public QObject {
         const int perdidas = avisos.Cuantos(QStringLiteral("has been lost"));
         const int pid_programa = w.Conexion_Admin()->Pid_Servidor();
         srv.Admin().Valor(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {pid_programa});
-        QTRY_COMPARE(srv.Admin().Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ?"), {pid_programa})
-                         .toInt(),
-                     0);
+        QTRY_VERIFY(!Sesion_Listada(srv, pid_programa));
         w.Actualizar_Estado_Servidor();
         QCOMPARE(avisos.Cuantos(QStringLiteral("has been lost")), perdidas + 1);
         QVERIFY(!w.Conectado());
