@@ -132,6 +132,13 @@ Q_NEVER_INLINE double Pasos_Albumes(tQuery& Q, int Cuenta) {
     }
     return Ms(t.nsecsElapsed());
 }
+
+// The songs page shown and its events run: a function of its own, for a profile of the page's
+// first show alone (valgrind --toggle-collect='*Primera_Pagina_Canciones*').
+Q_NEVER_INLINE void Primera_Pagina_Canciones(TFormMusica& W) {
+    W.Mostrar_Pagina_Info(W.pcInfo->indexOf(W.tsCanciones));
+    QCoreApplication::processEvents();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +248,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // With TEVO_BENCH_SOLO=primera, straight on to the songs page's first show.
+    const bool solo_primera = qEnvironmentVariable("TEVO_BENCH_SOLO") == QLatin1String("primera");
+    if (!solo_primera) {
     // An artist looked for in every people field.
     const qint64 id =
         cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 1 ORDER BY Id LIMIT 1 OFFSET 700"))
@@ -303,6 +313,7 @@ int main(int argc, char** argv) {
     printf("    the same 1,000 moves on the information pane's first page: %.1f ms (the window's own moves); "
            "the songs page adds %.1f ms, %.2f times its reads\n",
            sin_canciones, pasos.first - sin_canciones, (pasos.first - sin_canciones) / std::max(0.001, pasos.second));
+    }
     ventana.reset();
 
     // The songs page first shown on an album with songs, in a window that has not shown it yet
@@ -326,8 +337,7 @@ int main(int argc, char** argv) {
         },
         [&] {
             Vigilar_Pintado_Canciones(*otra);
-            otra->Mostrar_Pagina_Info(otra->pcInfo->indexOf(otra->tsCanciones));
-            QCoreApplication::processEvents();
+            Primera_Pagina_Canciones(*otra);
             return otra->FormMusicaCancionesAlbumInfo ? QString::number(otra->FormMusicaCancionesAlbumInfo->Num_Canciones())
                                                       : QStringLiteral("no list");
         },

@@ -6,6 +6,11 @@
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/VistaGrid.h"
 
+#include <QSignalBlocker>
+
+#include <utility>
+#include <vector>
+
 namespace {
 tColumnaGrid* Columna(tVistaGrid* Vista, tDataset* D, const tColumnaLista& C) {
     const QString campo = QLatin1String(C.Campo);
@@ -28,25 +33,37 @@ QString Titulo_Columna_Lista(tDataset* D, const QString& Campo) {
 }
 
 void Columnas_Tabla(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas) {
+    // Laid out once when they are all there, not again for each column, width and visibility.
+    Vista->BeginUpdate();
     for (const tColumnaLista& c : Columnas) Columna(Vista, D, c)->SetVisible(c.Visible);
+    Vista->EndUpdate();
 }
 
 void Columnas_Fichas(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas,
                      const QStringList& Primeros) {
+    Vista->BeginUpdate();
     for (const QString& p : Primeros)
         for (const tColumnaLista& c : Columnas)
             if (p == QLatin1String(c.Campo)) Columna(Vista, D, c);
     for (const tColumnaLista& c : Columnas)
         if (!Primeros.contains(QLatin1String(c.Campo))) Columna(Vista, D, c);
+    Vista->EndUpdate();
 }
 
 void Titular_Columnas(tVistaGrid* Vista, tDataset* D) {
     if (!Vista || !D || !D->Active()) return;
+    std::vector<std::pair<tColumnaGrid*, QString>> titulos;
     for (int i = 0; i < Vista->ColumnCount(); ++i) {
         tColumnaGrid* c = Vista->Columns(i);
         if (c->Caption() == c->FieldName()) {
-            const QString titulo = Titulo_Columna_Lista(D, c->FieldName());
-            if (titulo != c->Caption()) c->SetCaption(titulo);
+            QString titulo = Titulo_Columna_Lista(D, c->FieldName());
+            if (titulo != c->Caption()) titulos.emplace_back(c, std::move(titulo));
         }
+    }
+    // Each caption told to the view lays the whole list out again (widths, every row's height):
+    // all but the last are set quietly, and the last one's lays the list out once for them all.
+    for (size_t i = 0; i < titulos.size(); ++i) {
+        const QSignalBlocker callada(i + 1 < titulos.size() ? titulos[i].first : nullptr);
+        titulos[i].first->SetCaption(titulos[i].second);
     }
 }

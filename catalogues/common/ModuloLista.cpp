@@ -84,6 +84,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -954,7 +955,9 @@ void TFormModuloLista::Crear_Panel_Info() {
     pcInfo = new QTabWidget(PanelInfo);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     pcInfo->setDocumentMode(true);
-    pcInfo->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
+    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
+    // would be polished and drawn through the style sheet's style, for no rule of its own.
+    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
     auto* capa = new QVBoxLayout(PanelInfo);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(pcInfo);

@@ -598,7 +598,11 @@ void tVistaTablaGrid::Actualizar_Alto_Filas() {
     // each layout step that comes here (columns applied, a preview, the settings restored) would
     // lay the rows out again for nothing.
     if (v->defaultSectionSize() != alto) v->setDefaultSectionSize(alto);
-    if (m_alto_auto && !DataController()->GridMode()) {
+    // A hidden view's rows are measured when it shows: until then its widths are not the ones
+    // it will show (a list made and filled before its page is laid out would lay every text out
+    // wrapped at a few pixels, again at each step of its set-up).
+    m_altos_pendientes = m_alto_auto && !DataController()->GridMode() && !isVisible();
+    if (m_alto_auto && !DataController()->GridMode() && !m_altos_pendientes) {
         const int previa = Alto_Previa();
         std::vector<char> una_linea(static_cast<size_t>(ColumnCount()));
         for (int i = 0; i < ColumnCount(); ++i) una_linea[size_t(i)] = Columna_Una_Linea(i);
@@ -855,6 +859,11 @@ void tVistaTablaGrid::resizeEvent(QResizeEvent* E) {
     tVistaGrid::resizeEvent(E);
     if (m_auto_ancho) Ajustar_Anchos();
     if (m_auto_ancho && m_alto_auto) Actualizar_Alto_Filas();
+}
+
+void tVistaTablaGrid::showEvent(QShowEvent* E) {
+    tVistaGrid::showEvent(E);
+    if (m_altos_pendientes) Actualizar_Alto_Filas();
 }
 
 int tVistaTablaGrid::FocusedRow() const {

@@ -119,6 +119,7 @@ class tVistaTablaGrid : public tVistaGrid {
     void Filas_Cambiadas() override;
     void Fila_Insertada(int Fila) override;
     void resizeEvent(QResizeEvent* E) override;
+    void showEvent(QShowEvent* E) override;
     bool eventFilter(QObject* O, QEvent* E) override;
 
    private:
@@ -157,6 +158,8 @@ class tVistaTablaGrid : public tVistaGrid {
     tPosicionCajaFiltro m_pos_filtro = fpBottom;
     bool m_elipsis = false;
     bool m_alto_auto = false;
+    // The rows' heights are to be measured when the view shows (asked while it was hidden).
+    bool m_altos_pendientes = false;
     int m_max_lineas = 10;
     bool m_moviendo = false;
     QPoint m_pos_pulsada;
