@@ -21,6 +21,16 @@ bool Indice_Cubre(tConexion& C, const QString& Sql, const QVariantList& Parametr
 
 }  // namespace
 
+bool Cuenta_Lee_Filas(tConexion& Conexion, const QString& Cuenta, const QVariantList& Parametros) {
+    if (Conexion.Motor() != tMotor::Sqlite) return false;
+    try {
+        return !Indice_Cubre(Conexion, Cuenta, Parametros);
+    } catch (const tExcepcionBd& e) {
+        qCDebug(lcBd) << "the plan of a count could not be asked:" << e.what();
+        return false;
+    }
+}
+
 bool Cuenta_Admite_Agregados(tConexion& Conexion, const QString& Cuenta, const QString& Con_Agregados,
                              const QVariantList& Parametros) {
     if (Conexion.Motor() != tMotor::Sqlite) return true;

@@ -173,6 +173,26 @@ bool Tramos_Alrededor(const std::vector<tColumna>& Cols, const tFila& Fila, cons
     return true;
 }
 
+// The rows of the result (Base, its order left out, with its parameters) in the stretches
+// Tramos, counted up to Tope: their number, Tope when there are at least as many, or -1 when a
+// stretch would not be read off an index from its bound (a scan of the table to find few rows).
+qint64 Contar_Hasta(tConexion& C, const QString& Base, const QVariantList& Parametros, const std::vector<tTramo>& Tramos,
+                    qint64 Tope) {
+    qint64 n = 0;
+    for (const tTramo& t : Tramos) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) AS r WHERE %2 LIMIT %3) AS cercanas")
+                                .arg(Base, t.Condicion)
+                                .arg(Tope - n);
+        for (const tFila& f : C.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, Parametros + t.Valores)) {
+            const QString paso = f.empty() ? QString() : f.back().toString();
+            if (paso.startsWith(QLatin1String("SCAN ")) && paso != QLatin1String("SCAN cercanas")) return -1;
+        }
+        n += C.Valor(sql, Parametros + t.Valores).toLongLong();
+        if (n >= Tope) return Tope;
+    }
+    return n;
+}
+
 // How many rows of the engine's result (Sql with its parameters) sort strictly before Fila, and
 // the result's row count when it was counted in the same statement (-1 otherwise), counted by
 // the engine; {-1, -1} when it cannot be asked. Total is the count already known (on the same
@@ -194,8 +214,15 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
     // see the same data, unless it is known).
     const bool por_despues = !pg && !Claves[0].Descendente && !Fila[Claves[0].Columna].isNull();
     std::vector<tTramo> lado = por_despues ? despues : antes;
+    const QString base = Dialecto::Sin_Orden(Sql);
+    // Under a condition no index holds the count reads every row of the table: the rows before
+    // Fila are counted in that same pass, a test of each row as it goes by, rather than walked
+    // again in the order's index with a look into the table for each (as long as the count).
+    const bool en_la_cuenta =
+        !pg && Total < 0 && Cuenta_Lee_Filas(C, QStringLiteral("SELECT count(*) FROM (%1) AS r").arg(base), Parametros);
     // An order SQLite sorts in a temporary b-tree is no index's: each stretch is a test of every
-    // row, and a lookup column in it is looked up again for each test. With every key in one
+    // row, and a lookup column in it is looked up again for each test; so is a side counted in
+    // the count's own pass. With every key in one
     // direction and Fila's keys all set, the side is one comparison of the keys as a row value,
     // made once a row. A row whose keys differ first at a NULL compares as NULL and is left out,
     // as it sorts before Fila ascending and after it descending.
@@ -204,7 +231,7 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
         una_direccion = una_direccion && k.Descendente == Claves[0].Descendente;
         con_valores = con_valores && !Fila[k.Columna].isNull();
     }
-    if (una_direccion && con_valores && Ordena_En_Temporal_Sqlite(C, Sql)) {
+    if (una_direccion && con_valores && (en_la_cuenta || Ordena_En_Temporal_Sqlite(C, Sql))) {
         QStringList columnas, marcas;
         QVariantList valores;
         for (const tClaveOrden& k : Claves) {
@@ -220,14 +247,54 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
                  valores}};
     }
     // The order left out: it changes nothing in a count.
-    const QString desde = QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE ").arg(Dialecto::Sin_Orden(Sql));
+    const QString desde = QStringLiteral("SELECT count(*) FROM (%1) AS r WHERE ").arg(base);
     QStringList terminos;
-    QVariantList todos = Parametros;
+    QVariantList todos = Parametros, valores_lado;
     for (const tTramo& t : lado) {
         terminos << t.Condicion;
         todos << t.Valores;
+        valores_lado << t.Valores;
     }
     try {
+        if (en_la_cuenta) {
+            // A record near either end of the list has few rows on that side: read off the order's
+            // index, up to a bound, they leave the pass only the count to make. The side before
+            // first: a list is mostly left near its top.
+            constexpr qint64 kCercanas = 1000;
+            qint64 antes_fila = -1, desde_fila = -1;
+            if (!Ordena_En_Temporal_Sqlite(C, Sql)) {
+                const qint64 a = Contar_Hasta(C, base, Parametros, antes, kCercanas);
+                if (a >= 0 && a < kCercanas) antes_fila = a;
+                const qint64 d = antes_fila < 0 ? Contar_Hasta(C, base, Parametros, despues, kCercanas) : -1;
+                if (d >= 0 && d < kCercanas) desde_fila = d;
+            }
+            if (antes_fila >= 0 || desde_fila >= 0) {
+                terminos.clear();
+                valores_lado.clear();
+            }
+            // The side's values come first: its test stands in the select list, before the result.
+            const QString lado_contado = terminos.isEmpty() ? QStringLiteral("0")
+                                                            : QStringLiteral("count(CASE WHEN (%1) THEN 1 END)")
+                                                                  .arg(terminos.join(QStringLiteral(") OR (")));
+            for (const bool con_agregados : {true, false}) {
+                if (con_agregados && Agregados.isEmpty()) continue;
+                const QString extra = con_agregados ? Agregados.join(QStringLiteral(", ")) + QStringLiteral(", ") : QString();
+                try {
+                    const std::vector<tFila> f = C.Consultar(QStringLiteral("SELECT count(*), %1%2 FROM (%3) AS r").arg(extra, lado_contado, base),
+                                                             valores_lado + Parametros);
+                    const size_t n = con_agregados ? size_t(Agregados.size()) : 0;
+                    if (f.size() != 1 || f[0].size() != n + 2) return {-1, -1};
+                    const qint64 total = f[0][0].toLongLong(), contadas = f[0][n + 1].toLongLong();
+                    if (con_agregados) Valores_Agregados = QVariantList(f[0].begin() + 1, f[0].begin() + qsizetype(n) + 1);
+                    if (antes_fila >= 0) return {antes_fila, total};
+                    if (desde_fila >= 0) return {total - desde_fila, total};
+                    return {por_despues ? total - contadas : contadas, total};
+                } catch (const tExcepcionBd& e) {
+                    if (!con_agregados) throw;
+                    qCDebug(lcBd) << "the aggregates could not be counted with the rows, counting these alone:" << e.what();
+                }
+            }
+        }
         QString cuenta = terminos.isEmpty() ? QStringLiteral("0")
                                             : QStringLiteral("(") + desde + QStringLiteral("(") +
                                                   terminos.join(QStringLiteral(") OR (")) + QStringLiteral("))");
@@ -253,7 +320,6 @@ std::pair<qint64, qint64> Antes_En_Motor(tConexion& C, const QString& Sql, const
         const qint64 contadas = Total >= 0 ? C.Valor(QStringLiteral("SELECT ") + cuenta, parametros).toLongLong() : -1;
         if (Total >= 0) return {por_despues ? Total - contadas : contadas, -1};
         // The total is wanted by the list as soon as its rows change; counted here, with them.
-        const QString base = Dialecto::Sin_Orden(Sql);
         if (!Agregados.isEmpty() &&
             Cuenta_Admite_Agregados(C, QStringLiteral("SELECT count(*) FROM (%1) AS r").arg(base),
                                     QStringLiteral("SELECT count(*), %1 FROM (%2) AS r").arg(Agregados.join(QStringLiteral(", ")), base),

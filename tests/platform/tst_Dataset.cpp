@@ -1029,6 +1029,62 @@ class tst_Dataset : public QObject {
         }
         QCOMPARE(q.RecordCount(), qint64(claves.size()));
     }
+    // The same under a condition no index holds (a list's "not on loan"), the count asked for its
+    // aggregates too: the record's place near either end of the list, and in its middle, where
+    // SQLite counts the rows before it in the pass that counts the result, and the aggregates are
+    // those of the rows listed. SQLite never walks the order's index to the record's far side.
+    void abrir_en_registro_bajo_condicion_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("fila");  // the record's row in the order, from its end when negative
+        for (const char* m : {"sqlite", "postgres"})
+            for (const char* o : {"n, Id", "n desc, Id desc", "n desc, Id"})
+                for (int fila : {0, 150, 998, 999, 1000, 3500, -1001, -1000, -999, -1})
+                    QTest::addRow("%s %s row %d", m, o, fila) << QString::fromLatin1(m) << QString::fromLatin1(o) << fila;
+    }
+    void abrir_en_registro_bajo_condicion() {
+        PREPARAR
+        QFETCH(QString, orden);
+        QFETCH(int, fila);
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE TABLE BdNumeros (Id INTEGER PRIMARY KEY, n INTEGER, f INTEGER)"));
+        p.Bd().Ejecutar_Sql(QStringLiteral("CREATE INDEX IdxN ON BdNumeros (n)"));
+        // NULLs among the keys, and among the flags (which the condition lets through).
+        Llenar_Numeros(p.Bd(), 8000, QStringLiteral("CASE WHEN i % 97 <> 0 THEN (i * 37) % 1000 END, "
+                                                    "CASE WHEN i % 31 = 0 THEN NULL WHEN i % 50 = 0 THEN 1 ELSE 0 END"));
+        const QString condicion = QStringLiteral("where (f <> 1 or f is null)");
+        orden = QStringLiteral("order by ") + orden;
+        tConexion& c = p.Bd().Conexion();
+        QVector<qint64> claves;
+        for (const tFila& f : c.Consultar(
+                 Dialecto::Traducir(QStringLiteral("SELECT Id FROM BdNumeros %1 %2").arg(condicion, orden), c.Motor()).Sql))
+            claves << f[0].toLongLong();
+        const qint64 suma = c.Valor(QStringLiteral("SELECT SUM(n) FROM BdNumeros ") + condicion).toLongLong();
+        if (fila < 0) fila += int(claves.size());
+        tQuery q(p.Bd(), QStringLiteral("QryNumeros"));
+        q.SQL << QStringLiteral("select * from BdNumeros") << condicion << orden;
+        q.Agregados_Con_Cuenta({QStringLiteral("SUM(n)")});
+        {
+            const tContadorSql recorridos(QRegularExpression(QStringLiteral("count\\(\\*\\) FROM \\(select \\* from BdNumeros.*\\) AS r WHERE"),
+                                                             QRegularExpression::DotMatchesEverythingOption));
+            q.Open(claves[fila]);
+            if (motor == QLatin1String("sqlite")) QCOMPARE(recorridos.Cuenta(), 0);
+        }
+        QCOMPARE(q.RecNo(), qint64(fila + 1));
+        QCOMPARE(q.RecordCount(), qint64(claves.size()));
+        // The server may learn the count by reading to the end (the last record's page), and the
+        // footer then sums on its own; SQLite counts, and sums with it.
+        const std::optional<QVariantList> agregados = q.Agregados_Contados();
+        if (motor == QLatin1String("sqlite")) QVERIFY(agregados);
+        if (agregados) {
+            QCOMPARE(agregados->size(), 1);
+            QCOMPARE(agregados->at(0).toLongLong(), suma);
+        }
+        for (int r : {fila - 1, fila, fila + 1, 0, int(claves.size()) - 1}) {
+            if (r < 0 || r >= claves.size()) continue;
+            q.SetRecNo(r + 1);
+            QCOMPARE(q.FieldByName(QStringLiteral("Id")).AsInteger(), claves[r]);
+        }
+    }
     // A dataset over the same statement as a list takes the list's place for the list's record
     // (an editor's twin): it stands there with the rows around it the engine's, and no row is
     // counted to find it. After a write the place may have moved: it is then asked of the
