@@ -179,9 +179,12 @@ void Preparar_Paneles_Info(QWidget* Contenedor, QMenu* Menu) {
     auto* paginas = qobject_cast<QTabWidget*>(Contenedor);
     if (paginas && Menu && Contenedor->objectName().compare(QLatin1String("pcInfo"), Qt::CaseInsensitive) == 0) {
         const QList<QAction*> acciones = Menu->actions();
+        // Only what differs: each text or picture set lays the shown tabs out again, even when
+        // it is the one the tab already has.
         for (int i = 0; i < paginas->count() && i < acciones.size(); ++i) {
-            paginas->setTabText(i, Sin_Acelerador(acciones.at(i)->text()));
-            paginas->setTabIcon(i, QIcon());
+            const QString texto = Sin_Acelerador(acciones.at(i)->text());
+            if (paginas->tabText(i) != texto) paginas->setTabText(i, texto);
+            if (!paginas->tabIcon(i).isNull()) paginas->setTabIcon(i, QIcon());
         }
     }
 }

@@ -115,6 +115,36 @@ class tComboAnio : public QComboBox {
         }
         QComboBox::showPopup();
     }
+    // QComboBox sizes itself by measuring the text of every item, for its hint and again for its
+    // least hint, and once more each time a new window's combo is first laid out: 600 texts
+    // shaped, a tenth of a module window's opening. The hint depends only on the font, the style
+    // and the years, so it is measured once for them; a combo sized by its items (no least
+    // number of characters) has the same least hint. Under a style sheet the combo measures as
+    // always: its rules may differ from one window to the next.
+    QSize sizeHint() const override { return Medida(); }
+    QSize minimumSizeHint() const override {
+        return style()->inherits("QStyleSheetStyle") ? QComboBox::minimumSizeHint() : Medida();
+    }
+
+   private:
+    QSize Medida() const {
+        if (style()->inherits("QStyleSheetStyle")) return QComboBox::sizeHint();
+        struct tMedida {
+            const QStyle* Estilo = nullptr;
+            QString Nombre_Estilo;
+            QFont Fuente;
+            int Elementos = -1;
+            QString Primero, Ultimo;
+            QSize Hint;
+        };
+        static tMedida m;
+        const QString primero = itemText(0), ultimo = itemText(count() - 1);
+        if (m.Hint.isValid() && m.Estilo == style() && m.Nombre_Estilo == style()->name() && m.Fuente == font() &&
+            m.Elementos == count() && m.Primero == primero && m.Ultimo == ultimo)
+            return m.Hint;
+        m = tMedida{style(), style()->name(), font(), count(), primero, ultimo, QComboBox::sizeHint()};
+        return m.Hint;
+    }
 };
 
 qint32 Leer_Entero(const unsigned char* P) { return qFromLittleEndian<qint32>(P); }
@@ -349,8 +379,9 @@ void TFormModuloLista::Preparar_Modulo() {
             });
         }
     }
-    // The information pane's vertical grid costs nothing while its page is not shown.
-    cxVerticalGrid->SetDataSource(nullptr);
+    // The information pane's vertical grid costs nothing while its page is not shown. Unbound
+    // already (as it is made), it is left alone: letting go of no source lays its rows out again.
+    if (cxVerticalGrid->DataSource()) cxVerticalGrid->SetDataSource(nullptr);
     if (ImgTitulo && FormPrincipal) {
         if (QAction* a = FormPrincipal->Accion(m_def.Accion_Modulo); a && !a->icon().isNull())
             ImgTitulo->setPixmap(a->icon().pixmap(20, 20));

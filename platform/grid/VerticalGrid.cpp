@@ -544,10 +544,16 @@ void tVerticalGrid::Aplicar_Todo() {
         Cambio_En_Actualizacion();
         return;
     }
+    // The spans first: the view lays every row out again when a span is set after a row was
+    // hidden or shown, once per category; set before, the rows are laid out once, at the end.
+    for (tFilaVerticalGrid* f : m_todas)
+        if (f->m_tipo == tTipoFilaVG::Categoria) {
+            const QModelIndex i = m_modelo->Indice(f);
+            m_vista->setFirstColumnSpanned(i.row(), i.parent(), true);
+        }
     for (tFilaVerticalGrid* f : m_todas) {
         const QModelIndex i = m_modelo->Indice(f);
         m_vista->setRowHidden(i.row(), i.parent(), !f->m_visible);
-        if (f->m_tipo == tTipoFilaVG::Categoria) m_vista->setFirstColumnSpanned(i.row(), i.parent(), true);
         m_vista->setExpanded(i, f->m_expandido);
     }
     Ajustar_Cabecera();
@@ -607,7 +613,13 @@ void tVerticalGrid::Ajustar_Cabecera() {
 
 void tVerticalGrid::SetValueWidth(int W) {
     m_ancho_valor = std::max(W, 20);
-    Aplicar_Todo();
+    // The values' width counts only for the captions' column: the rows stay as they are.
+    if (m_actualizando > 0) {
+        m_cabecera_pendiente = true;
+        Cambio_En_Actualizacion();
+        return;
+    }
+    Ajustar_Cabecera();
 }
 
 void tVerticalGrid::resizeEvent(QResizeEvent* E) {

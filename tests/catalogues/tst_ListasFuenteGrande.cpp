@@ -1,8 +1,10 @@
 // The list windows at a larger general font, on the default data: every module's information
 // pane and the address book's record panel show their captions whole, and the lookup and address
 // book lists show every toolbar button with no overflow arrow; both when the window is built at
-// that font and when the font grows while it is open.
+// that font and when the font grows while it is open. The year filter measures its years in
+// whatever font it has.
 #include "catalogues/books/Libros.h"
+#include "catalogues/common/ModuloLista.h"
 #include "catalogues/magazines/Revistas.h"
 #include "catalogues/movies/Peliculas.h"
 #include "catalogues/music/Musica.h"
@@ -21,6 +23,7 @@
 #include "tests/common/RecortesVentana.h"
 #include "shell/grids/EnlaceGridsModulo.h"
 
+#include <QComboBox>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
@@ -174,6 +177,38 @@ class tst_ListasFuenteGrande : public QObject {
                                                     .arg(Titulo_Mas_Ancho(grid), cortados)));
         // Never shown narrower than the width the window gave.
         QVERIFY(grid->Ancho_Cabecera_Visible() >= grid->RowHeaderWidth());
+    }
+
+    // The year filter of a module's filter bar is as wide as its years measure in the font it
+    // has, its least width too: as built, at a larger font given while open, and in the next
+    // window, built at its own font again.
+    void anio_filtro() {
+        const auto comprobar = [](QComboBox* Anio) {
+            QComboBox medida;
+            medida.setFont(Anio->font());
+            for (int i = 0; i < Anio->count(); ++i) medida.addItem(Anio->itemText(i));
+            QCOMPARE(Anio->count(), 200);
+            QCOMPARE(Anio->sizeHint(), medida.sizeHint());
+            QCOMPARE(Anio->minimumSizeHint(), medida.minimumSizeHint());
+        };
+        std::unique_ptr<tFormMdi> w = Abrir_Con_Fuente(1, 8, 8);
+        QVERIFY(w && w->isVisible());
+        QComboBox* anio = static_cast<TFormModuloLista*>(w.get())->cbFiltroAnio;
+        comprobar(anio);
+        if (QTest::currentTestFailed()) return;
+        const int antes = anio->sizeHint().width();
+        QFont grande = anio->font();
+        grande.setPointSize(16);
+        anio->setFont(grande);
+        comprobar(anio);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(anio->sizeHint().width() > antes);
+        std::unique_ptr<tFormMdi> otra = Abrir_Con_Fuente(1, 8, 8);
+        QVERIFY(otra && otra->isVisible());
+        QComboBox* anio_otra = static_cast<TFormModuloLista*>(otra.get())->cbFiltroAnio;
+        comprobar(anio_otra);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(anio_otra->sizeHint().width(), antes);
     }
 
     // The toolbar of every lookup list and address book list shows all its buttons, with no
