@@ -28,16 +28,22 @@ QString Titulo_Columna_Lista(tDataset* D, const QString& Campo) {
 }
 
 void Columnas_Tabla(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas) {
+    // Added one by one, each column would reset the view's model and have its header measure
+    // every section again: the view takes them all at once.
+    Vista->BeginUpdate();
     for (const tColumnaLista& c : Columnas) Columna(Vista, D, c)->SetVisible(c.Visible);
+    Vista->EndUpdate();
 }
 
 void Columnas_Fichas(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas,
                      const QStringList& Primeros) {
+    Vista->BeginUpdate();
     for (const QString& p : Primeros)
         for (const tColumnaLista& c : Columnas)
             if (p == QLatin1String(c.Campo)) Columna(Vista, D, c);
     for (const tColumnaLista& c : Columnas)
         if (!Primeros.contains(QLatin1String(c.Campo))) Columna(Vista, D, c);
+    Vista->EndUpdate();
 }
 
 void Titular_Columnas(tVistaGrid* Vista, tDataset* D) {
