@@ -793,7 +793,12 @@ void TFormEditarItem::Restaurar_Tras_Ejecucion(bool Vivo_Abierto) {
         }
     }
     Ds->SetDataSet(nullptr);
-    Soltar_Twin_Callado();
+    if (m_twin_callado) {
+        // The controls last heard of the twin being edited: they learn that what they show now
+        // is being edited no more, as the posted row would have told them.
+        Q_EMIT Ds->EstadoCambiado();
+        Soltar_Twin_Callado();
+    }
 }
 
 void TFormEditarItem::Prellenar_Desde_Filtros() {
