@@ -33,7 +33,9 @@ QString Titulo_Columna_Lista(tDataset* D, const QString& Campo) {
 }
 
 void Columnas_Tabla(tVistaGrid* Vista, tDataset* D, const std::vector<tColumnaLista>& Columnas) {
-    // Laid out once when they are all there, not again for each column, width and visibility.
+    // Added one by one, each column would reset the view's model and have its header measure
+    // every section again, and each width and visibility lay the list out: the view takes them
+    // all at once.
     Vista->BeginUpdate();
     for (const tColumnaLista& c : Columnas) Columna(Vista, D, c)->SetVisible(c.Visible);
     Vista->EndUpdate();

@@ -5,6 +5,7 @@
 #include "platform/dbctrls/EnlaceDatos.h"
 #include "platform/system/vista/IconoEstandar.h"
 #include <QScopeGuard>
+#include <utility>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 
@@ -123,6 +124,12 @@ TFormEditarItem::TFormEditarItem(tFormMdi* Lista, quint8 Funcion, int Contexto_A
 TFormEditarItem::~TFormEditarItem() {
     // A run never outlives the dialog, but a list closing mid-run must not leave its handler out.
     if (m_dataset_scroll && m_after_scroll) m_dataset_scroll->AfterScroll = m_after_scroll;
+    Soltar_Twin_Callado();
+}
+
+void TFormEditarItem::Soltar_Twin_Callado() {
+    tDataset* d = std::exchange(m_twin_callado, nullptr);
+    if (d && FormModuloDatos) d->EnableControls();
 }
 
 tQuery* TFormEditarItem::Query_Browse() const {
@@ -737,12 +744,15 @@ bool TFormEditarItem::Editar_Registro(int Modo, bool Copiar) {
             // The session's end closes the program's windows while this dialog waits for the
             // user, and this editor goes with its list window: nothing of it may be touched then.
             const QPointer<TFormEditarItem> vivo(this);
+            m_en_ejecucion = true;
             hecho = exec() == QDialog::Accepted;
             if (!vivo) return false;
+            m_en_ejecucion = false;
             QCoreApplication::processEvents();
             if (!vivo) return false;
         }
     } catch (const std::exception& e) {
+        m_en_ejecucion = false;
         if (tDataset* d = Ds->DataSet(); d && (d->State() == dsEdit || d->State() == dsInsert)) d->Cancel();
         Restaurar_Tras_Ejecucion(vivo_abierto);
         Control_Excepciones().Tratar_Excepcion(e, QString());
@@ -783,6 +793,12 @@ void TFormEditarItem::Restaurar_Tras_Ejecucion(bool Vivo_Abierto) {
         }
     }
     Ds->SetDataSet(nullptr);
+    if (m_twin_callado) {
+        // The controls last heard of the twin being edited: they learn that what they show now
+        // is being edited no more, as the posted row would have told them.
+        Q_EMIT Ds->EstadoCambiado();
+        Soltar_Twin_Callado();
+    }
 }
 
 void TFormEditarItem::Prellenar_Desde_Filtros() {
@@ -1053,6 +1069,14 @@ void TFormEditarItem::BtnAceptarClick() {
     const QVariant id = Valor_Campo(d, kId);
     QVariantList valores;
     for (int i = 0; i < d->FieldCount(); ++i) valores << d->Fields(i).Value();
+    // The dialog closes on the record it saves through the twin: its controls are not told of
+    // the posted row (each would read its field again, and each combo its name) unless the
+    // write fails and the dialog stays.
+    const bool callar = m_en_ejecucion && !m_twin_callado && d == Query_Vivo();
+    if (callar) d->DisableControls();
+    auto hablar = qScopeGuard([d, callar] {
+        if (callar) d->EnableControls();
+    });
     try {
         // The item, its folder and a copy's attachments are written together or not at all.
         tTransaccionBd transaccion(*FormModuloDatos->DbBds);
@@ -1077,6 +1101,8 @@ void TFormEditarItem::BtnAceptarClick() {
         }
         transaccion.Commit();
     } catch (const std::exception& e) {
+        hablar.dismiss();
+        if (callar) d->EnableControls();
         // The record stays in the dialog, still being edited, for the user to mend or cancel.
         Recuperar_Tras_Fallo(valores, insertando, id);
         Control_Excepciones().Tratar_Excepcion(e, QString());
@@ -1087,6 +1113,10 @@ void TFormEditarItem::BtnAceptarClick() {
         Tras_Grabar();
     } catch (const std::exception& e) {
         qWarning("%s: after saving: %s", qPrintable(objectName()), e.what());
+    }
+    if (callar) {
+        hablar.dismiss();
+        m_twin_callado = d;
     }
     m_listo = false;
     accept();

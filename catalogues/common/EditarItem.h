@@ -283,6 +283,7 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     QWidget* Crear_Pagina_Documento();
     QWidget* Crear_Pagina_Memo(const QString& Nombre, tDBMemo*& Memo, const QString& Campo);
     void Restaurar_Tras_Ejecucion(bool Vivo_Abierto);
+    void Soltar_Twin_Callado();
     void Localizar_Ubicacion(bool Por_Codigo);
     void Prellenar_Desde_Filtros();
     // After a write undone half-way (the item posted, a later step failed and all of it rolled
@@ -311,5 +312,10 @@ class TFormEditarItem : public tFormBaseDialogo, public tEditorItem {
     qint64 m_id_origen_copia = 0;
     tDataset::tEvento m_after_scroll;
     tDataset* m_dataset_scroll = nullptr;
+    // Between exec and its return: a record accepted then is left behind by the dialog.
+    bool m_en_ejecucion = false;
+    // The twin whose controls were left untold of the record saved as the dialog closed on it;
+    // told again (to nobody, by then) once the dialog has let the twin go.
+    tDataset* m_twin_callado = nullptr;
     std::unique_ptr<tLookupsDialogo> m_lookups;
 };

@@ -531,8 +531,9 @@ tCampo& tDataset::FieldByName(const QString& Nombre) const {
 int tDataset::Indice_Columna(const QString& Nombre) const {
     if (!m_resultado) return -1;
     const auto& cols = m_resultado->Columnas();
+    // Names of another length cannot match: only those of the same are compared letter by letter.
     for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].Nombre.compare(Nombre, Qt::CaseInsensitive) == 0) return int(i);
+        if (cols[i].Nombre.size() == Nombre.size() && cols[i].Nombre.compare(Nombre, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
@@ -900,11 +901,17 @@ tFila tDataset::Leer_Fila_Por_Clave(const QVariant& Clave) {
     tFila leida;
     if (!lector->Siguiente(leida)) return {};
     // In the order of this dataset's columns; columns the table lacks keep their value.
+    const auto& propias = m_resultado->Columnas();
     tFila r = m_fila;
-    r.resize(m_resultado->Columnas().size());
+    r.resize(propias.size());
     const auto& cols = lector->Columnas();
     for (size_t i = 0; i < cols.size(); ++i) {
-        const int k = Indice_Columna(cols[i].Nombre);
+        // The table's columns mostly stand where this dataset has them: each is sought by name
+        // only when it does not (a hundred columns, each compared with every other, cost more
+        // than the read itself).
+        const int k = i < propias.size() && propias[i].Nombre.compare(cols[i].Nombre, Qt::CaseInsensitive) == 0
+                          ? int(i)
+                          : Indice_Columna(cols[i].Nombre);
         if (k >= 0) r[size_t(k)] = leida[i];
     }
     return r;

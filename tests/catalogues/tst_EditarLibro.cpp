@@ -4,7 +4,8 @@
 // attachments, also when a same-titled book is posted in the same second; folders reused
 // exactly and inserted once; topics narrowed on the combo's own list and a topic of another
 // subject cleared; the reading dates check; a record gone between the list and the editor; the
-// combos' names read once a run and shown anew once changed; and the books list's record
+// combos' names read once a run and shown anew once changed; a save's controls (not told of the
+// row the dialog closes on, told again when the engine refuses it); and the books list's record
 // commands opening the editor.
 #include "catalogues/books/EditarLibro.h"
 #include "data/EstructuraBd.h"
@@ -417,6 +418,48 @@ class tst_EditarLibro : public QObject {
         QCOMPARE(resultado, aceptado);
         QCOMPARE(avisos.Cuantos(QStringLiteral("The end date cannot be before the start date")), aceptado ? 0 : 1);
         QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), aceptado ? 1 : 0);
+    }
+
+    // A saved book's dialog closes without its controls following the posted row, and the next
+    // run's controls show the book as saved; a save the engine refuses keeps the dialog, its
+    // controls following the record again.
+    void guardar_y_controles_data() {
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused by the engine") << true;
+    }
+    void guardar_y_controles() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        QFETCH(bool, rechazado);
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Dune"});
+        if (rechazado)
+            m.DbBds->Ejecutar_Sql(QStringLiteral(
+                "CREATE TRIGGER tst_sin_cambios BEFORE UPDATE ON BdLibros BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        const bool aceptado = Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            d->edTitulo->Escribir_Texto(QStringLiteral("Dune Messiah"));
+            tGrabadorAvisos avisos({true});
+            d->BtnAceptarClick();
+            QCOMPARE(d->isVisible(), rechazado);
+            if (!d->isVisible()) return;
+            QVERIFY(!d->Dataset()->ControlsDisabled());
+            d->Dataset()->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("Children of Dune"));
+            QCOMPARE(d->edTitulo->text(), QStringLiteral("Children of Dune"));
+            Cerrar(d);
+        });
+        QCOMPARE(aceptado, !rechazado);
+        QVERIFY(!m.QryLibrosVivo->ControlsDisabled());
+        const QString titulo = rechazado ? QStringLiteral("Dune") : QStringLiteral("Dune Messiah");
+        QCOMPARE(Valor(m, QStringLiteral("SELECT sTitulo FROM BdLibros")).toString(), titulo);
+        QCOMPARE(m.QryLibros->FieldByName(QStringLiteral("sTitulo")).AsString(), titulo);
+        Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            QCOMPARE(d->edTitulo->text(), titulo);
+            d->Dataset()->FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("God Emperor"));
+            QCOMPARE(d->edTitulo->text(), QStringLiteral("God Emperor"));
+            Cerrar(d);
+        });
     }
 
     // A book deleted by someone else after the list read it: reported, no dialog, nothing lost.
