@@ -285,6 +285,23 @@ std::optional<tListaEnlazada> Lista_Enlazada(const QString& Sql) {
     return tListaEnlazada{m.captured(1), m.captured(2), m.captured(3)};
 }
 
+// The matched names' keys of a links' subquery (its names' part alone), and in Campos the
+// subquery's condition on the links' field ("= 304", "IN (301, 302, 303)"); empty where the
+// subquery is not of the form Condicion_Nombre_En_Campos writes.
+QString Nombres_Enlazados(const QString& Subconsulta, QString& Campos) {
+    static const QRegularExpression cola(
+        QStringLiteral(" AND en\\.pNombre = nc\\.Id AND en\\.iCampo (= \\d+|IN \\([\\d, ]+\\))$"));
+    const QString inicio = QStringLiteral("SELECT en.pRegistro FROM ");
+    const QString union_enlaces = QStringLiteral(" CROSS JOIN %1 en").arg(QLatin1String(kEnlaces));
+    const QRegularExpressionMatch m = cola.match(Subconsulta);
+    if (!m.hasMatch() || !Subconsulta.startsWith(inicio) || Subconsulta.count(union_enlaces) != 1) return QString();
+    Campos = m.captured(1);
+    QString nombres = Subconsulta.left(m.capturedStart());
+    nombres.replace(0, inicio.size(), QStringLiteral("SELECT nc.Id FROM "));
+    nombres.replace(union_enlaces, QString());
+    return nombres;
+}
+
 // The list's rows read in its order, each tested against the links, where the name is linked to
 // so many items that a page of them lies among the first few rows in that order: against every
 // match looked up and sorted for one page. With M matches among N items a page is about
@@ -298,6 +315,15 @@ QString Lectura_Enlazada(tConexion& C, const QString& Sql) {
     const qint64 hay = C.Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(l->Subconsulta).arg(bastan))
                            .toLongLong();
     if (hay < bastan) return QString();
+    // Each row read in order is asked about its own links, through the links' index by row,
+    // against the matched names gathered once: an "IN" over the links' subquery would gather
+    // every matched item first, as many as the name has links, for the page's few rows.
+    QString campos;
+    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    if (!nombres.isEmpty())
+        return QStringLiteral("select * from %1 where (EXISTS (SELECT 1 FROM %2 en WHERE en.pRegistro = %1.Id AND "
+                              "en.iCampo %3 AND en.pNombre IN (%4)))%5")
+            .arg(l->Tabla, QLatin1String(kEnlaces), campos, nombres, l->Orden);
     // The key made an expression: the engine no longer looks each match up by it.
     return QStringLiteral("select * from %1 where (+Id IN (%2))%3").arg(l->Tabla, l->Subconsulta, l->Orden);
 }
@@ -309,7 +335,16 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
     if (C.Motor() != tMotor::Sqlite) return QString();
     const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
     if (!l) return QString();
-    return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
+    QString campos;
+    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    if (nombres.isEmpty() || !campos.startsWith(QLatin1Char('=')))
+        return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
+    // One name matched in one field: its links are one to an item (the links' key), counted as
+    // they are, without gathering every item to drop the repeated ones. The engine runs only the
+    // branch taken.
+    return QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT 2)) = 1 THEN "
+                          "(SELECT count(*) FROM (%2)) ELSE (SELECT count(DISTINCT pRegistro) FROM (%2)) END")
+        .arg(nombres, l->Subconsulta);
 }
 
 [[maybe_unused]] const bool kFormasRegistradas = [] {

@@ -417,8 +417,11 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
     std::vector<tClaveOrden> claves;
     if (!Sql.Previas.isEmpty() || !Nombre_Simple(nombre) || !Claves_Orden(R.Columnas(), Orden, claves)) return -1;
     tFila fila;
+    // The form the result reads its rows with gives the same rows: asked for one record it may
+    // cost a lookup where the statement itself would gather every row it matches first.
+    const QString& consulta = R.Sql() == Sql.Sql ? R.Sql_Lectura() : Sql.Sql;
     try {
-        auto lector = C.Abrir_Lector(QStringLiteral("SELECT * FROM (%1) AS r WHERE r.%2 = ?").arg(Dialecto::Sin_Orden(Sql.Sql), nombre),
+        auto lector = C.Abrir_Lector(QStringLiteral("SELECT * FROM (%1) AS r WHERE r.%2 = ?").arg(Dialecto::Sin_Orden(consulta), nombre),
                                      Parametros + QVariantList{Clave}, 0, 1);
         if (!lector->Siguiente(fila)) return -2;
     } catch (const tExcepcionBd& e) {

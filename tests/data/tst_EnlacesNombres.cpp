@@ -232,6 +232,9 @@ class tst_EnlacesNombres : public QObject {
         // Two names of one item ("Rock" and "Hard Rock"), and two fields: counted once.
         QTest::newRow("many, two names in an item") << QStringList{"sEstilo"} << "ock" << titulo << 340 << true;
         QTest::newRow("many, two fields") << QStringList{"sInterprete", "sCompositor"} << "Ann" << titulo << 357 << true;
+        // One name in one field: its links counted as they are.
+        QTest::newRow("many, one name in one field") << QStringList{"sInterprete"} << "Ann" << titulo << 237 << true;
+        QTest::newRow("few, one name in one field") << QStringList{"sEstilo"} << "Hard" << titulo << 49 << false;
         QTest::newRow("few, by title") << QStringList{"sEstilo"} << "Jazz" << titulo << 4 << false;
         QTest::newRow("few, two fields") << QStringList{"sInterprete", "sCompositor"} << "Zed" << titulo << 12 << false;
         // An order no index serves is left to the lookups.
