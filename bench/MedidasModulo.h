@@ -105,7 +105,11 @@ inline void Manejador(QtMsgType Tipo, const QMessageLogContext& Contexto, const 
             // tenth of one issue's articles list).
             static const QRegularExpression sin_desplazamiento(QStringLiteral(" LIMIT -1 OFFSET \\?$"));
             s.replace(sin_desplazamiento, QString());
-            if (!Sentencias().contains(s)) Sentencias() << s;
+            // The connection's opening and the program's own questions about a plan are no list
+            // statements: neither has a plan of its own nor stands for one of the straight side.
+            const bool sentencia = !s.startsWith(QLatin1String("opened ")) &&
+                                   !s.startsWith(QLatin1String("EXPLAIN"), Qt::CaseInsensitive);
+            if (sentencia && !Sentencias().contains(s)) Sentencias() << s;
         }
         return;
     }
