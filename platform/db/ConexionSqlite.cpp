@@ -790,3 +790,28 @@ QString Tabla_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, int Colum
     }
     return QString::fromUtf8(tabla);
 }
+
+bool Lee_En_Orden_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, const QString& Tabla) {
+    auto* c = dynamic_cast<tConexionSqlite*>(&Conexion);
+    if (!c || Tabla.isEmpty()) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + Sql.toUtf8();
+    if (sqlite3_prepare_v2(c->Manejador(), u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guarda(st, sqlite3_finalize);
+    const int detalle = sqlite3_column_count(st) - 1;
+    if (detalle < 0) return false;
+    // One step, "SCAN <table>" (older engines: "SCAN TABLE <table>"), nothing after its name: an
+    // index named, a sort or another table would each read in an order of their own.
+    int pasos = 0;
+    bool escanea = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (++pasos > 1) return false;
+        QString d = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, detalle))).simplified();
+        if (d.startsWith(QLatin1String("SCAN TABLE "))) d.remove(5, 6);
+        escanea = d.compare(QStringLiteral("SCAN ") + Tabla, Qt::CaseInsensitive) == 0;
+    }
+    return escanea;
+}

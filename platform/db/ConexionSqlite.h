@@ -48,6 +48,10 @@ bool Filas_Escritas_Sqlite(tConexion& Conexion, quint64 Desde, quint64 Hasta, st
 // INTEGER PRIMARY KEY; empty when it is not such a column, and on any other engine.
 QString Tabla_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, int Columna);
 
+// Whether SQLite reads the statement's rows in the rowid order of the table it names: its plan a
+// plain scan of that table alone, with no index and nothing sorted. False on any other engine.
+bool Lee_En_Orden_De_Rowid_Sqlite(tConexion& Conexion, const QString& Sql, const QString& Tabla);
+
 // Pages of a file on a fixed disk of this machine are read from the system's cache of the file,
 // mapped, instead of being copied one by one into the engine's own small cache: a list filtered
 // or counted over a million rows reads two to three times faster. The system keeps those pages;

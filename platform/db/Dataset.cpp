@@ -1434,6 +1434,11 @@ void tDataset::Replicar_Registro(tDataset& Origen, const QVariant& Clave) {
     const bool nuevo = presente && Origen.Ultimo_Post_Insercion() && Mismos(Origen.Ultima_Clave_Insertada(), Clave);
     const bool con_rango = nuevo && aqui < 0;
     auto rango = con_rango ? Rango_Ordenado(fila) : std::pair<qint64, qint64>(-1, -1);
+    // A new record with no place known, in rows held from before the write and read on from
+    // there: it may lie among the held rows' places, which the rows read anew have passed, and it
+    // would be added a second time. The rows are read anew from the start instead.
+    if (con_rango && rango.first < 0 && m_resultado->Desfasado() && !m_resultado->Todo_En_Memoria())
+        m_resultado->Tomar_Filas(-1, -1, {});
     if (aqui < 0) aqui = rango.first >= 0 ? buscar(rango.first, rango.second) : buscar(0, -1);
     if (presente && aqui < 0 && !con_rango) {
         // Rows held from before the write were read through and then, at the first page not held,
@@ -1703,10 +1708,32 @@ std::pair<qint64, qint64> tDataset::Antes_Por_Marcas(const tFila& Fila, const QS
     return {m_marcas.Antes_De(i) + n, m_marcas.Total()};
 }
 
+bool tDataset::Lee_En_Orden_De_Clave() {
+    const int k = Indice_Columna(Campo_Clave);
+    if (!m_bd || !m_resultado || k < 0 || !Orden().trimmed().isEmpty()) return false;
+    // With no order asked for, SQLite gives the rows of a plain scan of one table in its rowid
+    // order; where the key is that rowid, the list's order is the key's, and a row's place can be
+    // counted by it instead of reading a large result through to find it.
+    QVariantList parametros;
+    const Dialecto::tTraduccion t = Traduccion(Sql_Completo(parametros), m_bd->Motor());
+    if (!t.Previas.isEmpty() || !parametros.isEmpty() || t.Sql != m_resultado->Sql()) return false;
+    if (m_sql_orden_lectura != t.Sql) {
+        tConexion& c = m_bd->Conexion();
+        const QString tabla = Tabla_De_Rowid_Sqlite(c, t.Sql, k);
+        m_orden_lectura = Lee_En_Orden_De_Rowid_Sqlite(c, t.Sql, tabla);
+        m_sql_orden_lectura = t.Sql;
+    }
+    return m_orden_lectura;
+}
+
 std::pair<qint64, qint64> tDataset::Rango_Ordenado(const tFila& Fila) {
     const std::pair<qint64, qint64> desconocido(-1, -1);
     std::vector<tClaveOrden> claves;
-    if (!m_resultado || !Claves_Orden(m_resultado->Columnas(), Orden(), claves)) return desconocido;
+    if (!m_resultado) return desconocido;
+    if (!Claves_Orden(m_resultado->Columnas(), Orden(), claves)) {
+        if (!Lee_En_Orden_De_Clave()) return desconocido;
+        claves.push_back({size_t(Indice_Columna(Campo_Clave)), false, false});
+    }
     const tComparadorOrden antes{claves};
     tResultadoPaginado& r = *m_resultado;
     tFila f;

@@ -224,6 +224,8 @@ class tDataset {
     QStringList Condiciones_Completas(QVariantList& Parametros) const;
     // The rows that sort like Fila: [first, past the last); {-1, -1} when the order is not known.
     std::pair<qint64, qint64> Rango_Ordenado(const tFila& Fila);
+    // Whether the result, with no order of its own, comes in its key's order as the engine reads it.
+    bool Lee_En_Orden_De_Clave();
     // Whether the engine has a row after the current record in the order, read by key through
     // the index that serves the order: 1 yes, 0 no, -1 when it cannot tell so.
     int Siguiente_En_Motor();
@@ -325,4 +327,6 @@ class tDataset {
     bool m_con_replica = false;
     bool m_tomar_marcas = false;  // while a twin post follows another: the places may be taken
     QString m_sql_tabla_rowid, m_tabla_rowid;  // statement -> table whose rowid its key is
+    QString m_sql_orden_lectura;               // statement -> whether it is read in its key's order
+    bool m_orden_lectura = false;
 };

@@ -524,6 +524,64 @@ class tst_Dataset : public QObject {
         QVERIFY(vistos.contains(nuevo));
     }
 
+    // A book posted through the twin into a list of several pages with no order of its own: it
+    // lands where the engine gives it, the list stands on it, and every row matches the same
+    // SELECT run straight. Where SQLite reads the table in its key's order (a plain scan), its
+    // place is counted by key: the list's pages after the current one are not read through.
+    void replicar_insercion_sin_orden_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("por_clave");  // SQLite reads it in key order: no page read through
+        for (const char* m : {"sqlite", "postgres"}) {
+            const bool sqlite = *m == 's';
+            QTest::addRow("%s whole table", m) << QString::fromLatin1(m) << QStringLiteral("select * from BdLibros") << sqlite;
+            QTest::addRow("%s under a condition", m)
+                << QString::fromLatin1(m) << QStringLiteral("select * from BdLibros where pAutor = 1") << sqlite;
+            // Read through the title index, which holds both columns: title order, not the key's.
+            QTest::addRow("%s two columns", m) << QString::fromLatin1(m) << QStringLiteral("select Id, sTitulo from BdLibros")
+                                               << false;
+        }
+    }
+    void replicar_insercion_sin_orden() {
+        PREPARAR
+        QFETCH(QString, sql);
+        QFETCH(bool, por_clave);
+        tConexion& c = p.Bd().Conexion();
+        Libros_Numerados(p.Bd(), 10, 450);
+        tQuery lista(p.Bd(), QStringLiteral("QryLibros"));
+        lista.SQL << sql;
+        lista.Open();
+        lista.SetRecNo(51);
+        tQuery vivo(p.Bd(), QStringLiteral("QryLibrosVivo"));
+        vivo.SQL << QStringLiteral("select * from BdLibros") << QStringLiteral("order by Id");
+        vivo.RequestLive = true;
+        vivo.Open();
+        vivo.Insert();
+        vivo.FieldByName(QStringLiteral("sTitulo")).SetValue(QStringLiteral("A"));
+        vivo.FieldByName(QStringLiteral("pAutor")).SetValue(1);
+        vivo.Post();
+        const qint64 nuevo = vivo.Ultima_Clave_Insertada().toLongLong();
+        {
+            const tContadorSql paginas(QRegularExpression(QStringLiteral("rows from [1-9]\\d* : ")));
+            lista.Replicar_Registro(vivo, nuevo);
+            if (por_clave) QCOMPARE(paginas.Cuenta(), 0);
+        }
+        QCOMPARE(lista.FieldByName(QStringLiteral("Id")).AsInteger(), nuevo);
+        const qint64 recno = lista.RecNo();
+        std::vector<qint64> plano;
+        for (const tFila& f : c.Consultar(Dialecto::Traducir(sql, c.Motor()).Sql)) plano.push_back(f[0].toLongLong());
+        QCOMPARE(lista.RecordCount(), qint64(plano.size()));
+        qint64 fila = 0;
+        for (lista.First(); !lista.Eof(); lista.Next(), ++fila) {
+            QVERIFY2(fila < qint64(plano.size()), "more rows than the engine's");
+            const qint64 id = lista.FieldByName(QStringLiteral("Id")).AsInteger();
+            QVERIFY2(id == plano[size_t(fila)],
+                     qPrintable(QStringLiteral("row %1: %2, the engine has %3").arg(fila).arg(id).arg(plano[size_t(fila)])));
+            if (id == nuevo) QCOMPARE(recno, fila + 1);
+        }
+        QCOMPARE(fila, qint64(plano.size()));
+    }
+
     // A list read only at its start (its row count not asked for yet), then a post: an edit through
     // the twin that moves a book from far down to near the top, a book inserted through the twin,
     // one posted in the list itself, or a book on the list's first page deleted through the twin.
