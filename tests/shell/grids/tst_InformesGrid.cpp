@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QScopeGuard>
@@ -29,6 +30,15 @@
 #include <QtTest>
 
 namespace {
+// The file's name typed into the dialog's name box, as a user types it: selectFile() leaves the
+// box alone while it has the focus, which it takes once the dialog is active, and the dialog
+// then would not close on its empty name (the test waiting on it for good).
+void Escribir_Nombre(QFileDialog* D, const QString& Ruta) {
+    auto* nombre = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nombre);
+    nombre->setText(Ruta);
+}
+
 struct tLista {
     tLibrosGrid Libros;
     tQuery Qry{Libros.Bd(), QStringLiteral("QryLibros")};
@@ -204,7 +214,7 @@ class tst_InformesGrid : public QObject {
         inf.Anadir_Pagina(p);
         Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
             if (Cancelar) return D->reject();
-            D->selectFile(pdf);
+            Escribir_Nombre(D, pdf);
             static_cast<QDialog*>(D)->accept();
         });
         tGrabadorAvisos avisos;
@@ -321,7 +331,7 @@ class tst_InformesGrid : public QObject {
         p.Texto(QRect(100, 100, 1000, 50), QStringLiteral("Hello"), p.Indice_Fuente({}));
         inf.Anadir_Pagina(p);
         Responder_Modal_De<QFileDialog>([&](QFileDialog* D) {
-            D->selectFile(pdf);
+            Escribir_Nombre(D, pdf);
             static_cast<QDialog*>(D)->accept();
         });
         tGrabadorAvisos avisos;
