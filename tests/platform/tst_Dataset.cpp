@@ -49,6 +49,17 @@ void Llenar_Numeros(tBaseDatos& Bd, int N, const QString& Valor) {
     Bd.Conexion().Ejecutar(sql.arg(N).arg(Valor));
 }
 
+// The rows of a record-placing case: each engine, each order, each of the record's places.
+void Filas_Lugares(std::initializer_list<const char*> Ordenes, std::initializer_list<int> Filas) {
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("orden");
+    QTest::addColumn<int>("fila");
+    for (const char* m : {"sqlite", "postgres"})
+        for (const char* o : Ordenes)
+            for (int fila : Filas)
+                QTest::addRow("%s %s row %d", m, o, fila) << QString::fromLatin1(m) << QString::fromLatin1(o) << fila;
+}
+
 class tst_Dataset : public QObject {
     Q_OBJECT
    private Q_SLOTS:
@@ -1050,13 +1061,8 @@ class tst_Dataset : public QObject {
     // Orders with keys in mixed directions and in one (whose place the engine counts as one
     // comparison of the keys together), over values with NULLs among them.
     void abrir_en_registro_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<QString>("orden");
-        QTest::addColumn<int>("fila");  // the record's row in the order; -1: a key not there
-        for (const char* m : {"sqlite", "postgres"})
-            for (const char* o : {"n desc, Id", "n, Id", "n desc, Id desc"})
-                for (int fila : {0, 99, 100, 1234, 2499, 7999, -1})
-                    QTest::addRow("%s %s row %d", m, o, fila) << QString::fromLatin1(m) << QString::fromLatin1(o) << fila;
+        // The record's row in the order; -1: a key not there.
+        Filas_Lugares({"n desc, Id", "n, Id", "n desc, Id desc"}, {0, 99, 100, 1234, 2499, 7999, -1});
     }
     void abrir_en_registro() {
         PREPARAR
@@ -1092,13 +1098,8 @@ class tst_Dataset : public QObject {
     // SQLite counts the rows before it in the pass that counts the result, and the aggregates are
     // those of the rows listed. SQLite never walks the order's index to the record's far side.
     void abrir_en_registro_bajo_condicion_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::addColumn<QString>("orden");
-        QTest::addColumn<int>("fila");  // the record's row in the order, from its end when negative
-        for (const char* m : {"sqlite", "postgres"})
-            for (const char* o : {"n, Id", "n desc, Id desc", "n desc, Id"})
-                for (int fila : {0, 150, 998, 999, 1000, 3500, -1001, -1000, -999, -1})
-                    QTest::addRow("%s %s row %d", m, o, fila) << QString::fromLatin1(m) << QString::fromLatin1(o) << fila;
+        // The record's row in the order, from its end when negative.
+        Filas_Lugares({"n, Id", "n desc, Id desc", "n desc, Id"}, {0, 150, 998, 999, 1000, 3500, -1001, -1000, -999, -1});
     }
     void abrir_en_registro_bajo_condicion() {
         PREPARAR
