@@ -40,6 +40,25 @@ QString Arreglo(const QString& X) {
         .arg(X);
 }
 
+// The full-text query for the names that hold Nombre (three characters or more): each of its
+// trigrams that do not overlap, and its last three characters, all in the name. A superset of the
+// names holding every trigram in a row, which the filter's own match then narrows; the engine
+// reads a third of the trigrams' lists a phrase would read, and those of a common trigram hold
+// thousands of names in a large collection.
+QString Trigramas(const QString& Nombre) {
+    const QList<uint> letras = Nombre.toUcs4();
+    QStringList trozos;
+    const auto anadir = [&](qsizetype Desde) {
+        QString t = QString::fromUcs4(reinterpret_cast<const char32_t*>(letras.constData() + Desde), 3);
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        trozos << QLatin1Char('"') + t + QLatin1Char('"');
+    };
+    qsizetype i = 0;
+    for (; i + 3 <= letras.size(); i += 3) anadir(i);
+    if (i < letras.size()) anadir(letras.size() - 3);
+    return trozos.join(QLatin1String(" AND "));
+}
+
 // The fields of one table.
 std::vector<tCampoNombres> Campos_Tabla(const char* Tabla) {
     std::vector<tCampoNombres> r;
@@ -103,7 +122,7 @@ const std::vector<std::pair<QString, QString>>& Objetos() {
                               "NULL, PRIMARY KEY (pNombre, iCampo, pRegistro)) WITHOUT ROWID")
                    .arg(QLatin1String(kEnlaces)));
         // The names by their trigrams (folded to small letters): a name holding a text is found
-        // among the few names holding its trigrams in a row, not by reading every name.
+        // among the few names holding its trigrams, not by reading every name.
         anadir(QLatin1String(kTrigramas),
                QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(sNombre, content='%2', content_rowid='Id', "
                               "tokenize='trigram')")
@@ -245,22 +264,20 @@ QString Condicion_Nombre_En_Campos(const QString& Tabla, const QStringList& Camp
     const int tabla = codigos.front().toInt() / 100;
     // The names matched as the fields were; each match's links by their key, the items' keys
     // then by their own key. A name of three characters or more is looked for among the names
-    // holding its trigrams in a row (a phrase of the full-text table, which folds letters as
-    // upper() does and more, so it finds every name the match takes, and some it leaves); a
-    // shorter one reads the table's names in one run of their index.
+    // holding its trigrams (Trigramas: the full-text table folds letters as upper() does and
+    // more, so it finds every name the match takes, and some it leaves); a shorter one reads the
+    // table's names in one run of their index.
     // One substitution for all, the name's texts among them: a later one would take a "%1" of
     // the name for its own.
     if (Nombre.toUcs4().size() < 3)
         return QStringLiteral("Id IN (SELECT en.pRegistro FROM %1 nc CROSS JOIN %2 en WHERE nc.iTabla = %3 AND "
                               "upper(nc.sNombre) like '%%4%' ESCAPE '\\' AND en.pNombre = nc.Id AND en.iCampo %5)")
             .arg(QLatin1String(kNombres), QLatin1String(kEnlaces), QString::number(tabla), patron, campos);
-    QString frase = Nombre;
-    frase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QStringLiteral("Id IN (SELECT en.pRegistro FROM %1 CROSS JOIN %2 nc CROSS JOIN %3 en WHERE %1 MATCH %4 AND "
                           "nc.Id = %1.rowid AND nc.iTabla = %5 AND upper(nc.sNombre) like '%%6%' ESCAPE '\\' AND "
                           "en.pNombre = nc.Id AND en.iCampo %7)")
-        .arg(QLatin1String(kTrigramas), QLatin1String(kNombres), QLatin1String(kEnlaces),
-             Literal_Sql(QLatin1Char('"') + frase + QLatin1Char('"')), QString::number(tabla), patron, campos);
+        .arg(QLatin1String(kTrigramas), QLatin1String(kNombres), QLatin1String(kEnlaces), Literal_Sql(Trigramas(Nombre)),
+             QString::number(tabla), patron, campos);
 }
 
 namespace {

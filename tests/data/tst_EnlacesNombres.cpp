@@ -57,7 +57,7 @@ const std::vector<tItem>& Items() {
          {"5", " Ann Smith ", "Smith, Bob", "Ñu Distribución"}},
         {"BdMusica", {"sTitulo", "sInterprete", "sCompositor", "sEstilo"}, {"A", "Zed, Ann", "L'Atelier, Ann", "Rock"}},
         {"BdMusica", {"sTitulo", "sInterprete", "sDiscografica", "sEstilo"}, {"B", "Anna (live)", "50% Records", "Hard Rock, Pop"}},
-        {"BdMusica", {"sTitulo", "sDirector", "sEstilo"}, {"C", "Zoë", "rock and roll"}},
+        {"BdMusica", {"sTitulo", "sDirector", "sEstilo", "sDiscografica"}, {"C", "Zoë", "rock and roll", "Sello 𝄞 Records"}},
         {"BdMusicaCanciones", {"sTitulo", "sInterprete", "sCompositor", "sEstilo"}, {"a", "Ann", "María José", "Rock"}},
         {"BdMusicaCanciones", {"sTitulo", "sCompositor", "sDirector", "sEstilo"}, {"b", "MARÍA JOSÉ, Ann", "Zed", "Pop"}},
         {"BdMusicaCanciones", {"sTitulo", "sInterprete", "sEstilo"}, {"c", "Joanna", QVariant()}},
@@ -213,6 +213,22 @@ class tst_EnlacesNombres : public QObject {
         } else {
             QCOMPARE(Diferencias_Enlaces(bd.Conexion()), QString());
         }
+    }
+
+    // A name with a character beyond the basic plane is looked for among the names by its
+    // characters' trigrams, none of them cut between the two halves of that character.
+    void fuera_del_plano_basico() {
+        tBdPrueba p(QStringLiteral("sqlite"));
+        Llenar(p.Bd());
+        const QString ahora =
+            Condicion_Nombre_En_Campos(QStringLiteral("BdMusica"), {QStringLiteral("sDiscografica")}, QStringLiteral("o \U0001D11E Rec"), true);
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("MATCH ('(?:[^']|'')*')")).match(ahora);
+        QVERIFY2(m.hasMatch(), qPrintable(ahora));
+        const std::vector<tFila> f = p.Bd().Conexion().Consultar(
+            QStringLiteral("SELECT sNombre FROM BdNombresCampos WHERE Id IN (SELECT rowid FROM BdNombresCamposTrg WHERE "
+                           "BdNombresCamposTrg MATCH %1)").arg(m.captured(1)));
+        QCOMPARE(f.size(), size_t(1));
+        QCOMPARE(f[0].at(0).toString(), QStringLiteral("Sello \U0001D11E Records"));
     }
 
     // A list filtered by a name alone, as the list windows read it page by page: the same count
