@@ -416,6 +416,21 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
     const QString& nombre = R.Columnas()[size_t(K)].Nombre;
     std::vector<tClaveOrden> claves;
     if (!Sql.Previas.isEmpty() || !Nombre_Simple(nombre) || !Claves_Orden(R.Columnas(), Orden, claves)) return -1;
+    // A result opened again (a filter typed, an author chosen) mostly shows the record on its
+    // first page, which the list reads anyway when the record is there: found on the rows read,
+    // its place needs no count of the rows before it, which under a filter no index serves is a
+    // second pass over the table. Rows just read from the engine, with nothing written or patched
+    // since, are the engine's own: the record found among them is in its result, and the engine
+    // is not asked again (under a name filter, one more pass over the matched names).
+    const bool recien_leido = !R.Desfasado() && !R.Con_Parches();
+    const auto en_memoria = [&] {
+        if (Pos < 0 && Primera_Pagina) R.Fila(tResultadoPaginado::kFilasPagina - 1, f);
+        return R.Buscar_En_Memoria([&](const tFila& F) { return Mismos(F[size_t(K)], Clave); });
+    };
+    if (recien_leido) {
+        const qint64 leida = en_memoria();
+        if (leida >= 0) return leida;
+    }
     tFila fila;
     // The form the result reads its rows with gives the same rows: asked for one record it may
     // cost a lookup where the statement itself would gather every row it matches first.
@@ -429,13 +444,10 @@ qint64 Posicion_Por_Clave(tResultadoPaginado& R, int K, qint64 Pos, const QVaria
         return -1;
     }
     if (fila.size() != R.Columnas().size()) return -1;
-    // A result opened again (a filter typed, an author chosen) mostly shows the record on its
-    // first page, which the list reads anyway when the record is there: found on the rows read,
-    // its place needs no count of the rows before it, which under a filter no index serves is a
-    // second pass over the table.
-    if (Pos < 0 && Primera_Pagina) R.Fila(tResultadoPaginado::kFilasPagina - 1, f);
-    const qint64 leida = R.Buscar_En_Memoria([&](const tFila& F) { return Mismos(F[size_t(K)], Clave); });
-    if (leida >= 0) return leida;
+    if (!recien_leido) {
+        const qint64 leida = en_memoria();
+        if (leida >= 0) return leida;
+    }
     const auto rango = Rango(fila);
     for (qint64 i = rango.first; rango.first >= 0 && i < rango.second && R.Fila(i, f); ++i)
         if (Mismos(std::as_const(f)[size_t(K)], Clave)) return i;

@@ -167,22 +167,22 @@ class tst_ResultadoGrande : public QObject {
             comprobar(claves[int(i)], i);
         }
         {
-            // The list opened again: a record on the rows just read is placed there, with its one
-            // read by key and no count of the rows before it.
+            // The list opened again: a record on the rows just read is placed there, without
+            // asking the engine for it and without a count of the rows before it.
             q.Close();
             q.Open();
             const tContadorSql sentencias(QRegularExpression(QStringLiteral("BdLibros"), QRegularExpression::CaseInsensitiveOption));
             QVERIFY(q.Locate(QStringLiteral("Id"), {claves[3]}));
-            QCOMPARE(sentencias.Cuenta(), 1);
+            QCOMPARE(sentencias.Cuenta(), 0);
             comprobar(claves[3], 3);
         }
         {
-            // Opened on a record, as a list is after its condition changed: the record by key and
-            // the first page, which holds it (the server is asked for the columns first).
+            // Opened on a record, as a list is after its condition changed: the first page alone,
+            // which holds it (the server is asked for the columns first).
             q.Close();
             const tContadorSql sentencias(QRegularExpression(QStringLiteral("BdLibros"), QRegularExpression::CaseInsensitiveOption));
             q.Open(claves[7]);
-            QCOMPARE(sentencias.Cuenta(), motor == QLatin1String("postgres") ? 3 : 2);
+            QCOMPARE(sentencias.Cuenta(), motor == QLatin1String("postgres") ? 2 : 1);
             comprobar(claves[7], 7);
         }
         // Keys the result does not hold: one filtered out, one that does not exist.
