@@ -119,6 +119,58 @@ int Colacion_Sin_Caso(void*, int n1, const void* a, int n2, const void* b) {
                                            QStringView(reinterpret_cast<const char16_t*>(b), n2 / 2));
 }
 
+// The UTF-16 code units SQLite makes of N bytes of UTF-8 text when it hands them to a UTF-16
+// function, byte sequences that are not UTF-8 included (a lead byte takes every continuation
+// byte after it; a value below 0x80, a surrogate or a non-character becomes U+FFFD; a value past
+// U+FFFF is written as two units, masked as the engine masks them), into Salida (room for N
+// units: a unit never takes less than a byte); how many.
+int Unidades_Utf16_Sqlite(const unsigned char* T, int N, char16_t* Salida) {
+    static constexpr unsigned char kPrimero[] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00};
+    const unsigned char* fin = T + N;
+    int k = 0;
+    while (T < fin) {
+        quint32 c = *T++;
+        if (c < 0x80) {
+            Salida[k++] = char16_t(c);
+            continue;
+        }
+        if (c >= 0xC0) {
+            c = kPrimero[c - 0xC0];
+            while (T < fin && (*T & 0xC0) == 0x80) c = (c << 6) + (0x3F & *T++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            Salida[k++] = char16_t(c);
+        } else {
+            Salida[k++] = char16_t(((0xD8 + (((c - 0x10000) >> 18) & 0x03)) << 8) |
+                                   (((c >> 10) & 0x3F) + (((c - 0x10000) >> 10) & 0xC0)));
+            Salida[k++] = char16_t(((0xDC + ((c >> 8) & 0x03)) << 8) | (c & 0xFF));
+        }
+    }
+    return k;
+}
+
+// TEVO_NOCASE on the database's own UTF-8 text: the order of the UTF-16 form exactly (the same
+// comparison on the units the engine would have made), without the engine converting both texts
+// and keeping the copies at every comparison, which made a list sorted by title under a filter
+// spend more on its comparisons than on reading its rows.
+int Colacion_Sin_Caso_Utf8(void*, int n1, const void* a, int n2, const void* b) {
+    constexpr int kCorto = 256;
+    char16_t corto_a[kCorto], corto_b[kCorto];
+    std::unique_ptr<char16_t[]> largo_a, largo_b;
+    char16_t* ua = corto_a;
+    char16_t* ub = corto_b;
+    if (n1 > kCorto) ua = (largo_a = std::make_unique<char16_t[]>(size_t(n1))).get();
+    if (n2 > kCorto) ub = (largo_b = std::make_unique<char16_t[]>(size_t(n2))).get();
+    const int ka = Unidades_Utf16_Sqlite(static_cast<const unsigned char*>(a), n1, ua);
+    const int kb = Unidades_Utf16_Sqlite(static_cast<const unsigned char*>(b), n2, ub);
+    return TextoEspanol::Comparar_Orden(QStringView(ua, ka), QStringView(ub, kb));
+}
+
 QString Texto_Fecha_Hora(const QDateTime& d) {
     return d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -497,6 +549,7 @@ void Registrar_Funciones_Texto(sqlite3* Bd) {
         Bd, "lower", 1, f8, nullptr, [](sqlite3_context* c, int n, sqlite3_value** v) { Funcion_Caso_Utf8(c, n, v, false); },
         nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(Bd, "TEVO_NOCASE", SQLITE_UTF16, nullptr, Colacion_Sin_Caso, nullptr);
+    sqlite3_create_collation_v2(Bd, "TEVO_NOCASE", SQLITE_UTF8, nullptr, Colacion_Sin_Caso_Utf8, nullptr);
 }
 
 tConexionSqlite::~tConexionSqlite() {

@@ -45,6 +45,46 @@ class tst_ConexionSqlite : public QObject {
         QVERIFY(cx.Valor(QStringLiteral("select upper(null)")).isNull());
     }
 
+    // TEVO_NOCASE on a UTF-8 database compares the texts without converting them, in exactly the
+    // order of its UTF-16 form (the one every index of the file was built with): every pair of a
+    // set of texts, plain, accented, of other scripts, beyond the basic plane (whose halves sort
+    // below U+E000 in UTF-16) and byte sequences that are not UTF-8, compares the same both ways.
+    void orden_sin_caso_utf8() {
+        QTemporaryDir dir;
+        tConexionSqlite cx(dir.filePath(QStringLiteral("t.db")), 1000, true);
+        // The UTF-16 form alone, under another name.
+        sqlite3_create_collation_v2(
+            cx.Manejador(), "ORDEN16", SQLITE_UTF16, nullptr,
+            [](void*, int n1, const void* a, int n2, const void* b) {
+                return TextoEspanol::Comparar_Orden(QStringView(static_cast<const char16_t*>(a), n1 / 2),
+                                                    QStringView(static_cast<const char16_t*>(b), n2 / 2));
+            },
+            nullptr);
+        cx.Ejecutar(QStringLiteral("create table t (id integer primary key, s text)"));
+        for (const char* t : {"", "a", "A", "ab", "aB", "Ab", "b", "Z", "z", "Álvarez", "alvarez", "ALVAREZ", "álvarez",
+                              "Zola", "año", "AÑO", "anos", "pingüino", "PINGÜINO", "çà", "Ç", "ÿ", "Ÿ", "ß", "Война", "東京",
+                              "\xF0\x9D\x84\x9E clef", "\xEE\x80\x80 private", "\xEF\xBF\xBD", "a\xF0\x9F\x98\x80",
+                              "a\xEE\x80\x80", "x\xC3\xA9y", "x\xC3\x89y", "xey"})
+            cx.Ejecutar(QStringLiteral("insert into t (s) values (?)"), {QString::fromUtf8(t)});
+        // Not UTF-8: a lone continuation byte, a lead byte cut short or at the end, an overlong
+        // form, a surrogate, a non-character, values past U+FFFF from three and four bytes and
+        // past U+10FFFF, a lead byte no UTF-8 has.
+        for (const char* h : {"80", "41C3", "C328", "C0AF", "EDA080", "EFBFBE", "DFBFBF", "E1808080", "F4908080",
+                              "F7BFBFBF", "FF80808080", "61FE", "C3A9", "C389"})
+            cx.Ejecutar(QStringLiteral("insert into t (s) values (CAST(x'%1' AS TEXT))").arg(QLatin1String(h)));
+        QCOMPARE(cx.Valor(QStringLiteral("select count(*) from t a, t b where (a.s < b.s COLLATE TEVO_NOCASE) <> "
+                                         "(a.s < b.s COLLATE ORDEN16) or (a.s = b.s COLLATE TEVO_NOCASE) <> "
+                                         "(a.s = b.s COLLATE ORDEN16)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(cx.Valor(QStringLiteral("select group_concat(id) from (select id from t order by s COLLATE TEVO_NOCASE, id)")),
+                 cx.Valor(QStringLiteral("select group_concat(id) from (select id from t order by s COLLATE ORDEN16, id)")));
+        // Long texts take the units from the heap.
+        const QString largo = QString(300, u'x') + QStringLiteral("é");
+        QCOMPARE(cx.Valor(QStringLiteral("select ? < ? COLLATE TEVO_NOCASE"), {largo, QString(QString(300, u'X') + QStringLiteral("F"))}).toInt(),
+                 1);
+    }
+
     // The lists' text filters, "upper(field) like 'TEXT'", are run by the engine alone (no call of
     // upper() for every row): the translated condition keeps exactly the rows upper() keeps,
     // wildcards, escapes, quotes, accents and letters upper() leaves alone included.
