@@ -360,17 +360,21 @@ class tst_GridOpcionesVista : public QObject {
         QTest::addColumn<bool>("estilado");     // content styles: every cell and the author's
         QTest::addColumn<bool>("dcha_izqda");   // laid out right to left
         QTest::addColumn<bool>("alto_auto");    // texts wrapped, rows as tall as their texts
+        QTest::addColumn<bool>("iconos");       // an icon beside each ownership's text
         for (const char* e : {"Fusion", "Windows"}) {
             const QString n = QString::fromLatin1(e);
-            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false;
-            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false;
-            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false;
-            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false;
-            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false;
-            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
-            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
-            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
-            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true;
+            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false << false;
+            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false << false;
+            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false << false;
+            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false << false;
+            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false << false;
+            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false << false;
+            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false << false;
+            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true << false;
+            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true << false;
+            QTest::addRow("%s, icons, selected row", e) << n << 150 << true << false << true << true << false << false << true;
+            QTest::addRow("%s, icons, current cell, right to left", e) << n << 150 << true << true << false << false << true << false << true;
+            QTest::addRow("%s, icons, wrapped texts", e) << n << 150 << false << false << true << false << false << true << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -382,8 +386,16 @@ class tst_GridOpcionesVista : public QObject {
         QFETCH(bool, estilado);
         QFETCH(bool, dcha_izqda);
         QFETCH(bool, alto_auto);
+        QFETCH(bool, iconos);
         tVistaLibros w;
         if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
+        if (iconos) {
+            QPixmap p(12, 12);
+            p.fill(Qt::darkGreen);
+            tPropiedadesEditor* e = w.Columna("pPropiedad")->Properties();
+            e->Images = {QIcon(p)};
+            for (auto& i : e->Items) i.ImageIndex = 0;
+        }
         std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
         QVERIFY(st);
         QTableView* t = w.Vista->Tabla();
@@ -525,18 +537,18 @@ class tst_GridOpcionesVista : public QObject {
         QCOMPARE(w.Vista->Texto_Celda(fila, c), fm.elidedText(nuevo, Qt::ElideRight, ancho));
     }
 
-    // Cells with more than one line of text keep the style's painting: check boxes, icons of image
-    // lookups, memo buttons, texts that word wrap breaks; a plain text column is painted by the
-    // grid, and so is an empty cell of a check box or icon column (a book without the value) and
-    // a text that word wrap leaves on one line.
+    // Cells with more than one line of text keep the style's painting: memo buttons, texts that
+    // word wrap breaks; a plain text column is painted by the grid, and so are a check box
+    // column's cells, an image lookup's icons beside their texts and a text that word wrap leaves
+    // on one line.
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
         QTest::addColumn<int>("directas");  // of the eight books; -1 those whose wrapped lines fit
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
-        QTest::newRow("check box") << "fPrestado" << 0 << 1;
-        QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 1;
+        QTest::newRow("check box") << "fPrestado" << 0 << 8;
+        QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 8;
         QTest::newRow("memo button") << "mNotas" << 0 << 0;
         QTest::newRow("word wrap, one line each") << "sAutor" << 2 << 8;
         QTest::newRow("word wrap, some titles broken") << "sTitulo" << 2 << -1;
