@@ -2,6 +2,7 @@
 #include "platform/grid/VistaTablaGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/BarraVertical.h"
 #include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/ModeloGrid.h"
@@ -388,6 +389,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     l->addWidget(m_cabecera_bandas);
 
     m_tabla = new tTablaInterna(this);
+    m_tabla->setVerticalScrollBar(new tBarraVertical(m_tabla));
     m_cabecera = new tCabeceraGrid(this);
     m_tabla->setHorizontalHeader(m_cabecera);
     m_tabla->setModel(Modelo());
