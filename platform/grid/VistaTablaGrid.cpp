@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -273,28 +274,63 @@ class tPieGrid : public QWidget {
         return nullptr;
     }
 
+    // Drawn again when what it shows has changed: a list read again with the same summaries
+    // (another album without songs) leaves the footer as it is drawn.
+    void Actualizar() {
+        if (m_hay_dibujo && Dibujo() == m_dibujo) return;
+        update();
+    }
+
    protected:
     void paintEvent(QPaintEvent*) override {
+        m_dibujo = Dibujo();
+        m_hay_dibujo = true;
         QPainter p(this);
+        p.fillRect(rect(), m_dibujo.Fondo);
+        if (m_dibujo.Fuente) p.setFont(*m_dibujo.Fuente);
+        for (const tCajaPie& c : m_dibujo.Cajas) {
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(c.Rect.adjusted(0, 0, -1, -1));
+            p.setPen(m_dibujo.Tinta);
+            p.drawText(c.Rect.adjusted(3, 0, -3, 0), c.Alineacion, c.Texto);
+        }
+    }
+
+   private:
+    // What the footer draws: each summary's box and text, its colours and its font.
+    struct tCajaPie {
+        QRect Rect;
+        QString Texto;
+        int Alineacion = 0;
+        bool operator==(const tCajaPie& O) const { return Rect == O.Rect && Alineacion == O.Alineacion && Texto == O.Texto; }
+    };
+    struct tDibujoPie {
+        std::vector<tCajaPie> Cajas;
+        QColor Fondo, Tinta;
+        std::optional<QFont> Fuente;
+        bool operator==(const tDibujoPie& O) const {
+            return Fondo == O.Fondo && Tinta == O.Tinta && Fuente == O.Fuente && Cajas == O.Cajas;
+        }
+    };
+    tDibujoPie Dibujo() const {
+        tDibujoPie d;
         const tEstiloGrid& e = m_vista->Styles().Footer;
-        p.fillRect(rect(), e.Color.isValid() ? e.Color : palette().color(QPalette::Button));
-        if (e.Font) p.setFont(*e.Font);
+        d.Fondo = e.Color.isValid() ? e.Color : palette().color(QPalette::Button);
+        d.Tinta = e.TextColor.isValid() ? e.TextColor : palette().color(QPalette::ButtonText);
+        if (e.Font) d.Fuente = *e.Font;
         const QTableView* t = m_vista->Tabla();
         for (int i = 0; i < m_vista->ColumnCount(); ++i) {
             if (t->isColumnHidden(i)) continue;
             const tColumnaGrid* c = m_vista->Columns(i);
             const tItemSumario* s = Item(c);
             if (!s) continue;
-            const QRect r = Rect_Columna(i).adjusted(2, 2, -2, -2);
-            p.setPen(palette().color(QPalette::Mid));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.setPen(e.TextColor.isValid() ? e.TextColor : palette().color(QPalette::ButtonText));
-            p.drawText(r.adjusted(3, 0, -3, 0), int(c->FooterAlignmentHorz | Qt::AlignVCenter), s->Texto(s->Value));
+            d.Cajas.push_back({Rect_Columna(i).adjusted(2, 2, -2, -2), s->Texto(s->Value), int(c->FooterAlignmentHorz | Qt::AlignVCenter)});
         }
+        return d;
     }
-
-   private:
     tVistaTablaGrid* m_vista;
+    tDibujoPie m_dibujo;
+    bool m_hay_dibujo = false;
 };
 
 // Band headers over the columns of a banded view.
@@ -467,7 +503,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         if (Columnas_Aplicadas(*this)) {
             if (m_auto_ancho) Ajustar_Anchos();
             if (m_alto_auto) Actualizar_Alto_Filas();
-            m_pie->update();
+            static_cast<tPieGrid*>(m_pie)->Actualizar();
         } else {
             Aplicar_Columnas();
         }
@@ -491,7 +527,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         m_sincronizando = false;
         Fila_Actual_Cambiada(Fila);
     });
-    connect(&DataController()->Summary(), &tSumarioVista::Cambiado, m_pie, qOverload<>(&QWidget::update));
+    connect(&DataController()->Summary(), &tSumarioVista::Cambiado, m_pie, [this] { static_cast<tPieGrid*>(m_pie)->Actualizar(); });
     connect(this, &tVistaGrid::ColumnasCambiadas, this, [this]() { Aplicar_Columnas(); });
     setFocusProxy(m_tabla);
 }

@@ -575,6 +575,49 @@ class tst_GridVista : public QObject {
         QVERIFY(f.IsEmpty());
     }
 
+    // The footer is drawn again when its sums change, not when the list is read again with the
+    // same sums; either way the screen shows the footer as it draws now.
+    void pie_pintado_si_cambia_data() {
+        QTest::addColumn<int>("desde");  // books of 1950 or later first (-1: all of them)
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<bool>("pinta");
+        QTest::newRow("read again, the same sums") << -1 << -1 << false;
+        QTest::newRow("filtered, other sums") << -1 << 1950 << true;
+        QTest::newRow("filtered again, the same sums") << 1950 << 1950 << false;
+    }
+    void pie_pintado_si_cambia() {
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(bool, pinta);
+        tVentana w;
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        const auto filtrar = [&](int Anio) {
+            f.Root().Clear();
+            if (Anio >= 0) f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+            f.Changed();
+        };
+        filtrar(desde);
+        QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
+        struct tContador : QObject {
+            int Pinturas = 0;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) ++Pinturas;
+                return false;
+            }
+        } c;
+        pie->installEventFilter(&c);
+        w.Mostrar();
+        QTRY_VERIFY(c.Pinturas > 0);
+        QCoreApplication::processEvents();
+        c.Pinturas = 0;
+        filtrar(hasta);  // the same criteria built again read the list again
+        QCoreApplication::processEvents();
+        QCOMPARE(c.Pinturas > 0, pinta);
+        const QPoint en = pie->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), pie->width(), pie->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), pie->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void hit_test_data() {
         QTest::addColumn<QString>("zona");
         QTest::addColumn<int>("codigo");
