@@ -618,6 +618,48 @@ class tst_GridVista : public QObject {
         QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), pie->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // A list with no rows read again with none (other criteria, nothing found again) leaves its
+    // rows' area as drawn; rows found are drawn. The screen shows the area as it draws now.
+    void lista_vacia_leida_otra_vez_data() {
+        QTest::addColumn<int>("anio");  // the books after this year
+        QTest::addColumn<bool>("pinta");
+        QTest::newRow("none again") << 4000 << false;
+        QTest::newRow("some found") << 1950 << true;
+    }
+    void lista_vacia_leida_otra_vez() {
+        QFETCH(int, anio);
+        QFETCH(bool, pinta);
+        tVentana w;
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        const auto filtrar = [&](int Anio) {
+            f.Root().Clear();
+            f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+            f.Changed();
+        };
+        filtrar(3000);
+        QCOMPARE(w.Tabla->RowCount(), 0);
+        QWidget* filas = w.Tabla->Tabla()->viewport();
+        struct tContador : QObject {
+            int Pinturas = 0;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) ++Pinturas;
+                return false;
+            }
+        } c;
+        filas->installEventFilter(&c);
+        w.Mostrar();
+        QTRY_VERIFY(c.Pinturas > 0);
+        QCoreApplication::processEvents();
+        c.Pinturas = 0;
+        filtrar(anio);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.Pinturas > 0, pinta);
+        QCOMPARE(w.Tabla->RowCount() > 0, pinta);
+        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void hit_test_data() {
         QTest::addColumn<QString>("zona");
         QTest::addColumn<int>("codigo");
