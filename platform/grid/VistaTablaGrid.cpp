@@ -170,6 +170,18 @@ class tTablaInterna : public QTableView {
         QTableView::mouseDoubleClickEvent(E);
         if (h.HitTestCode == htCell && m_vista->OnCellDblClick) m_vista->OnCellDblClick(*m_vista, h.Row, h.Column);
     }
+    // A move to the next or previous row draws both rows again across the whole width: one
+    // rectangle with the rows a scroll uncovers, where the rows' own updates (as wide as the
+    // columns) left several, each painted with grid lines of its own through a clip of many.
+    void currentChanged(const QModelIndex& Actual, const QModelIndex& Anterior) override {
+        QTableView::currentChanged(Actual, Anterior);
+        if (!Actual.isValid() || !Anterior.isValid() || std::abs(Actual.row() - Anterior.row()) > 1) return;
+        if (isRowHidden(Actual.row()) || isRowHidden(Anterior.row())) return;
+        const int a = rowViewportPosition(Anterior.row()), b = rowViewportPosition(Actual.row());
+        const int arriba = std::min(a, b), abajo = std::max(a + rowHeight(Anterior.row()), b + rowHeight(Actual.row()));
+        const QRect filas = QRect(0, arriba, viewport()->width(), abajo - arriba).intersected(viewport()->rect());
+        if (!filas.isEmpty()) viewport()->update(filas);
+    }
 
    private:
     tVistaTablaGrid* m_vista;

@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QToolButton>
 #include <QPainter>
+#include <QScrollBar>
+#include <QPaintEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
@@ -655,6 +657,59 @@ class tst_GridVista : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(c.Pinturas > 0, pinta);
         QCOMPARE(w.Tabla->RowCount() > 0, pinta);
+        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A move to the next row, in the middle of the list or past its last row shown (a scroll),
+    // paints the rows in one rectangle; the screen shows the list as it draws.
+    void fila_siguiente_un_rectangulo_data() {
+        QTest::addColumn<int>("alto");  // of the grid
+        QTest::addColumn<int>("desde");  // -1: the first row shown after a scroll from the end
+        QTest::newRow("middle") << 560 << 2;
+        QTest::newRow("past the last row shown") << 150 << 2;
+        QTest::newRow("back up past the first row shown") << 150 << -1;
+    }
+    void fila_siguiente_un_rectangulo() {
+        QFETCH(int, alto);
+        QFETCH(int, desde);
+        const bool atras = desde < 0;
+        tVentana w;
+        w.Grid->resize(1000, alto);
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        if (desde < 0) {
+            w.Qry.Last();
+            QCoreApplication::processEvents();
+            desde = w.Tabla->FocusedRow();
+            while (t->rowViewportPosition(desde) > 0) {
+                w.Qry.Prior();
+                QCoreApplication::processEvents();
+                desde = w.Tabla->FocusedRow();
+            }
+        } else {
+            w.Qry.SetRecNo(desde + 1);
+        }
+        QCoreApplication::processEvents();
+        QWidget* filas = t->viewport();
+        struct tRectangulos : QObject {
+            QList<int> Cuentas;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Cuentas << static_cast<QPaintEvent*>(E)->region().rectCount();
+                return false;
+            }
+        } r;
+        filas->installEventFilter(&r);
+        const int antes = t->verticalScrollBar()->value();
+        if (atras) {
+            w.Qry.Prior();
+        } else {
+            w.Qry.Next();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(r.Cuentas, QList<int>{1});
+        QCOMPARE(t->verticalScrollBar()->value() != antes, alto < 560);
         const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
         const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
         QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
