@@ -106,6 +106,20 @@ class tTablaInterna : public QTableView {
     QString Busqueda;
     // The header's height changed (header auto height): the viewport moves under it.
     void Recolocar() { updateGeometries(); }
+    // The grid lines are drawn here as filled rectangles on the pixels the table's own pen lines
+    // cover (the raster engine draws those a pixel at a time, a fifth of a list's repaint), unless
+    // a rule of the table's own applies to them: rows spanning the columns (group rows),
+    // alternating row colours, a style that draws lines along a hidden header.
+    void Ajustar_Lineas(bool Filas_Unidas) {
+        m_filas_unidas = Filas_Unidas;
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        const bool bordes = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &o, this) &&
+                            (horizontalHeader()->isHidden() || verticalHeader()->isHidden());
+        const Qt::PenStyle e = m_filas_unidas || alternatingRowColors() || bordes ? Qt::SolidLine : Qt::NoPen;
+        if (gridStyle() != e) setGridStyle(e);
+    }
+    void Ajustar_Lineas() { Ajustar_Lineas(m_filas_unidas); }
 
    protected:
     // Incremental search on the view's search column instead of the item view's own.
@@ -173,6 +187,56 @@ class tTablaInterna : public QTableView {
     // A move to the next or previous row draws both rows again across the whole width: one
     // rectangle with the rows a scroll uncovers, where the rows' own updates (as wide as the
     // columns) left several, each painted with grid lines of its own through a clip of many.
+    void paintEvent(QPaintEvent* E) override {
+        QTableView::paintEvent(E);
+        if (showGrid() && gridStyle() == Qt::NoPen) Pintar_Lineas(E->region());
+    }
+    void changeEvent(QEvent* E) override {
+        QTableView::changeEvent(E);
+        if (E->type() == QEvent::StyleChange) Ajustar_Lineas(m_filas_unidas);
+    }
+    // The table's own grid lines over each rectangle of the region: under each row and at the
+    // end of each column the rectangle crosses, as far as the rows and columns reach.
+    void Pintar_Lineas(const QRegion& Region) {
+        const QHeaderView* h = horizontalHeader();
+        const QHeaderView* v = verticalHeader();
+        if (h->count() == 0 || v->count() == 0) return;
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        const QColor color = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &o, this)));
+        const bool dcha_izqda = isRightToLeft();
+        const int x = h->length() - h->offset() - (dcha_izqda ? 0 : 1);
+        const int y = v->length() - v->offset() - 1;
+        QPainter p(viewport());
+        for (QRect zona : Region) {
+            zona.setBottom(std::min(zona.bottom(), y));
+            if (dcha_izqda)
+                zona.setLeft(std::max(zona.left(), viewport()->width() - x));
+            else
+                zona.setRight(std::min(zona.right(), x));
+            if (!zona.isValid()) continue;
+            int izquierda = h->visualIndexAt(zona.left()), derecha = h->visualIndexAt(zona.right());
+            if (dcha_izqda) std::swap(izquierda, derecha);
+            if (izquierda == -1) izquierda = 0;
+            if (derecha == -1) derecha = h->count() - 1;
+            int abajo = v->visualIndexAt(zona.bottom());
+            if (abajo == -1) abajo = v->count() - 1;
+            const int arriba = v->visualIndexAt(zona.top());
+            if (arriba == -1 || arriba > abajo) continue;
+            while (abajo >= 0 && v->isSectionHidden(v->logicalIndex(abajo))) --abajo;
+            for (int i = arriba; i <= abajo; ++i) {
+                const int fila = v->logicalIndex(i);
+                if (v->isSectionHidden(fila)) continue;
+                p.fillRect(QRect(zona.left(), rowViewportPosition(fila) + rowHeight(fila) - 1, zona.width(), 1), color);
+            }
+            for (int i = izquierda; i <= derecha; ++i) {
+                const int col = h->logicalIndex(i);
+                if (h->isSectionHidden(col)) continue;
+                const int cx = columnViewportPosition(col) + (dcha_izqda ? 0 : columnWidth(col) - 1);
+                p.fillRect(QRect(cx, zona.top(), 1, zona.height()), color);
+            }
+        }
+    }
     void currentChanged(const QModelIndex& Actual, const QModelIndex& Anterior) override {
         QTableView::currentChanged(Actual, Anterior);
         if (!Actual.isValid() || !Anterior.isValid() || std::abs(Actual.row() - Anterior.row()) > 1) return;
@@ -185,6 +249,7 @@ class tTablaInterna : public QTableView {
 
    private:
     tVistaTablaGrid* m_vista;
+    bool m_filas_unidas = false;
 };
 
 // The group-by box: the grouped columns' headers in order, or a hint when there is none.
@@ -455,6 +520,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_tabla->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tabla->setWordWrap(false);
     m_tabla->setAlternatingRowColors(false);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
     m_tabla->setCornerButtonEnabled(false);
     QHeaderView* v = m_tabla->verticalHeader();
     // Every row one height: the header then needs no per-row work, whatever the row count.
@@ -768,14 +834,18 @@ void tVistaTablaGrid::Columna_Cambiada(tColumnaGrid*) {
 
 void tVistaTablaGrid::Actualizar_Spans() {
     m_tabla->clearSpans();
+    auto* t = static_cast<tTablaInterna*>(m_tabla);
     tControladorDatos* c = DataController();
-    if (c->GridMode() || c->Agrupacion().isEmpty()) return;
     const int primera = Primera_Visible(m_tabla, ColumnCount());
-    if (primera < 0) return;
     const int ancho = ColumnCount() - primera;
-    if (ancho < 2) return;
-    for (int f = 0; f < c->RowCount(); ++f)
-        if (c->Es_Grupo(f)) m_tabla->setSpan(f, primera, 1, ancho);
+    bool unidas = false;
+    if (!c->GridMode() && !c->Agrupacion().isEmpty() && primera >= 0 && ancho >= 2)
+        for (int f = 0; f < c->RowCount(); ++f)
+            if (c->Es_Grupo(f)) {
+                m_tabla->setSpan(f, primera, 1, ancho);
+                unidas = true;
+            }
+    t->Ajustar_Lineas(unidas);
 }
 
 // The group-by box is shown only while the rows can be grouped: a list read page by page (grid
@@ -955,11 +1025,17 @@ void tVistaTablaGrid::SetGroupByBox(bool V) {
     Mostrar_Caja_Grupos(m_caja_grupos, DataController());
 }
 bool tVistaTablaGrid::GroupByBox() const { return m_caja_grupos->property(kCajaPedida).toBool(); }
-void tVistaTablaGrid::SetHeader(bool V) { m_tabla->horizontalHeader()->setVisible(V); }
+void tVistaTablaGrid::SetHeader(bool V) {
+    m_tabla->horizontalHeader()->setVisible(V);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
+}
 bool tVistaTablaGrid::Header() const { return !m_tabla->horizontalHeader()->isHidden(); }
 void tVistaTablaGrid::SetFooter(bool V) { m_pie->setVisible(V); }
 bool tVistaTablaGrid::Footer() const { return !m_pie->isHidden(); }
-void tVistaTablaGrid::SetIndicator(bool V) { m_tabla->verticalHeader()->setVisible(V); }
+void tVistaTablaGrid::SetIndicator(bool V) {
+    m_tabla->verticalHeader()->setVisible(V);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
+}
 bool tVistaTablaGrid::Indicator() const { return !m_tabla->verticalHeader()->isHidden(); }
 void tVistaTablaGrid::SetBandHeaders(bool V) { m_cabecera_bandas->setVisible(V && m_bandas_activas); }
 bool tVistaTablaGrid::BandHeaders() const { return m_bandas_activas && !m_cabecera_bandas->isHidden(); }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextLayout>
 #include <QtMath>
@@ -437,6 +438,62 @@ class tst_GridOpcionesVista : public QObject {
         const int guardados = d->Textos_Guardados();
         QCOMPARE(t->viewport()->grab().toImage(), ahora);
         QCOMPARE(d->Textos_Guardados(), guardados);
+    }
+
+    // The grid lines the grid draws itself are the table's own, pixel for pixel: over the whole
+    // list and over parts of it (one cell; cells of two rows and columns apart, a region of
+    // several rectangles), left to right and right to left, scrolled sideways, with a column
+    // hidden between others and the last rows cut by the list's end.
+    void lineas_como_la_tabla_data() {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<bool>("dcha_izqda");
+        QTest::addColumn<int>("desplazada");  // pixels scrolled sideways
+        QTest::addColumn<bool>("oculta");     // the author's column hidden
+        for (const char* e : {"Fusion", "Windows"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::addRow("%s", e) << n << false << 0 << false;
+            QTest::addRow("%s, right to left", e) << n << true << 0 << false;
+            QTest::addRow("%s, scrolled sideways", e) << n << false << 37 << false;
+            QTest::addRow("%s, right to left, scrolled, a column hidden", e) << n << true << 37 << true;
+            QTest::addRow("%s, a column hidden", e) << n << false << 0 << true;
+        }
+    }
+    void lineas_como_la_tabla() {
+        QFETCH(QString, estilo);
+        QFETCH(bool, dcha_izqda);
+        QFETCH(int, desplazada);
+        QFETCH(bool, oculta);
+        tVistaLibros w;
+        if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
+        std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
+        QVERIFY(st);
+        QTableView* t = w.Vista->Tabla();
+        t->setStyle(st.get());
+        if (oculta) w.Columna("sAutor")->SetVisible(false);
+        w.Form.resize(600, 500);
+        w.Grid->setGeometry(0, 0, 600, 500);
+        w.Mostrar();
+        t->horizontalScrollBar()->setValue(desplazada);
+        QCoreApplication::processEvents();
+        QCOMPARE(t->gridStyle(), Qt::NoPen);
+        QWidget* filas = t->viewport();
+        const auto celda = [&](int Fila, const char* Campo) { return t->visualRect(w.Vista->Modelo()->index(Fila, w.Columna(Campo)->Index())); };
+        const QList<QRegion> regiones = {QRegion(filas->rect()), QRegion(celda(1, "Anio")),
+                                         QRegion(celda(1, "sTitulo")) + QRegion(celda(5, "Precio").adjusted(0, 0, 1, 1)),
+                                         QRegion(QRect(0, celda(7, "Anio").top() - 3, filas->width(), filas->height()))};
+        for (const QRegion& r : regiones) {
+            const auto pintar = [&] {
+                QImage i(filas->size(), QImage::Format_ARGB32_Premultiplied);
+                i.fill(Qt::magenta);
+                filas->render(&i, QPoint(), r, QWidget::DrawChildren);
+                return i;
+            };
+            const QImage propias = pintar();
+            t->setGridStyle(Qt::SolidLine);
+            const QImage de_la_tabla = pintar();
+            t->setGridStyle(Qt::NoPen);
+            QVERIFY2(propias == de_la_tabla, qPrintable(Diferencia(propias, de_la_tabla)));
+        }
     }
 
     // Rows lower than the lines word wrap breaks a title into (a most of one or two lines): the
