@@ -909,7 +909,9 @@ void tVistaTablaGrid::Actualizar_Caja_Filtro() {
     tCriteriosFiltro& f = DataController()->Filter();
     m_texto_filtro->setText(Texto_Filtro());
     m_texto_filtro->setEnabled(f.Active());
-    m_texto_filtro->setToolTip(f.Active() ? QString() : TextosGrid::Filtro_Desactivado());
+    // Set again only when it changes: each setting tells the label, at every list read again.
+    const QString consejo = f.Active() ? QString() : TextosGrid::Filtro_Desactivado();
+    if (m_texto_filtro->toolTip() != consejo) m_texto_filtro->setToolTip(consejo);
     m_caja_filtro->setVisible(m_filtro_box == fvAlways || (m_filtro_box == fvNonEmpty && !f.IsEmpty()));
     // The column header shows the filter in its buttons (a filtered column's is filled): it is
     // drawn again when a button changes, not each time the rows are read again (every album
