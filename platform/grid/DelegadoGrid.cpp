@@ -94,23 +94,27 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
     Recortar_Texto(O, una_linea);
 }
 
-// The common cell, as the common style's item painting draws it (background, selection, one
-// line of text or the lines word wrap breaks it into, focus frame), with the text elided and
-// laid out once for its width and font. False, having painted nothing, for any other cell: a
-// check box, an icon, a text with line breaks of its own, one wider than its cell, wrapped
-// lines the cell cannot hold whole.
+// The common cell, as the common style's item painting draws it (background, selection, a check
+// box, an icon beside the text, one line of text or the lines word wrap breaks it into, focus
+// frame), with the text elided and laid out once for its width and font. False, having painted
+// nothing, for any other cell: an icon above or below its text, a text with line breaks of its
+// own, one wider than its cell, wrapped lines the cell cannot hold whole.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
-    if (O.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) return false;
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
     if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
     const QWidget* w = O.widget;
     const QStyle* st = w ? w->style() : QApplication::style();
     if (!Estilo_Comun(st)) return false;
-    // Nothing but text in a cell whose decoration is painted selected: the text rectangle is the
-    // whole cell, and the text sits inside it by the focus frame's margin.
+    // Text alone in a cell whose decoration is painted selected: the text rectangle is the whole
+    // cell. A check box and an icon take their places where the style lays them out, and the
+    // text the rest; the text sits inside its rectangle by the focus frame's margin.
     const QRect caja = O.rect;
+    const bool casilla = O.features & QStyleOptionViewItem::HasCheckIndicator;
+    const bool icono = O.features & QStyleOptionViewItem::HasDecoration;
+    const bool compartida = casilla || icono;
+    const QRect caja_texto = compartida ? st->subElementRect(QStyle::SE_ItemViewItemText, &O, w) : caja;
     const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    const QRect rect_texto = caja.adjusted(margen, 0, -margen, 0);
+    const QRect rect_texto = caja_texto.adjusted(margen, 0, -margen, 0);
     const bool hay_texto = (O.features & QStyleOptionViewItem::HasDisplay) && !O.text.isEmpty();
     tTextoCelda* e = nullptr;
     if (hay_texto) {
@@ -167,6 +171,22 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         P->setBrushOrigin(origen);
     }
     if (seleccionada) P->fillRect(caja, O.palette.brush(cg, QPalette::Highlight));
+    if (casilla) {
+        QStyleOptionViewItem c(O);
+        c.rect = st->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &O, w);
+        c.state &= ~QStyle::State_HasFocus;
+        c.state |= O.checkState == Qt::Checked ? QStyle::State_On
+                   : O.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                          : QStyle::State_Off;
+        st->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &c, P, w);
+    }
+    if (icono) {
+        const QIcon::Mode modo = !(O.state & QStyle::State_Enabled) ? QIcon::Disabled
+                                 : seleccionada                      ? QIcon::Selected
+                                                                     : QIcon::Normal;
+        O.icon.paint(P, st->subElementRect(QStyle::SE_ItemViewItemDecoration, &O, w), O.decorationAlignment, modo,
+                     O.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
+    }
     if (e && e->Linea) {
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
@@ -187,7 +207,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
         f.QStyleOption::operator=(O);
-        f.rect = caja;
+        f.rect = compartida ? st->subElementRect(QStyle::SE_ItemViewItemFocusRect, &O, w) : caja;
         f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
         const QPalette::ColorGroup cgf = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         f.backgroundColor = O.palette.color(cgf, seleccionada ? QPalette::Highlight : QPalette::Window);

@@ -47,6 +47,13 @@ void tModeloGrid::Filas_Cambiadas() {
         Q_EMIT dataChanged(index(0, 0), index(filas - 1, m_columnas - 1));
         return;
     }
+    if (filas == 0 && m_filas == 0) {
+        // Empty before and after (another album without songs): nothing to lay out or draw.
+        m_imagenes.clear();
+        m_lookups.clear();
+        m_fila_actual = -1;
+        return;
+    }
     m_reiniciando_filas = true;
     beginResetModel();
     m_imagenes.clear();

@@ -2,6 +2,7 @@
 #include "platform/grid/VistaTablaGrid.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/grid/BarraVertical.h"
 #include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/DelegadoGrid.h"
 #include "platform/grid/ModeloGrid.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -104,6 +106,20 @@ class tTablaInterna : public QTableView {
     QString Busqueda;
     // The header's height changed (header auto height): the viewport moves under it.
     void Recolocar() { updateGeometries(); }
+    // The grid lines are drawn here as filled rectangles on the pixels the table's own pen lines
+    // cover (the raster engine draws those a pixel at a time, a fifth of a list's repaint), unless
+    // a rule of the table's own applies to them: rows spanning the columns (group rows),
+    // alternating row colours, a style that draws lines along a hidden header.
+    void Ajustar_Lineas(bool Filas_Unidas) {
+        m_filas_unidas = Filas_Unidas;
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        const bool bordes = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &o, this) &&
+                            (horizontalHeader()->isHidden() || verticalHeader()->isHidden());
+        const Qt::PenStyle e = m_filas_unidas || alternatingRowColors() || bordes ? Qt::SolidLine : Qt::NoPen;
+        if (gridStyle() != e) setGridStyle(e);
+    }
+    void Ajustar_Lineas() { Ajustar_Lineas(m_filas_unidas); }
 
    protected:
     // Incremental search on the view's search column instead of the item view's own.
@@ -168,9 +184,72 @@ class tTablaInterna : public QTableView {
         QTableView::mouseDoubleClickEvent(E);
         if (h.HitTestCode == htCell && m_vista->OnCellDblClick) m_vista->OnCellDblClick(*m_vista, h.Row, h.Column);
     }
+    // A move to the next or previous row draws both rows again across the whole width: one
+    // rectangle with the rows a scroll uncovers, where the rows' own updates (as wide as the
+    // columns) left several, each painted with grid lines of its own through a clip of many.
+    void paintEvent(QPaintEvent* E) override {
+        QTableView::paintEvent(E);
+        if (showGrid() && gridStyle() == Qt::NoPen) Pintar_Lineas(E->region());
+    }
+    void changeEvent(QEvent* E) override {
+        QTableView::changeEvent(E);
+        if (E->type() == QEvent::StyleChange) Ajustar_Lineas(m_filas_unidas);
+    }
+    // The table's own grid lines over each rectangle of the region: under each row and at the
+    // end of each column the rectangle crosses, as far as the rows and columns reach.
+    void Pintar_Lineas(const QRegion& Region) {
+        const QHeaderView* h = horizontalHeader();
+        const QHeaderView* v = verticalHeader();
+        if (h->count() == 0 || v->count() == 0) return;
+        QStyleOptionViewItem o;
+        initViewItemOption(&o);
+        const QColor color = QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &o, this)));
+        const bool dcha_izqda = isRightToLeft();
+        const int x = h->length() - h->offset() - (dcha_izqda ? 0 : 1);
+        const int y = v->length() - v->offset() - 1;
+        QPainter p(viewport());
+        for (QRect zona : Region) {
+            zona.setBottom(std::min(zona.bottom(), y));
+            if (dcha_izqda)
+                zona.setLeft(std::max(zona.left(), viewport()->width() - x));
+            else
+                zona.setRight(std::min(zona.right(), x));
+            if (!zona.isValid()) continue;
+            int izquierda = h->visualIndexAt(zona.left()), derecha = h->visualIndexAt(zona.right());
+            if (dcha_izqda) std::swap(izquierda, derecha);
+            if (izquierda == -1) izquierda = 0;
+            if (derecha == -1) derecha = h->count() - 1;
+            int abajo = v->visualIndexAt(zona.bottom());
+            if (abajo == -1) abajo = v->count() - 1;
+            const int arriba = v->visualIndexAt(zona.top());
+            if (arriba == -1 || arriba > abajo) continue;
+            while (abajo >= 0 && v->isSectionHidden(v->logicalIndex(abajo))) --abajo;
+            for (int i = arriba; i <= abajo; ++i) {
+                const int fila = v->logicalIndex(i);
+                if (v->isSectionHidden(fila)) continue;
+                p.fillRect(QRect(zona.left(), rowViewportPosition(fila) + rowHeight(fila) - 1, zona.width(), 1), color);
+            }
+            for (int i = izquierda; i <= derecha; ++i) {
+                const int col = h->logicalIndex(i);
+                if (h->isSectionHidden(col)) continue;
+                const int cx = columnViewportPosition(col) + (dcha_izqda ? 0 : columnWidth(col) - 1);
+                p.fillRect(QRect(cx, zona.top(), 1, zona.height()), color);
+            }
+        }
+    }
+    void currentChanged(const QModelIndex& Actual, const QModelIndex& Anterior) override {
+        QTableView::currentChanged(Actual, Anterior);
+        if (!Actual.isValid() || !Anterior.isValid() || std::abs(Actual.row() - Anterior.row()) > 1) return;
+        if (isRowHidden(Actual.row()) || isRowHidden(Anterior.row())) return;
+        const int a = rowViewportPosition(Anterior.row()), b = rowViewportPosition(Actual.row());
+        const int arriba = std::min(a, b), abajo = std::max(a + rowHeight(Anterior.row()), b + rowHeight(Actual.row()));
+        const QRect filas = QRect(0, arriba, viewport()->width(), abajo - arriba).intersected(viewport()->rect());
+        if (!filas.isEmpty()) viewport()->update(filas);
+    }
 
    private:
     tVistaTablaGrid* m_vista;
+    bool m_filas_unidas = false;
 };
 
 // The group-by box: the grouped columns' headers in order, or a hint when there is none.
@@ -272,28 +351,63 @@ class tPieGrid : public QWidget {
         return nullptr;
     }
 
+    // Drawn again when what it shows has changed: a list read again with the same summaries
+    // (another album without songs) leaves the footer as it is drawn.
+    void Actualizar() {
+        if (m_hay_dibujo && Dibujo() == m_dibujo) return;
+        update();
+    }
+
    protected:
     void paintEvent(QPaintEvent*) override {
+        m_dibujo = Dibujo();
+        m_hay_dibujo = true;
         QPainter p(this);
+        p.fillRect(rect(), m_dibujo.Fondo);
+        if (m_dibujo.Fuente) p.setFont(*m_dibujo.Fuente);
+        for (const tCajaPie& c : m_dibujo.Cajas) {
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(c.Rect.adjusted(0, 0, -1, -1));
+            p.setPen(m_dibujo.Tinta);
+            p.drawText(c.Rect.adjusted(3, 0, -3, 0), c.Alineacion, c.Texto);
+        }
+    }
+
+   private:
+    // What the footer draws: each summary's box and text, its colours and its font.
+    struct tCajaPie {
+        QRect Rect;
+        QString Texto;
+        int Alineacion = 0;
+        bool operator==(const tCajaPie& O) const { return Rect == O.Rect && Alineacion == O.Alineacion && Texto == O.Texto; }
+    };
+    struct tDibujoPie {
+        std::vector<tCajaPie> Cajas;
+        QColor Fondo, Tinta;
+        std::optional<QFont> Fuente;
+        bool operator==(const tDibujoPie& O) const {
+            return Fondo == O.Fondo && Tinta == O.Tinta && Fuente == O.Fuente && Cajas == O.Cajas;
+        }
+    };
+    tDibujoPie Dibujo() const {
+        tDibujoPie d;
         const tEstiloGrid& e = m_vista->Styles().Footer;
-        p.fillRect(rect(), e.Color.isValid() ? e.Color : palette().color(QPalette::Button));
-        if (e.Font) p.setFont(*e.Font);
+        d.Fondo = e.Color.isValid() ? e.Color : palette().color(QPalette::Button);
+        d.Tinta = e.TextColor.isValid() ? e.TextColor : palette().color(QPalette::ButtonText);
+        if (e.Font) d.Fuente = *e.Font;
         const QTableView* t = m_vista->Tabla();
         for (int i = 0; i < m_vista->ColumnCount(); ++i) {
             if (t->isColumnHidden(i)) continue;
             const tColumnaGrid* c = m_vista->Columns(i);
             const tItemSumario* s = Item(c);
             if (!s) continue;
-            const QRect r = Rect_Columna(i).adjusted(2, 2, -2, -2);
-            p.setPen(palette().color(QPalette::Mid));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            p.setPen(e.TextColor.isValid() ? e.TextColor : palette().color(QPalette::ButtonText));
-            p.drawText(r.adjusted(3, 0, -3, 0), int(c->FooterAlignmentHorz | Qt::AlignVCenter), s->Texto(s->Value));
+            d.Cajas.push_back({Rect_Columna(i).adjusted(2, 2, -2, -2), s->Texto(s->Value), int(c->FooterAlignmentHorz | Qt::AlignVCenter)});
         }
+        return d;
     }
-
-   private:
     tVistaTablaGrid* m_vista;
+    tDibujoPie m_dibujo;
+    bool m_hay_dibujo = false;
 };
 
 // Band headers over the columns of a banded view.
@@ -388,6 +502,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     l->addWidget(m_cabecera_bandas);
 
     m_tabla = new tTablaInterna(this);
+    m_tabla->setVerticalScrollBar(new tBarraVertical(m_tabla));
     m_cabecera = new tCabeceraGrid(this);
     m_tabla->setHorizontalHeader(m_cabecera);
     m_tabla->setModel(Modelo());
@@ -405,6 +520,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_tabla->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_tabla->setWordWrap(false);
     m_tabla->setAlternatingRowColors(false);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
     m_tabla->setCornerButtonEnabled(false);
     QHeaderView* v = m_tabla->verticalHeader();
     // Every row one height: the header then needs no per-row work, whatever the row count.
@@ -465,7 +581,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         if (Columnas_Aplicadas(*this)) {
             if (m_auto_ancho) Ajustar_Anchos();
             if (m_alto_auto) Actualizar_Alto_Filas();
-            m_pie->update();
+            static_cast<tPieGrid*>(m_pie)->Actualizar();
         } else {
             Aplicar_Columnas();
         }
@@ -489,7 +605,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         m_sincronizando = false;
         Fila_Actual_Cambiada(Fila);
     });
-    connect(&DataController()->Summary(), &tSumarioVista::Cambiado, m_pie, qOverload<>(&QWidget::update));
+    connect(&DataController()->Summary(), &tSumarioVista::Cambiado, m_pie, [this] { static_cast<tPieGrid*>(m_pie)->Actualizar(); });
     connect(this, &tVistaGrid::ColumnasCambiadas, this, [this]() { Aplicar_Columnas(); });
     setFocusProxy(m_tabla);
 }
@@ -718,14 +834,18 @@ void tVistaTablaGrid::Columna_Cambiada(tColumnaGrid*) {
 
 void tVistaTablaGrid::Actualizar_Spans() {
     m_tabla->clearSpans();
+    auto* t = static_cast<tTablaInterna*>(m_tabla);
     tControladorDatos* c = DataController();
-    if (c->GridMode() || c->Agrupacion().isEmpty()) return;
     const int primera = Primera_Visible(m_tabla, ColumnCount());
-    if (primera < 0) return;
     const int ancho = ColumnCount() - primera;
-    if (ancho < 2) return;
-    for (int f = 0; f < c->RowCount(); ++f)
-        if (c->Es_Grupo(f)) m_tabla->setSpan(f, primera, 1, ancho);
+    bool unidas = false;
+    if (!c->GridMode() && !c->Agrupacion().isEmpty() && primera >= 0 && ancho >= 2)
+        for (int f = 0; f < c->RowCount(); ++f)
+            if (c->Es_Grupo(f)) {
+                m_tabla->setSpan(f, primera, 1, ancho);
+                unidas = true;
+            }
+    t->Ajustar_Lineas(unidas);
 }
 
 // The group-by box is shown only while the rows can be grouped: a list read page by page (grid
@@ -789,7 +909,9 @@ void tVistaTablaGrid::Actualizar_Caja_Filtro() {
     tCriteriosFiltro& f = DataController()->Filter();
     m_texto_filtro->setText(Texto_Filtro());
     m_texto_filtro->setEnabled(f.Active());
-    m_texto_filtro->setToolTip(f.Active() ? QString() : TextosGrid::Filtro_Desactivado());
+    // Set again only when it changes: each setting tells the label, at every list read again.
+    const QString consejo = f.Active() ? QString() : TextosGrid::Filtro_Desactivado();
+    if (m_texto_filtro->toolTip() != consejo) m_texto_filtro->setToolTip(consejo);
     m_caja_filtro->setVisible(m_filtro_box == fvAlways || (m_filtro_box == fvNonEmpty && !f.IsEmpty()));
     // The column header shows the filter in its buttons (a filtered column's is filled): it is
     // drawn again when a button changes, not each time the rows are read again (every album
@@ -905,11 +1027,17 @@ void tVistaTablaGrid::SetGroupByBox(bool V) {
     Mostrar_Caja_Grupos(m_caja_grupos, DataController());
 }
 bool tVistaTablaGrid::GroupByBox() const { return m_caja_grupos->property(kCajaPedida).toBool(); }
-void tVistaTablaGrid::SetHeader(bool V) { m_tabla->horizontalHeader()->setVisible(V); }
+void tVistaTablaGrid::SetHeader(bool V) {
+    m_tabla->horizontalHeader()->setVisible(V);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
+}
 bool tVistaTablaGrid::Header() const { return !m_tabla->horizontalHeader()->isHidden(); }
 void tVistaTablaGrid::SetFooter(bool V) { m_pie->setVisible(V); }
 bool tVistaTablaGrid::Footer() const { return !m_pie->isHidden(); }
-void tVistaTablaGrid::SetIndicator(bool V) { m_tabla->verticalHeader()->setVisible(V); }
+void tVistaTablaGrid::SetIndicator(bool V) {
+    m_tabla->verticalHeader()->setVisible(V);
+    static_cast<tTablaInterna*>(m_tabla)->Ajustar_Lineas();
+}
 bool tVistaTablaGrid::Indicator() const { return !m_tabla->verticalHeader()->isHidden(); }
 void tVistaTablaGrid::SetBandHeaders(bool V) { m_cabecera_bandas->setVisible(V && m_bandas_activas); }
 bool tVistaTablaGrid::BandHeaders() const { return m_bandas_activas && !m_cabecera_bandas->isHidden(); }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QTextLayout>
 #include <QtMath>
@@ -360,17 +361,21 @@ class tst_GridOpcionesVista : public QObject {
         QTest::addColumn<bool>("estilado");     // content styles: every cell and the author's
         QTest::addColumn<bool>("dcha_izqda");   // laid out right to left
         QTest::addColumn<bool>("alto_auto");    // texts wrapped, rows as tall as their texts
+        QTest::addColumn<bool>("iconos");       // an icon beside each ownership's text
         for (const char* e : {"Fusion", "Windows"}) {
             const QString n = QString::fromLatin1(e);
-            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false;
-            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false;
-            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false;
-            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false;
-            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false;
-            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false;
-            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false;
-            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true;
-            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true;
+            QTest::addRow("%s, selected row", e) << n << 150 << true << false << true << false << false << false << false;
+            QTest::addRow("%s, current cell", e) << n << 150 << true << true << false << false << false << false << false;
+            QTest::addRow("%s, current cell inverted", e) << n << 150 << true << true << true << false << false << false << false;
+            QTest::addRow("%s, styled cells", e) << n << 150 << true << false << true << true << false << false << false;
+            QTest::addRow("%s, elided titles", e) << n << 55 << true << false << true << true << false << false << false;
+            QTest::addRow("%s, no ellipsis", e) << n << 55 << false << true << false << false << false << false << false;
+            QTest::addRow("%s, right to left", e) << n << 55 << true << true << false << true << true << false << false;
+            QTest::addRow("%s, wrapped titles, auto height", e) << n << 55 << false << false << true << true << false << true << false;
+            QTest::addRow("%s, wrapped titles, right to left", e) << n << 55 << false << true << false << true << true << true << false;
+            QTest::addRow("%s, icons, selected row", e) << n << 150 << true << false << true << true << false << false << true;
+            QTest::addRow("%s, icons, current cell, right to left", e) << n << 150 << true << true << false << false << true << false << true;
+            QTest::addRow("%s, icons, wrapped texts", e) << n << 150 << false << false << true << false << false << true << true;
         }
     }
     void celdas_como_el_estilo() {
@@ -382,8 +387,16 @@ class tst_GridOpcionesVista : public QObject {
         QFETCH(bool, estilado);
         QFETCH(bool, dcha_izqda);
         QFETCH(bool, alto_auto);
+        QFETCH(bool, iconos);
         tVistaLibros w;
         if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
+        if (iconos) {
+            QPixmap p(12, 12);
+            p.fill(Qt::darkGreen);
+            tPropiedadesEditor* e = w.Columna("pPropiedad")->Properties();
+            e->Images = {QIcon(p)};
+            for (auto& i : e->Items) i.ImageIndex = 0;
+        }
         std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
         QVERIFY(st);
         QTableView* t = w.Vista->Tabla();
@@ -425,6 +438,62 @@ class tst_GridOpcionesVista : public QObject {
         const int guardados = d->Textos_Guardados();
         QCOMPARE(t->viewport()->grab().toImage(), ahora);
         QCOMPARE(d->Textos_Guardados(), guardados);
+    }
+
+    // The grid lines the grid draws itself are the table's own, pixel for pixel: over the whole
+    // list and over parts of it (one cell; cells of two rows and columns apart, a region of
+    // several rectangles), left to right and right to left, scrolled sideways, with a column
+    // hidden between others and the last rows cut by the list's end.
+    void lineas_como_la_tabla_data() {
+        QTest::addColumn<QString>("estilo");
+        QTest::addColumn<bool>("dcha_izqda");
+        QTest::addColumn<int>("desplazada");  // pixels scrolled sideways
+        QTest::addColumn<bool>("oculta");     // the author's column hidden
+        for (const char* e : {"Fusion", "Windows"}) {
+            const QString n = QString::fromLatin1(e);
+            QTest::addRow("%s", e) << n << false << 0 << false;
+            QTest::addRow("%s, right to left", e) << n << true << 0 << false;
+            QTest::addRow("%s, scrolled sideways", e) << n << false << 37 << false;
+            QTest::addRow("%s, right to left, scrolled, a column hidden", e) << n << true << 37 << true;
+            QTest::addRow("%s, a column hidden", e) << n << false << 0 << true;
+        }
+    }
+    void lineas_como_la_tabla() {
+        QFETCH(QString, estilo);
+        QFETCH(bool, dcha_izqda);
+        QFETCH(int, desplazada);
+        QFETCH(bool, oculta);
+        tVistaLibros w;
+        if (dcha_izqda) w.Form.setLayoutDirection(Qt::RightToLeft);
+        std::unique_ptr<QStyle> st(QStyleFactory::create(estilo));
+        QVERIFY(st);
+        QTableView* t = w.Vista->Tabla();
+        t->setStyle(st.get());
+        if (oculta) w.Columna("sAutor")->SetVisible(false);
+        w.Form.resize(600, 500);
+        w.Grid->setGeometry(0, 0, 600, 500);
+        w.Mostrar();
+        t->horizontalScrollBar()->setValue(desplazada);
+        QCoreApplication::processEvents();
+        QCOMPARE(t->gridStyle(), Qt::NoPen);
+        QWidget* filas = t->viewport();
+        const auto celda = [&](int Fila, const char* Campo) { return t->visualRect(w.Vista->Modelo()->index(Fila, w.Columna(Campo)->Index())); };
+        const QList<QRegion> regiones = {QRegion(filas->rect()), QRegion(celda(1, "Anio")),
+                                         QRegion(celda(1, "sTitulo")) + QRegion(celda(5, "Precio").adjusted(0, 0, 1, 1)),
+                                         QRegion(QRect(0, celda(7, "Anio").top() - 3, filas->width(), filas->height()))};
+        for (const QRegion& r : regiones) {
+            const auto pintar = [&] {
+                QImage i(filas->size(), QImage::Format_ARGB32_Premultiplied);
+                i.fill(Qt::magenta);
+                filas->render(&i, QPoint(), r, QWidget::DrawChildren);
+                return i;
+            };
+            const QImage propias = pintar();
+            t->setGridStyle(Qt::SolidLine);
+            const QImage de_la_tabla = pintar();
+            t->setGridStyle(Qt::NoPen);
+            QVERIFY2(propias == de_la_tabla, qPrintable(Diferencia(propias, de_la_tabla)));
+        }
     }
 
     // Rows lower than the lines word wrap breaks a title into (a most of one or two lines): the
@@ -525,18 +594,18 @@ class tst_GridOpcionesVista : public QObject {
         QCOMPARE(w.Vista->Texto_Celda(fila, c), fm.elidedText(nuevo, Qt::ElideRight, ancho));
     }
 
-    // Cells with more than one line of text keep the style's painting: check boxes, icons of image
-    // lookups, memo buttons, texts that word wrap breaks; a plain text column is painted by the
-    // grid, and so is an empty cell of a check box or icon column (a book without the value) and
-    // a text that word wrap leaves on one line.
+    // Cells with more than one line of text keep the style's painting: memo buttons, texts that
+    // word wrap breaks; a plain text column is painted by the grid, and so are a check box
+    // column's cells, an image lookup's icons beside their texts and a text that word wrap leaves
+    // on one line.
     void celdas_especiales_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<int>("caso");  // 0 as it is, 1 an icon per value, 2 words wrapped (auto height), 3 pictures
         QTest::addColumn<int>("directas");  // of the eight books; -1 those whose wrapped lines fit
         QTest::newRow("text") << "sAutor" << 0 << 8;
         QTest::newRow("image lookup without icons") << "pPropiedad" << 0 << 8;
-        QTest::newRow("check box") << "fPrestado" << 0 << 1;
-        QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 1;
+        QTest::newRow("check box") << "fPrestado" << 0 << 8;
+        QTest::newRow("image lookup with icons") << "pPropiedad" << 1 << 8;
         QTest::newRow("memo button") << "mNotas" << 0 << 0;
         QTest::newRow("word wrap, one line each") << "sAutor" << 2 << 8;
         QTest::newRow("word wrap, some titles broken") << "sTitulo" << 2 << -1;

@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QToolButton>
 #include <QPainter>
+#include <QScrollBar>
+#include <QPaintEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QtTest>
@@ -573,6 +575,144 @@ class tst_GridVista : public QObject {
         QTest::mouseClick(caja->findChild<QToolButton*>(QStringLiteral("FilterClear")), Qt::LeftButton);
         QVERIFY(!caja->isVisible());
         QVERIFY(f.IsEmpty());
+    }
+
+    // The footer is drawn again when its sums change, not when the list is read again with the
+    // same sums; either way the screen shows the footer as it draws now.
+    void pie_pintado_si_cambia_data() {
+        QTest::addColumn<int>("desde");  // books of 1950 or later first (-1: all of them)
+        QTest::addColumn<int>("hasta");
+        QTest::addColumn<bool>("pinta");
+        QTest::newRow("read again, the same sums") << -1 << -1 << false;
+        QTest::newRow("filtered, other sums") << -1 << 1950 << true;
+        QTest::newRow("filtered again, the same sums") << 1950 << 1950 << false;
+    }
+    void pie_pintado_si_cambia() {
+        QFETCH(int, desde);
+        QFETCH(int, hasta);
+        QFETCH(bool, pinta);
+        tVentana w;
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        const auto filtrar = [&](int Anio) {
+            f.Root().Clear();
+            if (Anio >= 0) f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+            f.Changed();
+        };
+        filtrar(desde);
+        QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
+        struct tContador : QObject {
+            int Pinturas = 0;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) ++Pinturas;
+                return false;
+            }
+        } c;
+        pie->installEventFilter(&c);
+        w.Mostrar();
+        QTRY_VERIFY(c.Pinturas > 0);
+        QCoreApplication::processEvents();
+        c.Pinturas = 0;
+        filtrar(hasta);  // the same criteria built again read the list again
+        QCoreApplication::processEvents();
+        QCOMPARE(c.Pinturas > 0, pinta);
+        const QPoint en = pie->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), pie->width(), pie->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), pie->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A list with no rows read again with none (other criteria, nothing found again) leaves its
+    // rows' area as drawn; rows found are drawn. The screen shows the area as it draws now.
+    void lista_vacia_leida_otra_vez_data() {
+        QTest::addColumn<int>("anio");  // the books after this year
+        QTest::addColumn<bool>("pinta");
+        QTest::newRow("none again") << 4000 << false;
+        QTest::newRow("some found") << 1950 << true;
+    }
+    void lista_vacia_leida_otra_vez() {
+        QFETCH(int, anio);
+        QFETCH(bool, pinta);
+        tVentana w;
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        const auto filtrar = [&](int Anio) {
+            f.Root().Clear();
+            f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+            f.Changed();
+        };
+        filtrar(3000);
+        QCOMPARE(w.Tabla->RowCount(), 0);
+        QWidget* filas = w.Tabla->Tabla()->viewport();
+        struct tContador : QObject {
+            int Pinturas = 0;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) ++Pinturas;
+                return false;
+            }
+        } c;
+        filas->installEventFilter(&c);
+        w.Mostrar();
+        QTRY_VERIFY(c.Pinturas > 0);
+        QCoreApplication::processEvents();
+        c.Pinturas = 0;
+        filtrar(anio);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.Pinturas > 0, pinta);
+        QCOMPARE(w.Tabla->RowCount() > 0, pinta);
+        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A move to the next row, in the middle of the list or past its last row shown (a scroll),
+    // paints the rows in one rectangle; the screen shows the list as it draws.
+    void fila_siguiente_un_rectangulo_data() {
+        QTest::addColumn<int>("alto");  // of the grid
+        QTest::addColumn<int>("desde");  // -1: the first row shown after a scroll from the end
+        QTest::newRow("middle") << 560 << 2;
+        QTest::newRow("past the last row shown") << 150 << 2;
+        QTest::newRow("back up past the first row shown") << 150 << -1;
+    }
+    void fila_siguiente_un_rectangulo() {
+        QFETCH(int, alto);
+        QFETCH(int, desde);
+        const bool atras = desde < 0;
+        tVentana w;
+        w.Grid->resize(1000, alto);
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        if (desde < 0) {
+            w.Qry.Last();
+            QCoreApplication::processEvents();
+            desde = w.Tabla->FocusedRow();
+            while (t->rowViewportPosition(desde) > 0) {
+                w.Qry.Prior();
+                QCoreApplication::processEvents();
+                desde = w.Tabla->FocusedRow();
+            }
+        } else {
+            w.Qry.SetRecNo(desde + 1);
+        }
+        QCoreApplication::processEvents();
+        QWidget* filas = t->viewport();
+        struct tRectangulos : QObject {
+            QList<int> Cuentas;
+            bool eventFilter(QObject*, QEvent* E) override {
+                if (E->type() == QEvent::Paint) Cuentas << static_cast<QPaintEvent*>(E)->region().rectCount();
+                return false;
+            }
+        } r;
+        filas->installEventFilter(&r);
+        const int antes = t->verticalScrollBar()->value();
+        if (atras) {
+            w.Qry.Prior();
+        } else {
+            w.Qry.Next();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(r.Cuentas, QList<int>{1});
+        QCOMPARE(t->verticalScrollBar()->value() != antes, alto < 560);
+        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
+        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void hit_test_data() {
