@@ -823,12 +823,22 @@ class tst_FormComun : public QObject {
         }
         QCOMPARE(lista.sizeHint(), hoja.sizeHint());
         QCOMPARE(lista.minimumSizeHint(), hoja.minimumSizeHint());
+        // Each grabbed as the active window, as a style may paint an inactive one otherwise.
+        const auto barras = [](tListaDisenada& w) {
+            QApplication::setActiveWindow(&w);
+            QList<QImage> r;
+            for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) r << w.findChild<QToolBar*>(QLatin1String(n))->grab().toImage();
+            return r;
+        };
+        const QList<QImage> pintadas = barras(lista), con_hoja = barras(hoja);
+        int i = 0;
         for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
             auto* b = lista.findChild<QToolBar*>(QLatin1String(n));
             auto* r = hoja.findChild<QToolBar*>(QLatin1String(n));
             QCOMPARE(b->geometry(), r->geometry());
             QCOMPARE(b->sizeHint(), r->sizeHint());
-            QVERIFY2(b->grab().toImage() == r->grab().toImage(), n);
+            QVERIFY2(pintadas[i] == con_hoja[i], n);
+            ++i;
             for (QWidget* h : b->findChildren<QWidget*>()) QCOMPARE(h->style(), QApplication::style());
         }
     }
