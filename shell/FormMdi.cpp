@@ -25,6 +25,7 @@
 #include "shell/GestorBarras.h"
 #include "shell/grids/Config.h"
 #include "shell/grids/EntradasConfig.h"
+#include "shell/EstiloBarraLista.h"
 #include "shell/FormComun.h"
 #include "base/ListasFunciones.h"
 #include "shell/MensajesVentana.h"
@@ -42,6 +43,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -393,23 +395,23 @@ void tFormMdi::Pintar_Barras() {
         b->setProperty("tevoFondoLista", true);
         const bool titulo = qstrcmp(n, "tbTitulo") == 0;
         if (color == 0 || (!degradado && !titulo)) {
-            b->setStyleSheet(QString());
+            Quitar_Fondo_Barra(b);
             continue;
         }
         const QColor c = Color_Windows(color);
         if (!degradado) {
-            b->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0px; }").arg(c.name()));
+            Pintar_Fondo_Barra(b, c);
             continue;
         }
         // Across the bar's thickness: top to bottom for a horizontal bar, left to right for a vertical one.
         const bool horizontal = b->orientation() == Qt::Horizontal;
         // 20 % darker: each component at 80 %.
         const QColor oscuro(c.red() * 80 / 100, c.green() * 80 / 100, c.blue() * 80 / 100);
-        b->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: qlineargradient(x1:0, y1:0, x2:%1, "
-                                        "y2:%2, stop:0 %3, stop:1 %4); }")
-                             .arg(horizontal ? 0 : 1)
-                             .arg(horizontal ? 1 : 0)
-                             .arg(c.name(), oscuro.name()));
+        QLinearGradient gradiente(0, 0, horizontal ? 0 : 1, horizontal ? 1 : 0);
+        gradiente.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradiente.setColorAt(0, c);
+        gradiente.setColorAt(1, oscuro);
+        Pintar_Fondo_Barra(b, gradiente);
     }
 }
 

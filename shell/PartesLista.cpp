@@ -48,6 +48,7 @@ class tBarraLista : public QToolBar {
    protected:
     bool event(QEvent* E) override {
         const bool r = QToolBar::event(E);
+        if (E->type() == QEvent::FontChange) m_fuente_cambiada = true;
         // Once the buttons have their new font too.
         if (E->type() == QEvent::Show || E->type() == QEvent::FontChange)
             QMetaObject::invokeMethod(this, [this] { Ajustar_Textos(); }, Qt::QueuedConnection);
@@ -67,15 +68,20 @@ class tBarraLista : public QToolBar {
             if (b->property("tevoTextoBarra").toBool()) con_texto << b;
         }
         // A style change drops a button's remembered size, which a font change alone may not.
+        // With the font as it was, a button showing its text keeps the size it has.
         for (QToolButton* b : con_texto) {
-            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            if (m_fuente_cambiada || b->toolButtonStyle() != Qt::ToolButtonTextBesideIcon)
+                b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         }
+        m_fuente_cambiada = false;
         if (sizeHint().width() > Ancho_Maximo())
             for (QToolButton* b : con_texto) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // Laid out now: the overflow arrow goes with the room the buttons no longer need.
         if (layout()) layout()->activate();
     }
+    // A font change since the buttons' texts were last measured.
+    bool m_fuente_cambiada = false;
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/grid/Grid.h"
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
+#include "shell/EstiloBarraLista.h"
 #include "shell/EstilosImpresion.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
@@ -775,10 +776,71 @@ class tst_FormComun : public QObject {
         tListaDisenada lista(1, true, false, propia);
         QVERIFY2(aviso.contains(QStringLiteral("tbFiltros.OnCustomDraw")), qPrintable(aviso));
         QCOMPARE(lista.findChild<QToolBar*>(QStringLiteral("tbFiltros"))->styleSheet(), propia);
-        const QString titulo = lista.findChild<QToolBar*>(QStringLiteral("tbTitulo"))->styleSheet();
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        // The gradient's top row is the function's colour (give or take its first step down).
+        const QImage titulo = lista.findChild<QToolBar*>(QStringLiteral("tbTitulo"))->grab().toImage();
+        const QColor arriba = titulo.pixelColor(titulo.width() / 2, 0);
         const uint32_t c = Colores_Funciones[1];
-        QVERIFY2(titulo.contains(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)).name()),
-                 qPrintable(titulo));
+        const QColor color(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        QVERIFY2(qAbs(arriba.red() - color.red()) <= 2 && qAbs(arriba.green() - color.green()) <= 2 &&
+                     qAbs(arriba.blue() - color.blue()) <= 2,
+                 qPrintable(arriba.name() + QLatin1String(" for ") + color.name()));
+    }
+
+    // The coloured bars look and measure as a border-less style sheet with the colour (or the
+    // gradient) as background drew them, pixel for pixel, while their buttons, labels and boxes
+    // keep the application's style (a style sheet on the bar would send them all through Qt's
+    // style sheet machinery).
+    void barras_como_hoja_estilo_data() {
+        QTest::addColumn<bool>("degradado");
+        QTest::newRow("gradient") << true;
+        QTest::newRow("flat") << false;
+    }
+    void barras_como_hoja_estilo() {
+        QFETCH(bool, degradado);
+        const quint8 antes = Opciones.fBarrasDegradado;
+        const auto fin = qScopeGuard([&] { Opciones.fBarrasDegradado = antes; });
+        Opciones.fBarrasDegradado = degradado;
+        const uint32_t c = Colores_Funciones[1];
+        const QColor color(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        const QColor oscuro(color.red() * 80 / 100, color.green() * 80 / 100, color.blue() * 80 / 100);
+        tListaDisenada lista(1, true), hoja(1, true);
+        for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
+            auto* b = hoja.findChild<QToolBar*>(QLatin1String(n));
+            Quitar_Fondo_Barra(b);
+            if (degradado)
+                b->setStyleSheet(QStringLiteral("QToolBar { border: 0px; background: qlineargradient(x1:0, y1:0, "
+                                                "x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                                     .arg(color.name(), oscuro.name()));
+            else if (qstrcmp(n, "tbTitulo") == 0)
+                b->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0px; }").arg(color.name()));
+        }
+        for (tListaDisenada* w : {&lista, &hoja}) {
+            w->resize(640, 480);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        QCOMPARE(lista.sizeHint(), hoja.sizeHint());
+        QCOMPARE(lista.minimumSizeHint(), hoja.minimumSizeHint());
+        // Each grabbed as the active window, as a style may paint an inactive one otherwise.
+        const auto barras = [](tListaDisenada& w) {
+            QApplication::setActiveWindow(&w);
+            QList<QImage> r;
+            for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) r << w.findChild<QToolBar*>(QLatin1String(n))->grab().toImage();
+            return r;
+        };
+        const QList<QImage> pintadas = barras(lista), con_hoja = barras(hoja);
+        int i = 0;
+        for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
+            auto* b = lista.findChild<QToolBar*>(QLatin1String(n));
+            auto* r = hoja.findChild<QToolBar*>(QLatin1String(n));
+            QCOMPARE(b->geometry(), r->geometry());
+            QCOMPARE(b->sizeHint(), r->sizeHint());
+            QVERIFY2(pintadas[i] == con_hoja[i], n);
+            ++i;
+            for (QWidget* h : b->findChildren<QWidget*>()) QCOMPARE(h->style(), QApplication::style());
+        }
     }
 
     // ---- The memo menu on a read-only memo offers copy only (and the viewer when there is one).
