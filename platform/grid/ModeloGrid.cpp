@@ -47,6 +47,15 @@ void tModeloGrid::Filas_Cambiadas() {
         Q_EMIT dataChanged(index(0, 0), index(filas - 1, m_columnas - 1));
         return;
     }
+    if (filas == 0 && m_filas == 0) {
+        // No rows before and none now (a list closed, reopened for its fields alone, bound to
+        // another view while closed, as a window's set-up does several times before it shows):
+        // nothing the view shows changed, and a reset would lay the table out again for nothing.
+        m_imagenes.clear();
+        m_lookups.clear();
+        m_fila_actual = -1;
+        return;
+    }
     m_reiniciando_filas = true;
     beginResetModel();
     m_imagenes.clear();
