@@ -986,9 +986,6 @@ void TFormModuloLista::Crear_Panel_Info() {
     pcInfo = new QTabWidget(PanelInfo);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     pcInfo->setDocumentMode(true);
-    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
-    // would be polished and drawn through the style sheet's style, for no rule of its own.
-    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
     auto* capa = new QVBoxLayout(PanelInfo);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(pcInfo);
@@ -1009,6 +1006,11 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
+    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
+    // would be polished and drawn through the style sheet's style, for no rule of its own. Set
+    // once the tabs are there: the bar lays every tab out again as each is added, and through a
+    // style sheet's style that is several times dearer.
+    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
 
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));

@@ -601,6 +601,8 @@ class tst_Libros : public QObject {
             if (a->isChecked()) marcada = a;
         QVERIFY(marcada);
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
+        // The page tabs as their style sheet sizes them, however late it came to the bar.
+        if (!plegado) QCOMPARE(w.pcInfo->tabBar()->tabRect(w.pcInfo->currentIndex()).height(), 18);
     }
 
     // A page of the information pane is built when it is first shown, chosen in code or its tab
