@@ -7,13 +7,15 @@
 
 #include <QCollator>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
 tComboFiltroLookup::tComboFiltroLookup(QWidget* Padre) : QComboBox(Padre) {
     setEditable(false);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(18);
     setMaxVisibleItems(20);
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int I) {
@@ -31,6 +33,25 @@ void tComboFiltroLookup::SetListSource(tFuenteDatos* Lista) {
     }
     Cargar();
 }
+
+// Sized by its least number of characters and room for a picture, whatever names it holds, as
+// the combo's own policy for that sizes it (AdjustToMinimumContentsLengthWithIcon); the policy
+// itself is not set: setting it makes the combo's drop-down list at once, and every window
+// opening would pay for lists hardly ever dropped down.
+QSize tComboFiltroLookup::Medida() const {
+    const QFontMetrics& fm = fontMetrics();
+    const QSize icono = iconSize();
+    QSize s(minimumContentsLength() * fm.horizontalAdvance(QLatin1Char('X')) + icono.width() + 4,
+            std::max(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    s.setHeight(std::max(s.height(), icono.height() + 2));
+    QStyleOptionComboBox o;
+    initStyleOption(&o);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &o, s, this);
+}
+
+QSize tComboFiltroLookup::sizeHint() const { return Medida(); }
+
+QSize tComboFiltroLookup::minimumSizeHint() const { return Medida(); }
 
 qint64 tComboFiltroLookup::KeyValue() const { return m_clave; }
 

@@ -31,12 +31,15 @@ class tComboFiltroLookup : public QComboBox {
     // Reads the whole list now when it is not (the stepper asks before it steps).
     Q_INVOKABLE void Asegurar_Lista();
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
    protected:
     void keyPressEvent(QKeyEvent* E) override;
     void wheelEvent(QWheelEvent* E) override;
 
    private:
+    QSize Medida() const;
     void Leer_Lista();
     // The combo holds the chosen record alone, its name read by key.
     void Mostrar_Clave();

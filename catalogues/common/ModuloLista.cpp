@@ -584,7 +584,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
             // Enter closes its list and applies it, and goes no further (the grid would edit).
             Asignar_Intro_Combo(rol);
             rol->installEventFilter(this);
-            rol->view()->installEventFilter(this);
+            Vigilar_Lista_Combo(rol);
             const size_t indice = Combos_Filtro.size();
             connect(rol, qOverload<int>(&QComboBox::activated), this, [this, indice] {
                 Ejecutar_Protegido([&] { Filtrar_Personas(indice); });
@@ -674,9 +674,9 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     Asignar_Intro_Combo(cbFiltroAnio);
     Asignar_Intro_Combo(cbEstado);
     edFiltroTitulo->installEventFilter(this);
-    for (tComboFiltroLookup* c : Combos_Filtro) c->view()->installEventFilter(this);
-    cbFiltroAnio->view()->installEventFilter(this);
-    cbEstado->view()->installEventFilter(this);
+    for (tComboFiltroLookup* c : Combos_Filtro) Vigilar_Lista_Combo(c);
+    Vigilar_Lista_Combo(cbFiltroAnio);
+    Vigilar_Lista_Combo(cbEstado);
     for (QComboBox* c : {static_cast<QComboBox*>(cbFiltroAnio), static_cast<QComboBox*>(cbEstado)}) {
         c->installEventFilter(this);
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { Ejecutar_Protegido([&] { Filtro_Cambiado(c); }); });
@@ -986,9 +986,6 @@ void TFormModuloLista::Crear_Panel_Info() {
     pcInfo = new QTabWidget(PanelInfo);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     pcInfo->setDocumentMode(true);
-    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
-    // would be polished and drawn through the style sheet's style, for no rule of its own.
-    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
     auto* capa = new QVBoxLayout(PanelInfo);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(pcInfo);
@@ -1009,6 +1006,11 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
+    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
+    // would be polished and drawn through the style sheet's style, for no rule of its own. Set
+    // once the tabs are there: the bar lays every tab out again as each is added, and through a
+    // style sheet's style that is several times dearer.
+    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
 
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));
@@ -1692,7 +1694,22 @@ bool TFormModuloLista::Es_Control_Filtro(const QObject* Objeto) const {
     return false;
 }
 
+void TFormModuloLista::Vigilar_Lista_Combo(QComboBox* Combo) {
+    // The drop-down is a window of its own under the combo, polished before it first shows (or
+    // with the combo, when it was made before): the combo hears of that, and the list is there.
+    Combo->installEventFilter(this);
+    m_listas_sin_vigilar.insert(Combo);
+}
+
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::ChildPolished && m_listas_sin_vigilar.contains(Objeto)) {
+        auto* hijo = qobject_cast<QWidget*>(static_cast<QChildEvent*>(Evento)->child());
+        if (hijo && hijo->isWindow())
+            if (auto* lista = hijo->findChild<QAbstractItemView*>()) {
+                lista->installEventFilter(this);
+                m_listas_sin_vigilar.remove(Objeto);
+            }
+    }
     if (m_pie_tras_pintar && Evento->type() == QEvent::Paint && Objeto == Zona_Filas_Tabla()) {
         // Started during the paint, the timer fires once the rows are on the screen.
         Objeto->removeEventFilter(this);

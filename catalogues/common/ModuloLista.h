@@ -266,6 +266,11 @@ class TFormModuloLista : public tFormMdi {
     // Whether Objeto is one of the filter bar's controls (or inside one).
     bool Es_Control_Filtro(const QObject* Objeto) const;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // A filter combo whose drop-down list this window watches (Enter that settles a choice there
+    // is the filter's, not the grid's edit command) once the list is there: the combo makes its
+    // drop-down on first need, and made only to be watched, it would cost every opening of the
+    // window half a million instructions a combo.
+    void Vigilar_Lista_Combo(QComboBox* Combo);
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
     // A window's own filters. Their conditions, in the order they are joined (after the lookup
@@ -378,4 +383,6 @@ class TFormModuloLista : public tFormMdi {
     bool m_abierta_campos = false;
     // When Enter last settled a filter control.
     QElapsedTimer m_intro_filtro;
+    // The filter combos whose drop-down list is not watched yet.
+    QSet<const QObject*> m_listas_sin_vigilar;
 };

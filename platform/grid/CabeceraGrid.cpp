@@ -1,6 +1,7 @@
 // Column headers with filter buttons.
 #include "platform/grid/CabeceraGrid.h"
 
+#include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 
@@ -192,24 +193,53 @@ QSize tCabeceraGrid::sectionSizeFromContents(int Logica) const {
     return s;
 }
 
+bool tCabeceraGrid::Seccion_Oculta(int Logica) const {
+    if (isSectionHidden(Logica)) return true;
+    // A column the view is about to hide: right after a reset every section shows until the
+    // view applies its columns, and a hint measured then would measure every caption of the
+    // list (fifty in the music window) for the dozen that show.
+    if (Logica >= m_vista->ColumnCount()) return false;
+    const tColumnaGrid* c = m_vista->Columns(Logica);
+    return !c->Visible() || (m_vista->ColumnHidingOnGrouping() && c->GroupIndex() >= 0);
+}
+
 QSize tCabeceraGrid::sizeHint() const {
     // The item view measures every section again whenever its kept hint was let go, which a
     // list's set-up does a score of times while its window opens (columns added, shown, hidden,
     // captions set); and with auto height the kept hint would not follow the widths, which decide
     // how many lines a caption wraps over. The hint is the sections' largest, as the item view's,
-    // measured again only when a caption, a picture, a font (or with auto height a width) changed.
-    size_t clave = qHashMulti(0, font(), style(), count(), isSortIndicatorShown() ? sortIndicatorSection() : -2);
+    // measured again only when a caption, a picture, a font (or with auto height a width) changed;
+    // and then only the sections whose own caption, picture, font or width changed.
+    const size_t comun = qHashMulti(0, font(), style(), AutoHeight, isSortIndicatorShown());
+    const int orden = isSortIndicatorShown() ? sortIndicatorSection() : -2;
+    size_t clave = qHashMulti(comun, count(), orden);
+    std::vector<size_t> claves;
+    claves.reserve(size_t(count()));
     for (int i = 0; i < count(); ++i) {
-        if (isSectionHidden(i)) continue;
+        if (Seccion_Oculta(i)) {
+            claves.push_back(0);
+            continue;
+        }
         const QVariant f = model()->headerData(i, Qt::Horizontal, Qt::FontRole);
-        clave = qHashMulti(clave, i, AutoHeight ? sectionSize(i) : 0, model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
-                           f.isValid() ? qHash(f.value<QFont>()) : size_t(0),
-                           model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isValid());
+        const size_t k = qHashMulti(comun, i == orden, AutoHeight ? sectionSize(i) : 0,
+                                    model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                    f.isValid() ? qHash(f.value<QFont>()) : size_t(0),
+                                    model()->headerData(i, Qt::Horizontal, Qt::DecorationRole).isValid());
+        claves.push_back(k);
+        clave = qHashMulti(clave, i, k);
     }
     if (!m_hint.isValid() || clave != m_clave_hint) {
+        // The sizes measured before for another set of sections (one hidden, one caption
+        // changed) stand for the sections that are as they were.
+        if (m_medidas.size() > size_t(4 * count() + 64)) m_medidas.clear();
         QSize s(0, 0);
-        for (int i = 0; i < count(); ++i)
-            if (!isSectionHidden(i)) s = s.expandedTo(sectionSizeFromContents(i));
+        for (int i = 0; i < count(); ++i) {
+            if (Seccion_Oculta(i)) continue;
+            const size_t k = qHashMulti(claves[size_t(i)], i);
+            auto m = m_medidas.find(k);
+            if (m == m_medidas.end()) m = m_medidas.emplace(k, sectionSizeFromContents(i)).first;
+            s = s.expandedTo(m->second);
+        }
         m_hint = s;
         m_clave_hint = clave;
     }

@@ -6,6 +6,8 @@
 #pragma once
 #include <QHeaderView>
 
+#include <unordered_map>
+
 class tVistaTablaGrid;
 
 class tCabeceraGrid : public QHeaderView {
@@ -33,9 +35,13 @@ class tCabeceraGrid : public QHeaderView {
     bool viewportEvent(QEvent* E) override;
 
    private:
+    // Hidden, or about to be: its column is one the view does not show.
+    bool Seccion_Oculta(int Logica) const;
     tVistaTablaGrid* m_vista;
     int m_boton_pulsado = -1;
     // With auto height: the hint, and what it was measured for (widths, captions, fonts).
     mutable size_t m_clave_hint = 0;
     mutable QSize m_hint;
+    // Each section's size as measured, by what it was measured for.
+    mutable std::unordered_map<size_t, QSize> m_medidas;
 };

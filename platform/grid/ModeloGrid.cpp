@@ -48,7 +48,10 @@ void tModeloGrid::Filas_Cambiadas() {
         return;
     }
     if (filas == 0 && m_filas == 0) {
-        // Empty before and after (another album without songs): nothing to lay out or draw.
+        // No rows before and none now (another album without songs; a list closed, reopened
+        // for its fields alone or bound to another view while closed, as a window's set-up does
+        // several times before it shows): nothing the view shows changed, and a reset would lay
+        // the table out and draw it again for nothing.
         m_imagenes.clear();
         m_lookups.clear();
         m_fila_actual = -1;

@@ -215,12 +215,11 @@ TFormMenucxGrid::TFormMenucxGrid(QWidget* Ventana, tGrid* Grid, QMenu* Menu_Prop
     setAttribute(Qt::WA_DontShowOnScreen);
     hide();
     fSinPosicionGuardada = true;
-    Crear_Items();
+    // The menu's items are made when first needed (the menu opened, an item asked for): a list
+    // window makes this menu at every opening, and seventy items cost it two percent of that.
+    MenucxGrid = new QMenu(this);
+    MenucxGrid->setObjectName(QStringLiteral("MenucxGrid"));
     Preparar_Formulario();
-    // The export captions are the program's own English texts.
-    for (const char* n : {"OpcExportar", "OpcExportarTexto", "OpcExportarHtml", "OpcExportarXml", "OpcExportarExcel"})
-        if (QAction* a = Item(QLatin1String(n))) Marcar_Texto_Programa(a);
-    if (QMenu* m = findChild<QMenu*>(QStringLiteral("OpcExportar"))) Marcar_Texto_Programa(m);
     connect(MenucxGrid, &QMenu::aboutToShow, this, [this] {
         if (!m_desde_clic) {  // from the toolbar button: no column under the mouse
             m_columna = nullptr;
@@ -241,6 +240,24 @@ TFormMenucxGrid::TFormMenucxGrid(QWidget* Ventana, tTreeList* Tree, QMenu* Menu_
         Tree->Vista()->viewport()->installEventFilter(this);
         Tree->Vista()->header()->installEventFilter(this);
     }
+}
+
+QAction* TFormMenucxGrid::Item(const QString& Nombre) const {
+    Asegurar_Items();
+    return m_items.value(Nombre);
+}
+
+void TFormMenucxGrid::Asegurar_Items() const {
+    if (m_items_hechos) return;
+    auto* yo = const_cast<TFormMenucxGrid*>(this);
+    yo->m_items_hechos = true;
+    yo->Crear_Items();
+    // Translated from the holder's rows, as its texts were when it was made.
+    Leer_Idioma_Parte(yo, yo);
+    // The export captions are the program's own English texts.
+    for (const char* n : {"OpcExportar", "OpcExportarTexto", "OpcExportarHtml", "OpcExportarXml", "OpcExportarExcel"})
+        if (QAction* a = m_items.value(QLatin1String(n))) Marcar_Texto_Programa(a);
+    if (QMenu* m = findChild<QMenu*>(QStringLiteral("OpcExportar"))) Marcar_Texto_Programa(m);
 }
 
 QMenu* TFormMenucxGrid::Nuevo_Submenu(QMenu* Menu, const char* Nombre, const QString& Texto, int Imagen) {
@@ -271,8 +288,6 @@ QAction* TFormMenucxGrid::Nuevo_Item(QMenu* Menu, const char* Nombre, const QStr
 }
 
 void TFormMenucxGrid::Crear_Items() {
-    MenucxGrid = new QMenu(this);
-    MenucxGrid->setObjectName(QStringLiteral("MenucxGrid"));
     QMenu* m = MenucxGrid;
     // The column submenu: the column's caption becomes its title at every opening.
     QMenu* col = Nuevo_Submenu(m, "OpcColumnaSeleccionada", QStringLiteral("Columna seleccionada"), 3);
@@ -479,6 +494,7 @@ tDescripcionVistaMenu TFormMenucxGrid::Describir_Tree() const {
 }
 
 void TFormMenucxGrid::MenucxGridPopup() {
+    Asegurar_Items();
     const tDescripcionVistaMenu d = Describir();
     const QHash<QString, tEstadoItemMenu> e = Estado_MenucxGrid(d);
     for (auto it = e.constBegin(); it != e.constEnd(); ++it) {

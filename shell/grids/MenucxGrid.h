@@ -101,7 +101,10 @@ class TFormMenucxGrid : public QWidget, public tFormBase {
     tDestinoMenu Mostrar_Menu_Tree(const QPoint& Punto, bool Cabecera, bool Abrir = true);
 
     QMenu* MenucxGrid = nullptr;
-    QAction* Item(const QString& Nombre) const { return m_items.value(Nombre); }
+    // An item by name (the items are made at the first such question or opening of the menu).
+    QAction* Item(const QString& Nombre) const;
+    // Makes the items now, when they are not made yet (the menu's first opening does it).
+    void Asegurar_Items() const;
     tGrid* Grid() const { return m_grid; }
     QMenu* Menu_Propio() const { return m_menu_propio; }
     void Poner_Menu_Propio(QMenu* M) { m_menu_propio = M; }
@@ -136,6 +139,7 @@ class TFormMenucxGrid : public QWidget, public tFormBase {
     QHash<QString, QAction*> m_items;
     QPointer<tColumnaGrid> m_columna;
     bool m_desde_clic = false;
+    bool m_items_hechos = false;
 };
 
 // Gives the control its configuration menu (owned by the window) and the toolbar button its

@@ -790,6 +790,8 @@ class tst_ComandosVentanas : public QObject {
         Responder_Modal_De<TFormConfig>([&](TFormConfig* f) {
             auto* b = f->tbPpal->findChild<QToolButton*>(QStringLiteral("BtnMenucxGrid"));
             boton = b && b->isVisible() && b->isEnabled();
+            // The menu makes its items as it opens.
+            if (b && b->menu()) Q_EMIT b->menu()->aboutToShow();
             menu = b && b->menu() && !b->menu()->actions().isEmpty();
             for (QAction* a : f->tbPpal->actions())
                 if (a->isEnabled() && !a->isSeparator() && !f->tbPpal->widgetForAction(a)->inherits("QLabel") &&

@@ -102,10 +102,11 @@ namespace {
 using tFabrica = std::function<std::unique_ptr<QWidget>()>;
 
 // A window with every part it builds only when first shown (a module window's information
-// pages) built, so that all of its texts are there to walk.
+// pages, a grid menu's items) built, so that all of its texts are there to walk.
 std::unique_ptr<QWidget> Completa(const tFabrica& Fabrica) {
     std::unique_ptr<QWidget> w = Fabrica();
     if (auto* m = qobject_cast<TFormModuloLista*>(w.get())) m->Construir_Paginas_Info();
+    if (auto* m = qobject_cast<TFormMenucxGrid*>(w.get())) m->Asegurar_Items();
     return w;
 }
 

@@ -10,6 +10,7 @@
 #include "tests/common/ModuloPrueba.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -53,6 +54,50 @@ class tst_ComboFiltroLookup : public QObject {
     Q_OBJECT
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The combo takes the size a combo sized by its least number of characters and a picture's
+    // room takes (its own policy), whatever it holds, in any font or style, and keeps it as its
+    // list is read.
+    void medida_data() {
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<int>("puntos");
+        QTest::addColumn<QString>("hoja");
+        const QStringList largos{QStringLiteral("A name far longer than eighteen characters, with more"), QStringLiteral("Bo")};
+        QTest::newRow("empty") << QStringList() << 0 << QString();
+        QTest::newRow("short name") << QStringList{QStringLiteral("Bo")} << 0 << QString();
+        QTest::newRow("long names") << largos << 0 << QString();
+        QTest::newRow("large font") << largos << 20 << QString();
+        QTest::newRow("style sheet") << largos << 0 << QStringLiteral("QComboBox { padding: 6px 20px; font-size: 15px; }");
+    }
+    void medida() {
+        QFETCH(QStringList, nombres);
+        QFETCH(int, puntos);
+        QFETCH(QString, hoja);
+        QWidget ventana;
+        auto* l = new QHBoxLayout(&ventana);
+        auto* nuestro = new tComboFiltroLookup(&ventana);
+        auto* comun = new QComboBox(&ventana);
+        comun->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        comun->setMinimumContentsLength(18);
+        for (QComboBox* c : {static_cast<QComboBox*>(nuestro), comun}) {
+            if (puntos > 0) {
+                QFont f = c->font();
+                f.setPointSize(puntos);
+                c->setFont(f);
+            }
+            c->setStyleSheet(hoja);
+            c->addItems(nombres);
+            l->addWidget(c);
+        }
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(nuestro->sizeHint(), comun->sizeHint());
+        QCOMPARE(nuestro->minimumSizeHint(), comun->minimumSizeHint());
+        QCOMPARE(nuestro->size(), comun->size());
+        nuestro->addItem(QStringLiteral("Another name longer than eighteen characters"));
+        comun->addItem(QStringLiteral("Another name longer than eighteen characters"));
+        QCOMPARE(nuestro->sizeHint(), comun->sizeHint());
+    }
 
     void clave_sin_leer_lista_data() { Motores(); }
     void clave_sin_leer_lista() {

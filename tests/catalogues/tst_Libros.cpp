@@ -290,6 +290,46 @@ class tst_Libros : public QObject {
         QCOMPARE(Titulos(w.Ds->DataSet()), titulos);
     }
 
+    // Enter that settles a choice in a filter's drop-down list is the filter's: the grid's edit
+    // command the same key reaches next opens nothing. The lists are made when first needed,
+    // after the window shows (the year's and the state's), or with their combo (the lookups').
+    void intro_en_lista_de_filtro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("combo");
+        for (const char* c : {"cbFiltroAnio", "cbEstado", "luAutor"}) QTest::newRow(c) << "sqlite" << QString::fromLatin1(c);
+    }
+    void intro_en_lista_de_filtro() {
+        QFETCH(QString, combo);
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.Ds->DataSet()->IsEmpty());
+        auto* c = w.findChild<QComboBox*>(combo);
+        QVERIFY(c);
+        // Any dialog the key or the command opens is noted and closed.
+        QString abierta;
+        QTimer vigia;
+        vigia.setInterval(10);
+        QObject::connect(&vigia, &QTimer::timeout, [&abierta] {
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(v); d && d->isVisible()) {
+                    abierta = QString::fromLatin1(d->metaObject()->className());
+                    d->reject();
+                }
+        });
+        vigia.start();
+        c->setFocus();
+        c->showPopup();
+        QTRY_VERIFY(c->view()->isVisible());
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        QTRY_VERIFY(!c->view()->isVisible());
+        w.gvTable->setFocus();
+        w.AccEditar->trigger();
+        QCOMPARE(abierta, QString());
+    }
+
     // The query is rebuilt when the condition changes, not when it stays; removing every
     // filter rebuilds once; a stepper picks the next author as a click would.
     void reconstrucciones() {
@@ -561,6 +601,8 @@ class tst_Libros : public QObject {
             if (a->isChecked()) marcada = a;
         QVERIFY(marcada);
         QCOMPARE(marcada->objectName(), plegado ? QStringLiteral("OpcInfoNinguna") : items.at(pagina)->objectName());
+        // The page tabs as their style sheet sizes them, however late it came to the bar.
+        if (!plegado) QCOMPARE(w.pcInfo->tabBar()->tabRect(w.pcInfo->currentIndex()).height(), 18);
     }
 
     // A page of the information pane is built when it is first shown, chosen in code or its tab

@@ -774,6 +774,11 @@ class tst_GridOpcionesVista : public QObject {
         QVERIFY(w.Vista->Tabla()->viewport()->geometry().top() >= w.Cabecera()->geometry().bottom());
         // The header keeps its measure only while its captions stay: a longer one is measured.
         const int alto = w.Cabecera()->height();
+        // A column hidden takes its caption's lines with it; shown again, it brings them back.
+        w.Columna("sAutor")->SetVisible(false);
+        QTRY_VERIFY(w.Cabecera()->height() < alto);
+        w.Columna("sAutor")->SetVisible(true);
+        QTRY_COMPARE(w.Cabecera()->height(), alto);
         w.Columna("sAutor")->SetCaption(QStringLiteral("Author of the book, as the cover names him, with every title and pen name"));
         QTRY_VERIFY(w.Cabecera()->height() > alto);
         w.Vista->SetHeaderAutoHeight(false);

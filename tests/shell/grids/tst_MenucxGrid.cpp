@@ -316,6 +316,26 @@ class tst_MenucxGrid : public QObject {
         QVERIFY(l.Menu->Item(QStringLiteral("OpcExportar"))->isEnabled());
     }
 
+    // The menu's items are made as it first opens: opened from its button before anything asked
+    // for them, it shows every item, laid out.
+    void primera_apertura_desde_boton() {
+        tListaLibros l;
+        QVERIFY(QTest::qWaitForWindowExposed(&l.Form));
+        int items = 0, alto_item = 0, alto_menu = 0;
+        QTimer::singleShot(0, l.Menu->MenucxGrid, [&] {
+            QMenu* m = l.Menu->MenucxGrid;
+            for (QAction* a : m->actions()) items += a->isVisible() && !a->isSeparator();
+            if (!m->actions().isEmpty()) alto_item = m->actionGeometry(m->actions().constLast()).height();
+            alto_menu = m->height();
+            m->close();
+        });
+        l.Boton->click();
+        QVERIFY(items >= 8);
+        QVERIFY(alto_item > 0);
+        QVERIFY(alto_menu >= items * alto_item);
+        QCOMPARE(l.Menu->Item(QStringLiteral("OpcExportar"))->menu()->actions().size(), 4);
+    }
+
     // The view's options through the menu's toggles and tags.
     void opciones() {
         tListaLibros l;
