@@ -249,6 +249,9 @@ class tst_BackupAdmin : public QObject {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         QFETCH(QStringList, tecleado);
         QFETCH(bool, restaurado);
+        // The database a restore replaces is kept under its name and the second of the restore:
+        // one kept by the case before, within the same second, would stand in this one's way.
+        m_srv->Quitar_Bases_Restauracion();
         const auto fin = qScopeGuard([&] {
             Instalar_Pregunta_Password(&Pedir_Password_Texto);
             m_srv->Quitar_Bases_Restauracion();
