@@ -283,8 +283,25 @@ QString Plegado(const QString& Texto) { return TextoEspanol::Clave_Orden(Texto).
 // A LIKE literal's text: its quotes undone.
 QString Valor_Cadena(const QString& Literal) { return Literal.mid(1, Literal.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")); }
 
+// Whether the units from I are a surrogate pair: one character beyond the basic plane (an emoji,
+// a musical sign), which both engines count as one, as "_" takes it. None has another case or an
+// accented form here: it matches only itself.
+bool Es_Par(const QString& Texto, qsizetype I) {
+    return I + 1 < Texto.size() && Texto[I].isHighSurrogate() && Texto[I + 1].isLowSurrogate();
+}
+
+// A literal's text as the engine reads it: the statement goes as UTF-8, where a lone half of a
+// surrogate pair (a text cut inside a character) is written "?", a plain character to LIKE; it
+// has to be that plain "?" in the rewritten pattern too, not GLOB's any-character sign.
+QString Como_Llega(const QString& Texto) {
+    for (const QChar c : Texto)
+        if (c.isSurrogate()) return QString::fromUtf8(Texto.toUtf8());
+    return Texto;
+}
+
 // The spellings a character stands for when case and accents are ignored: a letter's capital,
 // small letter and accented forms; any other character, itself (and its other case, if it has one).
+// A character of two units is never asked for: it is only itself (see Es_Par).
 QString Formas(QChar C) {
     static const QString con = TextoEspanol::Letras_Con_Acento();
     static const QString base = TextoEspanol::Letras_Base();
@@ -319,6 +336,10 @@ QString Glob_Sin_Caso(const QString& Patron, QChar Escape, QString (*Formas_De)(
             r += u'?';
             continue;
         }
+        if (Es_Par(Patron, i)) {
+            r += Patron.mid(i++, 2);
+            continue;
+        }
         const QString forma = Formas_De(c);
         if (forma.isEmpty()) return QString();
         if (forma.size() > 1) r += u'[' + forma + u']';
@@ -347,6 +368,10 @@ QString Glob_Previo(const QString& Operando, const QString& Patron, QChar Escape
             c = Patron[++i];
         } else if (c == u'%' || c == u'_') {
             cerrar();
+            continue;
+        }
+        if (Es_Par(Patron, i)) {
+            tramo += Patron.mid(i++, 2);
             continue;
         }
         const QString forma = Formas_De(c);
@@ -393,6 +418,13 @@ QString Like_Previo(const QString& Operando, const QString& Patron, QChar Escape
         } else if (c == u'%' || c == u'_') {
             todos += c;
             ascii += c;
+            continue;
+        }
+        if (Es_Par(Patron, i)) {
+            // One character, as the engine's LIKE counts, and none a text of ASCII alone holds.
+            ++i;
+            todos += u'_';
+            ascii_posible = false;
             continue;
         }
         const QString forma = Formas_De(c);
@@ -473,12 +505,12 @@ bool Leer_Like(const std::vector<tToken>& t, int Like, QString& Patron, QChar& E
     if (const int e = Siguiente(t, p); e >= 0 && Es(t[e], "escape")) {
         const int v = Siguiente(t, e);
         if (v < 0 || t[v].Tipo != tTipo::Cadena) return false;
-        const QString x = Valor_Cadena(t[v].Texto);
+        const QString x = Como_Llega(Valor_Cadena(t[v].Texto));
         if (x.size() != 1) return false;
         Escape = x[0];
         Fin = v;
     }
-    Patron = Valor_Cadena(t[p].Texto);
+    Patron = Como_Llega(Valor_Cadena(t[p].Texto));
     return true;
 }
 

@@ -164,22 +164,42 @@ int Comparar_Orden_Valores(const QVariant& A, const QVariant& B, bool Sin_Mayusc
 
 static bool Es_Blanco(const QVariant& V) { return V.isNull() || (Es_Texto(V) && V.toString().isEmpty()); }
 
+// A text with each lone half of a surrogate pair (a text cut inside a character) made the "?" the
+// conversion to UTF-8 writes for it, as a filter's statement carries it to the engines; the
+// regular expression takes no text holding such a half, pattern or subject.
+static QString Como_Llega(const QString& Texto) {
+    for (const QChar c : Texto)
+        if (c.isSurrogate()) return QString::fromUtf8(Texto.toUtf8());
+    return Texto;
+}
+
 // LIKE with % for any run of characters, _ for one, and a backslash before a character taking it as it is.
+// A character beyond the basic plane (a surrogate pair) is one, as the engines count it.
 static bool Como(const QString& Texto, const QString& Patron, bool Sin_Mayusculas) {
+    const QString patron = Como_Llega(Patron);
     QString re;
-    re.reserve(Patron.size() * 2 + 4);
-    for (qsizetype i = 0; i < Patron.size(); ++i) {
-        const QChar c = Patron.at(i);
+    re.reserve(patron.size() * 2 + 4);
+    for (qsizetype i = 0; i < patron.size(); ++i) {
+        const QChar c = patron.at(i);
+        if (c == QLatin1Char('%')) {
+            re += QLatin1String(".*");
+            continue;
+        }
+        if (c == QLatin1Char('_')) {
+            re += QLatin1Char('.');
+            continue;
+        }
         // "\" makes the next character plain, as the SQL form's ESCAPE '\' does.
-        if (c == QLatin1Char('\\') && i + 1 < Patron.size()) re += QRegularExpression::escape(QString(Patron.at(++i)));
-        else if (c == QLatin1Char('%')) re += QLatin1String(".*");
-        else if (c == QLatin1Char('_')) re += QLatin1Char('.');
-        else re += QRegularExpression::escape(QString(c));
+        if (c == QLatin1Char('\\') && i + 1 < patron.size()) ++i;
+        // A pair escaped whole: its halves escaped apart make no valid expression.
+        const qsizetype n = patron.at(i).isHighSurrogate() ? 2 : 1;
+        re += QRegularExpression::escape(patron.mid(i, n));
+        i += n - 1;
     }
     QRegularExpression r(QRegularExpression::anchoredPattern(re),
                          QRegularExpression::DotMatchesEverythingOption |
                              (Sin_Mayusculas ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption));
-    return r.match(Texto).hasMatch();
+    return r.match(Como_Llega(Texto)).hasMatch();
 }
 
 tRangoFechas tCriteriosFiltro::Rango_Fechas(tOperadorCriterio Op, const QDate& Hoy, Qt::DayOfWeek Primer_Dia) {

@@ -43,7 +43,7 @@ struct tItem {
 
 // Names as collections hold them: several to a field, a character in brackets, a line break in a
 // cast, accents in both cases, one name inside another, quotes and wildcard characters, spaces
-// at the ends, a field left empty or NULL.
+// at the ends, a field left empty or NULL, a sign beyond the basic plane (two UTF-16 units).
 const std::vector<tItem>& Items() {
     static const std::vector<tItem> r{
         {"BdPeliculas", {"sTitulo", "sDirector", "mReparto", "sEstudio"},
@@ -172,6 +172,8 @@ class tst_EnlacesNombres : public QObject {
             {"album quote", "BdMusica", {"sCompositor"}, "L'Atelier", 1},
             {"album label", "BdMusica", {"sDiscografica"}, "50%", 1},
             {"album style", "BdMusica", {"sEstilo"}, "Rock", 3},
+            {"album label with a sign of two units", "BdMusica", {"sDiscografica"}, "o 𝄞 rec", 1},
+            {"three characters, four units", "BdMusica", kAlbum, "𝄞 R", 1},
             {"song people", "BdMusicaCanciones", kCancion, "Ann", 3},
             {"song composer", "BdMusicaCanciones", {"sCompositor"}, "maría josé", 2},
             {"song style", "BdMusicaCanciones", {"sEstilo"}, "ROCK", 1},

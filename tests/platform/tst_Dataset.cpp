@@ -228,6 +228,58 @@ class tst_Dataset : public QObject {
         QCOMPARE(r.join(u','), titulos);
     }
 
+    // A text filter whose pattern holds characters beyond the basic plane (two UTF-16 units each:
+    // an emoji, a musical sign) keeps the same rows on both engines, in both forms the lists write
+    // (without regard to case and accents; in capitals): such a character is one for "_" and the
+    // pattern's length, and matches only itself. A lone half of one reaches either engine as the
+    // "?" the statement's text carries in its place, a plain character.
+    void like_fuera_del_plano_basico_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("patron");      // in capitals, as the filters write it; ESCAPE '\'
+        QTest::addColumn<QString>("sin_caso");    // titles kept by "sTitulo COLLATE TEVO_NOCASE like"
+        QTest::addColumn<QString>("mayusculas");  // titles kept by "upper(sTitulo) like"
+        const QString mitad(QChar(0xD834));       // the first half of U+1D11E alone
+        for (const char* m : {"sqlite", "postgres"}) {
+            auto fila = [m](const char* n, const QString& p, const char* s, const char* u) {
+                QTest::addRow("%s %s", m, n) << QString::fromLatin1(m) << p << QString::fromUtf8(s) << QString::fromUtf8(u);
+            };
+            fila("in the middle", QStringLiteral("%O 𝄞 REC%"), "lo 𝄞 Rec", "lo 𝄞 Rec");
+            fila("at the start", QStringLiteral("𝄞%"), "𝄞 clave", "𝄞 clave");
+            fila("at the end", QStringLiteral("%𝄞"), "Canción 𝄞𝄞,cancion 𝄞𝄞", "Canción 𝄞𝄞,cancion 𝄞𝄞");
+            fila("two in a row after accents", QStringLiteral("%CIÓN 𝄞𝄞"), "Canción 𝄞𝄞,cancion 𝄞𝄞", "Canción 𝄞𝄞");
+            fila("after an accent and _", QStringLiteral("%Ó_ 𝄞%"), "Canción 𝄞𝄞,cancion 𝄞𝄞", "Canción 𝄞𝄞");
+            fila("between _", QStringLiteral("_😀_"), "x😀y", "x😀y");
+            fila("next to %", QStringLiteral("%😀"), "😀", "😀");
+            fila("_ for one", QStringLiteral("%O _ REC%"), "lo 𝄞 Rec,lo X Rec", "lo 𝄞 Rec,lo X Rec");
+            fila("escaped", QStringLiteral("%O \\𝄞 REC%"), "lo 𝄞 Rec", "lo 𝄞 Rec");
+            fila("after an escaped %", QStringLiteral("50\\% 😀 É%"), "50% 😀 ÉX", "50% 😀 ÉX");
+            fila("lone half", u'A' + mitad + u'B', "a?b", "a?b");
+            fila("lone half after %", u'%' + mitad + QStringLiteral("B"), "a?b", "a?b");
+        }
+    }
+    void like_fuera_del_plano_basico() {
+        QFETCH(QString, patron);
+        QFETCH(QString, sin_caso);
+        QFETCH(QString, mayusculas);
+        PREPARAR
+        p.Bd().Ejecutar_Sql(QStringLiteral("DELETE FROM BdLibros"));
+        for (const char* t : {"lo 𝄞 Rec", "lo X Rec", "𝄞 clave", "Canción 𝄞𝄞", "cancion 𝄞𝄞", "😀", "x😀y", "50% 😀 ÉX",
+                              "50 😀 éx", "a?b", "axb", "AB"})
+            p.Bd().Ejecutar_Sql(QStringLiteral("INSERT INTO BdLibros (sTitulo, pAutor) VALUES (?, 1)"), {QString::fromUtf8(t)});
+        const auto titulos = [&](const QString& Condicion) {
+            tQuery q(p.Bd(), QStringLiteral("QryLibros"));
+            q.SQL << QStringLiteral("select * from BdLibros")
+                  << QStringLiteral("where %1 like %2 ESCAPE '\\'").arg(Condicion, Dialecto::Literal_Texto(patron))
+                  << QStringLiteral("order by Id");
+            q.Open();
+            QStringList r;
+            for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName(QStringLiteral("sTitulo")).AsString();
+            return r.join(u',');
+        };
+        QCOMPARE(titulos(QStringLiteral("sTitulo COLLATE TEVO_NOCASE")), sin_caso);
+        QCOMPARE(titulos(QStringLiteral("upper(sTitulo)")), mayusculas);
+    }
+
     void maestro_detalle_data() { POR_MOTOR }
     void maestro_detalle() {
         PREPARAR

@@ -39,6 +39,15 @@ class tst_GridCriterios : public QObject {
         QTest::newRow("like un carácter") << O::foLike << QVariant("a_c") << QVariant("abc") << true;
         QTest::newRow("like con punto literal") << O::foLike << QVariant("a.c") << QVariant("abc") << false;
         QTest::newRow("not like") << O::foNotLike << QVariant("%z%") << QVariant("abc") << true;
+        // A sign beyond the basic plane (two UTF-16 units) is one character, as the engines count it;
+        // a lone half of one is the "?" a statement carries in its place.
+        const QString mitad(QChar(0xD834));
+        QTest::newRow("like signo de dos unidades") << O::foLike << QVariant("%o 𝄞 r%") << QVariant("Sello 𝄞 Records") << true;
+        QTest::newRow("like _ por un signo de dos unidades") << O::foLike << QVariant("_😀_") << QVariant("x😀y") << true;
+        QTest::newRow("like signo de dos unidades escapado") << O::foLike << QVariant("\\😀%") << QVariant("😀 fin") << true;
+        QTest::newRow("like mitad suelta") << O::foLike << QVariant(u'a' + mitad + u'b') << QVariant("a?b") << true;
+        QTest::newRow("like mitad suelta no es comodín") << O::foLike << QVariant(u'a' + mitad + u'b') << QVariant("axb") << false;
+        QTest::newRow("like texto con mitad suelta") << O::foLike << QVariant("a%") << QVariant(u'a' + mitad) << true;
         QTest::newRow("between dentro") << O::foBetween << QVariant(QVariantList{10, 20}) << QVariant(20) << true;
         QTest::newRow("between fuera") << O::foBetween << QVariant(QVariantList{10, 20}) << QVariant(21) << false;
         QTest::newRow("not between") << O::foNotBetween << QVariant(QVariantList{10, 20}) << QVariant(9) << true;
