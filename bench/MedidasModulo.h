@@ -31,6 +31,7 @@
 #include <QEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -60,11 +61,17 @@ inline double Ms(qint64 Ns) { return Ns / 1e6; }
 inline void Pantalla_Sin_Display() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     const QString ruta = QDir::temp().filePath(QStringLiteral("tevo-bench-pantalla.json"));
-    QFile f(ruta);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole under another name and put in place at once: benches started side by side
+    // share the file, and one reading it while another had emptied it to write it stopped on
+    // a parse error.
+    QSaveFile f(ruta);
+    bool escrito = false;
+    if (f.open(QIODevice::WriteOnly)) {
         f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, )"
                 R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    qputenv("QT_QPA_PLATFORM", f.error() == QFile::NoError ? "offscreen:configfile=" + QFile::encodeName(ruta) : QByteArray("offscreen"));
+        escrito = f.commit();
+    }
+    qputenv("QT_QPA_PLATFORM", escrito ? "offscreen:configfile=" + QFile::encodeName(ruta) : QByteArray("offscreen"));
 }
 
 // Every statement the engine was handed while recording, in order, without repeats; worker
