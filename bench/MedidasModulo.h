@@ -182,6 +182,22 @@ void Esperar(Ventana& W) {
     QCoreApplication::processEvents();
 }
 
+// One open of a module window (of the given module), made, shown and painted, then closed: a
+// function of its own, so that an instruction count can take it alone:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Abrir_Y_Cerrar*' ...
+template <class Ventana>
+Q_NEVER_INLINE double Abrir_Y_Cerrar(int Modulo) {
+    QElapsedTimer a;
+    a.start();
+    auto v = std::make_unique<Ventana>(nullptr, Modulo, 0, false);
+    v->resize(1400, 900);
+    v->show();
+    Esperar(*v);
+    const double ms = a.nsecsElapsed() / 1e6;
+    v.reset();
+    return ms;
+}
+
 // A module window's list statement as one line.
 template <class Ventana>
 QString Sql_Lista(Ventana& W) {

@@ -47,25 +47,7 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace {
 using namespace MedidasModulo;
-
-// One open of the window, made, shown and painted, then closed: a function of its own, so that
-// an instruction count can take it alone:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Abrir_Y_Cerrar*' ...
-__attribute__((noinline)) double Abrir_Y_Cerrar() {
-    QElapsedTimer a;
-    a.start();
-    auto v = std::make_unique<TFormLibros>(nullptr, 1, 0, false);
-    v->resize(1400, 900);
-    v->show();
-    Esperar(*v);
-    const double ms = a.nsecsElapsed() / 1e6;
-    v.reset();
-    return ms;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Pantalla_Sin_Display();
@@ -94,7 +76,7 @@ int main(int argc, char** argv) {
 
     // For a profiler: the window opened and closed the given number of times, and nothing else.
     if (const int vueltas = qEnvironmentVariableIntValue("TEVO_SOLO_APERTURAS"); vueltas > 0) {
-        for (int i = 0; i < vueltas; ++i) printf("opened in %.1f ms\n", Abrir_Y_Cerrar());
+        for (int i = 0; i < vueltas; ++i) printf("opened in %.1f ms\n", Abrir_Y_Cerrar<TFormLibros>(1));
         return 0;
     }
     const double rss_inicio = Rss_Mb();

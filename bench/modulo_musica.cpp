@@ -139,20 +139,6 @@ Q_NEVER_INLINE void Primera_Pagina_Canciones(TFormMusica& W) {
     W.Mostrar_Pagina_Info(W.pcInfo->indexOf(W.tsCanciones));
     QCoreApplication::processEvents();
 }
-
-// One open of the window, made, shown and painted, then closed: a function of its own, so that
-// an instruction count can take it alone (valgrind --toggle-collect='*Abrir_Y_Cerrar*').
-Q_NEVER_INLINE double Abrir_Y_Cerrar() {
-    QElapsedTimer a;
-    a.start();
-    auto v = std::make_unique<TFormMusica>(nullptr, 4, 0, false);
-    v->resize(1400, 900);
-    v->show();
-    Esperar(*v);
-    const double ms = a.nsecsElapsed() / 1e6;
-    v.reset();
-    return ms;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,7 +210,7 @@ int main(int argc, char** argv) {
 
     // For a profiler: the window opened and closed the given number of times, and nothing else.
     if (const int vueltas = qEnvironmentVariableIntValue("TEVO_SOLO_APERTURAS"); vueltas > 0) {
-        for (int i = 0; i < vueltas; ++i) printf("opened in %.1f ms\n", Abrir_Y_Cerrar());
+        for (int i = 0; i < vueltas; ++i) printf("opened in %.1f ms\n", Abrir_Y_Cerrar<TFormMusica>(4));
         return 0;
     }
 

@@ -2,6 +2,7 @@
 // leaves the slider on the same pixels paints nothing, any other move paints; either way the
 // screen shows what a plain scroll bar at the new value shows.
 #include "platform/grid/BarraVertical.h"
+#include "tests/common/ContadorPinturas.h"
 
 #include <QScreen>
 #include <QVBoxLayout>
@@ -9,15 +10,6 @@
 
 namespace {
 constexpr int kMaximo = 1000000;
-
-class tContadorPinturas : public QObject {
-   public:
-    int Pinturas = 0;
-    bool eventFilter(QObject*, QEvent* E) override {
-        if (E->type() == QEvent::Paint) ++Pinturas;
-        return false;
-    }
-};
 
 // A plain scroll bar at the value, as the style draws it.
 QImage Dibujo_Plano(const QScrollBar& Modelo, int Valor) {

@@ -10,6 +10,7 @@
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 #include "platform/grid/VistaTarjetasGrid.h"
+#include "tests/common/ContadorPinturas.h"
 #include "tests/platform/LibrosGrid.h"
 
 #include <QAbstractItemModelTester>
@@ -600,13 +601,7 @@ class tst_GridVista : public QObject {
         };
         filtrar(desde);
         QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
-        struct tContador : QObject {
-            int Pinturas = 0;
-            bool eventFilter(QObject*, QEvent* E) override {
-                if (E->type() == QEvent::Paint) ++Pinturas;
-                return false;
-            }
-        } c;
+        tContadorPinturas c;
         pie->installEventFilter(&c);
         w.Mostrar();
         QTRY_VERIFY(c.Pinturas > 0);
@@ -641,13 +636,7 @@ class tst_GridVista : public QObject {
         filtrar(3000);
         QCOMPARE(w.Tabla->RowCount(), 0);
         QWidget* filas = w.Tabla->Tabla()->viewport();
-        struct tContador : QObject {
-            int Pinturas = 0;
-            bool eventFilter(QObject*, QEvent* E) override {
-                if (E->type() == QEvent::Paint) ++Pinturas;
-                return false;
-            }
-        } c;
+        tContadorPinturas c;
         filas->installEventFilter(&c);
         w.Mostrar();
         QTRY_VERIFY(c.Pinturas > 0);
