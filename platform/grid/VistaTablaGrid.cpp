@@ -538,6 +538,10 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     h->setStretchLastSection(false);
     h->setSectionsMovable(true);
     h->viewport()->installEventFilter(this);
+    // Columns sized to the list's width follow the rows' area, which takes its size after the
+    // view's own (when a hidden page first shows, the view is resized before its table lays its
+    // rows' area out): measured then, they would keep the hidden area's few pixels.
+    m_tabla->viewport()->installEventFilter(this);
     connect(h, &QHeaderView::sectionMoved, this, [this, h](int Logica, int Viejo, int Nuevo) {
         if (m_moviendo) return;
         // The header keeps its sections in the columns' order; the move goes to the columns,
@@ -944,6 +948,11 @@ void tVistaTablaGrid::Clic_Cabecera(int Logica) {
 }
 
 bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
+    if (O == m_tabla->viewport() && E->type() == QEvent::Resize && m_auto_ancho) {
+        Ajustar_Anchos();
+        if (m_alto_auto) Actualizar_Alto_Filas();
+        return tVistaGrid::eventFilter(O, E);
+    }
     // Dragging a column header onto the group-by box groups by that column.
     if (O == m_tabla->horizontalHeader()->viewport()) {
         if (E->type() == QEvent::MouseButtonPress) {

@@ -651,6 +651,31 @@ class tst_GridVista : public QObject {
         QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
+    // Columns sized to the list's width take the width the list has once it shows, though the
+    // list had no rows before it showed and has none after (nothing read again lays it out):
+    // sized while hidden, a hidden list's few pixels left every column a sliver.
+    void anchos_automaticos_lista_vacia() {
+        tVentana w;
+        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
+        const auto sin_libros = [&](int Anio) {
+            f.Root().Clear();
+            f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+            f.Changed();
+        };
+        w.Tabla->SetColumnAutoWidth(true);
+        sin_libros(3000);
+        QCOMPARE(w.Tabla->RowCount(), 0);
+        w.Mostrar();
+        sin_libros(4000);
+        QCoreApplication::processEvents();
+        QTableView* t = w.Tabla->Tabla();
+        int total = 0;
+        for (int i = 0; i < t->horizontalHeader()->count(); ++i)
+            if (!t->isColumnHidden(i)) total += t->columnWidth(i);
+        QVERIFY2(std::abs(total - t->viewport()->width()) <= 2,
+                 qPrintable(QStringLiteral("%1 of %2").arg(total).arg(t->viewport()->width())));
+    }
+
     // A move to the next row, in the middle of the list or past its last row shown (a scroll),
     // paints the rows in one rectangle; the screen shows the list as it draws.
     void fila_siguiente_un_rectangulo_data() {
