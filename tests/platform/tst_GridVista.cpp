@@ -116,6 +116,13 @@ struct tVentana {
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
     }
+    // The view's filter made anew: the books after the year, or every book for a negative year.
+    void Libros_Tras(int Anio) {
+        tCriteriosFiltro& f = Tabla->DataController()->Filter();
+        f.Root().Clear();
+        if (Anio >= 0) f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
+        f.Changed();
+    }
     QPoint Centro_Cabecera(tVistaTablaGrid* V, const QString& Campo) const {
         QHeaderView* h = V->Tabla()->horizontalHeader();
         const int s = V->GetColumnByFieldName(Campo)->Index();
@@ -593,13 +600,7 @@ class tst_GridVista : public QObject {
         QFETCH(int, hasta);
         QFETCH(bool, pinta);
         tVentana w;
-        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
-        const auto filtrar = [&](int Anio) {
-            f.Root().Clear();
-            if (Anio >= 0) f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
-            f.Changed();
-        };
-        filtrar(desde);
+        w.Libros_Tras(desde);
         QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
         tContadorPinturas c;
         pie->installEventFilter(&c);
@@ -607,7 +608,7 @@ class tst_GridVista : public QObject {
         QTRY_VERIFY(c.Pinturas > 0);
         QCoreApplication::processEvents();
         c.Pinturas = 0;
-        filtrar(hasta);  // the same criteria built again read the list again
+        w.Libros_Tras(hasta);  // the same criteria built again read the list again
         QCoreApplication::processEvents();
         QCOMPARE(c.Pinturas > 0, pinta);
         const QPoint en = pie->mapTo(&w.Form, QPoint(0, 0));
@@ -627,13 +628,7 @@ class tst_GridVista : public QObject {
         QFETCH(int, anio);
         QFETCH(bool, pinta);
         tVentana w;
-        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
-        const auto filtrar = [&](int Anio) {
-            f.Root().Clear();
-            f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
-            f.Changed();
-        };
-        filtrar(3000);
+        w.Libros_Tras(3000);
         QCOMPARE(w.Tabla->RowCount(), 0);
         QWidget* filas = w.Tabla->Tabla()->viewport();
         tContadorPinturas c;
@@ -642,7 +637,7 @@ class tst_GridVista : public QObject {
         QTRY_VERIFY(c.Pinturas > 0);
         QCoreApplication::processEvents();
         c.Pinturas = 0;
-        filtrar(anio);
+        w.Libros_Tras(anio);
         QCoreApplication::processEvents();
         QCOMPARE(c.Pinturas > 0, pinta);
         QCOMPARE(w.Tabla->RowCount() > 0, pinta);
@@ -656,17 +651,11 @@ class tst_GridVista : public QObject {
     // sized while hidden, a hidden list's few pixels left every column a sliver.
     void anchos_automaticos_lista_vacia() {
         tVentana w;
-        tCriteriosFiltro& f = w.Tabla->DataController()->Filter();
-        const auto sin_libros = [&](int Anio) {
-            f.Root().Clear();
-            f.Root().AddItem(QStringLiteral("Anio"), tOperadorCriterio::foGreater, Anio);
-            f.Changed();
-        };
         w.Tabla->SetColumnAutoWidth(true);
-        sin_libros(3000);
+        w.Libros_Tras(3000);
         QCOMPARE(w.Tabla->RowCount(), 0);
         w.Mostrar();
-        sin_libros(4000);
+        w.Libros_Tras(4000);
         QCoreApplication::processEvents();
         QTableView* t = w.Tabla->Tabla();
         int total = 0;
