@@ -116,6 +116,25 @@ struct tVentana {
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
     }
+    // What the screen shows of W is what W draws now.
+    void Pantalla_Como_Dibujo(QWidget* W) {
+        const QPoint en = W->mapTo(&Form, QPoint(0, 0));
+        const QImage pantalla = Form.screen()->grabWindow(Form.winId(), en.x(), en.y(), W->width(), W->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), W->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    // The window shown and W painted, then the books after the year read: W's paints since.
+    void Pinturas_Al_Filtrar(QWidget* W, int Anio, int& Pinturas) {
+        tContadorPinturas c;
+        W->installEventFilter(&c);
+        Mostrar();
+        QTRY_VERIFY(c.Pinturas > 0);
+        QCoreApplication::processEvents();
+        c.Pinturas = 0;
+        Libros_Tras(Anio);
+        QCoreApplication::processEvents();
+        W->removeEventFilter(&c);
+        Pinturas = c.Pinturas;
+    }
     // The view's filter made anew: the books after the year, or every book for a negative year.
     void Libros_Tras(int Anio) {
         tCriteriosFiltro& f = Tabla->DataController()->Filter();
@@ -602,18 +621,10 @@ class tst_GridVista : public QObject {
         tVentana w;
         w.Libros_Tras(desde);
         QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
-        tContadorPinturas c;
-        pie->installEventFilter(&c);
-        w.Mostrar();
-        QTRY_VERIFY(c.Pinturas > 0);
-        QCoreApplication::processEvents();
-        c.Pinturas = 0;
-        w.Libros_Tras(hasta);  // the same criteria built again read the list again
-        QCoreApplication::processEvents();
-        QCOMPARE(c.Pinturas > 0, pinta);
-        const QPoint en = pie->mapTo(&w.Form, QPoint(0, 0));
-        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), pie->width(), pie->height()).toImage();
-        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), pie->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        int pinturas = -1;
+        w.Pinturas_Al_Filtrar(pie, hasta, pinturas);  // the same criteria built again read the list again
+        QCOMPARE(pinturas > 0, pinta);
+        w.Pantalla_Como_Dibujo(pie);
     }
 
     // A list with no rows read again with none (other criteria, nothing found again) leaves its
@@ -631,19 +642,11 @@ class tst_GridVista : public QObject {
         w.Libros_Tras(3000);
         QCOMPARE(w.Tabla->RowCount(), 0);
         QWidget* filas = w.Tabla->Tabla()->viewport();
-        tContadorPinturas c;
-        filas->installEventFilter(&c);
-        w.Mostrar();
-        QTRY_VERIFY(c.Pinturas > 0);
-        QCoreApplication::processEvents();
-        c.Pinturas = 0;
-        w.Libros_Tras(anio);
-        QCoreApplication::processEvents();
-        QCOMPARE(c.Pinturas > 0, pinta);
+        int pinturas = -1;
+        w.Pinturas_Al_Filtrar(filas, anio, pinturas);
+        QCOMPARE(pinturas > 0, pinta);
         QCOMPARE(w.Tabla->RowCount() > 0, pinta);
-        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
-        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
-        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        w.Pantalla_Como_Dibujo(filas);
     }
 
     // Columns sized to the list's width take the width the list has once it shows, though the
@@ -713,9 +716,7 @@ class tst_GridVista : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(r.Cuentas, QList<int>{1});
         QCOMPARE(t->verticalScrollBar()->value() != antes, alto < 560);
-        const QPoint en = filas->mapTo(&w.Form, QPoint(0, 0));
-        const QImage pantalla = w.Form.screen()->grabWindow(w.Form.winId(), en.x(), en.y(), filas->width(), filas->height()).toImage();
-        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), filas->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        w.Pantalla_Como_Dibujo(filas);
     }
 
     void hit_test_data() {
