@@ -452,6 +452,10 @@ class tst_EnlacesNombres : public QObject {
             "CREATE TRIGGER BdEnlacesNombres_BdPeliculas_Baja AFTER DELETE ON BdPeliculas BEGIN SELECT 1; END"} << true;
         QTest::newRow("links dropped") << QStringList{"DROP TABLE BdEnlacesNombres"} << false;
         QTest::newRow("full-text dropped") << QStringList{"DROP TABLE BdNombresCamposTrg"} << false;
+        // Links kept by a program before the counts: items written since moved the links only.
+        QTest::newRow("links without their counts")
+            << QStringList{"DROP TRIGGER BdEnlacesNombres_CuentaAlta", "DROP TRIGGER BdEnlacesNombres_CuentaBaja",
+                           "DROP TABLE BdEnlacesNombresCuentas"} << true;
     }
     void al_abrir() {
         QFETCH(QStringList, cambio);
