@@ -387,14 +387,16 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
     if (!l) return QString();
     QString campos;
     const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
-    if (nombres.isEmpty() || !campos.startsWith(QLatin1Char('=')))
-        return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
-    // One name matched in one field: its links are one to an item (the links' key), so their
-    // stored count is the list's, read without walking them. The engine runs only the branch
+    if (nombres.isEmpty()) return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
+    // Where one matched name in one field holds every link (the other names and fields have
+    // none), its links are one to an item (the links' key), so its stored count is the list's:
+    // the names are looked up once and no link is walked. Otherwise an item may be linked several
+    // times, and the items are gathered to count each once; the engine runs only the branch
     // taken.
-    return QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT 2)) = 1 THEN (%2) "
-                          "ELSE (SELECT count(DISTINCT pRegistro) FROM (%3)) END")
-        .arg(nombres, Suma_Cuentas(nombres, campos), l->Subconsulta);
+    return QStringLiteral("SELECT CASE WHEN cu.n <= 1 THEN cu.s ELSE (SELECT count(DISTINCT pRegistro) FROM (%1)) END "
+                          "FROM (SELECT count(*) AS n, coalesce(sum(Cuenta), 0) AS s FROM %2 WHERE iCampo %3 AND "
+                          "Cuenta > 0 AND pNombre IN (%4)) AS cu")
+        .arg(l->Subconsulta, QLatin1String(kCuentas), campos, nombres);
 }
 
 [[maybe_unused]] const bool kFormasRegistradas = [] {

@@ -255,6 +255,9 @@ class tst_EnlacesNombres : public QObject {
         QTest::newRow("few, one name in one field") << QStringList{"sEstilo"} << "Hard" << titulo << 49 << false;
         QTest::newRow("few, by title") << QStringList{"sEstilo"} << "Jazz" << titulo << 4 << false;
         QTest::newRow("few, two fields") << QStringList{"sInterprete", "sCompositor"} << "Zed" << titulo << 12 << false;
+        // Two fields, the name linked in one of them: counted as one name in one field.
+        QTest::newRow("few, two fields, linked in one")
+            << QStringList{"sInterprete", "sEstilo"} << "Hard" << titulo << 49 << false;
         // An order no index serves is left to the lookups.
         QTest::newRow("many, by year") << QStringList{"sEstilo"} << "Rock" << QStringLiteral("Anio ASC, Id ASC") << 340 << false;
         QTest::newRow("none") << QStringList{"sEstilo"} << "Nobody" << titulo << 0 << false;
