@@ -405,9 +405,9 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
 }();
 }  // namespace
 
-bool Enlaces_Nombres_Al_Dia(tConexion& C) {
-    // Every trigger in place means every item table is there too.
-    if (C.Motor() != tMotor::Sqlite) return false;
+namespace {
+// The links' objects the file holds, by name (lower case), each with its statement.
+QHash<QString, QString> Objetos_Presentes(tConexion& C) {
     QHash<QString, QString> hay;
     for (const tFila& f : C.Consultar(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'index', "
                                                      "'trigger')"))) {
@@ -415,6 +415,38 @@ bool Enlaces_Nombres_Al_Dia(tConexion& C) {
         // The full-text table's own tables come and go with it.
         if (Es_Nuestro(nombre) && !Es_Tabla_Trigramas(nombre)) hay.insert(nombre.toLower(), f.at(1).toString().simplified());
     }
+    return hay;
+}
+
+// The counts' table and its triggers on the links (names in lower case, as Objetos gives them).
+bool Es_Tabla_Cuentas(const QString& Nombre) { return Nombre == QString::fromLatin1(kCuentas).toLower(); }
+bool Es_Disparador_Cuentas(const QString& Nombre) {
+    return Nombre.startsWith((QLatin1String(kEnlaces) + QStringLiteral("_Cuenta")).toLower());
+}
+bool Es_De_Cuentas(const QString& Nombre) { return Es_Tabla_Cuentas(Nombre) || Es_Disparador_Cuentas(Nombre); }
+
+// Whether the file holds every object of the links as made now but the counts (a file of the
+// program before them): its links are whole, kept by their triggers, and only the counts need
+// making, from them.
+bool Faltan_Solo_Cuentas(tConexion& C) {
+    const QHash<QString, QString> hay = Objetos_Presentes(C);
+    int otros = 0;
+    for (const auto& [nombre, sql] : Objetos()) {
+        if (Es_De_Cuentas(nombre)) {
+            if (hay.contains(nombre)) return false;
+        } else {
+            if (hay.value(nombre) != sql.simplified()) return false;
+            ++otros;
+        }
+    }
+    return hay.size() == otros;
+}
+}  // namespace
+
+bool Enlaces_Nombres_Al_Dia(tConexion& C) {
+    // Every trigger in place means every item table is there too.
+    if (C.Motor() != tMotor::Sqlite) return false;
+    const QHash<QString, QString> hay = Objetos_Presentes(C);
     const auto& objetos = Objetos();
     if (hay.size() != int(objetos.size())) return false;
     for (const auto& [nombre, sql] : objetos)
@@ -432,6 +464,24 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         Barra->Limites(0, 3);
         Barra->Posicion(0);
     }
+    const auto& objetos = Objetos();
+    const QString contar = QStringLiteral("INSERT INTO %1 (pNombre, iCampo, Cuenta) SELECT pNombre, iCampo, count(*) FROM %2 "
+                                          "GROUP BY pNombre, iCampo")
+                               .arg(QLatin1String(kCuentas), QLatin1String(kEnlaces));
+    if (Faltan_Solo_Cuentas(C)) {
+        // Links whole but without their counts: the counts are made from them (one pass over the
+        // links' key), not every link afresh from the items.
+        tTransaccionBd transaccion(C);
+        for (const auto& [nombre, sql] : objetos)
+            if (Es_Tabla_Cuentas(nombre)) C.Ejecutar(sql);
+        C.Ejecutar(contar);
+        for (const auto& [nombre, sql] : objetos)
+            if (Es_Disparador_Cuentas(nombre)) C.Ejecutar(sql);
+        transaccion.Commit();
+        if (Barra) Barra->Posicion(3);
+        qCInfo(lcEnlacesNombres) << "name links' counts made";
+        return true;
+    }
     tTransaccionBd transaccion(C);
     // Whatever there is of them, made by an older program or left half by hand: the triggers
     // first (they name the tables), the full-text table with its own tables, then the tables
@@ -445,7 +495,6 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         const QString nombre = f.at(0).toString();
         if (Es_Nuestro(nombre)) C.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(nombre));
     }
-    const auto& objetos = Objetos();
     // The tables, filled, the links' index by row, then the triggers that keep them. A larger page cache while the links are sorted and written.
     const QVariant cache = C.Valor(QStringLiteral("PRAGMA cache_size"));
     C.Ejecutar(QStringLiteral("PRAGMA cache_size = -65536"));
@@ -462,9 +511,7 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         if (Barra) Barra->Avanzar();
     }
     C.Ejecutar(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QLatin1String(kTrigramas)));
-    C.Ejecutar(QStringLiteral("INSERT INTO %1 (pNombre, iCampo, Cuenta) SELECT pNombre, iCampo, count(*) FROM %2 "
-                              "GROUP BY pNombre, iCampo")
-                   .arg(QLatin1String(kCuentas), QLatin1String(kEnlaces)));
+    C.Ejecutar(contar);
     for (size_t i = kPrimeros; i < objetos.size(); ++i) C.Ejecutar(objetos[i].second);
     transaccion.Commit();
     C.Ejecutar(QStringLiteral("ANALYZE %1").arg(QLatin1String(kNombres)));
