@@ -802,18 +802,20 @@ inline void Guardar_Datos(tConexion& Cx, const QString& Nombre);
 inline void Datos_Al_Dia(tConexion& Cx, const QString& Nombre, double Apertura_Ms) {
     const QString carpeta = qEnvironmentVariable("TEVO_BENCH_DATOS");
     if (carpeta.isEmpty()) return;
+    // The kept copy's name links (their tables, indexes and triggers) against the opened file's,
+    // which the data module made as this program keeps them.
+    const char* const enlaces = "SELECT group_concat(name || ':' || coalesce(sql, ''), ';') FROM (SELECT name, sql FROM "
+                                "sqlite_master WHERE name LIKE 'BdEnlacesNombres%' OR name LIKE 'BdNombresCampos%' ORDER BY name)";
     sqlite3* db = nullptr;
-    bool tiene = false;
+    QString guardados;
     if (sqlite3_open_v2(QDir(carpeta).filePath(Nombre).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'BdEnlacesNombres'", -1, &st, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            tiene = sqlite3_column_int(st, 0) > 0;
+        if (sqlite3_prepare_v2(db, enlaces, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            guardados = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
-    if (tiene) return;
+    if (!guardados.isEmpty() && guardados == Cx.Valor(QString::fromLatin1(enlaces)).toString()) return;
     printf("the kept data brought up to date when the data module opened it, in %.0f ms; kept so\n", Apertura_Ms);
     Guardar_Datos(Cx, Nombre);
 }

@@ -24,9 +24,10 @@ namespace {
 const char kNombres[] = "BdNombresCampos";
 const char kEnlaces[] = "BdEnlacesNombres";
 const char kTrigramas[] = "BdNombresCamposTrg";
+const char kCuentas[] = "BdEnlacesNombresCuentas";
 // The objects made before the links are filled: the names' table and index, the links' table,
-// the full-text table.
-constexpr size_t kPrimeros = 4;
+// the full-text table, the links' counts.
+constexpr size_t kPrimeros = 5;
 
 // The tables in the order of their codes' hundreds.
 const char* const kTablas[] = {"BdPeliculas", "BdMusica", "BdMusicaCanciones"};
@@ -127,10 +128,30 @@ const std::vector<std::pair<QString, QString>>& Objetos() {
                QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(sNombre, content='%2', content_rowid='Id', "
                               "tokenize='trigram')")
                    .arg(QLatin1String(kTrigramas), QLatin1String(kNombres)));
+        // How many links each name has in each field, kept by the links' own triggers (below):
+        // a list filtered by a name linked to a hundred thousand items is counted by one read,
+        // not by a walk over its links. A name whose links all went keeps its row, at nought.
+        anadir(QLatin1String(kCuentas),
+               QStringLiteral("CREATE TABLE %1 (pNombre INTEGER NOT NULL, iCampo INTEGER NOT NULL, Cuenta INTEGER NOT "
+                              "NULL, PRIMARY KEY (pNombre, iCampo)) WITHOUT ROWID")
+                   .arg(QLatin1String(kCuentas)));
         // From here on, made once the links are filled.
         // A row's links, for the triggers that take them away.
         anadir(QLatin1String(kEnlaces) + QStringLiteral("_IndRegistro"),
                QStringLiteral("CREATE INDEX %1_IndRegistro ON %1 (pRegistro, iCampo)").arg(QLatin1String(kEnlaces)));
+        // The counts follow every link written or taken away, by whatever statement (an upsert
+        // that finds its link already there inserts nothing and fires nothing). Links are never
+        // changed in place, only written and taken away.
+        const QString suma = QStringLiteral("INSERT INTO %1 (pNombre, iCampo, Cuenta) VALUES (new.pNombre, new.iCampo, 1) "
+                                            "ON CONFLICT DO UPDATE SET Cuenta = Cuenta + 1; ")
+                                 .arg(QLatin1String(kCuentas));
+        const QString resta = QStringLiteral("UPDATE %1 SET Cuenta = Cuenta - 1 WHERE pNombre = old.pNombre AND iCampo = "
+                                             "old.iCampo; ")
+                                  .arg(QLatin1String(kCuentas));
+        anadir(QLatin1String(kEnlaces) + QStringLiteral("_CuentaAlta"),
+               QStringLiteral("CREATE TRIGGER %1_CuentaAlta AFTER INSERT ON %1 BEGIN %2END").arg(QLatin1String(kEnlaces), suma));
+        anadir(QLatin1String(kEnlaces) + QStringLiteral("_CuentaBaja"),
+               QStringLiteral("CREATE TRIGGER %1_CuentaBaja AFTER DELETE ON %1 BEGIN %2END").arg(QLatin1String(kEnlaces), resta));
         anadir(QLatin1String(kNombres) + QStringLiteral("_Alta"),
                QStringLiteral("CREATE TRIGGER %1_Alta AFTER INSERT ON %1 BEGIN INSERT INTO %2 (rowid, sNombre) VALUES "
                               "(new.Id, new.sNombre); END")
@@ -319,6 +340,14 @@ QString Nombres_Enlazados(const QString& Subconsulta, QString& Campos) {
     return nombres;
 }
 
+// The links of the names Nombres (a statement giving their keys) in the fields Campos ("= 304",
+// "IN (301, 302)"), from their stored counts: as many as the links' rows, an item linked by
+// several of those names or fields once for each.
+QString Suma_Cuentas(const QString& Nombres, const QString& Campos) {
+    return QStringLiteral("SELECT coalesce(sum(cu.Cuenta), 0) FROM %1 cu WHERE cu.iCampo %2 AND cu.pNombre IN (%3)")
+        .arg(QLatin1String(kCuentas), Campos, Nombres);
+}
+
 // The list's rows read in its order, each tested against the links, where the name is linked to
 // so many items that a page of them lies among the first few rows in that order: against every
 // match looked up and sorted for one page. With M matches among N items a page is about
@@ -329,14 +358,18 @@ QString Lectura_Enlazada(tConexion& C, const QString& Sql) {
     if (!l || l->Orden.isEmpty()) return QString();
     const double items = C.Valor(QStringLiteral("SELECT max(Id) FROM %1").arg(l->Tabla)).toDouble();
     const qint64 bastan = qMax<qint64>(1, qint64(std::ceil(10 * std::sqrt(qMax(0.0, items)))));
-    const qint64 hay = C.Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)").arg(l->Subconsulta).arg(bastan))
-                           .toLongLong();
+    QString campos;
+    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    // The matched names' links, from their counts where the names are known apart (the same
+    // number the links would give, without walking them).
+    const qint64 hay = nombres.isEmpty() ? C.Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)")
+                                                       .arg(l->Subconsulta, QString::number(bastan)))
+                                               .toLongLong()
+                                         : C.Valor(Suma_Cuentas(nombres, campos)).toLongLong();
     if (hay < bastan) return QString();
     // Each row read in order is asked about its own links, through the links' index by row,
     // against the matched names gathered once: an "IN" over the links' subquery would gather
     // every matched item first, as many as the name has links, for the page's few rows.
-    QString campos;
-    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
     if (!nombres.isEmpty())
         return QStringLiteral("select * from %1 where (EXISTS (SELECT 1 FROM %2 en WHERE en.pRegistro = %1.Id AND "
                               "en.iCampo %3 AND en.pNombre IN (%4)))%5")
@@ -354,14 +387,16 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
     if (!l) return QString();
     QString campos;
     const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
-    if (nombres.isEmpty() || !campos.startsWith(QLatin1Char('=')))
-        return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
-    // One name matched in one field: its links are one to an item (the links' key), counted as
-    // they are, without gathering every item to drop the repeated ones. The engine runs only the
-    // branch taken.
-    return QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT 2)) = 1 THEN "
-                          "(SELECT count(*) FROM (%2)) ELSE (SELECT count(DISTINCT pRegistro) FROM (%2)) END")
-        .arg(nombres, l->Subconsulta);
+    if (nombres.isEmpty()) return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
+    // Where one matched name in one field holds every link (the other names and fields have
+    // none), its links are one to an item (the links' key), so its stored count is the list's:
+    // the names are looked up once and no link is walked. Otherwise an item may be linked several
+    // times, and the items are gathered to count each once; the engine runs only the branch
+    // taken.
+    return QStringLiteral("SELECT CASE WHEN cu.n <= 1 THEN cu.s ELSE (SELECT count(DISTINCT pRegistro) FROM (%1)) END "
+                          "FROM (SELECT count(*) AS n, coalesce(sum(Cuenta), 0) AS s FROM %2 WHERE iCampo %3 AND "
+                          "Cuenta > 0 AND pNombre IN (%4)) AS cu")
+        .arg(l->Subconsulta, QLatin1String(kCuentas), campos, nombres);
 }
 
 [[maybe_unused]] const bool kFormasRegistradas = [] {
@@ -370,9 +405,9 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
 }();
 }  // namespace
 
-bool Enlaces_Nombres_Al_Dia(tConexion& C) {
-    // Every trigger in place means every item table is there too.
-    if (C.Motor() != tMotor::Sqlite) return false;
+namespace {
+// The links' objects the file holds, by name (lower case), each with its statement.
+QHash<QString, QString> Objetos_Presentes(tConexion& C) {
     QHash<QString, QString> hay;
     for (const tFila& f : C.Consultar(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'index', "
                                                      "'trigger')"))) {
@@ -380,6 +415,38 @@ bool Enlaces_Nombres_Al_Dia(tConexion& C) {
         // The full-text table's own tables come and go with it.
         if (Es_Nuestro(nombre) && !Es_Tabla_Trigramas(nombre)) hay.insert(nombre.toLower(), f.at(1).toString().simplified());
     }
+    return hay;
+}
+
+// The counts' table and its triggers on the links (names in lower case, as Objetos gives them).
+bool Es_Tabla_Cuentas(const QString& Nombre) { return Nombre == QString::fromLatin1(kCuentas).toLower(); }
+bool Es_Disparador_Cuentas(const QString& Nombre) {
+    return Nombre.startsWith((QLatin1String(kEnlaces) + QStringLiteral("_Cuenta")).toLower());
+}
+bool Es_De_Cuentas(const QString& Nombre) { return Es_Tabla_Cuentas(Nombre) || Es_Disparador_Cuentas(Nombre); }
+
+// Whether the file holds every object of the links as made now but the counts (a file of the
+// program before them): its links are whole, kept by their triggers, and only the counts need
+// making, from them.
+bool Faltan_Solo_Cuentas(tConexion& C) {
+    const QHash<QString, QString> hay = Objetos_Presentes(C);
+    int otros = 0;
+    for (const auto& [nombre, sql] : Objetos()) {
+        if (Es_De_Cuentas(nombre)) {
+            if (hay.contains(nombre)) return false;
+        } else {
+            if (hay.value(nombre) != sql.simplified()) return false;
+            ++otros;
+        }
+    }
+    return hay.size() == otros;
+}
+}  // namespace
+
+bool Enlaces_Nombres_Al_Dia(tConexion& C) {
+    // Every trigger in place means every item table is there too.
+    if (C.Motor() != tMotor::Sqlite) return false;
+    const QHash<QString, QString> hay = Objetos_Presentes(C);
     const auto& objetos = Objetos();
     if (hay.size() != int(objetos.size())) return false;
     for (const auto& [nombre, sql] : objetos)
@@ -397,6 +464,24 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         Barra->Limites(0, 3);
         Barra->Posicion(0);
     }
+    const auto& objetos = Objetos();
+    const QString contar = QStringLiteral("INSERT INTO %1 (pNombre, iCampo, Cuenta) SELECT pNombre, iCampo, count(*) FROM %2 "
+                                          "GROUP BY pNombre, iCampo")
+                               .arg(QLatin1String(kCuentas), QLatin1String(kEnlaces));
+    if (Faltan_Solo_Cuentas(C)) {
+        // Links whole but without their counts: the counts are made from them (one pass over the
+        // links' key), not every link afresh from the items.
+        tTransaccionBd transaccion(C);
+        for (const auto& [nombre, sql] : objetos)
+            if (Es_Tabla_Cuentas(nombre)) C.Ejecutar(sql);
+        C.Ejecutar(contar);
+        for (const auto& [nombre, sql] : objetos)
+            if (Es_Disparador_Cuentas(nombre)) C.Ejecutar(sql);
+        transaccion.Commit();
+        if (Barra) Barra->Posicion(3);
+        qCInfo(lcEnlacesNombres) << "name links' counts made";
+        return true;
+    }
     tTransaccionBd transaccion(C);
     // Whatever there is of them, made by an older program or left half by hand: the triggers
     // first (they name the tables), the full-text table with its own tables, then the tables
@@ -410,7 +495,6 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         const QString nombre = f.at(0).toString();
         if (Es_Nuestro(nombre)) C.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(nombre));
     }
-    const auto& objetos = Objetos();
     // The tables, filled, the links' index by row, then the triggers that keep them. A larger page cache while the links are sorted and written.
     const QVariant cache = C.Valor(QStringLiteral("PRAGMA cache_size"));
     C.Ejecutar(QStringLiteral("PRAGMA cache_size = -65536"));
@@ -427,6 +511,7 @@ bool Poner_Al_Dia_Enlaces_Nombres(tConexion& C, tIndicadorProgreso* Barra) {
         if (Barra) Barra->Avanzar();
     }
     C.Ejecutar(QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QLatin1String(kTrigramas)));
+    C.Ejecutar(contar);
     for (size_t i = kPrimeros; i < objetos.size(); ++i) C.Ejecutar(objetos[i].second);
     transaccion.Commit();
     C.Ejecutar(QStringLiteral("ANALYZE %1").arg(QLatin1String(kNombres)));

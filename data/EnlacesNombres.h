@@ -5,8 +5,11 @@
 // (BdNombresCampos) and a link from it to every item whose field holds it (BdEnlacesNombres),
 // written by triggers on the item tables whoever writes the items (the editors, the imports, the
 // CD look-up, plain SQL, the sample records' removal). A name no item holds any more stays among
-// the names, linked to nothing, until the links are next made afresh. On PostgreSQL the same fields carry
-// trigram indexes that serve the filters' own LIKE (EstructuraBd), so no links are kept there.
+// the names, linked to nothing, until the links are next made afresh. Each name's number of links
+// in each field is kept beside them (BdEnlacesNombresCuentas), by triggers on the links, so that a
+// list filtered by a name many items hold is counted without walking its links. On PostgreSQL the
+// same fields carry trigram indexes that serve the filters' own LIKE (EstructuraBd), so no links
+// are kept there.
 //
 // A field's text is cut into pieces at ",", "(", ")" and line breaks, each piece trimmed of
 // spaces; a name with none of those characters and no space at either end lies inside one piece

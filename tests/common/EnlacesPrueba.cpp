@@ -41,6 +41,20 @@ QString Diferencias_Enlaces(tConexion& C) {
         if (!esperados.contains(e)) r << QStringLiteral("link too many %1").arg(e);
     for (const QString& n : nombres_esperados)
         if (!nombres.contains(n)) r << QStringLiteral("missing name %1").arg(n);
+    // The stored counts against the links: a name's count in a field is its links there (nought
+    // where it has none left).
+    for (const tFila& f : C.Consultar(QStringLiteral(
+             "SELECT n.sNombre, c.iCampo, c.Cuenta, (SELECT count(*) FROM BdEnlacesNombres e WHERE e.pNombre = c.pNombre AND "
+             "e.iCampo = c.iCampo) FROM BdEnlacesNombresCuentas c JOIN BdNombresCampos n ON n.Id = c.pNombre "
+             "WHERE c.Cuenta <> (SELECT count(*) FROM BdEnlacesNombres e WHERE e.pNombre = c.pNombre AND e.iCampo = c.iCampo) "
+             "UNION ALL SELECT n.sNombre, e.iCampo, NULL, count(*) FROM BdEnlacesNombres e JOIN BdNombresCampos n ON n.Id = "
+             "e.pNombre WHERE NOT EXISTS (SELECT 1 FROM BdEnlacesNombresCuentas c WHERE c.pNombre = e.pNombre AND c.iCampo = "
+             "e.iCampo) GROUP BY e.pNombre, e.iCampo")))
+        r << QStringLiteral("count of %1 in %2: %3 stored, %4 links")
+                 .arg(f.at(0).toString())
+                 .arg(f.at(1).toLongLong())
+                 .arg(f.at(2).isNull() ? QStringLiteral("none") : f.at(2).toString())
+                 .arg(f.at(3).toLongLong());
     try {
         // The full-text table against its content, the names table.
         C.Ejecutar(QStringLiteral("INSERT INTO BdNombresCamposTrg (BdNombresCamposTrg, rank) VALUES ('integrity-check', 1)"));

@@ -2,7 +2,8 @@
 // linked field (cut at ",", "(", ")" and line breaks, trimmed of spaces) linked to its row and
 // field, no other link, each table's names holding at least the pieces its rows hold (a name no
 // row holds any more may stay, linked to nothing), and the full-text table of the names in step
-// with them. Worked out here on its own, not by the program's SQL.
+// with them, and each name's stored count of links in a field as many as its links there.
+// Worked out here on its own, not by the program's SQL.
 #pragma once
 
 #include <QString>

@@ -255,6 +255,9 @@ class tst_EnlacesNombres : public QObject {
         QTest::newRow("few, one name in one field") << QStringList{"sEstilo"} << "Hard" << titulo << 49 << false;
         QTest::newRow("few, by title") << QStringList{"sEstilo"} << "Jazz" << titulo << 4 << false;
         QTest::newRow("few, two fields") << QStringList{"sInterprete", "sCompositor"} << "Zed" << titulo << 12 << false;
+        // Two fields, the name linked in one of them: counted as one name in one field.
+        QTest::newRow("few, two fields, linked in one")
+            << QStringList{"sInterprete", "sEstilo"} << "Hard" << titulo << 49 << false;
         // An order no index serves is left to the lookups.
         QTest::newRow("many, by year") << QStringList{"sEstilo"} << "Rock" << QStringLiteral("Anio ASC, Id ASC") << 340 << false;
         QTest::newRow("none") << QStringList{"sEstilo"} << "Nobody" << titulo << 0 << false;
@@ -445,24 +448,36 @@ class tst_EnlacesNombres : public QObject {
         QTest::addColumn<QStringList>("cambio");
         // Items written after the change (a trigger that names a dropped table refuses them).
         QTest::addColumn<bool>("escribir");
-        QTest::newRow("older program") << QStringList() << false;
-        QTest::newRow("a trigger dropped") << QStringList{"DROP TRIGGER BdEnlacesNombres_BdMusica_sEstilo"} << true;
+        // Whether the links stay as they were (only what is missing beside them made): a name
+        // linked to nothing, which links made afresh would not hold, stays among the names.
+        QTest::addColumn<bool>("enlaces_quedan");
+        QTest::newRow("older program") << QStringList() << false << false;
+        QTest::newRow("a trigger dropped") << QStringList{"DROP TRIGGER BdEnlacesNombres_BdMusica_sEstilo"} << true << false;
         QTest::newRow("a trigger changed") << QStringList{
             "DROP TRIGGER BdEnlacesNombres_BdPeliculas_Baja",
-            "CREATE TRIGGER BdEnlacesNombres_BdPeliculas_Baja AFTER DELETE ON BdPeliculas BEGIN SELECT 1; END"} << true;
-        QTest::newRow("links dropped") << QStringList{"DROP TABLE BdEnlacesNombres"} << false;
-        QTest::newRow("full-text dropped") << QStringList{"DROP TABLE BdNombresCamposTrg"} << false;
+            "CREATE TRIGGER BdEnlacesNombres_BdPeliculas_Baja AFTER DELETE ON BdPeliculas BEGIN SELECT 1; END"} << true << false;
+        QTest::newRow("links dropped") << QStringList{"DROP TABLE BdEnlacesNombres"} << false << false;
+        QTest::newRow("full-text dropped") << QStringList{"DROP TABLE BdNombresCamposTrg"} << false << false;
+        // Links kept by a program before the counts: items written since moved the links only,
+        // and the counts are made from them without making the links again.
+        QTest::newRow("links without their counts")
+            << QStringList{"DROP TRIGGER BdEnlacesNombres_CuentaAlta", "DROP TRIGGER BdEnlacesNombres_CuentaBaja",
+                           "DROP TABLE BdEnlacesNombresCuentas"} << true << true;
+        QTest::newRow("counts' trigger dropped") << QStringList{"DROP TRIGGER BdEnlacesNombres_CuentaBaja"} << true << false;
     }
     void al_abrir() {
         QFETCH(QStringList, cambio);
         QFETCH(bool, escribir);
+        QFETCH(bool, enlaces_quedan);
         tBdPrueba p(QStringLiteral("sqlite"));
         tBaseDatos& bd = p.Bd();
         tConexion& c = bd.Conexion();
         Crear_Tablas(bd);
         for (const tItem& i : Items()) Insertar(bd, i);
+        const QString huerfano = QStringLiteral("SELECT count(*) FROM BdNombresCampos WHERE sNombre = 'Nobody at all'");
         if (!cambio.isEmpty()) {
             QVERIFY(Poner_Al_Dia_Enlaces_Nombres(c));
+            c.Ejecutar(QStringLiteral("INSERT INTO BdNombresCampos (iTabla, sNombre) VALUES (1, 'Nobody at all')"));
             for (const QString& s : cambio) c.Ejecutar(s);
         }
         if (escribir) {
@@ -478,6 +493,7 @@ class tst_EnlacesNombres : public QObject {
         bd.Open();
         QVERIFY(Enlaces_Nombres_Al_Dia(bd.Conexion()));
         QCOMPARE(Diferencias_Enlaces(bd.Conexion()), QString());
+        QCOMPARE(bd.Conexion().Valor(huerfano).toInt(), enlaces_quedan ? 1 : 0);
         QVERIFY(!Poner_Al_Dia_Enlaces_Nombres(bd.Conexion()));
         // The triggers work on what was filled.
         bd.Conexion().Ejecutar(QStringLiteral("UPDATE BdPeliculas SET sDirector = 'Zoe' WHERE sTitulo = '1'"));
