@@ -989,10 +989,14 @@ void TFormModuloLista::Crear_Panel_Info() {
     auto* capa = new QVBoxLayout(PanelInfo);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(pcInfo);
-    const auto pagina = [this](const char* Nombre, const QString& Titulo) {
+    // Each tab added lays every tab out again (the bar looks for the one under the mouse): the
+    // tabs are added without their titles, which are given once all are there, and laid out once.
+    QStringList titulos;
+    const auto pagina = [this, &titulos](const char* Nombre, const QString& Titulo) {
         auto* p = new QWidget(pcInfo);
         p->setObjectName(QLatin1String(Nombre));
-        pcInfo->addTab(p, Titulo);
+        pcInfo->addTab(p, QString());
+        titulos << Titulo;
         return p;
     };
     tsTodos = pagina("tsTodos", QStringLiteral("Información completa"));
@@ -1005,6 +1009,7 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsHojaCalc = pagina("tsHojaCalc", QStringLiteral("Hoja de cálculo"));
     tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
+    for (int i = 0; i < titulos.size(); ++i) pcInfo->setTabText(i, titulos[i]);
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
     // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
     // would be polished and drawn through the style sheet's style, for no rule of its own. Set
