@@ -123,12 +123,40 @@ class tComboAnio : public QComboBox {
     // always: its rules may differ from one window to the next.
     QSize sizeHint() const override { return Medida(); }
     QSize minimumSizeHint() const override {
-        return style()->inherits("QStyleSheetStyle") ? QComboBox::minimumSizeHint() : Medida();
+        if (!style()->inherits("QStyleSheetStyle")) return Medida();
+        m_medido = true;
+        return QComboBox::minimumSizeHint();
+    }
+
+   protected:
+    // A font set before the drop-down was ever made is left to it (made later, it takes the combo's
+    // font as it is then): the combo's own handling of the change makes the drop-down's window and
+    // list at once, for a list most windows never show. That handling also lets go of the combo's
+    // kept hint: once the combo has measured one, under a style sheet, or editable (a line edit to
+    // place), it handles the change as always.
+    void changeEvent(QEvent* E) override {
+        if (E->type() == QEvent::FontChange && !m_medido && !isEditable() && !style()->inherits("QStyleSheetStyle") &&
+            !Lista_Hecha()) {
+            QWidget::changeEvent(E);
+            return;
+        }
+        QComboBox::changeEvent(E);
     }
 
    private:
+    // Whether the drop-down is made: a window of its own among the combo's children.
+    bool Lista_Hecha() const {
+        for (const QObject* o : children())
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return true;
+        return false;
+    }
+    // Whether the combo itself measured a hint (and keeps it until a change lets it go).
+    mutable bool m_medido = false;
     QSize Medida() const {
-        if (style()->inherits("QStyleSheetStyle")) return QComboBox::sizeHint();
+        if (style()->inherits("QStyleSheetStyle")) {
+            m_medido = true;
+            return QComboBox::sizeHint();
+        }
         struct tMedida {
             const QStyle* Estilo = nullptr;
             QString Nombre_Estilo;
@@ -142,6 +170,7 @@ class tComboAnio : public QComboBox {
         if (m.Hint.isValid() && m.Estilo == style() && m.Nombre_Estilo == style()->name() && m.Fuente == font() &&
             m.Elementos == count() && m.Primero == primero && m.Ultimo == ultimo)
             return m.Hint;
+        m_medido = true;
         m = tMedida{style(), style()->name(), font(), count(), primero, ultimo, QComboBox::sizeHint()};
         return m.Hint;
     }
