@@ -235,9 +235,10 @@ void Marcar_Pestana(QTabWidget* Paginas, QWidget* Pagina, bool Marcada) {
     if (i < 0) return;
     // A tab's icon set again lays the tab bar out and paints it again: stepping through the
     // records changes it only where the mark changes.
+    // Nor is a tab without an icon given none again (a window's first record unmarks each).
     const QVariant antes = Pagina->property(kPropiedadMarca);
     if (antes.isValid() && antes.toBool() == Marcada && Paginas->tabIcon(i).isNull() != Marcada) return;
-    Paginas->setTabIcon(i, Marcada ? Icono_Marca() : QIcon());
+    if (Marcada || !Paginas->tabIcon(i).isNull()) Paginas->setTabIcon(i, Marcada ? Icono_Marca() : QIcon());
     Pagina->setProperty(kPropiedadMarca, Marcada);
 }
 

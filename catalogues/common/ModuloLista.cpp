@@ -123,12 +123,40 @@ class tComboAnio : public QComboBox {
     // always: its rules may differ from one window to the next.
     QSize sizeHint() const override { return Medida(); }
     QSize minimumSizeHint() const override {
-        return style()->inherits("QStyleSheetStyle") ? QComboBox::minimumSizeHint() : Medida();
+        if (!style()->inherits("QStyleSheetStyle")) return Medida();
+        m_medido = true;
+        return QComboBox::minimumSizeHint();
+    }
+
+   protected:
+    // A font set before the drop-down was ever made is left to it (made later, it takes the combo's
+    // font as it is then): the combo's own handling of the change makes the drop-down's window and
+    // list at once, for a list most windows never show. That handling also lets go of the combo's
+    // kept hint: once the combo has measured one, under a style sheet, or editable (a line edit to
+    // place), it handles the change as always.
+    void changeEvent(QEvent* E) override {
+        if (E->type() == QEvent::FontChange && !m_medido && !isEditable() && !style()->inherits("QStyleSheetStyle") &&
+            !Lista_Hecha()) {
+            QWidget::changeEvent(E);
+            return;
+        }
+        QComboBox::changeEvent(E);
     }
 
    private:
+    // Whether the drop-down is made: a window of its own among the combo's children.
+    bool Lista_Hecha() const {
+        for (const QObject* o : children())
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return true;
+        return false;
+    }
+    // Whether the combo itself measured a hint (and keeps it until a change lets it go).
+    mutable bool m_medido = false;
     QSize Medida() const {
-        if (style()->inherits("QStyleSheetStyle")) return QComboBox::sizeHint();
+        if (style()->inherits("QStyleSheetStyle")) {
+            m_medido = true;
+            return QComboBox::sizeHint();
+        }
         struct tMedida {
             const QStyle* Estilo = nullptr;
             QString Nombre_Estilo;
@@ -142,6 +170,7 @@ class tComboAnio : public QComboBox {
         if (m.Hint.isValid() && m.Estilo == style() && m.Nombre_Estilo == style()->name() && m.Fuente == font() &&
             m.Elementos == count() && m.Primero == primero && m.Ultimo == ultimo)
             return m.Hint;
+        m_medido = true;
         m = tMedida{style(), style()->name(), font(), count(), primero, ultimo, QComboBox::sizeHint()};
         return m.Hint;
     }
@@ -989,10 +1018,14 @@ void TFormModuloLista::Crear_Panel_Info() {
     auto* capa = new QVBoxLayout(PanelInfo);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(pcInfo);
-    const auto pagina = [this](const char* Nombre, const QString& Titulo) {
+    // Each tab added lays every tab out again (the bar looks for the one under the mouse): the
+    // tabs are added without their titles, which are given once all are there, and laid out once.
+    QStringList titulos;
+    const auto pagina = [this, &titulos](const char* Nombre, const QString& Titulo) {
         auto* p = new QWidget(pcInfo);
         p->setObjectName(QLatin1String(Nombre));
-        pcInfo->addTab(p, Titulo);
+        pcInfo->addTab(p, QString());
+        titulos << Titulo;
         return p;
     };
     tsTodos = pagina("tsTodos", QStringLiteral("Información completa"));
@@ -1005,6 +1038,7 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsHojaCalc = pagina("tsHojaCalc", QStringLiteral("Hoja de cálculo"));
     tsImagen = pagina("tsImagen", QStringLiteral("Imagen"));
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
+    for (int i = 0; i < titulos.size(); ++i) pcInfo->setTabText(i, titulos[i]);
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
     // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
     // would be polished and drawn through the style sheet's style, for no rule of its own. Set

@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 tNivelGrid::tNivelGrid(tGrid* Grid, tVistaGrid* Vista) : QObject(Grid), m_grid(Grid), m_vista(Vista) {}
 
@@ -97,15 +99,27 @@ bool tGrid::TabsVisible() const { return !m_tabs->isHidden(); }
 void tGrid::Actualizar_Pestanas() {
     tNivelGrid* activo = ActiveLevel();
     const QSignalBlocker b(m_tabs);
-    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    std::vector<int> visibles;
+    for (size_t i = 0; i < m_niveles.size(); ++i)
+        if (m_niveles[i]->Visible()) visibles.push_back(int(i));
+    // The tabs of the levels shown as before are kept (their captions set again), the others
+    // made anew: each tab added lays every tab out again (the bar looks for the one under the
+    // mouse), and a grid's set-up comes here at each level made and each caption given.
+    int comunes = 0;
+    while (comunes < std::min(m_tabs->count(), int(visibles.size())) &&
+           m_tabs->tabData(comunes).toInt() == visibles[size_t(comunes)])
+        ++comunes;
+    while (m_tabs->count() > comunes) m_tabs->removeTab(m_tabs->count() - 1);
+    for (size_t t = size_t(comunes); t < visibles.size(); ++t)
+        m_tabs->setTabData(m_tabs->addTab(m_niveles[size_t(visibles[t])]->Caption()), visibles[t]);
     int actual = -1;
-    for (size_t i = 0; i < m_niveles.size(); ++i) {
-        if (!m_niveles[i]->Visible()) continue;
-        const int t = m_tabs->addTab(m_niveles[i]->Caption());
-        m_tabs->setTabData(t, int(i));
-        if (m_niveles[i] == activo) actual = t;
+    for (int t = 0; t < m_tabs->count(); ++t) {
+        tNivelGrid* n = m_niveles[size_t(visibles[size_t(t)])];
+        if (m_tabs->tabText(t) != n->Caption()) m_tabs->setTabText(t, n->Caption());
+        if (n == activo) actual = t;
     }
-    if (actual >= 0) m_tabs->setCurrentIndex(actual);
+    // No level active among them: the first, as when every tab was made anew.
+    m_tabs->setCurrentIndex(std::max(actual, 0));
     m_tabs->setVisible(m_pestanas < 0 ? m_niveles.size() > 1 : m_pestanas == 1);
 }
 

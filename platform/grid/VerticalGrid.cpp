@@ -77,9 +77,8 @@ class tDelegadoVG : public QStyledItemDelegate {
             P->fillRect(Opcion.rect, pal.color(QPalette::Base));
             for (int e = 0; e < f->EditorCount(); ++e) Pintar_Editor(P, Opcion, *f, e);
         }
-        P->setPen(m_grid->GridLineColor);
-        P->drawLine(Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
-        if (I.column() == 0 && f->Kind() != tTipoFilaVG::Categoria) P->drawLine(Opcion.rect.topRight(), Opcion.rect.bottomRight());
+        Pintar_Linea(P, Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
+        if (I.column() == 0 && f->Kind() != tTipoFilaVG::Categoria) Pintar_Linea(P, Opcion.rect.topRight(), Opcion.rect.bottomRight());
         P->restore();
     }
 
@@ -119,13 +118,17 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
     mutable QHash<QString, int> m_lineas;
 
+    // A grid line, across a row or down a column, as a filled rectangle on the pixels a one-pixel
+    // pen's line between the two points covers: the raster engine strokes a pen's line a pixel at
+    // a time, and the pane's lines (as wide as the pane) took most of its first paint.
+    void Pintar_Linea(QPainter* P, const QPoint& Desde, const QPoint& Hasta) const {
+        P->fillRect(QRect(Desde, Hasta).normalized(), m_grid->GridLineColor);
+    }
+
     void Pintar_Editor(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int E) const {
         const tEditorVG& ed = F.Editors(E);
         QRect r = Rect_Editor(Opcion.rect, F.EditorCount(), E);
-        if (E > 0) {
-            P->setPen(m_grid->GridLineColor);
-            P->drawLine(r.topLeft(), r.bottomLeft());
-        }
+        if (E > 0) Pintar_Linea(P, r.topLeft(), r.bottomLeft());
         for (int b = 0; b < int(ed.Buttons.size()); ++b) {
             const QRect rb = Rect_Boton_Editor(r, ed, b, Opcion.fontMetrics);
             QStyleOptionButton o;

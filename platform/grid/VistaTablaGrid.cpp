@@ -100,6 +100,23 @@ int X_Columna(const QTableView* T, const QWidget* En, int Logica) {
            En->mapTo(T->window(), QPoint(0, 0)).x();
 }
 
+// The rows' indicator, a header the table lays out at its width: a fixed one, where it stands for
+// the header's hint as it is (between the least and the most the header may take). The item view
+// measures the contents of its first and last hundred sections for that hint whenever the kept
+// one was let go (each reset of the list), only to have the fixed width win.
+class tIndicadorFilas : public QHeaderView {
+   public:
+    explicit tIndicadorFilas(QWidget* Padre) : QHeaderView(Qt::Vertical, Padre) {
+        // As the table view sets up its own.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
+        return QHeaderView::sizeHint();
+    }
+};
+
 class tTablaInterna : public QTableView {
    public:
     explicit tTablaInterna(tVistaTablaGrid* V) : QTableView(V), m_vista(V) { setObjectName(QStringLiteral("Site")); }
@@ -505,6 +522,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
     m_tabla->setVerticalScrollBar(new tBarraVertical(m_tabla));
     m_cabecera = new tCabeceraGrid(this);
     m_tabla->setHorizontalHeader(m_cabecera);
+    m_tabla->setVerticalHeader(new tIndicadorFilas(m_tabla));
     m_tabla->setModel(Modelo());
     // The headers mark no selected sections, so they keep a selection of their own: sharing the
     // table's, each move of the selected row repainted the whole column header (a row spans every

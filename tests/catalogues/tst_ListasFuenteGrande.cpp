@@ -180,8 +180,8 @@ class tst_ListasFuenteGrande : public QObject {
     }
 
     // The year filter of a module's filter bar is as wide as its years measure in the font it
-    // has, its least width too: as built, at a larger font given while open, and in the next
-    // window, built at its own font again.
+    // has, its least width too, and its drop-down lists them in that font: as built, at a larger
+    // font given while open, and in the next window, built at its own font again.
     void anio_filtro() {
         const auto comprobar = [](QComboBox* Anio) {
             QComboBox medida;
@@ -190,10 +190,15 @@ class tst_ListasFuenteGrande : public QObject {
             QCOMPARE(Anio->count(), 200);
             QCOMPARE(Anio->sizeHint(), medida.sizeHint());
             QCOMPARE(Anio->minimumSizeHint(), medida.minimumSizeHint());
+            Anio->showPopup();
+            QVERIFY(Anio->view()->isVisible());
+            QCOMPARE(Anio->view()->font(), Anio->font());
+            Anio->hidePopup();
         };
         std::unique_ptr<tFormMdi> w = Abrir_Con_Fuente(1, 8, 8);
         QVERIFY(w && w->isVisible());
         QComboBox* anio = static_cast<TFormModuloLista*>(w.get())->cbFiltroAnio;
+        QVERIFY(anio->font().bold());
         comprobar(anio);
         if (QTest::currentTestFailed()) return;
         const int antes = anio->sizeHint().width();

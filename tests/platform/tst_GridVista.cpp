@@ -211,6 +211,21 @@ class tst_GridVista : public QObject {
         w.Grid->Levels(2)->SetVisible(false);
         QCOMPARE(w.Grid->Tabs()->count(), 2);
         QCOMPARE(w.Grid->ActiveView(), w.Tarjetas);
+        // A level hidden before others and shown again, a caption changed: each tab stands for
+        // its level, in the levels' order, with its caption.
+        w.Grid->Levels(0)->SetVisible(false);
+        w.Grid->Levels(0)->SetVisible(true);
+        w.Grid->Levels(1)->SetCaption(QStringLiteral("Fichas"));
+        const auto pestanas = [&w]() {
+            QStringList t;
+            for (int i = 0; i < w.Grid->Tabs()->count(); ++i)
+                t << QStringLiteral("%1:%2").arg(w.Grid->Tabs()->tabData(i).toInt()).arg(w.Grid->Tabs()->tabText(i));
+            return t;
+        };
+        QCOMPARE(pestanas(), (QStringList{QStringLiteral("0:") + w.Grid->Levels(0)->Caption(), QStringLiteral("1:Fichas")}));
+        QCOMPARE(w.Grid->Tabs()->currentIndex(), 1);
+        w.Grid->Tabs()->setCurrentIndex(0);
+        QCOMPARE(w.Grid->ActiveView(), w.Tabla);
         // One level: no tabs.
         tGrid solo;
         solo.CreateView(tTipoVista::Tabla);
