@@ -46,6 +46,7 @@ const tEntero* g_num_ejecuciones = nullptr;
 const int* g_id_usuario = nullptr;
 
 const char* const kTextoPrograma = "tevoTextoPrograma";
+const char* const kTextosProgramaDentro = "tevoTextosProgramaDentro";
 
 void Aviso_Idioma(const QString& Texto) {
     qCWarning(lcFormBase).noquote() << Texto;
@@ -392,8 +393,15 @@ void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso) { g_aviso_idio
 void Marcar_Texto_Programa(QObject* Componente) {
     if (Componente) Componente->setProperty(kTextoPrograma, true);
 }
+void Marcar_Textos_Programa_Dentro(QObject* Raiz) {
+    if (Raiz) Raiz->setProperty(kTextosProgramaDentro, true);
+}
 bool Es_Texto_Programa(const QObject* Componente) {
-    return Componente && Componente->property(kTextoPrograma).toBool();
+    if (!Componente) return false;
+    if (Componente->property(kTextoPrograma).toBool()) return true;
+    for (const QObject* o = Componente; o; o = o->parent())
+        if (o->property(kTextosProgramaDentro).toBool()) return true;
+    return false;
 }
 
 void Usar_Posiciones_Guardadas(bool Activar, const tFlag* Recordar_Posiciones, const tFlag* Recordar_Parametros,

@@ -108,6 +108,8 @@ void Usar_Aviso_Idioma(std::function<void(const QString&)> Aviso);
 // A text the program builds at run time (already English) rather than a design text; the check
 // that every visible text has its translation row passes over it.
 void Marcar_Texto_Programa(QObject* Componente);
+// Every text inside Raiz (Raiz's own and those of whatever it holds, now or later) is the program's.
+void Marcar_Textos_Programa_Dentro(QObject* Raiz);
 bool Es_Texto_Programa(const QObject* Componente);
 
 // Settings handed over by the start-up: saved positions on, and the options and values behind

@@ -407,9 +407,10 @@ tInfocxGrid* Preparar_cxGrid(tGrid* Grid, const tParamPrepararGrid& P) {
     Ajustar_Modo_Grid(Grid);
     Asignar_Menu_cxGrid(P.Form, Grid, P.Boton_Menu, P.Imagen_Menu, P.Menu, P.Id_Usuario, P.Campo_Notas);
     // The grid's own texts (navigator hints, captions made from the list's name) are the
-    // program's, already English: the window's translation has nothing to do with them.
-    Marcar_Texto_Programa(Grid);
-    for (QObject* o : Grid->findChildren<QObject*>()) Marcar_Texto_Programa(o);
+    // program's, already English: the window's translation has nothing to do with them. One mark
+    // on the grid covers the hundreds of parts it holds: a mark set on each of them was a third of
+    // the grid's preparation.
+    Marcar_Textos_Programa_Dentro(Grid);
     Actualizar_Num_Registros(info);
     return info;
 }
