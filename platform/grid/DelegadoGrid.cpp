@@ -219,34 +219,30 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
 }
 
 void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
-    // The lines until the next would not fit the height, as the style measures them: those the
-    // cell's kept layout already broke its text into (the same text, font, option and width, one
-    // under the other), not laid out again. Where text remains after them, the style's own layout
-    // holds it on one more line at the top, which the bounds of its lines take in.
-    const QTextLayout& l = *E.Linea;
-    const int lineas = l.lineCount();
-    qreal alto = 0, fondo = 0;
-    int ultima = -1, hasta = lineas;
-    for (int i = 0; i < lineas; ++i) {
-        const QTextLine n = l.lineAt(i);
+    // The lines laid out until the next would not fit the height, as the style measures them.
+    QTextLayout l(O.text, O.font);
+    l.setTextOption(Op);
+    l.beginLayout();
+    qreal alto = 0;
+    int ultima = -1;
+    for (int i = 0;; ++i) {
+        QTextLine n = l.createLine();
+        if (!n.isValid()) break;
+        n.setLineWidth(Ancho);
+        n.setPosition(QPointF(0, alto));
         alto += n.height();
-        fondo = std::max(fondo, n.y() + std::ceil(n.height()));
         if (alto + n.height() > Alto) {
-            if (i + 1 < lineas) {
-                ultima = i;
-                fondo = std::max(fondo, std::ceil(l.lineAt(i + 1).height()));
-            }
-            hasta = i + 1;
+            ultima = l.createLine().isValid() ? i : -1;
             break;
         }
     }
+    l.endLayout();
     const QRect texto(0, 0, Ancho, Alto);
-    const int arriba =
-        QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, QSizeF(0, fondo).toSize(), texto).top();
+    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, l.boundingRect().size().toSize(), texto).top();
     qreal desvio = arriba;
     QString recorte;
     alto = 0;
-    for (int i = 0; i < hasta; ++i) {
+    for (int i = 0; i < l.lineCount(); ++i) {
         const QTextLine n = l.lineAt(i);
         alto += n.height();
         if (alto + arriba <= texto.top()) {
@@ -254,7 +250,7 @@ void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& 
             continue;
         }
         bool elidir = ultima == i;
-        if (i + 1 < lineas) {
+        if (i + 1 < l.lineCount()) {
             // Elided too when less than half the next line would show.
             const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
             if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
