@@ -632,6 +632,37 @@ class tPrimeraPintura : public QObject {
     }
 };
 
+// The columns of a prepared statement that give each of Campos, in their order (-1 where it
+// gives none: a name looked up elsewhere).
+inline std::vector<int> Columnas_De(sqlite3_stmt* St, const QStringList& Campos) {
+    std::vector<int> columna(size_t(Campos.size()), -1);
+    for (int c = 0, n = sqlite3_column_count(St); c < n; ++c)
+        for (qsizetype k = 0; k < Campos.size(); ++k)
+            if (Campos[k].compare(QString::fromUtf8(sqlite3_column_name(St, c)), Qt::CaseInsensitive) == 0) columna[size_t(k)] = c;
+    return columna;
+}
+
+// The statement's current row as a plain item model's items, one for each of Columnas (empty
+// where it is -1), each value as its type.
+inline QList<QStandardItem*> Fila_Items(sqlite3_stmt* St, const std::vector<int>& Columnas) {
+    QList<QStandardItem*> fila;
+    for (int c : Columnas) {
+        auto* item = new QStandardItem;
+        if (c >= 0) {
+            switch (sqlite3_column_type(St, c)) {
+                case SQLITE_INTEGER: item->setData(qlonglong(sqlite3_column_int64(St, c)), Qt::DisplayRole); break;
+                case SQLITE_FLOAT: item->setData(sqlite3_column_double(St, c), Qt::DisplayRole); break;
+                case SQLITE_TEXT:
+                    item->setText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(St, c))));
+                    break;
+                default: break;
+            }
+        }
+        fila << item;
+    }
+    return fila;
+}
+
 // The yardstick of a window that shows a list: a plain window holding a QTableView over the same
 // first page and the same columns, read straight with the list's own statement (as far as the
 // program read it) into a QStandardItemModel, made and shown at the same size, until its rows
@@ -660,28 +691,9 @@ inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QS
             printf("    (yardstick: %s)\n", sqlite3_errmsg(Db));
             return -1;
         }
-        std::vector<int> columna(size_t(Campos.size()), -1);
-        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
-            for (qsizetype k = 0; k < Campos.size(); ++k)
-                if (Campos[k].compare(QString::fromUtf8(sqlite3_column_name(st, c)), Qt::CaseInsensitive) == 0) columna[size_t(k)] = c;
-        for (qint64 f = 0; f < std::max<qint64>(1, Filas) && sqlite3_step(st) == SQLITE_ROW; ++f) {
-            QList<QStandardItem*> fila;
-            for (int c : columna) {
-                auto* item = new QStandardItem;
-                if (c >= 0) {
-                    switch (sqlite3_column_type(st, c)) {
-                        case SQLITE_INTEGER: item->setData(qlonglong(sqlite3_column_int64(st, c)), Qt::DisplayRole); break;
-                        case SQLITE_FLOAT: item->setData(sqlite3_column_double(st, c), Qt::DisplayRole); break;
-                        case SQLITE_TEXT:
-                            item->setText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
-                            break;
-                        default: break;
-                    }
-                }
-                fila << item;
-            }
-            modelo->appendRow(fila);
-        }
+        const std::vector<int> columna = Columnas_De(st, Campos);
+        for (qint64 f = 0; f < std::max<qint64>(1, Filas) && sqlite3_step(st) == SQLITE_ROW; ++f)
+            modelo->appendRow(Fila_Items(st, columna));
         sqlite3_finalize(st);
         vista->setModel(modelo);
         auto* pintura = new tPrimeraPintura(vista->viewport());

@@ -5,7 +5,8 @@
 // the program ran them in the same round (from the engine's trace) run straight on SQLite, in
 // turns, best of three: the window opened until it shows its first rows; an artist chosen in the
 // first people slot under "All activities"; 1,000 albums stepped through with the songs page
-// shown (the songs read for each album). After that, the songs page first shown on an album,
+// shown (the songs read for each album), also beside the same steps done with plain Qt widgets
+// (a table view of the albums, one of the songs). After that, the songs page first shown on an album,
 // beside its songs read straight plus a plain table view painting them; the peak resident memory,
 // to set beside the books bench's at the same rows. Then the engine's plan of every statement it
 // ran.
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabWidget>
 
@@ -94,6 +96,82 @@ double Pintar_Tabla_Plana(sqlite3* Db, const QString& Sql, const QSize& Tamano) 
         QCoreApplication::processEvents();
         mejor = std::min(mejor, Ms(t.nsecsElapsed()));
     }
+    return mejor;
+}
+
+// A widget's place in its window and its size.
+QRect En_Ventana(QWidget* Widget, QWidget* Ventana) { return QRect(Widget->mapTo(Ventana, QPoint(0, 0)), Widget->size()); }
+
+// The yardstick of the albums stepped through with the songs page shown: the same work done with
+// plain Qt widgets. A plain window of the music window's size holds, where the window shows its
+// lists, a QTableView of the albums (the first rows of the list's statement as the window ran it,
+// into a QStandardItemModel with its visible columns) and a QTableView of the songs (its visible
+// columns). Each step makes the next album the current index (the view scrolling to it as the
+// list does), reads its songs with the songs list's own statement, the album bound as a
+// parameter, into the songs view's model, and runs the events, both views painting. Best of
+// three rounds of Pasos steps from the first album, in ms.
+double Vara_Pasos(sqlite3* Db, TFormMusica& W, const QString& Sql_Albumes, const QString& Sql_Canciones, int Pasos) {
+    auto* lista = dynamic_cast<tVistaTablaGrid*>(W.gvTable);
+    auto* lista_canciones =
+        W.FormMusicaCancionesAlbumInfo ? dynamic_cast<tVistaTablaGrid*>(W.FormMusicaCancionesAlbumInfo->gvTable) : nullptr;
+    if (!lista || !lista->Tabla() || !lista_canciones || !lista_canciones->Tabla() || Sql_Albumes.isEmpty() ||
+        Sql_Canciones.isEmpty())
+        return -1;
+    QWidget ventana;
+    ventana.resize(W.size());
+    const auto vista_de = [&](QTableView* Real, tVistaGrid& Vista) {
+        const auto [campos, titulos] = Columnas_Visibles(Vista);
+        auto* vista = new QTableView(&ventana);
+        vista->setGeometry(En_Ventana(Real, &W));
+        vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+        auto* modelo = new QStandardItemModel(0, int(campos.size()), vista);
+        modelo->setHorizontalHeaderLabels(titulos);
+        vista->setModel(modelo);
+        return std::make_tuple(vista, modelo, campos);
+    };
+    auto [albumes, modelo_albumes, campos_albumes] = vista_de(lista->Tabla(), *W.gvTable);
+    auto [canciones, modelo_canciones, campos_canciones] = vista_de(lista_canciones->Tabla(), *lista_canciones);
+    // The albums and their keys, read before the steps.
+    std::vector<qint64> claves;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, QStringLiteral("%1 LIMIT %2").arg(Sql_Albumes).arg(Pasos + 200).toUtf8().constData(), -1, &st,
+                           nullptr) != SQLITE_OK) {
+        printf("    (yardstick: %s)\n", sqlite3_errmsg(Db));
+        return -1;
+    }
+    const std::vector<int> columnas = Columnas_De(st, campos_albumes);
+    const int clave = Columnas_De(st, {QStringLiteral("Id")}).front();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        modelo_albumes->appendRow(Fila_Items(st, columnas));
+        claves.push_back(sqlite3_column_int64(st, clave));
+    }
+    sqlite3_finalize(st);
+    static const QRegularExpression album(QStringLiteral("\\bpAlbum\\s*=\\s*-?\\d+"), QRegularExpression::CaseInsensitiveOption);
+    if (sqlite3_prepare_v2(Db, QString(Sql_Canciones).replace(album, QStringLiteral("pAlbum = ?")).toUtf8().constData(), -1,
+                           &st, nullptr) != SQLITE_OK) {
+        printf("    (yardstick: %s)\n", sqlite3_errmsg(Db));
+        return -1;
+    }
+    const std::vector<int> columnas_canciones = Columnas_De(st, campos_canciones);
+    const auto paso = [&](int Fila) {
+        albumes->setCurrentIndex(modelo_albumes->index(Fila, 0));
+        modelo_canciones->setRowCount(0);
+        sqlite3_bind_int64(st, 1, claves[size_t(Fila)]);
+        while (sqlite3_step(st) == SQLITE_ROW) modelo_canciones->appendRow(Fila_Items(st, columnas_canciones));
+        sqlite3_reset(st);
+        QCoreApplication::processEvents();
+    };
+    ventana.show();
+    QCoreApplication::processEvents();
+    double mejor = 1e18;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        paso(0);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 1; i <= Pasos && i < int(claves.size()); ++i) paso(i);
+        mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+    }
+    sqlite3_finalize(st);
     return mejor;
 }
 
@@ -216,6 +294,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TFormMusica> ventana;
     Medir_Apertura("music window opened with its first rows", ventana, 4, db, QStringLiteral("BdMusica"));
+    // The albums list's statement as the window ran it, for the steps' plain-widgets yardstick.
+    const QString sql_albumes = Lectura_Lista(QStringLiteral("BdMusica")).first;
     TFormMusica& w = *ventana;
     // With TEVO_SOLO_APERTURA set, the open alone (and the plans of its statements).
     if (qEnvironmentVariableIsSet("TEVO_SOLO_APERTURA")) {
@@ -319,6 +399,17 @@ int main(int argc, char** argv) {
     printf("    the same 1,000 moves on the information pane's first page: %.1f ms (the window's own moves); "
            "the songs page adds %.1f ms, %.2f times its reads\n",
            sin_canciones, pasos.first - sin_canciones, (pasos.first - sin_canciones) / std::max(0.001, pasos.second));
+    {
+        QString sql_canciones;
+        for (const tSentenciaRastreada& s : Rastro())
+            if (Es_De_Lista(s.Sql, QStringLiteral("BdMusicaCanciones")) && s.Sql.contains(QLatin1String("pAlbum"), Qt::CaseInsensitive))
+                sql_canciones = s.Sql;
+        const double vara = Vara_Pasos(db, w, sql_albumes, sql_canciones, 1000);
+        printf("    yardstick: the same 1,000 steps with plain Qt widgets (a window of the same size, a QTableView of the "
+               "albums made current one row down, a QTableView of the songs read again with the same statement, both "
+               "painted): %.1f ms; the window's ratio to it %.2f (to the reads straight %.2f)\n",
+               vara, pasos.first / vara, pasos.first / std::max(0.001, pasos.second));
+    }
     }
     ventana.reset();
 

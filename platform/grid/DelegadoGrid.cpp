@@ -63,6 +63,33 @@ tDelegadoGrid::tTextoCelda* tDelegadoGrid::Texto_Guardado(const QStyleOptionView
     return e;
 }
 
+const tDelegadoGrid::tCajas& tDelegadoGrid::Cajas(const QStyleOptionViewItem& O, const QStyle* St) const {
+    const tClaveCajas k{St,
+                        O.rect.size(),
+                        int(O.features),
+                        int(O.state),
+                        O.decorationSize,
+                        int(O.decorationPosition),
+                        int(O.decorationAlignment),
+                        int(O.displayAlignment),
+                        int(O.direction),
+                        int(O.checkState),
+                        !O.text.isEmpty(),
+                        !O.icon.isNull(),
+                        O.font};
+    if (auto it = m_cajas.constFind(k); it != m_cajas.cend()) return *it;
+    // A handful of kinds in a list; a bound all the same, as sizes change with the columns'.
+    if (m_cajas.size() >= 256) m_cajas.clear();
+    const QPoint origen = O.rect.topLeft();
+    const QWidget* w = O.widget;
+    tCajas c;
+    c.Texto = St->subElementRect(QStyle::SE_ItemViewItemText, &O, w).translated(-origen);
+    c.Casilla = St->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &O, w).translated(-origen);
+    c.Icono = St->subElementRect(QStyle::SE_ItemViewItemDecoration, &O, w).translated(-origen);
+    c.Foco = St->subElementRect(QStyle::SE_ItemViewItemFocusRect, &O, w).translated(-origen);
+    return *m_cajas.insert(k, c);
+}
+
 void tDelegadoGrid::Recortar_Texto(QStyleOptionViewItem* O, bool Siempre) const {
     if (!(O->features & QStyleOptionViewItem::HasDisplay) || O->text.isEmpty()) return;
     if ((!m_vista->CellEndEllipsis() && !Siempre) || (O->features & QStyleOptionViewItem::WrapText)) {
@@ -112,7 +139,9 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     const bool casilla = O.features & QStyleOptionViewItem::HasCheckIndicator;
     const bool icono = O.features & QStyleOptionViewItem::HasDecoration;
     const bool compartida = casilla || icono;
-    const QRect caja_texto = compartida ? st->subElementRect(QStyle::SE_ItemViewItemText, &O, w) : caja;
+    // The places of the check box, the icon and the text by the cell's kind, not measured again.
+    const tCajas* cajas = compartida ? &Cajas(O, st) : nullptr;
+    const QRect caja_texto = cajas ? cajas->Texto.translated(caja.topLeft()) : caja;
     const int margen = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QRect rect_texto = caja_texto.adjusted(margen, 0, -margen, 0);
     const bool hay_texto = (O.features & QStyleOptionViewItem::HasDisplay) && !O.text.isEmpty();
@@ -173,7 +202,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     if (seleccionada) P->fillRect(caja, O.palette.brush(cg, QPalette::Highlight));
     if (casilla) {
         QStyleOptionViewItem c(O);
-        c.rect = st->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &O, w);
+        c.rect = cajas->Casilla.translated(caja.topLeft());
         c.state &= ~QStyle::State_HasFocus;
         c.state |= O.checkState == Qt::Checked ? QStyle::State_On
                    : O.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
@@ -184,7 +213,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         const QIcon::Mode modo = !(O.state & QStyle::State_Enabled) ? QIcon::Disabled
                                  : seleccionada                      ? QIcon::Selected
                                                                      : QIcon::Normal;
-        O.icon.paint(P, st->subElementRect(QStyle::SE_ItemViewItemDecoration, &O, w), O.decorationAlignment, modo,
+        O.icon.paint(P, cajas->Icono.translated(caja.topLeft()), O.decorationAlignment, modo,
                      O.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
     }
     if (e && e->Linea) {
@@ -207,7 +236,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
         f.QStyleOption::operator=(O);
-        f.rect = compartida ? st->subElementRect(QStyle::SE_ItemViewItemFocusRect, &O, w) : caja;
+        f.rect = cajas ? cajas->Foco.translated(caja.topLeft()) : caja;
         f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
         const QPalette::ColorGroup cgf = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         f.backgroundColor = O.palette.color(cgf, seleccionada ? QPalette::Highlight : QPalette::Window);

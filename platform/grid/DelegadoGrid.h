@@ -9,6 +9,7 @@
 #pragma once
 #include <QCache>
 #include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <memory>
 
@@ -61,6 +62,39 @@ class tDelegadoGrid : public QStyledItemDelegate {
         qreal Desvio = 0;
         std::unique_ptr<QTextLayout> Recorte;
     };
+    // Where the style places a cell's text, check box, icon and focus frame beside each other,
+    // from the cell's top left corner: the same for every cell of one size and kind, whatever
+    // its text says, where the style measured the text again for each cell to find them.
+    struct tClaveCajas {
+        const QStyle* Estilo;
+        QSize Tamano;
+        int Rasgos;  // the option's features
+        int Estado;
+        QSize Tamano_Icono;
+        int Posicion_Icono;
+        int Alineacion_Icono;
+        int Alineacion;
+        int Direccion;
+        int Marca;  // the check state
+        bool Texto;  // the cell has a text
+        bool Icono;  // and an icon
+        QFont Fuente;
+        bool operator==(const tClaveCajas& O) const {
+            return Estilo == O.Estilo && Tamano == O.Tamano && Rasgos == O.Rasgos && Estado == O.Estado &&
+                   Tamano_Icono == O.Tamano_Icono && Posicion_Icono == O.Posicion_Icono && Alineacion_Icono == O.Alineacion_Icono &&
+                   Alineacion == O.Alineacion && Direccion == O.Direccion && Marca == O.Marca && Texto == O.Texto &&
+                   Icono == O.Icono && Fuente == O.Fuente;
+        }
+        friend size_t qHash(const tClaveCajas& C, size_t Semilla = 0) {
+            return qHashMulti(Semilla, C.Estilo, C.Tamano.width(), C.Tamano.height(), C.Rasgos, C.Estado, C.Tamano_Icono.width(),
+                              C.Tamano_Icono.height(), C.Posicion_Icono, C.Alineacion_Icono, C.Alineacion, C.Direccion, C.Marca,
+                              C.Texto, C.Icono, C.Fuente);
+        }
+    };
+    struct tCajas {
+        QRect Texto, Casilla, Icono, Foco;
+    };
+    const tCajas& Cajas(const QStyleOptionViewItem& O, const QStyle* St) const;
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
     // Lays out Recorte of E for a text rectangle of height Alto (VCenter alignment only).
     static void Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto);
@@ -72,5 +106,6 @@ class tDelegadoGrid : public QStyledItemDelegate {
     void Pintar_Pie_Grupo(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const;
     tVistaTablaGrid* m_vista;
     mutable QCache<tClaveTexto, tTextoCelda> m_textos;
+    mutable QHash<tClaveCajas, tCajas> m_cajas;
     mutable qint64 m_directas = 0;
 };

@@ -147,16 +147,25 @@ QString tModeloGrid::Texto_Pie_Grupo(int Fila, const tColumnaGrid& C) const {
     return t.join(QStringLiteral("; "));
 }
 
-QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const {
+// A record's cell: its record, and its content style and value once first asked for.
+struct tModeloGrid::tCelda {
+    qint64 Registro = -1;
+    bool Con_Estilo = false;
+    tEstiloGrid* Estilo = nullptr;  // the window's own rule's style, if it gives one
+    bool Con_Valor = false;
+    QVariant Valor;
+};
+
+QVariant tModeloGrid::Datos_Celda(tCelda& Celda, const tColumnaGrid& C, int Rol) const {
     tControladorDatos* ctl = m_vista->DataController();
-    const qint64 r = ctl->Registro(Fila);
+    const qint64 r = Celda.Registro;
     const tPropiedadesEditor* p = C.Properties();
     // The view asks a cell for half a dozen roles at each paint; the value is read only for the
     // roles that depend on it (the styles' roles never do).
     switch (Rol) {
         case Qt::ForegroundRole:
         case Qt::BackgroundRole:
-        case Qt::FontRole: return Estilo_Celda(r, C, Rol);
+        case Qt::FontRole: return Estilo_Celda(Celda, C, Rol);
         case Qt::DecorationRole:
             if (!p || p->Tipo != tTipoEditor::ImagenLookup) return {};
             break;
@@ -177,7 +186,11 @@ QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) cons
         case RolValor: break;
         default: return {};
     }
-    const QVariant v = ctl->Valor(r, C.FieldName());
+    if (!Celda.Con_Valor) {
+        Celda.Valor = ctl->Valor(r, C.FieldName());
+        Celda.Con_Valor = true;
+    }
+    const QVariant& v = Celda.Valor;
     switch (Rol) {
         case Qt::DisplayRole: return Texto_Valor(C, v);
         case Qt::EditRole:
@@ -218,9 +231,13 @@ QVariant tModeloGrid::Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) cons
     }
 }
 
-QVariant tModeloGrid::Estilo_Celda(qint64 Registro, const tColumnaGrid& C, int Rol) const {
-    tEstiloGrid* e = nullptr;
-    if (m_vista->OnGetContentStyle) e = m_vista->OnGetContentStyle(*m_vista, Registro, const_cast<tColumnaGrid&>(C));
+QVariant tModeloGrid::Estilo_Celda(tCelda& Celda, const tColumnaGrid& C, int Rol) const {
+    if (!Celda.Con_Estilo) {
+        if (m_vista->OnGetContentStyle)
+            Celda.Estilo = m_vista->OnGetContentStyle(*m_vista, Celda.Registro, const_cast<tColumnaGrid&>(C));
+        Celda.Con_Estilo = true;
+    }
+    tEstiloGrid* e = Celda.Estilo;
     const tEstiloGrid& contenido = m_vista->Styles().Content;
     if (Rol == Qt::ForegroundRole) {
         const QColor c = e && e->TextColor.isValid() ? e->TextColor : contenido.TextColor;
@@ -269,7 +286,33 @@ QVariant tModeloGrid::data(const QModelIndex& I, int Rol) const {
             default: return {};
         }
     }
-    return Datos_Celda(fila, *m_vista->Columns(I.column()), Rol);
+    tCelda celda;
+    celda.Registro = c->Registro(fila);
+    return Datos_Celda(celda, *m_vista->Columns(I.column()), Rol);
+}
+
+void tModeloGrid::multiData(const QModelIndex& I, QModelRoleDataSpan Roles) const {
+    tControladorDatos* c = m_vista->DataController();
+    // Group rows, their footers and anything out of range: each role as data() gives it.
+    if (!I.isValid() || I.column() >= m_columnas || I.row() >= rowCount() || c->Es_Pie_Grupo(I.row()) || c->Es_Grupo(I.row())) {
+        for (QModelRoleData& d : Roles) d.setData(data(I, d.role()));
+        return;
+    }
+    // A paint asks a cell for seven roles at once: the record, the window's style rule and the
+    // field's value are looked up once for them, where each role alone looked them up again.
+    tCelda celda;
+    celda.Registro = c->Registro(I.row());
+    const tColumnaGrid& col = *m_vista->Columns(I.column());
+    for (QModelRoleData& d : Roles) {
+        switch (d.role()) {
+            case RolGrupo:
+            case RolNivel:
+            case RolRegistro:
+            case RolExpandido:
+            case RolPieGrupo: d.setData(data(I, d.role())); break;
+            default: d.setData(Datos_Celda(celda, col, d.role()));
+        }
+    }
 }
 
 QVariant tModeloGrid::headerData(int Seccion, Qt::Orientation O, int Rol) const {

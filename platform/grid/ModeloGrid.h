@@ -31,6 +31,9 @@ class tModeloGrid : public QAbstractTableModel {
     int rowCount(const QModelIndex& Padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& Padre = QModelIndex()) const override;
     QVariant data(const QModelIndex& I, int Rol = Qt::DisplayRole) const override;
+    // The roles a cell's paint asks together, answered as data() answers each: a record's cell
+    // finds its record, its content style and its value once for all of them.
+    void multiData(const QModelIndex& I, QModelRoleDataSpan Roles) const override;
     QVariant headerData(int Seccion, Qt::Orientation O, int Rol = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& I) const override;
 
@@ -53,9 +56,11 @@ class tModeloGrid : public QAbstractTableModel {
 
    private:
     void Filas_Cambiadas();
-    QVariant Datos_Celda(int Fila, const tColumnaGrid& C, int Rol) const;
+    // What a record's cell has looked up for the roles asked of it so far.
+    struct tCelda;
+    QVariant Datos_Celda(tCelda& Celda, const tColumnaGrid& C, int Rol) const;
     // The content style's colour or font of a record's cell (the window's own rule first).
-    QVariant Estilo_Celda(qint64 Registro, const tColumnaGrid& C, int Rol) const;
+    QVariant Estilo_Celda(tCelda& Celda, const tColumnaGrid& C, int Rol) const;
     tVistaGrid* m_vista;
     int m_fila_actual = -1;
     int m_columnas = 0;

@@ -147,6 +147,32 @@ struct tVentana {
         const int s = V->GetColumnByFieldName(Campo)->Index();
         return QPoint(h->sectionViewportPosition(s) + h->sectionSize(s) / 2, h->height() / 2);
     }
+    // Every role of every cell of the table view as a paint asks them all at once (multiData)
+    // against each asked alone (data()): the first that differs, empty when none does.
+    QString Roles_Distintos() const {
+        const tModeloGrid* m = Tabla->Modelo();
+        const int roles[] = {Qt::FontRole, Qt::TextAlignmentRole, Qt::ForegroundRole, Qt::CheckStateRole, Qt::DecorationRole,
+                             Qt::DisplayRole, Qt::BackgroundRole, Qt::ToolTipRole, Qt::EditRole, tModeloGrid::RolValor,
+                             tModeloGrid::RolImagen, tModeloGrid::RolGrupo, tModeloGrid::RolNivel, tModeloGrid::RolRegistro,
+                             tModeloGrid::RolExpandido, tModeloGrid::RolPieGrupo, tModeloGrid::RolVistaPrevia};
+        for (int f = 0; f < m->rowCount(); ++f)
+            for (int c = 0; c < m->columnCount(); ++c) {
+                std::vector<QModelRoleData> juntos;
+                for (int r : roles) juntos.emplace_back(r);
+                const QModelIndex i = m->index(f, c);
+                m->multiData(i, juntos);
+                for (const QModelRoleData& d : juntos) {
+                    const QVariant solo = m->data(i, d.role());
+                    // Icons compare by the picture they hold.
+                    const bool igual = solo.metaType().id() == QMetaType::QIcon
+                                           ? d.data().metaType() == solo.metaType() &&
+                                                 d.data().value<QIcon>().cacheKey() == solo.value<QIcon>().cacheKey()
+                                           : d.data() == solo && d.data().metaType() == solo.metaType();
+                    if (!igual) return QStringLiteral("row %1, column %2, role %3").arg(f).arg(c).arg(d.role());
+                }
+            }
+        return QString();
+    }
     QString Titulos(tVistaGrid* V) const {
         QStringList r;
         tModeloGrid* m = V->Modelo();
@@ -292,6 +318,7 @@ class tst_GridVista : public QObject {
         const QRect celda = t->visualRect(w.Tabla->Modelo()->index(5, w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->Index()));
         QCOMPARE(w.Tabla->HitTest(t->viewport()->mapTo(w.Tabla, celda.topLeft() + QPoint(4, 4))).HitTestCode, htRowLevelIndent);
         w.Tabla->DataController()->FullExpand();
+        QVERIFY2(w.Roles_Distintos().isEmpty(), qPrintable(w.Roles_Distintos()));
         Capturar(&w.Form, QStringLiteral("grupos"));
         // Dragging the grouped column out of the box ungroups it.
         const QPoint ficha = caja->rect().topLeft() + QPoint(20, 12);
@@ -329,6 +356,7 @@ class tst_GridVista : public QObject {
         QCOMPARE(celda(0, "bPortada").data(tModeloGrid::RolImagen).value<QImage>().size(), QSize(40, 60));
         QVERIFY(!celda(1, "bPortada").data(tModeloGrid::RolImagen).isValid());
         QCOMPARE(celda(0, "FechaCompra").data().toString(), QLocale().toString(QDate(2010, 12, 20), QLocale::ShortFormat));
+        QVERIFY2(w.Roles_Distintos().isEmpty(), qPrintable(w.Roles_Distintos()));
         // Without a description the image lookup shows its picture only.
         w.Tabla->GetColumnByFieldName(QStringLiteral("pPropiedad"))->Properties()->ShowDescriptions = false;
         QCOMPARE(celda(1, "pPropiedad").data().toString(), QString());
@@ -342,6 +370,7 @@ class tst_GridVista : public QObject {
         l.ListFieldNames = QStringLiteral("sNombre");
         QCOMPARE(celda(1, "pPropiedad").data().toString(), QStringLiteral("Lent to me"));
         QCOMPARE(celda(2, "pPropiedad").data().toString(), QString());
+        QVERIFY2(w.Roles_Distintos().isEmpty(), qPrintable(w.Roles_Distintos()));
         // A flag shown by an image lookup with two items, false then true.
         tPropiedadesEditor& b = w.Tabla->GetColumnByFieldName(QStringLiteral("fPrestado"))->Crear_Propiedades(tTipoEditor::ImagenLookup);
         b.Images = {Icono(Qt::gray), Icono(Qt::darkGreen)};
@@ -350,6 +379,7 @@ class tst_GridVista : public QObject {
         QCOMPARE(celda(1, "fPrestado").data().toString(), QStringLiteral("Not on loan"));
         QVERIFY(!celda(0, "fPrestado").data(Qt::CheckStateRole).isValid());
         QCOMPARE(celda(5, "fPrestado").data().toString(), QString());
+        QVERIFY2(w.Roles_Distintos().isEmpty(), qPrintable(w.Roles_Distintos()));
         // A preview that loses its column stays, without text.
         w.Tabla->SetPreviewVisible(true);
         const int alto = w.Tabla->Tabla()->rowHeight(0);
