@@ -371,7 +371,10 @@ void TFormMusicaCanciones::Aplicar_Filtros() {
         for (int v = 0; v < cxGrid->ViewCount(); ++v) Titular_Columnas(cxGrid->Views(v), q);
     if (q->Active() && q->AfterScroll) q->AfterScroll(*q);
     Habilitar_Acciones(-1);
-    if (cxGrid && cxGrid->isVisible() && !edFiltroTitulo->hasFocus()) cxGrid->setFocus();
+    // The list takes the keys after a filter is chosen, but not from a filter being typed in.
+    const auto* tecleado = qobject_cast<QWidget*>(m_filtro_tecleado);
+    if (cxGrid && cxGrid->isVisible() && !edFiltroTitulo->hasFocus() && !(tecleado && tecleado->hasFocus()))
+        cxGrid->setFocus();
 }
 
 void TFormMusicaCanciones::Filtrar_Lista_Actividad(int Fila) {
@@ -428,6 +431,14 @@ void TFormMusicaCanciones::Suprimir_Filtros() {
 }
 
 bool TFormMusicaCanciones::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(Evento)->text().trimmed().isEmpty() &&
+        (Objeto == luActividad1 || Objeto == luActividad2 || Objeto == luEstilo || Objeto == cbFiltroAnio ||
+         Objeto == cbEstado)) {
+        // The combo's own search then chooses the entry the typed letters begin (and applies
+        // it); once this key is handled the filter is no longer being typed in.
+        m_filtro_tecleado = Objeto;
+        QTimer::singleShot(0, this, [this] { m_filtro_tecleado = nullptr; });
+    }
     if (Evento->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(Evento);
         const bool borrar = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete;

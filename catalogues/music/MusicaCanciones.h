@@ -90,6 +90,9 @@ class TFormMusicaCanciones : public tFormMdi {
     // The shared query's AfterScroll is this window's own (set at show, taken at close).
     bool m_al_desplazar = false;
     std::unique_ptr<tGanchoGrid> m_gancho_grid;
+    // The filter whose key is being handled: a name typed into a filter chooses its entry and
+    // applies it at each key, while the focus stays there for the keys still to come.
+    QObject* m_filtro_tecleado = nullptr;
 };
 
 // The main window's "Canciones" opens this window.

@@ -395,6 +395,49 @@ class tst_MusicaCanciones : public QObject {
         QCOMPARE(p.Valor(QStringLiteral("SELECT NumCanciones FROM BdMusica WHERE Id = ?"), {a}).toInt(), Cuenta);
         w.close();
     }
+
+    // A style's name typed into its filter applies it while the focus stays in the filter for
+    // the letters still to come; the Enter after it is the filter's: no song's editor opens.
+    // Chosen from its drop-down, a filter hands the keys to the list.
+    void intro_filtro_estilo_data() { Motores(); }
+    void intro_filtro_estilo() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        for (const char* e : {"Rap", "Rock", "Jazz"})
+            p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (45, ?)"), {QLatin1String(e)});
+        for (const char* e : {"Rock", "Jazz", "Jazz", "Rap"})
+            p.Insertar(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, sEstilo) VALUES (?, ?)"),
+                       {QStringLiteral("Song"), QLatin1String(e)});
+        TFormComun comun;
+        TFormMusicaCanciones w(nullptr);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(Filas(m), 4);
+        bool editor = false;
+        auto vigente = std::make_shared<bool>(true);
+        Responder_Modal_Si([vigente](QWidget* W) { return *vigente && qobject_cast<TFormEditarCancion*>(W); },
+                           [&](QWidget* W) {
+                               editor = true;
+                               qobject_cast<TFormEditarCancion*>(W)->reject();
+                           });
+        w.luEstilo->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w.luEstilo, QStringLiteral("Ro"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.luEstilo));
+        QCOMPARE(w.luEstilo->currentText(), QStringLiteral("Rock"));
+        QCOMPARE(Filas(m), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+        *vigente = false;
+        QVERIFY(!editor);
+        QCOMPARE(Filas(m), 1);
+        QVERIFY(w.BtnSupFiltroEstilo->isEnabled());
+        w.cbEstado->setFocus();
+        w.cbEstado->setCurrentIndex(1);
+        Q_EMIT w.cbEstado->activated(1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cxGrid));
+        w.close();
+    }
 };
 
 QTEST_MAIN(tst_MusicaCanciones)
