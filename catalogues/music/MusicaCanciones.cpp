@@ -37,6 +37,7 @@
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -153,6 +154,9 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
                                   AccCerrarFuncion);
     ToolBarFiltros1 = Crear_Barra_Filtros(1);
     ToolBarFiltros2 = Crear_Barra_Filtros(2);
+    // An Enter in a filter's drop-down is heard too (it reaches the list, not the combo).
+    for (QComboBox* c : std::initializer_list<QComboBox*>{luActividad1, luActividad2, luEstilo, cbFiltroAnio, cbEstado})
+        c->view()->installEventFilter(this);
     connect(AccVerBarraFiltros, &QAction::toggled, this, [this](bool V) {
         ToolBarFiltros1->setVisible(V);
         ToolBarFiltros2->setVisible(V);
@@ -431,6 +435,12 @@ void TFormMusicaCanciones::Suprimir_Filtros() {
 }
 
 bool TFormMusicaCanciones::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+            for (QComboBox* c : std::initializer_list<QComboBox*>{luActividad1, luActividad2, luEstilo, cbFiltroAnio, cbEstado})
+                if (Objeto == c || Objeto == c->view()) m_intro_filtro.start();
+    }
     if (Evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(Evento)->text().trimmed().isEmpty() &&
         (Objeto == luActividad1 || Objeto == luActividad2 || Objeto == luEstilo || Objeto == cbFiltroAnio ||
          Objeto == cbEstado)) {
@@ -579,7 +589,9 @@ void TFormMusicaCanciones::Actualizar_Accion_Fichero() { Actualizar_Accion_Fiche
 void TFormMusicaCanciones::Operacion_Registro(int Operacion) {
     switch (Operacion) {
         case orEditar:
-            // Enter belongs to the grid; in the title filter it applies the filter.
+            // Enter belongs to the grid; in the title filter it applies the filter, and the Enter
+            // that settled another filter was that filter's, though the list then has the focus.
+            if (m_intro_filtro.isValid() && m_intro_filtro.elapsed() < 500) break;
             if (Foco_Fuera_Grid()) {
                 if (edFiltroTitulo->hasFocus()) Ejecutar_Protegido([this] { Aplicar_Filtros(); });
                 break;

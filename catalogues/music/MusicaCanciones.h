@@ -10,6 +10,8 @@
 #include "catalogues/music/EditarCancion.h"
 #include "shell/FormMdi.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,10 @@ class TFormMusicaCanciones : public tFormMdi {
     // The filter whose key is being handled: a name typed into a filter chooses its entry and
     // applies it at each key, while the focus stays there for the keys still to come.
     QObject* m_filtro_tecleado = nullptr;
+    // When Enter was last pressed in a filter or its drop-down: the Enter that settles a filter
+    // (its entry chosen, the list then focused on its rows) must not go on to edit the song the
+    // list then shows.
+    QElapsedTimer m_intro_filtro;
 };
 
 // The main window's "Canciones" opens this window.

@@ -436,6 +436,21 @@ class tst_MusicaCanciones : public QObject {
         w.cbEstado->setCurrentIndex(1);
         Q_EMIT w.cbEstado->activated(1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cxGrid));
+        // Its drop-down opened, a style found in it by its letters and taken with Enter: the
+        // filter applied, the list focused, and still no editor.
+        QTest::qWait(600);  // the first Enter long past
+        *vigente = true;
+        w.luEstilo->setFocus();
+        w.luEstilo->showPopup();
+        QTRY_VERIFY(w.luEstilo->view()->isVisible());
+        QTest::keyClicks(w.luEstilo->view(), QStringLiteral("Ja"));
+        QTest::keyClick(w.luEstilo->view(), Qt::Key_Return);
+        QTRY_VERIFY(!w.luEstilo->view()->isVisible());
+        QCOMPARE(w.luEstilo->currentText(), QStringLiteral("Jazz"));
+        QCOMPARE(Filas(m), 2);
+        QTest::qWait(50);
+        *vigente = false;
+        QVERIFY(!editor);
         w.close();
     }
 };
