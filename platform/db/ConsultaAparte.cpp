@@ -61,6 +61,11 @@ void tConsultaAparte::Cancelar() {
     Interrumpir_Local();
 }
 
+void tConsultaAparte::Marcar_Contestada(quint64 Numero) {
+    std::lock_guard<std::mutex> l(m_mutex);
+    if (Numero > m_contestada) m_contestada = Numero;
+}
+
 bool tConsultaAparte::Pendiente() const {
     std::lock_guard<std::mutex> l(m_mutex);
     return m_pedida > m_cancelada && m_pedida > m_contestada;
@@ -115,12 +120,25 @@ void tConsultaAparte::Bucle() {
         m_en_curso = 0;
         // Interrupted, replaced or cancelled: no answer.
         if (abandonada || m_fin || n <= m_cancelada || n != m_pedida) continue;
-        m_contestada = n;
+        // Answered once the answer reaches the owner's thread: until then the owner, which has not
+        // seen it, still waits for it.
         if (error.isEmpty()) {
-            QMetaObject::invokeMethod(this, [this, n, fila] { Q_EMIT Terminada(n, fila); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, n, fila] {
+                    Marcar_Contestada(n);
+                    Q_EMIT Terminada(n, fila);
+                },
+                Qt::QueuedConnection);
         } else {
             qCDebug(lcBd).noquote() << "query on its own connection failed:" << error;
-            QMetaObject::invokeMethod(this, [this, n, error] { Q_EMIT Fallida(n, error); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, n, error] {
+                    Marcar_Contestada(n);
+                    Q_EMIT Fallida(n, error);
+                },
+                Qt::QueuedConnection);
         }
     }
     m_sqlite = nullptr;

@@ -34,7 +34,7 @@ class tConsultaAparte : public QObject {
     quint64 Pedir(const QString& Sql, const QVariantList& Parametros = {});
     // The request waiting or running gives no answer.
     void Cancelar();
-    // The last request has been neither answered nor cancelled.
+    // The last request has been neither answered (its answer delivered here) nor cancelled.
     bool Pendiente() const;
 
    Q_SIGNALS:
@@ -44,6 +44,8 @@ class tConsultaAparte : public QObject {
 
    private:
     void Bucle();
+    // On the owner's thread, as the answer to request Numero is delivered.
+    void Marcar_Contestada(quint64 Numero);
     // With the mutex held: stops the running statement where that costs nothing (SQLite).
     void Interrumpir_Local();
     tFabricaConexion m_fabrica;
@@ -54,7 +56,7 @@ class tConsultaAparte : public QObject {
     quint64 m_pedida = 0;      // the last request's number
     quint64 m_en_curso = 0;    // the request running now, 0: none
     quint64 m_cancelada = 0;   // requests up to this one give no answer
-    quint64 m_contestada = 0;  // the last request whose answer was sent
+    quint64 m_contestada = 0;  // the last request whose answer was delivered
     bool m_fin = false;
     // While a statement may run: SQLite's handle (interrupted from this thread), or the
     // server's process id of the connection (cancelled through another connection).
