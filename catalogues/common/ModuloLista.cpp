@@ -613,7 +613,7 @@ void TFormModuloLista::Crear_Barra_Filtros() {
             // Enter closes its list and applies it, and goes no further (the grid would edit).
             Asignar_Intro_Combo(rol);
             rol->installEventFilter(this);
-            Vigilar_Lista_Combo(rol);
+            m_listas_filtro.Vigilar(rol);
             const size_t indice = Combos_Filtro.size();
             connect(rol, qOverload<int>(&QComboBox::activated), this, [this, indice] {
                 Ejecutar_Protegido([&] { Filtrar_Personas(indice); });
@@ -703,9 +703,9 @@ void TFormModuloLista::Crear_Barra_Filtros() {
     Asignar_Intro_Combo(cbFiltroAnio);
     Asignar_Intro_Combo(cbEstado);
     edFiltroTitulo->installEventFilter(this);
-    for (tComboFiltroLookup* c : Combos_Filtro) Vigilar_Lista_Combo(c);
-    Vigilar_Lista_Combo(cbFiltroAnio);
-    Vigilar_Lista_Combo(cbEstado);
+    for (tComboFiltroLookup* c : Combos_Filtro) m_listas_filtro.Vigilar(c);
+    m_listas_filtro.Vigilar(cbFiltroAnio);
+    m_listas_filtro.Vigilar(cbEstado);
     for (QComboBox* c : {static_cast<QComboBox*>(cbFiltroAnio), static_cast<QComboBox*>(cbEstado)}) {
         c->installEventFilter(this);
         connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] { Ejecutar_Protegido([&] { Filtro_Cambiado(c); }); });
@@ -1728,22 +1728,8 @@ bool TFormModuloLista::Es_Control_Filtro(const QObject* Objeto) const {
     return false;
 }
 
-void TFormModuloLista::Vigilar_Lista_Combo(QComboBox* Combo) {
-    // The drop-down is a window of its own under the combo, polished before it first shows (or
-    // with the combo, when it was made before): the combo hears of that, and the list is there.
-    Combo->installEventFilter(this);
-    m_listas_sin_vigilar.insert(Combo);
-}
-
 bool TFormModuloLista::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Evento->type() == QEvent::ChildPolished && m_listas_sin_vigilar.contains(Objeto)) {
-        auto* hijo = qobject_cast<QWidget*>(static_cast<QChildEvent*>(Evento)->child());
-        if (hijo && hijo->isWindow())
-            if (auto* lista = hijo->findChild<QAbstractItemView*>()) {
-                lista->installEventFilter(this);
-                m_listas_sin_vigilar.remove(Objeto);
-            }
-    }
+    m_listas_filtro.Al_Evento(Objeto, Evento);
     if (m_pie_tras_pintar && Evento->type() == QEvent::Paint && Objeto == Zona_Filas_Tabla()) {
         // Started during the paint, the timer fires once the rows are on the screen.
         Objeto->removeEventFilter(this);

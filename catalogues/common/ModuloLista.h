@@ -6,6 +6,7 @@
 // columns, pages and texts in a tDefinicionModulo; everything else lives here.
 #pragma once
 
+#include "catalogues/common/VigilanteListas.h"
 #include "shell/FormMdi.h"
 
 #include <QDate>
@@ -266,11 +267,6 @@ class TFormModuloLista : public tFormMdi {
     // Whether Objeto is one of the filter bar's controls (or inside one).
     bool Es_Control_Filtro(const QObject* Objeto) const;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-    // A filter combo whose drop-down list this window watches (Enter that settles a choice there
-    // is the filter's, not the grid's edit command) once the list is there: the combo makes its
-    // drop-down on first need, and made only to be watched, it would cost every opening of the
-    // window half a million instructions a combo.
-    void Vigilar_Lista_Combo(QComboBox* Combo);
     // The record commands through the item editor (Modo as tEditorItem::Editar_Registro).
     void Ejecutar_Editor(int Modo, bool Copiar);
     // A window's own filters. Their conditions, in the order they are joined (after the lookup
@@ -291,6 +287,9 @@ class TFormModuloLista : public tFormMdi {
     QAction* Tras_Copiar(QWidget* Barra_O_Menu) const;
     // The keyboard focus is somewhere other than the grid, whose keys Enter and Delete are.
     bool Foco_Fuera_Grid() const;
+
+    // The filter combos and their drop-down lists, heard once there (a window adds its own).
+    tVigilanteListas m_listas_filtro{this};
 
    private:
     void Crear_Acciones();
@@ -383,6 +382,4 @@ class TFormModuloLista : public tFormMdi {
     bool m_abierta_campos = false;
     // When Enter last settled a filter control.
     QElapsedTimer m_intro_filtro;
-    // The filter combos whose drop-down list is not watched yet.
-    QSet<const QObject*> m_listas_sin_vigilar;
 };

@@ -224,7 +224,7 @@ void TFormMusica::Crear_Filtros_Personas() {
         (slot == 1 ? luActividad1 : luActividad2) = lu;
         (slot == 1 ? BtnSupFiltroActividad1 : BtnSupFiltroActividad2) = b;
         // Enter that settles a choice in the lists is the filter's, not the grid's edit command.
-        for (QComboBox* x : {cb, static_cast<QComboBox*>(lu)}) Vigilar_Lista_Combo(x);
+        for (QComboBox* x : {cb, static_cast<QComboBox*>(lu)}) m_listas_filtro.Vigilar(x);
         connect(cb, qOverload<int>(&QComboBox::activated), this,
                 [this, slot](int I) { Ejecutar_Protegido([&] { Elegir_Actividad(slot, I); }); });
         connect(lu, qOverload<int>(&QComboBox::activated), this,
@@ -247,7 +247,7 @@ void TFormMusica::Crear_Filtros_Personas() {
     poner(paso_estilo);
     poner(BtnSupFiltroEstilo);
     ToolBarFiltros1->insertSeparator(antes);
-    Vigilar_Lista_Combo(luEstilo);
+    m_listas_filtro.Vigilar(luEstilo);
     connect(luEstilo, qOverload<int>(&QComboBox::activated), this, [this] {
         Ejecutar_Protegido([this] {
             BtnSupFiltroEstilo->setEnabled(luEstilo->KeyValue() >= 0);

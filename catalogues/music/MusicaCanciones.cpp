@@ -37,7 +37,6 @@
 #include "shell/grids/EstilosGrid.h"
 #include "shell/grids/InfocxGrid.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -156,7 +155,7 @@ TFormMusicaCanciones::TFormMusicaCanciones(QWidget* Propietario, quint8 Funcion,
     ToolBarFiltros2 = Crear_Barra_Filtros(2);
     // An Enter in a filter's drop-down is heard too (it reaches the list, not the combo).
     for (QComboBox* c : std::initializer_list<QComboBox*>{luActividad1, luActividad2, luEstilo, cbFiltroAnio, cbEstado})
-        c->view()->installEventFilter(this);
+        m_listas_filtro.Vigilar(c);
     connect(AccVerBarraFiltros, &QAction::toggled, this, [this](bool V) {
         ToolBarFiltros1->setVisible(V);
         ToolBarFiltros2->setVisible(V);
@@ -435,11 +434,10 @@ void TFormMusicaCanciones::Suprimir_Filtros() {
 }
 
 bool TFormMusicaCanciones::eventFilter(QObject* Objeto, QEvent* Evento) {
+    m_listas_filtro.Al_Evento(Objeto, Evento);
     if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::ShortcutOverride) {
         const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
-            for (QComboBox* c : std::initializer_list<QComboBox*>{luActividad1, luActividad2, luEstilo, cbFiltroAnio, cbEstado})
-                if (Objeto == c || Objeto == c->view()) m_intro_filtro.start();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && m_listas_filtro.Vigilado(Objeto)) m_intro_filtro.start();
     }
     if (Evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(Evento)->text().trimmed().isEmpty() &&
         (Objeto == luActividad1 || Objeto == luActividad2 || Objeto == luEstilo || Objeto == cbFiltroAnio ||

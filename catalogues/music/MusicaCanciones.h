@@ -7,6 +7,7 @@
 // settings block.
 #pragma once
 
+#include "catalogues/common/VigilanteListas.h"
 #include "catalogues/music/EditarCancion.h"
 #include "shell/FormMdi.h"
 
@@ -99,6 +100,8 @@ class TFormMusicaCanciones : public tFormMdi {
     // (its entry chosen, the list then focused on its rows) must not go on to edit the song the
     // list then shows.
     QElapsedTimer m_intro_filtro;
+    // The filter combos and their drop-down lists, heard once there.
+    tVigilanteListas m_listas_filtro{this};
 };
 
 // The main window's "Canciones" opens this window.

@@ -120,26 +120,19 @@ void tConsultaAparte::Bucle() {
         m_en_curso = 0;
         // Interrupted, replaced or cancelled: no answer.
         if (abandonada || m_fin || n <= m_cancelada || n != m_pedida) continue;
+        if (!error.isEmpty()) qCDebug(lcBd).noquote() << "query on its own connection failed:" << error;
         // Answered once the answer reaches the owner's thread: until then the owner, which has not
         // seen it, still waits for it.
-        if (error.isEmpty()) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, n, fila] {
-                    Marcar_Contestada(n);
+        QMetaObject::invokeMethod(
+            this,
+            [this, n, fila, error] {
+                Marcar_Contestada(n);
+                if (error.isEmpty())
                     Q_EMIT Terminada(n, fila);
-                },
-                Qt::QueuedConnection);
-        } else {
-            qCDebug(lcBd).noquote() << "query on its own connection failed:" << error;
-            QMetaObject::invokeMethod(
-                this,
-                [this, n, error] {
-                    Marcar_Contestada(n);
+                else
                     Q_EMIT Fallida(n, error);
-                },
-                Qt::QueuedConnection);
-        }
+            },
+            Qt::QueuedConnection);
     }
     m_sqlite = nullptr;
     m_pid = 0;
