@@ -344,8 +344,13 @@ void tDBLookupComboBox::focusOutEvent(QFocusEvent* E) {
 void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
     // Typing completes from the list, and the arrows move through it: read it first.
     if ((!E->text().isEmpty() && E->text().at(0).isPrint()) || E->key() == Qt::Key_Up || E->key() == Qt::Key_Down || E->key() == Qt::Key_PageUp ||
-        E->key() == Qt::Key_PageDown)
+        E->key() == Qt::Key_PageDown) {
         Asegurar_Lista();
+        if (!m_propuestas_oidas && completer()) {
+            completer()->popup()->installEventFilter(this);
+            m_propuestas_oidas = true;
+        }
+    }
     if ((E->key() == Qt::Key_Return || E->key() == Qt::Key_Enter) && !(completer()->popup() &&
                                                                          completer()->popup()->isVisible())) {
         // Enter settles a typed text first; with nothing typed it goes on (a dialog's default button).
@@ -355,6 +360,14 @@ void tDBLookupComboBox::keyPressEvent(QKeyEvent* E) {
         }
     }
     QComboBox::keyPressEvent(E);
+}
+
+bool tDBLookupComboBox::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::KeyPress && completer() && Objeto == completer()->popup()) {
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && Tomar_Propuesta()) return true;
+    }
+    return QComboBox::eventFilter(Objeto, Evento);
 }
 
 bool tDBLookupComboBox::Tomar_Propuesta() {

@@ -100,6 +100,9 @@ class tDBLookupComboBox : public QComboBox {
     void focusInEvent(QFocusEvent* E) override;
     void focusOutEvent(QFocusEvent* E) override;
     void keyPressEvent(QKeyEvent* E) override;
+    // Enter in the names proposed under the edit takes the proposal, as Tab does: the completer
+    // alone would only close the list and leave the letters typed.
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
    private:
     void Cargar();
@@ -141,6 +144,8 @@ class tDBLookupComboBox : public QComboBox {
     // ClaveFiltro's value when the list was last read (invalid: read without it).
     QVariant m_clave_filtro_leida;
     bool m_confirmando = false;
+    // The proposals' list is heard from the first key typed (it shows only after one).
+    bool m_propuestas_oidas = false;
     bool m_libre = false;
     QVariant m_clave_libre;
     bool Editable_Combo() const;

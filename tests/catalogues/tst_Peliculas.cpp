@@ -499,29 +499,35 @@ class tst_Peliculas : public QObject {
     }
 
     // A lookup field of the editor, typed into as a user does: the keys reach the list of names
-    // proposed under the edit while it is shown. Tab with a proposal shown takes it (the row moved
-    // to, else a name typed whole, else the first that begins with the text, else the first
-    // proposed); a name no row holds, or a proposal dismissed with Escape, is offered as a new entry.
+    // proposed under the edit while it is shown. Tab or Enter with a proposal shown takes it (the
+    // row moved to, else a name typed whole, else the first that begins with the text, else the
+    // first proposed); a name no row holds, or a proposal dismissed with Escape, is offered as a
+    // new entry. Tab moves on; Enter stays in the field (the dialog is not accepted by it).
     void lookup_tab_toma_propuesta_data() {
         QTest::addColumn<QString>("motor");
         QTest::addColumn<QString>("escrito");
-        QTest::addColumn<QList<int>>("teclas");  // pressed after the text, before Tab
+        QTest::addColumn<QList<int>>("teclas");  // pressed after the text, before the leaving key
+        QTest::addColumn<int>("salida");         // Tab or Return
         QTest::addColumn<QString>("tomado");     // the group the field ends with; empty: offered
-        for (const char* mo : {"sqlite", "postgres"}) {
-            const QString m = QLatin1String(mo);
-            QTest::newRow(qPrintable(m + " part")) << m << "West" << QList<int>{} << "Westerns";
-            QTest::newRow(qPrintable(m + " part, second proposal"))
-                << m << "oir" << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Noir";
-            QTest::newRow(qPrintable(m + " whole name, other case")) << m << "noir" << QList<int>{} << "Noir";
-            QTest::newRow(qPrintable(m + " beginning before inside")) << m << "Noi" << QList<int>{} << "Noir";
-            QTest::newRow(qPrintable(m + " not present")) << m << "Zulu" << QList<int>{} << "";
-            QTest::newRow(qPrintable(m + " proposal dismissed")) << m << "West" << QList<int>{Qt::Key_Escape} << "";
-        }
+        for (const char* mo : {"sqlite", "postgres"})
+            for (const int salida : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+                const QString m = QLatin1String(mo) + (salida == Qt::Key_Tab ? QLatin1String(" Tab") : QLatin1String(" Enter"));
+                const QString motor = QLatin1String(mo);
+                QTest::newRow(qPrintable(m + " part")) << motor << "West" << QList<int>{} << salida << "Westerns";
+                QTest::newRow(qPrintable(m + " part, second proposal"))
+                    << motor << "oir" << QList<int>{Qt::Key_Down, Qt::Key_Down} << salida << "Noir";
+                QTest::newRow(qPrintable(m + " whole name, other case")) << motor << "noir" << QList<int>{} << salida << "Noir";
+                QTest::newRow(qPrintable(m + " beginning before inside")) << motor << "Noi" << QList<int>{} << salida << "Noir";
+                QTest::newRow(qPrintable(m + " not present")) << motor << "Zulu" << QList<int>{} << salida << "";
+                QTest::newRow(qPrintable(m + " proposal dismissed"))
+                    << motor << "West" << QList<int>{Qt::Key_Escape} << salida << "";
+            }
     }
     void lookup_tab_toma_propuesta() {
         MODULO(p);
         QFETCH(QString, escrito);
         QFETCH(QList<int>, teclas);
+        QFETCH(int, salida);
         QFETCH(QString, tomado);
         for (const char* g : {"Neo Noir", "Noir", "Noir Classics", "Westerns"})
             p.Insertar(QStringLiteral("INSERT INTO BdGrupos (pFuncion, sNombre) VALUES (21, ?)"), {QString::fromUtf8(g)});
@@ -561,9 +567,12 @@ class tst_Peliculas : public QObject {
                 }
             });
             vigia.start();
-            tecla(Qt::Key_Tab);
+            tecla(salida);
             vigia.stop();
-            QVERIFY(!lu->hasFocus());
+            // Tab moves on; Enter taking a proposal stays in the field.
+            if (salida == Qt::Key_Tab) QVERIFY(!lu->hasFocus());
+            else if (!tomado.isEmpty()) QVERIFY(lu->hasFocus());
+            QVERIFY(d->isVisible());
             QVERIFY(!propuestas->isVisible());
             QCOMPARE(lu->currentText(), tomado);
             grupo = d->Dataset()->FieldByName(QStringLiteral("pGrupo")).Value();
