@@ -211,6 +211,12 @@ void tDBLookupComboBox::Asegurar_Lista() {
     m_clave_filtro_leida = ClaveFiltro ? ClaveFiltro() : QVariant();
     if (ClaveFiltro && !m_clave_filtro_leida.isValid()) m_clave_filtro_leida = QVariant(QMetaType::fromType<qint64>());
     const QString escrito = currentText();
+    // The first key typed reads the list: it must still replace the selected name or go where
+    // the cursor stands, so the edit's selection and cursor outlive the refill.
+    QLineEdit* edicion = lineEdit();
+    const int cursor = edicion ? edicion->cursorPosition() : 0;
+    const int seleccion = edicion && edicion->hasSelectedText() ? edicion->selectionStart() : -1;
+    const int largo = edicion ? int(edicion->selectedText().size()) : 0;
     m_cargando = true;
     // Reading the list changes no value: emptying and refilling it must not tell the dialog the
     // text went (its buttons would turn off under the focus).
@@ -261,6 +267,12 @@ void tDBLookupComboBox::Asegurar_Lista() {
     m_lista_sucia = false;
     setCurrentIndex(Indice_Clave(KeyValue()));
     setEditText(escrito);
+    if (edicion) {
+        // A selection made backwards keeps its cursor at its start.
+        if (seleccion >= 0 && cursor == seleccion) edicion->setSelection(seleccion + largo, -largo);
+        else if (seleccion >= 0) edicion->setSelection(seleccion, largo);
+        else edicion->setCursorPosition(cursor);
+    }
     m_cargando = false;
 }
 

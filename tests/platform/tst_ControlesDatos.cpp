@@ -329,6 +329,43 @@ class tst_ControlesDatos : public QObject {
         m_tabla->Cancel();
     }
 
+    // The first key typed into a lookup combo reads its list; the edit keeps its selection and
+    // cursor through that, so the key replaces a selected name or goes where the cursor stands.
+    void lookup_primera_tecla_data() {
+        QTest::addColumn<int>("inicio");    // selection start (or cursor when no selection)
+        QTest::addColumn<int>("largo");     // selection length (0: none)
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("all selected") << 0 << 4 << "Delta";
+        QTest::newRow("part selected, backwards") << 4 << -2 << "AlDelta";
+        QTest::newRow("cursor at the start") << 0 << 0 << "DeltaAlfa";
+        QTest::newRow("cursor inside") << 2 << 0 << "AlDeltafa";
+    }
+    void lookup_primera_tecla() {
+        QFETCH(int, inicio);
+        QFETCH(int, largo);
+        QFETCH(QString, esperado);
+        QWidget w;
+        auto* c = new tDBLookupComboBox(&w);
+        c->SetDataSource(m_fuente.get());
+        c->SetDataField("pRef");
+        c->SetListSource(m_fuente_lista.get());
+        m_tabla->Edit();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        c->setFocus();
+        QTRY_VERIFY(c->hasFocus());
+        QCOMPARE(c->currentText(), QStringLiteral("Alfa"));
+        QVERIFY(!c->Lista_Leida());
+        if (largo) c->lineEdit()->setSelection(inicio, largo);
+        else c->lineEdit()->setCursorPosition(inicio);
+        // Keys go to the focused combo, as a user's do.
+        QTest::keyClicks(c, QStringLiteral("Delta"));
+        QVERIFY(c->Lista_Leida());
+        QCOMPARE(c->currentText(), esperado);
+        m_tabla->Cancel();
+    }
+
     // The name a lookup combo shows is read once for its key and kept while nothing can have
     // changed it: the record's states and a move back to the same key read nothing more. A
     // write through the connection (a statement, a post in the list's own dataset) or the
