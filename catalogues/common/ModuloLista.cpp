@@ -43,6 +43,7 @@
 #include "shell/ComunDocumentos.h"
 #include "shell/ComunHojaCalculo.h"
 #include "shell/ComunImagenes.h"
+#include "shell/EstiloPestanasPanel.h"
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
 #include "shell/FormComun.h"
@@ -1040,11 +1041,9 @@ void TFormModuloLista::Crear_Panel_Info() {
     tsNinguna = pagina("tsNinguna", QStringLiteral("Ninguna"));
     for (int i = 0; i < titulos.size(); ++i) pcInfo->setTabText(i, titulos[i]);
     pcInfo->setTabVisible(pcInfo->indexOf(tsNinguna), false);
-    // On the tab bar, which is all it styles: set on the tab widget, every widget of every page
-    // would be polished and drawn through the style sheet's style, for no rule of its own. Set
-    // once the tabs are there: the bar lays every tab out again as each is added, and through a
-    // style sheet's style that is several times dearer.
-    pcInfo->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
+    // On the tab bar alone, once the tabs are there: the bar lays every tab out again as each is
+    // added.
+    Estilo_Pestanas_Panel(pcInfo->tabBar());
 
     cxVerticalGrid = new tVerticalGrid(tsTodos);
     cxVerticalGrid->setObjectName(QStringLiteral("cxVerticalGrid"));

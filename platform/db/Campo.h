@@ -59,4 +59,9 @@ class tCampo {
     // Lookup cache, emptied when the lookup dataset changes.
     QHash<QString, QVariant> m_cache;
     quint64 m_version_cache = 0;
+    // A lookup field's key field, as found for KeyFields among the dataset's fields of the
+    // generation m_generacion_clave: the record's lookups ask for it at every row.
+    tCampo* m_clave = nullptr;
+    QString m_nombre_clave;
+    quint64 m_generacion_clave = 0;
 };

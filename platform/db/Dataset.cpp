@@ -502,6 +502,7 @@ tCampo& tDataset::Definir_Campo_Lookup(const QString& Nombre, tTipoCampo Tipo, i
     c->LookupResultField = Resultado;
     c->m_persistente = true;
     m_campos.push_back(std::move(c));
+    ++m_generacion_campos;
     return *m_campos.back();
 }
 
@@ -509,6 +510,7 @@ tCampo& tDataset::Definir_Campo_Calculado(const QString& Nombre, tTipoCampo Tipo
     auto c = std::make_unique<tCampo>(*this, Nombre, Tipo, Tamano, tClaseCampo::fkCalculated);
     c->m_persistente = true;
     m_campos.push_back(std::move(c));
+    ++m_generacion_campos;
     return *m_campos.back();
 }
 
@@ -516,6 +518,7 @@ void tDataset::Borrar_Campos_Persistentes() {
     if (Active()) throw Error(QStringLiteral("Cannot change the fields of an open dataset"));
     m_campos.erase(std::remove_if(m_campos.begin(), m_campos.end(), [](const auto& c) { return c->m_persistente; }),
                    m_campos.end());
+    ++m_generacion_campos;
     for (size_t i = 0; i < m_campos.size(); ++i) m_campos[i]->m_indice = int(i);
 }
 
@@ -598,6 +601,7 @@ void tDataset::Crear_Campos(const std::vector<tColumna>& Columnas) {
     for (auto& c : m_campos)
         if (c->m_persistente) persistentes.push_back(std::move(c));
     m_campos.clear();
+    ++m_generacion_campos;
     m_columna_de_campo.clear();
     for (size_t i = 0; i < Columnas.size(); ++i) {
         tTipoCampo tipo = Columnas[i].Tipo;
@@ -729,7 +733,14 @@ void tDataset::Cargar_Fila(qint64 Pos, tFila&& Fila) {
 void tDataset::Calcular() {
     for (auto& c : m_campos) {
         if (c->FieldKind != tClaseCampo::fkLookup || !c->LookupDataSet) continue;
-        tCampo* clave = FindField(c->KeyFields);
+        // Looked for by name once while the fields and the key's name stand: a page of rows
+        // asked for it at every row, through every field's name.
+        if (c->m_generacion_clave != m_generacion_campos || c->m_nombre_clave != c->KeyFields) {
+            c->m_clave = FindField(c->KeyFields);
+            c->m_nombre_clave = c->KeyFields;
+            c->m_generacion_clave = m_generacion_campos;
+        }
+        tCampo* clave = c->m_clave;
         const QVariant k = clave ? std::as_const(m_registro)[size_t(clave->m_indice)] : QVariant();
         if (k.isNull()) {
             m_registro[size_t(c->m_indice)] = QVariant();

@@ -269,6 +269,9 @@ class tDataset {
     QString m_nombre;
     tEstadoDataset m_estado = dsInactive;
     std::vector<std::unique_ptr<tCampo>> m_campos;
+    // Moves on whenever fields are made or dropped, so that what a field keeps of another (a
+    // lookup's key field) is found again.
+    quint64 m_generacion_campos = 1;
     std::vector<int> m_columna_de_campo;  // data field -> result column
     bool m_columnas_en_orden = true;      // data field i is result column i
     std::unique_ptr<tResultadoPaginado> m_resultado;

@@ -132,8 +132,12 @@ void tVistaGrid::ClearItems() {
 }
 
 tColumnaGrid* tVistaGrid::GetColumnByFieldName(const QString& Campo) const {
-    for (tColumnaGrid* c : m_columnas)
-        if (c->FieldName().compare(Campo, Qt::CaseInsensitive) == 0) return c;
+    // Names of another length cannot match (case folds letter for letter), and one spelt alike
+    // needs no folding: a window's set-up asks for its columns by name some thousands of times.
+    for (tColumnaGrid* c : m_columnas) {
+        const QString& n = c->m_campo;
+        if (n.size() == Campo.size() && (n == Campo || n.compare(Campo, Qt::CaseInsensitive) == 0)) return c;
+    }
     return nullptr;
 }
 

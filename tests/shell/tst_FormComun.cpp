@@ -10,6 +10,7 @@
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
 #include "shell/EstiloBarraLista.h"
+#include "shell/EstiloPestanasPanel.h"
 #include "shell/EstilosImpresion.h"
 #include "shell/FormComun.h"
 #include "shell/grids/InfocxGrid.h"
@@ -48,6 +49,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QScopeGuard>
+#include <QIcon>
+#include <QPixmap>
+#include <memory>
 #include <QtTest>
 
 namespace {
@@ -841,6 +845,58 @@ class tst_FormComun : public QObject {
             ++i;
             for (QWidget* h : b->findChildren<QWidget*>()) QCOMPARE(h->style(), QApplication::style());
         }
+    }
+
+    // The information pane's tab bar looks and measures as the style sheet of low tabs with room
+    // each side of their text drew it, pixel for pixel: tabs marked with an icon, a disabled one,
+    // a hidden one, another current tab, and a bar too narrow for its tabs (its scroll buttons).
+    void pestanas_como_hoja_estilo_data() {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("actual");
+        QTest::addColumn<bool>("marcas");
+        QTest::newRow("wide") << 700 << 0 << false;
+        QTest::newRow("other tab current") << 700 << 3 << false;
+        QTest::newRow("marked and disabled tabs") << 700 << 2 << true;
+        QTest::newRow("narrow, scroll buttons") << 300 << 1 << true;
+    }
+    void pestanas_como_hoja_estilo() {
+        QFETCH(int, ancho);
+        QFETCH(int, actual);
+        QFETCH(bool, marcas);
+        const auto panel = [&](bool Hoja) {
+            auto w = std::make_unique<QTabWidget>();
+            w->setDocumentMode(true);
+            const QStringList titulos{QStringLiteral("Información completa"), QStringLiteral("Información"),
+                                      QStringLiteral("Descripción"), QStringLiteral("Notas"),
+                                      QStringLiteral("Documento de texto"), QStringLiteral("Hoja de cálculo"),
+                                      QStringLiteral("Imagen"), QStringLiteral("Ninguna")};
+            for (const QString& t : titulos) w->addTab(new QWidget, t);
+            w->setTabVisible(7, false);
+            if (marcas) {
+                QPixmap p(4, 4);
+                p.fill(QColor(0, 0, 128));
+                w->setTabIcon(2, QIcon(p));
+                w->setTabIcon(3, QIcon(p));
+                w->setTabEnabled(5, false);
+            }
+            if (Hoja)
+                w->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 18px; padding: 0 8px; }"));
+            else
+                Estilo_Pestanas_Panel(w->tabBar());
+            w->resize(ancho, 120);
+            w->setCurrentIndex(actual);
+            w->show();
+            return w;
+        };
+        const auto propio = panel(false), hoja = panel(true);
+        QVERIFY(QTest::qWaitForWindowExposed(propio.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(hoja.get()));
+        QCOMPARE(propio->tabBar()->sizeHint(), hoja->tabBar()->sizeHint());
+        QCOMPARE(propio->tabBar()->geometry(), hoja->tabBar()->geometry());
+        for (int i = 0; i < propio->count(); ++i) QCOMPARE(propio->tabBar()->tabRect(i), hoja->tabBar()->tabRect(i));
+        QCOMPARE(propio->tabBar()->tabRect(0).height(), 18);
+        QVERIFY(propio->grab().toImage() == hoja->grab().toImage());
+        for (QWidget* h : propio->tabBar()->findChildren<QWidget*>()) QCOMPARE(h->style(), QApplication::style());
     }
 
     // ---- The memo menu on a read-only memo offers copy only (and the viewer when there is one).
