@@ -125,7 +125,7 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
 // box, an icon beside the text, one line of text or the lines word wrap breaks it into, focus
 // frame), with the text elided and laid out once for its width and font. False, having painted
 // nothing, for any other cell: an icon above or below its text, a text with line breaks of its
-// own, one wider than its cell, wrapped lines the cell cannot hold whole.
+// own, wrapped lines the cell cannot hold whole (or one wider than it) not centred vertically.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
     if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
@@ -146,6 +146,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     const QRect rect_texto = caja_texto.adjusted(margen, 0, -margen, 0);
     const bool hay_texto = (O.features & QStyleOptionViewItem::HasDisplay) && !O.text.isEmpty();
     tTextoCelda* e = nullptr;
+    bool recortar = false;  // the lines the style shows of a text, not the text laid out
     if (hay_texto) {
         if (!Una_Linea(O.text)) return false;
         // Word wrap leaves a text whole (no ellipsis): the cell is common while its lines fit.
@@ -175,12 +176,12 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
             e->Alto_Caja = e->Linea->boundingRect().size().toSize().height();
             e->Alto_Total = qCeil(alto);
         }
-        // A line wider than its cell (no ellipsis) is placed by the style its own way; so are
-        // wrapped lines the cell cannot hold whole, which the style elides at the last it shows.
-        if (e->Linea && !e->Cabe) return false;
-        if (e->Linea && e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
-            // Wrapped lines the cell cannot hold whole: the style shows those it holds, the last
-            // ending in an ellipsis, centred by a rule of its own; other alignments go to it.
+        // Wrapped lines the cell cannot hold whole, or one of them wider than the cell (a word
+        // longer than the cell is): the style shows the lines it holds, the last ending in an
+        // ellipsis, each too wide one ending its line, centred by a rule of its own; other
+        // alignments go to it. One line wider than its cell is drawn as it is laid out.
+        recortar = e->Linea && e->Lineas > 1 && (e->Alto_Total > rect_texto.height() || !e->Cabe);
+        if (recortar) {
             if ((O.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter) return false;
             if (e->Alto_Recorte != rect_texto.height()) Recortar_Lineas(*e, O, e->Linea->textOption(), rect_texto.width(), rect_texto.height());
         }
@@ -220,7 +221,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        if (e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
+        if (recortar) {
             e->Recorte->draw(P, QPointF(rect_texto.x(), rect_texto.top() + e->Desvio));
         } else if (e->Lineas == 1) {
             const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
@@ -278,17 +279,23 @@ void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& 
             desvio += n.height();
             continue;
         }
+        // A line wider than the cell keeps its text (the style is left no elision to do: the
+        // grid elides a cell's text itself, or not at all) and ends there.
+        const bool ancha = n.naturalTextWidth() > Ancho;
         bool elidir = ultima == i;
-        if (i + 1 < l.lineCount()) {
+        if (!ancha && i + 1 < l.lineCount()) {
             // Elided too when less than half the next line would show.
             const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
             if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
         }
         QString t = l.text().mid(n.textStart(), n.textLength());
-        if (elidir) {
-            if (t.endsWith(QChar::LineSeparator)) t.chop(1);
-            recorte += t + QChar(0x2026);
-            if (i < l.lineCount() - 1) recorte += QChar::LineSeparator;
+        if (elidir || ancha) {
+            if (elidir) {
+                if (t.endsWith(QChar::LineSeparator)) t.chop(1);
+                t += QChar(0x2026);
+            }
+            recorte += t;
+            if (i < l.lineCount() - 1 && !recorte.endsWith(QChar::LineSeparator)) recorte += QChar::LineSeparator;
         } else {
             recorte += t;
         }

@@ -56,8 +56,9 @@ class tDelegadoGrid : public QStyledItemDelegate {
         int Lineas = 0;                      // the lines word wrap broke the text into
         int Alto_Caja = 0;                   // with several: their height as the style aligns it
         int Alto_Total = 0;                  // and rounded up, which the cell must hold whole
-        // In a cell lower than its lines: what the style shows of them (the last it shows ends
-        // in an ellipsis), for the cell height Alto_Recorte, placed Desvio below the text's top.
+        // In a cell lower than its lines, or with a line wider than the cell: what the style
+        // shows of them (the last it shows ends in an ellipsis, a line too wide ends where it
+        // is), for the cell height Alto_Recorte, placed Desvio below the text's top.
         int Alto_Recorte = -1;
         qreal Desvio = 0;
         std::unique_ptr<QTextLayout> Recorte;
