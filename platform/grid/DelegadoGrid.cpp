@@ -2,6 +2,7 @@
 #include "platform/grid/DelegadoGrid.h"
 
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 
@@ -187,8 +188,13 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         }
     }
 
-    P->save();
-    P->setClipRect(caja, Qt::IntersectClip);
+    // The cell's clip for what may reach past it (a text's glyphs, the check box, the icon, the
+    // focus frame): a cell with none of them only fills its own rectangle, if anything.
+    const bool recortada = (e && e->Linea) || compartida || (O.state & QStyle::State_HasFocus);
+    if (recortada) {
+        P->save();
+        P->setClipRect(caja, Qt::IntersectClip);
+    }
     const bool seleccionada = O.state & QStyle::State_Selected;
     QPalette::ColorGroup cg = (w ? w->isEnabled() : bool(O.state & QStyle::State_Enabled)) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(O.state & QStyle::State_Active)) cg = QPalette::Inactive;
@@ -243,7 +249,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         f.backgroundColor = O.palette.color(cgf, seleccionada ? QPalette::Highlight : QPalette::Window);
         st->drawPrimitive(QStyle::PE_FrameFocusRect, &f, P, w);
     }
-    P->restore();
+    if (recortada) P->restore();
     ++m_directas;
     return true;
 }
@@ -405,11 +411,14 @@ void tDelegadoGrid::Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcio
 }
 
 void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
-    if (I.data(tModeloGrid::RolGrupo).toBool()) {
+    // A group row or footer, asked of the rows themselves for the view's own model (the model
+    // answers from them too, through two questions a cell).
+    const tControladorDatos* filas = I.model() == m_vista->Modelo() ? m_vista->DataController() : nullptr;
+    if (filas ? filas->Es_Grupo(I.row()) : I.data(tModeloGrid::RolGrupo).toBool()) {
         Pintar_Grupo(P, Opcion, I);
         return;
     }
-    if (I.data(tModeloGrid::RolPieGrupo).toBool()) {
+    if (filas ? filas->Es_Pie_Grupo(I.row()) : I.data(tModeloGrid::RolPieGrupo).toBool()) {
         Pintar_Pie_Grupo(P, Opcion, I);
         return;
     }
@@ -447,14 +456,13 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
     } else {
         // What the base delegate's painting does, with the option read from the model once: the
         // common cell paints itself, any other goes to the style.
-        QStyleOptionViewItem c = o;
-        QStyledItemDelegate::initStyleOption(&c, I);
+        QStyledItemDelegate::initStyleOption(&o, I);
         const bool una_linea = m_vista->Columna_Una_Linea(I.column());
-        if (una_linea) c.features &= ~QStyleOptionViewItem::WrapText;
-        if (boton || previa || !Pintar_Celda_Texto(P, c, una_linea)) {
-            Recortar_Texto(&c, una_linea);
-            const QStyle* st = c.widget ? c.widget->style() : QApplication::style();
-            st->drawControl(QStyle::CE_ItemViewItem, &c, P, c.widget);
+        if (una_linea) o.features &= ~QStyleOptionViewItem::WrapText;
+        if (boton || previa || !Pintar_Celda_Texto(P, o, una_linea)) {
+            Recortar_Texto(&o, una_linea);
+            const QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+            st->drawControl(QStyle::CE_ItemViewItem, &o, P, o.widget);
         }
     }
     if (boton) {
