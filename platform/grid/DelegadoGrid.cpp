@@ -7,10 +7,12 @@
 #include "platform/grid/VistaTablaGrid.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <QtMath>
 #include <QTableView>
 
@@ -255,53 +257,97 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
 }
 
 void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
-    // The lines laid out until the next would not fit the height, as the style measures them.
-    QTextLayout l(O.text, O.font);
-    l.setTextOption(Op);
-    l.beginLayout();
-    qreal alto = 0;
+    // The style lays the text out again: its lines while one more would still fit the height,
+    // then a line with the rest of the text, which counts only through its height in the block's
+    // (it sits at the top). Those lines are E's own, laid out with the same text, width and
+    // option; the rest's height matters only where a font in it (the spaces' too) is taller than
+    // E's lines reach, and only there is the style's layout made again.
+    struct tLinea {
+        int Desde, Largo;
+        qreal Alto, Ancho_Natural;
+    };
+    QVarLengthArray<tLinea, 8> lineas;
     int ultima = -1;
-    for (int i = 0;; ++i) {
-        QTextLine n = l.createLine();
-        if (!n.isValid()) break;
-        n.setLineWidth(Ancho);
-        n.setPosition(QPointF(0, alto));
+    int alto_bloque = 0;
+    const QTextLayout& guardada = *E.Linea;
+    const int n_lineas = guardada.lineCount();
+    qreal alto = 0;
+    int k = 0;
+    for (; k < n_lineas; ++k) {
+        const QTextLine n = guardada.lineAt(k);
+        lineas.append({n.textStart(), n.textLength(), n.height(), n.naturalTextWidth()});
+        alto_bloque = std::max(alto_bloque, qCeil(n.y() + n.height()));
         alto += n.height();
         if (alto + n.height() > Alto) {
-            ultima = l.createLine().isValid() ? i : -1;
+            ultima = k + 1 < n_lineas ? k : -1;
             break;
         }
     }
-    l.endLayout();
+    bool propias = true;
+    if (ultima >= 0) {
+        const QFontMetricsF fm(O.font);
+        qreal sube = fm.ascent(), baja = fm.descent();
+        for (int i = k + 1; i < n_lineas; ++i) {
+            const QTextLine n = guardada.lineAt(i);
+            sube = std::max(sube, n.ascent());
+            baja = std::max(baja, n.descent());
+        }
+        propias = qCeil(sube + baja) <= alto_bloque;
+    }
+    if (!propias) {
+        // The rest's line laid out, as the style lays it, for its height.
+        QTextLayout l(O.text, O.font);
+        lineas.clear();
+        l.setTextOption(Op);
+        l.beginLayout();
+        alto = 0;
+        ultima = -1;
+        for (int i = 0;; ++i) {
+            QTextLine n = l.createLine();
+            if (!n.isValid()) break;
+            n.setLineWidth(Ancho);
+            n.setPosition(QPointF(0, alto));
+            lineas.append({n.textStart(), n.textLength(), n.height(), n.naturalTextWidth()});
+            alto += n.height();
+            if (alto + n.height() > Alto) {
+                ultima = l.createLine().isValid() ? i : -1;
+                break;
+            }
+        }
+        l.endLayout();
+        alto_bloque = l.boundingRect().size().toSize().height();
+    }
+    // Lines as the style counts them: those laid out, and the rest's.
+    const int cuenta = int(lineas.size()) + (ultima >= 0 ? 1 : 0);
     const QRect texto(0, 0, Ancho, Alto);
-    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, l.boundingRect().size().toSize(), texto).top();
+    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, QSize(Ancho, alto_bloque), texto).top();
     qreal desvio = arriba;
     QString recorte;
     alto = 0;
-    for (int i = 0; i < l.lineCount(); ++i) {
-        const QTextLine n = l.lineAt(i);
-        alto += n.height();
+    for (int i = 0; i < int(lineas.size()); ++i) {
+        const tLinea& n = lineas[i];
+        alto += n.Alto;
         if (alto + arriba <= texto.top()) {
-            desvio += n.height();
+            desvio += n.Alto;
             continue;
         }
         // A line wider than the cell keeps its text (the style is left no elision to do: the
         // grid elides a cell's text itself, or not at all) and ends there.
-        const bool ancha = n.naturalTextWidth() > Ancho;
+        const bool ancha = n.Ancho_Natural > Ancho;
         bool elidir = ultima == i;
-        if (!ancha && i + 1 < l.lineCount()) {
+        if (!ancha && i + 1 < int(lineas.size())) {
             // Elided too when less than half the next line would show.
-            const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
+            const int siguiente = int(alto + lineas[i + 1].Alto / 2);
             if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
         }
-        QString t = l.text().mid(n.textStart(), n.textLength());
+        QString t = O.text.mid(n.Desde, n.Largo);
         if (elidir || ancha) {
             if (elidir) {
                 if (t.endsWith(QChar::LineSeparator)) t.chop(1);
                 t += QChar(0x2026);
             }
             recorte += t;
-            if (i < l.lineCount() - 1 && !recorte.endsWith(QChar::LineSeparator)) recorte += QChar::LineSeparator;
+            if (i < cuenta - 1 && !recorte.endsWith(QChar::LineSeparator)) recorte += QChar::LineSeparator;
         } else {
             recorte += t;
         }
