@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -190,9 +191,30 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         }
     }
 
-    // The cell's clip for what may reach past it (a text's glyphs, the check box, the icon, the
-    // focus frame): a cell with none of them only fills its own rectangle, if anything.
-    const bool recortada = (e && e->Linea) || compartida || (O.state & QStyle::State_HasFocus);
+    // Where the text is drawn from.
+    QPointF origen;
+    if (e && e->Linea) {
+        if (recortar) {
+            origen = QPointF(rect_texto.x(), rect_texto.top() + e->Desvio);
+        } else if (e->Lineas == 1) {
+            origen = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto).topLeft();
+        } else {
+            // Several lines: the block is placed by its height as a whole, each line within the
+            // cell's width by the text option's alignment.
+            origen = QPointF(rect_texto.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
+                                                                 QSize(rect_texto.width(), e->Alto_Caja), rect_texto).top());
+        }
+    }
+    // The cell's clip for what may reach past it: a text's glyphs, unless they stay well inside
+    // (their boxes, with two pixels to spare for the glyphs' own edges, which a clip only makes
+    // costlier to draw); the check box, the icon and the focus frame. A cell with none of them
+    // only fills its own rectangle, if anything.
+    bool recortada = compartida || (O.state & QStyle::State_HasFocus);
+    if (!recortada && e && e->Linea) {
+        const QFont& f = O.font;
+        recortada = f.underline() || f.overline() || f.strikeOut() ||
+                    !caja.contains(Tinta(*e, recortar).translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
+    }
     if (recortada) {
         P->save();
         P->setClipRect(caja, Qt::IntersectClip);
@@ -229,18 +251,12 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        if (recortar) {
-            e->Recorte->draw(P, QPointF(rect_texto.x(), rect_texto.top() + e->Desvio));
-        } else if (e->Lineas == 1) {
-            const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
-            e->Linea->lineAt(0).draw(P, linea.topLeft());
-        } else {
-            // Several lines: the block is placed by its height as a whole, each line within the
-            // cell's width by the text option's alignment.
-            const QRect bloque = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
-                                                     QSize(rect_texto.width(), e->Alto_Caja), rect_texto);
-            e->Linea->draw(P, QPointF(rect_texto.x(), bloque.top()));
-        }
+        if (recortar)
+            e->Recorte->draw(P, origen);
+        else if (e->Lineas == 1)
+            e->Linea->lineAt(0).draw(P, origen);
+        else
+            e->Linea->draw(P, origen);
     }
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
@@ -254,6 +270,27 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     if (recortada) P->restore();
     ++m_directas;
     return true;
+}
+
+// The box of a kept text's glyphs as drawn, from where it is drawn: its laid-out line, or the
+// lines the style shows of it.
+const QRectF& tDelegadoGrid::Tinta(tTextoCelda& E, bool Recorte) {
+    QRectF& t = Recorte ? E.Tinta_Recorte : E.Tinta;
+    if (t.isNull()) {
+        const QTextLayout& l = Recorte ? *E.Recorte : *E.Linea;
+        // Letters of the common scripts only (and the ellipsis): symbols and pictures (a colour
+        // emoji is a scaled picture) are left to the clip, whatever box their font gives them.
+        bool comunes = true;
+        for (const QChar c : l.text()) comunes = comunes && (c.unicode() < 0x2000 || c.unicode() == 0x2026 || c.unicode() == 0x2028);
+        if (!comunes) {
+            t = QRectF(-1e6, -1e6, 2e6, 2e6);
+        } else {
+            QRectF r(0, 0, 0.001, 0.001);  // never null once measured, though nothing is drawn
+            for (const QGlyphRun& g : !Recorte && E.Lineas == 1 ? l.lineAt(0).glyphRuns() : l.glyphRuns()) r |= g.boundingRect();
+            t = r;
+        }
+    }
+    return t;
 }
 
 void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
@@ -364,6 +401,7 @@ void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& 
         alto += n.height();
     }
     E.Recorte->endLayout();
+    E.Tinta_Recorte = QRectF();
     E.Desvio = desvio;
     E.Alto_Recorte = Alto;
 }

@@ -62,6 +62,9 @@ class tDelegadoGrid : public QStyledItemDelegate {
         int Alto_Recorte = -1;
         qreal Desvio = 0;
         std::unique_ptr<QTextLayout> Recorte;
+        // Where the glyphs of Linea and of Recorte reach, from where each is drawn; null until
+        // first asked.
+        QRectF Tinta, Tinta_Recorte;
     };
     // Where the style places a cell's text, check box, icon and focus frame beside each other,
     // from the cell's top left corner: the same for every cell of one size and kind, whatever
@@ -97,6 +100,7 @@ class tDelegadoGrid : public QStyledItemDelegate {
     };
     const tCajas& Cajas(const QStyleOptionViewItem& O, const QStyle* St) const;
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
+    static const QRectF& Tinta(tTextoCelda& E, bool Recorte);
     // Lays out Recorte of E for a text rectangle of height Alto (VCenter alignment only).
     static void Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto);
     // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.
