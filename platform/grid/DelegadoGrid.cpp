@@ -210,11 +210,10 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     // costlier to draw); the check box, the icon and the focus frame. A cell with none of them
     // only fills its own rectangle, if anything.
     bool recortada = compartida || (O.state & QStyle::State_HasFocus);
-    if (!recortada && e && e->Linea) {
-        const QFont& f = O.font;
-        recortada = f.underline() || f.overline() || f.strikeOut() ||
-                    !caja.contains(Tinta(*e, recortar).translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
-    }
+    const QFont& fuente = O.font;
+    const bool rayas = fuente.underline() || fuente.overline() || fuente.strikeOut();
+    const QRectF* tinta = e && e->Linea ? &Tinta(*e, recortar) : nullptr;
+    if (!recortada && tinta) recortada = rayas || !caja.contains(tinta->translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
     if (recortada) {
         P->save();
         P->setClipRect(caja, Qt::IntersectClip);
@@ -251,7 +250,10 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        if (recortar)
+        const QList<QGlyphRun>& trozos = recortar ? e->Trozos_Recorte : e->Trozos;
+        if (!rayas && !trozos.isEmpty())
+            for (const QGlyphRun& g : trozos) P->drawGlyphRun(origen, g);
+        else if (recortar)
             e->Recorte->draw(P, origen);
         else if (e->Lineas == 1)
             e->Linea->lineAt(0).draw(P, origen);
@@ -272,12 +274,15 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     return true;
 }
 
-// The box of a kept text's glyphs as drawn, from where it is drawn: its laid-out line, or the
-// lines the style shows of it.
+// The glyphs of a kept text as its layout places them (its laid-out line, or the lines the
+// style shows of it), kept to be drawn without going through the layout's lines and items
+// again at each paint, and the box they reach from where the text is drawn.
 const QRectF& tDelegadoGrid::Tinta(tTextoCelda& E, bool Recorte) {
     QRectF& t = Recorte ? E.Tinta_Recorte : E.Tinta;
     if (t.isNull()) {
         const QTextLayout& l = Recorte ? *E.Recorte : *E.Linea;
+        QList<QGlyphRun>& trozos = Recorte ? E.Trozos_Recorte : E.Trozos;
+        trozos.clear();
         // Letters of the common scripts only (and the ellipsis): symbols and pictures (a colour
         // emoji is a scaled picture) are left to the clip, whatever box their font gives them.
         bool comunes = true;
@@ -286,7 +291,8 @@ const QRectF& tDelegadoGrid::Tinta(tTextoCelda& E, bool Recorte) {
             t = QRectF(-1e6, -1e6, 2e6, 2e6);
         } else {
             QRectF r(0, 0, 0.001, 0.001);  // never null once measured, though nothing is drawn
-            for (const QGlyphRun& g : !Recorte && E.Lineas == 1 ? l.lineAt(0).glyphRuns() : l.glyphRuns()) r |= g.boundingRect();
+            trozos = !Recorte && E.Lineas == 1 ? l.lineAt(0).glyphRuns() : l.glyphRuns();
+            for (const QGlyphRun& g : trozos) r |= g.boundingRect();
             t = r;
         }
     }
@@ -402,6 +408,7 @@ void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& 
     }
     E.Recorte->endLayout();
     E.Tinta_Recorte = QRectF();
+    E.Trozos_Recorte.clear();
     E.Desvio = desvio;
     E.Alto_Recorte = Alto;
 }

@@ -9,6 +9,7 @@
 #pragma once
 #include <QCache>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QStyledItemDelegate>
 #include <memory>
@@ -62,9 +63,11 @@ class tDelegadoGrid : public QStyledItemDelegate {
         int Alto_Recorte = -1;
         qreal Desvio = 0;
         std::unique_ptr<QTextLayout> Recorte;
-        // Where the glyphs of Linea and of Recorte reach, from where each is drawn; null until
-        // first asked.
+        // The glyphs of Linea and of Recorte as placed by their layouts, drawn straight from
+        // these, and where they reach from where each is drawn (null until first asked; no
+        // glyphs kept for a text with symbols or pictures, which its layout draws).
         QRectF Tinta, Tinta_Recorte;
+        QList<QGlyphRun> Trozos, Trozos_Recorte;
     };
     // Where the style places a cell's text, check box, icon and focus frame beside each other,
     // from the cell's top left corner: the same for every cell of one size and kind, whatever
