@@ -18,7 +18,8 @@
 #include <QTableView>
 
 // The texts kept: some three screens of cells of a large window, so the repaints of a list read
-// again and a short scroll back find theirs; a text laid out takes about 2 KB.
+// again and a short scroll back find theirs; a text laid out takes about 2 KB, and as much
+// again with its glyphs kept.
 constexpr int kTextosGuardados = 1024;
 
 tDelegadoGrid::tDelegadoGrid(tVistaTablaGrid* Vista) : QStyledItemDelegate(Vista), m_vista(Vista), m_textos(kTextosGuardados) {}

@@ -3,9 +3,10 @@
 // and image lookups (by the item model's roles), the preview line under each record, group
 // footers with their summaries, the "..." button of memo-with-button cells, and the ellipsis
 // of long texts (computed here, so what a cell paints is known exactly). The common cell, text
-// (one line, or the lines word wrap breaks it into where the cell holds them) with at most a
-// check box or an icon beside it, is painted here the way the style paints it, from texts kept
-// already elided and laid out, so a repaint of the same cells shapes no text again.
+// (one line, or the lines word wrap breaks it into, cut as the style cuts them where the row is
+// too low) with at most a check box or an icon beside it, is painted here the way the style
+// paints it, from texts kept already elided and laid out with their glyphs placed, so a
+// repaint of the same cells shapes no text again.
 #pragma once
 #include <QCache>
 #include <QFont>
