@@ -209,12 +209,17 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     // The cell's clip for what may reach past it: a text's glyphs, unless they stay well inside
     // (their boxes, with two pixels to spare for the glyphs' own edges, which a clip only makes
     // costlier to draw); the check box, the icon and the focus frame. A cell with none of them
-    // only fills its own rectangle, if anything.
+    // only fills its own rectangle, if anything. The text is drawn from its kept glyphs, and
+    // left unclipped, only where the painter draws pixel for pixel, moved at most (not on a
+    // screen scaled up, nor into a print), in a font without lines along it: elsewhere its
+    // layout draws it, clipped.
     bool recortada = compartida || (O.state & QStyle::State_HasFocus);
     const QFont& fuente = O.font;
-    const bool rayas = fuente.underline() || fuente.overline() || fuente.strikeOut();
-    const QRectF* tinta = e && e->Linea ? &Tinta(*e, recortar) : nullptr;
-    if (!recortada && tinta) recortada = rayas || !caja.contains(tinta->translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
+    const bool trozos = e && e->Linea && P->deviceTransform().type() <= QTransform::TxTranslate && !fuente.underline() &&
+                        !fuente.overline() && !fuente.strikeOut();
+    if (!trozos) recortada = recortada || (e && e->Linea);
+    else if (!recortada) recortada = !caja.contains(Tinta(*e, recortar).translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
+    else Tinta(*e, recortar);
     if (recortada) {
         P->save();
         P->setClipRect(caja, Qt::IntersectClip);
@@ -251,9 +256,9 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        const QList<QGlyphRun>& trozos = recortar ? e->Trozos_Recorte : e->Trozos;
-        if (!rayas && !trozos.isEmpty())
-            for (const QGlyphRun& g : trozos) P->drawGlyphRun(origen, g);
+        const QList<QGlyphRun>& glifos = recortar ? e->Trozos_Recorte : e->Trozos;
+        if (trozos && !glifos.isEmpty())
+            for (const QGlyphRun& g : glifos) P->drawGlyphRun(origen, g);
         else if (recortar)
             e->Recorte->draw(P, origen);
         else if (e->Lineas == 1)
