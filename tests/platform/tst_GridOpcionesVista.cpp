@@ -671,6 +671,30 @@ class tst_GridOpcionesVista : public QObject {
         QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
     }
 
+    // The grid's font changed after its cells were painted (the user's font for lists): the
+    // cells are painted in the new font as the style paints them, not from the texts and glyphs
+    // kept for the old one; the kept ones serve again when the old font comes back.
+    void fuente_cambiada() {
+        tVistaLibros w;
+        w.Vista->SetCellEndEllipsis(true);
+        w.Columna("sTitulo")->SetWidth(90);
+        w.Mostrar();
+        QTableView* t = w.Vista->Tabla();
+        const QFont antigua = w.Vista->font();
+        const QImage antes = t->viewport()->grab().toImage();
+        QFont f = antigua;
+        f.setPointSize(f.pointSize() + 3);
+        f.setItalic(true);
+        w.Vista->setFont(f);
+        QCoreApplication::processEvents();
+        const auto [ahora, estilo] = Pintadas(w);
+        QVERIFY(ahora != antes);
+        QVERIFY2(ahora == estilo, qPrintable(Diferencia(ahora, estilo)));
+        w.Vista->setFont(antigua);
+        QCoreApplication::processEvents();
+        QCOMPARE(t->viewport()->grab().toImage(), antes);
+    }
+
     void alto_automatico() {
         tVistaLibros w;
         w.Columna("sTitulo")->SetWidth(60);
