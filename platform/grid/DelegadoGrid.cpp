@@ -2,19 +2,24 @@
 #include "platform/grid/DelegadoGrid.h"
 
 #include "platform/grid/ColumnaGrid.h"
+#include "platform/grid/ControladorDatos.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <QtMath>
 #include <QTableView>
 
 // The texts kept: some three screens of cells of a large window, so the repaints of a list read
-// again and a short scroll back find theirs; a text laid out takes about 2 KB.
+// again and a short scroll back find theirs; a text laid out takes about 2 KB, and as much
+// again with its glyphs kept.
 constexpr int kTextosGuardados = 1024;
 
 tDelegadoGrid::tDelegadoGrid(tVistaTablaGrid* Vista) : QStyledItemDelegate(Vista), m_vista(Vista), m_textos(kTextosGuardados) {}
@@ -125,7 +130,7 @@ void tDelegadoGrid::initStyleOption(QStyleOptionViewItem* O, const QModelIndex& 
 // box, an icon beside the text, one line of text or the lines word wrap breaks it into, focus
 // frame), with the text elided and laid out once for its width and font. False, having painted
 // nothing, for any other cell: an icon above or below its text, a text with line breaks of its
-// own, one wider than its cell, wrapped lines the cell cannot hold whole.
+// own, wrapped lines the cell cannot hold whole (or one wider than it) not centred vertically.
 bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& O, bool Elidir_Siempre) const {
     if ((O.state & QStyle::State_Editing) || !O.showDecorationSelected) return false;
     if (O.decorationPosition != QStyleOptionViewItem::Left && O.decorationPosition != QStyleOptionViewItem::Right) return false;
@@ -146,6 +151,7 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
     const QRect rect_texto = caja_texto.adjusted(margen, 0, -margen, 0);
     const bool hay_texto = (O.features & QStyleOptionViewItem::HasDisplay) && !O.text.isEmpty();
     tTextoCelda* e = nullptr;
+    bool recortar = false;  // the lines the style shows of a text, not the text laid out
     if (hay_texto) {
         if (!Una_Linea(O.text)) return false;
         // Word wrap leaves a text whole (no ellipsis): the cell is common while its lines fit.
@@ -175,19 +181,49 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
             e->Alto_Caja = e->Linea->boundingRect().size().toSize().height();
             e->Alto_Total = qCeil(alto);
         }
-        // A line wider than its cell (no ellipsis) is placed by the style its own way; so are
-        // wrapped lines the cell cannot hold whole, which the style elides at the last it shows.
-        if (e->Linea && !e->Cabe) return false;
-        if (e->Linea && e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
-            // Wrapped lines the cell cannot hold whole: the style shows those it holds, the last
-            // ending in an ellipsis, centred by a rule of its own; other alignments go to it.
+        // Wrapped lines the cell cannot hold whole, or one of them wider than the cell (a word
+        // longer than the cell is): the style shows the lines it holds, the last ending in an
+        // ellipsis, each too wide one ending its line, centred by a rule of its own; other
+        // alignments go to it. One line wider than its cell is drawn as it is laid out.
+        recortar = e->Linea && e->Lineas > 1 && (e->Alto_Total > rect_texto.height() || !e->Cabe);
+        if (recortar) {
             if ((O.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter) return false;
             if (e->Alto_Recorte != rect_texto.height()) Recortar_Lineas(*e, O, e->Linea->textOption(), rect_texto.width(), rect_texto.height());
         }
     }
 
-    P->save();
-    P->setClipRect(caja, Qt::IntersectClip);
+    // Where the text is drawn from.
+    QPointF origen;
+    if (e && e->Linea) {
+        if (recortar) {
+            origen = QPointF(rect_texto.x(), rect_texto.top() + e->Desvio);
+        } else if (e->Lineas == 1) {
+            origen = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto).topLeft();
+        } else {
+            // Several lines: the block is placed by its height as a whole, each line within the
+            // cell's width by the text option's alignment.
+            origen = QPointF(rect_texto.x(), QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
+                                                                 QSize(rect_texto.width(), e->Alto_Caja), rect_texto).top());
+        }
+    }
+    // The cell's clip for what may reach past it: a text's glyphs, unless they stay well inside
+    // (their boxes, with two pixels to spare for the glyphs' own edges, which a clip only makes
+    // costlier to draw); the check box, the icon and the focus frame. A cell with none of them
+    // only fills its own rectangle, if anything. The text is drawn from its kept glyphs, and
+    // left unclipped, only where the painter draws pixel for pixel, moved at most (not on a
+    // screen scaled up, nor into a print), in a font without lines along it: elsewhere its
+    // layout draws it, clipped.
+    bool recortada = compartida || (O.state & QStyle::State_HasFocus);
+    const QFont& fuente = O.font;
+    const bool trozos = e && e->Linea && P->deviceTransform().type() <= QTransform::TxTranslate && !fuente.underline() &&
+                        !fuente.overline() && !fuente.strikeOut();
+    if (!trozos) recortada = recortada || (e && e->Linea);
+    else if (!recortada) recortada = !caja.contains(Tinta(*e, recortar).translated(origen).adjusted(-2, -2, 2, 2).toAlignedRect());
+    else Tinta(*e, recortar);
+    if (recortada) {
+        P->save();
+        P->setClipRect(caja, Qt::IntersectClip);
+    }
     const bool seleccionada = O.state & QStyle::State_Selected;
     QPalette::ColorGroup cg = (w ? w->isEnabled() : bool(O.state & QStyle::State_Enabled)) ? QPalette::Normal : QPalette::Disabled;
     if (cg == QPalette::Normal && !(O.state & QStyle::State_Active)) cg = QPalette::Inactive;
@@ -220,18 +256,15 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         QPalette::ColorGroup cgt = (O.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (cgt == QPalette::Normal && !(O.state & QStyle::State_Active)) cgt = QPalette::Inactive;
         P->setPen(O.palette.color(cgt, seleccionada ? QPalette::HighlightedText : QPalette::Text));
-        if (e->Lineas > 1 && e->Alto_Total > rect_texto.height()) {
-            e->Recorte->draw(P, QPointF(rect_texto.x(), rect_texto.top() + e->Desvio));
-        } else if (e->Lineas == 1) {
-            const QRect linea = QStyle::alignedRect(O.direction, O.displayAlignment, QSize(rect_texto.width(), e->Alto), rect_texto);
-            e->Linea->lineAt(0).draw(P, linea.topLeft());
-        } else {
-            // Several lines: the block is placed by its height as a whole, each line within the
-            // cell's width by the text option's alignment.
-            const QRect bloque = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment,
-                                                     QSize(rect_texto.width(), e->Alto_Caja), rect_texto);
-            e->Linea->draw(P, QPointF(rect_texto.x(), bloque.top()));
-        }
+        const QList<QGlyphRun>& glifos = recortar ? e->Trozos_Recorte : e->Trozos;
+        if (trozos && !glifos.isEmpty())
+            for (const QGlyphRun& g : glifos) P->drawGlyphRun(origen, g);
+        else if (recortar)
+            e->Recorte->draw(P, origen);
+        else if (e->Lineas == 1)
+            e->Linea->lineAt(0).draw(P, origen);
+        else
+            e->Linea->draw(P, origen);
     }
     if (O.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect f;
@@ -242,53 +275,128 @@ bool tDelegadoGrid::Pintar_Celda_Texto(QPainter* P, const QStyleOptionViewItem& 
         f.backgroundColor = O.palette.color(cgf, seleccionada ? QPalette::Highlight : QPalette::Window);
         st->drawPrimitive(QStyle::PE_FrameFocusRect, &f, P, w);
     }
-    P->restore();
+    if (recortada) P->restore();
     ++m_directas;
     return true;
 }
 
+// The glyphs of a kept text as its layout places them (its laid-out line, or the lines the
+// style shows of it), kept to be drawn without going through the layout's lines and items
+// again at each paint, and the box they reach from where the text is drawn.
+const QRectF& tDelegadoGrid::Tinta(tTextoCelda& E, bool Recorte) {
+    QRectF& t = Recorte ? E.Tinta_Recorte : E.Tinta;
+    if (t.isNull()) {
+        const QTextLayout& l = Recorte ? *E.Recorte : *E.Linea;
+        QList<QGlyphRun>& trozos = Recorte ? E.Trozos_Recorte : E.Trozos;
+        trozos.clear();
+        // Letters of the common scripts only (and the ellipsis): symbols and pictures (a colour
+        // emoji is a scaled picture) are left to the clip, whatever box their font gives them.
+        bool comunes = true;
+        for (const QChar c : l.text()) comunes = comunes && (c.unicode() < 0x2000 || c.unicode() == 0x2026 || c.unicode() == 0x2028);
+        if (!comunes) {
+            t = QRectF(-1e6, -1e6, 2e6, 2e6);
+        } else {
+            QRectF r(0, 0, 0.001, 0.001);  // never null once measured, though nothing is drawn
+            trozos = !Recorte && E.Lineas == 1 ? l.lineAt(0).glyphRuns() : l.glyphRuns();
+            for (const QGlyphRun& g : trozos) r |= g.boundingRect();
+            t = r;
+        }
+    }
+    return t;
+}
+
 void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto) {
-    // The lines laid out until the next would not fit the height, as the style measures them.
-    QTextLayout l(O.text, O.font);
-    l.setTextOption(Op);
-    l.beginLayout();
-    qreal alto = 0;
+    // The style lays the text out again: its lines while one more would still fit the height,
+    // then a line with the rest of the text, which counts only through its height in the block's
+    // (it sits at the top). Those lines are E's own, laid out with the same text, width and
+    // option; the rest's height matters only where a font in it (the spaces' too) is taller than
+    // E's lines reach, and only there is the style's layout made again.
+    struct tLinea {
+        int Desde, Largo;
+        qreal Alto, Ancho_Natural;
+    };
+    QVarLengthArray<tLinea, 8> lineas;
     int ultima = -1;
-    for (int i = 0;; ++i) {
-        QTextLine n = l.createLine();
-        if (!n.isValid()) break;
-        n.setLineWidth(Ancho);
-        n.setPosition(QPointF(0, alto));
+    int alto_bloque = 0;
+    const QTextLayout& guardada = *E.Linea;
+    const int n_lineas = guardada.lineCount();
+    qreal alto = 0;
+    int k = 0;
+    for (; k < n_lineas; ++k) {
+        const QTextLine n = guardada.lineAt(k);
+        lineas.append({n.textStart(), n.textLength(), n.height(), n.naturalTextWidth()});
+        alto_bloque = std::max(alto_bloque, qCeil(n.y() + n.height()));
         alto += n.height();
         if (alto + n.height() > Alto) {
-            ultima = l.createLine().isValid() ? i : -1;
+            ultima = k + 1 < n_lineas ? k : -1;
             break;
         }
     }
-    l.endLayout();
+    bool propias = true;
+    if (ultima >= 0) {
+        const QFontMetricsF fm(O.font);
+        qreal sube = fm.ascent(), baja = fm.descent();
+        for (int i = k + 1; i < n_lineas; ++i) {
+            const QTextLine n = guardada.lineAt(i);
+            sube = std::max(sube, n.ascent());
+            baja = std::max(baja, n.descent());
+        }
+        propias = qCeil(sube + baja) <= alto_bloque;
+    }
+    if (!propias) {
+        // The rest's line laid out, as the style lays it, for its height.
+        QTextLayout l(O.text, O.font);
+        lineas.clear();
+        l.setTextOption(Op);
+        l.beginLayout();
+        alto = 0;
+        ultima = -1;
+        for (int i = 0;; ++i) {
+            QTextLine n = l.createLine();
+            if (!n.isValid()) break;
+            n.setLineWidth(Ancho);
+            n.setPosition(QPointF(0, alto));
+            lineas.append({n.textStart(), n.textLength(), n.height(), n.naturalTextWidth()});
+            alto += n.height();
+            if (alto + n.height() > Alto) {
+                ultima = l.createLine().isValid() ? i : -1;
+                break;
+            }
+        }
+        l.endLayout();
+        alto_bloque = l.boundingRect().size().toSize().height();
+    }
+    // Lines as the style counts them: those laid out, and the rest's.
+    const int cuenta = int(lineas.size()) + (ultima >= 0 ? 1 : 0);
     const QRect texto(0, 0, Ancho, Alto);
-    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, l.boundingRect().size().toSize(), texto).top();
+    const int arriba = QStyle::alignedRect(Qt::LayoutDirectionAuto, O.displayAlignment, QSize(Ancho, alto_bloque), texto).top();
     qreal desvio = arriba;
     QString recorte;
     alto = 0;
-    for (int i = 0; i < l.lineCount(); ++i) {
-        const QTextLine n = l.lineAt(i);
-        alto += n.height();
+    for (int i = 0; i < int(lineas.size()); ++i) {
+        const tLinea& n = lineas[i];
+        alto += n.Alto;
         if (alto + arriba <= texto.top()) {
-            desvio += n.height();
+            desvio += n.Alto;
             continue;
         }
+        // A line wider than the cell keeps its text (the style is left no elision to do: the
+        // grid elides a cell's text itself, or not at all) and ends there.
+        const bool ancha = n.Ancho_Natural > Ancho;
         bool elidir = ultima == i;
-        if (i + 1 < l.lineCount()) {
+        if (!ancha && i + 1 < int(lineas.size())) {
             // Elided too when less than half the next line would show.
-            const int siguiente = int(alto + l.lineAt(i + 1).height() / 2);
+            const int siguiente = int(alto + lineas[i + 1].Alto / 2);
             if (siguiente + arriba > texto.height() + texto.top()) elidir = true;
         }
-        QString t = l.text().mid(n.textStart(), n.textLength());
-        if (elidir) {
-            if (t.endsWith(QChar::LineSeparator)) t.chop(1);
-            recorte += t + QChar(0x2026);
-            if (i < l.lineCount() - 1) recorte += QChar::LineSeparator;
+        QString t = O.text.mid(n.Desde, n.Largo);
+        if (elidir || ancha) {
+            if (elidir) {
+                if (t.endsWith(QChar::LineSeparator)) t.chop(1);
+                t += QChar(0x2026);
+            }
+            recorte += t;
+            if (i < cuenta - 1 && !recorte.endsWith(QChar::LineSeparator)) recorte += QChar::LineSeparator;
         } else {
             recorte += t;
         }
@@ -305,6 +413,8 @@ void tDelegadoGrid::Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& 
         alto += n.height();
     }
     E.Recorte->endLayout();
+    E.Tinta_Recorte = QRectF();
+    E.Trozos_Recorte.clear();
     E.Desvio = desvio;
     E.Alto_Recorte = Alto;
 }
@@ -398,11 +508,14 @@ void tDelegadoGrid::Pintar_Previa(QPainter* P, const QStyleOptionViewItem& Opcio
 }
 
 void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const {
-    if (I.data(tModeloGrid::RolGrupo).toBool()) {
+    // A group row or footer, asked of the rows themselves for the view's own model (the model
+    // answers from them too, through two questions a cell).
+    const tControladorDatos* filas = I.model() == m_vista->Modelo() ? m_vista->DataController() : nullptr;
+    if (filas ? filas->Es_Grupo(I.row()) : I.data(tModeloGrid::RolGrupo).toBool()) {
         Pintar_Grupo(P, Opcion, I);
         return;
     }
-    if (I.data(tModeloGrid::RolPieGrupo).toBool()) {
+    if (filas ? filas->Es_Pie_Grupo(I.row()) : I.data(tModeloGrid::RolPieGrupo).toBool()) {
         Pintar_Pie_Grupo(P, Opcion, I);
         return;
     }
@@ -440,14 +553,13 @@ void tDelegadoGrid::paint(QPainter* P, const QStyleOptionViewItem& Opcion, const
     } else {
         // What the base delegate's painting does, with the option read from the model once: the
         // common cell paints itself, any other goes to the style.
-        QStyleOptionViewItem c = o;
-        QStyledItemDelegate::initStyleOption(&c, I);
+        QStyledItemDelegate::initStyleOption(&o, I);
         const bool una_linea = m_vista->Columna_Una_Linea(I.column());
-        if (una_linea) c.features &= ~QStyleOptionViewItem::WrapText;
-        if (boton || previa || !Pintar_Celda_Texto(P, c, una_linea)) {
-            Recortar_Texto(&c, una_linea);
-            const QStyle* st = c.widget ? c.widget->style() : QApplication::style();
-            st->drawControl(QStyle::CE_ItemViewItem, &c, P, c.widget);
+        if (una_linea) o.features &= ~QStyleOptionViewItem::WrapText;
+        if (boton || previa || !Pintar_Celda_Texto(P, o, una_linea)) {
+            Recortar_Texto(&o, una_linea);
+            const QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+            st->drawControl(QStyle::CE_ItemViewItem, &o, P, o.widget);
         }
     }
     if (boton) {

@@ -3,12 +3,14 @@
 // and image lookups (by the item model's roles), the preview line under each record, group
 // footers with their summaries, the "..." button of memo-with-button cells, and the ellipsis
 // of long texts (computed here, so what a cell paints is known exactly). The common cell, text
-// (one line, or the lines word wrap breaks it into where the cell holds them) with at most a
-// check box or an icon beside it, is painted here the way the style paints it, from texts kept
-// already elided and laid out, so a repaint of the same cells shapes no text again.
+// (one line, or the lines word wrap breaks it into, cut as the style cuts them where the row is
+// too low) with at most a check box or an icon beside it, is painted here the way the style
+// paints it, from texts kept already elided and laid out with their glyphs placed, so a
+// repaint of the same cells shapes no text again.
 #pragma once
 #include <QCache>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QStyledItemDelegate>
 #include <memory>
@@ -56,11 +58,17 @@ class tDelegadoGrid : public QStyledItemDelegate {
         int Lineas = 0;                      // the lines word wrap broke the text into
         int Alto_Caja = 0;                   // with several: their height as the style aligns it
         int Alto_Total = 0;                  // and rounded up, which the cell must hold whole
-        // In a cell lower than its lines: what the style shows of them (the last it shows ends
-        // in an ellipsis), for the cell height Alto_Recorte, placed Desvio below the text's top.
+        // In a cell lower than its lines, or with a line wider than the cell: what the style
+        // shows of them (the last it shows ends in an ellipsis, a line too wide ends where it
+        // is), for the cell height Alto_Recorte, placed Desvio below the text's top.
         int Alto_Recorte = -1;
         qreal Desvio = 0;
         std::unique_ptr<QTextLayout> Recorte;
+        // The glyphs of Linea and of Recorte as placed by their layouts, drawn straight from
+        // these, and where they reach from where each is drawn (null until first asked; no
+        // glyphs kept for a text with symbols or pictures, which its layout draws).
+        QRectF Tinta, Tinta_Recorte;
+        QList<QGlyphRun> Trozos, Trozos_Recorte;
     };
     // Where the style places a cell's text, check box, icon and focus frame beside each other,
     // from the cell's top left corner: the same for every cell of one size and kind, whatever
@@ -96,6 +104,7 @@ class tDelegadoGrid : public QStyledItemDelegate {
     };
     const tCajas& Cajas(const QStyleOptionViewItem& O, const QStyle* St) const;
     tTextoCelda* Texto_Guardado(const QStyleOptionViewItem& O, int Ancho, bool Elidir) const;
+    static const QRectF& Tinta(tTextoCelda& E, bool Recorte);
     // Lays out Recorte of E for a text rectangle of height Alto (VCenter alignment only).
     static void Recortar_Lineas(tTextoCelda& E, const QStyleOptionViewItem& O, const QTextOption& Op, int Ancho, int Alto);
     // Siempre: elided when it is too wide whatever the view's end-ellipsis option says.

@@ -498,15 +498,20 @@ class tst_GridOpcionesVista : public QObject {
 
     // Rows lower than the lines word wrap breaks a title into (a most of one or two lines): the
     // grid paints the lines the cell holds, the last one ending in an ellipsis, as the style.
+    // Columns narrower than some words: the lines those words are too wide for end where the
+    // word does, whether the row holds every line (no most) or not.
     void lineas_recortadas_como_el_estilo_data() {
         QTest::addColumn<QString>("estilo");
         QTest::addColumn<int>("ancho");
-        QTest::addColumn<int>("lineas");
+        QTest::addColumn<int>("lineas");  // 0: rows as tall as all their lines
         for (const char* e : {"Fusion", "Windows"}) {
             const QString n = QString::fromLatin1(e);
             QTest::addRow("%s, one line, narrow", e) << n << 55 << 1;
             QTest::addRow("%s, one line, wider", e) << n << 90 << 1;
             QTest::addRow("%s, two lines", e) << n << 70 << 2;
+            QTest::addRow("%s, words wider than the cell, one line", e) << n << 38 << 1;
+            QTest::addRow("%s, words wider than the cell, two lines", e) << n << 38 << 2;
+            QTest::addRow("%s, words wider than the cell, every line", e) << n << 38 << 0;
         }
     }
     void lineas_recortadas_como_el_estilo() {
@@ -523,7 +528,7 @@ class tst_GridOpcionesVista : public QObject {
         w.Vista->SetCellTextMaxLineCount(lineas);
         for (int i = 0; i < w.Vista->ColumnCount(); ++i) w.Vista->Columns(i)->SetVisible(w.Vista->Columns(i)->FieldName() == QStringLiteral("sTitulo"));
         w.Mostrar();
-        // Some titles take more lines than their rows hold.
+        // Some titles take more lines than their rows hold, or have a line wider than the cell.
         const int c = w.Columna("sTitulo")->Index();
         const int margen = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
         int cortados = 0;
@@ -531,7 +536,7 @@ class tst_GridOpcionesVista : public QObject {
             const QRect celda = t->visualRect(w.Vista->Modelo()->index(f, c));
             const tLineasAjustadas l =
                 Ajustar_Lineas(w.Vista->Modelo()->index(f, c).data().toString(), t->font(), celda.width() - 2 * margen);
-            if (qCeil(l.Alto) > celda.height()) ++cortados;
+            if (qCeil(l.Alto) > celda.height() || (ancho < 40 && !l.Caben && l.Lineas > 1)) ++cortados;
         }
         QVERIFY(cortados > 0);
         auto* d = static_cast<tDelegadoGrid*>(t->itemDelegate());
@@ -664,6 +669,30 @@ class tst_GridOpcionesVista : public QObject {
         QCOMPARE(d->Celdas_Directas() - previas, qint64(directas));
         const auto [ahora, antes] = Pintadas(w);
         QVERIFY2(ahora == antes, qPrintable(Diferencia(ahora, antes)));
+    }
+
+    // The grid's font changed after its cells were painted (the user's font for lists): the
+    // cells are painted in the new font as the style paints them, not from the texts and glyphs
+    // kept for the old one; the kept ones serve again when the old font comes back.
+    void fuente_cambiada() {
+        tVistaLibros w;
+        w.Vista->SetCellEndEllipsis(true);
+        w.Columna("sTitulo")->SetWidth(90);
+        w.Mostrar();
+        QTableView* t = w.Vista->Tabla();
+        const QFont antigua = w.Vista->font();
+        const QImage antes = t->viewport()->grab().toImage();
+        QFont f = antigua;
+        f.setPointSize(f.pointSize() + 3);
+        f.setItalic(true);
+        w.Vista->setFont(f);
+        QCoreApplication::processEvents();
+        const auto [ahora, estilo] = Pintadas(w);
+        QVERIFY(ahora != antes);
+        QVERIFY2(ahora == estilo, qPrintable(Diferencia(ahora, estilo)));
+        w.Vista->setFont(antigua);
+        QCoreApplication::processEvents();
+        QCOMPARE(t->viewport()->grab().toImage(), antes);
     }
 
     void alto_automatico() {
