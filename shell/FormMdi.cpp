@@ -468,6 +468,11 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
     }
 }
 
+void tFormMdi::setVisible(bool Visible) {
+    if (Visible && !isVisible()) Crecer_Antes_De_Mostrar();
+    QDialog::setVisible(Visible);
+}
+
 void tFormMdi::Al_Mostrar_Lista() {
     Preparar_Lista();
     if (m_activa) return;
