@@ -157,7 +157,6 @@ class tFormMdi : public QDialog, public tFormBase {
     void Conectar_Componentes();
     // The components wired to the shared commands (FormComun), when they exist.
     void Conectar_Comunes();
-    void Pintar_Barras();
     bool Hay_Registros_Aviso();
     tDataset* m_dataset = nullptr;
     QPointer<tFormMdi> m_anterior;
