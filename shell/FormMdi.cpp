@@ -51,6 +51,7 @@
 #include <QTabWidget>
 #include <QBoxLayout>
 #include <QTimer>
+#include <iterator>
 #include <vector>
 #include <QToolBar>
 #include <QToolButton>
@@ -231,17 +232,24 @@ void tFormMdi::Preparar_Lista() {
 }
 
 namespace {
-// The list's bars painted in its function's colour.
-void Pintar_Barras(quint8 Funcion, const tPartes& Partes) {
+// The list's bars painted in its function's colour. True when it warned of one (a message
+// shown: the window's parts may have changed meanwhile).
+bool Pintar_Barras(quint8 Funcion, const tPartes& Partes) {
     const uint32_t color = Color_Funcion(Funcion);
     const bool degradado = Opciones.fBarrasDegradado != 0;
-    for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
-        auto* b = Partes.Buscar<QToolBar>(n);
+    const char* const nombres[] = {"tbTitulo", "tbPpal", "tbFiltros"};
+    QToolBar* barras[std::size(nombres)];
+    for (size_t i = 0; i < std::size(nombres); ++i) barras[i] = Partes.Buscar<QToolBar>(nombres[i]);
+    bool avisado = false;
+    for (size_t i = 0; i < std::size(nombres); ++i) {
+        const char* n = nombres[i];
+        QToolBar* b = barras[i];
         if (!b) continue;
         // A bar that the window paints its own way keeps its painting.
         if (!b->styleSheet().isEmpty() && !b->property("tevoFondoLista").toBool()) {
             Avisar(QString(), Texto_Mensaje(QStringLiteral("DibujoAsignado"), QStringLiteral("Error: %1.OnCustomDraw ya está asignado")).arg(b->objectName()),
                    taAdvertencia);
+            avisado = true;
             continue;
         }
         b->setProperty("tevoFondoLista", true);
@@ -265,6 +273,7 @@ void Pintar_Barras(quint8 Funcion, const tPartes& Partes) {
         gradiente.setColorAt(1, oscuro);
         Pintar_Fondo_Barra(b, gradiente);
     }
+    return avisado;
 }
 }  // namespace
 
@@ -275,7 +284,7 @@ void tFormMdi::Conectar_Componentes() {
     if (auto* ds = partes->Buscar<tFuenteDatos>("Ds"); ds && ds != Ds) ds->SetDataSet(m_dataset);
     for (const char* n : {"tbPpal", "tbTitulo", "tbFiltros"})
         if (auto* b = partes->Buscar<QToolBar>(n)) b->setContentsMargins(0, 0, 0, 0);
-    Pintar_Barras(pFuncion, *partes);
+    if (Pintar_Barras(pFuncion, *partes)) partes = std::make_unique<tPartes>(this);
     if (auto* l = partes->Buscar<QLabel>("cxLblTitulo")) {
         l->setText(QLatin1Char(' ') + nombre);
         Marcar_Texto_Programa(l);
@@ -309,7 +318,9 @@ void tFormMdi::Conectar_Componentes() {
         p.Tabla_Paginada = Tabla_Paginada;
         p.Texto_Cabecera = &Texto_Cabecera_Informe;
         p.Texto_Pie = &Texto_Pie_Informe;
-        if (tInfocxGrid* info = Preparar_cxGrid(g, p)) {
+        tInfocxGrid* info = Preparar_cxGrid(g, p);
+        partes = std::make_unique<tPartes>(this);
+        if (info) {
             auto* impresora = partes->Buscar<tImpresoraInforme>("dxPrinter");
             info->Impresora = impresora ? impresora : new tImpresoraInforme(this);
             Asignar_Estilos_Impresora(info->Impresora);
@@ -433,35 +444,48 @@ void tFormMdi::Conectar_Comunes() {
         Poner_Teclas_Mostradas(a, cedidas);
         a->setShortcuts(propias);
     }
+    // Looked up before any is changed: copying a menu below deletes the items it held.
     const tPartes partes(this);
+    QToolButton* eliminar = partes.Buscar<QToolButton>("BtnEliminar");
+    QToolButton* prestamos = partes.Buscar<QToolButton>("BtnPrestamos");
+    QWidget* notas = partes.Buscar<QWidget>("mNotas");
     if (auto* a = partes.Buscar<QAction>("AccInformes")) {
         a->setText(FormComun->AccInformes->text());
         a->setToolTip(FormComun->AccInformes->toolTip());
         a->setStatusTip(FormComun->AccInformes->statusTip());
         Marcar_Texto_Programa(a);
     }
-    if (auto* b = partes.Buscar<QToolButton>("BtnEliminar")) {
+    if (auto* b = eliminar) {
         b->setMenu(FormComun->MenuBorrarDisponibles);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    bool copiado = false;
     for (const char* n : {"OpcPrestamos", "OpcPrestamosGrid"}) {
-        if (auto* m = partes.Buscar<QMenu>(n)) {
+        // After a copy the window's parts are not those looked up: the next is found afresh.
+        if (auto* m = copiado ? Componente<QMenu>(this, n) : partes.Buscar<QMenu>(n)) {
             Copiar_Menu(FormComun->MenuPrestamos, m);
             connect(m, &QMenu::aboutToShow, FormComun, &TFormComun::MenuPrestamosPopup);
+            copiado = true;
         }
     }
-    if (auto* b = partes.Buscar<QToolButton>("BtnPrestamos")) {
+    if (auto* b = prestamos) {
         b->setDefaultAction(FormComun->AccPrestamos);
         b->setMenu(FormComun->MenuPrestamos);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (auto* m = partes.Buscar<QWidget>("mNotas")) FormComun->Asignar_Memo(m);
+    if (notas) FormComun->Asignar_Memo(notas);
 }
 
 void tFormMdi::Aplicar_Aspecto_Visual() {
     tFormBase::Aplicar_Aspecto_Visual();
+    // Every part looked up before any changes.
     const tPartes partes(this);
-    if (auto* l = partes.Buscar<QLabel>("PanelNumReg")) {
+    QLabel* num_reg = partes.Buscar<QLabel>("PanelNumReg");
+    QToolBar* barra_titulo = partes.Buscar<QToolBar>("tbTitulo");
+    QLabel* titulo = partes.Buscar<QLabel>("cxLblTitulo");
+    QTabWidget* paginas = partes.Buscar<QTabWidget>("pcInfo");
+    QMenu* menu_info = partes.Buscar<QMenu>("MenuInfo");
+    if (auto* l = num_reg) {
         QFont f = l->font();
         f.setBold(Resaltar_Texto());
         l->setFont(f);
@@ -473,7 +497,7 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
                                              : p.color(QPalette::HighlightedText));
         l->setPalette(p);
     }
-    if (auto* b = partes.Buscar<QToolBar>("tbTitulo")) {
+    if (auto* b = barra_titulo) {
         b->setMinimumHeight(24);
         b->setVisible(Opciones.fPanelTitulo != 0);
         // Shown, it heads the window whatever the order the window built its bars in.
@@ -484,7 +508,7 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
             }
         }
     }
-    if (auto* l = partes.Buscar<QLabel>("cxLblTitulo")) {
+    if (auto* l = titulo) {
         QFont f = font();
         f.setPointSize(11);
         f.setBold(false);
@@ -494,8 +518,8 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
         l->setPalette(p);
     }
     // The information pages are a read-only display; their page menu also names the tabs.
-    if (auto* pc = partes.Buscar<QTabWidget>("pcInfo")) {
-        QMenu* menu = partes.Buscar<QMenu>("MenuInfo");
+    if (auto* pc = paginas) {
+        QMenu* menu = menu_info;
         Preparar_Paneles_Info(pc, menu);
         if (menu) {
             pc->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -692,9 +716,13 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
     const std::pair<const char*, bool> propias[] = {{"AccVer", a.Ver},           {"AccCrear", a.Crear},
                                                     {"AccCopiar", a.Copiar},     {"AccEditar", a.Editar},
                                                     {"AccEliminar", a.Eliminar}, {"AccInformes", a.Informes}};
+    // Every part looked up before any command changes.
     const tPartes partes(this);
-    for (const auto& [nombre, activa] : propias)
-        if (auto* acc = partes.Buscar<QAction>(nombre)) acc->setEnabled(activa);
+    QAction* acciones[std::size(propias)];
+    for (size_t i = 0; i < std::size(propias); ++i) acciones[i] = partes.Buscar<QAction>(propias[i].first);
+    const bool con_prestamos = partes.Buscar<QToolButton>("BtnPrestamos") != nullptr;
+    for (size_t i = 0; i < std::size(propias); ++i)
+        if (acciones[i]) acciones[i]->setEnabled(propias[i].second);
     if (FormComun) {
         FormComun->AccCrear->setEnabled(a.Crear);
         FormComun->AccCopiar->setEnabled(a.Copiar);
@@ -706,7 +734,7 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
         FormComun->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
         FormComun->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);
         FormComun->AccRepBuscar->setEnabled(a.RepBuscar && Comando_Buscar);
-        if (partes.Buscar<QToolButton>("BtnPrestamos")) FormComun->AccPrestamos->setEnabled(a.Prestamos);
+        if (con_prestamos) FormComun->AccPrestamos->setEnabled(a.Prestamos);
     }
     // The main window's find commands follow the shared ones.
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();
