@@ -279,7 +279,8 @@ namespace {
 // Grows Ventana to what its layout needs at its current font (a word-wrapped text to the height
 // it takes at the window's width), within its monitor: a designed or saved size never cuts its
 // contents. Windows of fixed size lay themselves out and are left alone.
-void Ajustar_Al_Contenido(QWidget* Ventana) {
+// Base: the size the window is grown from (its own, unless it was grown before its first show).
+void Ajustar_Al_Contenido(QWidget* Ventana, const QSize& Base) {
     QLayout* capa = Ventana ? Ventana->layout() : nullptr;
     // A window of fixed size lays itself out; a maximised one has the whole screen anyway.
     if (!capa || Ventana->minimumSize() == Ventana->maximumSize() ||
@@ -297,10 +298,35 @@ void Ajustar_Al_Contenido(QWidget* Ventana) {
         if (falta > 0) minimo.setWidth(std::max(minimo.width(), Ventana->width() + falta));
     }
     if (QScreen* monitor = Ventana->screen()) minimo = minimo.boundedTo(monitor->availableGeometry().size());
-    const QSize nuevo = Ventana->size().expandedTo(minimo);
+    const QSize nuevo = Base.expandedTo(minimo);
     if (nuevo != Ventana->size()) Ventana->resize(nuevo);
 }
 }  // namespace
+
+void tFormBase::Crecer_Antes_De_Mostrar() {
+    QWidget* v = m_ventana;
+    if (m_mostrado_una_vez || v->isVisible() || !v->isWindow() || !v->testAttribute(Qt::WA_Resized)) return;
+    QLayout* capa = v->layout();
+    if (!capa || capa->hasHeightForWidth() || v->minimumSize() == v->maximumSize() ||
+        (v->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // Left to the show's own fitting: a window whose layout sets its minimum (Qt grows it on its
+    // own), one the monitor fitting would shrink, and one with pages whose tab bars may ask for more.
+    if (v->minimumWidth() == 0 || v->minimumHeight() == 0) return;
+    QWidget* principal = Ventana_Principal();
+    const QScreen* monitor = principal ? principal->screen() : QGuiApplication::primaryScreen();
+    QScreen* propio = v->screen();
+    if (!monitor || !propio || monitor->geometry().width() < 700 || v->width() > monitor->geometry().width() ||
+        v->height() > monitor->geometry().height())
+        return;
+    if (v->findChild<QTabWidget*>()) return;
+    v->ensurePolished();
+    const QSize nuevo = v->size().expandedTo(capa->totalMinimumSize().boundedTo(propio->availableGeometry().size()));
+    if (nuevo == v->size()) return;
+    m_tamano_previo = v->size();
+    v->resize(nuevo);
+    m_tamano_crecido = nuevo;
+}
 
 void tFormBase::Restaurar_Posicion_Ventana() {
     Preparar_Formulario();
@@ -334,7 +360,11 @@ void tFormBase::Restaurar_Posicion_Ventana() {
         else
             m_ventana->setWindowState(m_ventana->windowState() & ~Qt::WindowMaximized);
     }
-    Ajustar_Al_Contenido(m_ventana);
+    // Grown before the show and left so since: fitted from the size it had before, as if it had not been.
+    const QSize base =
+        m_tamano_crecido.isValid() && m_ventana->size() == m_tamano_crecido ? m_tamano_previo : m_ventana->size();
+    m_tamano_crecido = QSize();
+    Ajustar_Al_Contenido(m_ventana, base);
     m_mostrado_una_vez = true;
 }
 

@@ -65,6 +65,11 @@ class tFormBase {
     // constructor runs before the design exists); a window that forgets gets it at its first
     // show. The fitting to the monitor is the first show's (Ajustar_Al_Monitor).
     void Preparar_Formulario();
+    // Before the first show (the window's show calls it): the window grown to what its layout
+    // needs, so that the show lays it out once at the size it appears with, instead of laying it
+    // out at its designed size and again when the show's fitting widens it. The show's fitting
+    // still runs from the designed size: what it gives is unchanged.
+    void Crecer_Antes_De_Mostrar();
     // The window's own show and close work, run by the hooks.
     virtual void FormShow() {}
     virtual void FormClose() {}
@@ -79,6 +84,8 @@ class tFormBase {
     bool m_preparado = false;
     bool m_traducido = false;
     bool m_mostrado_una_vez = false;
+    // The size before Crecer_Antes_De_Mostrar and the one it gave, until the first show.
+    QSize m_tamano_previo, m_tamano_crecido;
 };
 
 // The usual base of a dialog.

@@ -51,6 +51,8 @@
 #include <QTabWidget>
 #include <QBoxLayout>
 #include <QTimer>
+#include <iterator>
+#include <vector>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -80,6 +82,37 @@ template <class T>
 T* Componente(QObject* Ventana, const char* Nombre) {
     return Ventana->findChild<T*>(QLatin1String(Nombre));
 }
+
+// The named parts of a window, found in one walk of its tree for a run of look-ups between which
+// no part is made: most names a list asks for are not in a given window, and each such look-up
+// alone walks the whole window (its grid's views, headers and scroll bars included). A part found
+// is the one findChild would find: the first of its name and class in findChild's order.
+class tPartes {
+   public:
+    explicit tPartes(const QObject* Ventana) {
+        m_nombradas.reserve(256);
+        Recorrer(Ventana);
+    }
+    template <class T>
+    T* Buscar(const char* Nombre) const {
+        const QLatin1String nombre(Nombre);
+        for (QObject* o : m_nombradas)
+            if (o->objectName() == nombre && T::staticMetaObject.cast(o)) return static_cast<T*>(o);
+        return nullptr;
+    }
+
+   private:
+    // findChild's order: the children of a level, then each child's own, in turn.
+    void Recorrer(const QObject* Padre) {
+        const QObjectList& hijos = Padre->children();
+        for (QObject* h : hijos)
+            if (!h->objectName().isEmpty()) m_nombradas.push_back(h);
+        for (QObject* h : hijos)
+            if (!h->children().isEmpty()) Recorrer(h);
+    }
+    // The parts with a name, in findChild's order.
+    std::vector<QObject*> m_nombradas;
+};
 }  // namespace
 
 bool tAccionesLista::operator==(const tAccionesLista& O) const {
@@ -198,22 +231,70 @@ void tFormMdi::Preparar_Lista() {
     Preparar_Formulario();
 }
 
+namespace {
+// The list's bars painted in its function's colour. True when it warned of one (a message
+// shown: the window's parts may have changed meanwhile).
+bool Pintar_Barras(quint8 Funcion, const tPartes& Partes) {
+    const uint32_t color = Color_Funcion(Funcion);
+    const bool degradado = Opciones.fBarrasDegradado != 0;
+    const char* const nombres[] = {"tbTitulo", "tbPpal", "tbFiltros"};
+    QToolBar* barras[std::size(nombres)];
+    for (size_t i = 0; i < std::size(nombres); ++i) barras[i] = Partes.Buscar<QToolBar>(nombres[i]);
+    bool avisado = false;
+    for (size_t i = 0; i < std::size(nombres); ++i) {
+        const char* n = nombres[i];
+        QToolBar* b = barras[i];
+        if (!b) continue;
+        // A bar that the window paints its own way keeps its painting.
+        if (!b->styleSheet().isEmpty() && !b->property("tevoFondoLista").toBool()) {
+            Avisar(QString(), Texto_Mensaje(QStringLiteral("DibujoAsignado"), QStringLiteral("Error: %1.OnCustomDraw ya está asignado")).arg(b->objectName()),
+                   taAdvertencia);
+            avisado = true;
+            continue;
+        }
+        b->setProperty("tevoFondoLista", true);
+        const bool titulo = qstrcmp(n, "tbTitulo") == 0;
+        if (color == 0 || (!degradado && !titulo)) {
+            Quitar_Fondo_Barra(b);
+            continue;
+        }
+        const QColor c = Color_Windows(color);
+        if (!degradado) {
+            Pintar_Fondo_Barra(b, c);
+            continue;
+        }
+        // Across the bar's thickness: top to bottom for a horizontal bar, left to right for a vertical one.
+        const bool horizontal = b->orientation() == Qt::Horizontal;
+        // 20 % darker: each component at 80 %.
+        const QColor oscuro(c.red() * 80 / 100, c.green() * 80 / 100, c.blue() * 80 / 100);
+        QLinearGradient gradiente(0, 0, horizontal ? 0 : 1, horizontal ? 1 : 0);
+        gradiente.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradiente.setColorAt(0, c);
+        gradiente.setColorAt(1, oscuro);
+        Pintar_Fondo_Barra(b, gradiente);
+    }
+    return avisado;
+}
+}  // namespace
+
 void tFormMdi::Conectar_Componentes() {
     const QString nombre = Lista_Funciones.value(pFuncion & 0x7F);
-    if (auto* ds = Componente<tFuenteDatos>(this, "Ds"); ds && ds != Ds) ds->SetDataSet(m_dataset);
+    // Looked up again after each preparation below that makes parts of its own (menus, printer).
+    auto partes = std::make_unique<tPartes>(this);
+    if (auto* ds = partes->Buscar<tFuenteDatos>("Ds"); ds && ds != Ds) ds->SetDataSet(m_dataset);
     for (const char* n : {"tbPpal", "tbTitulo", "tbFiltros"})
-        if (auto* b = Componente<QToolBar>(this, n)) b->setContentsMargins(0, 0, 0, 0);
-    Pintar_Barras();
-    if (auto* l = Componente<QLabel>(this, "cxLblTitulo")) {
+        if (auto* b = partes->Buscar<QToolBar>(n)) b->setContentsMargins(0, 0, 0, 0);
+    if (Pintar_Barras(pFuncion, *partes)) partes = std::make_unique<tPartes>(this);
+    if (auto* l = partes->Buscar<QLabel>("cxLblTitulo")) {
         l->setText(QLatin1Char(' ') + nombre);
         Marcar_Texto_Programa(l);
     }
-    if (auto* l = Componente<QLabel>(this, "ImgTitulo")) {
+    if (auto* l = partes->Buscar<QLabel>("ImgTitulo")) {
         l->setFixedWidth(28);
         l->setAlignment(Qt::AlignCenter);
         l->setScaledContents(false);
     }
-    if (auto* g = Componente<tGrid>(this, "cxGrid")) {
+    if (auto* g = partes->Buscar<tGrid>("cxGrid")) {
         cxGrid = g;
         tParamPrepararGrid p;
         p.Form = this;
@@ -227,8 +308,8 @@ void tFormMdi::Conectar_Componentes() {
                 Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
         };
         p.Num_Registros = [this](int n) { Mostrar_Num_Registros(n); };
-        p.Boton_Menu = Componente<QToolButton>(this, "BtnMenucxGrid");
-        p.Menu = Componente<QMenu>(this, "MenucxGrid");
+        p.Boton_Menu = partes->Buscar<QToolButton>("BtnMenucxGrid");
+        p.Menu = partes->Buscar<QMenu>("MenucxGrid");
         if (!p.Menu && FormComun) p.Menu = FormComun->MenuEdicion;
         p.Campos_Busqueda = TFormModuloDatos::Campo_Titulo(pFuncion);
         p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
@@ -237,20 +318,23 @@ void tFormMdi::Conectar_Componentes() {
         p.Tabla_Paginada = Tabla_Paginada;
         p.Texto_Cabecera = &Texto_Cabecera_Informe;
         p.Texto_Pie = &Texto_Pie_Informe;
-        if (tInfocxGrid* info = Preparar_cxGrid(g, p)) {
-            auto* impresora = Componente<tImpresoraInforme>(this, "dxPrinter");
+        tInfocxGrid* info = Preparar_cxGrid(g, p);
+        partes = std::make_unique<tPartes>(this);
+        if (info) {
+            auto* impresora = partes->Buscar<tImpresoraInforme>("dxPrinter");
             info->Impresora = impresora ? impresora : new tImpresoraInforme(this);
             Asignar_Estilos_Impresora(info->Impresora);
         }
         // The grid-menu button drops down a menu; without one it would be a button that does nothing.
         if (p.Boton_Menu && !p.Boton_Menu->menu() && !p.Boton_Menu->defaultAction()) p.Boton_Menu->setEnabled(false);
+        partes = std::make_unique<tPartes>(this);
     }
     // The tree list and the information panel, prepared with the grid's arguments.
-    auto impresora = [this]() {
-        auto* i = Componente<tImpresoraInforme>(this, "dxPrinter");
+    auto impresora = [this, &partes]() {
+        auto* i = partes->Buscar<tImpresoraInforme>("dxPrinter");
         return i ? i : new tImpresoraInforme(this);
     };
-    if (auto* t = Componente<tTreeList>(this, "cxTreeList")) {
+    if (auto* t = partes->Buscar<tTreeList>("cxTreeList")) {
         tParamPrepararTreeList p;
         p.Form = this;
         p.Id_Usuario = Id_Usuario_Actual;
@@ -262,8 +346,8 @@ void tFormMdi::Conectar_Componentes() {
                 Enviar_Mensaje(this, WM_OPERACION_REGISTRO, orEditar);
         };
         p.Num_Registros = [this](int n) { Mostrar_Num_Registros(n); };
-        p.Boton_Menu = Componente<QToolButton>(this, "BtnMenucxGrid");
-        p.Menu = Componente<QMenu>(this, "MenucxGrid");
+        p.Boton_Menu = partes->Buscar<QToolButton>("BtnMenucxGrid");
+        p.Menu = partes->Buscar<QMenu>("MenucxGrid");
         if (!p.Menu && FormComun) p.Menu = FormComun->MenuEdicion;
         p.Impresora = impresora();
         p.Texto_Cabecera = &Texto_Cabecera_Informe;
@@ -272,8 +356,9 @@ void tFormMdi::Conectar_Componentes() {
         p.Lista_Orden = TFormModuloDatos::Orden_Defecto(pFuncion);
         p.Campo_Notas = QStringLiteral("mNotas");
         Preparar_cxTreeList(t, p);
+        partes = std::make_unique<tPartes>(this);
     }
-    if (auto* v = Componente<tVerticalGrid>(this, "cxVerticalGrid")) {
+    if (auto* v = partes->Buscar<tVerticalGrid>("cxVerticalGrid")) {
         tParamPrepararVerticalGrid p;
         p.Form = this;
         p.Id_Usuario = Id_Usuario_Actual;
@@ -285,19 +370,22 @@ void tFormMdi::Conectar_Componentes() {
         p.Campos_Titulo = TFormModuloDatos::Campo_Titulo(pFuncion);
         p.Panel_Solo_Lectura = true;
         Preparar_cxVerticalGrid(v, p);
+        partes = std::make_unique<tPartes>(this);
     }
     // The record's spreadsheet on the information pane.
-    if (auto* h = Componente<tVistaHoja>(this, "cxSSBook"))
+    if (auto* h = partes->Buscar<tVistaHoja>("cxSSBook")) {
         Preparar_cxSpreadSheet(h, this, Id_Usuario_Actual, nombre, nullptr, impresora(), &Texto_Cabecera_Informe,
                                &Texto_Pie_Informe);
-    if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
+        partes = std::make_unique<tPartes>(this);
+    }
+    if (auto* l = partes->Buscar<QLabel>("PanelNumReg")) {
         l->setFixedWidth(55);
         l->setToolTip(QStringLiteral("Number of available records"));
         l->setAlignment(Qt::AlignCenter);
         Marcar_Texto_Programa(l);
     }
-    if (auto* w = Componente<QWidget>(this, "PanelInfo")) w->setFixedHeight(320);
-    if (auto* s = Componente<QSplitter>(this, "Splitter")) {
+    if (auto* w = partes->Buscar<QWidget>("PanelInfo")) w->setFixedHeight(320);
+    if (auto* s = partes->Buscar<QSplitter>("Splitter")) {
         // Each new width has the splitter measure the minimum size of all it holds: a window that
         // set it while building its splitter is not measured again here.
         if (s->handleWidth() != 2) s->setHandleWidth(2);
@@ -311,22 +399,22 @@ void tFormMdi::Conectar_Componentes() {
                 w->setMinimumWidth(qMax(w->minimumWidth(), 100));
         }
     }
-    if (auto* a = Componente<QAction>(this, "AccCopiar")) a->setShortcut(QKeySequence(QStringLiteral("Alt+Ins")));
+    if (auto* a = partes->Buscar<QAction>("AccCopiar")) a->setShortcut(QKeySequence(QStringLiteral("Alt+Ins")));
     const QString etiqueta = [&]() {
         if (!m_dataset) return TFormModuloDatos::Campo_Titulo(pFuncion);
         tCampo* c = m_dataset->FindField(TFormModuloDatos::Campo_Titulo(pFuncion));
         return c && !c->DisplayLabel.isEmpty() ? c->DisplayLabel : TFormModuloDatos::Campo_Titulo(pFuncion);
     }();
-    if (auto* w = Componente<QWidget>(this, "edFiltroTitulo"))
+    if (auto* w = partes->Buscar<QWidget>("edFiltroTitulo"))
         w->setToolTip(QStringLiteral("Filter records by the content of field %1").arg(etiqueta));
-    if (auto* w = Componente<QWidget>(this, "BtnSupFiltroTitulo"))
+    if (auto* w = partes->Buscar<QWidget>("BtnSupFiltroTitulo"))
         w->setToolTip(QStringLiteral("Cancel the filter of field %1").arg(etiqueta));
-    if (auto* w = Componente<QWidget>(this, "cbFiltroAnio")) w->setToolTip(QStringLiteral("Filter records by year"));
-    if (auto* w = Componente<QWidget>(this, "BtnSupFiltroAnio")) w->setToolTip(QStringLiteral("Cancel the year filter"));
+    if (auto* w = partes->Buscar<QWidget>("cbFiltroAnio")) w->setToolTip(QStringLiteral("Filter records by year"));
+    if (auto* w = partes->Buscar<QWidget>("BtnSupFiltroAnio")) w->setToolTip(QStringLiteral("Cancel the year filter"));
     for (const char* n : {"edFiltroTitulo", "BtnSupFiltroTitulo", "cbFiltroAnio", "BtnSupFiltroAnio"})
-        if (auto* w = Componente<QWidget>(this, n)) Marcar_Texto_Programa(w);
-    if (auto* t = Componente<QTimer>(this, "TimerAfterScroll")) t->setInterval(250);
-    if (auto* l = Componente<QLabel>(this, "Imagen")) {
+        if (auto* w = partes->Buscar<QWidget>(n)) Marcar_Texto_Programa(w);
+    if (auto* t = partes->Buscar<QTimer>("TimerAfterScroll")) t->setInterval(250);
+    if (auto* l = partes->Buscar<QLabel>("Imagen")) {
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         l->setScaledContents(false);
     }
@@ -356,68 +444,48 @@ void tFormMdi::Conectar_Comunes() {
         Poner_Teclas_Mostradas(a, cedidas);
         a->setShortcuts(propias);
     }
-    if (auto* a = Componente<QAction>(this, "AccInformes")) {
+    // Looked up before any is changed: copying a menu below deletes the items it held.
+    const tPartes partes(this);
+    QToolButton* eliminar = partes.Buscar<QToolButton>("BtnEliminar");
+    QToolButton* prestamos = partes.Buscar<QToolButton>("BtnPrestamos");
+    QWidget* notas = partes.Buscar<QWidget>("mNotas");
+    if (auto* a = partes.Buscar<QAction>("AccInformes")) {
         a->setText(FormComun->AccInformes->text());
         a->setToolTip(FormComun->AccInformes->toolTip());
         a->setStatusTip(FormComun->AccInformes->statusTip());
         Marcar_Texto_Programa(a);
     }
-    if (auto* b = Componente<QToolButton>(this, "BtnEliminar")) {
+    if (auto* b = eliminar) {
         b->setMenu(FormComun->MenuBorrarDisponibles);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    bool copiado = false;
     for (const char* n : {"OpcPrestamos", "OpcPrestamosGrid"}) {
-        if (auto* m = Componente<QMenu>(this, n)) {
+        // After a copy the window's parts are not those looked up: the next is found afresh.
+        if (auto* m = copiado ? Componente<QMenu>(this, n) : partes.Buscar<QMenu>(n)) {
             Copiar_Menu(FormComun->MenuPrestamos, m);
             connect(m, &QMenu::aboutToShow, FormComun, &TFormComun::MenuPrestamosPopup);
+            copiado = true;
         }
     }
-    if (auto* b = Componente<QToolButton>(this, "BtnPrestamos")) {
+    if (auto* b = prestamos) {
         b->setDefaultAction(FormComun->AccPrestamos);
         b->setMenu(FormComun->MenuPrestamos);
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    if (auto* m = Componente<QWidget>(this, "mNotas")) FormComun->Asignar_Memo(m);
-}
-
-void tFormMdi::Pintar_Barras() {
-    const uint32_t color = Color_Funcion(pFuncion);
-    const bool degradado = Opciones.fBarrasDegradado != 0;
-    for (const char* n : {"tbTitulo", "tbPpal", "tbFiltros"}) {
-        auto* b = Componente<QToolBar>(this, n);
-        if (!b) continue;
-        // A bar that the window paints its own way keeps its painting.
-        if (!b->styleSheet().isEmpty() && !b->property("tevoFondoLista").toBool()) {
-            Avisar(QString(), Texto_Mensaje(QStringLiteral("DibujoAsignado"), QStringLiteral("Error: %1.OnCustomDraw ya está asignado")).arg(b->objectName()),
-                   taAdvertencia);
-            continue;
-        }
-        b->setProperty("tevoFondoLista", true);
-        const bool titulo = qstrcmp(n, "tbTitulo") == 0;
-        if (color == 0 || (!degradado && !titulo)) {
-            Quitar_Fondo_Barra(b);
-            continue;
-        }
-        const QColor c = Color_Windows(color);
-        if (!degradado) {
-            Pintar_Fondo_Barra(b, c);
-            continue;
-        }
-        // Across the bar's thickness: top to bottom for a horizontal bar, left to right for a vertical one.
-        const bool horizontal = b->orientation() == Qt::Horizontal;
-        // 20 % darker: each component at 80 %.
-        const QColor oscuro(c.red() * 80 / 100, c.green() * 80 / 100, c.blue() * 80 / 100);
-        QLinearGradient gradiente(0, 0, horizontal ? 0 : 1, horizontal ? 1 : 0);
-        gradiente.setCoordinateMode(QGradient::ObjectBoundingMode);
-        gradiente.setColorAt(0, c);
-        gradiente.setColorAt(1, oscuro);
-        Pintar_Fondo_Barra(b, gradiente);
-    }
+    if (notas) FormComun->Asignar_Memo(notas);
 }
 
 void tFormMdi::Aplicar_Aspecto_Visual() {
     tFormBase::Aplicar_Aspecto_Visual();
-    if (auto* l = Componente<QLabel>(this, "PanelNumReg")) {
+    // Every part looked up before any changes.
+    const tPartes partes(this);
+    QLabel* num_reg = partes.Buscar<QLabel>("PanelNumReg");
+    QToolBar* barra_titulo = partes.Buscar<QToolBar>("tbTitulo");
+    QLabel* titulo = partes.Buscar<QLabel>("cxLblTitulo");
+    QTabWidget* paginas = partes.Buscar<QTabWidget>("pcInfo");
+    QMenu* menu_info = partes.Buscar<QMenu>("MenuInfo");
+    if (auto* l = num_reg) {
         QFont f = l->font();
         f.setBold(Resaltar_Texto());
         l->setFont(f);
@@ -429,7 +497,7 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
                                              : p.color(QPalette::HighlightedText));
         l->setPalette(p);
     }
-    if (auto* b = Componente<QToolBar>(this, "tbTitulo")) {
+    if (auto* b = barra_titulo) {
         b->setMinimumHeight(24);
         b->setVisible(Opciones.fPanelTitulo != 0);
         // Shown, it heads the window whatever the order the window built its bars in.
@@ -440,7 +508,7 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
             }
         }
     }
-    if (auto* l = Componente<QLabel>(this, "cxLblTitulo")) {
+    if (auto* l = titulo) {
         QFont f = font();
         f.setPointSize(11);
         f.setBold(false);
@@ -450,8 +518,8 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
         l->setPalette(p);
     }
     // The information pages are a read-only display; their page menu also names the tabs.
-    if (auto* pc = Componente<QTabWidget>(this, "pcInfo")) {
-        QMenu* menu = Componente<QMenu>(this, "MenuInfo");
+    if (auto* pc = paginas) {
+        QMenu* menu = menu_info;
         Preparar_Paneles_Info(pc, menu);
         if (menu) {
             pc->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -468,6 +536,11 @@ void tFormMdi::Aplicar_Aspecto_Visual() {
     }
 }
 
+void tFormMdi::setVisible(bool Visible) {
+    if (Visible && !isVisible()) Crecer_Antes_De_Mostrar();
+    QDialog::setVisible(Visible);
+}
+
 void tFormMdi::Al_Mostrar_Lista() {
     Preparar_Lista();
     if (m_activa) return;
@@ -478,9 +551,12 @@ void tFormMdi::Al_Mostrar_Lista() {
     // The saved layouts: the last ones when the option says so, the defaults renewed where needed.
     const bool ultima = Restaurar_Ultimas_Configuraciones(), primera = Primera_Ejecucion();
     Restaurar_Config_cxGrid(cxGrid, ultima, primera, Usuario_Config(this));
-    Restaurar_Config_cxTreeList(Control_Config(this, "cxTreeList"), ultima, primera, Usuario_Config(this));
-    Restaurar_Config_cxVerticalGrid(Control_Config(this, "cxVerticalGrid"), ultima, primera, Usuario_Config(this));
-    Ocultar_Filas_Vacias(findChild<QWidget*>(QStringLiteral("cxVerticalGrid")));
+    const tPartes partes(this);
+    QWidget* arbol = partes.Buscar<QWidget>("cxTreeList");
+    QWidget* vertical = partes.Buscar<QWidget>("cxVerticalGrid");
+    Restaurar_Config_cxTreeList(dynamic_cast<tControlConfig*>(arbol), ultima, primera, Usuario_Config(this));
+    Restaurar_Config_cxVerticalGrid(dynamic_cast<tControlConfig*>(vertical), ultima, primera, Usuario_Config(this));
+    Ocultar_Filas_Vacias(vertical);
     if (cxGrid) {
         for (int i = 0; i < cxGrid->ViewCount(); ++i) {
             tVistaGrid* v = cxGrid->Views(i);
@@ -629,8 +705,9 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
     } else {
         hay = abierto && Num_Registros > 0;
     }
+    // Single-user mode (the mode is a file's presence) is never connected: one look at the disk.
     const bool multiusuario = Es_Multiusuario();
-    const bool conectado = Conectado_Servidor();
+    const bool conectado = multiusuario && Conectado_Servidor();
     quint8 derechos = 0;
     if (multiusuario && conectado && d && Derechos_Usuario_Dataset)
         derechos = Derechos_Usuario_Dataset(Nombre_Usuario_Actual, *d);
@@ -639,8 +716,13 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
     const std::pair<const char*, bool> propias[] = {{"AccVer", a.Ver},           {"AccCrear", a.Crear},
                                                     {"AccCopiar", a.Copiar},     {"AccEditar", a.Editar},
                                                     {"AccEliminar", a.Eliminar}, {"AccInformes", a.Informes}};
-    for (const auto& [nombre, activa] : propias)
-        if (auto* acc = Componente<QAction>(this, nombre)) acc->setEnabled(activa);
+    // Every part looked up before any command changes.
+    const tPartes partes(this);
+    QAction* acciones[std::size(propias)];
+    for (size_t i = 0; i < std::size(propias); ++i) acciones[i] = partes.Buscar<QAction>(propias[i].first);
+    const bool con_prestamos = partes.Buscar<QToolButton>("BtnPrestamos") != nullptr;
+    for (size_t i = 0; i < std::size(propias); ++i)
+        if (acciones[i]) acciones[i]->setEnabled(propias[i].second);
     if (FormComun) {
         FormComun->AccCrear->setEnabled(a.Crear);
         FormComun->AccCopiar->setEnabled(a.Copiar);
@@ -652,7 +734,7 @@ void tFormMdi::Habilitar_Acciones(int Num_Registros) {
         FormComun->AccLocalizar->setEnabled(a.Localizar && Comando_Localizar);
         FormComun->AccBuscar->setEnabled(a.Buscar && Comando_Buscar);
         FormComun->AccRepBuscar->setEnabled(a.RepBuscar && Comando_Buscar);
-        if (Componente<QToolButton>(this, "BtnPrestamos")) FormComun->AccPrestamos->setEnabled(a.Prestamos);
+        if (con_prestamos) FormComun->AccPrestamos->setEnabled(a.Prestamos);
     }
     // The main window's find commands follow the shared ones.
     if (FormPrincipal) FormPrincipal->Habilitar_Acciones_Busqueda();

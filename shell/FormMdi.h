@@ -95,6 +95,8 @@ class tFormMdi : public QDialog, public tFormBase {
     QString Titulo_Registro() const;
 
     void Aplicar_Aspecto_Visual() override;
+    // The first show lays the window out once, at the size it appears with.
+    void setVisible(bool Visible) override;
 
     // The key a filter combo of the window's filter bar shows for Campo ("pAutor"), or an
     // invalid value when that filter shows no choice (or the window has no such filter). A new
@@ -155,7 +157,6 @@ class tFormMdi : public QDialog, public tFormBase {
     void Conectar_Componentes();
     // The components wired to the shared commands (FormComun), when they exist.
     void Conectar_Comunes();
-    void Pintar_Barras();
     bool Hay_Registros_Aviso();
     tDataset* m_dataset = nullptr;
     QPointer<tFormMdi> m_anterior;

@@ -45,7 +45,55 @@ class tDibujoImagenes : public QStyledItemDelegate {
 };
 }  // namespace
 
-TImgComboBox::TImgComboBox(QWidget* Padre) : QComboBox(Padre) { setItemDelegate(new tDibujoImagenes(this)); }
+// The drop-down is not made here: most lists are used without ever opening it, and making it costs
+// as much as a window of its own.
+TImgComboBox::TImgComboBox(QWidget* Padre) : QComboBox(Padre) {}
+
+void TImgComboBox::Poner_Dibujo() const {
+    if (m_dibujo) return;
+    m_dibujo = true;
+    auto* yo = const_cast<TImgComboBox*>(this);
+    yo->setItemDelegate(new tDibujoImagenes(yo));
+    m_tamano_pendiente = false;
+    if (m_imagenes) yo->setIconSize(QSize(m_imagenes->Ancho(), m_imagenes->Alto()));
+}
+
+void TImgComboBox::Tamano_Imagenes() const {
+    if (!m_tamano_pendiente) return;
+    for (int i = 0; i < count(); ++i) {
+        if (!itemIcon(i).isNull()) {
+            Poner_Dibujo();
+            return;
+        }
+    }
+}
+
+QSize TImgComboBox::sizeHint() const {
+    Tamano_Imagenes();
+    return QComboBox::sizeHint();
+}
+
+QSize TImgComboBox::minimumSizeHint() const {
+    Tamano_Imagenes();
+    return QComboBox::minimumSizeHint();
+}
+
+void TImgComboBox::paintEvent(QPaintEvent* E) {
+    Tamano_Imagenes();
+    QComboBox::paintEvent(E);
+}
+
+QAbstractItemView* TImgComboBox::view() const {
+    Poner_Dibujo();
+    return QComboBox::view();
+}
+
+bool TImgComboBox::Lista_Visible() const { return m_dibujo && QComboBox::view()->isVisible(); }
+
+void TImgComboBox::showPopup() {
+    Poner_Dibujo();
+    QComboBox::showPopup();
+}
 
 int TImgComboBox::Alto_Elemento() const { return m_imagenes ? m_imagenes->Alto() + 3 : 0; }
 
@@ -60,6 +108,13 @@ void TImgComboBox::SetImageList(tListaImagenes* Imagenes) {
     m_imagenes = Imagenes;
     // The face of the list shows the chosen entry's picture too.
     for (int i = 0; i < count(); ++i) setItemIcon(i, Imagenes ? Imagenes->Icono(i) : QIcon());
-    if (Imagenes) setIconSize(QSize(Imagenes->Ancho(), Imagenes->Alto()));
-    view()->doItemsLayout();
+    if (Imagenes && m_dibujo) {
+        setIconSize(QSize(Imagenes->Ancho(), Imagenes->Alto()));
+    } else if (Imagenes) {
+        m_tamano_pendiente = true;
+        Tamano_Imagenes();
+    }
+    // The entries' height follows the pictures: a list already made lays itself out again (one
+    // made later is laid out when it opens).
+    if (m_dibujo) QComboBox::view()->doItemsLayout();
 }

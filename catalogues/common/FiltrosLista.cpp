@@ -121,7 +121,7 @@ void tFiltrosLista::LookupClick() {
 }
 
 void tFiltrosLista::EstadoClick() {
-    if (cbEstado->view()->isVisible()) return;
+    if (cbEstado->Lista_Visible()) return;
     BtnSupEstado->setEnabled(!cbEstado->currentText().isEmpty());
     if (m_aplicar) m_aplicar();
 }

@@ -114,6 +114,44 @@ class tst_ControlesPequenos : public QObject {
         QCOMPARE(combo.view()->sizeHintForRow(0), 19);
     }
 
+    // The drop-down is made when first needed, however it is first reached, and then draws its
+    // entries with the pictures' height and size; the face takes the pictures' size once an entry
+    // shows one. Pictures of 12 pixels: not the style's own size.
+    void lista_con_imagenes_al_abrirse_data() {
+        QTest::addColumn<int>("Camino");
+        QTest::newRow("opened") << 0;
+        QTest::newRow("list asked for by Qt's own call, then opened") << 1;
+        QTest::newRow("an entry given a picture after the image list") << 2;
+    }
+    void lista_con_imagenes_al_abrirse() {
+        QFETCH(int, Camino);
+        tListaImagenes imagenes(12, 12, nullptr);
+        QPixmap p(12, 12);
+        p.fill(Qt::red);
+        imagenes.Poner(0, p);
+        QWidget ventana;
+        auto* combo = new TImgComboBox(&ventana);
+        combo->SetImageList(&imagenes);
+        combo->addItems({"Reading started", "Read"});
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(combo->findChildren<QAbstractItemView*>().isEmpty());
+        QVERIFY(!combo->Lista_Visible());
+        if (Camino == 2) {
+            combo->setItemIcon(0, imagenes.Icono(0));
+            combo->setCurrentIndex(0);
+            combo->sizeHint();
+            QCOMPARE(combo->iconSize(), QSize(12, 12));
+        }
+        if (Camino == 1) static_cast<QComboBox*>(combo)->view()->setMinimumWidth(10);
+        combo->showPopup();
+        QTRY_VERIFY(combo->Lista_Visible());
+        QCOMPARE(static_cast<QComboBox*>(combo)->view()->sizeHintForRow(0), 15);
+        QCOMPARE(combo->iconSize(), QSize(12, 12));
+        combo->hidePopup();
+        QVERIFY(!combo->Lista_Visible());
+    }
+
     void etiqueta_habilita_su_control() {
         QWidget ventana;
         auto* edit = new QLineEdit(&ventana);

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,27 @@ class tListaAnotada : public tFormMdiProvisional {
 
    protected:
     void Operacion_Registro(int Operacion) override { Operaciones << Operacion; }
+};
+
+// A list window whose contents need 600 pixels, designed at Ancho; notes the widths its resize
+// events bring.
+class tListaAncha : public tFormMdi {
+   public:
+    explicit tListaAncha(int Ancho) : tFormMdi(nullptr, 1, 0, true) {
+        auto* capa = new QVBoxLayout(this);
+        auto* contenido = new QWidget(this);
+        contenido->setMinimumWidth(600);
+        capa->addWidget(contenido);
+        resize(Ancho, 300);
+        Preparar_Lista();
+    }
+    QList<int> Anchos;
+
+   protected:
+    void resizeEvent(QResizeEvent* E) override {
+        Anchos << E->size().width();
+        tFormMdi::resizeEvent(E);
+    }
 };
 
 using tAcc = tAccionesLista;
@@ -210,6 +232,26 @@ class tst_FormMdi : public QObject {
             b->setEnabled(i < botones_activos);
         }
         QCOMPARE(lista.Confirmar_Quitar_Filtros(sin_pregunta, todos), quitar);
+    }
+
+    // A list designed narrower than its contents opens as wide as they need, a wider one at its
+    // own width; either is laid out once, at the width it appears with.
+    void primera_vista_al_ancho_del_contenido_data() {
+        QTest::addColumn<int>("Disenado");
+        QTest::newRow("narrower than its contents") << 400;
+        QTest::newRow("wider than its contents") << 800;
+    }
+    void primera_vista_al_ancho_del_contenido() {
+        QFETCH(int, Disenado);
+        tListaAncha lista(Disenado);
+        const int contenido = lista.layout()->totalMinimumSize().width();
+        QVERIFY(contenido >= 600);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        const int esperado = std::max(Disenado, contenido);
+        QCOMPARE(lista.width(), esperado);
+        QCOMPARE(lista.Anchos, QList<int>{esperado});
+        lista.close();
     }
 
     // A module window shows its browse query in the grid named "cxGrid", in grid mode, with the
