@@ -2,6 +2,7 @@
 #include "shell/Comun.h"
 
 #include "shell/AspectoFormBase.h"
+#include "shell/ComunImagenes.h"
 #include "base/Avisos.h"
 #include "base/Configuracion.h"
 #include "base/InfoFuente.h"
@@ -184,7 +185,9 @@ void Preparar_Paneles_Info(QWidget* Contenedor, QMenu* Menu) {
         for (int i = 0; i < paginas->count() && i < acciones.size(); ++i) {
             const QString texto = Sin_Acelerador(acciones.at(i)->text());
             if (paginas->tabText(i) != texto) paginas->setTabText(i, texto);
-            if (!paginas->tabIcon(i).isNull()) paginas->setTabIcon(i, QIcon());
+            // A designed picture goes; the mark of a page that holds data for the shown record
+            // stays (the look applied again after the options are changed must not drop it).
+            if (!paginas->tabIcon(i).isNull() && !Pestana_Marcada(paginas, i)) paginas->setTabIcon(i, QIcon());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "shell/AspectoFormBase.h"
 #include "base/CarpetaPrograma.h"
 #include "shell/Comun.h"
+#include "shell/ComunImagenes.h"
 #include "base/Configuracion.h"
 #include "base/InfoFuente.h"
 #include "base/UsuarioActual.h"
@@ -126,8 +127,13 @@ class tst_Comun : public QObject {
         QTabWidget pc;
         pc.setObjectName(QStringLiteral("PCINFO"));  // the name is compared without regard to case
         auto* pagina = new QWidget;
-        pc.addTab(pagina, QIcon(), QStringLiteral("x"));
-        pc.addTab(new QWidget, QStringLiteral("y"));
+        QPixmap dibujo(8, 8);
+        dibujo.fill(Qt::red);
+        pc.addTab(pagina, QIcon(dibujo), QStringLiteral("x"));
+        auto* notas = new QWidget;
+        pc.addTab(notas, QStringLiteral("y"));
+        // The page with data for the shown record carries its mark.
+        Marcar_Pestana(&pc, notas, true);
         auto* edit = new QLineEdit(QStringLiteral("titulo"), pagina);
         auto* memo = new QPlainTextEdit(pagina);
         auto* grupo = new QGroupBox(pagina);
@@ -159,6 +165,8 @@ class tst_Comun : public QObject {
         QCOMPARE(pc.tabText(0), QStringLiteral("General"));
         QCOMPARE(pc.tabText(1), QStringLiteral("Notes && links"));
         QVERIFY(pc.tabIcon(0).isNull());
+        QVERIFY(!pc.tabIcon(1).isNull());
+        QVERIFY(Pestana_Marcada(&pc, 1));
 
         // An edit box selects its whole text when it gets the focus.
         pc.show();
