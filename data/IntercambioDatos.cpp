@@ -55,6 +55,10 @@ bool Completar_Intercambio(const QString& Datos, QString* Error) {
         // The old files go aside whole, companions included: an old journal beside the new
         // database would be applied to it.
         for (const QString& n : Ficheros_Datos(Datos, borrar)) {
+            // A damaged copy a repair kept is never a live database: it stays unless the new set
+            // brings one of its name, which then takes its place. Nothing it holds is lost to a
+            // restore or an unpack that does not carry it.
+            if (Es_Copia_Danada(n)) continue;
             if (!Mover(d.filePath(n), QDir(ant).filePath(n)))
                 return fallo(QStringLiteral("The file %1 cannot be moved aside").arg(d.filePath(n)));
             Punto_Prueba_Interrupcion("intercambio-anteriores");
@@ -87,11 +91,19 @@ bool Completar_Intercambio(const QString& Datos, QString* Error) {
 }
 }  // namespace
 
+bool Es_Copia_Danada(const QString& Nombre) {
+    return Nombre.startsWith(QLatin1String(NOMBRE_FICHERO_BD), Qt::CaseInsensitive) &&
+           Nombre.mid(int(qstrlen(NOMBRE_FICHERO_BD))).startsWith(QLatin1String(SUFIJO_BD_DANADA));
+}
+
 bool Es_Fichero_Datos(const QString& Nombre) {
     if (Nombre.startsWith(QLatin1String(NOMBRE_FICHERO_BD), Qt::CaseInsensitive)) {
         const QString resto = Nombre.mid(int(qstrlen(NOMBRE_FICHERO_BD)));
+        // A repair keeps the damaged database (and its journal) beside the new one under this
+        // name: it holds the user's records as much as the database, so it is packed, encrypted and
+        // backed up with the rest of the data, never left behind in the clear.
         return resto.isEmpty() || resto == QLatin1String("-journal") || resto == QLatin1String("-wal") ||
-               resto == QLatin1String("-shm");
+               resto == QLatin1String("-shm") || Es_Copia_Danada(Nombre);
     }
     return Nombre.size() > 2 && Nombre.startsWith(QLatin1String("BD"), Qt::CaseInsensitive);
 }

@@ -11,8 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+// What a repair appends to the database's name for the damaged file it keeps aside.
+inline constexpr char SUFIJO_BD_DANADA[] = ".damaged-";
+
+// A damaged copy a repair kept ("Colecciones.db.damaged-...", or its journal).
+bool Es_Copia_Danada(const QString& Nombre);
 // The database file and its engine companions ("Colecciones.db", "-journal", "-wal", "-shm"),
-// and, for data folders of earlier versions, names beginning with "BD" in any case.
+// the damaged copies a repair keeps ("Colecciones.db.damaged-..."), and, for data folders of
+// earlier versions, names beginning with "BD" in any case.
 bool Es_Fichero_Datos(const QString& Nombre);
 // The engine's companions of the database ("-journal", "-wal", "-shm", in any case): the engine
 // writes them beside a database it has open. A restore or an unpack never takes one from an

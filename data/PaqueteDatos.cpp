@@ -484,7 +484,10 @@ bool Comprobar_Datos_Encriptados() {
     const QString carpeta = Directorio_Datos();
     Recuperar_Paquete(carpeta);
     const bool paquete = QFileInfo(Fichero_Paquete(carpeta)).isFile();
-    const bool planos = !Ficheros_Datos(carpeta, Nombre_Paquete_Datos).isEmpty();
+    // A damaged copy a repair kept is not the data in the clear: alone beside a package it
+    // asks nothing (the next packing takes it in).
+    bool planos = false;
+    for (const QString& n : Ficheros_Datos(carpeta, Nombre_Paquete_Datos)) planos = planos || !Es_Copia_Danada(n);
     const QString ambos = QStringLiteral(
         "The information is found in both formats, encrypted and not encrypted.\r\rThe program will use the encrypted "
         "information.\r\rDo you want to continue?");

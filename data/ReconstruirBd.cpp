@@ -597,7 +597,7 @@ tResultadoReconstruccion Reconstruir_Bd_Sqlite(const QString& Fichero) {
 
     // The damaged file and its journals go aside under a name of their own, unchanged.
     const QString apartado =
-        Nombre_Libre(Fichero + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        Nombre_Libre(Fichero + QLatin1String(SUFIJO_BD_DANADA) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     if (!Mover(Fichero, apartado)) return fallo(QStringLiteral("The file %1 cannot be moved aside").arg(r.Fichero));
     for (const char* sufijo : {"-journal", "-wal", "-shm"})
         if (QFileInfo::exists(Fichero + QLatin1String(sufijo)))

@@ -236,6 +236,9 @@ class tst_PaqueteDatos : public QObject {
         QTest::newRow("accented") << QStringLiteral("BdAño.dat") << true;
         QTest::newRow("euro sign") << QStringLiteral("BdGastos€.dat") << true;
         QTest::newRow("outside the code page") << QStringLiteral("BdΩ.dat") << false;
+        // The copy a repair keeps of a damaged database, and its journal: the user's data too.
+        QTest::newRow("a repair's damaged copy") << QStringLiteral("Colecciones.db.damaged-20261217-235412") << true;
+        QTest::newRow("its journal") << QStringLiteral("Colecciones.db.damaged-20261217-235412-journal") << true;
     }
     void nombres_de_ficheros() {
         QFETCH(QString, nombre);
@@ -250,11 +253,34 @@ class tst_PaqueteDatos : public QObject {
             return;
         }
         QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        // Packed, nothing of it is left in the clear.
+        QCOMPARE(Entradas(datos), QStringList{Nombre_Paquete_Datos});
         QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
         QStringList esperadas{QLatin1String(NOMBRE_FICHERO_BD), nombre};
         esperadas.sort();
         QCOMPARE(Entradas(datos), esperadas);
         QCOMPARE(Leer(QDir(datos).filePath(nombre)), QByteArray("companion"));
+    }
+
+    // A damaged copy a repair kept, lying in the clear beside a package that does not hold it
+    // (packed by an earlier version): the unpack puts the database back and leaves the copy as
+    // it is; the next packing takes it in.
+    void copia_danada_fuera_del_paquete() {
+        Crear_Bd(datos, QStringLiteral("uno"));
+        QString error;
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        const QString copia = QStringLiteral("Colecciones.db.damaged-20261217-235412");
+        Escribir(QDir(datos).filePath(copia), QByteArray("kept records"));
+        QVERIFY2(Desencriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QStringList esperadas{QLatin1String(NOMBRE_FICHERO_BD), copia};
+        esperadas.sort();
+        QCOMPARE(Entradas(datos), esperadas);
+        QCOMPARE(Leer(QDir(datos).filePath(copia)), QByteArray("kept records"));
+        QCOMPARE(Titulo_Bd(datos), QStringLiteral("uno"));
+        QVERIFY2(Encriptar_Datos(datos, kClave, &error), qPrintable(error));
+        QVERIFY2(Borrar_Datos_Encriptados(datos, &error), qPrintable(error));
+        QCOMPARE(Entradas(datos), QStringList{Nombre_Paquete_Datos});
     }
 
     void trozos_data() {
