@@ -39,10 +39,33 @@ void Leer_Documento_Campo(const tCampo& Campo, QTextDocument* Cuerpo, QTextDocum
 tDBRichEdit::tDBRichEdit(QWidget* Padre)
     : QTextEdit(Padre), m_cabecera(std::make_unique<QTextDocument>()), m_pie(std::make_unique<QTextDocument>()) {
     setAcceptRichText(true);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_cargando) return;
+    // Checking as you type marks the words again whenever the text shows: that changes nothing
+    // the record holds and must not put it into editing (a document page merely looked at would
+    // ask to cancel modifications). A user's edit leaves the document modified or its undo steps
+    // changed; an undo back to the text shown leaves a redo step, but counts it only after it has
+    // told of its change, so an unmodified document with the steps it was shown with is looked at
+    // again once the change is done.
+    const auto sin_cambio = [this] {
+        const QTextDocument* d = document();
+        return !d->isModified() && d->availableUndoSteps() == m_deshacer_cargado &&
+               d->isRedoAvailable() == m_rehacer_cargado;
+    };
+    const auto aplicar = [this] {
         Escribir_Campo();
         Q_EMIT Cambiado();
+    };
+    connect(document(), &QTextDocument::contentsChanged, this, [this, sin_cambio, aplicar] {
+        if (m_cargando) return;
+        if (!sin_cambio()) {
+            aplicar();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, sin_cambio, aplicar] {
+                if (!m_cargando && !sin_cambio()) aplicar();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -88,6 +111,8 @@ void tDBRichEdit::Cargar_Campo() {
         m_pie->clear();
     }
     document()->setModified(false);
+    m_deshacer_cargado = document()->availableUndoSteps();
+    m_rehacer_cargado = document()->isRedoAvailable();
     m_cargando = false;
 }
 

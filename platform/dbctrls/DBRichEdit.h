@@ -58,4 +58,9 @@ class tDBRichEdit : public QTextEdit {
     std::unique_ptr<QTextDocument> m_cabecera, m_pie;
     bool m_cargando = false;
     bool m_escribiendo = false;
+    // The undo and redo steps the document had when its record was last shown: a change that
+    // leaves them so on an unmodified document is a pass that only marks the text (the
+    // spelling underlines), not the user's.
+    int m_deshacer_cargado = 0;
+    bool m_rehacer_cargado = false;
 };

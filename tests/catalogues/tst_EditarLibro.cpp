@@ -10,6 +10,7 @@
 #include "catalogues/books/EditarLibro.h"
 #include "data/EstructuraBd.h"
 #include "documents/BotoneraWpTools.h"
+#include "shell/UtilCorrector.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
 #include "platform/db/ConexionPostgres.h"
@@ -124,6 +125,11 @@ class tst_EditarLibro : public QObject {
         Opciones.fVerDatosBorrado = 1;
         Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pPropiedad) VALUES (?, ?)"), {"Dune", 2});
         Abrir_Lista(m);
+        // Checking as you type on, as the program starts it: the document page's text is marked.
+        Configurar_Corrector(0, 0);
+        struct tSinCorrector {
+            ~tSinCorrector() { Liberar_Corrector(); }
+        } sin_corrector;
         TFormEditarLibro e;
         bool visto = false;
         Con_Dialogo(e, modo, copia, [&](TFormEditarLibro* d) {
@@ -149,6 +155,9 @@ class tst_EditarLibro : public QObject {
             QCOMPARE(d->Botonera->WPToolBar->isEnabled(), editable);
             QCOMPARE(d->Botonera->BtnEditar->text(), editable ? QStringLiteral("&Edit with the wordprocessor")
                                                               : QStringLiteral("&View with the wordprocessor"));
+            // Looking at the page changes nothing: the record is as it was, OK as it was.
+            QCoreApplication::processEvents();
+            QCOMPARE(d->BtnAceptar->isEnabled(), aceptar);
             d->PageControl->setCurrentWidget(d->tsDatos);
             Cerrar(d);
         });

@@ -16,6 +16,7 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNavigator.h"
 #include "platform/dbctrls/DBNumero.h"
+#include "platform/dbctrls/DBRichEdit.h"
 #include "platform/dbctrls/EnlaceDatos.h"
 #include "platform/db/Query.h"
 #include "tests/common/BdPrueba.h"
@@ -26,6 +27,10 @@
 #include <QToolButton>
 #include <QPushButton>
 #include <QtTest>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextCursor>
+#include <QSyntaxHighlighter>
 #include <memory>
 
 namespace {
@@ -326,6 +331,61 @@ class tst_ControlesDatos : public QObject {
         QCOMPARE(recibidos, descarta ? QStringList() : QStringList{QStringLiteral("Delta")});
         // Left for Cancel, the combo shows what its field holds, not the text dropped.
         if (descarta) QCOMPARE(c->currentText(), m_lista->Lookup("Id", m_tabla->FieldByName("pRef").Value(), "sNombre").toString());
+        m_tabla->Cancel();
+    }
+
+    // A rich edit in a record being edited (as a record dialog's) tells of a change and writes
+    // its document back only for the user's own changes: a pass that only marks the text (as
+    // checking as you type does when the page shows) changes nothing; typing does; typing undone
+    // puts the field's text back.
+    void rich_edit_solo_cambios_del_usuario_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("cambiado");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("words marked") << "marcar" << false << "nota uno";
+        QTest::newRow("typed") << "escribir" << true << "nota unoX";
+        QTest::newRow("typed, then undone") << "deshacer" << true << "nota uno";
+    }
+    void rich_edit_solo_cambios_del_usuario() {
+        QFETCH(QString, accion);
+        QFETCH(bool, cambiado);
+        QFETCH(QString, texto);
+        class tMarcas : public QSyntaxHighlighter {
+           public:
+            using QSyntaxHighlighter::QSyntaxHighlighter;
+            void highlightBlock(const QString& T) override {
+                QTextCharFormat f;
+                f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+                setFormat(0, int(T.size()), f);
+            }
+        };
+        m_tabla->Edit();
+        const QVariant antes = m_tabla->FieldByName("mMemo").Value();
+        QWidget w;
+        auto* r = new tDBRichEdit(&w);
+        r->SetDataSource(m_fuente.get());
+        r->SetDataField("mMemo");
+        QSignalSpy avisos(r, &tDBRichEdit::Cambiado);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(r->toPlainText(), QStringLiteral("nota uno"));
+        if (accion == QLatin1String("marcar")) {
+            new tMarcas(r->document());
+            QCoreApplication::processEvents();
+        } else {
+            QTextCursor c(r->document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(QStringLiteral("X"));
+            if (accion == QLatin1String("deshacer")) r->document()->undo();
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(!avisos.isEmpty(), cambiado);
+        QCOMPARE(r->toPlainText(), texto);
+        // The field holds what the control shows; untouched, it holds what it held.
+        QTextDocument leido;
+        Leer_Documento_Campo(m_tabla->FieldByName("mMemo"), &leido);
+        QCOMPARE(leido.toPlainText(), texto);
+        if (!cambiado) QCOMPARE(m_tabla->FieldByName("mMemo").Value(), antes);
         m_tabla->Cancel();
     }
 
