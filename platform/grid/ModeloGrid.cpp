@@ -40,10 +40,12 @@ void tModeloGrid::Filas_Cambiadas() {
         // A list read page by page, read again with as many rows (a record saved, a refresh):
         // the rows keep their places and only their values are drawn again. A reset would lay
         // the table and its headers out anew and set the columns' widths again, and the table
-        // would be painted once for the reset and once more for the widths.
+        // would be painted once for the reset and once more for the widths. The current row is
+        // kept: the rows' indicator is drawn again only where it was and where the view puts it
+        // next (a sort moves the current record to another row, whose mark the header alone
+        // draws: it is not a cell of the rows).
         m_imagenes.clear();
         m_lookups.clear();
-        m_fila_actual = -1;
         Q_EMIT dataChanged(index(0, 0), index(filas - 1, m_columnas - 1));
         return;
     }

@@ -59,6 +59,7 @@
 #include <QScopeGuard>
 #include <QMenu>
 #include <QSplitter>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
 #include <QTabWidget>
@@ -1014,6 +1015,40 @@ class tst_Libros : public QObject {
     // The footer's sum follows each save and new book from the record itself, at
     // once and without a new pass over the books: after every step it equals the sum the
     // database gives for the list's condition.
+    // Sorted by a column, the list reads its rows again in the new order, as many as before: the
+    // rows' indicator marks the current book where it went and no longer where it was. The screen
+    // shows the indicator as it draws now.
+    void indicador_tras_ordenar_data() { Motores(); }
+    void indicador_tras_ordenar() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        TFormLibros w(nullptr, 1, 0, false);
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(Reposo(w));
+        tDataset* d = w.Ds->DataSet();
+        auto* tabla = dynamic_cast<tVistaTablaGrid*>(w.gvTable);
+        QVERIFY(tabla);
+        QTableView* t = tabla->Tabla();
+        d->First();
+        QVERIFY(Reposo(w));
+        const int antes = tabla->FocusedRow();
+        const QString libro = d->FieldByName(QStringLiteral("sTitulo")).AsString();
+        const int filas = tabla->RowCount();
+        tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetSortOrder(Qt::DescendingOrder);
+        QVERIFY(Reposo(w));
+        QCOMPARE(d->FieldByName(QStringLiteral("sTitulo")).AsString(), libro);
+        QCOMPARE(tabla->RowCount(), filas);
+        const int ahora = tabla->FocusedRow();
+        QVERIFY2(ahora != antes, qPrintable(QString::number(ahora)));
+        QWidget* indicador = t->verticalHeader()->viewport();
+        const QPoint en = indicador->mapTo(&w, QPoint(0, 0));
+        const QImage pantalla =
+            w.screen()->grabWindow(w.winId(), en.x(), en.y(), indicador->width(), indicador->height()).toImage();
+        QCOMPARE(pantalla.convertToFormat(QImage::Format_RGB32), indicador->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     void pie_sigue_posts_data() { Motores(); }
     void pie_sigue_posts() {
         MODULO_CON(p, kOpcionesModulo);
