@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -420,7 +421,40 @@ class tPieGrid : public QWidget {
             if (!s) continue;
             d.Cajas.push_back({Rect_Columna(i).adjusted(2, 2, -2, -2), s->Texto(s->Value), int(c->FooterAlignmentHorz | Qt::AlignVCenter)});
         }
+        Ensanchar_Cajas(d);
         return d;
+    }
+    // A text wider than its column (the count under a narrow column) would show only a middle
+    // part of it, without its value: its box takes the footer's free room beside it, where no
+    // other summary stands, on the side its alignment reads from.
+    void Ensanchar_Cajas(tDibujoPie& D) const {
+        if (D.Cajas.empty()) return;
+        const QFontMetrics fm(D.Fuente ? *D.Fuente : font());
+        std::vector<size_t> orden(D.Cajas.size());
+        for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+        std::sort(orden.begin(), orden.end(), [&D](size_t A, size_t B) { return D.Cajas[A].Rect.left() < D.Cajas[B].Rect.left(); });
+        for (size_t k = 0; k < orden.size(); ++k) {
+            tCajaPie& c = D.Cajas[orden[k]];
+            int falta = fm.horizontalAdvance(c.Texto) + 8 - c.Rect.width();
+            if (falta <= 0) continue;
+            const int desde = k > 0 ? D.Cajas[orden[k - 1]].Rect.right() + 3 : 2;
+            const int hasta = k + 1 < orden.size() ? D.Cajas[orden[k + 1]].Rect.left() - 3 : width() - 3;
+            int izquierda = std::max(0, c.Rect.left() - desde), derecha = std::max(0, hasta - c.Rect.right());
+            const Qt::Alignment h = Qt::Alignment(c.Alineacion) & Qt::AlignHorizontal_Mask;
+            int a_izquierda = 0, a_derecha = 0;
+            if (h & (Qt::AlignRight | Qt::AlignTrailing)) {
+                a_izquierda = std::min(falta, izquierda);
+                a_derecha = std::min(falta - a_izquierda, derecha);
+            } else if (h & Qt::AlignHCenter) {
+                a_izquierda = std::min(falta / 2, izquierda);
+                a_derecha = std::min(falta - a_izquierda, derecha);
+                a_izquierda = std::min(falta - a_derecha, izquierda);
+            } else {
+                a_derecha = std::min(falta, derecha);
+                a_izquierda = std::min(falta - a_derecha, izquierda);
+            }
+            c.Rect.adjust(-a_izquierda, 0, a_derecha, 0);
+        }
     }
     tVistaTablaGrid* m_vista;
     tDibujoPie m_dibujo;

@@ -672,6 +672,46 @@ class tst_GridVista : public QObject {
         w.Pantalla_Como_Dibujo(pie);
     }
 
+    // A summary's text wider than its column is read whole: it takes the footer's free room beside
+    // its box (on the side its alignment reads from) rather than showing a middle part of it.
+    void pie_texto_mas_ancho_que_columna_data() {
+        QTest::addColumn<int>("alineacion");
+        QTest::newRow("left") << int(Qt::AlignLeft);
+        QTest::newRow("centre") << int(Qt::AlignHCenter);
+        QTest::newRow("right") << int(Qt::AlignRight);
+    }
+    void pie_texto_mas_ancho_que_columna() {
+        QFETCH(int, alineacion);
+        tVentana w;
+        tColumnaGrid* titulo = w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"));
+        titulo->FooterAlignmentHorz = Qt::Alignment(alineacion);
+        w.Mostrar();
+        QTableView* t = w.Tabla->Tabla();
+        QWidget* pie = w.Tabla->findChild<QWidget*>(QStringLiteral("Footer"));
+        // Wide enough to show the summary's text only in part.
+        t->setColumnWidth(titulo->Index(), 30);
+        QCoreApplication::processEvents();
+        const QString texto = w.Tabla->DataController()->Summary().FooterSummaryItems.at(0).Texto(
+            w.Tabla->DataController()->Summary().FooterSummaryItems.at(0).Value);
+        QVERIFY(texto.contains(QLatin1Char('8')));
+        const int ancho = pie->fontMetrics().horizontalAdvance(texto);
+        QVERIFY(ancho > 40);
+        const int x =
+            pie->mapFrom(&w.Form, t->viewport()->mapTo(&w.Form, QPoint(t->columnViewportPosition(titulo->Index()), 0))).x();
+        // The ink of the text around the column: as wide as the text.
+        const QImage img = pie->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb tinta = pie->palette().color(QPalette::ButtonText).rgb();
+        int primera = INT_MAX, ultima = INT_MIN;
+        for (int px = std::max(0, x - ancho - 10); px < std::min(img.width(), x + 30 + ancho + 10); ++px)
+            for (int py = 3; py < img.height() - 3; ++py)
+                if (qGray(img.pixel(px, py)) < qGray(tinta) + 60) {
+                    primera = std::min(primera, px);
+                    ultima = std::max(ultima, px);
+                }
+        QVERIFY2(ultima - primera + 1 >= ancho - 3, qPrintable(QStringLiteral("%1 of %2").arg(ultima - primera + 1).arg(ancho)));
+        w.Pantalla_Como_Dibujo(pie);
+    }
+
     // A list with no rows read again with none (other criteria, nothing found again) leaves its
     // rows' area as drawn; rows found are drawn. The screen shows the area as it draws now.
     void lista_vacia_leida_otra_vez_data() {
