@@ -37,6 +37,10 @@ void TFormModuloDatos::BeforePost_Comun(tDataset& D) {
         const QDateTime ahora = Hora_Registro(*this);
         const bool insertando = D.State() == dsInsert;
         if (insertando) Poner(D, "FechaCreacion", ahora);
+        // Only the shipped data holds sample rows: whatever the program inserts is the user's,
+        // also a copy of a sample record (and of its attachments), which would otherwise go
+        // with the samples when they are removed.
+        if (insertando) Poner(D, "fPrueba", false);
         if (D.FindField(QStringLiteral("FechaModif"))) {
             Poner(D, "FechaModif", ahora);
             if (Resultado_Vivo(D) && dynamic_cast<tQuery*>(&D)) {

@@ -8,6 +8,7 @@
 // row the dialog closes on, told again when the engine refuses it); and the books list's record
 // commands opening the editor.
 #include "catalogues/books/EditarLibro.h"
+#include "data/RegistrosPrueba.h"
 #include "data/EstructuraBd.h"
 #include "documents/BotoneraWpTools.h"
 #include "shell/UtilCorrector.h"
@@ -230,7 +231,8 @@ class tst_EditarLibro : public QObject {
     }
 
     // A copy: the same fields under a new key, the loan cleared, the attachments its own, even
-    // with a same-titled book posted by someone else in the same second.
+    // with a same-titled book posted by someone else in the same second. A copy of a sample book
+    // is the user's record: the removal of the samples keeps it and its attachments.
     void copia_data() {
         QTest::addColumn<QString>("motor");
         QTest::newRow("sqlite") << "sqlite";
@@ -243,10 +245,12 @@ class tst_EditarLibro : public QObject {
         const qint64 origen = Insertar(
             m,
             QStringLiteral("INSERT INTO BdLibros (sTitulo, AnioEdicion, pIdiomaOriginal, pPath, sFichero, fPrestado, "
-                           "pPrestamo, VecesPrestado, FechaPrestamo, pPropiedad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {"Solaris", -44, idioma, ruta, "solaris.pdf", true, 7, 3, QDate(2026, 1, 2), 3});
-        Insertar(m, QStringLiteral("INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre, Blob) VALUES (?, ?, ?, ?, ?)"),
-                 {2, 1, origen, QString(), QByteArray("hoja")});
+                           "pPrestamo, VecesPrestado, FechaPrestamo, pPropiedad, fPrueba) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {"Solaris", -44, idioma, ruta, "solaris.pdf", true, 7, 3, QDate(2026, 1, 2), 3, true});
+        Insertar(m,
+                 QStringLiteral(
+                     "INSERT INTO BdBlobs (TipoBlob, pFuncion, pRegistro, sNombre, Blob, fPrueba) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {2, 1, origen, QString(), QByteArray("hoja"), true});
         Abrir_Lista(m);
         TFormEditarLibro e;
         qint64 ajeno = 0;
@@ -280,6 +284,12 @@ class tst_EditarLibro : public QObject {
         QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdPaths")).toInt(), 1);
         // The list shows the copy at once.
         QVERIFY(m.QryLibros->Locate("Id", {copia}));
+        // The samples go; the copy and its attachment stay.
+        m.QryLibros->Close();
+        Borrar_Registros_Prueba(*m.DbBds);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE Id = ?"), {origen}).toInt(), 0);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros WHERE Id = ?"), {copia}).toInt(), 1);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdBlobs WHERE pRegistro = ?"), {copia}).toInt(), 1);
     }
 
     // Folders: the same spelling reuses its row, another spelling is another folder, and a new
