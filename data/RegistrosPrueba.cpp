@@ -9,6 +9,7 @@
 #include "base/Cursores.h"
 
 #include <QMap>
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -110,6 +111,17 @@ QVector<trTablaPrueba> Ejecutar(tBaseDatos& Bd, bool Borrar) {
         Marcar_Usados(Bd, m);
         r = Contar(Bd, m);
         if (Borrar) {
+            // An album kept for a song of the user's loses its sample songs: its song count,
+            // which the album's editor keeps on every save, follows them. Other albums keep
+            // theirs as they are.
+            if (m.Con_Prueba.contains(QStringLiteral("bdmusicacanciones")) &&
+                std::any_of(m.Tablas.cbegin(), m.Tablas.cend(), [](const TablaBd* T) {
+                    return T->Nombre.compare(QLatin1String("BdMusica"), Qt::CaseInsensitive) == 0;
+                }))
+                Bd.Ejecutar_Sql(QStringLiteral(
+                    "update BdMusica set NumCanciones = (select count(*) from BdMusicaCanciones c where c.pAlbum = BdMusica.Id "
+                    "and (c.fPrueba IS NULL OR c.fPrueba = False)) "
+                    "where Id in (select pAlbum from BdMusicaCanciones where fPrueba = True and pAlbum is not null)"));
             for (const trTablaPrueba& t : r) Bd.Ejecutar_Sql(QStringLiteral("delete from %1 where fPrueba = True").arg(t.Tabla));
             Bd.Commit();
         } else {

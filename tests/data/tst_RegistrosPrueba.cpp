@@ -82,13 +82,27 @@ class tst_RegistrosPrueba : public QObject {
         for (const QString& s : Sentencias_Crear_Bd(motor == QLatin1String("sqlite") ? MotorBd::SQLite : MotorBd::PostgreSQL))
             Bd.Conexion().Ejecutar(s);
         const tClaves k = Llenar(Bd);
+        // A sample album that keeps its place for a song of the user's added to it: it loses its
+        // two sample songs, and its song count follows. A sample album with its sample song goes
+        // whole. An album of the user's whose count differs from its songs (songs added by
+        // another route) keeps its count.
+        auto I = [&](const QString& S) { return Insertar(Bd, S); };
+        const qint64 album = I(QStringLiteral("insert into BdMusica (sTitulo, NumCanciones, fPrueba) values ('Sample album', 3, True)"));
+        for (const char* c : {"One", "Two"})
+            I(QStringLiteral("insert into BdMusicaCanciones (pAlbum, sTitulo, fPrueba) values (%1, '%2', True)").arg(album).arg(QLatin1String(c)));
+        I(QStringLiteral("insert into BdMusicaCanciones (pAlbum, sTitulo, fPrueba) values (%1, 'Mine', False)").arg(album));
+        const qint64 solo = I(QStringLiteral("insert into BdMusica (sTitulo, NumCanciones, fPrueba) values ('Lone sample', 1, True)"));
+        I(QStringLiteral("insert into BdMusicaCanciones (pAlbum, sTitulo, fPrueba) values (%1, 'Lone', True)").arg(solo));
+        const qint64 mio = I(QStringLiteral("insert into BdMusica (sTitulo, NumCanciones, fPrueba) values ('My album', 0, False)"));
+        I(QStringLiteral("insert into BdMusicaCanciones (pAlbum, sTitulo) values (%1, 'Another route')").arg(mio));
 
         // The question's counts: nothing is changed by asking.
         const QVector<trTablaPrueba> plan = Registros_Prueba_A_Borrar(Bd);
         QMap<QString, qint64> cuenta;
         for (const trTablaPrueba& t : plan) cuenta[t.Tabla] = t.Filas;
         QMap<QString, qint64> esperada{{QStringLiteral("BdAgenda"), 2}, {QStringLiteral("BdMaterias"), 1},
-                                       {QStringLiteral("BdLibros"), 1}, {QStringLiteral("BdPrestamos"), 1}};
+                                       {QStringLiteral("BdLibros"), 1}, {QStringLiteral("BdPrestamos"), 1},
+                                       {QStringLiteral("BdMusica"), 1}, {QStringLiteral("BdMusicaCanciones"), 3}};
         QCOMPARE(cuenta, esperada);
         QCOMPARE(Valor(Bd, QStringLiteral("select count(*) from BdIdiomas where fPrueba = True")), 2);
         QCOMPARE(Valor(Bd, QStringLiteral("select count(*) from BdLibros")), 4);
@@ -112,6 +126,9 @@ class tst_RegistrosPrueba : public QObject {
         QVERIFY(Existe(Bd, "BdUbicaciones", k.Salon));
         QVERIFY(Existe(Bd, "BdIdiomas", k.Ingles));
         QVERIFY(Existe(Bd, "BdIdiomas", k.Frances));
+        QVERIFY(!Existe(Bd, "BdMusica", solo));
+        QCOMPARE(Valor(Bd, QStringLiteral("select NumCanciones from BdMusica where Id = %1").arg(album)), 1);
+        QCOMPARE(Valor(Bd, QStringLiteral("select NumCanciones from BdMusica where Id = %1").arg(mio)), 0);
         // What stays is ordinary now: a second run finds nothing to delete.
         QVERIFY(Registros_Prueba_A_Borrar(Bd).isEmpty());
         QVERIFY(Borrar_Registros_Prueba(Bd).isEmpty());
