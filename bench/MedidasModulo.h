@@ -674,7 +674,8 @@ inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QS
                          const QSize& Tamano = QSize(1400, 900), bool Modal = false) {
     double mejor = 1e18;
     const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
-    for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+    // One round more than timed, the first untimed, as the windows measured against it get.
+    for (int vuelta = -1; vuelta < vueltas; ++vuelta) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QWidget> ventana;
@@ -708,11 +709,11 @@ inline double Vara_Tabla(sqlite3* Db, const QString& Sql, qint64 Filas, const QS
                 });
             };
             dialogo->exec();
-            mejor = std::min(mejor, pintado);
+            if (vuelta >= 0) mejor = std::min(mejor, pintado);
         } else {
             ventana->show();
             while (!pintura->Pintado) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            mejor = std::min(mejor, Ms(t.nsecsElapsed()));
+            if (vuelta >= 0) mejor = std::min(mejor, Ms(t.nsecsElapsed()));
         }
         ventana.reset();
         QCoreApplication::processEvents();
@@ -749,6 +750,16 @@ inline std::pair<QStringList, QStringList> Columnas_Visibles(tVistaGrid& Vista) 
 template <class Ventana>
 void Medir_Apertura(const char* Nombre, std::unique_ptr<Ventana>& W, quint8 Funcion, sqlite3* Db, const QString& Tabla) {
     std::pair<double, double> cifras;
+    // Both sides are timed in a process whose memory is already drawn from the system: the
+    // yardstick runs after the window's rounds and finds it so, and the window gets one open and
+    // close before its rounds, untimed (its first rounds otherwise pay the first touch of the
+    // pages a top-level window's picture and a long list's rows header take, which the rounds
+    // after them and the yardstick do not).
+    W = std::make_unique<Ventana>(nullptr, Funcion, 0, false);
+    W->resize(1400, 900);
+    W->show();
+    Esperar(*W);
+    Esperar_Pie(*W);
     Medir(
         Nombre, [&] { W.reset(); },
         [&] {
