@@ -1261,8 +1261,10 @@ void TFormEditarItem::Cargar_Detalles_Ubicacion() {
 void TFormEditarItem::BtnBuscarImgClick() {
     tDataset* d = Dataset();
     if (!Editable() || !d) return;
-    Cargar_Imagen_Registro(*d, Imagen, LblNumBytesImg);
-    LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
+    // The label is written anew only by a picture loaded: a file refused leaves it as it was
+    // (set apart again, it drifted right by two spaces at every refusal).
+    if (Cargar_Imagen_Registro(*d, Imagen, LblNumBytesImg))
+        LblNumBytesImg->setText(QStringLiteral("  ") + LblNumBytesImg->text());
     Actualizar_Boton_Aceptar();
     BtnLimpiarImg->setEnabled(Valor_Campo(d, QStringLiteral("Imagen")).isValid());
     Marcar_Pestanas();

@@ -24,6 +24,7 @@
 #include "platform/dbctrls/DBMemo.h"
 #include "platform/dbctrls/DBNavigator.h"
 #include "shell/Comun.h"
+#include "shell/ComunImagenes.h"
 #include "base/Configuracion.h"
 #include "shell/FormComun.h"
 #include "shell/FormMdi.h"
@@ -44,11 +45,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -294,6 +298,52 @@ class tst_EditarLibro : public QObject {
 
     // Folders: the same spelling reuses its row, another spelling is another folder, and a new
     // folder is stored once however many books name it.
+    // A picture file refused (no picture, or one cut short) leaves the record's picture and the
+    // size shown as they were, however many times it is tried; a sound one then shows its size.
+    void imagen_rechazada_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+    }
+    void imagen_rechazada() {
+        MODULO(p);
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo) VALUES (?)"), {"Solaris"});
+        Abrir_Lista(m);
+        QTemporaryDir carpeta;
+        QVERIFY(carpeta.isValid());
+        const QString malo = carpeta.filePath(QStringLiteral("cut.jpg"));
+        const QString bueno = carpeta.filePath(QStringLiteral("good.jpg"));
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(bueno, "JPG"));
+        QFile b(bueno);
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = b.readAll();
+        QFile f(malo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(jpeg.left(jpeg.size() / 2));
+        f.close();
+        QString elegido;
+        Dialogo_Abrir_Imagen = [&](QWidget*, const QString&, const QString&, const QString&) { return elegido; };
+        const auto fin = qScopeGuard([] { Dialogo_Abrir_Imagen = nullptr; });
+        TFormEditarLibro e;
+        tGrabadorAvisos avisos;
+        const bool ok = Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            const QString antes = d->LblNumBytesImg->text();
+            elegido = malo;
+            for (int i = 0; i < 2; ++i) {
+                d->BtnBuscarImgClick();
+                QCOMPARE(d->LblNumBytesImg->text(), antes);
+            }
+            QVERIFY(d->Dataset()->FieldByName(QStringLiteral("Imagen")).IsNull());
+            QCOMPARE(avisos.Avisos.size(), 2);
+            elegido = bueno;
+            d->BtnBuscarImgClick();
+            QCOMPARE(d->LblNumBytesImg->text(), QStringLiteral("  Image size: %1 bytes").arg(jpeg.size()));
+            d->reject();
+        });
+        QVERIFY(!ok);
+    }
+
     void carpetas_data() {
         QTest::addColumn<QString>("motor");
         QTest::newRow("sqlite") << "sqlite";
