@@ -110,11 +110,16 @@ bool Cambiar_Imagen_Registro(tDataset* Dataset, const std::function<bool(tDatase
 }
 
 namespace {
-// The marks are small images in the tab: a page with data shows it, a page without none.
+// The marks are small images in the tab: a page with data shows it, a page without none. One
+// icon for every mark, so that a tab marked again shows the icon it showed before (a tab bar
+// keeps its drawing by the icons it shows).
 QIcon Icono_Marca() {
-    QPixmap p(4, 4);
-    p.fill(QColor(0, 0, 128));
-    return QIcon(p);
+    static const QIcon* icono = [] {
+        QPixmap p(4, 4);
+        p.fill(QColor(0, 0, 128));
+        return new QIcon(p);
+    }();
+    return *icono;
 }
 constexpr const char* kPropiedadMarca = "tevoPestanaMarcada";
 }  // namespace
