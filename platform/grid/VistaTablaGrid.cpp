@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -115,6 +117,76 @@ class tIndicadorFilas : public QHeaderView {
         if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
         return QHeaderView::sizeHint();
     }
+
+   protected:
+    // Each kind of cell (plain, the current row's mark, selected, first or last, at one height)
+    // drawn by the style once, then from that picture: the style named, looked up and placed its
+    // parts again for every cell of every step through the rows. Cells with brushes of the
+    // model's own, and pictures with pixels the cell leaves see-through, are drawn as the header
+    // draws them.
+    void paintSection(QPainter* P, const QRect& R, int Logica) const override {
+        if (!R.isValid()) return;
+        tCelda c;
+        initStyleOption(&c.Opcion);
+        if (c.Opcion.palette.cacheKey() != palette().cacheKey()) return QHeaderView::paintSection(P, R, Logica);
+        initStyleOptionForIndex(&c.Opcion, Logica);
+        if (c.Opcion.palette.cacheKey() != palette().cacheKey()) return QHeaderView::paintSection(P, R, Logica);
+        c.Opcion.rect = QRect(QPoint(0, 0), R.size());
+        c.Fuente = P->font();
+        c.Escala = P->device()->devicePixelRatioF();
+        c.Estilo = style();
+        c.Icono = c.Opcion.icon.cacheKey();
+        auto e = std::find_if(m_celdas.begin(), m_celdas.end(), [&](const tCelda& C) { return C.Igual(c); });
+        if (e == m_celdas.end()) {
+            c.Dibujo = QImage(R.size() * c.Escala, QImage::Format_ARGB32_Premultiplied);
+            c.Dibujo.setDevicePixelRatio(c.Escala);
+            c.Dibujo.fill(Qt::transparent);
+            QPainter p(&c.Dibujo);
+            p.setPen(P->pen());
+            p.setBrush(P->brush());
+            p.setFont(P->font());
+            p.setBackground(P->background());
+            p.setLayoutDirection(P->layoutDirection());
+            p.setRenderHints(P->renderHints());
+            style()->drawControl(QStyle::CE_Header, &c.Opcion, &p, this);
+            p.end();
+            for (int y = 0; y < c.Dibujo.height() && c.Opaca; ++y) {
+                const QRgb* fila = reinterpret_cast<const QRgb*>(c.Dibujo.constScanLine(y));
+                for (int x = 0; x < c.Dibujo.width(); ++x)
+                    if (qAlpha(fila[x]) != 255) {
+                        c.Opaca = false;
+                        break;
+                    }
+            }
+            if (m_celdas.size() >= 32) m_celdas.erase(m_celdas.begin());
+            m_celdas.push_back(std::move(c));
+            e = m_celdas.end() - 1;
+        }
+        if (!e->Opaca) return QHeaderView::paintSection(P, R, Logica);
+        P->drawImage(R.topLeft(), e->Dibujo);
+    }
+
+   private:
+    struct tCelda {
+        QStyleOptionHeaderV2 Opcion;
+        QFont Fuente;
+        qreal Escala = 1;
+        const QStyle* Estilo = nullptr;
+        qint64 Icono = 0;
+        QImage Dibujo;
+        bool Opaca = true;
+        bool Igual(const tCelda& O) const {
+            const QStyleOptionHeaderV2 &a = Opcion, &b = O.Opcion;
+            return a.rect == b.rect && a.state == b.state && a.position == b.position &&
+                   a.selectedPosition == b.selectedPosition && a.sortIndicator == b.sortIndicator &&
+                   a.textAlignment == b.textAlignment && a.iconAlignment == b.iconAlignment &&
+                   a.orientation == b.orientation && a.textElideMode == b.textElideMode &&
+                   a.isSectionDragTarget == b.isSectionDragTarget && a.direction == b.direction && a.text == b.text &&
+                   Icono == O.Icono && Escala == O.Escala && Estilo == O.Estilo &&
+                   a.palette.cacheKey() == b.palette.cacheKey() && Fuente == O.Fuente;
+        }
+    };
+    mutable std::vector<tCelda> m_celdas;
 };
 
 class tTablaInterna : public QTableView {
