@@ -771,22 +771,27 @@ bool tVistaTablaGrid::Columna_Una_Linea(int Logica) const {
                      campo->DataType == tTipoCampo::DateTime);
 }
 
-int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const {
+int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Columnas) const {
     const tControladorDatos* c = DataController();
     if (c->Es_Grupo(Fila) || c->Es_Pie_Grupo(Fila)) return Alto_Linea();
     int alto = Alto_Linea();
     const int linea = fontMetrics().lineSpacing();
     const int tope = m_max_lineas > 0 ? m_max_lineas * linea + 6 : INT_MAX;
-    for (int i = 0; i < ColumnCount(); ++i) {
-        if (m_tabla->isColumnHidden(i)) continue;
-        const tPropiedadesEditor* p = Columns(i)->Properties();
-        if (p && p->Tipo == tTipoEditor::Imagen) continue;  // pictures fit the row, not the other way
+    for (int i = 0; i < ColumnCount() && size_t(i) < Columnas.size(); ++i) {
+        if (Columnas[size_t(i)] == kAltoNinguno) continue;
         const QModelIndex m = Modelo()->index(Fila, i);
-        const bool una_linea = size_t(i) < Una_Linea.size() && Una_Linea[size_t(i)];
-        const QString t = una_linea ? QString() : m.data().toString();
+        const bool una_linea = Columnas[size_t(i)] == kAltoUnaLinea;
+        // The text and its font asked together: the model finds the record and the style rule
+        // once for both.
+        std::array<QModelRoleData, 2> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::FontRole)};
+        if (una_linea)
+            roles[1].setData(m.data(Qt::FontRole));
+        else
+            Modelo()->multiData(m, roles);
+        const QString t = una_linea ? QString() : roles[0].data().toString();
         if (!una_linea && t.isEmpty()) continue;
         QFont f = font();
-        const QVariant fv = m.data(Qt::FontRole);
+        const QVariant& fv = roles[1].data();
         if (fv.isValid()) f = fv.value<QFont>();
         if (una_linea) {
             // Drawn on one line, elided when its column is too narrow for it.
@@ -814,9 +819,15 @@ void tVistaTablaGrid::Actualizar_Alto_Filas() {
     m_altos_pendientes = m_alto_auto && !DataController()->GridMode() && !isVisible();
     if (m_alto_auto && !DataController()->GridMode() && !m_altos_pendientes) {
         const int previa = Alto_Previa();
-        std::vector<char> una_linea(static_cast<size_t>(ColumnCount()));
-        for (int i = 0; i < ColumnCount(); ++i) una_linea[size_t(i)] = Columna_Una_Linea(i);
-        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, una_linea) + previa);
+        std::vector<char> columnas(static_cast<size_t>(ColumnCount()));
+        for (int i = 0; i < ColumnCount(); ++i) {
+            const tPropiedadesEditor* p = Columns(i)->Properties();
+            // Pictures fit the row, not the other way.
+            columnas[size_t(i)] = m_tabla->isColumnHidden(i) || (p && p->Tipo == tTipoEditor::Imagen) ? kAltoNinguno
+                                  : Columna_Una_Linea(i)                                            ? kAltoUnaLinea
+                                                                                                      : kAltoMedido;
+        }
+        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, columnas) + previa);
     }
     m_tabla->viewport()->update();
 }
