@@ -117,6 +117,15 @@ class tIndicadorFilas : public QHeaderView {
         if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
         return QHeaderView::sizeHint();
     }
+    // The rows read again are drawn in the same pass of the events. With fewer rows the table
+    // holds the indicator's paints back until it has laid its rows out, which it leaves to a
+    // timer of its own: until a later pass the last rows' cells, the current row's mark among
+    // them, stayed on the screen. Laid out now, the timer has nothing left to do.
+    void reset() override {
+        QHeaderView::reset();
+        if (!updatesEnabled())
+            if (auto* t = qobject_cast<QAbstractItemView*>(parentWidget())) t->doItemsLayout();
+    }
 
    protected:
     // Each kind of cell (plain, the current row's mark, selected, first or last, at one height)

@@ -740,6 +740,22 @@ class tst_GridVista : public QObject {
         w.Pantalla_Como_Dibujo(filas);
     }
 
+    // A list whose rows all go (read again, nothing found) shows none of their indicator cells
+    // once the events have run: the screen shows the indicator as it draws now, without the
+    // current row's mark.
+    void indicador_lista_vaciada() {
+        tVentana w;
+        w.Mostrar();
+        w.Qry.SetRecNo(3);
+        QCoreApplication::processEvents();
+        w.Qry.Close();
+        w.Qry.SQL.back() += QStringLiteral(" WHERE Anio > 3000");
+        w.Qry.Open();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.Tabla->RowCount(), 0);
+        w.Pantalla_Como_Dibujo(w.Tabla->Tabla()->verticalHeader()->viewport());
+    }
+
     // Columns sized to the list's width take the width the list has once it shows, though the
     // list had no rows before it showed and has none after (nothing read again lays it out):
     // sized while hidden, a hidden list's few pixels left every column a sliver.
