@@ -110,11 +110,16 @@ bool Cambiar_Imagen_Registro(tDataset* Dataset, const std::function<bool(tDatase
 }
 
 namespace {
-// The marks are small images in the tab: a page with data shows it, a page without none.
+// The marks are small images in the tab: a page with data shows it, a page without none. One
+// icon for every mark, so that a tab marked again shows the icon it showed before (a tab bar
+// keeps its drawing by the icons it shows).
 QIcon Icono_Marca() {
-    QPixmap p(4, 4);
-    p.fill(QColor(0, 0, 128));
-    return QIcon(p);
+    static const QIcon* icono = [] {
+        QPixmap p(4, 4);
+        p.fill(QColor(0, 0, 128));
+        return new QIcon(p);
+    }();
+    return *icono;
 }
 constexpr const char* kPropiedadMarca = "tevoPestanaMarcada";
 }  // namespace
@@ -247,11 +252,19 @@ bool Pestana_Marcada(const QTabWidget* Paginas, int Indice) {
     return p && p->property(kPropiedadMarca).toBool();
 }
 
-int Pagina_Con_Datos(const QStringList& Nombres, const QVector<bool>& Marcadas, int Activa) {
+namespace {
+// The data pages, in the order the first one with data is looked for.
+const QStringList& Orden_Paginas_Datos() {
     static const QStringList orden = {QStringLiteral("tsDescripcion"), QStringLiteral("tsNotas"),
                                       QStringLiteral("tsHistorial"),   QStringLiteral("tsDocRtf"),
                                       QStringLiteral("tsHojaCalc"),    QStringLiteral("tsDocumento"),
                                       QStringLiteral("tsImagen")};
+    return orden;
+}
+}  // namespace
+
+int Pagina_Con_Datos(const QStringList& Nombres, const QVector<bool>& Marcadas, int Activa) {
+    const QStringList& orden = Orden_Paginas_Datos();
     if (Activa < 0 || Activa >= Nombres.size() || Activa >= Marcadas.size()) return Activa;
     if (!orden.contains(Nombres.at(Activa), Qt::CaseInsensitive) || Marcadas.at(Activa)) return Activa;
     for (const QString& n : orden) {
@@ -263,6 +276,12 @@ int Pagina_Con_Datos(const QStringList& Nombres, const QVector<bool>& Marcadas, 
 
 void Activar_Pestana_Con_Datos(tDataset* Dataset, QTabWidget* Paginas) {
     if (!Opciones.fInfoSigueRegistro || !Paginas || !Dataset) return;
+    // Asked at every record stepped through: a page shown that is not a data page without data
+    // stays, whatever the others hold.
+    const QWidget* activa = Paginas->currentWidget();
+    if (!activa || Pestana_Marcada(Paginas, Paginas->currentIndex()) ||
+        !Orden_Paginas_Datos().contains(activa->objectName(), Qt::CaseInsensitive))
+        return;
     QStringList nombres;
     QVector<bool> marcadas;
     for (int i = 0; i < Paginas->count(); ++i) {

@@ -1,6 +1,8 @@
 // The style of a list window's information pane tab bar.
 #include "shell/EstiloPestanasPanel.h"
 
+#include "shell/DibujoPestanas.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QProxyStyle>
@@ -82,4 +84,5 @@ QStyle* Estilo() {
 
 void Estilo_Pestanas_Panel(QTabBar* Barra) {
     if (Barra && Barra->style() != Estilo()) Barra->setStyle(Estilo());
+    Guardar_Dibujo_Pestanas(Barra);
 }

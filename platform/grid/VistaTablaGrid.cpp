@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
@@ -116,6 +117,85 @@ class tIndicadorFilas : public QHeaderView {
         if (minimumWidth() == maximumWidth()) return {maximumWidth(), defaultSectionSize()};
         return QHeaderView::sizeHint();
     }
+    // The rows read again are drawn in the same pass of the events. With fewer rows the table
+    // holds the indicator's paints back until it has laid its rows out, which it leaves to a
+    // timer of its own: until a later pass the last rows' cells, the current row's mark among
+    // them, stayed on the screen. Laid out now, the timer has nothing left to do.
+    void reset() override {
+        QHeaderView::reset();
+        if (!updatesEnabled())
+            if (auto* t = qobject_cast<QAbstractItemView*>(parentWidget())) t->doItemsLayout();
+    }
+
+   protected:
+    // Each kind of cell (plain, the current row's mark, selected, first or last, at one height)
+    // drawn by the style once, then from that picture: the style named, looked up and placed its
+    // parts again for every cell of every step through the rows. Cells with brushes of the
+    // model's own, and pictures with pixels the cell leaves see-through, are drawn as the header
+    // draws them.
+    void paintSection(QPainter* P, const QRect& R, int Logica) const override {
+        if (!R.isValid()) return;
+        tCelda c;
+        initStyleOption(&c.Opcion);
+        if (c.Opcion.palette.cacheKey() != palette().cacheKey()) return QHeaderView::paintSection(P, R, Logica);
+        initStyleOptionForIndex(&c.Opcion, Logica);
+        if (c.Opcion.palette.cacheKey() != palette().cacheKey()) return QHeaderView::paintSection(P, R, Logica);
+        c.Opcion.rect = QRect(QPoint(0, 0), R.size());
+        c.Fuente = P->font();
+        c.Escala = P->device()->devicePixelRatioF();
+        c.Estilo = style();
+        c.Icono = c.Opcion.icon.cacheKey();
+        auto e = std::find_if(m_celdas.begin(), m_celdas.end(), [&](const tCelda& C) { return C.Igual(c); });
+        if (e == m_celdas.end()) {
+            c.Dibujo = QImage(R.size() * c.Escala, QImage::Format_ARGB32_Premultiplied);
+            c.Dibujo.setDevicePixelRatio(c.Escala);
+            c.Dibujo.fill(Qt::transparent);
+            QPainter p(&c.Dibujo);
+            p.setPen(P->pen());
+            p.setBrush(P->brush());
+            p.setFont(P->font());
+            p.setBackground(P->background());
+            p.setLayoutDirection(P->layoutDirection());
+            p.setRenderHints(P->renderHints());
+            style()->drawControl(QStyle::CE_Header, &c.Opcion, &p, this);
+            p.end();
+            for (int y = 0; y < c.Dibujo.height() && c.Opaca; ++y) {
+                const QRgb* fila = reinterpret_cast<const QRgb*>(c.Dibujo.constScanLine(y));
+                for (int x = 0; x < c.Dibujo.width(); ++x)
+                    if (qAlpha(fila[x]) != 255) {
+                        c.Opaca = false;
+                        break;
+                    }
+            }
+            if (m_celdas.size() >= 32) m_celdas.erase(m_celdas.begin());
+            m_celdas.push_back(std::move(c));
+            e = m_celdas.end() - 1;
+        }
+        if (!e->Opaca) return QHeaderView::paintSection(P, R, Logica);
+        P->drawImage(R.topLeft(), e->Dibujo);
+    }
+
+   private:
+    struct tCelda {
+        QStyleOptionHeaderV2 Opcion;
+        QFont Fuente;
+        qreal Escala = 1;
+        const QStyle* Estilo = nullptr;
+        qint64 Icono = 0;
+        QImage Dibujo;
+        bool Opaca = true;
+        bool Igual(const tCelda& O) const {
+            const QStyleOptionHeaderV2 &a = Opcion, &b = O.Opcion;
+            return a.rect == b.rect && a.state == b.state && a.position == b.position &&
+                   a.selectedPosition == b.selectedPosition && a.sortIndicator == b.sortIndicator &&
+                   a.textAlignment == b.textAlignment && a.iconAlignment == b.iconAlignment &&
+                   a.orientation == b.orientation && a.textElideMode == b.textElideMode &&
+                   a.isSectionDragTarget == b.isSectionDragTarget && a.direction == b.direction && a.text == b.text &&
+                   Icono == O.Icono && Escala == O.Escala && Estilo == O.Estilo &&
+                   a.palette.cacheKey() == b.palette.cacheKey() && Fuente == O.Fuente;
+        }
+    };
+    mutable std::vector<tCelda> m_celdas;
 };
 
 class tTablaInterna : public QTableView {
@@ -733,22 +813,27 @@ bool tVistaTablaGrid::Columna_Una_Linea(int Logica) const {
                      campo->DataType == tTipoCampo::DateTime);
 }
 
-int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const {
+int tVistaTablaGrid::Alto_Texto_Fila(int Fila, const std::vector<char>& Columnas) const {
     const tControladorDatos* c = DataController();
     if (c->Es_Grupo(Fila) || c->Es_Pie_Grupo(Fila)) return Alto_Linea();
     int alto = Alto_Linea();
     const int linea = fontMetrics().lineSpacing();
     const int tope = m_max_lineas > 0 ? m_max_lineas * linea + 6 : INT_MAX;
-    for (int i = 0; i < ColumnCount(); ++i) {
-        if (m_tabla->isColumnHidden(i)) continue;
-        const tPropiedadesEditor* p = Columns(i)->Properties();
-        if (p && p->Tipo == tTipoEditor::Imagen) continue;  // pictures fit the row, not the other way
+    for (int i = 0; i < ColumnCount() && size_t(i) < Columnas.size(); ++i) {
+        if (Columnas[size_t(i)] == kAltoNinguno) continue;
         const QModelIndex m = Modelo()->index(Fila, i);
-        const bool una_linea = size_t(i) < Una_Linea.size() && Una_Linea[size_t(i)];
-        const QString t = una_linea ? QString() : m.data().toString();
+        const bool una_linea = Columnas[size_t(i)] == kAltoUnaLinea;
+        // The text and its font asked together: the model finds the record and the style rule
+        // once for both.
+        std::array<QModelRoleData, 2> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::FontRole)};
+        if (una_linea)
+            roles[1].setData(m.data(Qt::FontRole));
+        else
+            Modelo()->multiData(m, roles);
+        const QString t = una_linea ? QString() : roles[0].data().toString();
         if (!una_linea && t.isEmpty()) continue;
         QFont f = font();
-        const QVariant fv = m.data(Qt::FontRole);
+        const QVariant& fv = roles[1].data();
         if (fv.isValid()) f = fv.value<QFont>();
         if (una_linea) {
             // Drawn on one line, elided when its column is too narrow for it.
@@ -776,9 +861,15 @@ void tVistaTablaGrid::Actualizar_Alto_Filas() {
     m_altos_pendientes = m_alto_auto && !DataController()->GridMode() && !isVisible();
     if (m_alto_auto && !DataController()->GridMode() && !m_altos_pendientes) {
         const int previa = Alto_Previa();
-        std::vector<char> una_linea(static_cast<size_t>(ColumnCount()));
-        for (int i = 0; i < ColumnCount(); ++i) una_linea[size_t(i)] = Columna_Una_Linea(i);
-        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, una_linea) + previa);
+        std::vector<char> columnas(static_cast<size_t>(ColumnCount()));
+        for (int i = 0; i < ColumnCount(); ++i) {
+            const tPropiedadesEditor* p = Columns(i)->Properties();
+            // Pictures fit the row, not the other way.
+            columnas[size_t(i)] = m_tabla->isColumnHidden(i) || (p && p->Tipo == tTipoEditor::Imagen) ? kAltoNinguno
+                                  : Columna_Una_Linea(i)                                            ? kAltoUnaLinea
+                                                                                                      : kAltoMedido;
+        }
+        for (int f = 0; f < Modelo()->rowCount(); ++f) v->resizeSection(f, Alto_Texto_Fila(f, columnas) + previa);
     }
     m_tabla->viewport()->update();
 }

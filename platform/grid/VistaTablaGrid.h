@@ -134,9 +134,11 @@ class tVistaTablaGrid : public tVistaGrid {
     void Sincronizar_Actual();
     void Colocar_Caja_Filtro();
     void Actualizar_Cabecera();
-    // The height a record's texts need at the columns' widths (cell auto height); Una_Linea
-    // marks the columns that keep to one line (Columna_Una_Linea, asked once for all rows).
-    int Alto_Texto_Fila(int Fila, const std::vector<char>& Una_Linea) const;
+    // The height a record's texts need at the columns' widths (cell auto height); Columnas
+    // tells each column's kind, found once for all rows: kAltoMedido, kAltoUnaLinea (keeps to
+    // one line, Columna_Una_Linea) or kAltoNinguno (hidden, or a picture, which fits the row).
+    enum : char { kAltoMedido, kAltoUnaLinea, kAltoNinguno };
+    int Alto_Texto_Fila(int Fila, const std::vector<char>& Columnas) const;
     // A column showing its field's date, time or date and time as the field gives it: its text
     // never wraps (a date broken at its blanks reads as two values).
     bool Columna_Una_Linea(int Logica) const;

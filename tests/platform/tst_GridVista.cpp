@@ -613,6 +613,52 @@ class tst_GridVista : public QObject {
         QVERIFY(w.Tabla->Modelo()->headerData(ahora, Qt::Vertical, Qt::DecorationRole).isValid());
     }
 
+    // The rows' indicator draws each cell as a plain header of the same rows draws it, on the
+    // screen and in a picture: the current row's mark where the record is, as the rows are
+    // stepped through, at rows of several heights (wrapped texts), in a palette changed on the way.
+    void indicador_como_cabecera_qt_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("current row stepped") << 0;
+        QTest::newRow("wrapped rows") << 1;
+        QTest::newRow("palette") << 2;
+    }
+    void indicador_como_cabecera_qt() {
+        QFETCH(int, caso);
+        tVentana w;
+        if (caso == 1) {
+            w.Tabla->SetCellAutoHeight(true);
+            w.Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetWidth(60);
+        }
+        QTableView* t = w.Tabla->Tabla();
+        QHeaderView* v = t->verticalHeader();
+        // In the same window, beside the grid's right edge, far from the indicator.
+        auto& plano = *new QHeaderView(Qt::Vertical, &w.Form);
+        plano.setModel(w.Tabla->Modelo());
+        plano.setSelectionModel(new QItemSelectionModel(w.Tabla->Modelo(), &plano));
+        plano.setSectionsClickable(true);
+        plano.setHighlightSections(true);
+        plano.setSectionResizeMode(QHeaderView::Fixed);
+        plano.move(950, 0);
+        w.Mostrar();
+        for (int paso = 0; paso < 4; ++paso) {
+            if (caso == 2 && paso == 2) {
+                QPalette p = w.Form.palette();
+                p.setColor(QPalette::Button, QColor(200, 220, 160));
+                w.Form.setPalette(p);
+            }
+            w.Qry.SetRecNo(paso + 2);
+            QCoreApplication::processEvents();
+            QCOMPARE(w.Tabla->FocusedRow(), paso + 1);
+            plano.setDefaultSectionSize(v->defaultSectionSize());
+            for (int f = 0; f < v->count(); ++f) plano.resizeSection(f, v->sectionSize(f));
+            plano.resize(v->size());
+            w.Pantalla_Como_Dibujo(v->viewport());
+            QCOMPARE(v->viewport()->grab().toImage(), plano.viewport()->grab().toImage());
+            QCOMPARE(plano.palette(), v->palette());
+        }
+        if (caso == 1) QVERIFY(v->sectionSize(0) != v->sectionSize(3));
+    }
+
     void seleccion() {
         tVentana w;
         w.Mostrar();
@@ -732,6 +778,22 @@ class tst_GridVista : public QObject {
         QCOMPARE(pinturas > 0, pinta);
         QCOMPARE(w.Tabla->RowCount() > 0, pinta);
         w.Pantalla_Como_Dibujo(filas);
+    }
+
+    // A list whose rows all go (read again, nothing found) shows none of their indicator cells
+    // once the events have run: the screen shows the indicator as it draws now, without the
+    // current row's mark.
+    void indicador_lista_vaciada() {
+        tVentana w;
+        w.Mostrar();
+        w.Qry.SetRecNo(3);
+        QCoreApplication::processEvents();
+        w.Qry.Close();
+        w.Qry.SQL.back() += QStringLiteral(" WHERE Anio > 3000");
+        w.Qry.Open();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.Tabla->RowCount(), 0);
+        w.Pantalla_Como_Dibujo(w.Tabla->Tabla()->verticalHeader()->viewport());
     }
 
     // Columns sized to the list's width take the width the list has once it shows, though the
