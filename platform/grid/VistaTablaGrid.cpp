@@ -715,8 +715,8 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         // rows changed (a list read again, another album's songs) the columns stand as they were
         // applied, and only the new rows are measured (their texts decide their heights).
         if (Columnas_Aplicadas(*this)) {
-            if (m_auto_ancho) Ajustar_Anchos();
-            if (m_alto_auto) Actualizar_Alto_Filas();
+            // Widths that changed had the rows measured at them already.
+            if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
             static_cast<tPieGrid*>(m_pie)->Actualizar();
         } else {
             Aplicar_Columnas();
@@ -897,21 +897,20 @@ void tVistaTablaGrid::Aplicar_Columnas() {
         if (!m_auto_ancho) m_tabla->setColumnWidth(i, c->Width());
     }
     m_ajustando = false;
-    if (m_auto_ancho) Ajustar_Anchos();
-    // Widths decide how many lines a text wraps over.
-    if (m_alto_auto) Actualizar_Alto_Filas();
+    // Widths decide how many lines a text wraps over: widths that changed had the rows measured.
+    if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
     m_caja_grupos->update();
     m_cabecera_bandas->update();
     m_pie->update();
 }
 
-void tVistaTablaGrid::Ajustar_Anchos() {
-    if (!m_auto_ancho) return;
+bool tVistaTablaGrid::Ajustar_Anchos() {
+    if (!m_auto_ancho) return false;
     int total = 0;
     for (int i = 0; i < ColumnCount(); ++i)
         if (!m_tabla->isColumnHidden(i)) total += Columns(i)->Width();
     const int disponible = m_tabla->viewport()->width();
-    if (total <= 0 || disponible <= 0) return;
+    if (total <= 0 || disponible <= 0) return false;
     std::vector<int> anchos(size_t(ColumnCount()), -1);
     int usado = 0, ultima = -1;
     for (int i = 0; i < ColumnCount(); ++i) {
@@ -953,7 +952,7 @@ void tVistaTablaGrid::Ajustar_Anchos() {
     bool cambiado = false;
     for (int i = 0; i < ColumnCount(); ++i)
         cambiado = cambiado || (anchos[size_t(i)] >= 0 && m_tabla->columnWidth(i) != anchos[size_t(i)]);
-    if (!cambiado) return;
+    if (!cambiado) return false;
     // The header is silent while the widths change: the table would otherwise repaint its
     // columns on a timer of its own, after the paint the change is already part of (the rows
     // read again without a scroll bar they no longer need). The table is laid out here instead,
@@ -970,6 +969,7 @@ void tVistaTablaGrid::Ajustar_Anchos() {
     m_cabecera_bandas->update();
     if (m_alto_auto) Actualizar_Alto_Filas();
     if (HeaderAutoHeight()) Actualizar_Cabecera();
+    return true;
 }
 
 void tVistaTablaGrid::Columna_Cambiada(tColumnaGrid*) {
@@ -1016,8 +1016,7 @@ void tVistaTablaGrid::Fila_Insertada(int Fila) {
     Q_UNUSED(Fila);
     // What a reset of the rows would bring besides measuring them all: the widths for a scroll
     // bar that may have come, the footer, and the current row (the record added).
-    if (m_auto_ancho) Ajustar_Anchos();
-    if (m_alto_auto) Actualizar_Alto_Filas();
+    if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
     m_pie->update();
     Filas_Cambiadas();
 }
@@ -1092,8 +1091,9 @@ void tVistaTablaGrid::Clic_Cabecera(int Logica) {
 
 bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
     if (O == m_tabla->viewport() && E->type() == QEvent::Resize && m_auto_ancho) {
-        Ajustar_Anchos();
-        if (m_alto_auto) Actualizar_Alto_Filas();
+        // The rows are measured once: widths that changed (a scroll bar come or gone) had them
+        // measured at the new widths already.
+        if (!Ajustar_Anchos() && m_alto_auto) Actualizar_Alto_Filas();
         return tVistaGrid::eventFilter(O, E);
     }
     // Dragging a column header onto the group-by box groups by that column.
@@ -1131,8 +1131,7 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
 
 void tVistaTablaGrid::resizeEvent(QResizeEvent* E) {
     tVistaGrid::resizeEvent(E);
-    if (m_auto_ancho) Ajustar_Anchos();
-    if (m_auto_ancho && m_alto_auto) Actualizar_Alto_Filas();
+    if (m_auto_ancho && !Ajustar_Anchos() && m_alto_auto) Actualizar_Alto_Filas();
 }
 
 void tVistaTablaGrid::showEvent(QShowEvent* E) {

@@ -125,7 +125,9 @@ class tVistaTablaGrid : public tVistaGrid {
    private:
     friend class tDelegadoGrid;
     void Aplicar_Columnas();
-    void Ajustar_Anchos();
+    // The columns fitted to the rows' width (column auto width); true when a width changed, and
+    // with it the rows were measured again (cell auto height).
+    bool Ajustar_Anchos();
     void Actualizar_Spans();
     void Actualizar_Alto_Filas();
     void Actualizar_Caja_Filtro();
