@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace {
 constexpr int kAnchoBoton = 14;
 }
@@ -42,7 +44,78 @@ int tCabeceraGrid::Boton_Filtro_En(const QPoint& P) const {
     return s >= 0 && Rect_Boton_Filtro(s).contains(P) ? s : -1;
 }
 
+bool tCabeceraGrid::tDibujoSeccion::Igual(const tDibujoSeccion& O) const {
+    const QStyleOptionHeaderV2 &a = Opcion, &b = O.Opcion;
+    return Clave == O.Clave && Tamano == O.Tamano && Ancho_Seccion == O.Ancho_Seccion && Alto == O.Alto &&
+           Boton == O.Boton && a.section == b.section && a.state == b.state && a.position == b.position &&
+           a.selectedPosition == b.selectedPosition && a.sortIndicator == b.sortIndicator &&
+           a.textAlignment == b.textAlignment && a.iconAlignment == b.iconAlignment && a.orientation == b.orientation &&
+           a.textElideMode == b.textElideMode && a.isSectionDragTarget == b.isSectionDragTarget &&
+           a.direction == b.direction && a.text == b.text && a.palette.cacheKey() == b.palette.cacheKey() &&
+           Icono == O.Icono && Escala == O.Escala && Estilo == O.Estilo && Modos == O.Modos &&
+           Direccion == O.Direccion && Fuente == O.Fuente && Pluma == O.Pluma && Pincel == O.Pincel;
+}
+
 void tCabeceraGrid::paintSection(QPainter* P, const QRect& R, int Logica) const {
+    // Each section is drawn by the style once for a look, then from that picture: a list read
+    // again with a scroll bar come or gone (another album's songs) drew every caption, sort mark
+    // and filter button again, laying out and eliding each text. Wrapped captions, sections with
+    // brushes of their own and pictures the section leaves see-through are drawn as always.
+    if (AutoHeight || !R.isValid() || Logica < 0 || Logica >= count()) return Pintar_Seccion(P, R, Logica);
+    tDibujoSeccion d;
+    initStyleOption(&d.Opcion);
+    const qint64 paleta = palette().cacheKey();
+    if (d.Opcion.palette.cacheKey() != paleta) return Pintar_Seccion(P, R, Logica);
+    QHeaderView::initStyleOptionForIndex(&d.Opcion, Logica);
+    if (d.Opcion.palette.cacheKey() != paleta) return Pintar_Seccion(P, R, Logica);
+    d.Tamano = R.size();
+    d.Ancho_Seccion = sectionSize(Logica);
+    d.Alto = height();
+    if (Logica < m_vista->ColumnCount() && m_vista->Puede_Filtrar(*m_vista->Columns(Logica)))
+        d.Boton = char(m_vista->Columna_Filtrada(*m_vista->Columns(Logica)) ? 2 : 1);
+    d.Fuente = P->font();
+    d.Pluma = P->pen();
+    d.Pincel = P->brush();
+    d.Modos = P->renderHints();
+    d.Direccion = P->layoutDirection();
+    d.Escala = P->device()->devicePixelRatioF();
+    d.Estilo = style();
+    d.Icono = d.Opcion.icon.cacheKey();
+    d.Clave = qHashMulti(0, d.Opcion.text, Logica, int(d.Opcion.state), d.Tamano.width(), d.Tamano.height(), d.Boton,
+                         int(d.Opcion.sortIndicator), d.Icono);
+    auto e = std::find_if(m_dibujos.begin(), m_dibujos.end(), [&](const tDibujoSeccion& D) { return D.Igual(d); });
+    if (e == m_dibujos.end()) {
+        d.Dibujo = QImage(R.size() * d.Escala, QImage::Format_ARGB32_Premultiplied);
+        d.Dibujo.setDevicePixelRatio(d.Escala);
+        d.Dibujo.fill(Qt::transparent);
+        QPainter p(&d.Dibujo);
+        p.setPen(d.Pluma);
+        p.setBrush(d.Pincel);
+        p.setFont(d.Fuente);
+        p.setBackground(P->background());
+        p.setLayoutDirection(d.Direccion);
+        p.setRenderHints(d.Modos);
+        Pintar_Seccion(&p, QRect(QPoint(0, 0), R.size()), Logica);
+        p.end();
+        for (int y = 0; y < d.Dibujo.height() && d.Opaco; ++y) {
+            const QRgb* fila = reinterpret_cast<const QRgb*>(d.Dibujo.constScanLine(y));
+            for (int x = 0; x < d.Dibujo.width(); ++x)
+                if (qAlpha(fila[x]) != 255) {
+                    d.Opaco = false;
+                    break;
+                }
+        }
+        // The looks of the sections shown, each in a state or two, and at the widths a scroll
+        // bar come and gone gives them.
+        if (m_dibujos.size() >= 64) m_dibujos.erase(m_dibujos.begin());
+        m_dibujos.push_back(std::move(d));
+        e = m_dibujos.end() - 1;
+    }
+    if (!e->Opaco) return Pintar_Seccion(P, R, Logica);
+    P->drawImage(R.topLeft(), e->Dibujo);
+}
+
+void tCabeceraGrid::Pintar_Seccion(QPainter* P, const QRect& R, int Logica) const {
     const bool boton = Logica < m_vista->ColumnCount() && m_vista->Puede_Filtrar(*m_vista->Columns(Logica)) &&
                        R.width() >= kAnchoBoton + 8;
     if (!AutoHeight) {

@@ -5,8 +5,12 @@
 // ellipsis before the filter button and shows whole as the section's tooltip.
 #pragma once
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionHeaderV2>
 
 #include <unordered_map>
+#include <vector>
 
 class tVistaTablaGrid;
 
@@ -35,8 +39,33 @@ class tCabeceraGrid : public QHeaderView {
     bool viewportEvent(QEvent* E) override;
 
    private:
+    // A section drawn as the style draws it, with its filter button.
+    void Pintar_Seccion(QPainter* P, const QRect& R, int Logica) const;
     // Hidden, or about to be: its column is one the view does not show.
     bool Seccion_Oculta(int Logica) const;
+    // A section's picture, and everything that decides its look: the style's option for it (its
+    // whole caption, sort mark, picture, state, palette), its size, the filter button's state, the
+    // painter's font, pen and brush, the style and the pixel ratio.
+    struct tDibujoSeccion {
+        size_t Clave = 0;
+        QStyleOptionHeaderV2 Opcion;
+        QSize Tamano;
+        int Ancho_Seccion = 0;
+        int Alto = 0;
+        char Boton = 0;
+        QFont Fuente;
+        QPen Pluma;
+        QBrush Pincel;
+        QPainter::RenderHints Modos;
+        Qt::LayoutDirection Direccion = Qt::LeftToRight;
+        qreal Escala = 1;
+        const QStyle* Estilo = nullptr;
+        qint64 Icono = 0;
+        QImage Dibujo;
+        bool Opaco = true;
+        bool Igual(const tDibujoSeccion& O) const;
+    };
+    mutable std::vector<tDibujoSeccion> m_dibujos;
     tVistaTablaGrid* m_vista;
     int m_boton_pulsado = -1;
     // With auto height: the hint, and what it was measured for (widths, captions, fonts).

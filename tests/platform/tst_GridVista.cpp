@@ -559,6 +559,64 @@ class tst_GridVista : public QObject {
         }
     }
 
+    // The column header draws each section as it looks now, on the screen and in a picture, after
+    // it was drawn as it looked before: the sort mark moved to another column, a filtered
+    // column's button, another font, a palette and a narrower section; as a second grid of the
+    // same books in the same window, drawn for the first time in that state, draws it.
+    void cabecera_como_recien_dibujada_data() {
+        QTest::addColumn<QString>("Cambios");
+        QTest::newRow("sorted") << QStringLiteral("sort");
+        QTest::newRow("filtered") << QStringLiteral("filter");
+        QTest::newRow("font") << QStringLiteral("font");
+        QTest::newRow("palette") << QStringLiteral("palette");
+        QTest::newRow("narrower") << QStringLiteral("width");
+        QTest::newRow("sorted, filtered, font") << QStringLiteral("sort filter font");
+    }
+    void cabecera_como_recien_dibujada() {
+        QFETCH(QString, Cambios);
+        // Made first, so that the window it goes into is gone before its data.
+        tVentana otra;
+        tVentana w;
+        // Sorted by title: a sort mark moved keeps the header's height.
+        for (tVentana* v : {&w, &otra}) v->Tabla->GetColumnByFieldName(QStringLiteral("sTitulo"))->SetSortOrder(Qt::AscendingOrder);
+        w.Form.resize(1000, 1120);
+        w.Mostrar();
+        QHeaderView* h = w.Tabla->Tabla()->horizontalHeader();
+        QTRY_VERIFY(!h->viewport()->grab().isNull());
+        QTest::qWait(50);
+        const auto cambiar = [&](tVentana& V) {
+            tColumnaGrid* autor = V.Tabla->GetColumnByFieldName(QStringLiteral("sAutor"));
+            if (Cambios.contains(QLatin1String("sort"))) autor->SetSortOrder(Qt::DescendingOrder);
+            if (Cambios.contains(QLatin1String("filter"))) V.Tabla->Filtrar_Columna(*autor, tEleccionFiltro::No_Vacios);
+            if (Cambios.contains(QLatin1String("font"))) {
+                QFont f = V.Tabla->font();
+                f.setPointSizeF(f.pointSizeF() + 1.5);
+                V.Tabla->setFont(f);
+            }
+            if (Cambios.contains(QLatin1String("width"))) autor->SetWidth(autor->Width() - 37);
+            if (Cambios.contains(QLatin1String("palette"))) {
+                QHeaderView* c = V.Tabla->Tabla()->horizontalHeader();
+                QPalette p = c->palette();
+                p.setColor(QPalette::Button, QColor(200, 220, 160));
+                p.setColor(QPalette::ButtonText, QColor(90, 20, 20));
+                c->setPalette(p);
+            }
+        };
+        cambiar(w);
+        cambiar(otra);
+        otra.Grid->setParent(&w.Form);
+        otra.Grid->setGeometry(0, 560, 1000, 560);
+        otra.Grid->show();
+        QHeaderView* h2 = otra.Tabla->Tabla()->horizontalHeader();
+        QTRY_COMPARE(h2->size(), h->size());
+        QTest::qWait(50);
+        QCOMPARE(h2->palette(), h->palette());
+        QCOMPARE(otra.Tabla->SortedItemCount(), 1);
+        w.Pantalla_Como_Dibujo(h->viewport());
+        QCOMPARE(h->viewport()->grab().toImage(), h2->viewport()->grab().toImage());
+        w.Pantalla_Como_Dibujo(h2->viewport());
+    }
+
     // A list read page by page, sorted again (or the current record found again): the rows keep
     // their number, the current record moves to another row, and the arrow leaves the row it was
     // on: that indicator cell is drawn again, not left with a stale arrow.
