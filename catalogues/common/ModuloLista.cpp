@@ -405,7 +405,19 @@ void TFormModuloLista::Preparar_Modulo() {
             m_lista_pie = d;
             Escuchar_Replicas(*d, [vivo = QPointer<TFormModuloLista>(this)](tDataset&, const tFilaReplicada& Antes,
                                                                             const tFilaReplicada& Despues) {
-                if (vivo) vivo->Seguir_Pie(Antes, Despues);
+                if (!vivo) return;
+                vivo->Seguir_Pie(Antes, Despues);
+                // A record that left the list or joined it (an item returned while the list shows
+                // those on loan) changes its count: told before the grid hears of the change, the
+                // count is taken once the grid has it.
+                if (Antes.Presente != Despues.Presente || !Antes.Conocida || !Despues.Conocida)
+                    QMetaObject::invokeMethod(
+                        vivo,
+                        [vivo] {
+                            if (vivo && vivo->cxGrid && !vivo->m_cerrada)
+                                vivo->Mostrar_Num_Registros(Num_Registros_Disponibles(vivo->cxGrid->ActiveView()));
+                        },
+                        Qt::QueuedConnection);
             });
         }
     }

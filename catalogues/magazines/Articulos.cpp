@@ -141,6 +141,8 @@ void TFormArticulos::FormShow() {
     BtnSupFiltroEstado->setEnabled(false);
     // The editor is made when a record command first needs it, not before the rows are shown.
     Filtros->Preparar_Estados();
+    // The articles name their issues as the issues stand now.
+    Ejecutar_Protegido([] { TFormEditarArticulo::Leer_Revistas(); });
     // The grid's own sort and filter: the table is given back without them after each use (a
     // modal list puts its table back as it found it).
     if (cxGrid) Aplicar_Sql_Tabla(cxGrid->ActiveView());

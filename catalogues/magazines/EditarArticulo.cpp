@@ -142,6 +142,14 @@ void TFormEditarArticulo::Crear_Pagina_Adicional_Articulo() {
     v->addStretch(1);
 }
 
+void TFormEditarArticulo::Leer_Revistas() {
+    if (!FormModuloDatos) return;
+    tTabla* revistas = FormModuloDatos->TblRevistas;
+    // Read again, the table also tells the lookups that name the issues to ask again.
+    if (revistas->Active()) revistas->Refresh();
+    else revistas->Open();
+}
+
 QString TFormEditarArticulo::Texto_Revista(bool Existe, const QString& Titulo, const QString& Tipo,
                                            const QString& Numero) {
     if (!Existe) return QStringLiteral("The magazine to which the article belongs, does not exist");
@@ -152,8 +160,8 @@ int TFormEditarArticulo::Editar_Registro(int Modo, qint64 Id_Revista) {
     m_id_pedido = Id_Revista;
     m_id_revista = Id_Revista;
     try {
-        // The issues' list must be open for the combo to offer them.
-        if (FormModuloDatos && !FormModuloDatos->TblRevistas->Active()) FormModuloDatos->TblRevistas->Open();
+        // The issues' list, as the issues stand now, for the combo to offer them.
+        Leer_Revistas();
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QString());
         return QDialog::Rejected;

@@ -25,6 +25,10 @@ class TFormEditarArticulo : public TFormEditarFicha {
     // The issue as the dialog shows it fixed: its title, magazine type and complete number joined
     // by " / ", or the notice that it does not exist (empty Titulo and Tipo and Numero).
     static QString Texto_Revista(bool Existe, const QString& Titulo, const QString& Tipo, const QString& Numero);
+    // Brings the issues' table up to date: the magazines window adds, renames and deletes issues
+    // through its own query, and another user through the server, and this table hears of
+    // neither; the articles' issue names and the dialog's list of issues are read from it.
+    static void Leer_Revistas();
     // The issue the article is fixed to, -1 while it is chosen in the dialog.
     qint64 Id_Revista() const { return m_id_revista; }
 

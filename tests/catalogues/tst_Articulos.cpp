@@ -187,6 +187,52 @@ class tst_Articulos : public QObject {
         QCOMPARE(p.Valor("SELECT pTipoRevista FROM BdArticulos").toLongLong(), r.Tipo);
     }
 
+    // The issues as they stand, though some were added, renamed or deleted since the articles last
+    // looked (in the magazines window, which writes through its own query, or by another user):
+    // the dialog offers every issue there is and no other, and the list names each article's
+    // issue as it is called now, or not at all once it is gone.
+    void revistas_al_dia_data() { Motores(); }
+    void revistas_al_dia() {
+        MODULO_CON(p, tModuloPrueba::opDerechosTodos | tModuloPrueba::opMarcoGrid);
+        Registrar_Revistas();
+        const tRevistas r = Fixture(p);
+        p.Insertar("INSERT INTO BdArticulos (sTitulo, pRevista, pTipoRevista) VALUES (?, ?, ?)", {"Bits", r.Byte, r.Tipo});
+        p.Insertar("INSERT INTO BdArticulos (sTitulo, pRevista, pTipoRevista) VALUES (?, ?, ?)",
+                   {"Links", r.Wired, r.Otro_Tipo});
+        tGrabadorAvisos avisos;
+        TFormEditarArticulo e;
+        const auto ofrecidas = [&] {
+            QStringList t;
+            Con_Dialogo(e, 2, -1, [&](TFormEditarArticulo* d) {
+                d->luRevista->showPopup();
+                d->luRevista->hidePopup();
+                for (int i = 0; i < d->luRevista->count(); ++i) t << d->luRevista->itemText(i);
+            });
+            t.sort();
+            return t;
+        };
+        // The issue each article of the whole list names, in title order.
+        const auto nombradas = [] {
+            std::unique_ptr<tFormMdi> w(tFormMdi::Crear(nullptr, 31, 0, true));
+            w->show();
+            QCoreApplication::processEvents();
+            tControladorDatos* c = w->cxGrid->ActiveView()->DataController();
+            QStringList t;
+            for (int i = 0; i < c->RowCount(); ++i) t << c->Valor(i, QStringLiteral("sRevista")).toString();
+            w->close();
+            return t;
+        };
+        QCOMPARE(ofrecidas(), (QStringList{"Byte", "Wired"}));
+        QCOMPARE(nombradas(), (QStringList{"Byte", "Wired"}));
+        p.Insertar("INSERT INTO BdRevistas (sTitulo, pTipoRevista, IdAnio, sIdRevista) VALUES (?, ?, ?, ?)",
+                   {"Fresh", r.Tipo, 2013, "2013"});
+        m.DbBds->Ejecutar_Sql("UPDATE BdRevistas SET sTitulo = ? WHERE Id = ?", {"Byte II", r.Byte});
+        m.DbBds->Ejecutar_Sql("DELETE FROM BdRevistas WHERE Id = ?", {r.Wired});
+        QCOMPARE(nombradas(), (QStringList{"Byte II", ""}));
+        QCOMPARE(ofrecidas(), (QStringList{"Byte II", "Fresh"}));
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QStringLiteral("; "))));
+    }
+
     // An issue moved to another type changes an article's type only when the article is saved.
     void tipo_al_guardar_data() { Motores(); }
     void tipo_al_guardar() {

@@ -8,6 +8,7 @@
 #include "catalogues/books/EditarLibro.h"
 #include "catalogues/books/Libros.h"
 #include "catalogues/common/ComboFiltroLookup.h"
+#include "catalogues/loans/EditarPrestamo.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/Campo.h"
@@ -232,6 +233,32 @@ class tst_Libros : public QObject {
         QVERIFY(w.BtnSupFiltroEstado->isEnabled());
         QVERIFY(w.AccSupFiltrosCategorias->isEnabled());
         QCOMPARE(Titulos(w.Ds->DataSet()), titulos);
+    }
+
+    // A book returned while the list shows only the books on loan leaves the list, and the
+    // record count follows it.
+    void devuelto_deja_la_lista() {
+        tModuloPrueba p(QStringLiteral("sqlite"), kOpcionesModulo);
+        TFormModuloDatos& m = *p.Modulo;
+        const qint64 libro = Insertar(m, "BdLibros", {"sTitulo", "fPrestado"}, {"Lent", true});
+        Insertar(m, "BdLibros", {"sTitulo", "fPrestado"}, {"Kept", false});
+        const qint64 prestamo = Insertar(m, "BdPrestamos", {"pFuncion", "pRegistro", "sNombre", "FechaPrestamo"},
+                                         {1, libro, "Lent", QDate::currentDate()});
+        m.DbBds->Ejecutar_Sql("UPDATE BdLibros SET pPrestamo = ? WHERE Id = ?", {prestamo, libro});
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        const int en_prestamo = w.cbEstado->findText(QStringLiteral("On loan"));
+        w.cbEstado->setCurrentIndex(en_prestamo);
+        Q_EMIT w.cbEstado->activated(en_prestamo);
+        QCOMPARE(Titulos(w.Ds->DataSet()), QStringList{"Lent"});
+        QCOMPARE(w.PanelNumReg->text(), QStringLiteral("1"));
+        Responder_Modal_De<TFormEditarPrestamo>([](TFormEditarPrestamo* d) { d->BtnAceptarClick(); });
+        TFormEditarPrestamo e;
+        QVERIFY(e.Mostrar_Prestamo(TFormEditarPrestamo::meEditar, true, 1));
+        QCOMPARE(w.Ds->DataSet()->RecordCount(), 0);
+        QTRY_COMPARE(w.PanelNumReg->text(), QStringLiteral("0"));
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QStringLiteral("; "))));
     }
 
     // Typed texts find exactly themselves on both engines; the year and the lookups join in.
