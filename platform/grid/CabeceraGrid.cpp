@@ -1,6 +1,8 @@
 // Column headers with filter buttons.
 #include "platform/grid/CabeceraGrid.h"
 
+#include "platform/grid/ImagenSeccion.h"
+
 #include "platform/grid/ColumnaGrid.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/VistaTablaGrid.h"
@@ -85,26 +87,10 @@ void tCabeceraGrid::paintSection(QPainter* P, const QRect& R, int Logica) const 
                          int(d.Opcion.sortIndicator), d.Icono);
     auto e = std::find_if(m_dibujos.begin(), m_dibujos.end(), [&](const tDibujoSeccion& D) { return D.Igual(d); });
     if (e == m_dibujos.end()) {
-        d.Dibujo = QImage(R.size() * d.Escala, QImage::Format_ARGB32_Premultiplied);
-        d.Dibujo.setDevicePixelRatio(d.Escala);
-        d.Dibujo.fill(Qt::transparent);
-        QPainter p(&d.Dibujo);
-        p.setPen(d.Pluma);
-        p.setBrush(d.Pincel);
-        p.setFont(d.Fuente);
-        p.setBackground(P->background());
-        p.setLayoutDirection(d.Direccion);
-        p.setRenderHints(d.Modos);
-        Pintar_Seccion(&p, QRect(QPoint(0, 0), R.size()), Logica);
-        p.end();
-        for (int y = 0; y < d.Dibujo.height() && d.Opaco; ++y) {
-            const QRgb* fila = reinterpret_cast<const QRgb*>(d.Dibujo.constScanLine(y));
-            for (int x = 0; x < d.Dibujo.width(); ++x)
-                if (qAlpha(fila[x]) != 255) {
-                    d.Opaco = false;
-                    break;
-                }
-        }
+        tImagenSeccion i = Imagen_Seccion(*P, R.size(), d.Escala,
+                                          [&](QPainter& p) { Pintar_Seccion(&p, QRect(QPoint(0, 0), R.size()), Logica); });
+        d.Dibujo = std::move(i.Dibujo);
+        d.Opaco = i.Opaco;
         // The looks of the sections shown, each in a state or two, and at the widths a scroll
         // bar come and gone gives them.
         if (m_dibujos.size() >= 64) m_dibujos.erase(m_dibujos.begin());

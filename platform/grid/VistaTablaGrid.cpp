@@ -5,6 +5,7 @@
 #include "platform/grid/BarraVertical.h"
 #include "platform/grid/CabeceraGrid.h"
 #include "platform/grid/DelegadoGrid.h"
+#include "platform/grid/ImagenSeccion.h"
 #include "platform/grid/ModeloGrid.h"
 #include "platform/grid/NavegadorGrid.h"
 #include "platform/grid/TextoEditor.h"
@@ -147,26 +148,11 @@ class tIndicadorFilas : public QHeaderView {
         c.Icono = c.Opcion.icon.cacheKey();
         auto e = std::find_if(m_celdas.begin(), m_celdas.end(), [&](const tCelda& C) { return C.Igual(c); });
         if (e == m_celdas.end()) {
-            c.Dibujo = QImage(R.size() * c.Escala, QImage::Format_ARGB32_Premultiplied);
-            c.Dibujo.setDevicePixelRatio(c.Escala);
-            c.Dibujo.fill(Qt::transparent);
-            QPainter p(&c.Dibujo);
-            p.setPen(P->pen());
-            p.setBrush(P->brush());
-            p.setFont(P->font());
-            p.setBackground(P->background());
-            p.setLayoutDirection(P->layoutDirection());
-            p.setRenderHints(P->renderHints());
-            style()->drawControl(QStyle::CE_Header, &c.Opcion, &p, this);
-            p.end();
-            for (int y = 0; y < c.Dibujo.height() && c.Opaca; ++y) {
-                const QRgb* fila = reinterpret_cast<const QRgb*>(c.Dibujo.constScanLine(y));
-                for (int x = 0; x < c.Dibujo.width(); ++x)
-                    if (qAlpha(fila[x]) != 255) {
-                        c.Opaca = false;
-                        break;
-                    }
-            }
+            tImagenSeccion i = Imagen_Seccion(*P, R.size(), c.Escala, [&](QPainter& p) {
+                style()->drawControl(QStyle::CE_Header, &c.Opcion, &p, this);
+            });
+            c.Dibujo = std::move(i.Dibujo);
+            c.Opaca = i.Opaco;
             if (m_celdas.size() >= 32) m_celdas.erase(m_celdas.begin());
             m_celdas.push_back(std::move(c));
             e = m_celdas.end() - 1;
