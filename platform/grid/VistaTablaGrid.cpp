@@ -702,7 +702,7 @@ tVistaTablaGrid::tVistaTablaGrid(QWidget* Padre, bool Bandas)
         // applied, and only the new rows are measured (their texts decide their heights).
         if (Columnas_Aplicadas(*this)) {
             // Widths that changed had the rows measured at them already.
-            if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
+            Ajustar_Anchos_Y_Altos();
             static_cast<tPieGrid*>(m_pie)->Actualizar();
         } else {
             Aplicar_Columnas();
@@ -884,10 +884,14 @@ void tVistaTablaGrid::Aplicar_Columnas() {
     }
     m_ajustando = false;
     // Widths decide how many lines a text wraps over: widths that changed had the rows measured.
-    if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
+    Ajustar_Anchos_Y_Altos();
     m_caja_grupos->update();
     m_cabecera_bandas->update();
     m_pie->update();
+}
+
+void tVistaTablaGrid::Ajustar_Anchos_Y_Altos() {
+    if (!Ajustar_Anchos() && m_alto_auto) Actualizar_Alto_Filas();
 }
 
 bool tVistaTablaGrid::Ajustar_Anchos() {
@@ -1002,7 +1006,7 @@ void tVistaTablaGrid::Fila_Insertada(int Fila) {
     Q_UNUSED(Fila);
     // What a reset of the rows would bring besides measuring them all: the widths for a scroll
     // bar that may have come, the footer, and the current row (the record added).
-    if (!(m_auto_ancho && Ajustar_Anchos()) && m_alto_auto) Actualizar_Alto_Filas();
+    Ajustar_Anchos_Y_Altos();
     m_pie->update();
     Filas_Cambiadas();
 }
@@ -1079,7 +1083,7 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
     if (O == m_tabla->viewport() && E->type() == QEvent::Resize && m_auto_ancho) {
         // The rows are measured once: widths that changed (a scroll bar come or gone) had them
         // measured at the new widths already.
-        if (!Ajustar_Anchos() && m_alto_auto) Actualizar_Alto_Filas();
+        Ajustar_Anchos_Y_Altos();
         return tVistaGrid::eventFilter(O, E);
     }
     // Dragging a column header onto the group-by box groups by that column.
@@ -1117,7 +1121,7 @@ bool tVistaTablaGrid::eventFilter(QObject* O, QEvent* E) {
 
 void tVistaTablaGrid::resizeEvent(QResizeEvent* E) {
     tVistaGrid::resizeEvent(E);
-    if (m_auto_ancho && !Ajustar_Anchos() && m_alto_auto) Actualizar_Alto_Filas();
+    if (m_auto_ancho) Ajustar_Anchos_Y_Altos();
 }
 
 void tVistaTablaGrid::showEvent(QShowEvent* E) {

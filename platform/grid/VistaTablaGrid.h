@@ -128,6 +128,8 @@ class tVistaTablaGrid : public tVistaGrid {
     // The columns fitted to the rows' width (column auto width); true when a width changed, and
     // with it the rows were measured again (cell auto height).
     bool Ajustar_Anchos();
+    // The widths fitted, and the rows measured (cell auto height) unless the fitting did it.
+    void Ajustar_Anchos_Y_Altos();
     void Actualizar_Spans();
     void Actualizar_Alto_Filas();
     void Actualizar_Caja_Filtro();
