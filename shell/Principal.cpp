@@ -145,8 +145,9 @@ TFormPrincipal::TFormPrincipal(QWidget* parent) : QMainWindow(parent), tFormBase
     setWindowTitle(Titulo_Programa_Modo(true));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Ahora) {
-        // The status bar's hint panel shows the long hint of what the pointer or focus is on.
-        if (Ahora && !Ahora->statusTip().isEmpty()) PanelHint->setText(QLatin1Char(' ') + Ahora->statusTip());
+        // The status bar's hint panel shows the long hint of what the pointer or focus is on, and
+        // nothing when that has none: another window's hint would stay there for the wrong thing.
+        if (Ahora) PanelHint->setText(Ahora->statusTip().isEmpty() ? QString() : QLatin1Char(' ') + Ahora->statusTip());
     });
     iBandejaOcupada = 1;
     Copiar_Menu(OpcEditarBDAux, PopupMenuBdAux);

@@ -494,6 +494,28 @@ class tst_ComandosVentanas : public QObject {
         QCOMPARE(Contar(QStringLiteral("SELECT COUNT(*) FROM BdLibros")), libros);
     }
 
+    // The status bar's hint panel follows the focus: a filter's hint while it has the focus, and
+    // nothing once the focus is on something without one in another window (the books window's
+    // hint stayed there while the user worked in the magazines window).
+    void pista_sigue_al_foco() {
+        m_principal->Abrir_Modulo(0);
+        auto* libros = dynamic_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(0));
+        QVERIFY(libros);
+        m_principal->activateWindow();
+        QWidget* filtro = libros->Combos_Filtro.at(0);
+        QVERIFY(!filtro->statusTip().isEmpty());
+        filtro->setFocus();
+        QTRY_COMPARE(m_principal->PanelHint->text(), QLatin1Char(' ') + filtro->statusTip());
+        m_principal->Abrir_Modulo(1);
+        auto* revistas = dynamic_cast<TFormModuloLista*>(m_principal->Ventana_Modulo(1));
+        QVERIFY(revistas);
+        QWidget* lista = revistas->cxGrid->findChild<QAbstractItemView*>();
+        QVERIFY(lista && lista->statusTip().isEmpty());
+        lista->setFocus();
+        QTRY_VERIFY(lista->hasFocus());
+        QCOMPARE(m_principal->PanelHint->text(), QString());
+    }
+
     // Enter in the docked books window's title box applies the text typed at once, without
     // waiting for the typing pause, and opens no editor on the record the list then shows.
     void intro_en_titulo_data() {
