@@ -4,6 +4,7 @@
 #include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
+#include "base/Version.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupFile.h"
 #include "data/CargaBackupRed.h"
@@ -580,9 +581,15 @@ QByteArray Cola_Titulo_Admin(const QString& Archivo, bool* Del_Programa = nullpt
 tTipoBackupServidor Tipo_Backup_Servidor(const QString& Archivo) {
     const QByteArray t = Titulo_Claro(Archivo, Clave_Interna());
     if (t.contains(kTituloAdmin) || t.contains(kTituloAntiguo)) return tTipoBackupServidor::Servidor;
-    if (t.contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    // The collection manager names its archives after its own title ("Backup <title> <version>
+    // ..."), which is not this program's short title without "Admin ".
+    const QByteArray del_gestor = QStringLiteral("Backup %1 ").arg(Titulo_Programa()).toLatin1();
+    const auto personal = [&](const QByteArray& Titulo) {
+        return Titulo.contains(kTituloPersonal) || Titulo.contains(del_gestor);
+    };
+    if (personal(t)) return tTipoBackupServidor::Personal;
     // The collection manager titles its archives with the key of typed passwords.
-    if (Titulo_Claro(Archivo, Clave_Password()).contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    if (personal(Titulo_Claro(Archivo, Clave_Password()))) return tTipoBackupServidor::Personal;
     return tTipoBackupServidor::Ajeno;
 }
 
