@@ -4,6 +4,7 @@
 #include "base/CarpetaDatos.h"
 #include "base/ClavesPrograma.h"
 #include "base/Seguridad.h"
+#include "base/Version.h"
 #include "data/ActualizarEstructuraBd.h"
 #include "data/BackupFile.h"
 #include "data/CargaBackupRed.h"
@@ -580,9 +581,15 @@ QByteArray Cola_Titulo_Admin(const QString& Archivo, bool* Del_Programa = nullpt
 tTipoBackupServidor Tipo_Backup_Servidor(const QString& Archivo) {
     const QByteArray t = Titulo_Claro(Archivo, Clave_Interna());
     if (t.contains(kTituloAdmin) || t.contains(kTituloAntiguo)) return tTipoBackupServidor::Servidor;
-    if (t.contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    // The collection manager names its archives after its own title ("Backup <title> <version>
+    // ..."), which is not this program's short title without "Admin ".
+    const QByteArray del_gestor = QStringLiteral("Backup %1 ").arg(Titulo_Programa()).toLatin1();
+    const auto personal = [&](const QByteArray& Titulo) {
+        return Titulo.contains(kTituloPersonal) || Titulo.contains(del_gestor);
+    };
+    if (personal(t)) return tTipoBackupServidor::Personal;
     // The collection manager titles its archives with the key of typed passwords.
-    if (Titulo_Claro(Archivo, Clave_Password()).contains(kTituloPersonal)) return tTipoBackupServidor::Personal;
+    if (personal(Titulo_Claro(Archivo, Clave_Password()))) return tTipoBackupServidor::Personal;
     return tTipoBackupServidor::Ajeno;
 }
 
@@ -921,6 +928,7 @@ const QString& Texto_Cancelado() {
 void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProgresoBackupServidor& Progreso,
                    const QByteArray& Clave = QByteArray()) {
     QString error;
+    bool cancelado = false;
     TBackupFile b;
     b.BackupPassword = Clave;
     b.RestoreMode = rmAll;
@@ -929,6 +937,7 @@ void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProg
     b.OnNeedDisk = [](TBackupFile*, uint16_t, bool& Continuar) { Continuar = false; };
     b.OnProgress = [&](TBackupFile*, const QString&, TPercentage P, bool& Continuar) {
         Continuar = Informar(Progreso, P * 20 / 100);
+        if (!Continuar) cancelado = true;
     };
     // A single-user archive's collection database is read without the journal or WAL file that
     // may have come with it (see Es_Companero_Bd): those stay in the archive.
@@ -941,7 +950,12 @@ void Desempaquetar(const QString& Archivo, const tCarpetaTrabajo& T, const tProg
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    if (!bien) Fallo(error.isEmpty() ? Texto_Cancelado() : QStringLiteral("The backup file is damaged: %1").arg(error));
+    if (bien) return;
+    if (cancelado && error.isEmpty()) Fallo(Texto_Cancelado());
+    // An enciphered archive's damaged block is not told through OnError (the reader takes it for
+    // a wrong password, which was ruled out before); it is the archive's damage all the same.
+    if (error.isEmpty()) error = Texto_Error_Backup(b.Error() != beNinguno ? b.Error() : beLeerArchivo);
+    Fallo(QStringLiteral("The backup file is damaged: %1").arg(error));
 }
 
 // Makes the restore's database as an empty copy of the current one, loads it (Cargar, given the

@@ -16,12 +16,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTextList>
@@ -223,12 +225,9 @@ void TFormBotoneraWpTools::Asignar_Documento(QWidget* Panel, QTextEdit* Control,
         m_conexion_cambio = connect(Control, &QTextEdit::textChanged, this, &TFormBotoneraWpTools::Documento_Modificado);
     Control->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Control, &QWidget::customContextMenuRequested, this, &TFormBotoneraWpTools::PopupMenuPopup);
-    // The style buttons show the style where the cursor stands, so a key or a click turns it over.
-    connect(Control, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat& F) {
-        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPBold"))) a->setChecked(F.fontWeight() >= QFont::Bold);
-        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPItalic"))) a->setChecked(F.fontItalic());
-        if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPUnderline"))) a->setChecked(F.fontUnderline());
-    });
+    // The bar shows the format where the cursor stands, from the start and as it moves.
+    connect(Control, &QTextEdit::currentCharFormatChanged, this, &TFormBotoneraWpTools::Mostrar_Formato);
+    Mostrar_Formato(Control->currentCharFormat());
     m_dataset = nullptr;
     m_scroll_anterior = nullptr;
     if (auto* db = qobject_cast<tDBRichEdit*>(Control); db && db->DataSet()) {
@@ -262,6 +261,22 @@ void TFormBotoneraWpTools::FormShow() {
         Activar_Corrector_Control(m_control);
         OpcOrtografiaSetup->setChecked(Config_Corrector().Revisar_Al_Escribir);
     }
+}
+
+void TFormBotoneraWpTools::Mostrar_Formato(const QTextCharFormat& F) {
+    // The style buttons show the style, so a key or a click turns it over; the font and size
+    // boxes show the font, so the bar never names a size the text does not have.
+    if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPBold"))) a->setChecked(F.fontWeight() >= QFont::Bold);
+    if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPItalic"))) a->setChecked(F.fontItalic());
+    if (auto* a = WPToolBar->findChild<QAction*>(QStringLiteral("WPUnderline"))) a->setChecked(F.fontUnderline());
+    if (!m_control) return;
+    const QFont defecto = m_control->document()->defaultFont();
+    const QStringList familias = F.fontFamilies().toStringList();
+    // Only shown: a box the program sets must not format the text as the user's choice would.
+    const QSignalBlocker b1(cbFuente), b2(cbTamano);
+    cbFuente->setCurrentFont(QFont(familias.isEmpty() ? defecto.family() : familias.first()));
+    const double puntos = F.fontPointSize() > 0 ? F.fontPointSize() : QFontInfo(defecto).pointSizeF();
+    cbTamano->setEditText(QString::number(puntos));
 }
 
 qint64 TFormBotoneraWpTools::Tamano_Documento() const {

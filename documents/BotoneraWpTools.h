@@ -16,6 +16,7 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QMenu;
+class QTextCharFormat;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -60,6 +61,8 @@ class TFormBotoneraWpTools : public QWidget, public tFormBase {
    private:
     bool Editable() const { return m_modo == 1 || m_modo == 2; }
     void Documento_Modificado();
+    // The bar shows the character format F: style buttons, font and size.
+    void Mostrar_Formato(const QTextCharFormat& F);
     void Al_Desplazar_Registro(tDataset& Dataset);
     void PopupMenuPopup(const QPoint& Posicion);
     void Editar_Hipervinculo();

@@ -3,12 +3,26 @@
 #include "shell/IconosPrograma.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPalette>
 #include <QTextStream>
 
 namespace {
 constexpr int kLados[] = {16, 24, 32, 48};
+
+// A symbolic picture is a black shape: the greyed form Qt derives for a disabled one stays dark
+// enough to pass for a live button. Its disabled form is the shape in the colour the style gives
+// disabled text, so a button that does nothing looks it, as the coloured pictures do.
+QPixmap Forma_Apagada(const QString& Ruta) {
+    QPixmap p(Ruta);
+    if (p.isNull()) return p;
+    QPainter pintor(&p);
+    pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    pintor.fillRect(p.rect(), QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+    return p;
+}
 
 QString Leer_Recurso(const QString& Ruta) {
     QFile f(Ruta);
@@ -22,9 +36,12 @@ QIcon Icono_Programa(const QString& Nombre) {
     const auto i = cache.constFind(Nombre);
     if (i != cache.constEnd()) return *i;
     QIcon icono;
+    const bool simbolico = Nombre.endsWith(QLatin1String(".symbolic"));
     for (int lado : kLados) {
         const QString ruta = QStringLiteral(":/iconos/%1/%2.png").arg(lado).arg(Nombre);
-        if (QFile::exists(ruta)) icono.addFile(ruta, QSize(lado, lado));
+        if (!QFile::exists(ruta)) continue;
+        icono.addFile(ruta, QSize(lado, lado));
+        if (simbolico) icono.addPixmap(Forma_Apagada(ruta), QIcon::Disabled);
     }
     cache.insert(Nombre, icono);
     return icono;

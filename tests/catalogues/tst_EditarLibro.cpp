@@ -180,6 +180,51 @@ class tst_EditarLibro : public QObject {
         QCOMPARE(Valor(m, QStringLiteral("SELECT COUNT(*) FROM BdLibros")).toInt(), 1);
     }
 
+    // A clear button the record's mode turns off looks off, greyed as the style greys the other
+    // disabled buttons, so the user is not offered a button that looks live and does nothing; one
+    // in an editable run still clears its field.
+    void limpiar_apagado() {
+        tModuloPrueba p(QStringLiteral("sqlite"));
+        TFormModuloDatos& m = *p.Modulo;
+        const qint64 historia = Insertar(m, QStringLiteral("INSERT INTO BdMaterias (sNombre) VALUES (?)"), {"History"});
+        Insertar(m, QStringLiteral("INSERT INTO BdLibros (sTitulo, pMateria) VALUES (?, ?)"), {"SPQR", historia});
+        Abrir_Lista(m);
+        TFormEditarLibro e;
+        QImage apagado, encendido;
+        // A view run ends as a cancelled one.
+        Con_Dialogo(e, 0, false, [&](TFormEditarLibro* d) {
+            auto* b = d->findChild<QToolButton*>("BtnLimpiarMateria");
+            QVERIFY(b->isVisible());
+            QVERIFY(!b->isEnabled());
+            apagado = b->grab().toImage();
+            Cerrar(d);
+        });
+        QVERIFY(Con_Dialogo(e, 1, false, [&](TFormEditarLibro* d) {
+            auto* b = d->findChild<QToolButton*>("BtnLimpiarMateria");
+            QVERIFY(b->isEnabled());
+            encendido = b->grab().toImage();
+            QCOMPARE(d->luMateria->currentText(), QStringLiteral("History"));
+            b->click();
+            QVERIFY(d->Dataset()->FieldByName("pMateria").IsNull());
+            QVERIFY(d->luMateria->currentText().isEmpty());
+            d->BtnAceptarClick();
+        }));
+        QVERIFY(Valor(m, QStringLiteral("SELECT pMateria FROM BdLibros")).isNull());
+        QVERIFY(!apagado.isNull());
+        QCOMPARE(apagado.size(), encendido.size());
+        // The picture's darkest point against the button's face (its corner): a greyed picture
+        // keeps less than half the contrast of the live one, as greyed text does.
+        const auto contraste = [](const QImage& i) {
+            const int fondo = qGray(i.pixel(0, 0));
+            int mas = 0;
+            for (int y = 0; y < i.height(); ++y)
+                for (int x = 0; x < i.width(); ++x) mas = qMax(mas, qAbs(qGray(i.pixel(x, y)) - fondo));
+            return mas;
+        };
+        QVERIFY2(contraste(apagado) * 2 < contraste(encendido),
+                 qPrintable(QStringLiteral("contrast off %1, on %2").arg(contraste(apagado)).arg(contraste(encendido))));
+    }
+
     // Deleting: whether the record is shown first, whether deletions are confirmed, the answer.
     void borrar_data() {
         QTest::addColumn<QString>("motor");

@@ -450,6 +450,9 @@ class tst_BackupServidorRed : public QObject {
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("missing file") << "falta" << "does not exist";
         QTest::newRow("truncated archive") << "cortado" << "damaged";
+        // Bytes changed inside the enciphered dump: the right password opens it, and what comes
+        // out is no block; the user, who cancelled nothing, is told the file is damaged.
+        QTest::newRow("an archive damaged inside") << "danado" << "damaged";
         QTest::newRow("another program's archive") << "ajeno" << "not a backup of this program";
         QTest::newRow("a protected archive") << "protegido" << "not granted";
         QTest::newRow("rows the tables cannot take") << "columna" << "not the program's data";
@@ -482,6 +485,16 @@ class tst_BackupServidorRed : public QObject {
             QFile g(a);
             QVERIFY(g.open(QIODevice::WriteOnly));
             g.write(f.read(f.size() / 2));
+        } else if (caso == QLatin1String("danado")) {
+            const QString b = Backup(QStringLiteral("entero.bck"));
+            QVERIFY(Backup_Servidor_Cifrado(b));
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray d = f.readAll();
+            for (qsizetype i = d.size() / 2; i < d.size() / 2 + 8; ++i) d[i] = char(~d[i]);
+            QFile g(a);
+            QVERIFY(g.open(QIODevice::WriteOnly));
+            g.write(d);
         } else if (caso == QLatin1String("ajeno")) {
             Archivo_Con_Titulo(a, "Some other program's backup.bck");
         } else if (caso == QLatin1String("protegido")) {

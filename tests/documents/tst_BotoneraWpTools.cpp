@@ -21,7 +21,11 @@
 #include "tests/common/GuionModal.h"
 #include "tests/common/GrabadorAvisos.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QFontComboBox>
+#include <QFontInfo>
+#include <QTextCursor>
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
@@ -205,6 +209,54 @@ class tst_BotoneraWpTools : public QObject {
         QTextDocument d;
         Leer_Documento_Campo(m_vivo->FieldByName(QStringLiteral("mDocRtf")), &d);
         QVERIFY2(d.toPlainText().endsWith(QStringLiteral("ab")), qPrintable(d.toPlainText()));
+    }
+
+    // The font and size boxes show the text where the cursor stands, as the style buttons do, so
+    // the bar never offers a size the text does not have; showing them changes nothing.
+    void fuente_y_tamano_del_cursor() {
+        QTextDocument d;
+        QTextCursor c(&d);
+        QTextCharFormat nueve, catorce;
+        nueve.setFontFamilies({QStringLiteral("DejaVu Sans")});
+        nueve.setFontPointSize(9);
+        catorce.setFontFamilies({QStringLiteral("DejaVu Serif")});
+        catorce.setFontPointSize(14);
+        c.insertText(QStringLiteral("nine "), nueve);
+        c.insertText(QStringLiteral("fourteen"), catorce);
+        m_vivo->Edit();
+        m_vivo->FieldByName(QStringLiteral("mDocRtf")).SetValue(Texto_Campo_Rtf(Escribir_Rtf(d)));
+        m_vivo->Post();
+        const QVariant antes = m_vivo->FieldByName(QStringLiteral("mDocRtf")).Value();
+        tFuenteDatos fuente;
+        fuente.SetDataSet(m_vivo);
+        tEditorPrueba e(&fuente);
+        int cambios = 0;
+        e.Botonera->Asignar_Documento(e.Panel, e.mDocRtf, [] {}, [&] { ++cambios; }, 1);
+        e.Ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.Ventana));
+        e.Paginas->setCurrentWidget(e.tsDocRtf);
+        auto* tamano = e.Botonera->findChild<QComboBox*>(QStringLiteral("cbTamano"));
+        auto* fuente_caja = e.Botonera->findChild<QFontComboBox*>(QStringLiteral("cbFuente"));
+        QVERIFY(tamano && fuente_caja);
+        const auto ir = [&](int Posicion) {
+            QTextCursor k = e.mDocRtf->textCursor();
+            k.setPosition(Posicion);
+            e.mDocRtf->setTextCursor(k);
+            QCoreApplication::processEvents();
+        };
+        // Where the cursor stands as the page opens.
+        QCOMPARE(tamano->currentText(), QString::number(e.mDocRtf->currentCharFormat().fontPointSize()));
+        ir(e.mDocRtf->document()->characterCount() - 1);
+        QCOMPARE(tamano->currentText(), QStringLiteral("14"));
+        QCOMPARE(fuente_caja->currentFont().family(), QFontInfo(QFont(QStringLiteral("DejaVu Serif"))).family());
+        ir(2);
+        QCOMPARE(tamano->currentText(), QStringLiteral("9"));
+        QCOMPARE(fuente_caja->currentFont().family(), QFontInfo(QFont(QStringLiteral("DejaVu Sans"))).family());
+        ir(e.mDocRtf->document()->characterCount() - 1);
+        QCOMPARE(tamano->currentText(), QStringLiteral("14"));
+        QCOMPARE(cambios, 0);
+        QVERIFY(!e.mDocRtf->document()->isModified());
+        QCOMPARE(m_vivo->FieldByName(QStringLiteral("mDocRtf")).Value(), antes);
     }
 
     // The dataset's own after-scroll handler runs first while the toolbar is attached, the

@@ -3,6 +3,7 @@
 // last-backup date only after a complete archive; the start-up reminder's rule.
 #include "data/BackupFile.h"
 #include "data/BackupFilePassword.h"
+#include "data/BackupServidorRed.h"
 #include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/PaqueteDatos.h"
@@ -129,6 +130,33 @@ class tst_HacerBackup : public QObject {
         QCOMPARE(Titulo(datos), QStringLiteral("Antes de la copia"));
         QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QLatin1String(NOMBRE_FICHERO_BD)});
+    }
+
+    // An archive this window writes is one the administration program takes as the Personal
+    // version's (it offers to restore it on the server); with a stored password its title
+    // carries more than the name, and the server refuses it.
+    void restaurable_en_el_servidor_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no password") << QString();
+        QTest::newRow("stored password") << QStringLiteral("mi-clave");
+    }
+    void restaurable_en_el_servidor() {
+        QFETCH(QString, password);
+        if (!password.isEmpty()) {
+            Guardar_Password(password);
+            Recordar_Password_Sesion(password);
+        }
+        {
+            tGrabadorAvisos avisos({true});
+            TFormHacerBackup f;
+            f.show();
+            f.edDirBackup->setText(copias);
+            f.BtnAceptar->click();
+            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("The backup operation has finished successfully")});
+        }
+        const QString archivo = QDir(copias).filePath(Nombre_Fichero_Backup(false, QDate::currentDate()));
+        QCOMPARE(Tipo_Backup_Servidor(archivo), tTipoBackupServidor::Personal);
+        QCOMPARE(Acceso_Permitido_Backup_Servidor(archivo), password.isEmpty());
     }
 
     void restauracion_rechazada() {
