@@ -496,11 +496,14 @@ void tVerticalGrid::BeginUpdate() { ++m_actualizando; }
 
 // The view stops drawing at an update's first change rather than at its start: an update that
 // changes nothing (the empty rows of a record hidden again as they were) must not lay the view out
-// and paint it once more, as enabling its drawing again would.
+// and paint it once more, as enabling its drawing again would. Its rows stop, not the view: drawing
+// enabled again asks for the whole of what was stopped, and the view itself (a frame that does not
+// cover what is under it) would have the pane's tabs, its frame and the window behind drawn again
+// at every record whose empty rows differ from the last one's.
 void tVerticalGrid::Cambio_En_Actualizacion() {
     if (m_actualizando == 0 || m_vista_parada) return;
     m_vista_parada = true;
-    m_vista->setUpdatesEnabled(false);
+    m_vista->viewport()->setUpdatesEnabled(false);
 }
 
 void tVerticalGrid::EndUpdate() {
@@ -516,7 +519,7 @@ void tVerticalGrid::EndUpdate() {
         m_cabecera_pendiente = false;
         Ajustar_Cabecera();
     }
-    m_vista->setUpdatesEnabled(true);
+    m_vista->viewport()->setUpdatesEnabled(true);
     m_vista->doItemsLayout();
     m_vista->viewport()->update();
 }
