@@ -51,6 +51,13 @@ QRect Rect_Boton_Editor(const QRect& Editor, const tEditorVG& E, int B, const QF
     return {};
 }
 
+// The grid's tree view, which can be told that it will be laid out again.
+class tVistaVG : public QTreeView {
+   public:
+    using QTreeView::QTreeView;
+    void Programar_Layout() { scheduleDelayedItemsLayout(); }
+};
+
 class tDelegadoVG : public QStyledItemDelegate {
    public:
     explicit tDelegadoVG(tVerticalGrid* Grid) : QStyledItemDelegate(Grid), m_grid(Grid) {}
@@ -101,7 +108,9 @@ class tDelegadoVG : public QStyledItemDelegate {
    private:
     // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
     // measures every row again, mostly the same texts at the same width: each is measured once
-    // (a long memo is measured each time rather than kept).
+    // (a long memo is measured each time rather than kept). They are kept by width for the font
+    // last measured in: a key made of the font's description and the text cost as much as a
+    // row's measure itself, twice a row (once for each column) at every step.
     int Lineas_Texto(const QStyleOptionViewItem& Opcion, int Ancho, const QString& T) const {
         const int linea = std::max(1, Opcion.fontMetrics.lineSpacing());
         const auto medir = [&]() {
@@ -109,14 +118,20 @@ class tDelegadoVG : public QStyledItemDelegate {
             return (r.height() + linea - 1) / linea;
         };
         if (T.size() > 1000) return medir();
-        const QString clave = Opcion.font.key() + QLatin1Char('\x1f') + QString::number(Ancho) + QLatin1Char('\x1f') + T;
-        if (const auto i = m_lineas.constFind(clave); i != m_lineas.cend()) return i.value();
+        // A few widths at most (a multi-editor row's share, a pane made wider): no more are kept.
+        if (!(Opcion.font == m_fuente_lineas) || m_lineas.size() > 16) {
+            m_fuente_lineas = Opcion.font;
+            m_lineas.clear();
+        }
+        QHash<QString, int>& lineas = m_lineas[Ancho];
+        if (const auto i = lineas.constFind(T); i != lineas.cend()) return i.value();
         const int n = medir();
-        if (m_lineas.size() >= 4096) m_lineas.clear();
-        m_lineas.insert(clave, n);
+        if (lineas.size() >= 4096) lineas.clear();
+        lineas.insert(T, n);
         return n;
     }
-    mutable QHash<QString, int> m_lineas;
+    mutable QFont m_fuente_lineas;
+    mutable QHash<int, QHash<QString, int>> m_lineas;
 
     // A grid line, across a row or down a column, as a filled rectangle on the pixels a one-pixel
     // pen's line between the two points covers: the raster engine strokes a pen's line a pixel at
@@ -326,7 +341,7 @@ void tFilaVerticalGrid::Changed() { m_grid->Fila_Cambiada(this); }
 // ---------------------------------------------------------------------------------------------
 tVerticalGrid::tVerticalGrid(QWidget* Padre) : QWidget(Padre) {
     setObjectName(QStringLiteral("cxVerticalGrid"));
-    m_vista = new QTreeView(this);
+    m_vista = new tVistaVG(this);
     m_vista->setObjectName(QStringLiteral("VerticalGridView"));
     m_modelo = new tModeloVerticalGrid(this);
     m_vista->setModel(m_modelo);
@@ -377,8 +392,11 @@ void tVerticalGrid::SetDataSource(tFuenteDatos* F) {
 }
 
 void tVerticalGrid::Valores_Cambiados() {
+    // Heights follow the texts: every row is laid out and measured again below. The view told
+    // first that it will be, the news of the values does not have it measure each changed row a
+    // first time.
+    static_cast<tVistaVG*>(m_vista)->Programar_Layout();
     m_modelo->Valores_Cambiados();
-    // Heights follow the texts.
     m_vista->doItemsLayout();
     Q_EMIT RegistroMostrado();
 }
