@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/grid/ImagenSeccion.h"
 #include "platform/grid/LogGrid.h"
 #include "platform/grid/ModeloVerticalGrid.h"
 #include "platform/grid/TextoEditor.h"
@@ -65,28 +66,10 @@ class tDelegadoVG : public QStyledItemDelegate {
     void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
         tFilaVerticalGrid* f = m_grid->Modelo()->Fila(I);
         if (!f) return;
-        P->save();
-        const QPalette& pal = Opcion.palette;
-        if (f->Kind() == tTipoFilaVG::Categoria) {
-            P->fillRect(Opcion.rect, pal.color(QPalette::Button));
-            QFont negrita = Opcion.font;
-            negrita.setBold(true);
-            P->setFont(negrita);
-            P->setPen(pal.color(QPalette::ButtonText));
-            P->drawText(Opcion.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, f->Caption());
-        } else if (I.column() == 0) {
-            const bool foco = Opcion.state & QStyle::State_Selected;
-            P->fillRect(Opcion.rect, foco ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window));
-            P->setPen(foco ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
-            P->drawText(Opcion.rect.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
-                        Opcion.fontMetrics.elidedText(f->Caption(), Qt::ElideRight, Opcion.rect.width() - 8));
-        } else {
-            P->fillRect(Opcion.rect, pal.color(QPalette::Base));
-            for (int e = 0; e < f->EditorCount(); ++e) Pintar_Editor(P, Opcion, *f, e);
-        }
-        Pintar_Linea(P, Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
-        if (I.column() == 0 && f->Kind() != tTipoFilaVG::Categoria) Pintar_Linea(P, Opcion.rect.topRight(), Opcion.rect.bottomRight());
-        P->restore();
+        // A category's row and a row's caption look the same from one record to the next, while
+        // the pane draws every row again at each: drawn once for their look, then from that picture.
+        if ((f->Kind() == tTipoFilaVG::Categoria || I.column() == 0) && Pintar_Guardado(P, Opcion, *f, I.column())) return;
+        Pintar_Celda(P, Opcion, *f, I.column());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
@@ -106,6 +89,92 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
 
    private:
+    void Pintar_Celda(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int Columna) const {
+        P->save();
+        const QPalette& pal = Opcion.palette;
+        if (F.Kind() == tTipoFilaVG::Categoria) {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Button));
+            QFont negrita = Opcion.font;
+            negrita.setBold(true);
+            P->setFont(negrita);
+            P->setPen(pal.color(QPalette::ButtonText));
+            P->drawText(Opcion.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, F.Caption());
+        } else if (Columna == 0) {
+            const bool foco = Opcion.state & QStyle::State_Selected;
+            P->fillRect(Opcion.rect, foco ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window));
+            P->setPen(foco ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+            P->drawText(Opcion.rect.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+                        Opcion.fontMetrics.elidedText(F.Caption(), Qt::ElideRight, Opcion.rect.width() - 8));
+        } else {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Base));
+            for (int e = 0; e < F.EditorCount(); ++e) Pintar_Editor(P, Opcion, F, e);
+        }
+        Pintar_Linea(P, Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
+        if (Columna == 0 && F.Kind() != tTipoFilaVG::Categoria) Pintar_Linea(P, Opcion.rect.topRight(), Opcion.rect.bottomRight());
+        P->restore();
+    }
+
+    // A category's row or a row's caption as drawn for a look: its text, size, selection, colours,
+    // fonts and the painter's settings.
+    struct tDibujoFijo {
+        size_t Clave = 0;
+        bool Categoria = false, Seleccionada = false;
+        QString Texto;
+        QSize Tamano;
+        qint64 Paleta = 0;
+        QFont Fuente, Fuente_Vista;
+        QColor Lineas;
+        qreal Escala = 1;
+        Qt::LayoutDirection Direccion = Qt::LeftToRight;
+        QPainter::RenderHints Modos;
+        QImage Dibujo;
+        bool Opaco = true;
+        bool Igual(const tDibujoFijo& O) const {
+            return Clave == O.Clave && Categoria == O.Categoria && Seleccionada == O.Seleccionada && Tamano == O.Tamano &&
+                   Paleta == O.Paleta && Escala == O.Escala && Direccion == O.Direccion && Modos == O.Modos &&
+                   Lineas == O.Lineas && Texto == O.Texto && Fuente == O.Fuente && Fuente_Vista == O.Fuente_Vista;
+        }
+    };
+
+    // Draws a category's row or a row's caption from the picture of its look, made the first
+    // time; false when it must be drawn as always (a painter turned or scaled, a look that leaves
+    // pixels see-through).
+    bool Pintar_Guardado(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int Columna) const {
+        const QTransform& t = P->worldTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) || t.dy() != qRound(t.dy()) || !Opcion.rect.isValid())
+            return false;
+        tDibujoFijo d;
+        d.Categoria = F.Kind() == tTipoFilaVG::Categoria;
+        d.Seleccionada = !d.Categoria && (Opcion.state & QStyle::State_Selected);
+        d.Texto = F.Caption();
+        d.Tamano = Opcion.rect.size();
+        d.Paleta = Opcion.palette.cacheKey();
+        d.Fuente = P->font();
+        d.Fuente_Vista = Opcion.font;
+        d.Lineas = m_grid->GridLineColor;
+        d.Escala = P->device() ? P->device()->devicePixelRatioF() : 1.0;
+        d.Direccion = P->layoutDirection();
+        d.Modos = P->renderHints();
+        d.Clave = qHashMulti(0, d.Texto, d.Categoria, d.Seleccionada, d.Tamano.width(), d.Tamano.height());
+        auto e = std::find_if(m_fijos.begin(), m_fijos.end(), [&](const tDibujoFijo& D) { return D.Igual(d); });
+        if (e == m_fijos.end()) {
+            QStyleOptionViewItem o(Opcion);
+            o.rect = QRect(QPoint(0, 0), d.Tamano);
+            tImagenSeccion i = Imagen_Seccion(*P, d.Tamano, d.Escala, [&](QPainter& p) { Pintar_Celda(&p, o, F, Columna); });
+            d.Dibujo = std::move(i.Dibujo);
+            d.Opaco = i.Opaco;
+            // The rows of a pane or two, each in a state or two and at the heights their values
+            // give them; the oldest make way.
+            if (m_fijos.size() >= 256) m_fijos.erase(m_fijos.begin());
+            m_fijos.push_back(std::move(d));
+            e = m_fijos.end() - 1;
+        }
+        if (!e->Opaco) return false;
+        P->drawImage(Opcion.rect.topLeft(), e->Dibujo);
+        return true;
+    }
+    mutable std::vector<tDibujoFijo> m_fijos;
+
     // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
     // measures every row again, mostly the same texts at the same width: each is measured once
     // (a long memo is measured each time rather than kept). They are kept by width for the font
