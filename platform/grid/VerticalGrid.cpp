@@ -175,32 +175,50 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
     mutable std::vector<tDibujoFijo> m_fijos;
 
-    // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
-    // measures every row again, mostly the same texts at the same width: each is measured once
-    // (a long memo is measured each time rather than kept). They are kept by width for the font
-    // last measured in: a key made of the font's description and the text cost as much as a
-    // row's measure itself, twice a row (once for each column) at every step.
+    // The lines a value wraps over at a width, and the widest line's width. Every record shown or
+    // saved lays the pane out and measures every row again, mostly the same texts at the same
+    // width: each is measured once (a long memo is measured each time rather than kept). They are
+    // kept by width for the font last measured in: a key made of the font's description and the
+    // text cost as much as a row's measure itself, twice a row (once for each column) at every step.
+    struct tMedidaTexto {
+        int Lineas = 1;
+        int Ancho = 0;
+    };
     int Lineas_Texto(const QStyleOptionViewItem& Opcion, int Ancho, const QString& T) const {
         const int linea = std::max(1, Opcion.fontMetrics.lineSpacing());
         const auto medir = [&]() {
             const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, Ancho, 100000), Qt::TextWordWrap, T);
-            return (r.height() + linea - 1) / linea;
+            return tMedidaTexto{(r.height() + linea - 1) / linea, r.width()};
         };
-        if (T.size() > 1000) return medir();
+        if (T.size() > 1000) return medir().Lineas;
         // A few widths at most (a multi-editor row's share, a pane made wider): no more are kept.
         if (!(Opcion.font == m_fuente_lineas) || m_lineas.size() > 16) {
             m_fuente_lineas = Opcion.font;
             m_lineas.clear();
         }
-        QHash<QString, int>& lineas = m_lineas[Ancho];
-        if (const auto i = lineas.constFind(T); i != lineas.cend()) return i.value();
-        const int n = medir();
+        QHash<QString, tMedidaTexto>& lineas = m_lineas[Ancho];
+        if (const auto i = lineas.constFind(T); i != lineas.cend()) return i.value().Lineas;
+        const tMedidaTexto m = medir();
         if (lineas.size() >= 4096) lineas.clear();
-        lineas.insert(T, n);
-        return n;
+        lineas.insert(T, m);
+        return m.Lineas;
+    }
+    // Whether a row's value, as the pane's layout measured it, sits on one line no wider than
+    // Ancho: the layout just before the paint measured it (in the font the drawing measures it
+    // in), and the drawing need not measure it again. Not for texts the layout may have measured
+    // otherwise: lines of their own, tabs, trailing spaces (left out of a line's width).
+    bool Una_Linea_Medida(const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, const QString& T, int Ancho) const {
+        if (T.isEmpty() || T.size() > 1000 || T.back().isSpace() || !(Opcion.font == m_fuente_lineas)) return false;
+        for (const QChar c : T)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')) return false;
+        const int ancho = std::max(m_grid->Vista()->columnWidth(1) - 8, 40) / std::max(1, F.EditorCount());
+        const auto l = m_lineas.constFind(ancho);
+        if (l == m_lineas.cend()) return false;
+        const auto i = l.value().constFind(T);
+        return i != l.value().cend() && i.value().Lineas == 1 && i.value().Ancho <= Ancho;
     }
     mutable QFont m_fuente_lineas;
-    mutable QHash<int, QHash<QString, int>> m_lineas;
+    mutable QHash<int, QHash<QString, tMedidaTexto>> m_lineas;
 
     // A grid line, across a row or down a column, as a filled rectangle on the pixels a one-pixel
     // pen's line between the two points covers: the raster engine strokes a pen's line a pixel at
@@ -256,19 +274,23 @@ class tDelegadoVG : public QStyledItemDelegate {
         const int max = std::max(1, std::min(m_grid->CellTextMaxLineCount, r.height() / std::max(1, linea)));
         // Up to the line limit, word-wrapped; what does not fit ends in an ellipsis when asked.
         QStringList lineas;
-        for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
-            QString resto = parrafo;
-            resto.remove(QLatin1Char('\r'));
-            do {
-                int n = resto.size();
-                while (n > 1 && Opcion.fontMetrics.horizontalAdvance(resto.left(n)) > r.width()) {
-                    const int espacio = resto.lastIndexOf(QLatin1Char(' '), n - 1);
-                    n = espacio > 0 ? espacio : n - 1;
-                }
-                lineas << resto.left(n);
-                resto = resto.mid(n).trimmed();
-            } while (!resto.isEmpty() && lineas.size() <= max);
-            if (lineas.size() > max) break;
+        if (Una_Linea_Medida(Opcion, F, t, r.width())) {
+            lineas << t;
+        } else {
+            for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
+                QString resto = parrafo;
+                resto.remove(QLatin1Char('\r'));
+                do {
+                    int n = resto.size();
+                    while (n > 1 && Opcion.fontMetrics.horizontalAdvance(resto.left(n)) > r.width()) {
+                        const int espacio = resto.lastIndexOf(QLatin1Char(' '), n - 1);
+                        n = espacio > 0 ? espacio : n - 1;
+                    }
+                    lineas << resto.left(n);
+                    resto = resto.mid(n).trimmed();
+                } while (!resto.isEmpty() && lineas.size() <= max);
+                if (lineas.size() > max) break;
+            }
         }
         if (lineas.size() > max) {
             lineas = lineas.mid(0, max);
