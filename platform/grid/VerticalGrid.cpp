@@ -164,8 +164,13 @@ class tDelegadoVG : public QStyledItemDelegate {
             d.Dibujo = std::move(i.Dibujo);
             d.Opaco = i.Opaco;
             // The rows of a pane or two, each in a state or two and at the heights their values
-            // give them; the oldest make way.
-            if (m_fijos.size() >= 256) m_fijos.erase(m_fijos.begin());
+            // give them, in a few megabytes (a window widened step by step makes every category
+            // row anew); the oldest make way.
+            m_bytes_fijos += d.Dibujo.sizeInBytes();
+            while (!m_fijos.empty() && (m_fijos.size() >= 256 || m_bytes_fijos > 8 * 1024 * 1024)) {
+                m_bytes_fijos -= m_fijos.front().Dibujo.sizeInBytes();
+                m_fijos.erase(m_fijos.begin());
+            }
             m_fijos.push_back(std::move(d));
             e = m_fijos.end() - 1;
         }
@@ -174,6 +179,7 @@ class tDelegadoVG : public QStyledItemDelegate {
         return true;
     }
     mutable std::vector<tDibujoFijo> m_fijos;
+    mutable qsizetype m_bytes_fijos = 0;
 
     // The lines a value wraps over at a width, and the widest line's width. Every record shown or
     // saved lays the pane out and measures every row again, mostly the same texts at the same
