@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 
@@ -329,6 +331,35 @@ int main(int argc, char** argv) {
         }
         qApp->removeEventFilter(&pinturas);
         pinturas.Imprimir();
+        // With TEVO_BENCH_CAPTURAS naming a folder, the window as the screen shows it after each
+        // of the first steps (TEVO_BENCH_PASOS of them, 300 by default), to set one build's
+        // pictures beside another's; a pane that differs from the same pane drawn afresh is
+        // reported (what a step left on the screen that the record does not show).
+        if (const QString carpeta = qEnvironmentVariable("TEVO_BENCH_CAPTURAS"); !carpeta.isEmpty()) {
+            QDir().mkpath(carpeta);
+            const int pasos = qEnvironmentVariableIntValue("TEVO_BENCH_PASOS") > 0 ? qEnvironmentVariableIntValue("TEVO_BENCH_PASOS") : 300;
+            QWidget* ventana_real = w.window();
+            QWidget* panel = w.pcInfo->currentWidget();
+            // The pane dragged up over most of the list, as a user does to see more of its rows.
+            const int alto = w.Splitter->height();
+            w.Splitter->setSizes({220, alto - 220});
+            int distintos = 0, capturas = 0;
+            q->First();
+            QCoreApplication::processEvents();
+            for (int i = 0; i <= pasos && !q->Eof(); ++i) {
+                if (i > 0) {
+                    q->Next();
+                    QCoreApplication::processEvents();
+                }
+                const QImage pantalla =
+                    ventana_real->screen()->grabWindow(ventana_real->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                pantalla.save(QDir(carpeta).filePath(QString::asprintf("%04d.png", i)));
+                ++capturas;
+                const QImage en_pantalla = pantalla.copy(QRect(panel->mapTo(ventana_real, QPoint(0, 0)), panel->size()));
+                if (en_pantalla != panel->grab().toImage().convertToFormat(QImage::Format_RGB32)) ++distintos;
+            }
+            printf("%d grabs in %s; %d panes differ from the pane drawn afresh\n", capturas, qPrintable(carpeta), distintos);
+        }
         ventana.reset();
         Terminar(db);
         return 0;

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/FuenteDatos.h"
+#include "platform/grid/ImagenSeccion.h"
 #include "platform/grid/LogGrid.h"
 #include "platform/grid/ModeloVerticalGrid.h"
 #include "platform/grid/TextoEditor.h"
@@ -51,6 +52,13 @@ QRect Rect_Boton_Editor(const QRect& Editor, const tEditorVG& E, int B, const QF
     return {};
 }
 
+// The grid's tree view, which can be told that it will be laid out again.
+class tVistaVG : public QTreeView {
+   public:
+    using QTreeView::QTreeView;
+    void Programar_Layout() { scheduleDelayedItemsLayout(); }
+};
+
 class tDelegadoVG : public QStyledItemDelegate {
    public:
     explicit tDelegadoVG(tVerticalGrid* Grid) : QStyledItemDelegate(Grid), m_grid(Grid) {}
@@ -58,28 +66,10 @@ class tDelegadoVG : public QStyledItemDelegate {
     void paint(QPainter* P, const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
         tFilaVerticalGrid* f = m_grid->Modelo()->Fila(I);
         if (!f) return;
-        P->save();
-        const QPalette& pal = Opcion.palette;
-        if (f->Kind() == tTipoFilaVG::Categoria) {
-            P->fillRect(Opcion.rect, pal.color(QPalette::Button));
-            QFont negrita = Opcion.font;
-            negrita.setBold(true);
-            P->setFont(negrita);
-            P->setPen(pal.color(QPalette::ButtonText));
-            P->drawText(Opcion.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, f->Caption());
-        } else if (I.column() == 0) {
-            const bool foco = Opcion.state & QStyle::State_Selected;
-            P->fillRect(Opcion.rect, foco ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window));
-            P->setPen(foco ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
-            P->drawText(Opcion.rect.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
-                        Opcion.fontMetrics.elidedText(f->Caption(), Qt::ElideRight, Opcion.rect.width() - 8));
-        } else {
-            P->fillRect(Opcion.rect, pal.color(QPalette::Base));
-            for (int e = 0; e < f->EditorCount(); ++e) Pintar_Editor(P, Opcion, *f, e);
-        }
-        Pintar_Linea(P, Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
-        if (I.column() == 0 && f->Kind() != tTipoFilaVG::Categoria) Pintar_Linea(P, Opcion.rect.topRight(), Opcion.rect.bottomRight());
-        P->restore();
+        // A category's row and a row's caption look the same from one record to the next, while
+        // the pane draws every row again at each: drawn once for their look, then from that picture.
+        if ((f->Kind() == tTipoFilaVG::Categoria || I.column() == 0) && Pintar_Guardado(P, Opcion, *f, I.column())) return;
+        Pintar_Celda(P, Opcion, *f, I.column());
     }
 
     QSize sizeHint(const QStyleOptionViewItem& Opcion, const QModelIndex& I) const override {
@@ -99,24 +89,142 @@ class tDelegadoVG : public QStyledItemDelegate {
     }
 
    private:
-    // The lines a value wraps over at a width. Every record shown or saved lays the pane out and
-    // measures every row again, mostly the same texts at the same width: each is measured once
-    // (a long memo is measured each time rather than kept).
+    void Pintar_Celda(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int Columna) const {
+        P->save();
+        const QPalette& pal = Opcion.palette;
+        if (F.Kind() == tTipoFilaVG::Categoria) {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Button));
+            QFont negrita = Opcion.font;
+            negrita.setBold(true);
+            P->setFont(negrita);
+            P->setPen(pal.color(QPalette::ButtonText));
+            P->drawText(Opcion.rect.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, F.Caption());
+        } else if (Columna == 0) {
+            const bool foco = Opcion.state & QStyle::State_Selected;
+            P->fillRect(Opcion.rect, foco ? pal.color(QPalette::Highlight) : pal.color(QPalette::Window));
+            P->setPen(foco ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText));
+            P->drawText(Opcion.rect.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft,
+                        Opcion.fontMetrics.elidedText(F.Caption(), Qt::ElideRight, Opcion.rect.width() - 8));
+        } else {
+            P->fillRect(Opcion.rect, pal.color(QPalette::Base));
+            for (int e = 0; e < F.EditorCount(); ++e) Pintar_Editor(P, Opcion, F, e);
+        }
+        Pintar_Linea(P, Opcion.rect.bottomLeft(), Opcion.rect.bottomRight());
+        if (Columna == 0 && F.Kind() != tTipoFilaVG::Categoria) Pintar_Linea(P, Opcion.rect.topRight(), Opcion.rect.bottomRight());
+        P->restore();
+    }
+
+    // A category's row or a row's caption as drawn for a look: its text, size, selection, colours,
+    // fonts and the painter's settings.
+    struct tDibujoFijo {
+        size_t Clave = 0;
+        bool Categoria = false, Seleccionada = false;
+        QString Texto;
+        QSize Tamano;
+        qint64 Paleta = 0;
+        QFont Fuente, Fuente_Vista;
+        QColor Lineas;
+        qreal Escala = 1;
+        Qt::LayoutDirection Direccion = Qt::LeftToRight;
+        QPainter::RenderHints Modos;
+        QImage Dibujo;
+        bool Opaco = true;
+        bool Igual(const tDibujoFijo& O) const {
+            return Clave == O.Clave && Categoria == O.Categoria && Seleccionada == O.Seleccionada && Tamano == O.Tamano &&
+                   Paleta == O.Paleta && Escala == O.Escala && Direccion == O.Direccion && Modos == O.Modos &&
+                   Lineas == O.Lineas && Texto == O.Texto && Fuente == O.Fuente && Fuente_Vista == O.Fuente_Vista;
+        }
+    };
+
+    // Draws a category's row or a row's caption from the picture of its look, made the first
+    // time; false when it must be drawn as always (a painter turned or scaled, a look that leaves
+    // pixels see-through).
+    bool Pintar_Guardado(QPainter* P, const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, int Columna) const {
+        const QTransform& t = P->worldTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != qRound(t.dx()) || t.dy() != qRound(t.dy()) || !Opcion.rect.isValid())
+            return false;
+        tDibujoFijo d;
+        d.Categoria = F.Kind() == tTipoFilaVG::Categoria;
+        d.Seleccionada = !d.Categoria && (Opcion.state & QStyle::State_Selected);
+        d.Texto = F.Caption();
+        d.Tamano = Opcion.rect.size();
+        d.Paleta = Opcion.palette.cacheKey();
+        d.Fuente = P->font();
+        d.Fuente_Vista = Opcion.font;
+        d.Lineas = m_grid->GridLineColor;
+        d.Escala = P->device() ? P->device()->devicePixelRatioF() : 1.0;
+        d.Direccion = P->layoutDirection();
+        d.Modos = P->renderHints();
+        d.Clave = qHashMulti(0, d.Texto, d.Categoria, d.Seleccionada, d.Tamano.width(), d.Tamano.height());
+        auto e = std::find_if(m_fijos.begin(), m_fijos.end(), [&](const tDibujoFijo& D) { return D.Igual(d); });
+        if (e == m_fijos.end()) {
+            QStyleOptionViewItem o(Opcion);
+            o.rect = QRect(QPoint(0, 0), d.Tamano);
+            tImagenSeccion i = Imagen_Seccion(*P, d.Tamano, d.Escala, [&](QPainter& p) { Pintar_Celda(&p, o, F, Columna); });
+            d.Dibujo = std::move(i.Dibujo);
+            d.Opaco = i.Opaco;
+            // The rows of a pane or two, each in a state or two and at the heights their values
+            // give them, in a few megabytes (a window widened step by step makes every category
+            // row anew); the oldest make way.
+            m_bytes_fijos += d.Dibujo.sizeInBytes();
+            while (!m_fijos.empty() && (m_fijos.size() >= 256 || m_bytes_fijos > 8 * 1024 * 1024)) {
+                m_bytes_fijos -= m_fijos.front().Dibujo.sizeInBytes();
+                m_fijos.erase(m_fijos.begin());
+            }
+            m_fijos.push_back(std::move(d));
+            e = m_fijos.end() - 1;
+        }
+        if (!e->Opaco) return false;
+        P->drawImage(Opcion.rect.topLeft(), e->Dibujo);
+        return true;
+    }
+    mutable std::vector<tDibujoFijo> m_fijos;
+    mutable qsizetype m_bytes_fijos = 0;
+
+    // The lines a value wraps over at a width, and the widest line's width. Every record shown or
+    // saved lays the pane out and measures every row again, mostly the same texts at the same
+    // width: each is measured once (a long memo is measured each time rather than kept). They are
+    // kept by width for the font last measured in: a key made of the font's description and the
+    // text cost as much as a row's measure itself, twice a row (once for each column) at every step.
+    struct tMedidaTexto {
+        int Lineas = 1;
+        int Ancho = 0;
+    };
     int Lineas_Texto(const QStyleOptionViewItem& Opcion, int Ancho, const QString& T) const {
         const int linea = std::max(1, Opcion.fontMetrics.lineSpacing());
         const auto medir = [&]() {
             const QRect r = Opcion.fontMetrics.boundingRect(QRect(0, 0, Ancho, 100000), Qt::TextWordWrap, T);
-            return (r.height() + linea - 1) / linea;
+            return tMedidaTexto{(r.height() + linea - 1) / linea, r.width()};
         };
-        if (T.size() > 1000) return medir();
-        const QString clave = Opcion.font.key() + QLatin1Char('\x1f') + QString::number(Ancho) + QLatin1Char('\x1f') + T;
-        if (const auto i = m_lineas.constFind(clave); i != m_lineas.cend()) return i.value();
-        const int n = medir();
-        if (m_lineas.size() >= 4096) m_lineas.clear();
-        m_lineas.insert(clave, n);
-        return n;
+        if (T.size() > 1000) return medir().Lineas;
+        // A few widths at most (a multi-editor row's share, a pane made wider): no more are kept.
+        if (!(Opcion.font == m_fuente_lineas) || m_lineas.size() > 16) {
+            m_fuente_lineas = Opcion.font;
+            m_lineas.clear();
+        }
+        QHash<QString, tMedidaTexto>& lineas = m_lineas[Ancho];
+        if (const auto i = lineas.constFind(T); i != lineas.cend()) return i.value().Lineas;
+        const tMedidaTexto m = medir();
+        if (lineas.size() >= 4096) lineas.clear();
+        lineas.insert(T, m);
+        return m.Lineas;
     }
-    mutable QHash<QString, int> m_lineas;
+    // Whether a row's value, as the pane's layout measured it, sits on one line no wider than
+    // Ancho: the layout just before the paint measured it (in the font the drawing measures it
+    // in), and the drawing need not measure it again. Not for texts the layout may have measured
+    // otherwise: lines of their own, tabs, trailing spaces (left out of a line's width).
+    bool Una_Linea_Medida(const QStyleOptionViewItem& Opcion, const tFilaVerticalGrid& F, const QString& T, int Ancho) const {
+        if (T.isEmpty() || T.size() > 1000 || T.back().isSpace() || !(Opcion.font == m_fuente_lineas)) return false;
+        for (const QChar c : T)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')) return false;
+        const int ancho = std::max(m_grid->Vista()->columnWidth(1) - 8, 40) / std::max(1, F.EditorCount());
+        const auto l = m_lineas.constFind(ancho);
+        if (l == m_lineas.cend()) return false;
+        const auto i = l.value().constFind(T);
+        return i != l.value().cend() && i.value().Lineas == 1 && i.value().Ancho <= Ancho;
+    }
+    mutable QFont m_fuente_lineas;
+    mutable QHash<int, QHash<QString, tMedidaTexto>> m_lineas;
 
     // A grid line, across a row or down a column, as a filled rectangle on the pixels a one-pixel
     // pen's line between the two points covers: the raster engine strokes a pen's line a pixel at
@@ -172,19 +280,23 @@ class tDelegadoVG : public QStyledItemDelegate {
         const int max = std::max(1, std::min(m_grid->CellTextMaxLineCount, r.height() / std::max(1, linea)));
         // Up to the line limit, word-wrapped; what does not fit ends in an ellipsis when asked.
         QStringList lineas;
-        for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
-            QString resto = parrafo;
-            resto.remove(QLatin1Char('\r'));
-            do {
-                int n = resto.size();
-                while (n > 1 && Opcion.fontMetrics.horizontalAdvance(resto.left(n)) > r.width()) {
-                    const int espacio = resto.lastIndexOf(QLatin1Char(' '), n - 1);
-                    n = espacio > 0 ? espacio : n - 1;
-                }
-                lineas << resto.left(n);
-                resto = resto.mid(n).trimmed();
-            } while (!resto.isEmpty() && lineas.size() <= max);
-            if (lineas.size() > max) break;
+        if (Una_Linea_Medida(Opcion, F, t, r.width())) {
+            lineas << t;
+        } else {
+            for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
+                QString resto = parrafo;
+                resto.remove(QLatin1Char('\r'));
+                do {
+                    int n = resto.size();
+                    while (n > 1 && Opcion.fontMetrics.horizontalAdvance(resto.left(n)) > r.width()) {
+                        const int espacio = resto.lastIndexOf(QLatin1Char(' '), n - 1);
+                        n = espacio > 0 ? espacio : n - 1;
+                    }
+                    lineas << resto.left(n);
+                    resto = resto.mid(n).trimmed();
+                } while (!resto.isEmpty() && lineas.size() <= max);
+                if (lineas.size() > max) break;
+            }
         }
         if (lineas.size() > max) {
             lineas = lineas.mid(0, max);
@@ -326,7 +438,7 @@ void tFilaVerticalGrid::Changed() { m_grid->Fila_Cambiada(this); }
 // ---------------------------------------------------------------------------------------------
 tVerticalGrid::tVerticalGrid(QWidget* Padre) : QWidget(Padre) {
     setObjectName(QStringLiteral("cxVerticalGrid"));
-    m_vista = new QTreeView(this);
+    m_vista = new tVistaVG(this);
     m_vista->setObjectName(QStringLiteral("VerticalGridView"));
     m_modelo = new tModeloVerticalGrid(this);
     m_vista->setModel(m_modelo);
@@ -377,8 +489,11 @@ void tVerticalGrid::SetDataSource(tFuenteDatos* F) {
 }
 
 void tVerticalGrid::Valores_Cambiados() {
+    // Heights follow the texts: every row is laid out and measured again below. The view told
+    // first that it will be, the news of the values does not have it measure each changed row a
+    // first time.
+    static_cast<tVistaVG*>(m_vista)->Programar_Layout();
     m_modelo->Valores_Cambiados();
-    // Heights follow the texts.
     m_vista->doItemsLayout();
     Q_EMIT RegistroMostrado();
 }
@@ -496,11 +611,14 @@ void tVerticalGrid::BeginUpdate() { ++m_actualizando; }
 
 // The view stops drawing at an update's first change rather than at its start: an update that
 // changes nothing (the empty rows of a record hidden again as they were) must not lay the view out
-// and paint it once more, as enabling its drawing again would.
+// and paint it once more, as enabling its drawing again would. Its rows stop, not the view: drawing
+// enabled again asks for the whole of what was stopped, and the view itself (a frame that does not
+// cover what is under it) would have the pane's tabs, its frame and the window behind drawn again
+// at every record whose empty rows differ from the last one's.
 void tVerticalGrid::Cambio_En_Actualizacion() {
     if (m_actualizando == 0 || m_vista_parada) return;
     m_vista_parada = true;
-    m_vista->setUpdatesEnabled(false);
+    m_vista->viewport()->setUpdatesEnabled(false);
 }
 
 void tVerticalGrid::EndUpdate() {
@@ -516,7 +634,7 @@ void tVerticalGrid::EndUpdate() {
         m_cabecera_pendiente = false;
         Ajustar_Cabecera();
     }
-    m_vista->setUpdatesEnabled(true);
+    m_vista->viewport()->setUpdatesEnabled(true);
     m_vista->doItemsLayout();
     m_vista->viewport()->update();
 }

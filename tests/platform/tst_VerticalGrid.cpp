@@ -196,6 +196,54 @@ class tst_VerticalGrid : public QObject {
         QCOMPARE(rojos(autor), 0);
     }
 
+    // Captions and categories are drawn from pictures of their looks: after a caption renamed,
+    // another font or palette, a row selected or a record whose values make rows taller, the pane
+    // on the screen is the one a pane that never drew the earlier look shows.
+    void Dibujos_Guardados_data() {
+        QTest::addColumn<int>("Cambio");
+        QTest::newRow("caption") << 0;
+        QTest::newRow("font") << 1;
+        QTest::newRow("palette") << 2;
+        QTest::newRow("selected row") << 3;
+        QTest::newRow("another record") << 4;
+    }
+    void Dibujos_Guardados() {
+        QFETCH(int, Cambio);
+        const auto cambiar = [Cambio](tPanel& P) {
+            if (Cambio == 0) {
+                P.Titulo->SetCaption(QStringLiteral("Name of the book"));
+                P.Estado->SetCaption(QStringLiteral("Loan"));
+            } else if (Cambio == 1) {
+                QFont f = P.Grid->font();
+                f.setPointSize(f.pointSize() + 3);
+                P.Grid->setFont(f);
+            } else if (Cambio == 2) {
+                QPalette pal = P.Grid->palette();
+                pal.setColor(QPalette::Window, QColor(250, 240, 200));
+                pal.setColor(QPalette::Button, QColor(200, 220, 250));
+                pal.setColor(QPalette::WindowText, QColor(120, 0, 0));
+                P.Grid->setPalette(pal);
+            } else if (Cambio == 3) {
+                P.Grid->Vista()->setCurrentIndex(P.Grid->Modelo()->Indice(P.Autor));
+            } else {
+                P.Tabla.Last();
+            }
+        };
+        const auto pantalla = [](tPanel& P) {
+            QApplication::setActiveWindow(&P.Ventana);
+            QCoreApplication::processEvents();
+            return P.Ventana.screen()->grabWindow(P.Ventana.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        tPanel antes;
+        const QImage primera = pantalla(antes);
+        cambiar(antes);
+        const QImage despues = pantalla(antes);
+        QVERIFY(despues != primera);
+        tPanel nuevo;
+        cambiar(nuevo);
+        QCOMPARE(despues, pantalla(nuevo));
+    }
+
     void Nunca_Escribe() {
         tPanel p;
         QVERIFY(p.Tabla.Locate(QStringLiteral("Id"), {1}));
