@@ -57,6 +57,23 @@ class tst_HacerBackup : public QObject {
     std::unique_ptr<QTemporaryDir> programa;
     QString datos, copias;
 
+    // A backup of the data made through the window into the backups folder, with Password (when
+    // given) stored and typed in the session, as the start-up leaves it.
+    void Copiar_Con_Ventana(const QString& Password) {
+        if (!Password.isEmpty()) {
+            Guardar_Password(Password);
+            Recordar_Password_Sesion(Password);
+        }
+        tGrabadorAvisos avisos({true});
+        TFormHacerBackup f;
+        f.show();
+        f.edDirBackup->setText(copias);
+        QVERIFY(f.BtnAceptar->isEnabled());
+        f.BtnAceptar->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(avisos.Textos, QStringList{QStringLiteral("The backup operation has finished successfully")});
+    }
+
    private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
@@ -79,21 +96,8 @@ class tst_HacerBackup : public QObject {
     }
     void ida_y_vuelta() {
         QFETCH(QString, password);
-        if (!password.isEmpty()) {
-            // As the start-up leaves it: the password stored, and as typed in the session.
-            Guardar_Password(password);
-            Recordar_Password_Sesion(password);
-        }
-        {
-            tGrabadorAvisos avisos({true});
-            TFormHacerBackup f;
-            f.show();
-            f.edDirBackup->setText(copias);
-            QVERIFY(f.BtnAceptar->isEnabled());
-            f.BtnAceptar->click();
-            QCOMPARE(f.result(), int(QDialog::Accepted));
-            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("The backup operation has finished successfully")});
-        }
+        Copiar_Con_Ventana(password);
+        if (QTest::currentTestFailed()) return;
         const QString archivo = QDir(copias).filePath(Nombre_Fichero_Backup(false, QDate::currentDate()));
         QVERIFY(QFileInfo(archivo).isFile());
         QVERIFY(qAbs(Fecha_Opciones(Opciones.dUltimoBackup).secsTo(QDateTime::currentDateTime())) < 60);
@@ -142,18 +146,8 @@ class tst_HacerBackup : public QObject {
     }
     void restaurable_en_el_servidor() {
         QFETCH(QString, password);
-        if (!password.isEmpty()) {
-            Guardar_Password(password);
-            Recordar_Password_Sesion(password);
-        }
-        {
-            tGrabadorAvisos avisos({true});
-            TFormHacerBackup f;
-            f.show();
-            f.edDirBackup->setText(copias);
-            f.BtnAceptar->click();
-            QCOMPARE(avisos.Textos, QStringList{QStringLiteral("The backup operation has finished successfully")});
-        }
+        Copiar_Con_Ventana(password);
+        if (QTest::currentTestFailed()) return;
         const QString archivo = QDir(copias).filePath(Nombre_Fichero_Backup(false, QDate::currentDate()));
         QCOMPARE(Tipo_Backup_Servidor(archivo), tTipoBackupServidor::Personal);
         QCOMPARE(Acceso_Permitido_Backup_Servidor(archivo), password.isEmpty());
