@@ -113,13 +113,15 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
     // SQLite: the first page of rows the engine must sort first (an order no index serves, a
     // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
     // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
-    // once. Any other statement streams: the second page goes on from where the first ended.
+    // once. The bound lies a few pages on (the top-N sort costs about the same): the rows after
+    // the page, stepped over, tell the result's size when it ends before the bound. Any other
+    // statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
     const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql_lectura);
-    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql_lectura, m_parametros,
-                                       Desde, servidor ? m_tramo : -1);
+    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(kFilasAcotadas) : m_sql_lectura,
+                                       m_parametros, Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;
-    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
+    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasAcotadas : -1);
     if (m_columnas.empty()) m_columnas = m_lector->Columnas();
 }
 
@@ -311,15 +313,23 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     if (fin) {
         m_lector.reset();
         if (!(salto && filas.empty())) m_total = desde + qint64(filas.size());
-    } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
-        if (servidor) {
-            m_tramo = std::min<qint64>(m_tramo * 2, 6400);
-            Abrir(m_pos_lector);
-        } else {
-            // SQLite's bounded first page: the statement for the rest sorts every row as it
-            // starts, so it is opened only when a later page is asked for, never ahead.
-            m_lector.reset();
+    } else if (servidor && m_pos_lector == m_fin_ventana) {
+        m_tramo = std::min<qint64>(m_tramo * 2, 6400);
+        Abrir(m_pos_lector);
+    } else if (!servidor && m_fin_ventana >= 0) {
+        // SQLite's bounded first page: the engine has sorted every row of the result already,
+        // and stepping over the rest up to the bound (no value read) tells how many there are
+        // when they end before it: a small result needs no second statement to count it. Not
+        // where aggregates are asked for: the count's own statement works them out in its pass,
+        // which would otherwise be a statement of their own. The statement for the rest sorts
+        // every row as it starts, so it is opened only when a later page is asked for, never
+        // ahead; this one lets the file go now, as a page read whole.
+        if (m_agregados_pedidos.isEmpty()) {
+            const qint64 resto = m_fin_ventana - m_pos_lector;
+            const qint64 saltadas = Saltar_Filas_Sqlite(*m_lector, resto);
+            if (saltadas >= 0 && saltadas < resto) m_total = m_pos_lector + saltadas;
         }
+        m_lector.reset();
     }
     if (filas.empty() && P > 0) return nullptr;
     const bool incompleta = !fin && m_lector && m_fin_ventana < 0 && int(filas.size()) < kFilasPagina;

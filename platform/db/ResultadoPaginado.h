@@ -35,6 +35,9 @@ class tResultadoPaginado final : private tLecturaAMedias {
     static constexpr int kPaginasCache = 64;
     // Pages a running statement is stepped over rather than opened again further down.
     static constexpr int kPaginasPaso = 4;
+    // The bound of the first read of a result SQLite sorts (see Abrir): a result of fewer rows
+    // is counted on the way.
+    static constexpr int kFilasAcotadas = kPaginasPaso * kFilasPagina;
 
     tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
 
