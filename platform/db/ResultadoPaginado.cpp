@@ -28,8 +28,12 @@ QString Forma(QString (*Hacer)(tConexion&, const QString&), tConexion& C, const 
 
 void tResultadoPaginado::Registrar_Formas(const tFormas& F) { Formas() = F; }
 
-tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros)
-    : m_conexion(Conexion), m_sql(std::move(Sql)), m_parametros(std::move(Parametros)), m_generacion(Conexion.Generacion()) {
+tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros, QStringList Agregados)
+    : m_conexion(Conexion),
+      m_sql(std::move(Sql)),
+      m_parametros(std::move(Parametros)),
+      m_generacion(Conexion.Generacion()),
+      m_agregados_pedidos(std::move(Agregados)) {
     m_sql_lectura = m_sql;
     if (m_conexion.Motor() == tMotor::Sqlite) {
         // A form read in its order, where the statement itself would sort every row for a page.
@@ -113,15 +117,18 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
     // SQLite: the first page of rows the engine must sort first (an order no index serves, a
     // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
     // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
-    // once. The bound lies a few pages on (the top-N sort costs about the same): the rows after
-    // the page, stepped over, tell the result's size when it ends before the bound. Any other
-    // statement streams: the second page goes on from where the first ended.
+    // once. Unless aggregates are to be counted with the rows (their count's statement reads
+    // every row anyway), the bound lies a few pages on: the rows after the page, stepped over,
+    // tell the result's size when it ends before the bound. (A top-N sort keeps more rows for a
+    // higher bound: a result of a few hundred long rows took a millisecond more to sort.) Any
+    // other statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
     const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql_lectura);
-    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(kFilasAcotadas) : m_sql_lectura,
+    const int tope = m_agregados_pedidos.isEmpty() ? kFilasAcotadas : kFilasPagina;
+    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(tope) : m_sql_lectura,
                                        m_parametros, Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;
-    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasAcotadas : -1);
+    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + tope : -1);
     if (m_columnas.empty()) m_columnas = m_lector->Columnas();
 }
 

@@ -35,11 +35,12 @@ class tResultadoPaginado final : private tLecturaAMedias {
     static constexpr int kPaginasCache = 64;
     // Pages a running statement is stepped over rather than opened again further down.
     static constexpr int kPaginasPaso = 4;
-    // The bound of the first read of a result SQLite sorts (see Abrir): a result of fewer rows
-    // is counted on the way.
+    // The bound of the first read of a result SQLite sorts, where no aggregates are counted
+    // with its rows (see Abrir): a result of fewer rows is counted on the way.
     static constexpr int kFilasAcotadas = kPaginasPaso * kFilasPagina;
 
-    tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
+    // Agregados: those to count with the rows from the start (see Pedir_Agregados).
+    tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros, QStringList Agregados = {});
 
     // Other forms of a statement that an upper layer knows to give the same rows, in the same
     // order, for less of the engine's work: Lectura the statement to read the rows with, Cuenta
