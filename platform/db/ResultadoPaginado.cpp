@@ -36,11 +36,7 @@ tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVarian
       m_agregados_pedidos(std::move(Agregados)) {
     m_sql_lectura = m_sql;
     if (m_conexion.Motor() == tMotor::Sqlite) {
-        // A form read in its order, where the statement itself would sort every row for a page.
-        const QString lectura = Forma(Formas().Lectura, m_conexion, m_sql);
-        if (!lectura.isEmpty() && Ordena_En_Temporal_Sqlite(m_conexion, m_sql) &&
-            !Ordena_En_Temporal_Sqlite(m_conexion, lectura))
-            m_sql_lectura = lectura;
+        Formar_Lectura();
         // The statement is prepared (its columns are known) but no row is read until a page is
         // asked for: a list reopened on its record may never want the first page, and on an
         // order no index serves even the first page costs a pass over every row.
@@ -52,6 +48,24 @@ tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVarian
 }
 
 tResultadoPaginado::~tResultadoPaginado() { Marcar_Incompleta(-1); }
+
+void tResultadoPaginado::Formar_Lectura() {
+    m_generacion_lectura = m_conexion.Generacion();
+    m_ordena_en_temporal.reset();
+    m_sql_lectura = m_sql;
+    // A registered form, unless it would sort every row for a page where the statement itself
+    // reads them in its order.
+    const QString lectura = Forma(Formas().Lectura, m_conexion, m_sql);
+    if (!lectura.isEmpty() &&
+        (Ordena_En_Temporal_Sqlite(m_conexion, m_sql) || !Ordena_En_Temporal_Sqlite(m_conexion, lectura)))
+        m_sql_lectura = lectura;
+}
+
+const QString& tResultadoPaginado::Sql_Lectura() {
+    // A form may hold what the database held when it was made (the names a filter matched).
+    if (m_conexion.Motor() == tMotor::Sqlite && m_generacion_lectura != m_conexion.Generacion()) Formar_Lectura();
+    return m_sql_lectura;
+}
 
 void tResultadoPaginado::Marcar_Incompleta(qint64 P) {
     if (m_conexion_abierta && (P >= 0) != (m_incompleta >= 0)) {
@@ -138,6 +152,7 @@ bool tResultadoPaginado::Ordena_En_Temporal() {
 }
 
 void tResultadoPaginado::Reiniciar() {
+    if (m_conexion.Motor() == tMotor::Sqlite && m_generacion_lectura != m_conexion.Generacion()) Formar_Lectura();
     m_paginas.clear();
     m_uso.clear();
     Marcar_Incompleta(-1);
@@ -350,8 +365,12 @@ qint64 tResultadoPaginado::Total_Crudo() {
     if (!m_total) Completar();
     if (!m_total) {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
-        // Counted by the engine, without reading the rows and without sorting them.
-        const QString base = Dialecto::Sin_Orden(m_sql);
+        // Counted by the engine, without reading the rows and without sorting them: in the form
+        // they are read with where that form gathers them all for its order anyway (the same
+        // rows, for less of the engine's work); a form read in its order serves the first rows,
+        // not a count of them all.
+        const QString& lectura = Sql_Lectura();
+        const QString base = Dialecto::Sin_Orden(lectura != m_sql && Ordena_En_Temporal() ? lectura : m_sql);
         const QString cuenta = QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(base);
         const QString con_agregados =
             QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base);
