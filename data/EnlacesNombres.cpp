@@ -417,7 +417,19 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
     const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
     if (!l) return QString();
     QString campos;
-    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    if (nombres.isEmpty()) {
+        // The form the list is read with names its names by their keys (Lectura_Enlazada).
+        static const QRegularExpression por_claves(
+            QStringLiteral("^SELECT en\\.pRegistro FROM %1 en WHERE en\\.pNombre IN \\(((?:\\d+|NULL)(?:, \\d+)*)\\) AND "
+                           "en\\.iCampo (= \\d+|IN \\([\\d, ]+\\))$")
+                .arg(QLatin1String(kEnlaces)));
+        const QRegularExpressionMatch m = por_claves.match(l->Subconsulta);
+        if (m.hasMatch()) {
+            nombres = m.captured(1);
+            campos = m.captured(2);
+        }
+    }
     if (nombres.isEmpty()) return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
     // Where one matched name in one field holds every link (the other names and fields have
     // none), its links are one to an item (the links' key), so its stored count is the list's:
