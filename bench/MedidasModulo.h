@@ -36,6 +36,8 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <QApplication>
 #include <QStringList>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -211,6 +213,8 @@ struct tSentenciaRastreada {
     QString Sql;
     qint64 Filas = 0;
     const void* Sentencia = nullptr;
+    // When its last row was read, in ms on the step's clock (-1: none read).
+    double Ultima_Fila = -1;
 };
 inline std::vector<tSentenciaRastreada>& Rastro() {
     static std::vector<tSentenciaRastreada> r;
@@ -231,11 +235,32 @@ inline double& Inicio_Pie() {
     static double i = -1;
     return i;
 }
+// With TEVO_BENCH_DESGLOSE set, each timed step's last round is printed as its course, in ms on
+// the step's clock: each statement of the program's connection started, its first and last row
+// read and its end, the window's item models reset or changed,
+// and each widget's paint with its length. What lies between them is the program's own work.
+inline bool Desglose() {
+    static const bool d = qEnvironmentVariableIsSet("TEVO_BENCH_DESGLOSE");
+    return d;
+}
+struct tSuceso {
+    double Ms;
+    QString Texto;
+};
+inline std::vector<tSuceso>& Sucesos() {
+    static std::vector<tSuceso> s;
+    return s;
+}
+inline double Ahora_Paso() { return Reloj_Paso().isValid() ? Reloj_Paso().nsecsElapsed() / 1e6 : -1; }
+inline void Suceso(const QString& Texto, double Ms = -1) {
+    if (Desglose() && Rastreando() && Reloj_Paso().isValid()) Sucesos().push_back({Ms >= 0 ? Ms : Ahora_Paso(), Texto});
+}
+
 // The engine's trace on the program's connection: each statement started and each row it gave,
 // while Rastreando() is set. A trigger's own steps (their text a comment) are left out.
 inline void Rastrear(sqlite3* Db) {
     sqlite3_trace_v2(
-        Db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW,
+        Db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | (Desglose() ? SQLITE_TRACE_PROFILE : 0),
         [](unsigned Tipo, void*, void* P, void* X) -> int {
             if (!Rastreando()) return 0;
             auto* st = static_cast<sqlite3_stmt*>(P);
@@ -245,19 +270,101 @@ inline void Rastrear(sqlite3* Db) {
                 char* s = sqlite3_expanded_sql(st);
                 Rastro().push_back({QString::fromUtf8(s ? s : texto), 0, st});
                 sqlite3_free(s);
+                Suceso(QStringLiteral("#%1 started: %2").arg(Rastro().size()).arg(Rastro().back().Sql.simplified().left(90)));
                 if (Inicio_Pie() < 0 && Reloj_Paso().isValid() &&
                     Rastro().back().Sql.startsWith(QLatin1String("select sum("), Qt::CaseInsensitive))
                     Inicio_Pie() = Reloj_Paso().nsecsElapsed() / 1e6;
             } else if (Tipo == SQLITE_TRACE_ROW) {
                 for (auto i = Rastro().rbegin(); i != Rastro().rend(); ++i)
                     if (i->Sentencia == st) {
-                        ++i->Filas;
+                        if (i->Filas++ == 0) Suceso(QStringLiteral("#%1 first row").arg(Rastro().rend() - i));
+                        if (Desglose()) i->Ultima_Fila = Ahora_Paso();
+                        break;
+                    }
+            } else if (Tipo == SQLITE_TRACE_PROFILE) {
+                for (auto i = Rastro().rbegin(); i != Rastro().rend(); ++i)
+                    if (i->Sentencia == st) {
+                        Suceso(QStringLiteral("#%1 reset, %2 rows read (the last at %3 ms)")
+                                   .arg(Rastro().rend() - i)
+                                   .arg(i->Filas)
+                                   .arg(i->Ultima_Fila, 0, 'f', 2));
                         break;
                     }
             }
             return 0;
         },
         nullptr);
+}
+
+// The paints and the item models' changes of the course (Desglose): an application-wide filter
+// that hands each paint on itself, to time it, and the models of every window, heard as they
+// appear.
+class tVigiaDesglose : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() != QEvent::Paint || m_dentro.contains(Objeto) || !Rastreando() || !Reloj_Paso().isValid())
+            return QObject::eventFilter(Objeto, Evento);
+        m_dentro.insert(Objeto);
+        const double inicio = Ahora_Paso();
+        QCoreApplication::sendEvent(Objeto, Evento);
+        m_dentro.remove(Objeto);
+        const double fin = Ahora_Paso();
+        Suceso(QStringLiteral("paint of %1 %2: %3 ms")
+                   .arg(QString::fromLatin1(Objeto->metaObject()->className()),
+                        Objeto->objectName().isEmpty() && Objeto->parent() ? Objeto->parent()->objectName() + QStringLiteral("/")
+                                                                           : Objeto->objectName())
+                   .arg(fin - inicio, 0, 'f', 2),
+               inicio);
+        return true;
+    }
+    // Every window's item models not heard yet.
+    void Oir_Modelos() {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            for (QAbstractItemModel* m : v->findChildren<QAbstractItemModel*>()) {
+                if (m_oidos.contains(m)) continue;
+                m_oidos.insert(m);
+                connect(m, &QObject::destroyed, this, [this, m] { m_oidos.remove(m); });
+                const QString nombre = QStringLiteral("%1 of %2").arg(QString::fromLatin1(m->metaObject()->className()),
+                                                                      m->parent() ? m->parent()->objectName() : QString());
+                connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [nombre] { Suceso(nombre + QStringLiteral(" reset begins")); });
+                connect(m, &QAbstractItemModel::modelReset, this, [nombre] { Suceso(nombre + QStringLiteral(" reset ends")); });
+                connect(m, &QAbstractItemModel::dataChanged, this, [nombre] { Suceso(nombre + QStringLiteral(" data changed")); });
+                connect(m, &QAbstractItemModel::layoutChanged, this, [nombre] { Suceso(nombre + QStringLiteral(" layout changed")); });
+                connect(m, &QAbstractItemModel::rowsInserted, this, [nombre] { Suceso(nombre + QStringLiteral(" rows inserted")); });
+            }
+    }
+
+   private:
+    QSet<QObject*> m_dentro;
+    QSet<QAbstractItemModel*> m_oidos;
+};
+inline tVigiaDesglose* Vigia_Desglose() {
+    static tVigiaDesglose* v = nullptr;
+    if (!v && Desglose()) {
+        v = new tVigiaDesglose(qApp);
+        qApp->installEventFilter(v);
+    }
+    return v;
+}
+// The course of the last round (Desglose): each event with its time; the paints shorter than
+// 0.05 ms summed in one line.
+inline void Imprimir_Desglose() {
+    if (!Desglose()) return;
+    printf("    course of the last round (ms since the step began):\n");
+    int menudas = 0;
+    double en_menudas = 0;
+    static const QRegularExpression pintura(QStringLiteral("^paint of .*: ([0-9.]+) ms$"));
+    for (const tSuceso& s : Sucesos()) {
+        const auto m = pintura.match(s.Texto);
+        if (m.hasMatch() && m.captured(1).toDouble() < 0.05) {
+            ++menudas;
+            en_menudas += m.captured(1).toDouble();
+            continue;
+        }
+        printf("      %7.2f  %s\n", s.Ms, qPrintable(s.Texto));
+    }
+    if (menudas) printf("      (and %d paints of under 0.05 ms, %.2f ms in all)\n", menudas, en_menudas);
 }
 
 // Marks Inicio_Pie() at the first paint of a module window's table rows while a step is timed,
@@ -515,7 +622,9 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
     const int vueltas = qEnvironmentVariableIsSet("TEVO_VUELTAS") ? qMax(1, qEnvironmentVariableIntValue("TEVO_VUELTAS")) : 3;
     for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
         if (Antes) Antes();
+        if (tVigiaDesglose* v = Vigia_Desglose()) v->Oir_Modelos();
         Rastro().clear();
+        Sucesos().clear();
         Rastreando() = true;
         Inicio_Pie() = -1;
         QElapsedTimer& t = Reloj_Paso();
@@ -538,6 +647,7 @@ inline void Medir(const char* Nombre, const std::function<void()>& Antes, const 
            "ratio %.2f\n",
            Nombre, nuestro, qPrintable(listados), con_pie, directo, nuestro / directo);
     if (Cifras) *Cifras = {nuestro, directo};
+    Imprimir_Desglose();
     for (const tSentenciaRastreada& s : lista) {
         printf("    straight, %lld rows read: %s\n", s.Filas, qPrintable(s.Sql.simplified().left(400)));
         Planes_Lista() << s.Sql;

@@ -3,6 +3,7 @@
 
 #include "data/TextoSql.h"
 #include "platform/db/Conexion.h"
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/Dialecto.h"
 #include "platform/db/ResultadoPaginado.h"
 #include "platform/db/TransaccionBd.h"
@@ -348,10 +349,30 @@ QString Suma_Cuentas(const QString& Nombres, const QString& Campos) {
         .arg(QLatin1String(kCuentas), Campos, Nombres);
 }
 
+// The keys of the names Nombres (a statement giving them) as a list of literals, looked up now
+// ("NULL" where no name matches: no link names it); nothing where they are more than a
+// statement should hold written out.
+std::optional<QString> Claves_Nombres(tConexion& C, const QString& Nombres) {
+    constexpr int kMaximo = 200;
+    QStringList claves;
+    auto lector = C.Abrir_Lector(QStringLiteral("%1 LIMIT %2").arg(Nombres).arg(kMaximo + 1), {}, 0, -1);
+    tFila f;
+    while (lector->Siguiente(f)) {
+        if (claves.size() >= kMaximo || f.empty()) return std::nullopt;
+        claves << QString::number(f[0].toLongLong());
+    }
+    return claves.isEmpty() ? QStringLiteral("NULL") : claves.join(QLatin1String(", "));
+}
+
 // The list's rows read in its order, each tested against the links, where the name is linked to
 // so many items that a page of them lies among the first few rows in that order: against every
 // match looked up and sorted for one page. With M matches among N items a page is about
 // 100 * N / M rows in order, against M lookups: reading in order wins from M = 10 * sqrt(N) on.
+// Either way the matched names are looked up once, here, and the form names them by their keys:
+// the statement itself would look them up again for the rows and again for their count (a
+// search of every name holding the text's trigrams, at a hundred thousand names a good part of
+// a filter's time). A form holds the names matched when it is made: the result makes it again
+// once the database is written.
 QString Lectura_Enlazada(tConexion& C, const QString& Sql) {
     if (C.Motor() != tMotor::Sqlite) return QString();
     const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
@@ -359,21 +380,31 @@ QString Lectura_Enlazada(tConexion& C, const QString& Sql) {
     const double items = C.Valor(QStringLiteral("SELECT max(Id) FROM %1").arg(l->Tabla)).toDouble();
     const qint64 bastan = qMax<qint64>(1, qint64(std::ceil(10 * std::sqrt(qMax(0.0, items)))));
     QString campos;
-    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    const std::optional<QString> claves = nombres.isEmpty() ? std::nullopt : Claves_Nombres(C, nombres);
+    if (claves) nombres = *claves;
     // The matched names' links, from their counts where the names are known apart (the same
     // number the links would give, without walking them).
     const qint64 hay = nombres.isEmpty() ? C.Valor(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT %2)")
                                                        .arg(l->Subconsulta, QString::number(bastan)))
                                                .toLongLong()
                                          : C.Valor(Suma_Cuentas(nombres, campos)).toLongLong();
-    if (hay < bastan) return QString();
+    // Looked up from the links by the names' keys and sorted, as the statement does.
+    const QString buscada = claves ? QStringLiteral("select * from %1 where (Id IN (SELECT en.pRegistro FROM %2 en WHERE "
+                                                    "en.pNombre IN (%3) AND en.iCampo %4))%5")
+                                         .arg(l->Tabla, QLatin1String(kEnlaces), nombres, campos, l->Orden)
+                                   : QString();
+    if (hay < bastan) return buscada;
     // Each row read in order is asked about its own links, through the links' index by row,
     // against the matched names gathered once: an "IN" over the links' subquery would gather
-    // every matched item first, as many as the name has links, for the page's few rows.
-    if (!nombres.isEmpty())
-        return QStringLiteral("select * from %1 where (EXISTS (SELECT 1 FROM %2 en WHERE en.pRegistro = %1.Id AND "
-                              "en.iCampo %3 AND en.pNombre IN (%4)))%5")
-            .arg(l->Tabla, QLatin1String(kEnlaces), campos, nombres, l->Orden);
+    // every matched item first, as many as the name has links, for the page's few rows. Not
+    // where no index serves the order: every row would be tested, then sorted.
+    if (!nombres.isEmpty()) {
+        const QString en_orden = QStringLiteral("select * from %1 where (EXISTS (SELECT 1 FROM %2 en WHERE en.pRegistro = %1.Id "
+                                                "AND en.iCampo %3 AND en.pNombre IN (%4)))%5")
+                                     .arg(l->Tabla, QLatin1String(kEnlaces), campos, nombres, l->Orden);
+        return claves && Ordena_En_Temporal_Sqlite(C, en_orden) ? buscada : en_orden;
+    }
     // The key made an expression: the engine no longer looks each match up by it.
     return QStringLiteral("select * from %1 where (+Id IN (%2))%3").arg(l->Tabla, l->Subconsulta, l->Orden);
 }
@@ -386,7 +417,19 @@ QString Cuenta_Enlazada(tConexion& C, const QString& Sql) {
     const std::optional<tListaEnlazada> l = Lista_Enlazada(Sql);
     if (!l) return QString();
     QString campos;
-    const QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    QString nombres = Nombres_Enlazados(l->Subconsulta, campos);
+    if (nombres.isEmpty()) {
+        // The form the list is read with names its names by their keys (Lectura_Enlazada).
+        static const QRegularExpression por_claves(
+            QStringLiteral("^SELECT en\\.pRegistro FROM %1 en WHERE en\\.pNombre IN \\(((?:\\d+|NULL)(?:, \\d+)*)\\) AND "
+                           "en\\.iCampo (= \\d+|IN \\([\\d, ]+\\))$")
+                .arg(QLatin1String(kEnlaces)));
+        const QRegularExpressionMatch m = por_claves.match(l->Subconsulta);
+        if (m.hasMatch()) {
+            nombres = m.captured(1);
+            campos = m.captured(2);
+        }
+    }
     if (nombres.isEmpty()) return QStringLiteral("SELECT count(DISTINCT pRegistro) FROM (%1)").arg(l->Subconsulta);
     // Where one matched name in one field holds every link (the other names and fields have
     // none), its links are one to an item (the links' key), so its stored count is the list's:

@@ -645,9 +645,9 @@ void tDataset::Open(const QVariant& Clave) {
             t.Sql = QStringLiteral("SELECT * FROM %1").arg(tabla);
             parametros.clear();
         }
-        m_resultado = std::make_unique<tResultadoPaginado>(c, t.Sql, parametros);
         QVariantList otros;
-        m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
+        m_resultado = std::make_unique<tResultadoPaginado>(
+            c, t.Sql, parametros, Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     } catch (const tExcepcionBd& e) {
         throw e.Con_Tabla(Tabla_Edicion().isEmpty() ? m_nombre : Tabla_Edicion());
     }
@@ -1205,9 +1205,9 @@ void tDataset::Leer_De_Nuevo(bool Mismo_Registro) {
     const qint64 pos = Mismo_Registro ? m_pos : 0;
     QVariantList parametros;
     const Dialecto::tTraduccion t = Dialecto::Traducir(Sql_Completo(parametros), m_bd->Motor());
-    m_resultado = std::make_unique<tResultadoPaginado>(m_bd->Conexion(), t.Sql, parametros);
     QVariantList otros;
-    m_resultado->Pedir_Agregados(Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
+    m_resultado = std::make_unique<tResultadoPaginado>(
+        m_bd->Conexion(), t.Sql, parametros, Agregados_Resultado(m_agregados_cuenta, Sql_Base(), !Condiciones_Completas(otros).isEmpty()));
     ++m_version;
     Cargar(pos < 0 ? 0 : pos);
     if (!clave.isNull() && !Mismos(Clave_Actual(), clave)) {

@@ -28,15 +28,15 @@ QString Forma(QString (*Hacer)(tConexion&, const QString&), tConexion& C, const 
 
 void tResultadoPaginado::Registrar_Formas(const tFormas& F) { Formas() = F; }
 
-tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros)
-    : m_conexion(Conexion), m_sql(std::move(Sql)), m_parametros(std::move(Parametros)), m_generacion(Conexion.Generacion()) {
+tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros, QStringList Agregados)
+    : m_conexion(Conexion),
+      m_sql(std::move(Sql)),
+      m_parametros(std::move(Parametros)),
+      m_generacion(Conexion.Generacion()),
+      m_agregados_pedidos(std::move(Agregados)) {
     m_sql_lectura = m_sql;
     if (m_conexion.Motor() == tMotor::Sqlite) {
-        // A form read in its order, where the statement itself would sort every row for a page.
-        const QString lectura = Forma(Formas().Lectura, m_conexion, m_sql);
-        if (!lectura.isEmpty() && Ordena_En_Temporal_Sqlite(m_conexion, m_sql) &&
-            !Ordena_En_Temporal_Sqlite(m_conexion, lectura))
-            m_sql_lectura = lectura;
+        Formar_Lectura();
         // The statement is prepared (its columns are known) but no row is read until a page is
         // asked for: a list reopened on its record may never want the first page, and on an
         // order no index serves even the first page costs a pass over every row.
@@ -48,6 +48,24 @@ tResultadoPaginado::tResultadoPaginado(tConexion& Conexion, QString Sql, QVarian
 }
 
 tResultadoPaginado::~tResultadoPaginado() { Marcar_Incompleta(-1); }
+
+void tResultadoPaginado::Formar_Lectura() {
+    m_generacion_lectura = m_conexion.Generacion();
+    m_ordena_en_temporal.reset();
+    m_sql_lectura = m_sql;
+    // A registered form, unless it would sort every row for a page where the statement itself
+    // reads them in its order.
+    const QString lectura = Forma(Formas().Lectura, m_conexion, m_sql);
+    if (!lectura.isEmpty() &&
+        (Ordena_En_Temporal_Sqlite(m_conexion, m_sql) || !Ordena_En_Temporal_Sqlite(m_conexion, lectura)))
+        m_sql_lectura = lectura;
+}
+
+const QString& tResultadoPaginado::Sql_Lectura() {
+    // A form may hold what the database held when it was made (the names a filter matched).
+    if (m_conexion.Motor() == tMotor::Sqlite && m_generacion_lectura != m_conexion.Generacion()) Formar_Lectura();
+    return m_sql_lectura;
+}
 
 void tResultadoPaginado::Marcar_Incompleta(qint64 P) {
     if (m_conexion_abierta && (P >= 0) != (m_incompleta >= 0)) {
@@ -113,13 +131,18 @@ void tResultadoPaginado::Abrir(qint64 Desde) {
     // SQLite: the first page of rows the engine must sort first (an order no index serves, a
     // sorted lookup column) is asked with a bound, so it is found by keeping the first rows only
     // (the engine's top-N sort) rather than by sorting every row for a page that may be left at
-    // once. Any other statement streams: the second page goes on from where the first ended.
+    // once. Unless aggregates are to be counted with the rows (their count's statement reads
+    // every row anyway), the bound lies a few pages on: the rows after the page, stepped over,
+    // tell the result's size when it ends before the bound. (A top-N sort keeps more rows for a
+    // higher bound: a result of a few hundred long rows took a millisecond more to sort.) Any
+    // other statement streams: the second page goes on from where the first ended.
     const bool servidor = m_conexion.Motor() == tMotor::Postgres;
     const bool acotada = !servidor && Desde == 0 && Ordena_En_Temporal() && !Dialecto::Tiene_Limit(m_sql_lectura);
-    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(kFilasPagina) : m_sql_lectura, m_parametros,
-                                       Desde, servidor ? m_tramo : -1);
+    const int tope = m_agregados_pedidos.isEmpty() ? kFilasAcotadas : kFilasPagina;
+    m_lector = m_conexion.Abrir_Lector(acotada ? m_sql_lectura + QStringLiteral(" LIMIT %1").arg(tope) : m_sql_lectura,
+                                       m_parametros, Desde, servidor ? m_tramo : -1);
     m_pos_lector = Desde;
-    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + kFilasPagina : -1);
+    m_fin_ventana = servidor ? Desde + m_tramo : (acotada ? Desde + tope : -1);
     if (m_columnas.empty()) m_columnas = m_lector->Columnas();
 }
 
@@ -129,6 +152,7 @@ bool tResultadoPaginado::Ordena_En_Temporal() {
 }
 
 void tResultadoPaginado::Reiniciar() {
+    if (m_conexion.Motor() == tMotor::Sqlite && m_generacion_lectura != m_conexion.Generacion()) Formar_Lectura();
     m_paginas.clear();
     m_uso.clear();
     Marcar_Incompleta(-1);
@@ -311,15 +335,23 @@ const std::vector<tFila>* tResultadoPaginado::Pagina(qint64 P, qint64 K) {
     if (fin) {
         m_lector.reset();
         if (!(salto && filas.empty())) m_total = desde + qint64(filas.size());
-    } else if (m_fin_ventana >= 0 && m_pos_lector == m_fin_ventana) {
-        if (servidor) {
-            m_tramo = std::min<qint64>(m_tramo * 2, 6400);
-            Abrir(m_pos_lector);
-        } else {
-            // SQLite's bounded first page: the statement for the rest sorts every row as it
-            // starts, so it is opened only when a later page is asked for, never ahead.
-            m_lector.reset();
+    } else if (servidor && m_pos_lector == m_fin_ventana) {
+        m_tramo = std::min<qint64>(m_tramo * 2, 6400);
+        Abrir(m_pos_lector);
+    } else if (!servidor && m_fin_ventana >= 0) {
+        // SQLite's bounded first page: the engine has sorted every row of the result already,
+        // and stepping over the rest up to the bound (no value read) tells how many there are
+        // when they end before it: a small result needs no second statement to count it. Not
+        // where aggregates are asked for: the count's own statement works them out in its pass,
+        // which would otherwise be a statement of their own. The statement for the rest sorts
+        // every row as it starts, so it is opened only when a later page is asked for, never
+        // ahead; this one lets the file go now, as a page read whole.
+        if (m_agregados_pedidos.isEmpty()) {
+            const qint64 resto = m_fin_ventana - m_pos_lector;
+            const qint64 saltadas = Saltar_Filas_Sqlite(*m_lector, resto);
+            if (saltadas >= 0 && saltadas < resto) m_total = m_pos_lector + saltadas;
         }
+        m_lector.reset();
     }
     if (filas.empty() && P > 0) return nullptr;
     const bool incompleta = !fin && m_lector && m_fin_ventana < 0 && int(filas.size()) < kFilasPagina;
@@ -333,8 +365,12 @@ qint64 tResultadoPaginado::Total_Crudo() {
     if (!m_total) Completar();
     if (!m_total) {
         if (m_generacion != m_conexion.Generacion()) Reiniciar();
-        // Counted by the engine, without reading the rows and without sorting them.
-        const QString base = Dialecto::Sin_Orden(m_sql);
+        // Counted by the engine, without reading the rows and without sorting them: in the form
+        // they are read with where that form gathers them all for its order anyway (the same
+        // rows, for less of the engine's work); a form read in its order serves the first rows,
+        // not a count of them all.
+        const QString& lectura = Sql_Lectura();
+        const QString base = Dialecto::Sin_Orden(lectura != m_sql && Ordena_En_Temporal() ? lectura : m_sql);
         const QString cuenta = QStringLiteral("SELECT count(*) FROM (%1) AS cuenta").arg(base);
         const QString con_agregados =
             QStringLiteral("SELECT count(*), %1 FROM (%2) AS cuenta").arg(m_agregados_pedidos.join(QStringLiteral(", ")), base);

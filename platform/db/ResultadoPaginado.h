@@ -35,14 +35,19 @@ class tResultadoPaginado final : private tLecturaAMedias {
     static constexpr int kPaginasCache = 64;
     // Pages a running statement is stepped over rather than opened again further down.
     static constexpr int kPaginasPaso = 4;
+    // The bound of the first read of a result SQLite sorts, where no aggregates are counted
+    // with its rows (see Abrir): a result of fewer rows is counted on the way.
+    static constexpr int kFilasAcotadas = kPaginasPaso * kFilasPagina;
 
-    tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros);
+    // Agregados: those to count with the rows from the start (see Pedir_Agregados).
+    tResultadoPaginado(tConexion& Conexion, QString Sql, QVariantList Parametros, QStringList Agregados = {});
 
     // Other forms of a statement that an upper layer knows to give the same rows, in the same
     // order, for less of the engine's work: Lectura the statement to read the rows with, Cuenta
     // one whose single value is the number of its rows (Sql without its order). Each gives an
-    // empty text where it has none. A form for reading is taken only where the engine reads it
-    // in its order without sorting every row first.
+    // empty text where it has none. A form for reading is not taken where the engine would sort
+    // every row of it first and reads the statement itself in its order. A form may hold what
+    // the database holds when it is made: it is made again once the connection has written.
     struct tFormas {
         QString (*Lectura)(tConexion&, const QString& Sql) = nullptr;
         QString (*Cuenta)(tConexion&, const QString& Sql) = nullptr;
@@ -63,8 +68,8 @@ class tResultadoPaginado final : private tLecturaAMedias {
     void Borrar(qint64 I);
 
     const QString& Sql() const { return m_sql; }
-    // The statement the rows are read with (see tFormas).
-    const QString& Sql_Lectura() const { return m_sql_lectura; }
+    // The statement the rows are read with (see tFormas), as the database stands now.
+    const QString& Sql_Lectura();
     const QVariantList& Parametros() const { return m_parametros; }
     // Whether the database was written through the connection since the rows were read.
     bool Desfasado() const { return m_generacion != m_conexion.Generacion(); }
@@ -129,11 +134,14 @@ class tResultadoPaginado final : private tLecturaAMedias {
     void Abrir(qint64 Desde);
     // Whether SQLite sorts the result's rows in a temporary b-tree (asked once).
     bool Ordena_En_Temporal();
+    // The statement to read the rows with, made as the database stands now (SQLite).
+    void Formar_Lectura();
 
     tConexion& m_conexion;
     QString m_sql;
     // The statement the rows are read with: m_sql or a registered form of it.
     QString m_sql_lectura;
+    quint64 m_generacion_lectura = 0;  // the connection's generation when it was made
     QVariantList m_parametros;
     std::vector<tColumna> m_columnas;
     quint64 m_generacion;

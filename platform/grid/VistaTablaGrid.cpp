@@ -123,6 +123,23 @@ class tIndicadorFilas : public QHeaderView {
     // timer of its own: until a later pass the last rows' cells, the current row's mark among
     // them, stayed on the screen. Laid out now, the timer has nothing left to do.
     void reset() override {
+        // A long list read again as a short one (a million books narrowed by a filter to a
+        // page): the header lets the sections past the new count go one by one, a millisecond
+        // at a million rows, where a header whose model has no rows lets them all go at once.
+        // Every section past the new count goes either way, and those left are made again at
+        // the rows' one height, which is what a reset of the rows gives them (rows measured by
+        // their texts are measured again once the model is reset).
+        if (QAbstractItemModel* m = model()) {
+            const int filas = m->rowCount();
+            if (filas > 0 && count() - filas > kSeccionesSueltas) {
+                // Under a row of its own the flat model has no rows: the header counts none.
+                const QModelIndex fila = m->index(0, 0);
+                if (fila.isValid() && m->rowCount(fila) == 0) {
+                    setRootIndex(fila);
+                    initializeSections();
+                }
+            }
+        }
         QHeaderView::reset();
         if (!updatesEnabled())
             if (auto* t = qobject_cast<QAbstractItemView*>(parentWidget())) t->doItemsLayout();
@@ -162,6 +179,8 @@ class tIndicadorFilas : public QHeaderView {
     }
 
    private:
+    // Sections past a reset's new count let go one by one, at most.
+    static constexpr int kSeccionesSueltas = 10000;
     struct tCelda {
         QStyleOptionHeaderV2 Opcion;
         QFont Fuente;

@@ -297,7 +297,10 @@ class tst_EnlacesNombres : public QObject {
         tResultadoPaginado llano(c, sql(false), {});
         tResultadoPaginado enlazado(c, sql(true), {});
         QVERIFY(enlazado.Sql().contains(QLatin1String("BdEnlacesNombres")));
-        QCOMPARE(enlazado.Sql_Lectura() != enlazado.Sql(), en_orden);
+        // Read in the list's order and tested against the links, or looked up from them; either
+        // way by the matched names' keys, the names looked up once.
+        QCOMPARE(enlazado.Sql_Lectura().contains(QLatin1String("EXISTS")), en_orden);
+        QVERIFY2(!enlazado.Sql_Lectura().contains(QLatin1String(" MATCH ")), qPrintable(enlazado.Sql_Lectura()));
         QCOMPARE(llano.Sql_Lectura(), llano.Sql());
         QCOMPARE(enlazado.Cuenta(), qint64(filas));
         QCOMPARE(llano.Cuenta(), qint64(filas));
@@ -315,6 +318,57 @@ class tst_EnlacesNombres : public QObject {
             for (const tFila& f : c.Consultar(QStringLiteral("EXPLAIN QUERY PLAN ") + enlazado.Sql_Lectura())) plan += f.back().toString() + QLatin1Char('\n');
             QVERIFY2(!plan.contains(QLatin1String("TEMP B-TREE")) && plan.contains(QLatin1String("USING INDEX")), qPrintable(plan));
         }
+    }
+
+    // The list's form names the names it matched by their keys: once the database is written, a
+    // name written since (a new item's, or an item's changed) is in the form the result reads
+    // with, and an item whose name no longer matches is not, as the list's own statement has it.
+    void lista_paginada_escrita() {
+        tBdPrueba p(QStringLiteral("sqlite"));
+        tBaseDatos& bd = p.Bd();
+        Crear_Tablas(bd);
+        QVERIFY(Poner_Al_Dia_Enlaces_Nombres(bd.Conexion()));
+        for (int i = 0; i < 40; ++i)
+            bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, sEstilo) VALUES (?, ?)"),
+                            {QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')), i % 10 == 0 ? QStringLiteral("Jazz") : QStringLiteral("Pop")});
+        const QString tabla = QStringLiteral("BdMusicaCanciones");
+        const QString sql =
+            Dialecto::Traducir(QStringLiteral("select * from %1\nwhere (%2) ORDER BY sTitulo COLLATE TEVO_NOCASE ASC, Id ASC")
+                                   .arg(tabla, Condicion_Nombre_En_Campos(tabla, {QStringLiteral("sEstilo")}, QStringLiteral("Jazz"), true)),
+                               tMotor::Sqlite)
+                .Sql;
+        tConexion& c = bd.Conexion();
+        tResultadoPaginado r(c, sql, {});
+        size_t titulo = 0;
+        while (titulo < r.Columnas().size() && r.Columnas()[titulo].Nombre.compare(QLatin1String("sTitulo"), Qt::CaseInsensitive) != 0)
+            ++titulo;
+        const auto titulos = [&] {
+            QStringList t;
+            tFila f;
+            for (qint64 i = 0; r.Fila(i, f); ++i) t << f.at(titulo).toString();
+            return t;
+        };
+        QCOMPARE(r.Cuenta(), qint64(4));
+        QCOMPARE(titulos(), (QStringList{"Song 00", "Song 10", "Song 20", "Song 30"}));
+        QVERIFY(r.Sql_Lectura() != r.Sql());
+        // A new name holding the text, on a new item and on an item that had another.
+        bd.Ejecutar_Sql(QStringLiteral("INSERT INTO BdMusicaCanciones (sTitulo, sEstilo) VALUES ('Song 05', 'Acid Jazz')"));
+        bd.Ejecutar_Sql(QStringLiteral("UPDATE BdMusicaCanciones SET sEstilo = 'Jazz Fusion' WHERE sTitulo = 'Song 31'"));
+        // An item's name no longer the text.
+        bd.Ejecutar_Sql(QStringLiteral("UPDATE BdMusicaCanciones SET sEstilo = 'Swing' WHERE sTitulo = 'Song 20'"));
+        // The rows the result shows are those it read until it reads again (a page it does not
+        // hold, a record looked up by key): then in the form made as the database is now.
+        const auto leidos = [&](const QString& Sql) {
+            QStringList t;
+            for (const tFila& f : c.Consultar(QStringLiteral("SELECT sTitulo FROM (%1) AS r ORDER BY sTitulo").arg(Dialecto::Sin_Orden(Sql))))
+                t << f.at(0).toString();
+            return t;
+        };
+        const QStringList ahora{"Song 00", "Song 05", "Song 10", "Song 30", "Song 31"};
+        QCOMPARE(leidos(sql), ahora);
+        QCOMPARE(leidos(r.Sql_Lectura()), ahora);
+        tResultadoPaginado otra(c, sql, {});
+        QCOMPARE(otra.Cuenta(), qint64(5));
     }
 
     // The plan of a filtered list reads the items by key from the links, never the whole table;

@@ -7,6 +7,7 @@
 #include "platform/grid/VistaTarjetasGrid.h"
 #include "tests/platform/LibrosGrid.h"
 
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
@@ -87,6 +88,47 @@ class tst_GridModoGrid : public QObject {
         QWidget* caja = v->findChild<QWidget*>(QStringLiteral("GroupByBox"));
         QVERIFY(caja);
         QVERIFY(!caja->isVisible());
+    }
+
+    // The list narrowed from a million rows to a page and a half and widened again (a filter
+    // chosen and taken away), in the table's rows header: as many sections as rows each time, the
+    // header on the list's own rows (not left under one row, where the model has none), every row
+    // at the one height, the last row painted where the rows end, and the current record's row.
+    void tabla_de_un_millon_a_unas_filas() {
+        tQuery q(m_libros->Bd(), QStringLiteral("QryLibros"));
+        const QString todas = QStringLiteral("SELECT Id, sTitulo, sAutor, Anio FROM BdLibros");
+        q.SQL << todas;
+        tFuenteDatos ds;
+        ds.SetDataSet(&q);
+        q.Open();
+        tGrid g;
+        g.resize(900, 600);
+        auto* v = static_cast<tVistaTablaGrid*>(g.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
+        v->DataController()->SetGridMode(true);
+        v->SetDataSource(&ds);
+        v->CreateAllItems();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        (void)g.grab();
+        QHeaderView* h = v->Tabla()->verticalHeader();
+        QCOMPARE(h->count(), kLibros);
+        const int alto = h->defaultSectionSize();
+        for (const qint64 filas : {qint64(150), qint64(kLibros), qint64(20000), qint64(1)}) {
+            q.Close();
+            q.SQL = QStringList{todas + QStringLiteral(" WHERE Id <= %1").arg(filas)};
+            q.Open();
+            q.MoveBy(filas - 1);
+            (void)g.grab();
+            QCOMPARE(h->count(), int(filas));
+            QVERIFY(!h->rootIndex().isValid());
+            QCOMPARE(h->length(), int(filas) * alto);
+            QCOMPARE(h->sectionSize(int(filas) - 1), alto);
+            QCOMPARE(h->sectionPosition(int(filas) - 1), int(filas - 1) * alto);
+            const QModelIndex ultima = v->Modelo()->index(int(filas) - 1, 1);
+            QVERIFY(v->Tabla()->viewport()->rect().contains(v->Tabla()->visualRect(ultima)));
+            QCOMPARE(ultima.data().toString(), QStringLiteral("Libro %1").arg(filas, 7, 10, QLatin1Char('0')));
+            QCOMPARE(v->Tabla()->currentIndex().row(), int(filas) - 1);
+        }
     }
 
     void tarjetas_hasta_el_final() {

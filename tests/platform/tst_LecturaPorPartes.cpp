@@ -2,6 +2,7 @@
 // it to what reading whole pages gives: the same rows in any order of asking, the same rows for
 // a list walked while it is written to, and no reader left known to a connection after it is
 // gone (run under the sanitizers too).
+#include "platform/db/ConexionSqlite.h"
 #include "platform/db/ExcepcionBd.h"
 #include "platform/db/Query.h"
 #include "platform/db/ResultadoPaginado.h"
@@ -73,6 +74,43 @@ class tst_LecturaPorPartes : public QObject {
         }
         QVERIFY(!r.Fila(350, f));
         QVERIFY(r.Todo_En_Memoria());
+    }
+
+    // A result SQLite sorts (no index on n) counted from its first read, which is bounded a few
+    // pages on: the rows past the first page, up to the bound, are stepped over to count them.
+    // Around the page's end and the bound the count must stay exact, and known without a second
+    // statement only below the bound; the pages after the first are read right all the same.
+    void ordenada_contada_al_leer_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<int>("filas");
+        for (const char* m : {"sqlite", "postgres"})
+            for (const int n : {99, 100, 101, 150, tResultadoPaginado::kFilasAcotadas - 1, tResultadoPaginado::kFilasAcotadas,
+                                tResultadoPaginado::kFilasAcotadas + 1})
+                QTest::addRow("%s %d", m, n) << QString::fromLatin1(m) << n;
+    }
+    void ordenada_contada_al_leer() {
+        PREPARAR
+        QFETCH(int, filas);
+        Crear_Numeros(p.Bd(), filas);
+        tConexion& c = p.Bd().Conexion();
+        const QString sql = QStringLiteral("SELECT n FROM BdNumeros ORDER BY n DESC");
+        const bool sqlite = c.Motor() == tMotor::Sqlite;
+        if (sqlite) QVERIFY(Ordena_En_Temporal_Sqlite(c, sql));
+        tResultadoPaginado r(c, sql, {});
+        tFila f;
+        QVERIFY(r.Fila(0, f));
+        QCOMPARE(f[0].toLongLong(), qint64(filas));
+        if (sqlite) {
+            const std::optional<qint64> total = r.Total_Conocido();
+            QCOMPARE(total.has_value(), filas < tResultadoPaginado::kFilasAcotadas);
+            if (total) QCOMPARE(*total, qint64(filas));
+        }
+        QCOMPARE(r.Cuenta(), qint64(filas));
+        for (int i = filas - 1; i >= 0; i -= 37) {
+            QVERIFY(r.Fila(i, f));
+            QCOMPARE(f[0].toLongLong(), qint64(filas - i));
+        }
+        QVERIFY(!r.Fila(filas, f));
     }
 
     // A list walked with Next while each row read changes places with the next one in the order

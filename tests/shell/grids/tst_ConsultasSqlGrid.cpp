@@ -772,12 +772,15 @@ class tst_ConsultasSqlGrid : public QObject {
         };
         const bool sin_condicion = filtro.isEmpty() && condicion.isEmpty();
         {
-            // The list counted once, with the sum when it has a condition.
+            // The list counted once, with the sum when it has a condition. On SQLite the filtered
+            // list is sorted for its first page, a few hundred rows, and without a sum to work
+            // out it is counted on that read: no statement of its own.
+            const int contadas = motor == QLatin1String("sqlite") && !suma && !sin_condicion ? 0 : 1;
             const tContadorSql cuentas(QRegularExpression(QStringLiteral("^(?!.*EXPLAIN).*count\\(\\*\\)%1 from \\(select \\* from BdFichas")
                                                               .arg(suma && !sin_condicion ? QStringLiteral(", sum\\(precio\\)") : QString()),
                                                           QRegularExpression::CaseInsensitiveOption));
             l.Filtrar(filtro, condicion);
-            QCOMPARE(cuentas.Cuenta(), 1);
+            QCOMPARE(cuentas.Cuenta(), contadas);
         }
         pie(suma && sin_condicion ? 1 : 0);
         comparar(filtro);
