@@ -17,6 +17,16 @@ class tst_GridModoGrid : public QObject {
     static constexpr int kLibros = 1000000;
     tLibrosGrid* m_libros = nullptr;
 
+    // The grid's table view in grid mode over the rows of Ds, every column made; not shown yet.
+    static tVistaTablaGrid* Vista_Tabla(tGrid& G, tFuenteDatos& Ds) {
+        G.resize(900, 600);
+        auto* v = static_cast<tVistaTablaGrid*>(G.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
+        v->DataController()->SetGridMode(true);
+        v->SetDataSource(&Ds);
+        v->CreateAllItems();
+        return v;
+    }
+
    private Q_SLOTS:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
@@ -32,12 +42,8 @@ class tst_GridModoGrid : public QObject {
         ds.SetDataSet(&q);
         q.Open();
         tGrid g;
-        g.resize(900, 600);
-        auto* v = static_cast<tVistaTablaGrid*>(g.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
+        tVistaTablaGrid* v = Vista_Tabla(g, ds);
         tControladorDatos* c = v->DataController();
-        c->SetGridMode(true);
-        v->SetDataSource(&ds);
-        v->CreateAllItems();
         v->SetFooter(true);
         v->SetNavigatorVisible(true);
         g.show();
@@ -102,11 +108,7 @@ class tst_GridModoGrid : public QObject {
         ds.SetDataSet(&q);
         q.Open();
         tGrid g;
-        g.resize(900, 600);
-        auto* v = static_cast<tVistaTablaGrid*>(g.CreateView(tTipoVista::Tabla, QStringLiteral("cxGridDBTableView1")));
-        v->DataController()->SetGridMode(true);
-        v->SetDataSource(&ds);
-        v->CreateAllItems();
+        tVistaTablaGrid* v = Vista_Tabla(g, ds);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         (void)g.grab();
