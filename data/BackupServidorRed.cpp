@@ -967,13 +967,18 @@ QString Restaurar_En_Base_Nueva(const tDatosConexionPostgres& Datos, tConexionPo
     const QString base = Datos.Base_Datos;
     const QString nueva = Nombre_Restauracion(base);
     // A new database with the current one's structure, grants and routines: the server makes
-    // it only while no session is connected to the current one.
-    // A session that has just closed, or a server worker (autovacuum), can still be listed for
-    // a moment: asked again for up to three seconds before the restore is refused.
+    // it only while no session is connected to the current one. Only users' sessions count (a
+    // user's is listed with its user to anyone; a server worker's, autovacuum, without): the
+    // server ends its own workers there when it copies the database, and one busy with a
+    // catalogue can stay listed for many seconds. A session that has just closed can still
+    // be listed for a moment: asked again for up to three seconds before the restore is refused.
     qint64 otras = 0;
     for (int intento = 0; intento < 10; ++intento) {
         if (intento > 0) QThread::msleep(300);
-        otras = M.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {base}).toLongLong();
+        otras = M.Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                       "usesysid IS NOT NULL"),
+                        {base})
+                    .toLongLong();
         if (otras == 0) break;
     }
     if (otras > 0)

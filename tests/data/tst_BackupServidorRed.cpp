@@ -108,12 +108,15 @@ class tst_BackupServidorRed : public QObject {
         return Coleccion().Valor(QStringLiteral("SELECT string_agg(sTitulo, ',' ORDER BY Id) FROM BdLibros")).toString();
     }
     // A connection the test just closed can still be ending on the server, and a restore
-    // refuses to start while any session is on the collection database.
+    // refuses to start while any user's session is on the collection database (the server's
+    // own workers, a catalogue's vacuum, are ended by the server itself when it copies it).
     void Sin_Sesiones() {
         m_col.reset();
         auto m = m_srv->Mantenimiento();
         QTRY_COMPARE_WITH_TIMEOUT(
-            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {m_srv->Base_Datos()})
+            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                     "usesysid IS NOT NULL"),
+                     {m_srv->Base_Datos()})
                 .toLongLong(),
             qint64(0), 10000);
     }
@@ -869,8 +872,12 @@ class tst_BackupServidorRed : public QObject {
     void reglas_por_renombre() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
         const QString ruta = m_srv->Admin().Valor(QStringLiteral("SELECT current_setting('hba_file')")).toString();
+        // Held open, the old file keeps its inode: the new one cannot be given it again (suites
+        // beside this one rewrite the file too).
+        QFile viejo(ruta);
+        if (!viejo.open(QIODevice::ReadOnly)) QSKIP("the rules file is not on this computer");
         struct stat antes {};
-        if (::stat(QFile::encodeName(ruta).constData(), &antes) != 0) QSKIP("the rules file is not on this computer");
+        QCOMPARE(::fstat(viejo.handle(), &antes), 0);
         const QString nuevo = m_srv->Nombre(QStringLiteral("nuevo"));
         m_srv->Usuario(Usuario_Prueba(nuevo, QStringLiteral("C"), QStringLiteral("10.1.2.3")), kClave);
         m_srv->Cerrar_Admin();

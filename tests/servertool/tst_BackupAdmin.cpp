@@ -287,7 +287,9 @@ class tst_BackupAdmin : public QObject {
         avisos.Responder(true);  // this backup is going to be restored: start now?
         auto m = m_srv->Mantenimiento();
         QTRY_COMPARE_WITH_TIMEOUT(
-            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ?"), {m_srv->Base_Datos()})
+            m->Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND "
+                                     "usesysid IS NOT NULL"),
+                     {m_srv->Base_Datos()})
                 .toLongLong(),
             qint64(0), 10000);
         bool hecho = false;
