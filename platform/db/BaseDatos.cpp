@@ -245,10 +245,12 @@ void tBaseDatos::Anadir_Campo(const QString& Tabla, const QString& Campo, tTipoC
 void tBaseDatos::Abrir_Exclusivo() {
     if (Motor() == tMotor::Postgres) {
         // Only users count: the server's own workers (autovacuum) visit the database at any time.
+        // A user's session is listed with its user to anyone; its other columns (its kind among
+        // them) only to the server's superuser and the session's own user.
         const qint64 otras = Conexion()
                                  .Valor(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
                                                        "current_database() AND pid <> pg_backend_pid() AND "
-                                                       "backend_type = 'client backend'"))
+                                                       "usesysid IS NOT NULL"))
                                  .toLongLong();
         if (otras > 0)
             throw tExcepcionBd(ERROR_BD_EN_USO, QStringLiteral("The database is being used by another user"),

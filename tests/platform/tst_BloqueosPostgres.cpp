@@ -1,8 +1,12 @@
-// Two users on one PostgreSQL database: record locks and changes made by the other one.
+// Two users on one PostgreSQL database: record locks, changes made by the other one, and the
+// database's exclusive use refused while another is connected.
 #include "platform/db/CodigosErrorBd.h"
+#include "platform/db/Conexion.h"
 #include "platform/db/Tabla.h"
 #include "tests/common/BdPrueba.h"
 
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 class tst_BloqueosPostgres : public QObject {
@@ -83,6 +87,60 @@ class tst_BloqueosPostgres : public QObject {
         } else {
             QVERIFY(a.FieldByName(QStringLiteral("Id")).AsInteger() != 1);
         }
+    }
+
+    // Exclusive use is granted alone and refused while another user is connected, whoever asks:
+    // the server shows a user who is not its superuser little of other users' sessions.
+    void uso_exclusivo_data() {
+        QTest::addColumn<bool>("superusuario");
+        QTest::newRow("the server's superuser") << true;
+        QTest::newRow("users who are not") << false;
+    }
+    void uso_exclusivo() {
+        QFETCH(bool, superusuario);
+        tBdPrueba p(QStringLiteral("postgres"));
+        if (!p.Disponible()) QSKIP("Run through ./test.sh, which starts the test database server");
+        tSesion s1 = p.Sesion(), s2 = p.Sesion();
+        const QString sufijo = QString::number(QRandomGenerator::global()->generate());
+        QStringList roles;
+        const auto quitar = qScopeGuard([&] {
+            try {
+                if (!p.Bd().Connected()) p.Bd().Open();
+                for (const QString& r : roles) {
+                    p.Bd().Conexion().Valor(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                                           "WHERE usename = ?"),
+                                            {r});
+                    p.Bd().Ejecutar_Sql(QStringLiteral("DROP ROLE IF EXISTS %1").arg(r));
+                }
+            } catch (...) {
+            }
+        });
+        if (!superusuario) {
+            for (tSesion* s : {&s1, &s2}) {
+                const QString r = QStringLiteral("tevo_exclusivo_%1_%2").arg(roles.size()).arg(sufijo);
+                p.Bd().Ejecutar_Sql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clave'").arg(r));
+                roles << r;
+                s->RemoteUser = r;
+                s->RemotePassword = QStringLiteral("clave");
+            }
+        }
+        auto a = p.Otra_Conexion(s1);
+        const auto en_uso = [&] {
+            try {
+                a->Abrir_Exclusivo();
+            } catch (const tExcepcionBd& e) {
+                return e.Codigo() == CodigosErrorBd::ERROR_BD_EN_USO;
+            }
+            return false;
+        };
+        // the fixture's own session is there, then only this one
+        QVERIFY(en_uso());
+        p.Bd().Close();
+        QTRY_VERIFY(!en_uso());
+        auto b = p.Otra_Conexion(s2);
+        QVERIFY(en_uso());
+        b.reset();
+        QTRY_VERIFY(!en_uso());
     }
 };
 
