@@ -536,7 +536,15 @@ bool TFormModuloDatos::Abrir_Bases_Datos(bool Abrir_Dataset_Lista) {
 
 void TFormModuloDatos::Cerrar_Bases_Datos_Permanentes() {
     try {
-        if (DbBds->Connected()) DbBds->Close();
+        if (DbBds->Connected()) {
+            // On a server only the tables close and the session stays logged in: the password
+            // typed at the login is not kept, so a connection closed here could not be opened
+            // again (a disconnection closes it). A local database lets go of its file too.
+            if (DbBds->Motor() == tMotor::Postgres)
+                for (tDataset* d : DbBds->Datasets()) d->Close();
+            else
+                DbBds->Close();
+        }
         QCoreApplication::processEvents();
     } catch (const std::exception& e) {
         Control_Excepciones().Tratar_Excepcion(e, QStringLiteral("Cerrar_Bases_Datos_Permanentes"));
