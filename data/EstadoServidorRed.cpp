@@ -151,6 +151,27 @@ BEGIN
 END
 $f$;
 
+-- A table's maintenance for the administrators, who own none of the program's tables (REINDEX
+-- and VACUUM are the owner's): its indexes built again, or its statistics read anew. VACUUM
+-- cannot run inside a routine; the server's own vacuum gives deleted rows' space back.
+CREATE OR REPLACE FUNCTION %1.tevo_mantener_tabla(p_tabla text, p_reparar boolean) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+  t regclass := to_regclass('%1.' || quote_ident(lower(p_tabla)));
+BEGIN
+  PERFORM %1.tevo_comprobar_administrador();
+  IF t IS NULL OR p_reparar IS NULL OR NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = t AND c.relkind = 'r'
+                                                     AND c.relowner = (SELECT oid FROM pg_roles WHERE rolname = current_user)) THEN
+    RAISE EXCEPTION 'The table "%" is not one of the program''s.', p_tabla USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF p_reparar THEN
+    EXECUTE format('REINDEX TABLE %s', t);
+  ELSE
+    EXECUTE format('ANALYZE %s', t);
+  END IF;
+END
+$f$;
+
 CREATE OR REPLACE FUNCTION %1.tevo_leer_direcciones() RETURNS TABLE (bloqueada boolean, direccion text)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
@@ -190,7 +211,8 @@ $f$;
 const char* const kNombresFunciones[] = {"tevo_servidor_activo()", "tevo_sesiones_servidor()",
                                          "tevo_terminar_sesion(integer)", "tevo_activar_servidor(boolean)",
                                          "tevo_leer_direcciones()", "tevo_guardar_direcciones(text[], text[])",
-                                         "tevo_recargar_configuracion()", "tevo_fijar_parametro(text, text)"};
+                                         "tevo_recargar_configuracion()", "tevo_fijar_parametro(text, text)",
+                                         "tevo_mantener_tabla(text, boolean)"};
 
 // The settings the configuration page changes. Earlier versions let the administrators write
 // them for the whole server (ALTER SYSTEM), where they reached every database's sessions, the

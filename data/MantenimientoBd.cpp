@@ -80,6 +80,28 @@ bool Recorrer_Tablas(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso*
     return todas;
 }
 
+// On a server a program administrator owns none of the tables, and REINDEX and VACUUM are the
+// owner's: the server's routine does it for the administrators (True). A session that owns the
+// table (the server's set-up) does it itself.
+bool Por_Rutina_Servidor(tBaseDatos& Bd, const QString& Tabla) {
+    if (Bd.Motor() != tMotor::Postgres) return false;
+    return Bd.Conexion()
+        .Valor(QStringLiteral("SELECT to_regprocedure('tevo_mantener_tabla(text, boolean)') IS NOT NULL AND "
+                              "NOT coalesce((SELECT pg_has_role(c.relowner, 'USAGE') FROM pg_class c "
+                              "WHERE c.oid = to_regclass(quote_ident(lower(?)))), false)"),
+               {Tabla})
+        .toBool();
+}
+
+void Mantener_Tabla(tBaseDatos& Bd, const QString& Tabla, bool Reparar) {
+    if (Por_Rutina_Servidor(Bd, Tabla))
+        Bd.Conexion().Valor(QStringLiteral("SELECT tevo_mantener_tabla(?, ?)"), {Tabla, Reparar});
+    else if (Reparar)
+        Bd.Reparar_Tabla(Tabla);
+    else
+        Bd.Optimizar_Tabla(Tabla);
+}
+
 }  // namespace
 
 QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara) {
@@ -97,7 +119,7 @@ QStringList Tablas_Mascara_Bd(tBaseDatos& Bd, const QString& Mascara) {
 
 bool Reparar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra) {
     return Recorrer_Tablas(Bd, Mascara, Barra, QStringLiteral("Error repairing the file \"%1\""),
-                           [&](const QString& Tabla, int) { Bd.Reparar_Tabla(Tabla); });
+                           [&](const QString& Tabla, int) { Mantener_Tabla(Bd, Tabla, true); });
 }
 
 bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgreso* Barra, bool Mantener_Copias) {
@@ -109,7 +131,7 @@ bool Optimizar_Tablas_Bd(tBaseDatos& Bd, const QString& Mascara, tIndicadorProgr
                                // SQLite compacts the whole file at once: the first table does it
                                // for all of them; the others are only checked to exist.
                                if (!local || Indice == 0)
-                                   Bd.Optimizar_Tabla(Tabla);
+                                   Mantener_Tabla(Bd, Tabla, false);
                                else
                                    Bd.Num_Registros_Fisicos(Tabla);
                            });

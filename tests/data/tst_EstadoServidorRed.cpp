@@ -365,6 +365,12 @@ class tst_EstadoServidorRed : public QObject {
         fila(true, "another setting through the routine", "SELECT tevo_fijar_parametro('search_path', 'intruso')");
         fila(true, "a list in a tablespace's name", "SELECT tevo_fijar_parametro('temp_tablespaces', 'pg_default; x')");
         fila(false, "set the database's time-out", "SELECT tevo_fijar_parametro('idle_session_timeout', '60000')");
+        fila(false, "rebuild a table's indexes", "SELECT tevo_mantener_tabla('BdLibros', true)");
+        fila(true, "rebuild a catalogue's indexes", "SELECT tevo_mantener_tabla('pg_catalog.pg_authid', true)");
+        fila(true, "rebuild the address lists' indexes", "SELECT tevo_mantener_tabla('tevo_privado.direcciones_servidor', true)");
+        fila(true, "rebuild a table named with a statement", "SELECT tevo_mantener_tabla('bdlibros; DROP TABLE bdlibros', true)");
+        fila(true, "rebuild a table with no kind of work", "SELECT tevo_mantener_tabla('BdLibros', NULL)");
+        fila(true, "rebuild a table's indexes directly", "REINDEX TABLE BdLibros");
     }
     void ataques() {
         if (!m_srv->Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");

@@ -312,6 +312,88 @@ class tst_ReindexarBD : public QObject {
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
     }
 
+    // A program administrator logged in with a password (which the program does not keep after
+    // the login), alone on the server: the window runs and the session goes on with its tables
+    // open again, without logging in anew.
+    void servidor_a_solas_data() {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("compress") << "AccCompactar";
+        QTest::newRow("repair") << "AccReparar";
+    }
+    void servidor_a_solas() {
+        QFETCH(QString, accion);
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        const QString usuario = srv.Nombre(QStringLiteral("adm")), clave = QStringLiteral("Clave-Prueba1");
+        srv.Usuario(Usuario_Prueba(usuario, QStringLiteral("A")), clave);
+        srv.Admin().Ejecutar(QStringLiteral("INSERT INTO BdLibros (sTitulo, NumPaginas) "
+                                            "SELECT 'Libro ' || i, i FROM generate_series(1, 3000) AS i"));
+        const tFila antes = srv.Admin().Consultar(kResumen)[0];
+        // What the command leaves on the server: the books' indexes' files (new after a repair)
+        // and the time its statistics were last read by a session (set by a compression).
+        const QString huella = QStringLiteral(
+            "SELECT (SELECT string_agg(i.indexrelid::regclass::text || ':' || c.relfilenode, ',' ORDER BY 1) "
+            "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = 'bdlibros'::regclass), "
+            "(SELECT last_analyze IS NOT NULL FROM pg_stat_user_tables WHERE relid = 'bdlibros'::regclass)");
+        const tFila huella_antes = srv.Admin().Consultar(huella)[0];
+        // The test's own session would be another user on the database.
+        srv.Cerrar_Admin();
+        Opciones.dUltimaConexion = 40000.0;
+        Opciones.Conexion.Host = QString();
+        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
+        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
+        Opciones.Conexion.Usuario = usuario;
+        Opciones.Conexion.Password.Asignar_Bytes(Encripta(clave.toUtf8(), Clave_Interna()));
+        Datos_Con_Password = true;
+        const auto fin = qScopeGuard([]() {
+            Datos_Con_Password = false;
+            Nombre_Usuario_Actual.clear();
+            Id_Usuario_Actual = 0;
+        });
+        m_datos = std::make_unique<TFormModuloDatos>();
+        Enlazar_Grids_Modulo(*m_datos);
+        TFormComun comun;
+        tGrabadorAvisos avisos({true});
+        TFormPrincipal principal;
+        auto forzar = qScopeGuard([&]() { principal.fCierreForzado = true; });
+        principal.BaseDatosServidor = srv.Base_Datos();
+        principal.show();
+        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
+        QVERIFY(QTest::qWaitFor([&]() { return principal.Listo(); }));
+        principal.Abrir_Modulo(0);
+        QVERIFY(principal.Ventana_Modulo(0));
+        QCOMPARE(m_datos->SesionBds->RemotePassword, QString());
+        avisos.Textos.clear();
+        bool ventana = false;
+        Responder_Modal_De<TFormReindexarBD>([&](TFormReindexarBD* F) {
+            ventana = true;
+            F->BtnAceptar->click();
+        });
+        QAction* a = principal.Accion(accion);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QVERIFY2(ventana, qPrintable(avisos.Textos.join(QLatin1String("\n--\n"))));
+        QVERIFY2(avisos.Textos.size() == 2, qPrintable(avisos.Textos.join(QLatin1String("\n--\n"))));
+        QVERIFY2(avisos.Textos[1].endsWith(QLatin1String("has finished successfully")), qPrintable(avisos.Textos[1]));
+        QVERIFY(Conectado_Servidor());
+        QVERIFY(m_datos->Bases_Datos_Abiertas());
+        QVERIFY(m_datos->TblRedUsuarios->Active());
+        QVERIFY(principal.Ventana_Modulo(0)->Ds->DataSet() && principal.Ventana_Modulo(0)->Ds->DataSet()->Active());
+        QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
+        const tFila huella_despues = srv.Admin().Consultar(huella)[0];
+        if (accion == QLatin1String("AccReparar")) {
+            QVERIFY(!huella_despues[0].toString().isEmpty());
+            QVERIFY(huella_despues[0] != huella_antes[0]);
+        } else {
+            QVERIFY(!huella_antes[1].toBool());
+            // the statistics are sent to the server's collector a moment after the statement
+            QTRY_VERIFY(srv.Admin().Consultar(huella)[0][1].toBool());
+        }
+    }
+
     // Connected to a server where another session is open: the command refuses with the
     // server's warning and no maintenance window opens; the users table is shared again.
     void servidor_con_otra_sesion() {
