@@ -354,9 +354,11 @@ void TFormPrincipal::Abrir_Conexion_Servidor(bool Conexion_Automatica, bool Most
         Leer_Ssl_Configurado(m->SesionBds->RemoteSslMode, m->SesionBds->RemoteSslRootCert);
         const bool conectado =
             Conectar_Servidor(*m->DbBds, Conexion_Automatica, Mostrar_Password_Guardado, false, primera, Conexion_Actual);
-        // The typed password is not kept in the session any longer than the login needed it.
-        m->SesionBds->RemotePassword.clear();
+        // The session keeps the typed password while it is connected, as the server's client
+        // library keeps it for the connection: the footer sums run on a connection of their own,
+        // opened in the background. It goes at the disconnection.
         if (!conectado) {
+            m->SesionBds->RemotePassword.clear();
             Desconectar_Servidor();
         } else {
             // The table check and the rights read the users while connected.
@@ -437,6 +439,10 @@ void TFormPrincipal::Cerrar_Conexion_Datos() {
     Nombre_Usuario_Actual.clear();
     Id_Usuario_Actual = 0;
     Conexion_Actual.Password = QString();
+    if (FormModuloDatos) {
+        FormModuloDatos->SesionBds->RemotePassword.fill(QChar(0));
+        FormModuloDatos->SesionBds->RemotePassword.clear();
+    }
 }
 
 void TFormPrincipal::Habilitar_Mantenimiento() {

@@ -9,6 +9,8 @@
 #include "data/TlsServidorRed.h"
 #include "base/Seguridad.h"
 #include "platform/db/ConexionPostgres.h"
+#include "platform/db/ConsultaAparte.h"
+#include "platform/db/FabricaConexion.h"
 #include "shell/Comun.h"
 #include "base/Configuracion.h"
 #include "base/Excepciones.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QtTest>
@@ -351,6 +354,46 @@ class tst_PrincipalServidor : public QObject {
         QCOMPARE(m_principal->PanelCandado->isVisibleTo(m_principal.get()),
                  relay != QLatin1String("claro") && (r || tls_servidor));
         m_principal->Desconectar_Servidor();
+    }
+
+    // A user logged in with its password: a connection of its own made from the session (the
+    // lists' footer sums run on one in the background) logs in too; the password goes at the
+    // disconnection.
+    void conexion_aparte_con_password() {
+        tServidorPrueba srv;
+        if (!srv.Disponible()) QSKIP("no test PostgreSQL server (run through ./test.sh)");
+        if (!QFile::exists(Fichero_Defecto())) QSKIP("TEVO_PROGRAM_DIR names no generated data (run through ctest)");
+        const QString usuario = srv.Nombre(QStringLiteral("aparte"));
+        const QString clave = QStringLiteral("Clave-1234");
+        srv.Usuario(Usuario_Prueba(usuario, QStringLiteral("P")), clave);
+        QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
+        QVERIFY(marcador.open(QIODevice::WriteOnly));
+        marcador.close();
+        Opciones.dUltimaConexion = 40000.0;
+        Opciones.Conexion.Host = QString();
+        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
+        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
+        Opciones.Conexion.Usuario = usuario;
+        Opciones.Conexion.Password.Asignar_Bytes(Encripta(clave.toUtf8(), Clave_Interna()));
+        Datos_Con_Password = true;
+        m_datos = std::make_unique<TFormModuloDatos>();
+        m_principal = std::make_unique<TFormPrincipal>();
+        m_principal->BaseDatosServidor = srv.Base_Datos();
+        m_principal->fCierreForzado = true;
+        tGrabadorAvisos avisos;
+        m_principal->show();
+        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
+        QVERIFY(QTest::qWaitFor([this]() { return m_principal->Listo(); }, 10000));
+        {
+            tConsultaAparte aparte(Fabrica_Conexion(*m_datos->DbBds));
+            QSignalSpy hechas(&aparte, &tConsultaAparte::Terminada), fallidas(&aparte, &tConsultaAparte::Fallida);
+            aparte.Pedir(QStringLiteral("SELECT current_user"));
+            QTRY_VERIFY(hechas.count() + fallidas.count() > 0);
+            QVERIFY2(fallidas.isEmpty(), qPrintable(fallidas.value(0).value(1).toString()));
+            QCOMPARE(hechas[0][1].value<QVariantList>().value(0).toString(), usuario.toLower());
+        }
+        m_principal->Desconectar_Servidor();
+        QCOMPARE(m_datos->SesionBds->RemotePassword, QString());
     }
 
     // ---- A whole session: connect on the first showing, rights, lost connection.
