@@ -312,9 +312,9 @@ class tst_ReindexarBD : public QObject {
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
     }
 
-    // A program administrator logged in with a password (which the program does not keep after
-    // the login), alone on the server: the window runs and the session goes on with its tables
-    // open again, without logging in anew.
+    // A program administrator logged in with a password, alone on the server (the tables are
+    // the server owner's, not the administrators'): the window runs, and the session goes on
+    // with its tables open again on the same connection, without logging in anew.
     void servidor_a_solas_data() {
         QTest::addColumn<QString>("accion");
         QTest::newRow("compress") << "AccCompactar";
@@ -365,7 +365,7 @@ class tst_ReindexarBD : public QObject {
         QVERIFY(QTest::qWaitFor([&]() { return principal.Listo(); }));
         principal.Abrir_Modulo(0);
         QVERIFY(principal.Ventana_Modulo(0));
-        QCOMPARE(m_datos->SesionBds->RemotePassword, QString());
+        const int sesion = dynamic_cast<tConexionPostgres&>(m_datos->DbBds->Conexion()).Pid_Servidor();
         avisos.Textos.clear();
         bool ventana = false;
         Responder_Modal_De<TFormReindexarBD>([&](TFormReindexarBD* F) {
@@ -383,6 +383,7 @@ class tst_ReindexarBD : public QObject {
         QVERIFY(m_datos->TblRedUsuarios->Active());
         QVERIFY(principal.Ventana_Modulo(0)->Ds->DataSet() && principal.Ventana_Modulo(0)->Ds->DataSet()->Active());
         QCOMPARE(m_datos->DbBds->Conexion().Consultar(kResumen)[0], antes);
+        QCOMPARE(dynamic_cast<tConexionPostgres&>(m_datos->DbBds->Conexion()).Pid_Servidor(), sesion);
         const tFila huella_despues = srv.Admin().Consultar(huella)[0];
         if (accion == QLatin1String("AccReparar")) {
             QVERIFY(!huella_despues[0].toString().isEmpty());
