@@ -378,6 +378,20 @@ TFormModuloLista::TFormModuloLista(QWidget* Propietario, const tDefinicionModulo
     disposicion->addWidget(Splitter, 1);
 }
 
+namespace {
+// The list's refresh handler as the window chains it before the one it found: told apart from
+// a handler chained after it, so that the window puts the earlier one back only while its own
+// is still the list's.
+struct tRefrescoPie {
+    QPointer<TFormModuloLista> Lista;
+    tDataset::tEvento Previo;
+    void operator()(tDataset& D) const {
+        if (Previo) Previo(D);
+        if (Lista) Lista->Pie_Leido_De_Nuevo();
+    }
+};
+}  // namespace
+
 void TFormModuloLista::Preparar_Modulo() {
     if (m_modulo_preparado) return;
     m_modulo_preparado = true;
@@ -403,6 +417,7 @@ void TFormModuloLista::Preparar_Modulo() {
         // A post carried into the list moves the footer by that record alone.
         if (tDataset* d = Ds->DataSet()) {
             m_lista_pie = d;
+            d->AfterRefresh = tRefrescoPie{this, d->AfterRefresh};
             Escuchar_Replicas(*d, [vivo = QPointer<TFormModuloLista>(this)](tDataset&, const tFilaReplicada& Antes,
                                                                             const tFilaReplicada& Despues) {
                 if (!vivo) return;
@@ -443,7 +458,11 @@ void TFormModuloLista::Preparar_Modulo() {
 TFormModuloLista::~TFormModuloLista() {
     // A sum still running is interrupted and its thread joined: nothing comes back after this.
     m_suma_aparte.reset();
-    if (m_lista_pie) Escuchar_Replicas(*m_lista_pie, nullptr);
+    if (m_lista_pie) {
+        Escuchar_Replicas(*m_lista_pie, nullptr);
+        if (const auto* r = m_lista_pie->AfterRefresh.target<tRefrescoPie>(); r && r->Lista == this)
+            m_lista_pie->AfterRefresh = r->Previo;
+    }
     // The grids go after this window's own part: their handlers must not call back into it.
     for (tVistaGrid* v : {gvTable, gvCards}) {
         if (!v) continue;
@@ -916,6 +935,16 @@ void TFormModuloLista::Seguir_Pie(const tFilaReplicada& Antes, const tFilaReplic
     }
     m_valores_pie = valores;
     for (size_t i = 0; i < s.FooterSummaryItems.size(); ++i) s.FooterSummaryItems[i].Value = valores[qsizetype(i)];
+    s.Changed();
+}
+
+void TFormModuloLista::Pie_Leido_De_Nuevo() {
+    // A sum on its way may have been asked before the rows were read: it is asked again.
+    ++m_version_pie;
+    if (!gvTable || m_cerrada || m_clave_pie.isEmpty()) return;
+    m_clave_pie.clear();
+    tSumarioVista& s = gvTable->DataController()->Summary();
+    Pedir_Pie(s);
     s.Changed();
 }
 

@@ -244,6 +244,9 @@ class TFormModuloLista : public tFormMdi {
     // Whether the footer shows the totals of the list's present condition (not blank while they
     // are counted, nor those of an earlier condition); a sum of no values is known and blank.
     bool Pie_Al_Dia() const;
+    // The list read anew from the database (its refresh): other sessions' changes may be in it,
+    // so the footer is counted again even under the same condition.
+    void Pie_Leido_De_Nuevo();
 
     // ---- Return-date colours: 0 none, 1 due soon (maroon), 2 due today or overdue (red).
     static int Estilo_Prestamo(const QDate& Limite, const QDate& Hoy, int Dias_Aviso);

@@ -1122,6 +1122,32 @@ class tst_Libros : public QObject {
                      .toDouble());
     }
 
+    // Read anew (the navigator's refresh), the list shows what another session changed, and so
+    // does its footer, under the same condition.
+    void pie_tras_refrescar_data() { Motores(); }
+    void pie_tras_refrescar() {
+        MODULO_CON(p, kOpcionesModulo);
+        Fixture(m);
+        tGrabadorAvisos avisos;
+        TFormLibros w(nullptr, 1, 0, false);
+        w.show();
+        tDataset* d = w.Ds->DataSet();
+        tSumarioVista& s = w.gvTable->DataController()->Summary();
+        const auto suma = [&]() {
+            return m.DbBds->Conexion().Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros")).toDouble();
+        };
+        QTRY_VERIFY(w.Pie_Al_Dia());
+        const double antes = suma();
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), antes);
+        // Written past the list, as another user's change reaches the database.
+        m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = coalesce(PrecioCompra, 0) + 100"));
+        QVERIFY(suma() != antes);
+        d->Refresh();
+        QTRY_VERIFY(w.Pie_Al_Dia());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
+    }
+
     // Under a condition the list counts its books and sums their prices in one statement: the
     // footer shows the sum with the rows, before any paint, and no statement of its own runs; it
     // follows a save, and is the right sum again under the next condition. Without a condition
