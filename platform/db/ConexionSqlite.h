@@ -92,9 +92,10 @@ class tConexionSqlite : public tConexion {
     // The rows each write on this connection changed, so that what was read before it can be
     // carried over it instead of read again. A write is vouched for only when SQLite's update
     // hook reported every row it changed: a plain INSERT, UPDATE or DELETE that succeeded, with
-    // as many rows reported as SQLite counted, few of them, no REPLACE, no rollback, and a file
-    // with neither triggers nor REPLACE constraints nor foreign key actions. False when any
-    // write from generation Desde to Hasta was not (or is too old to be remembered).
+    // as many rows reported as SQLite counted, few of them, no REPLACE, no rollback, no trigger
+    // nor REPLACE constraint on a table written, no view in the file and no foreign key actions.
+    // False when any write from generation Desde to Hasta was not (or is too old to be
+    // remembered).
     bool Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas);
     // At most this many rows in one write are followed; a larger one is not vouched for.
     static constexpr size_t kMaximoFilasSeguidas = 64;
