@@ -791,12 +791,25 @@ bool tConexionSqlite::Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<t
         // actions, and any view's (a list reading one reads tables it does not name). A trigger
         // or constraint of a table nobody wrote cannot have acted: the file's name links keep
         // triggers on other catalogues' tables, and writes to the books are still vouched for.
-        QStringList tablas, marcas;
-        QVariantList valores;
+        QStringList tablas;
         for (const tFilaEscrita& f : Filas) {
             const QString t = f.Tabla.toLower();
-            if (tablas.contains(t)) continue;
-            tablas << t;
+            if (!tablas.contains(t)) tablas << t;
+        }
+        tablas.sort();
+        // A list following a post asks this a few times over the same writes: the answer holds
+        // until the next write here or anywhere in the file (which moves the file's data
+        // version), and every write it vouches for came before it was given.
+        unsigned int version = 0;
+        const bool con_version = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+        if (con_version && m_ajeno.Valido && m_ajeno.Generacion == Generacion() && m_ajeno.Version == version &&
+            m_ajeno.Tablas == tablas) {
+            if (m_ajeno.Ajeno) Filas.clear();
+            return !m_ajeno.Ajeno;
+        }
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString& t : std::as_const(tablas)) {
             marcas << QStringLiteral("?");
             valores << t;
         }
@@ -808,6 +821,7 @@ bool tConexionSqlite::Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<t
                       .arg(marcas.join(QStringLiteral(", "))),
                   valores)
                 .toLongLong() != 0;
+        m_ajeno = {con_version, Generacion(), version, tablas, ajeno};
         if (ajeno) Filas.clear();
         return !ajeno;
     } catch (const tExcepcionBd& e) {

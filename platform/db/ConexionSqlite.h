@@ -118,6 +118,16 @@ class tConexionSqlite : public tConexion {
     bool m_rollback = false;                     // a transaction was rolled back
     bool m_sin_transaccion = true;               // the statement began outside a transaction
     qint64 m_cambios_totales = 0;                // sqlite3_total_changes64 after the last statement
+    // The last answer of Filas_Escritas on whether the file lets the tables written be vouched
+    // for, with the connection's generation and the file's data version it was given at.
+    struct tAjeno {
+        bool Valido = false;
+        quint64 Generacion = 0;
+        unsigned int Version = 0;
+        QStringList Tablas;  // lower case, sorted
+        bool Ajeno = false;
+    };
+    tAjeno m_ajeno;
     // A prepared statement for the select (taken from those kept, or prepared now), with its
     // columns when they were kept with it (null: to be read from the statement). A taken
     // statement belongs to its reader alone until it gives it back.
