@@ -786,13 +786,42 @@ bool tConexionSqlite::Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<t
     }
     if (Filas.empty()) return true;
     try {
-        // Rows no hook reports, or reported under a name no list's statement shows: a trigger's,
-        // a view's (a list reading one reads tables it does not name), a REPLACE
-        // constraint's deletions, a foreign key's actions.
-        const bool ajeno = Valor(QStringLiteral(
-                                     "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view') OR "
-                                     "instr(upper(sql), 'REPLACE') > 0) OR (SELECT foreign_keys FROM pragma_foreign_keys)"))
-                               .toLongLong() != 0;
+        // Rows no hook reports, or reported under a name no list's statement shows: those of a
+        // trigger on a table written, a REPLACE constraint's deletions in one, a foreign key's
+        // actions, and any view's (a list reading one reads tables it does not name). A trigger
+        // or constraint of a table nobody wrote cannot have acted: the file's name links keep
+        // triggers on other catalogues' tables, and writes to the books are still vouched for.
+        QStringList tablas;
+        for (const tFilaEscrita& f : Filas) {
+            const QString t = f.Tabla.toLower();
+            if (!tablas.contains(t)) tablas << t;
+        }
+        tablas.sort();
+        // A list following a post asks this a few times over the same writes: the answer holds
+        // until the next write here or anywhere in the file (which moves the file's data
+        // version), and every write it vouches for came before it was given.
+        unsigned int version = 0;
+        const bool con_version = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+        if (con_version && m_ajeno.Valido && m_ajeno.Generacion == Generacion() && m_ajeno.Version == version &&
+            m_ajeno.Tablas == tablas) {
+            if (m_ajeno.Ajeno) Filas.clear();
+            return !m_ajeno.Ajeno;
+        }
+        QStringList marcas;
+        QVariantList valores;
+        for (const QString& t : std::as_const(tablas)) {
+            marcas << QStringLiteral("?");
+            valores << t;
+        }
+        const bool ajeno =
+            Valor(QStringLiteral("SELECT EXISTS (SELECT 1 FROM (SELECT type, tbl_name, sql FROM sqlite_master UNION ALL "
+                                 "SELECT type, tbl_name, sql FROM sqlite_temp_master) WHERE type = 'view' OR "
+                                 "(lower(tbl_name) IN (%1) AND (type = 'trigger' OR (type = 'table' AND "
+                                 "instr(upper(sql), 'REPLACE') > 0)))) OR (SELECT foreign_keys FROM pragma_foreign_keys)")
+                      .arg(marcas.join(QStringLiteral(", "))),
+                  valores)
+                .toLongLong() != 0;
+        m_ajeno = {con_version, Generacion(), version, tablas, ajeno};
         if (ajeno) Filas.clear();
         return !ajeno;
     } catch (const tExcepcionBd& e) {

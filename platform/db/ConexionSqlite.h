@@ -92,9 +92,10 @@ class tConexionSqlite : public tConexion {
     // The rows each write on this connection changed, so that what was read before it can be
     // carried over it instead of read again. A write is vouched for only when SQLite's update
     // hook reported every row it changed: a plain INSERT, UPDATE or DELETE that succeeded, with
-    // as many rows reported as SQLite counted, few of them, no REPLACE, no rollback, and a file
-    // with neither triggers nor REPLACE constraints nor foreign key actions. False when any
-    // write from generation Desde to Hasta was not (or is too old to be remembered).
+    // as many rows reported as SQLite counted, few of them, no REPLACE, no rollback, no trigger
+    // nor REPLACE constraint on a table written, no view in the file and no foreign key actions.
+    // False when any write from generation Desde to Hasta was not (or is too old to be
+    // remembered).
     bool Filas_Escritas(quint64 Desde, quint64 Hasta, std::vector<tFilaEscrita>& Filas);
     // At most this many rows in one write are followed; a larger one is not vouched for.
     static constexpr size_t kMaximoFilasSeguidas = 64;
@@ -117,6 +118,16 @@ class tConexionSqlite : public tConexion {
     bool m_rollback = false;                     // a transaction was rolled back
     bool m_sin_transaccion = true;               // the statement began outside a transaction
     qint64 m_cambios_totales = 0;                // sqlite3_total_changes64 after the last statement
+    // The last answer of Filas_Escritas on whether the file lets the tables written be vouched
+    // for, with the connection's generation and the file's data version it was given at.
+    struct tAjeno {
+        bool Valido = false;
+        quint64 Generacion = 0;
+        unsigned int Version = 0;
+        QStringList Tablas;  // lower case, sorted
+        bool Ajeno = false;
+    };
+    tAjeno m_ajeno;
     // A prepared statement for the select (taken from those kept, or prepared now), with its
     // columns when they were kept with it (null: to be read from the statement). A taken
     // statement belongs to its reader alone until it gives it back.

@@ -921,6 +921,19 @@ class tst_Dataset : public QObject {
         fila("replace", nada, {"INSERT OR REPLACE INTO BdLibros (Id, sTitulo, pAutor) VALUES ((SELECT min(Id) + 2 FROM BdLibros), 'T052X', 1)"}, false);
         fila("trigger", {"CREATE TRIGGER BorraLibro AFTER INSERT ON BdCapitulos BEGIN DELETE FROM BdLibros WHERE Id = (SELECT min(Id) + 6 FROM BdLibros); END"},
              {"INSERT INTO BdCapitulos (pLibro, sNombre) VALUES (1, 'x')"}, false);
+        // A trigger fires only for its own table: one on a table nobody wrote (as the name links
+        // keep on the movies and the music), its body calling replace(), leaves an insert of a
+        // book vouched for; one on the table written does not, even when it writes nothing.
+        fila("trigger on a table not written", {"CREATE TRIGGER NombraCapitulo AFTER INSERT ON BdCapitulos BEGIN "
+                                                "UPDATE BdCapitulos SET sNombre = replace(new.sNombre, 'a', 'b') WHERE Id = new.Id; END"},
+             {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, true);
+        fila("trigger on the table written", {"CREATE TRIGGER MiraLibro AFTER INSERT ON BdLibros BEGIN SELECT 1; END"},
+             {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, false);
+        fila("temporary trigger on the table written", {"CREATE TEMP TRIGGER MiraLibro AFTER INSERT ON main.BdLibros BEGIN SELECT 1; END"},
+             {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, false);
+        // A list may read the table through a view that does not name it.
+        fila("view", {"CREATE VIEW VistaLibros AS SELECT Id, sTitulo FROM BdLibros"},
+             {"INSERT INTO BdLibros (sTitulo, pAutor) VALUES ('T070X', 1)"}, false);
         fila("more rows than are followed", nada,
              {"INSERT INTO BdLibros (sTitulo, pAutor) SELECT sTitulo || 'X', 1 FROM BdLibros LIMIT 70"}, false);
         fila("truncate of an unrelated table", nada, {"DELETE FROM BdCapitulos"}, false);
