@@ -2,12 +2,10 @@
 // the version gate, connecting through the dialog, the commands a user's rights leave enabled,
 // and the switch to the local data when the server ends the session.
 #include "shell/ConexionServidor.h"
-#include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
 #include "data/ModuloDatos.h"
 #include "data/ServidorMultiusuario.h"
 #include "data/TlsServidorRed.h"
-#include "base/Seguridad.h"
 #include "platform/db/ConexionPostgres.h"
 #include "platform/db/ConsultaAparte.h"
 #include "platform/db/FabricaConexion.h"
@@ -20,6 +18,7 @@
 #include "base/UsuarioActual.h"
 #include "base/NombresSistema.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ConexionGuardadaPrueba.h"
 #include "tests/common/ClavesPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/GuionModal.h"
@@ -56,17 +55,8 @@ class tst_PrincipalServidor : public QObject {
         const QString usuario = qEnvironmentVariable("TEVO_PG_USER");
         Srv.Admin().Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, %1) VALUES (?, true)").arg(Derechos_Sql),
                              {usuario});
-        Opciones.dUltimaConexion = 40000.0;
-        Opciones.Conexion.Host = QString();
-        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
-        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
-        Opciones.Conexion.Usuario = usuario;
-        // The superuser logs in without a password here; the dialog still wants one typed. Saved
-        // the way an older program saved it: the program moves it to the saved passwords.
-        Opciones.Conexion.Password.Asignar_Bytes(Encripta(QByteArray("unused"), Clave_Interna()));
-        // As after a single-user start with a data password: the saved password is filled in,
-        // so the dialog connects on its own.
-        Datos_Con_Password = true;
+        // The superuser logs in without a password here; the dialog still wants one typed.
+        Guardar_Conexion_Prueba(usuario, QStringLiteral("unused"));
         m_datos = std::make_unique<TFormModuloDatos>();
         m_principal = std::make_unique<TFormPrincipal>();
         m_principal->BaseDatosServidor = Srv.Base_Datos();
@@ -369,13 +359,7 @@ class tst_PrincipalServidor : public QObject {
         QFile marcador(m_programa->filePath(QStringLiteral("ColeccionesTevo.mu")));
         QVERIFY(marcador.open(QIODevice::WriteOnly));
         marcador.close();
-        Opciones.dUltimaConexion = 40000.0;
-        Opciones.Conexion.Host = QString();
-        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
-        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
-        Opciones.Conexion.Usuario = usuario;
-        Opciones.Conexion.Password.Asignar_Bytes(Encripta(clave.toUtf8(), Clave_Interna()));
-        Datos_Con_Password = true;
+        Guardar_Conexion_Prueba(usuario, clave);
         m_datos = std::make_unique<TFormModuloDatos>();
         m_principal = std::make_unique<TFormPrincipal>();
         m_principal->BaseDatosServidor = srv.Base_Datos();

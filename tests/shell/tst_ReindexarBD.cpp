@@ -2,9 +2,7 @@
 // every row is still there afterwards, the databases are open again, the window cannot be closed
 // while it works, No to the start question touches nothing, and the main window's commands run
 // it.
-#include "base/ClavesPrograma.h"
 #include "data/EstructuraBd.h"
-#include "base/Seguridad.h"
 #include "data/ModuloDatos.h"
 #include "platform/db/ConexionPostgres.h"
 #include "shell/Comun.h"
@@ -21,6 +19,7 @@
 #include "base/PasswordDatos.h"
 #include "base/UsuarioActual.h"
 #include "tests/common/CarpetaPrueba.h"
+#include "tests/common/ConexionGuardadaPrueba.h"
 #include "tests/common/GrabadorAvisos.h"
 #include "tests/common/MantenimientoPrueba.h"
 #include "tests/common/RespuestaModal.h"
@@ -341,13 +340,7 @@ class tst_ReindexarBD : public QObject {
         const tFila huella_antes = srv.Admin().Consultar(huella)[0];
         // The test's own session would be another user on the database.
         srv.Cerrar_Admin();
-        Opciones.dUltimaConexion = 40000.0;
-        Opciones.Conexion.Host = QString();
-        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
-        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
-        Opciones.Conexion.Usuario = usuario;
-        Opciones.Conexion.Password.Asignar_Bytes(Encripta(clave.toUtf8(), Clave_Interna()));
-        Datos_Con_Password = true;
+        Guardar_Conexion_Prueba(usuario, clave);
         const auto fin = qScopeGuard([]() {
             Datos_Con_Password = false;
             Nombre_Usuario_Actual.clear();
@@ -405,13 +398,7 @@ class tst_ReindexarBD : public QObject {
         marcador.close();
         const QString usuario = qEnvironmentVariable("TEVO_PG_USER");
         srv.Admin().Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, fAdmin) VALUES (?, true)"), {usuario});
-        Opciones.dUltimaConexion = 40000.0;
-        Opciones.Conexion.Host = QString();
-        Opciones.Conexion.Direccion = qEnvironmentVariable("TEVO_PG_HOST");
-        Opciones.Conexion.Puerto = qint32(qEnvironmentVariableIntValue("TEVO_PG_PORT"));
-        Opciones.Conexion.Usuario = usuario;
-        Opciones.Conexion.Password.Asignar_Bytes(Encripta(QByteArray("unused"), Clave_Interna()));
-        Datos_Con_Password = true;
+        Guardar_Conexion_Prueba(usuario, QStringLiteral("unused"));
         const auto fin = qScopeGuard([]() {
             Datos_Con_Password = false;
             Nombre_Usuario_Actual.clear();
