@@ -26,6 +26,7 @@
 #include "tests/common/VolcadoPrueba.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QtEndian>
 #include <sys/stat.h>
@@ -906,6 +907,15 @@ class tst_BackupServidorRed : public QObject {
         Poner_Libros({QStringLiteral("Uno")});
         int vistos = 0;
         QStringList fugas, ficheros;
+        // pg_dump waits at the books' table until it has been looked at: a dump of a few rows can
+        // end before the first look on a busy machine, and an ended process shows nothing. Let go
+        // after a while in any case, so that a failure fails instead of waiting for ever.
+        tConexionPostgres& bloqueo = m_srv->Admin();
+        bloqueo.Ejecutar(QStringLiteral("BEGIN"));
+        bloqueo.Ejecutar(QStringLiteral("LOCK TABLE BdLibros IN ACCESS EXCLUSIVE MODE"));
+        bool bloqueado = true;
+        QElapsedTimer desde;
+        desde.start();
         const auto mirar = [&](int) {
             for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
                 QFile st(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -921,10 +931,17 @@ class tst_BackupServidorRed : public QObject {
                 for (const QByteArray& v : e.split('\0'))
                     if (v.startsWith("PGPASSFILE=")) ficheros << QString::fromUtf8(v.mid(11));
             }
+            if (bloqueado && (vistos > 0 || desde.elapsed() > 30000)) {
+                bloqueo.Ejecutar(QStringLiteral("COMMIT"));
+                bloqueado = false;
+            }
             return true;
         };
         const QString a = m_dir.filePath(QStringLiteral("vigilado.bck"));
         Hacer_Backup_Red(Adm(), a, mirar);
+        QVERIFY(!bloqueado);
+        QVERIFY(vistos > 0);
+        m_srv->Cerrar_Admin();
         Sin_Sesiones();
         Restaurar_Backup_Red(Adm(), a, kVersion, mirar);
         QVERIFY(vistos > 0);
