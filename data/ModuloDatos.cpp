@@ -537,9 +537,9 @@ bool TFormModuloDatos::Abrir_Bases_Datos(bool Abrir_Dataset_Lista) {
 void TFormModuloDatos::Cerrar_Bases_Datos_Permanentes() {
     try {
         if (DbBds->Connected()) {
-            // On a server only the tables close and the session stays logged in: the password
-            // typed at the login is not kept, so a connection closed here could not be opened
-            // again (a disconnection closes it). A local database lets go of its file too.
+            // On a server only the tables close and the session stays logged in (the
+            // disconnection closes it): the work needs no file let go, and the same session
+            // goes on afterwards. A local database lets go of its file too.
             if (DbBds->Motor() == tMotor::Postgres)
                 for (tDataset* d : DbBds->Datasets()) d->Close();
             else
