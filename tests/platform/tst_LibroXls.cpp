@@ -69,8 +69,10 @@ QString Soffice() { return QStandardPaths::findExecutable("soffice"); }
 // Every sheet as CSV, cells as LibreOffice shows them; file name -> lines.
 QMap<QString, QStringList> Convertir_Con_LibreOffice(const QString& Fichero, const QString& Salida) {
     QProcess p;
-    // a profile of its own, kept between runs, so a desktop session's is never touched
-    const QString perfil = QDir::temp().filePath("tevo-tests-libreoffice-profile");
+    // a profile of its own, kept between runs, so a desktop session's is never touched; one per
+    // build tree, as LibreOffice hands a conversion to the instance already running on a profile
+    // (another test run beside this one, which then writes its files and not ours)
+    const QString perfil = QDir(QCoreApplication::applicationDirPath()).filePath("libreoffice-profile");
     p.start(Soffice(), {"-env:UserInstallation=" + QUrl::fromLocalFile(perfil).toString(), "--headless",
                         "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1",
                         "--outdir", Salida, Fichero});
