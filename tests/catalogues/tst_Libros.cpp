@@ -133,6 +133,11 @@ bool Reposo(TFormLibros& W) {
     return al_dia;
 }
 
+// The books' prices summed straight: what the footer must show for the whole list.
+double Suma_Precios(TFormModuloDatos& M) {
+    return M.DbBds->Conexion().Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros")).toDouble();
+}
+
 void Limpiar_Bloque() {
     std::memset(&Opciones.VentanaLibros, 0, sizeof(Opciones.VentanaLibros));
 }
@@ -1086,9 +1091,7 @@ class tst_Libros : public QObject {
         w.show();
         tDataset* d = w.Ds->DataSet();
         tSumarioVista& s = w.gvTable->DataController()->Summary();
-        const auto suma = [&]() {
-            return m.DbBds->Conexion().Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros")).toDouble();
-        };
+        const auto suma = [&]() { return Suma_Precios(m); };
         QTRY_VERIFY(!s.FooterSummaryItems.at(0).Value.isNull());
         QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
         // The footer's own statement (the checks here ask in another form).
@@ -1133,9 +1136,7 @@ class tst_Libros : public QObject {
         w.show();
         tDataset* d = w.Ds->DataSet();
         tSumarioVista& s = w.gvTable->DataController()->Summary();
-        const auto suma = [&]() {
-            return m.DbBds->Conexion().Valor(QStringLiteral("select coalesce(sum(PrecioCompra), 0) from BdLibros")).toDouble();
-        };
+        const auto suma = [&]() { return Suma_Precios(m); };
         QTRY_VERIFY(w.Pie_Al_Dia());
         const double antes = suma();
         QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), antes);

@@ -126,6 +126,10 @@ class tst_ReindexarBD : public QObject {
         if (m_datos) m_datos->Cerrar_Bases_Datos_Permanentes();
         m_datos.reset();
         Servidor_Conectado = false;
+        // What a server case's login left behind.
+        Datos_Con_Password = false;
+        Nombre_Usuario_Actual.clear();
+        Id_Usuario_Actual = 0;
         if (!m_bd_pg.isEmpty()) {
             Quitar_Bd_Prueba(m_bd_pg);
             m_bd_pg.clear();
@@ -341,11 +345,6 @@ class tst_ReindexarBD : public QObject {
         // The test's own session would be another user on the database.
         srv.Cerrar_Admin();
         Guardar_Conexion_Prueba(usuario, clave);
-        const auto fin = qScopeGuard([]() {
-            Datos_Con_Password = false;
-            Nombre_Usuario_Actual.clear();
-            Id_Usuario_Actual = 0;
-        });
         m_datos = std::make_unique<TFormModuloDatos>();
         Enlazar_Grids_Modulo(*m_datos);
         TFormComun comun;
@@ -399,11 +398,6 @@ class tst_ReindexarBD : public QObject {
         const QString usuario = qEnvironmentVariable("TEVO_PG_USER");
         srv.Admin().Ejecutar(QStringLiteral("INSERT INTO BdRedUsuarios (sUsuario, fAdmin) VALUES (?, true)"), {usuario});
         Guardar_Conexion_Prueba(usuario, QStringLiteral("unused"));
-        const auto fin = qScopeGuard([]() {
-            Datos_Con_Password = false;
-            Nombre_Usuario_Actual.clear();
-            Id_Usuario_Actual = 0;
-        });
         m_datos = std::make_unique<TFormModuloDatos>();
         tGrabadorAvisos avisos;
         TFormPrincipal principal;
