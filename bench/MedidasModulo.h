@@ -913,6 +913,20 @@ inline void Generar_Contactos_Musica(tConexion& Cx, qint64 Contactos, const QStr
                     .arg(QString::number(Contactos), Nombre_Sql, QString::number(Tercera_Actividad)));
 }
 
+// The music benches' number of contacts: 20,000, or the third argument. Fewer contacts give each
+// name more items: 400 contacts at 20,000 items name each artist or composer in as many items as
+// 20,000 contacts do at 1,000,000, so that a name filter's cost at both sizes can be set side by
+// side with as many rows found (the lists as generated find a handful at 20,000 and a full page
+// at 1,000,000).
+inline qint64 Contactos_Pedidos(int Argc, char** Argv) {
+    const qint64 pedidos = Argc > 3 ? QByteArray(Argv[3]).toLongLong() : 0;
+    return pedidos > 0 ? pedidos : 20000;
+}
+// What a kept database's name adds for a number of contacts other than the usual 20,000.
+inline QString Sufijo_Contactos(qint64 Contactos) {
+    return Contactos == 20000 ? QString() : QStringLiteral("_%1c").arg(Contactos);
+}
+
 // Generated data kept between runs: with TEVO_BENCH_DATOS naming a folder, the database a
 // benchmark generated is kept there under Nombre, and a later run with the same Nombre starts
 // from that copy instead of generating again. True when the copy was put in place of Fichero

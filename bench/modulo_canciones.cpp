@@ -1,18 +1,18 @@
 // The songs window over 1,000,000 generated songs (or the number given as the first argument) in
-// 80,000 albums (the second), with 20,000 music contacts, on a copy of the program's default
-// data; rows as a real collection holds them (titles, track numbers, artists, composers, some
-// conductors, styles, years, durations, bit rates, file names), one song in forty without an
+// 80,000 albums (the second), with 20,000 music contacts (or the third), on a copy of the program's
+// default data; rows as a real collection holds them (titles, track numbers, artists, composers,
+// some conductors, styles, years, durations, bit rates, file names), one song in forty without an
 // album (half of them NULL, half 0, as older data has them). Timed, each beside the list's own
 // statements as the program ran them in the same round (from the engine's trace) run straight on
 // SQLite, in turns, best of three: the window made as the main window's "Canciones" makes it,
-// shown, until its first rows are painted; then the filters a user picks first: a style, a
-// composer in the first people row, "Don't belong to an album". Then the engine's plan of every
-// statement the window ran. With TEVO_BENCH_DATOS=<folder> the generated database is kept there.
+// shown, until its first rows are painted; then the filters a user picks first: a style, a composer
+// in the first people row, "Don't belong to an album". Then the engine's plan of every statement
+// the window ran. With TEVO_BENCH_DATOS=<folder> the generated database is kept there.
 // Then, when the throwaway PostgreSQL server's environment is there (scripts/pg-throwaway.sh), the
 // same songs on an empty database of the server with the program's schema and the window opened
 // on it in multi-user mode, beside the list's statement as the program built it run straight on a
 // connection of the bench's own (its first 100 rows and its count), in turns, best of three.
-// Run: build/bench/bench_modulo_canciones [songs] [albums]
+// Run: build/bench/bench_modulo_canciones [songs] [albums] [contacts]
 //   bash -c 'source scripts/pg-throwaway.sh; pg_throwaway_start; trap pg_throwaway_stop EXIT;
 //            build/bench/bench_modulo_canciones 1000000
 #include "bench/MedidasModulo.h"
@@ -202,11 +202,12 @@ int main(int argc, char** argv) {
     Registrar_Musica_Canciones();
     const qint64 canciones = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const qint64 albumes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 80000;
-    const qint64 contactos = 20000;
+    const qint64 contactos = Contactos_Pedidos(argc, argv);
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
-    const QString guardado = QStringLiteral("canciones_%1_%2.db").arg(canciones).arg(albumes);
+    const QString guardado =
+        QStringLiteral("canciones_%1_%2%3.db").arg(canciones).arg(albumes).arg(Sufijo_Contactos(contactos));
     const bool reutilizado = Reutilizar_Datos(fichero, guardado);
     QElapsedTimer apertura;
     apertura.start();
@@ -312,7 +313,8 @@ int main(int argc, char** argv) {
     // A composer in the first people row: one the songs name (the generated composers are also
     // artists).
     const qint64 compositor =
-        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET 300"))
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 3 ORDER BY Id LIMIT 1 OFFSET "
+                                "(SELECT min(300, count(*) / 2) FROM BdAgendaMusica WHERE Actividad = 3)"))
             .toLongLong();
     w.cbActividad1->setCurrentIndex(2);
     w.Filtrar_Lista_Actividad(1);

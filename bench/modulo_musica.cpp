@@ -1,15 +1,15 @@
 // The music module window over 1,000,000 generated albums (or the number given as the first
-// argument) and 2,000,000 songs in them (the second), with 20,000 music contacts, on a copy of the
-// program's default data; rows as a real collection holds them (titles, artists, composers, a
-// record label, styles, years, listening dates). Timed, each beside the list's own statements as
-// the program ran them in the same round (from the engine's trace) run straight on SQLite, in
-// turns, best of three: the window opened until it shows its first rows; an artist chosen in the
-// first people slot under "All activities"; 1,000 albums stepped through with the songs page
-// shown (the songs read for each album), also beside the same steps done with plain Qt widgets
-// (a table view of the albums, one of the songs). After that, the songs page first shown on an album,
-// beside its songs read straight plus a plain table view painting them; the peak resident memory,
-// to set beside the books bench's at the same rows. Then the engine's plan of every statement it
-// ran.
+// argument) and 2,000,000 songs in them (the second), with 20,000 music contacts (or the third), on
+// a copy of the program's default data; rows as a real collection holds them (titles, artists,
+// composers, a record label, styles, years, listening dates). Timed, each beside the list's own
+// statements as the program ran them in the same round (from the engine's trace) run straight on
+// SQLite, in turns, best of three: the window opened until it shows its first rows; an artist
+// chosen in the first people slot under "All activities"; 1,000 albums stepped through with the
+// songs page shown (the songs read for each album), also beside the same steps done with plain Qt
+// widgets (a table view of the albums, one of the songs). After that, the songs page first shown on
+// an album, beside its songs read straight plus a plain table view painting them; the peak resident
+// memory, to set beside the books bench's at the same rows. Then the engine's plan of every
+// statement it ran.
 #include "bench/MedidasModulo.h"
 #include "catalogues/music/Musica.h"
 #include "catalogues/music/MusicaCancionesAlbum.h"
@@ -228,11 +228,12 @@ int main(int argc, char** argv) {
     Registrar_Musica();
     const qint64 albumes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
     const qint64 canciones = argc > 2 ? QByteArray(argv[2]).toLongLong() : 2 * albumes;
-    const qint64 contactos = 20000;
+    const qint64 contactos = Contactos_Pedidos(argc, argv);
     QTemporaryDir temporal;
     const QString fichero = Preparar_Programa(temporal);
     if (fichero.isEmpty()) return 1;
-    const QString guardado = QStringLiteral("musica_%1_%2.db").arg(albumes).arg(canciones);
+    const QString guardado =
+        QStringLiteral("musica_%1_%2%3.db").arg(albumes).arg(canciones).arg(Sufijo_Contactos(contactos));
     const bool reutilizado = Reutilizar_Datos(fichero, guardado);
     QElapsedTimer apertura;
     apertura.start();
@@ -368,9 +369,12 @@ int main(int argc, char** argv) {
     // With TEVO_BENCH_SOLO=primera, straight on to the songs page's first show.
     const bool solo_primera = qEnvironmentVariable("TEVO_BENCH_SOLO") == QLatin1String("primera");
     if (!solo_primera) {
-    // An artist looked for in every people field.
+    // An artist looked for in every people field: the 701st, or the middle one with fewer contacts.
+    // Of every five artists (contacts 3 to 7 of each eight) the first is an album's artist, so
+    // the place is a multiple of five.
     const qint64 id =
-        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 1 ORDER BY Id LIMIT 1 OFFSET 700"))
+        cx.Valor(QStringLiteral("SELECT Id FROM BdAgendaMusica WHERE Actividad = 1 ORDER BY Id LIMIT 1 OFFSET "
+                                "(SELECT min(700, count(*) / 2) / 5 * 5 FROM BdAgendaMusica WHERE Actividad = 1)"))
             .toLongLong();
     w.Elegir_Actividad(1, 0);
     Esperar(w);
@@ -387,6 +391,8 @@ int main(int argc, char** argv) {
         db, QStringLiteral("BdMusica"));
     w.Elegir_Persona(1, -1);
     Esperar(w);
+    // With TEVO_BENCH_SOLO=artista, the artist alone (TEVO_VUELTAS rounds).
+    if (qEnvironmentVariable("TEVO_BENCH_SOLO") == QLatin1String("artista")) return 0;
 
     // The same 1,000 moves with the information pane on its first page, best of three: what the
     // window's own moves cost, for the songs page's share of the step below.

@@ -230,10 +230,14 @@ int main(int argc, char** argv) {
         while (f.luNombre->currentText().isEmpty()) QCoreApplication::processEvents();
         nuestro = std::min(nuestro, Ms(t.nsecsElapsed()));
         propuesta = f.luNombre->currentText();
-        // The list of names to choose from drops down after the proposal is shown.
-        while (!(f.luNombre->completer()->popup() && f.luNombre->completer()->popup()->isVisible()))
+        // The list of names to choose from drops down after the proposal is shown (not when the
+        // proposal is the only name that begins so, as with a few hundred people).
+        QElapsedTimer espera;
+        espera.start();
+        while (!(f.luNombre->completer()->popup() && f.luNombre->completer()->popup()->isVisible()) &&
+               espera.elapsed() < 2000)
             QCoreApplication::processEvents();
-        lista = std::min(lista, Ms(t.nsecsElapsed()));
+        if (espera.elapsed() < 2000) lista = std::min(lista, Ms(t.nsecsElapsed()));
         f.close();
         QCoreApplication::processEvents();
         const QString sql = Dialecto::Traducir(
@@ -247,7 +251,10 @@ int main(int argc, char** argv) {
     printf("value picker opened by a typed letter: \"%s\" proposed in %.1f ms; the prefix query straight %.2f ms; "
            "ratio %.1f\n",
            qPrintable(propuesta), nuestro, directo, nuestro / directo);
-    printf("  the list of names dropped down after it: %.1f ms from the key\n", lista);
+    if (lista < 1e18)
+        printf("  the list of names dropped down after it: %.1f ms from the key\n", lista);
+    else
+        printf("  no list of names dropped down after it (within 2 s)\n");
 
     // Leaving the picker with a director's whole name typed: the name settled to its person. The
     // picker asks the name index for it; beside it the way that read the role's list through (a
