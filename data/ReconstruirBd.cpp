@@ -621,7 +621,9 @@ QString Informe_Reconstruccion(const tResultadoReconstruccion& R) {
     qint64 salvadas = 0;
     for (const tFilasTabla& f : R.Tablas) salvadas += f.Salvadas;
     QString t;
-    if (R.Poco_Salvado())
+    // "Little" speaks of the user's records: a cut that took only the program's own rows (saved
+    // layouts, which it makes again) lost nothing of them, and the account below says so.
+    if (R.Poco_Salvado() && R.Perdidas_Registros())
         t = salvadas == 0 ? QStringLiteral("Nothing could be saved from the damaged database file \"%1\".\r\r").arg(R.Fichero)
                           : QStringLiteral("Little could be saved from the damaged database file \"%1\": only %2 "
                                            "records came back.\r\r")

@@ -314,6 +314,37 @@ class tst_ReconstruirBd : public QObject {
         QCOMPARE(informe.startsWith(QLatin1String("Little could be saved")), poco);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);  // no work file left behind
     }
+
+    // A file cut short whose lost part held only the program's own rows (the lists' saved layouts,
+    // written after the records): every record comes back, and the account says so without
+    // calling it little.
+    void corte_sin_perdidas_de_registros() {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_fichero).constData(), &db), SQLITE_OK);
+        Ejecutar(db, "CREATE TABLE BdConfig (Id INTEGER PRIMARY KEY, sNombre VARCHAR(50), mDatos TEXT)");
+        Ejecutar(db, "BEGIN");
+        for (int i = 1; i <= 400; ++i)
+            Ejecutar(db, QStringLiteral("INSERT INTO BdConfig (sNombre, mDatos) VALUES ('layout %1', '%2')")
+                             .arg(i)
+                             .arg(QString(2000, QLatin1Char('v'))));
+        Ejecutar(db, "COMMIT");
+        sqlite3_close(db);
+        // Key and title: a cut file's own structure may not be read, and the program's tables
+        // then take the rows under the same names.
+        const QStringList libros = Filas(m_fichero, "BdLibros", "Id, sTitulo");
+        const int paginas = int(QFileInfo(m_fichero).size() / kPagina);
+        const int quedan = paginas * 3 / 10;
+        QVERIFY2(Hojas(m_fichero, "BdLibros").last() <= quedan, "the books must lie before the cut");
+        QVERIFY(QFile(m_fichero).resize(qint64(quedan) * kPagina));
+        const tResultadoReconstruccion r = Reconstruir_Bd_Sqlite(m_fichero);
+        QVERIFY2(r.Hecha, qPrintable(r.Error));
+        QCOMPARE(Filas(m_fichero, "BdLibros", "Id, sTitulo"), libros);
+        QVERIFY(!r.Perdidas_Registros());
+        const QString informe = Informe_Reconstruccion(r);
+        QVERIFY2(!informe.contains(QLatin1String("could be saved")), qPrintable(informe));
+        QVERIFY2(informe.contains(QLatin1String("No record has been lost.")), qPrintable(informe));
+        QVERIFY2(informe.contains(QLatin1String("saved layouts")), qPrintable(informe));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ReconstruirBd)
