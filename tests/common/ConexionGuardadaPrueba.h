@@ -4,4 +4,9 @@
 #pragma once
 #include <QString>
 
+class TFormPrincipal;
+
 void Guardar_Conexion_Prueba(const QString& Usuario, const QString& Password);
+// Shows the main window and waits until it has connected with the saved connection (20 s) and
+// is ready for commands (10 s); false when it did not.
+bool Mostrar_Principal_Conectado(TFormPrincipal& Principal);

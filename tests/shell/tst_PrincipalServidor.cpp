@@ -365,9 +365,7 @@ class tst_PrincipalServidor : public QObject {
         m_principal->BaseDatosServidor = srv.Base_Datos();
         m_principal->fCierreForzado = true;
         tGrabadorAvisos avisos;
-        m_principal->show();
-        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
-        QVERIFY(QTest::qWaitFor([this]() { return m_principal->Listo(); }, 10000));
+        QVERIFY2(Mostrar_Principal_Conectado(*m_principal), qPrintable(avisos.Textos.join('\n')));
         {
             tConsultaAparte aparte(Fabrica_Conexion(*m_datos->DbBds));
             QSignalSpy hechas(&aparte, &tConsultaAparte::Terminada), fallidas(&aparte, &tConsultaAparte::Fallida);

@@ -352,9 +352,7 @@ class tst_ReindexarBD : public QObject {
         TFormPrincipal principal;
         auto forzar = qScopeGuard([&]() { principal.fCierreForzado = true; });
         principal.BaseDatosServidor = srv.Base_Datos();
-        principal.show();
-        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
-        QVERIFY(QTest::qWaitFor([&]() { return principal.Listo(); }));
+        QVERIFY2(Mostrar_Principal_Conectado(principal), qPrintable(avisos.Textos.join('\n')));
         principal.Abrir_Modulo(0);
         QVERIFY(principal.Ventana_Modulo(0));
         const int sesion = dynamic_cast<tConexionPostgres&>(m_datos->DbBds->Conexion()).Pid_Servidor();
@@ -403,9 +401,7 @@ class tst_ReindexarBD : public QObject {
         TFormPrincipal principal;
         auto forzar = qScopeGuard([&]() { principal.fCierreForzado = true; });
         principal.BaseDatosServidor = srv.Base_Datos();
-        principal.show();
-        QVERIFY2(QTest::qWaitFor([]() { return Conectado_Servidor(); }, 20000), qPrintable(avisos.Textos.join('\n')));
-        QVERIFY(QTest::qWaitFor([&]() { return principal.Listo(); }));
+        QVERIFY2(Mostrar_Principal_Conectado(principal), qPrintable(avisos.Textos.join('\n')));
         QAction* a = principal.Accion(QStringLiteral("AccCompactar"));
         QVERIFY(a->isEnabled());
         avisos.Textos.clear();
