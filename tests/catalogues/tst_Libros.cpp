@@ -1091,9 +1091,8 @@ class tst_Libros : public QObject {
         w.show();
         tDataset* d = w.Ds->DataSet();
         tSumarioVista& s = w.gvTable->DataController()->Summary();
-        const auto suma = [&]() { return Suma_Precios(m); };
         QTRY_VERIFY(!s.FooterSummaryItems.at(0).Value.isNull());
-        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), Suma_Precios(m));
         // The footer's own statement (the checks here ask in another form).
         const tContadorSql sumas(QRegularExpression(QStringLiteral("Select SUM\\(PrecioCompra\\) from BdLibros")));
         // A price changed.
@@ -1103,7 +1102,7 @@ class tst_Libros : public QObject {
             e->BtnAceptarClick();
         });
         w.AccEditar->trigger();
-        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), Suma_Precios(m));
         // A new book with a price.
         Responder_Modal_De<TFormEditarLibro>([&](TFormEditarLibro* e) {
             e->edTitulo->Escribir_Texto(QStringLiteral("Zalacaín"));
@@ -1112,7 +1111,7 @@ class tst_Libros : public QObject {
         });
         tEventoMensaje nuevo(WM_OPERACION_REGISTRO, orNuevo, 0);
         QCoreApplication::sendEvent(&w, &nuevo);
-        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), Suma_Precios(m));
         QCoreApplication::processEvents();
         QCOMPARE(sumas.Cuenta(), 0);
         // Under another condition the footer is counted again, for that condition.
@@ -1136,16 +1135,15 @@ class tst_Libros : public QObject {
         w.show();
         tDataset* d = w.Ds->DataSet();
         tSumarioVista& s = w.gvTable->DataController()->Summary();
-        const auto suma = [&]() { return Suma_Precios(m); };
         QTRY_VERIFY(w.Pie_Al_Dia());
-        const double antes = suma();
+        const double antes = Suma_Precios(m);
         QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), antes);
         // Written past the list, as another user's change reaches the database.
         m.DbBds->Ejecutar_Sql(QStringLiteral("UPDATE BdLibros SET PrecioCompra = coalesce(PrecioCompra, 0) + 100"));
-        QVERIFY(suma() != antes);
+        QVERIFY(Suma_Precios(m) != antes);
         d->Refresh();
         QTRY_VERIFY(w.Pie_Al_Dia());
-        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), suma());
+        QCOMPARE(s.FooterSummaryItems[0].Value.toDouble(), Suma_Precios(m));
         QVERIFY2(avisos.Textos.isEmpty(), qPrintable(avisos.Textos.join(QLatin1Char('\n'))));
     }
 
